@@ -1,0 +1,139 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <cstdint>
+
+// One transaction with the unit: the frame to send, the replies that answer
+// it, its timing and outcome, and the flags by which a requester withdraws
+// it. Owned and deleted by its requester, never by the transport; the
+// requester deletes it only once isInTransport() is false.
+class SysExRequest
+{
+public:
+    enum State : int32_t
+    {
+        pending = 0,
+        complete = 1,
+        timedOut = 2,
+        cancelled = 3
+    };
+
+    // Requester flag bits (the flags word is the requester's alone).
+    enum Flags : int32_t
+    {
+        flagKept = 1 << 0,
+        flagProcessed = 1 << 1
+    };
+
+    static constexpr int defaultTimeoutMs = 3000;
+
+    // The empty request (message F0 F7) with the given time-out.
+    explicit SysExRequest (int timeoutMs);
+    // A copy of the message with a 3000 ms time-out.
+    explicit SysExRequest (const juce::MidiMessage& message);
+    ~SysExRequest();
+
+    SysExRequest (const SysExRequest&) = delete;
+    SysExRequest& operator= (const SysExRequest&) = delete;
+
+    // Returns every field but the message and the replies to its initial
+    // value, with the given time-out.
+    void reset (int timeoutMs);
+
+    // The frame to send. Written by the requester before queuing only.
+    juce::MidiMessage message;
+
+    //==========================================================================
+    // Requester side (any thread).
+
+    // Pending while the transport holds the request, otherwise the state.
+    int32_t getState() const;
+    int32_t getRawState() const;
+    bool isInTransport() const;
+
+    size_t getNumReplies() const;
+    bool getReply (size_t index, juce::MidiMessage& out) const;
+    // Appends every reply's frame bytes, in arrival order.
+    void appendReplyBytes (juce::MemoryBlock& out) const;
+    void clearReplies();
+
+    // Byte 5 of the message when it starts with F0 and is longer than 5 bytes.
+    uint8_t getFunctionId() const;
+
+    int32_t getExpectedReplyCount() const;
+    void setExpectedReplyCount (int32_t count);
+
+    // Sets the time-out; call before the request is queued.
+    void setTimeout (int timeoutMs);
+    uint32_t getTimeout() const;
+
+    void requestCancel();
+    bool isCancelRequested() const;
+    bool isCancellable() const;
+
+    void setUserFlag (bool flag);
+    bool getUserFlag() const;
+
+    int32_t getFlags() const noexcept { return flags; }
+    void setFlags (int32_t newFlags) noexcept { flags = newFlags; }
+
+    // Waits on the change event at most 20 ms; true when it was signalled.
+    bool waitForChange();
+    // Waits on the change event at most timeoutMs; true when signalled.
+    bool waitForChange (int timeoutMs);
+
+    uint32_t getSentTime() const;
+    uint32_t getCompletedTime() const;
+    uint32_t getLastActivityTime() const;
+
+    //==========================================================================
+    // Transport side.
+
+    void setState (int32_t newState);
+    void setInTransport (bool inTransport);
+    // sentTime and lastActivityTime := now.
+    void markSent();
+    // lastActivityTime := now.
+    void touch();
+    // completedTime := now.
+    void markCompleted();
+    // True when this reply completed the request.
+    bool addReply (const juce::MidiMessage& reply);
+    // True when this call moved the request to timed out.
+    bool checkTimeout();
+    // Milliseconds until the time-out, plus one; 0 when ended or never sent.
+    uint32_t getRemainingTime() const;
+
+private:
+    mutable juce::CriticalSection repliesLock;
+    juce::Array<juce::MidiMessage> replies;
+
+    mutable juce::CriticalSection timesLock;
+    uint32_t sentTime = 0;
+    uint32_t completedTime = 0;
+    uint32_t lastActivityTime = 0;
+    uint32_t timeoutMs = 0;
+
+    mutable juce::CriticalSection userFlagLock;
+    bool userFlag = false;
+
+    mutable juce::CriticalSection stateLock;
+    int32_t state = pending;
+
+    mutable juce::CriticalSection inTransportLock;
+    bool inTransport = false;
+
+    juce::WaitableEvent doneEvent { false };
+
+    mutable juce::CriticalSection expectedLock;
+    int32_t expectedReplyCount = 1;
+
+    mutable juce::CriticalSection cancelLock;
+    bool cancellable = true;
+    bool cancelRequested = false;
+
+    int32_t flags = 0;
+};
+
+// Destroys and frees one request.
+void deleteSysExRequest (SysExRequest* request);

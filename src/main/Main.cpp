@@ -1,0 +1,3 @@
+#include "app/TarqonEditApplication.h"
+
+START_JUCE_APPLICATION (TarqonEditApplication)

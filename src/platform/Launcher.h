@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <atomic>
+#include <vector>
+
+// Opens URLs, files and folders with the desktop's opener. Programs are
+// started from an argument vector, never through a shell, and only http and
+// https URLs are opened.
+class Launcher
+{
+public:
+    virtual ~Launcher() = default;
+
+    // False when the URL is not an absolute http or https URL, or the opener
+    // could not be started.
+    virtual bool openUrl (const juce::String& url) = 0;
+    // False when the file or folder does not exist or could not be opened.
+    virtual bool openFile (const juce::File& file) = 0;
+    virtual bool openFolder (const juce::File& folder) = 0;
+
+    // Whether a URL may be opened: http or https, a host, no control
+    // characters or blanks.
+    static bool isOpenableUrl (const juce::String& url);
+
+    static Launcher& get() noexcept;
+    // Installs a launcher (not owned); nullptr restores the desktop's.
+    static void setInstance (Launcher* launcher) noexcept;
+};
+
+class DesktopLauncher final : public Launcher
+{
+public:
+    bool openUrl (const juce::String& url) override;
+    bool openFile (const juce::File& file) override;
+    bool openFolder (const juce::File& folder) override;
+
+private:
+    static bool startOpener (const juce::String& target);
+};
+
+// Test launcher: records what it was asked to open and opens nothing.
+class RecordingLauncher final : public Launcher
+{
+public:
+    enum class Kind { url, file, folder };
+
+    struct Call
+    {
+        Kind kind;
+        juce::String target;
+        bool accepted;
+    };
+
+    bool openUrl (const juce::String& url) override;
+    bool openFile (const juce::File& file) override;
+    bool openFolder (const juce::File& folder) override;
+
+    std::vector<Call> getCalls() const;
+    void clear();
+
+private:
+    mutable juce::CriticalSection lock;
+    std::vector<Call> calls;
+};
+
+class ScopedLauncher
+{
+public:
+    explicit ScopedLauncher (Launcher& launcher) noexcept { Launcher::setInstance (&launcher); }
+    ~ScopedLauncher() { Launcher::setInstance (nullptr); }
+    ScopedLauncher (const ScopedLauncher&) = delete;
+    ScopedLauncher& operator= (const ScopedLauncher&) = delete;
+};

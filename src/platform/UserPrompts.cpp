@@ -1,0 +1,194 @@
+#include "platform/UserPrompts.h"
+
+namespace
+{
+std::atomic<UserPrompts*> installedPrompts { nullptr };
+
+juce::MessageBoxIconType toJuceIcon (UserPrompts::Icon icon)
+{
+    switch (icon)
+    {
+        case UserPrompts::Icon::info:     return juce::MessageBoxIconType::InfoIcon;
+        case UserPrompts::Icon::warning:  return juce::MessageBoxIconType::WarningIcon;
+        case UserPrompts::Icon::question: return juce::MessageBoxIconType::QuestionIcon;
+        case UserPrompts::Icon::none:     break;
+    }
+    return juce::MessageBoxIconType::NoIcon;
+}
+}
+
+UserPrompts& UserPrompts::get() noexcept
+{
+    if (auto* p = installedPrompts.load())
+        return *p;
+    static DesktopUserPrompts desktop;
+    return desktop;
+}
+
+void UserPrompts::setInstance (UserPrompts* prompts) noexcept
+{
+    installedPrompts.store (prompts);
+}
+
+//==============================================================================
+void DesktopUserPrompts::showMessage (Icon icon, const juce::String& title, const juce::String& text, const juce::String& button)
+{
+    juce::AlertWindow::showMessageBox (toJuceIcon (icon), title, text, button);
+}
+
+void DesktopUserPrompts::showMessageAsync (Icon icon, const juce::String& title, const juce::String& text, const juce::String& button)
+{
+    juce::AlertWindow::showMessageBoxAsync (toJuceIcon (icon), title, text, button);
+}
+
+bool DesktopUserPrompts::askOkCancel (Icon icon, const juce::String& title, const juce::String& text,
+                                      const juce::String& okText, const juce::String& cancelText)
+{
+    return juce::AlertWindow::showOkCancelBox (toJuceIcon (icon), title, text, okText, cancelText, nullptr, nullptr);
+}
+
+int DesktopUserPrompts::askYesNoCancel (Icon icon, const juce::String& title, const juce::String& text,
+                                        const juce::String& yesText, const juce::String& noText, const juce::String& cancelText)
+{
+    return juce::AlertWindow::showYesNoCancelBox (toJuceIcon (icon), title, text, yesText, noText, cancelText, nullptr, nullptr);
+}
+
+juce::File DesktopUserPrompts::chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+{
+    juce::FileChooser chooser (title, initial, patterns);
+    return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+}
+
+juce::Array<juce::File> DesktopUserPrompts::chooseFilesToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+{
+    juce::FileChooser chooser (title, initial, patterns);
+    return chooser.browseForMultipleFilesToOpen() ? chooser.getResults() : juce::Array<juce::File>();
+}
+
+juce::File DesktopUserPrompts::chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns)
+{
+    juce::FileChooser chooser (title, initial, patterns);
+    return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
+}
+
+juce::File DesktopUserPrompts::chooseFolder (const juce::String& title, const juce::File& initial)
+{
+    juce::FileChooser chooser (title, initial);
+    return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
+}
+
+int DesktopUserPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
+{
+    juce::PopupMenu copy (menu);
+    return copy.showMenu (options);
+}
+
+//==============================================================================
+void ScriptedUserPrompts::record (Kind kind, Icon icon, const juce::String& title, const juce::String& text)
+{
+    const juce::ScopedLock sl (lock);
+    shown.push_back ({ kind, icon, title, text });
+}
+
+bool ScriptedUserPrompts::takeAnswer (Answer& out)
+{
+    const juce::ScopedLock sl (lock);
+    if (answers.empty())
+        return false;
+    out = answers.front();
+    answers.pop_front();
+    return true;
+}
+
+void ScriptedUserPrompts::answerOkCancel (bool ok)          { const juce::ScopedLock sl (lock); answers.push_back ({ ok ? 1 : 0, {} }); }
+void ScriptedUserPrompts::answerYesNoCancel (int answer)    { const juce::ScopedLock sl (lock); answers.push_back ({ answer, {} }); }
+void ScriptedUserPrompts::answerMenu (int itemId)           { const juce::ScopedLock sl (lock); answers.push_back ({ itemId, {} }); }
+void ScriptedUserPrompts::answerFile (const juce::File& f)  { const juce::ScopedLock sl (lock); answers.push_back ({ 0, { f } }); }
+void ScriptedUserPrompts::answerFiles (const juce::Array<juce::File>& files) { const juce::ScopedLock sl (lock); answers.push_back ({ 0, files }); }
+
+std::vector<ScriptedUserPrompts::Shown> ScriptedUserPrompts::getShown() const
+{
+    const juce::ScopedLock sl (lock);
+    return shown;
+}
+
+juce::StringArray ScriptedUserPrompts::getShownTexts() const
+{
+    const juce::ScopedLock sl (lock);
+    juce::StringArray texts;
+    for (const auto& s : shown)
+        texts.add (s.text);
+    return texts;
+}
+
+void ScriptedUserPrompts::clearShown()
+{
+    const juce::ScopedLock sl (lock);
+    shown.clear();
+}
+
+int ScriptedUserPrompts::getNumPendingAnswers() const
+{
+    const juce::ScopedLock sl (lock);
+    return static_cast<int> (answers.size());
+}
+
+void ScriptedUserPrompts::showMessage (Icon icon, const juce::String& title, const juce::String& text, const juce::String&)
+{
+    record (Kind::message, icon, title, text);
+}
+
+void ScriptedUserPrompts::showMessageAsync (Icon icon, const juce::String& title, const juce::String& text, const juce::String&)
+{
+    record (Kind::messageAsync, icon, title, text);
+}
+
+bool ScriptedUserPrompts::askOkCancel (Icon icon, const juce::String& title, const juce::String& text, const juce::String&, const juce::String&)
+{
+    record (Kind::okCancel, icon, title, text);
+    Answer a;
+    return takeAnswer (a) && a.number != 0;
+}
+
+int ScriptedUserPrompts::askYesNoCancel (Icon icon, const juce::String& title, const juce::String& text,
+                                         const juce::String&, const juce::String&, const juce::String&)
+{
+    record (Kind::yesNoCancel, icon, title, text);
+    Answer a;
+    return takeAnswer (a) ? a.number : 0;
+}
+
+juce::File ScriptedUserPrompts::chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String& patterns)
+{
+    record (Kind::openFile, Icon::none, title, patterns);
+    Answer a;
+    return takeAnswer (a) && ! a.files.isEmpty() ? a.files.getFirst() : juce::File();
+}
+
+juce::Array<juce::File> ScriptedUserPrompts::chooseFilesToOpen (const juce::String& title, const juce::File&, const juce::String& patterns)
+{
+    record (Kind::openFiles, Icon::none, title, patterns);
+    Answer a;
+    return takeAnswer (a) ? a.files : juce::Array<juce::File>();
+}
+
+juce::File ScriptedUserPrompts::chooseFileToSave (const juce::String& title, const juce::File&, const juce::String& patterns)
+{
+    record (Kind::saveFile, Icon::none, title, patterns);
+    Answer a;
+    return takeAnswer (a) && ! a.files.isEmpty() ? a.files.getFirst() : juce::File();
+}
+
+juce::File ScriptedUserPrompts::chooseFolder (const juce::String& title, const juce::File&)
+{
+    record (Kind::folder, Icon::none, title, {});
+    Answer a;
+    return takeAnswer (a) && ! a.files.isEmpty() ? a.files.getFirst() : juce::File();
+}
+
+int ScriptedUserPrompts::showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&)
+{
+    record (Kind::menu, Icon::none, {}, {});
+    Answer a;
+    return takeAnswer (a) ? a.number : 0;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <atomic>
+#include <deque>
+#include <vector>
+
+// Everything that blocks on a person: message boxes, questions, file and
+// folder choosers and popup menus. Production code asks through this class so
+// that tests can script the answers and read every text shown.
+class UserPrompts
+{
+public:
+    enum class Icon { none, info, warning, question };
+
+    virtual ~UserPrompts() = default;
+
+    // A modal message box with one button ("OK" unless given).
+    virtual void showMessage (Icon icon, const juce::String& title, const juce::String& text,
+                              const juce::String& buttonText = "OK") = 0;
+    // A message box that does not block the caller.
+    virtual void showMessageAsync (Icon icon, const juce::String& title, const juce::String& text,
+                                   const juce::String& buttonText = "OK") = 0;
+    // OK/Cancel (or the given button texts): true for the first button.
+    virtual bool askOkCancel (Icon icon, const juce::String& title, const juce::String& text,
+                              const juce::String& okText = "OK", const juce::String& cancelText = "Cancel") = 0;
+    // Yes/No/Cancel: 1 for yes, 2 for no, 0 for cancel.
+    virtual int askYesNoCancel (Icon icon, const juce::String& title, const juce::String& text,
+                                const juce::String& yesText = "Yes", const juce::String& noText = "No",
+                                const juce::String& cancelText = "Cancel") = 0;
+
+    // File choosers: an empty result (or juce::File()) when cancelled.
+    virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
+    virtual juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
+    virtual juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
+    virtual juce::File chooseFolder (const juce::String& title, const juce::File& initial) = 0;
+
+    // Shows a popup menu and returns the chosen item's id, 0 when dismissed.
+    virtual int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
+
+    static UserPrompts& get() noexcept;
+    // Installs prompts (not owned); nullptr restores the desktop's.
+    static void setInstance (UserPrompts* prompts) noexcept;
+};
+
+// The desktop's boxes, choosers and menus (JUCE, modal loops).
+class DesktopUserPrompts final : public UserPrompts
+{
+public:
+    void showMessage (Icon, const juce::String&, const juce::String&, const juce::String&) override;
+    void showMessageAsync (Icon, const juce::String&, const juce::String&, const juce::String&) override;
+    bool askOkCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override;
+    int askYesNoCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override;
+    juce::File chooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override;
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override;
+    juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override;
+    juce::File chooseFolder (const juce::String&, const juce::File&) override;
+    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override;
+};
+
+// Test prompts: answers are queued in advance and taken in order; every
+// prompt shown is recorded. A prompt with no queued answer takes the
+// cancelling answer (Cancel, an empty file, menu id 0).
+class ScriptedUserPrompts final : public UserPrompts
+{
+public:
+    enum class Kind { message, messageAsync, okCancel, yesNoCancel, openFile, openFiles, saveFile, folder, menu };
+
+    struct Shown
+    {
+        Kind kind;
+        Icon icon;
+        juce::String title;
+        juce::String text;
+    };
+
+    // Queues the answer for the next question, chooser or menu.
+    void answerOkCancel (bool ok);
+    void answerYesNoCancel (int answer);
+    void answerFile (const juce::File& file);
+    void answerFiles (const juce::Array<juce::File>& files);
+    void answerMenu (int itemId);
+
+    std::vector<Shown> getShown() const;
+    // The texts of every prompt shown, in order.
+    juce::StringArray getShownTexts() const;
+    void clearShown();
+    int getNumPendingAnswers() const;
+
+    void showMessage (Icon, const juce::String&, const juce::String&, const juce::String&) override;
+    void showMessageAsync (Icon, const juce::String&, const juce::String&, const juce::String&) override;
+    bool askOkCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override;
+    int askYesNoCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override;
+    juce::File chooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override;
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override;
+    juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override;
+    juce::File chooseFolder (const juce::String&, const juce::File&) override;
+    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override;
+
+private:
+    struct Answer
+    {
+        int number = 0;
+        juce::Array<juce::File> files;
+    };
+
+    void record (Kind, Icon, const juce::String& title, const juce::String& text);
+    bool takeAnswer (Answer& out);
+
+    mutable juce::CriticalSection lock;
+    std::vector<Shown> shown;
+    std::deque<Answer> answers;
+};
+
+// Installs prompts for the lifetime of the scope.
+class ScopedUserPrompts
+{
+public:
+    explicit ScopedUserPrompts (UserPrompts& prompts) noexcept { UserPrompts::setInstance (&prompts); }
+    ~ScopedUserPrompts() { UserPrompts::setInstance (nullptr); }
+    ScopedUserPrompts (const ScopedUserPrompts&) = delete;
+    ScopedUserPrompts& operator= (const ScopedUserPrompts&) = delete;
+};

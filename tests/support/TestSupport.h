@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+#include "platform/Folders.h"
+
+namespace testsupport
+{
+// Runs the message loop until the condition holds or the deadline passes;
+// returns whether the condition held. Never sleeps for timing: it returns as
+// soon as the condition is true.
+bool pumpUntil (const std::function<bool()>& condition, int deadlineMs = 5000);
+
+// Runs the message loop for pending messages only.
+void pumpPending();
+
+// The folder under which tests write what a person may look at (snapshots).
+juce::File getTestOutputFolder();
+
+// Draws a component into a PNG under the test output folder and returns the
+// file; the component is laid out at its current size.
+juce::File writeSnapshot (juce::Component& component, const juce::String& name);
+
+// A temporary HOME: a fresh folder, with HOME pointing at it and the
+// program's folders rooted in it, for the length of the object's life.
+class TempHome
+{
+public:
+    TempHome();
+    ~TempHome();
+
+    juce::File getRoot() const { return root; }
+    Folders& getFolders() { return *folders; }
+
+private:
+    juce::File root;
+    juce::String previousHome;
+    bool hadHome = false;
+    std::unique_ptr<RootedFolders> folders;
+};
+
+// GoogleTest fixture with a temporary HOME.
+class TempHomeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { home = std::make_unique<TempHome>(); }
+    void TearDown() override { home.reset(); }
+
+    juce::File root() const { return home->getRoot(); }
+
+    std::unique_ptr<TempHome> home;
+};
+}
