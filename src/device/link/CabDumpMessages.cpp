@@ -1,0 +1,442 @@
+#include "device/link/CabDumpMessages.h"
+#include "device/link/SysExRequest.h"
+
+#include <vector>
+
+namespace
+{
+bool isRawFrameWithFunction (const uint8_t* data, int size, uint8_t function) noexcept
+{
+    return data != nullptr && size > 5 && data[0] == SysEx::start && data[5] == function;
+}
+
+bool isFrame (const juce::MidiMessage& m) noexcept
+{
+    return m.getRawDataSize() > 5 && m.getRawData()[0] == SysEx::start;
+}
+
+bool isOlderWideModel (uint8_t model) noexcept { return model >= 6 && model <= 8; }
+
+uint32_t field (const juce::MidiMessage& m, int position, int width) noexcept
+{
+    return decodeSeptets (&m, position, width);
+}
+
+// Appends count words of five septets from offset 8; a word that does not lie
+// wholly inside the message is 0.
+void appendWords32 (const juce::MidiMessage& m, uint32_t count, juce::MemoryBlock& out)
+{
+    const auto* data = m.getRawData();
+    const int size = m.getRawDataSize();
+    const size_t start = out.getSize();
+    out.setSize (start + static_cast<size_t> (count) * 4, true);
+    auto* dest = static_cast<uint8_t*> (out.getData()) + start;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int64_t at = 8 + 5 * static_cast<int64_t> (i);
+        const uint32_t w = at + 5 <= size ? decodeWord32 (data + at) : 0;
+        std::memcpy (dest + 4 * static_cast<size_t> (i), &w, 4);
+    }
+}
+
+bool build (juce::MidiMessage& out, uint8_t function, const std::vector<uint8_t>& payload, uint8_t model)
+{
+    buildSysExMessage (out, function, payload.data(), static_cast<uint32_t> (payload.size()), model);
+    return true;
+}
+
+// Bank as one septet, index as 14 bits.
+std::vector<uint8_t> bankIndexPayload (uint32_t bank, uint32_t index)
+{
+    std::vector<uint8_t> payload (3, 0);
+    payload[0] = static_cast<uint8_t> (bank & 0x7F);
+    encodeSeptets (payload.data() + 1, index, 2);
+    return payload;
+}
+
+// The footer value is the five-septet field at 6, 0 when the message is too short.
+uint32_t footerValue (const juce::MidiMessage& m) noexcept
+{
+    return field (m, 6, 5);
+}
+
+// Common steps of the dump readers over a request's replies: the request
+// must be a frame with one of the functions and hold its expected replies;
+// `step` reads each reply and answers false to stop. True when the footer
+// value read equals the XOR of the samples.
+template <typename Step>
+bool readDumpReplies (const SysExRequest& request, std::initializer_list<uint8_t> requestFunctions,
+                      const juce::MemoryBlock& samples, Step&& step)
+{
+    const auto& message = request.message;
+    if (! isFrame (message))
+        return false;
+    const uint8_t function = message.getRawData()[5];
+    if (std::find (requestFunctions.begin(), requestFunctions.end(), function) == requestFunctions.end())
+        return false;
+    const size_t numReplies = request.getNumReplies();
+    if (static_cast<int64_t> (numReplies) != request.getExpectedReplyCount())
+        return false;
+
+    uint32_t footer = 0;
+    juce::MidiMessage reply;
+    for (size_t i = 0; i < numReplies; ++i)
+    {
+        if (! request.getReply (i, reply) || ! isFrame (reply))
+            return false;
+        if (! step (reply, footer))
+            return false;
+    }
+    return footer == cabSamplesChecksum (samples);
+}
+}
+
+uint32_t cabSamplesChecksum (const juce::MemoryBlock& samples) noexcept
+{
+    const auto* d = static_cast<const uint8_t*> (samples.getData());
+    const size_t n = samples.getSize() / 4;
+    uint32_t x = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        uint32_t w;
+        std::memcpy (&w, d + 4 * i, 4);
+        x ^= w;
+    }
+    return x;
+}
+
+//==============================================================================
+bool buildGetCab (SysExRequest& request, uint32_t slot, uint8_t model)
+{
+    std::vector<uint8_t> payload;
+    if (model >= 16)
+    {
+        payload.resize (2);
+        encodeSeptets (payload.data(), slot, 2);
+    }
+    else if (isOlderWideModel (model))
+    {
+        payload = { static_cast<uint8_t> ((slot >> 7) & 0x7F), static_cast<uint8_t> (slot & 0x7F) };
+    }
+    else
+    {
+        payload = { static_cast<uint8_t> (slot & 0x7F) };
+    }
+    build (request.message, CabMessage::getCabFunction, payload, model);
+    request.setExpectedReplyCount (model == 16 || model == 17 || model == 18 ? 10 : 66);
+    return true;
+}
+
+bool buildGetPlenaraCab (SysExRequest& request, uint32_t bank, uint32_t index, uint8_t model)
+{
+    build (request.message, CabMessage::getPlenaraCabFunction, bankIndexPayload (bank, index), model);
+    request.setExpectedReplyCount (3);
+    return true;
+}
+
+bool buildGetNamModel (SysExRequest& request, int bank, int index, uint8_t model)
+{
+    build (request.message, CabMessage::getNamModelFunction,
+           bankIndexPayload (static_cast<uint32_t> (bank), static_cast<uint32_t> (index)), model);
+    request.setExpectedReplyCount (3);
+    return true;
+}
+
+bool buildSlotRequest1B (juce::MidiMessage& out, int a, int b, uint8_t model)
+{
+    return build (out, CabMessage::slotRequest1BFunction,
+                  bankIndexPayload (static_cast<uint32_t> (a), static_cast<uint32_t> (b)), model);
+}
+
+//==============================================================================
+bool buildCabDumpHeader (juce::MidiMessage& out, uint32_t slot, uint32_t wordCount, uint8_t model)
+{
+    std::vector<uint8_t> payload;
+    if (model >= 16)
+    {
+        payload.resize (4);
+        encodeSeptets (payload.data(), slot, 2);
+        encodeSeptets (payload.data() + 2, wordCount, 2);
+    }
+    else if (isOlderWideModel (model))
+    {
+        payload.resize (4);
+        payload[0] = static_cast<uint8_t> ((slot >> 7) & 0x7F);
+        payload[1] = static_cast<uint8_t> (slot & 0x7F);
+        encodeSeptets (payload.data() + 2, wordCount, 2);
+    }
+    else
+    {
+        payload.resize (3);
+        payload[0] = static_cast<uint8_t> (slot & 0x7F);
+        encodeSeptets (payload.data() + 1, wordCount, 2);
+    }
+    return build (out, CabMessage::headerFunction, payload, model);
+}
+
+bool parseCabDumpHeader (const juce::MidiMessage& message, CabDumpHeader& header)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::headerFunction))
+        return false;
+    const uint8_t model = message.getRawData()[4];
+    if (model >= 16)
+    {
+        header.slot = field (message, 6, 2);
+        header.wordCount = field (message, 8, 2);
+    }
+    else if (isOlderWideModel (model))
+    {
+        // The slot's high septet comes first.
+        header.slot = field (message, 7, 1) | (field (message, 6, 1) << 7);
+        header.wordCount = field (message, 8, 2);
+    }
+    else
+    {
+        header.slot = field (message, 6, 1);
+        header.wordCount = field (message, 7, 2);
+    }
+    return true;
+}
+
+bool buildCabDumpData (juce::MidiMessage& out, const uint32_t* words, uint32_t count, uint8_t model)
+{
+    if (words == nullptr && count > 0)
+        return false;
+    const auto places = static_cast<uint32_t> (CabMessage::wordsPerMessage (model));
+    std::vector<uint8_t> payload (2 + 5 * static_cast<size_t> (places), 0);
+    encodeSeptets (payload.data(), count, 2);
+    for (uint32_t i = 0; i < count && i < places; ++i)
+        encodeWord32 (payload.data() + 2 + 5 * i, words[i]);
+    return build (out, CabMessage::dataFunction, payload, model);
+}
+
+bool parseCabDumpData (const juce::MidiMessage& message, CabDataChunk& chunk)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::dataFunction))
+        return false;
+    chunk.count = field (message, 6, 2);
+    chunk.words.reset();
+    appendWords32 (message, chunk.count, chunk.words);
+    return true;
+}
+
+bool buildCabDumpFooter (juce::MidiMessage& out, uint32_t value, uint8_t model)
+{
+    std::vector<uint8_t> payload (5, 0);
+    encodeWord32 (payload.data(), value);
+    return build (out, CabMessage::footerFunction, payload, model);
+}
+
+bool parseCabDumpFooter (const juce::MidiMessage& message, uint32_t& value)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::footerFunction))
+        return false;
+    value = footerValue (message);
+    return true;
+}
+
+bool parseCabDump (const SysExRequest& request, CabDump& dump)
+{
+    return readDumpReplies (request, { CabMessage::getCabFunction, CabMessage::captureFunction }, dump.samples,
+                            [&dump] (const juce::MidiMessage& reply, uint32_t& footer)
+                            {
+                                switch (reply.getRawData()[5])
+                                {
+                                    case CabMessage::statusFunction:
+                                        return true;
+                                    case CabMessage::headerFunction:
+                                    {
+                                        CabDumpHeader header;
+                                        parseCabDumpHeader (reply, header);
+                                        dump.slot = static_cast<int32_t> (header.slot);
+                                        dump.samples.reset();
+                                        return true;
+                                    }
+                                    case CabMessage::dataFunction:
+                                        appendWords32 (reply, field (reply, 6, 2), dump.samples);
+                                        return true;
+                                    case CabMessage::footerFunction:
+                                        footer = footerValue (reply);
+                                        return true;
+                                    default:
+                                        return false;
+                                }
+                            });
+}
+
+//==============================================================================
+bool parseCabDump2Header (const juce::MidiMessage& message, CabDump2Header& header)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::captureHeaderFunction))
+        return false;
+    if (message.getRawData()[4] < 16)
+    {
+        header.slot = static_cast<int16_t> (field (message, 6, 1));
+        header.wordCount = field (message, 7, 2);
+    }
+    else if (message.getRawDataSize() >= 9)
+    {
+        // 21 bits: byte 6 holds bits 14-20, byte 7 bits 0-6, byte 8 bits 7-13.
+        header.wordCount = (field (message, 6, 1) << 14) | field (message, 7, 1) | (field (message, 8, 1) << 7);
+    }
+    return true;
+}
+
+bool parseCabDump2Data (const juce::MidiMessage& message, CabDataChunk& chunk)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::captureDataFunction))
+        return false;
+    chunk.count = field (message, 6, 2) & 0xFFFF;
+    chunk.words.reset();
+    appendWords32 (message, chunk.count, chunk.words);
+    return true;
+}
+
+bool parseCabDump2Footer (const juce::MidiMessage& message, uint32_t& value)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::captureFooterFunction))
+        return false;
+    value = footerValue (message);
+    return true;
+}
+
+//==============================================================================
+bool buildPlenaraCabHeader (juce::MidiMessage& out, const PlenaraCabHeader& header, uint8_t model)
+{
+    std::vector<uint8_t> payload (6, 0);
+    payload[0] = static_cast<uint8_t> (header.slot & 0x7F);
+    encodeSeptets (payload.data() + 1, header.index, 2);
+    encodeSeptets (payload.data() + 3, header.wordCount, 3);
+    return build (out, CabMessage::plenaraHeaderFunction, payload, model);
+}
+
+bool parsePlenaraCabHeader (const juce::MidiMessage& message, PlenaraCabHeader& header)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::plenaraHeaderFunction))
+        return false;
+    header.slot = field (message, 6, 1);
+    header.index = field (message, 7, 2);
+    header.wordCount = field (message, 9, 3);
+    return true;
+}
+
+bool buildPlenaraCabData (juce::MidiMessage& out, const juce::MemoryBlock& words, uint8_t model)
+{
+    const size_t count = words.getSize() / 4;
+    std::vector<uint8_t> payload (2 + 5 * count, 0);
+    payload[0] = static_cast<uint8_t> (count & 0x7F);
+    payload[1] = static_cast<uint8_t> ((count >> 7) & 0x7F);
+    const auto* src = static_cast<const uint8_t*> (words.getData());
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint32_t w;
+        std::memcpy (&w, src + 4 * i, 4);
+        encodeWord32 (payload.data() + 2 + 5 * i, w);
+    }
+    return build (out, CabMessage::plenaraDataFunction, payload, model);
+}
+
+bool parsePlenaraCabData (const juce::MidiMessage& message, juce::MemoryBlock& words)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::plenaraDataFunction))
+        return false;
+    words.reset();
+    appendWords32 (message, field (message, 6, 2), words);
+    return true;
+}
+
+bool buildPlenaraCabFooter (juce::MidiMessage& out, uint32_t value, uint8_t model)
+{
+    std::vector<uint8_t> payload (5, 0);
+    encodeWord32 (payload.data(), value);
+    return build (out, CabMessage::plenaraFooterFunction, payload, model);
+}
+
+bool parsePlenaraCabFooter (const juce::MidiMessage& message, uint32_t& value)
+{
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::plenaraFooterFunction))
+        return false;
+    value = footerValue (message);
+    return true;
+}
+
+bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
+{
+    return readDumpReplies (request, { CabMessage::getPlenaraCabFunction, CabMessage::captureFunction }, dump.samples,
+                            [&dump] (const juce::MidiMessage& reply, uint32_t& footer)
+                            {
+                                switch (reply.getRawData()[5])
+                                {
+                                    case CabMessage::statusFunction:
+                                        return true;
+                                    case CabMessage::plenaraHeaderFunction:
+                                    {
+                                        PlenaraCabHeader header;
+                                        parsePlenaraCabHeader (reply, header);
+                                        dump.slot = header.slot;
+                                        dump.index = header.index;
+                                        dump.samples.reset();
+                                        return true;
+                                    }
+                                    case CabMessage::plenaraDataFunction:
+                                        appendWords32 (reply, field (reply, 6, 2), dump.samples);
+                                        return true;
+                                    case CabMessage::plenaraFooterFunction:
+                                        footer = footerValue (reply);
+                                        return true;
+                                    default:
+                                        return false;
+                                }
+                            });
+}
+
+//==============================================================================
+bool buildCabDumpFrames (uint32_t slot, const juce::MemoryBlock& samples, juce::Array<juce::MidiMessage>& frames, uint8_t model)
+{
+    const size_t total = samples.getSize() / 4;
+    if (total > 0x3FFF)
+        return false;
+
+    juce::MidiMessage m;
+    buildCabDumpHeader (m, slot, static_cast<uint32_t> (total), model);
+    frames.add (m);
+
+    const auto places = static_cast<size_t> (CabMessage::wordsPerMessage (model));
+    std::vector<uint32_t> chunk (places);
+    const auto* src = static_cast<const uint8_t*> (samples.getData());
+    for (size_t first = 0; first < total; first += places)
+    {
+        const size_t n = juce::jmin (places, total - first);
+        std::memcpy (chunk.data(), src + 4 * first, 4 * n);
+        buildCabDumpData (m, chunk.data(), static_cast<uint32_t> (n), model);
+        frames.add (m);
+    }
+
+    buildCabDumpFooter (m, cabSamplesChecksum (samples), model);
+    frames.add (m);
+    return true;
+}
+
+bool buildPlenaraCabDumpFrames (uint32_t bank, uint32_t index, const juce::MemoryBlock& samples,
+                                juce::Array<juce::MidiMessage>& frames, uint8_t model)
+{
+    const size_t total = samples.getSize() / 4;
+    if (total > 0x1FFFFF)
+        return false;
+
+    juce::MidiMessage m;
+    buildPlenaraCabHeader (m, { bank, index, static_cast<uint32_t> (total) }, model);
+    frames.add (m);
+
+    const auto* src = static_cast<const uint8_t*> (samples.getData());
+    for (size_t first = 0; first < total; first += CabMessage::plenaraWordsPerMessage)
+    {
+        const size_t n = juce::jmin (static_cast<size_t> (CabMessage::plenaraWordsPerMessage), total - first);
+        buildPlenaraCabData (m, juce::MemoryBlock (src + 4 * first, 4 * n), model);
+        frames.add (m);
+    }
+
+    buildPlenaraCabFooter (m, cabSamplesChecksum (samples), model);
+    frames.add (m);
+    return true;
+}
