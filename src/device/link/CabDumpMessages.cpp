@@ -87,11 +87,11 @@ bool readDumpReplies (const SysExRequest& request, std::initializer_list<uint8_t
         if (! step (reply, footer))
             return false;
     }
-    return footer == cabSamplesChecksum (samples);
+    return footer == sampleWordsXor (samples);
 }
 }
 
-uint32_t cabSamplesChecksum (const juce::MemoryBlock& samples) noexcept
+uint32_t sampleWordsXor (const juce::MemoryBlock& samples) noexcept
 {
     const auto* d = static_cast<const uint8_t*> (samples.getData());
     const size_t n = samples.getSize() / 4;
@@ -122,21 +122,21 @@ bool buildGetCab (SysExRequest& request, uint32_t slot, uint8_t model)
     {
         payload = { static_cast<uint8_t> (slot & 0x7F) };
     }
-    build (request.message, CabMessage::getCabFunction, payload, model);
+    build (request.message, CabDumpFunction::getUserCab, payload, model);
     request.setExpectedReplyCount (model == 16 || model == 17 || model == 18 ? 10 : 66);
     return true;
 }
 
 bool buildGetPlenaraCab (SysExRequest& request, uint32_t bank, uint32_t index, uint8_t model)
 {
-    build (request.message, CabMessage::getPlenaraCabFunction, bankIndexPayload (bank, index), model);
+    build (request.message, CabDumpFunction::getPlenaraCab, bankIndexPayload (bank, index), model);
     request.setExpectedReplyCount (3);
     return true;
 }
 
 bool buildGetNamModel (SysExRequest& request, int bank, int index, uint8_t model)
 {
-    build (request.message, CabMessage::getNamModelFunction,
+    build (request.message, CabDumpFunction::getNamModel,
            bankIndexPayload (static_cast<uint32_t> (bank), static_cast<uint32_t> (index)), model);
     request.setExpectedReplyCount (3);
     return true;
@@ -144,7 +144,7 @@ bool buildGetNamModel (SysExRequest& request, int bank, int index, uint8_t model
 
 bool buildSlotRequest1B (juce::MidiMessage& out, int a, int b, uint8_t model)
 {
-    return build (out, CabMessage::slotRequest1BFunction,
+    return build (out, CabDumpFunction::slotRequest1B,
                   bankIndexPayload (static_cast<uint32_t> (a), static_cast<uint32_t> (b)), model);
 }
 
@@ -171,12 +171,12 @@ bool buildCabDumpHeader (juce::MidiMessage& out, uint32_t slot, uint32_t wordCou
         payload[0] = static_cast<uint8_t> (slot & 0x7F);
         encodeSeptets (payload.data() + 1, wordCount, 2);
     }
-    return build (out, CabMessage::headerFunction, payload, model);
+    return build (out, CabDumpFunction::userHeader, payload, model);
 }
 
 bool parseCabDumpHeader (const juce::MidiMessage& message, CabDumpHeader& header)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::headerFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::userHeader))
         return false;
     const uint8_t model = message.getRawData()[4];
     if (model >= 16)
@@ -202,17 +202,17 @@ bool buildCabDumpData (juce::MidiMessage& out, const uint32_t* words, uint32_t c
 {
     if (words == nullptr && count > 0)
         return false;
-    const auto places = static_cast<uint32_t> (CabMessage::wordsPerMessage (model));
+    const auto places = static_cast<uint32_t> (CabDumpFunction::wordsPerMessage (model));
     std::vector<uint8_t> payload (2 + 5 * static_cast<size_t> (places), 0);
     encodeSeptets (payload.data(), count, 2);
     for (uint32_t i = 0; i < count && i < places; ++i)
         encodeWord32 (payload.data() + 2 + 5 * i, words[i]);
-    return build (out, CabMessage::dataFunction, payload, model);
+    return build (out, CabDumpFunction::userData, payload, model);
 }
 
 bool parseCabDumpData (const juce::MidiMessage& message, CabDataChunk& chunk)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::dataFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::userData))
         return false;
     chunk.count = field (message, 6, 2);
     chunk.words.reset();
@@ -224,12 +224,12 @@ bool buildCabDumpFooter (juce::MidiMessage& out, uint32_t value, uint8_t model)
 {
     std::vector<uint8_t> payload (5, 0);
     encodeWord32 (payload.data(), value);
-    return build (out, CabMessage::footerFunction, payload, model);
+    return build (out, CabDumpFunction::userFooter, payload, model);
 }
 
 bool parseCabDumpFooter (const juce::MidiMessage& message, uint32_t& value)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::footerFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::userFooter))
         return false;
     value = footerValue (message);
     return true;
@@ -237,14 +237,14 @@ bool parseCabDumpFooter (const juce::MidiMessage& message, uint32_t& value)
 
 bool parseCabDump (const SysExRequest& request, CabDump& dump)
 {
-    return readDumpReplies (request, { CabMessage::getCabFunction, CabMessage::captureFunction }, dump.samples,
+    return readDumpReplies (request, { CabDumpFunction::getUserCab, CabDumpFunction::captureRequest }, dump.samples,
                             [&dump] (const juce::MidiMessage& reply, uint32_t& footer)
                             {
                                 switch (reply.getRawData()[5])
                                 {
-                                    case CabMessage::statusFunction:
+                                    case CabDumpFunction::statusReply:
                                         return true;
-                                    case CabMessage::headerFunction:
+                                    case CabDumpFunction::userHeader:
                                     {
                                         CabDumpHeader header;
                                         parseCabDumpHeader (reply, header);
@@ -252,10 +252,10 @@ bool parseCabDump (const SysExRequest& request, CabDump& dump)
                                         dump.samples.reset();
                                         return true;
                                     }
-                                    case CabMessage::dataFunction:
+                                    case CabDumpFunction::userData:
                                         appendWords32 (reply, field (reply, 6, 2), dump.samples);
                                         return true;
-                                    case CabMessage::footerFunction:
+                                    case CabDumpFunction::userFooter:
                                         footer = footerValue (reply);
                                         return true;
                                     default:
@@ -267,7 +267,7 @@ bool parseCabDump (const SysExRequest& request, CabDump& dump)
 //==============================================================================
 bool parseCabDump2Header (const juce::MidiMessage& message, CabDump2Header& header)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::captureHeaderFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::captureHeader))
         return false;
     if (message.getRawData()[4] < 16)
     {
@@ -284,7 +284,7 @@ bool parseCabDump2Header (const juce::MidiMessage& message, CabDump2Header& head
 
 bool parseCabDump2Data (const juce::MidiMessage& message, CabDataChunk& chunk)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::captureDataFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::captureData))
         return false;
     chunk.count = field (message, 6, 2) & 0xFFFF;
     chunk.words.reset();
@@ -294,7 +294,7 @@ bool parseCabDump2Data (const juce::MidiMessage& message, CabDataChunk& chunk)
 
 bool parseCabDump2Footer (const juce::MidiMessage& message, uint32_t& value)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::captureFooterFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::captureFooter))
         return false;
     value = footerValue (message);
     return true;
@@ -307,12 +307,12 @@ bool buildPlenaraCabHeader (juce::MidiMessage& out, const PlenaraCabHeader& head
     payload[0] = static_cast<uint8_t> (header.slot & 0x7F);
     encodeSeptets (payload.data() + 1, header.index, 2);
     encodeSeptets (payload.data() + 3, header.wordCount, 3);
-    return build (out, CabMessage::plenaraHeaderFunction, payload, model);
+    return build (out, CabDumpFunction::plenaraHeader, payload, model);
 }
 
 bool parsePlenaraCabHeader (const juce::MidiMessage& message, PlenaraCabHeader& header)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::plenaraHeaderFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::plenaraHeader))
         return false;
     header.slot = field (message, 6, 1);
     header.index = field (message, 7, 2);
@@ -333,12 +333,12 @@ bool buildPlenaraCabData (juce::MidiMessage& out, const juce::MemoryBlock& words
         std::memcpy (&w, src + 4 * i, 4);
         encodeWord32 (payload.data() + 2 + 5 * i, w);
     }
-    return build (out, CabMessage::plenaraDataFunction, payload, model);
+    return build (out, CabDumpFunction::plenaraData, payload, model);
 }
 
 bool parsePlenaraCabData (const juce::MidiMessage& message, juce::MemoryBlock& words)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::plenaraDataFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::plenaraData))
         return false;
     words.reset();
     appendWords32 (message, field (message, 6, 2), words);
@@ -349,12 +349,12 @@ bool buildPlenaraCabFooter (juce::MidiMessage& out, uint32_t value, uint8_t mode
 {
     std::vector<uint8_t> payload (5, 0);
     encodeWord32 (payload.data(), value);
-    return build (out, CabMessage::plenaraFooterFunction, payload, model);
+    return build (out, CabDumpFunction::plenaraFooter, payload, model);
 }
 
 bool parsePlenaraCabFooter (const juce::MidiMessage& message, uint32_t& value)
 {
-    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabMessage::plenaraFooterFunction))
+    if (! isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), CabDumpFunction::plenaraFooter))
         return false;
     value = footerValue (message);
     return true;
@@ -362,14 +362,14 @@ bool parsePlenaraCabFooter (const juce::MidiMessage& message, uint32_t& value)
 
 bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
 {
-    return readDumpReplies (request, { CabMessage::getPlenaraCabFunction, CabMessage::captureFunction }, dump.samples,
+    return readDumpReplies (request, { CabDumpFunction::getPlenaraCab, CabDumpFunction::captureRequest }, dump.samples,
                             [&dump] (const juce::MidiMessage& reply, uint32_t& footer)
                             {
                                 switch (reply.getRawData()[5])
                                 {
-                                    case CabMessage::statusFunction:
+                                    case CabDumpFunction::statusReply:
                                         return true;
-                                    case CabMessage::plenaraHeaderFunction:
+                                    case CabDumpFunction::plenaraHeader:
                                     {
                                         PlenaraCabHeader header;
                                         parsePlenaraCabHeader (reply, header);
@@ -378,10 +378,10 @@ bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
                                         dump.samples.reset();
                                         return true;
                                     }
-                                    case CabMessage::plenaraDataFunction:
+                                    case CabDumpFunction::plenaraData:
                                         appendWords32 (reply, field (reply, 6, 2), dump.samples);
                                         return true;
-                                    case CabMessage::plenaraFooterFunction:
+                                    case CabDumpFunction::plenaraFooter:
                                         footer = footerValue (reply);
                                         return true;
                                     default:
@@ -401,7 +401,7 @@ bool buildCabDumpFrames (uint32_t slot, const juce::MemoryBlock& samples, juce::
     buildCabDumpHeader (m, slot, static_cast<uint32_t> (total), model);
     frames.add (m);
 
-    const auto places = static_cast<size_t> (CabMessage::wordsPerMessage (model));
+    const auto places = static_cast<size_t> (CabDumpFunction::wordsPerMessage (model));
     std::vector<uint32_t> chunk (places);
     const auto* src = static_cast<const uint8_t*> (samples.getData());
     for (size_t first = 0; first < total; first += places)
@@ -412,7 +412,7 @@ bool buildCabDumpFrames (uint32_t slot, const juce::MemoryBlock& samples, juce::
         frames.add (m);
     }
 
-    buildCabDumpFooter (m, cabSamplesChecksum (samples), model);
+    buildCabDumpFooter (m, sampleWordsXor (samples), model);
     frames.add (m);
     return true;
 }
@@ -429,14 +429,14 @@ bool buildPlenaraCabDumpFrames (uint32_t bank, uint32_t index, const juce::Memor
     frames.add (m);
 
     const auto* src = static_cast<const uint8_t*> (samples.getData());
-    for (size_t first = 0; first < total; first += CabMessage::plenaraWordsPerMessage)
+    for (size_t first = 0; first < total; first += CabDumpFunction::plenaraWordsPerMessage)
     {
-        const size_t n = juce::jmin (static_cast<size_t> (CabMessage::plenaraWordsPerMessage), total - first);
+        const size_t n = juce::jmin (static_cast<size_t> (CabDumpFunction::plenaraWordsPerMessage), total - first);
         buildPlenaraCabData (m, juce::MemoryBlock (src + 4 * first, 4 * n), model);
         frames.add (m);
     }
 
-    buildPlenaraCabFooter (m, cabSamplesChecksum (samples), model);
+    buildPlenaraCabFooter (m, sampleWordsXor (samples), model);
     frames.add (m);
     return true;
 }

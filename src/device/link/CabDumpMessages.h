@@ -15,27 +15,27 @@ class SysExRequest;
 // - the Plenara dump of full-resolution IRs: 0x5A, 0x5B, 0x5C.
 // Requests: 0x19 user cabinet, 0x1A Plenara cabinet, 0x1C NAM model, and 0x1B
 // (built, never sent). Slots count across banks of 1024.
-namespace CabMessage
+namespace CabDumpFunction
 {
-constexpr uint8_t getCabFunction = 0x19;
-constexpr uint8_t getPlenaraCabFunction = 0x1A;
-constexpr uint8_t slotRequest1BFunction = 0x1B;
-constexpr uint8_t getNamModelFunction = 0x1C;
-constexpr uint8_t captureFunction = 0x40;
+constexpr uint8_t getUserCab = 0x19;
+constexpr uint8_t getPlenaraCab = 0x1A;
+constexpr uint8_t slotRequest1B = 0x1B;
+constexpr uint8_t getNamModel = 0x1C;
+constexpr uint8_t captureRequest = 0x40;
 
-constexpr uint8_t headerFunction = 0x7A;
-constexpr uint8_t dataFunction = 0x7B;
-constexpr uint8_t footerFunction = 0x7C;
+constexpr uint8_t userHeader = 0x7A;
+constexpr uint8_t userData = 0x7B;
+constexpr uint8_t userFooter = 0x7C;
 
-constexpr uint8_t captureHeaderFunction = 0x67;
-constexpr uint8_t captureDataFunction = 0x68;
-constexpr uint8_t captureFooterFunction = 0x69;
+constexpr uint8_t captureHeader = 0x67;
+constexpr uint8_t captureData = 0x68;
+constexpr uint8_t captureFooter = 0x69;
 
-constexpr uint8_t plenaraHeaderFunction = 0x5A;
-constexpr uint8_t plenaraDataFunction = 0x5B;
-constexpr uint8_t plenaraFooterFunction = 0x5C;
+constexpr uint8_t plenaraHeader = 0x5A;
+constexpr uint8_t plenaraData = 0x5B;
+constexpr uint8_t plenaraFooter = 0x5C;
 
-constexpr uint8_t statusFunction = 0x64;
+constexpr uint8_t statusReply = 0x64;
 
 // Word places of one user cabinet data message: 256 from model 16, else 32.
 constexpr int wordsPerMessage (uint8_t model) noexcept { return model >= 16 ? 256 : 32; }
@@ -84,7 +84,7 @@ struct PlenaraCabDump
 
 // The XOR of the complete 32-bit words of the samples (a trailing part-word
 // is ignored); 0 for no words.
-uint32_t cabSamplesChecksum (const juce::MemoryBlock& samples) noexcept;
+uint32_t sampleWordsXor (const juce::MemoryBlock& samples) noexcept;
 
 //==============================================================================
 // Requests: each sets the request's message and its expected reply count.

@@ -48,7 +48,7 @@ bool splitPresetNumber (int n, int& bank, int& slot) noexcept
     return true;
 }
 
-int presetDumpReplyCount (uint8_t model) noexcept
+int32_t presetDumpReplyCount (uint8_t model) noexcept
 {
     switch (model)
     {
@@ -77,29 +77,29 @@ uint32_t presetImageChecksum (const juce::MemoryBlock& words) noexcept
 
 bool buildGetPresetDump (SysExRequest& request, const PresetLocation& location, uint8_t model)
 {
-    const auto payload = payloadFromLayout (getSysExLayout (PresetDumpMessage::requestFunction, model),
+    const auto payload = payloadFromLayout (getSysExLayout (PresetDump::requestFunction, model),
                                             { location.bank & 0x7F, static_cast<uint32_t> (location.slot) & 0x7F,
                                               static_cast<uint32_t> (location.flag) & 0x7F });
-    buildSysExMessage (request.message, PresetDumpMessage::requestFunction, payload.data(), static_cast<uint32_t> (payload.size()), model);
+    buildSysExMessage (request.message, PresetDump::requestFunction, payload.data(), static_cast<uint32_t> (payload.size()), model);
     request.setExpectedReplyCount (presetDumpReplyCount (model));
     return true;
 }
 
 bool buildPresetDumpHeader (juce::MidiMessage& out, const PresetDumpHeader& header, uint8_t model)
 {
-    const auto payload = payloadFromLayout (getSysExLayout (PresetDumpMessage::headerFunction, model),
+    const auto payload = payloadFromLayout (getSysExLayout (PresetDump::headerFunction, model),
                                             { header.bank, header.slot, header.wordCount });
-    buildSysExMessage (out, PresetDumpMessage::headerFunction, payload.data(), static_cast<uint32_t> (payload.size()), model);
+    buildSysExMessage (out, PresetDump::headerFunction, payload.data(), static_cast<uint32_t> (payload.size()), model);
     return true;
 }
 
 bool buildPresetDumpData (juce::MidiMessage& out, const PresetDataChunk& chunk, uint8_t model)
 {
-    const auto* layout = getSysExLayout (PresetDumpMessage::dataFunction, model);
+    const auto* layout = getSysExLayout (PresetDump::dataFunction, model);
     std::vector<uint8_t> payload (static_cast<size_t> (layoutPayloadLength (layout)), 0);
     encodeSeptets (payload.data(), chunk.wordCount, 2);
 
-    const int room = PresetDumpMessage::wordsPerMessage (model);
+    const int room = PresetDump::wordsPerMessage (model);
     const int available = static_cast<int> (chunk.words.getSize() / 2);
     const int n = juce::jmin (static_cast<int> (chunk.wordCount), room, available);
     const auto* words = static_cast<const uint8_t*> (chunk.words.getData());
@@ -109,22 +109,22 @@ bool buildPresetDumpData (juce::MidiMessage& out, const PresetDataChunk& chunk, 
         std::memcpy (&w, words + 2 * i, 2);
         encodeWord16 (payload.data() + 2 + 3 * i, w);
     }
-    buildSysExMessage (out, PresetDumpMessage::dataFunction, payload.data(), static_cast<uint32_t> (payload.size()), model);
+    buildSysExMessage (out, PresetDump::dataFunction, payload.data(), static_cast<uint32_t> (payload.size()), model);
     return true;
 }
 
 bool buildPresetDumpFooter (juce::MidiMessage& out, uint32_t checksum, uint8_t model)
 {
-    const auto payload = payloadFromLayout (getSysExLayout (PresetDumpMessage::footerFunction, model), { checksum });
-    buildSysExMessage (out, PresetDumpMessage::footerFunction, payload.data(), static_cast<uint32_t> (payload.size()), model);
+    const auto payload = payloadFromLayout (getSysExLayout (PresetDump::footerFunction, model), { checksum });
+    buildSysExMessage (out, PresetDump::footerFunction, payload.data(), static_cast<uint32_t> (payload.size()), model);
     return true;
 }
 
 bool parsePresetDumpHeader (const juce::MidiMessage& message, PresetDumpHeader& header)
 {
-    if (! isFrameWithFunction (message, PresetDumpMessage::headerFunction))
+    if (! isFrameWithFunction (message, PresetDump::headerFunction))
         return false;
-    const auto* layout = getSysExLayout (PresetDumpMessage::headerFunction, message.getRawData()[4]);
+    const auto* layout = getSysExLayout (PresetDump::headerFunction, message.getRawData()[4]);
     header.bank = static_cast<uint16_t> (layoutField (message, layout, 0));
     header.slot = static_cast<uint16_t> (layoutField (message, layout, 1));
     header.wordCount = static_cast<uint16_t> (layoutField (message, layout, 2));
@@ -133,7 +133,7 @@ bool parsePresetDumpHeader (const juce::MidiMessage& message, PresetDumpHeader& 
 
 bool parsePresetDumpData (const juce::MidiMessage& message, PresetDataChunk& chunk)
 {
-    if (! isFrameWithFunction (message, PresetDumpMessage::dataFunction))
+    if (! isFrameWithFunction (message, PresetDump::dataFunction))
         return false;
     chunk.wordCount = static_cast<uint16_t> (decodeSeptets (&message, 6, 2));
     chunk.words.reset();
@@ -143,7 +143,7 @@ bool parsePresetDumpData (const juce::MidiMessage& message, PresetDataChunk& chu
 
 bool parsePresetDumpFooter (const juce::MidiMessage& message, uint32_t& checksum)
 {
-    if (! isFrameWithFunction (message, PresetDumpMessage::footerFunction))
+    if (! isFrameWithFunction (message, PresetDump::footerFunction))
         return false;
     checksum = decodeSeptets (&message, 6, 3);
     return true;
@@ -151,7 +151,7 @@ bool parsePresetDumpFooter (const juce::MidiMessage& message, uint32_t& checksum
 
 bool parsePresetDump (const SysExRequest& request, PresetImage& image)
 {
-    if (! isFrameWithFunction (request.message, PresetDumpMessage::requestFunction))
+    if (! isFrameWithFunction (request.message, PresetDump::requestFunction))
         return false;
     const size_t numReplies = request.getNumReplies();
     if (static_cast<int64_t> (numReplies) != request.getExpectedReplyCount())
@@ -169,7 +169,7 @@ bool parsePresetDump (const SysExRequest& request, PresetImage& image)
 
         switch (data[5])
         {
-            case PresetDumpMessage::headerFunction:
+            case PresetDump::headerFunction:
             {
                 PresetDumpHeader header;
                 parsePresetDumpHeader (reply, header);
@@ -178,10 +178,10 @@ bool parsePresetDump (const SysExRequest& request, PresetImage& image)
                 image.words.reset();
                 break;
             }
-            case PresetDumpMessage::dataFunction:
+            case PresetDump::dataFunction:
                 appendDataWords (reply, image.words);
                 break;
-            case PresetDumpMessage::footerFunction:
+            case PresetDump::footerFunction:
                 parsePresetDumpFooter (reply, footer);
                 break;
             default:
@@ -207,7 +207,7 @@ bool buildPresetDumpFrames (const PresetImage& image, juce::Array<juce::MidiMess
     buildPresetDumpHeader (m, header, model);
     frames.add (m);
 
-    const int room = PresetDumpMessage::wordsPerMessage (model);
+    const int room = PresetDump::wordsPerMessage (model);
     const auto* words = static_cast<const uint8_t*> (image.words.getData());
     for (int first = 0; first < total; first += room)
     {

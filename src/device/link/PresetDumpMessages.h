@@ -12,7 +12,7 @@ class SysExWriter;
 // carrying the preset image as 16-bit words, and a footer (0x79) with the XOR
 // of all words. The editor asks for a preset with 0x03. Preset n lives in
 // bank n / 128, slot n % 128; bank 127 addresses the edit buffer.
-namespace PresetDumpMessage
+namespace PresetDump
 {
 constexpr uint8_t requestFunction = 0x03;
 constexpr uint8_t headerFunction = 0x77;
@@ -22,7 +22,9 @@ constexpr uint8_t footerFunction = 0x79;
 constexpr int editBufferBank = 127;
 
 // Words one data message has room for: 64 below model 16, 1024 from 16.
-constexpr int wordsPerMessage (uint8_t model) noexcept { return model >= 16 ? 1024 : 64; }
+constexpr int wordsPerMessageOld = 64;
+constexpr int wordsPerMessageNew = 1024;
+constexpr int wordsPerMessage (uint8_t model) noexcept { return model >= 16 ? wordsPerMessageNew : wordsPerMessageOld; }
 }
 
 // What a preset request names. The flag goes out as a third septet on models
@@ -65,7 +67,7 @@ bool splitPresetNumber (int n, int& bank, int& slot) noexcept;
 
 // The number of replies one 0x03 request waits for on the model (header,
 // data messages, footer); -1 for a model outside the table.
-int presetDumpReplyCount (uint8_t model = getCurrentModelByte()) noexcept;
+int32_t presetDumpReplyCount (uint8_t model = getCurrentModelByte()) noexcept;
 
 // The XOR of the image's 16-bit words (0 for fewer than two bytes).
 uint32_t presetImageChecksum (const juce::MemoryBlock& words) noexcept;

@@ -73,7 +73,7 @@ TEST (CabDumpMessages, HeaderAndFooterAreByteExact)
     juce::MidiMessage m;
     ASSERT_TRUE (buildCabDumpHeader (m, 5, 2, 16));
     EXPECT_EQ (bytesOf (m), (Bytes { 0xF0, 0x00, 0x7E, 0x21, 0x10, 0x7A, 0x05, 0x00, 0x02, 0x00, 0x42, 0xF7 }));
-    ASSERT_TRUE (buildCabDumpFooter (m, cabSamplesChecksum (words32 ({ 1, 3 })), 16));
+    ASSERT_TRUE (buildCabDumpFooter (m, sampleWordsXor (words32 ({ 1, 3 })), 16));
     EXPECT_EQ (bytesOf (m), (Bytes { 0xF0, 0x00, 0x7E, 0x21, 0x10, 0x7C, 0x02, 0x00, 0x00, 0x00, 0x00, 0x41, 0xF7 }));
 
     // The older wide models put the slot's high septet first.
@@ -279,7 +279,7 @@ TEST (CabDumpMessages, DumpReadersSkipStatusRepliesAndRefuseOtherMessages)
         noFooter.removeLast();
         auto request = requestWith (0x19, noFooter);
         CabDump dump;
-        EXPECT_EQ (parseCabDump (*request, dump), cabSamplesChecksum (samples) == 0);
+        EXPECT_EQ (parseCabDump (*request, dump), sampleWordsXor (samples) == 0);
 
         juce::Array<juce::MidiMessage> zeroXor;
         buildCabDumpFrames (9, words32 ({ 5, 5 }), zeroXor, 16);
@@ -291,9 +291,9 @@ TEST (CabDumpMessages, DumpReadersSkipStatusRepliesAndRefuseOtherMessages)
 
 TEST (CabDumpMessages, ChecksumIgnoresATrailingPartWord)
 {
-    EXPECT_EQ (cabSamplesChecksum (juce::MemoryBlock()), 0u);
-    EXPECT_EQ (cabSamplesChecksum (words32 ({ 1, 2, 3 })), 0u);
+    EXPECT_EQ (sampleWordsXor (juce::MemoryBlock()), 0u);
+    EXPECT_EQ (sampleWordsXor (words32 ({ 1, 2, 3 })), 0u);
     auto block = words32 ({ 0x12345678 });
     block.append ("\xFF\xFF", 2);
-    EXPECT_EQ (cabSamplesChecksum (block), 0x12345678u);
+    EXPECT_EQ (sampleWordsXor (block), 0x12345678u);
 }
