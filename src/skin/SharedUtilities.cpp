@@ -111,7 +111,9 @@ bool makeTimestampedFile (const juce::File& folder, const juce::String& baseName
     if (whole == "." || whole == ".." || whole.containsAnyOf ("/\\"))
         return false;
 
-    const juce::File candidate = folder.getNonexistentChildFile (name, extension, true);
+    juce::File candidate = folder.getChildFile (whole);
+    for (int number = 2; candidate.exists(); ++number)
+        candidate = folder.getChildFile (name + " (" + juce::String (number) + ")" + extension);
     if (candidate.getParentDirectory() != folder)
         return false;
     file = candidate;
