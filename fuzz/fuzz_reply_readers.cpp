@@ -71,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     buildSysExMessage (requestMessage, data[0], requestPayload, sizeof (requestPayload), data[1]);
     SysExRequest request (requestMessage);
     request.setExpectedReplyCount (-1);
+    // A second request that holds every frame, matched or not.
+    SysExRequest everything (requestMessage);
+    everything.setExpectedReplyCount (-1);
 
     // The 7-to-8 unpacker on the raw bytes.
     std::vector<uint8_t> unpacked (1024);
@@ -91,21 +94,25 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         matchReply (nullptr, frame);
         if (matchReply (&request, frame))
             request.addReply (frame);
+        everything.addReply (frame);
         start = end;
     }
 
-    // The readers of whole runs over whatever was accepted.
-    request.setExpectedReplyCount (static_cast<int32_t> (request.getNumReplies()));
-    IrCaptureReply reply;
-    parseIrCaptureReply (request, reply);
-    CaptureDump capture;
-    parseCaptureDump (request, capture);
-    CabDump cab;
-    parseCabDump (request, cab);
-    PlenaraCabDump plenara;
-    parsePlenaraCabDump (request, plenara);
-    uint8_t a = 0, b = 0;
-    juce::OwnedArray<juce::MemoryBlock> dumps;
-    splitFileCheckDumps (request, a, b, dumps);
+    // The readers of whole runs over the accepted frames and over all of them.
+    for (auto* r : { &request, &everything })
+    {
+        r->setExpectedReplyCount (static_cast<int32_t> (r->getNumReplies()));
+        IrCaptureReply reply;
+        parseIrCaptureReply (*r, reply);
+        CaptureDump capture;
+        parseCaptureDump (*r, capture);
+        CabDump cab;
+        parseCabDump (*r, cab);
+        PlenaraCabDump plenara;
+        parsePlenaraCabDump (*r, plenara);
+        uint8_t a = 0, b = 0;
+        juce::OwnedArray<juce::MemoryBlock> dumps;
+        splitFileCheckDumps (*r, a, b, dumps);
+    }
     return 0;
 }
