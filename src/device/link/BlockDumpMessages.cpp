@@ -3,7 +3,7 @@
 
 bool parseBlockDumpHeader (const juce::MidiMessage& message, BlockDumpHeader& header)
 {
-    if (! isFrameWithFunction (message, BlockDump::headerFunction))
+    if (! isFrameWithFunction (message, BlockDumpMessage::headerFunction))
         return false;
     header = BlockDumpHeader();
     header.id = static_cast<uint16_t> (decodeSeptets (&message, 6, 2));

@@ -7,7 +7,7 @@
 // end message, the answer to request 0x1F. Reply matching reads the header
 // to learn how many messages the dump has.
 
-namespace BlockDump
+namespace BlockDumpMessage
 {
 constexpr uint8_t requestFunction = 0x1F;
 constexpr uint8_t headerFunction = 0x74;
