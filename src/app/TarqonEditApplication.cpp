@@ -15,6 +15,24 @@ std::function<void()>& shutdownHook()
 }
 }
 
+namespace
+{
+// Content of the main window until the panels exist.
+class StartContent final : public juce::Component
+{
+public:
+    StartContent() { setSize (1280, 932); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff1c1d20));
+        g.setColour (juce::Colour (0xffd8d8d8));
+        g.setFont (juce::Font (28.0f, juce::Font::bold));
+        g.drawText ("Tarqon-Edit III", getLocalBounds(), juce::Justification::centred);
+    }
+};
+}
+
 class TarqonEditApplication::MainWindow final : public juce::DocumentWindow
 {
 public:
@@ -22,9 +40,7 @@ public:
         : juce::DocumentWindow (name, juce::Colours::black, juce::DocumentWindow::allButtons)
     {
         setUsingNativeTitleBar (true);
-        auto* content = new juce::Component();
-        content->setSize (1280, 932);
-        setContentOwned (content, true);
+        setContentOwned (new StartContent(), true);
         setResizable (true, true);
         if (auto* constrainer = getConstrainer())
         {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The unit's cabinet (impulse response) banks. The user banks are User 1,
+// User 2 and User 3 (user bank index 0, 1, 2).
+enum CabBankKind
+{
+    cabBankFactory1 = 0,   // "F1:"
+    cabBankFactory2 = 1,   // "F2:"
+    cabBankUser1 = 2,      // "U1:"
+    cabBankUser2 = 3,      // "U2:"
+    cabBankLegacy = 4,     // "L:"
+    cabBankScratchpad = 5, // "S:"
+    cabBankUser3 = 6       // "U3PN:"
+};
+
+// The location text of a cabinet: the bank's prefix (none for an unknown
+// kind) followed by slot + 1 as four digits, so kind 2 slot 0 is "U1:0001".
+// Whatever out held before is replaced.
+void formatCabLocation (int kind, int slot, juce::String& out);
+
+// User 1 -> 0, User 2 -> 1, User 3 -> 2; -1 for any other kind.
+int getUserCabBankIndex (int kind) noexcept;
+
+// The item id of a cabinet in the memory lists: kind * 1024 + slot for the
+// user banks, 4096 + slot for the scratchpad, -1 for other kinds.
+int getCabBankItemId (int kind, int slot) noexcept;

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "skin/CabinetNameFormat.h"
+
+namespace
+{
+juce::String capitalised (const juce::String& text)
+{
+    auto copy = text;
+    capitaliseCabName (copy);
+    return copy;
+}
+
+juce::StringArray wordsOf (const juce::String& text)
+{
+    juce::StringArray words;
+    splitIntoWords (text, words);
+    return words;
+}
+}
+
+TEST (CabinetNameFormat, SplitsWhereTheCharacterClassChanges)
+{
+    EXPECT_EQ (wordsOf ("4X12 RECTO V30"), juce::StringArray ({ "4", "X", "12", " ", "RECTO", " ", "V", "30" }));
+    EXPECT_EQ (wordsOf (""), juce::StringArray ({ "" }));
+    EXPECT_EQ (wordsOf ("DON'T"), juce::StringArray ({ "DON", "'", "T" }));
+    EXPECT_EQ (wordsOf ("A  B"), juce::StringArray ({ "A", "  ", "B" }));
+    EXPECT_EQ (wordsOf ("W/ MIC"), juce::StringArray ({ "W", "/", " ", "MIC" }));
+    EXPECT_EQ (wordsOf ("(1)..."), juce::StringArray ({ "(", "1", ")..." }));
+
+    // Characters above 127 belong to no class: they never end a word, and a
+    // letter followed by one ends its word.
+    const juce::String accented = juce::String::fromUTF8 ("CAF\xc3\x89 \xc3\x89T\xc3\x89");
+    juce::StringArray expected;
+    expected.add ("CAF");
+    expected.add (juce::String::fromUTF8 ("\xc3\x89 "));
+    expected.add (juce::String::fromUTF8 ("\xc3\x89T"));
+    expected.add (juce::String::fromUTF8 ("\xc3\x89"));
+    EXPECT_EQ (wordsOf (accented), expected);
+
+    // Concatenating the words gives back the text.
+    for (auto* text : { "4X12 RECTO V30", "  LEAD, 2ND MIC!! ", "A/B-C_D", "x" })
+        EXPECT_EQ (wordsOf (text).joinIntoString (""), text);
+}
+
+TEST (CabinetNameFormat, AbbreviationTable)
+{
+    EXPECT_EQ (getKnownAbbreviationCount(), 110);
+    EXPECT_STREQ (getKnownAbbreviation (0), "AA");
+    EXPECT_STREQ (getKnownAbbreviation (9), "TQ");
+    EXPECT_STREQ (getKnownAbbreviation (24), "dB");
+    EXPECT_STREQ (getKnownAbbreviation (109), "XTC");
+    EXPECT_EQ (getKnownAbbreviation (110), nullptr);
+    EXPECT_EQ (getKnownAbbreviation (-1), nullptr);
+
+    for (auto* word : { "FRFR", "dBu", "pF", "USA", "SPDIF", "VIII", "QVL" })
+        EXPECT_TRUE (isKnownAbbreviation (word)) << word;
+
+    for (auto* word : { "frfr", "DBU", "PF", "Usa", "", "FRFR ", "X" })
+        EXPECT_FALSE (isKnownAbbreviation (word)) << word;
+}
+
+TEST (CabinetNameFormat, Rewrites)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "4X12 RECTO V30", "4x12 Recto V30" },
+        { "1X12 US DELUXE", "1x12 US Deluxe" },
+        { "2X10 CLEAN", "2x10 Clean" },
+        { "MARSHALL'S", "Marshall's" },
+        { "W/ MIC", "w/ Mic" },
+        { "W MIC", "W Mic" },
+        { "STERE0", "Stereo" },
+        { "EIGTH", "Eighth" },
+        { "FRFR 1", "FRFR 1" },
+        { "frfr 1", "Frfr 1" },
+        { "12DB", "12dB" },
+        { "X12", "X12" },
+        { "", "" },
+        { "1ST 2ND 3RD 4TH", "1st 2nd 3rd 4th" },
+        { "10US", "10US" },          // "US" is in the table and stays
+        { "10Us", "10us" },
+        { "DB BOOST", "dB Boost" },
+        { "HYVONA 412", "Hyvona 412" },
+        { "JMPRE", "JMPre" },
+        { "jmpre", "JMPre" },
+        { "4 X 12", "4 X 12" },      // a blank is not made of digits
+        { "4X", "4X" },
+        { "x12 open", "X12 Open" },
+        { "EQ-MATCH LED", "EQ-Match LED" },
+        { "  TWO  BLANKS ", "  Two  Blanks " },
+        { "ROCK 'N' ROLL", "Rock 'N' Roll" },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (capitalised (c.first), c.second) << c.first;
+}
+
+// Letters that continue a word after an apostrophe stay lower case: a
+// contraction is one word, not two.
+TEST (CabinetNameFormat, ContractionsKeepLowerCaseAfterTheApostrophe)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "DON'T", "Don't" },
+        { "I'VE GOT", "I've Got" },
+        { "WE'RE", "We're" },
+        { "O'NEILL 2X12", "O'neill 2x12" },
+        { "60'S", "60's" },
+        { "'S", "'s" },
+        { "'QUOTED'", "'Quoted'" },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (capitalised (c.first), c.second) << c.first;
+}
+
+TEST (CabinetNameFormat, CharactersOutsideAsciiKeepTheirCase)
+{
+    EXPECT_EQ (capitalised (juce::String::fromUTF8 ("\xc3\x89T\xc3\x89 CAB")), juce::String::fromUTF8 ("\xc3\x89t\xc3\x89 Cab"));
+    EXPECT_EQ (capitalised (juce::String::fromUTF8 ("caf\xc3\xa9")), juce::String::fromUTF8 ("Caf\xc3\xa9"));
+}
