@@ -1,4 +1,5 @@
 #include "skin/SharedUtilities.h"
+#include "model/EffectIdentifiers.h"
 #include "platform/Folders.h"
 
 #include <cerrno>
@@ -29,6 +30,11 @@ void buildNumberedNameList (int start, int count, const juce::String& prefix, co
     const int width = static_cast<int> (std::log10 (static_cast<float> (count))) + 1;
     for (int i = 0; i < count; ++i)
         list.add (prefix + juce::String (start + i).paddedLeft ('0', width) + suffix);
+}
+
+void buildSortedEffectNameList (juce::StringArray& list)
+{
+    buildSortedEffectNameList (effectIdDisplayNameTable, list);
 }
 
 int compareStringsNaturally (const juce::String* a, const juce::String* b)

@@ -152,9 +152,12 @@ int findTableSecondByFirst (const Row* table, int wanted)
     }
 }
 
-// Takes the name of every row of an {id, name} table (the effect instance
-// display-name table), sorts them naturally ignoring case and appends them to
-// the list in that order.
+// The display name of every effect instance id, sorted naturally ignoring
+// case, appended to the list.
+void buildSortedEffectNameList (juce::StringArray& list);
+
+// The same over any {id, name} table: the name of every row, sorted
+// naturally ignoring case, appended to the list.
 template <typename Row>
 void buildSortedEffectNameList (const Row* effectNameTable, juce::StringArray& list)
 {

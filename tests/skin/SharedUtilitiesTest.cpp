@@ -279,3 +279,15 @@ TEST (SharedProgramFolder, IsTheFoldersProgramFolder)
     testsupport::TempHome home;
     EXPECT_EQ (getProgramFolderPath(), home.getFolders().getProgramFolder().getFullPathName());
 }
+
+TEST (SharedTables, TheEffectNameListHoldsEveryEffectSorted)
+{
+    juce::StringArray list;
+    buildSortedEffectNameList (list);
+    ASSERT_EQ (list.size(), 211);
+    EXPECT_TRUE (list.contains ("Amp 1"));
+    EXPECT_TRUE (list.contains ("Shunt"));
+    EXPECT_LT (list.indexOf ("Modifier 2"), list.indexOf ("Modifier 10"));
+    for (int i = 1; i < list.size(); ++i)
+        EXPECT_LE (list[i - 1].compareNatural (list[i], false), 0) << list[i - 1] << " / " << list[i];
+}
