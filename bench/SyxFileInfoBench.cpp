@@ -64,4 +64,19 @@ void BM_ExtractSyxMessages (benchmark::State& state)
     state.SetComplexityN (state.range (0));
 }
 BENCHMARK (BM_ExtractSyxMessages)->RangeMultiplier (4)->Range (1 << 18, 16 << 20)->Arg (20 << 20)->Complexity (benchmark::oN)->Unit (benchmark::kMillisecond);
+
+void BM_ReadSyxDumps (benchmark::State& state)
+{
+    const SyxFileInfo info (makeBankFile (static_cast<size_t> (state.range (0))));
+    for (auto _ : state)
+    {
+        uint8_t a = 0, b = 0;
+        juce::OwnedArray<juce::MemoryBlock> dumps;
+        info.readDumpMessages (16, a, b, dumps);
+        benchmark::DoNotOptimize (dumps.size());
+    }
+    state.SetBytesProcessed (static_cast<int64_t> (state.iterations()) * static_cast<int64_t> (info.getData().getSize()));
+    state.SetComplexityN (state.range (0));
+}
+BENCHMARK (BM_ReadSyxDumps)->RangeMultiplier (4)->Range (1 << 18, 16 << 20)->Arg (20 << 20)->Complexity (benchmark::oN)->Unit (benchmark::kMillisecond);
 }

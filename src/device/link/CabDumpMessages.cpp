@@ -1,4 +1,5 @@
 #include "device/link/CabDumpMessages.h"
+#include "device/link/Checksums.h"
 #include "device/link/SysExRequest.h"
 
 #include <vector>
@@ -93,16 +94,8 @@ bool readDumpReplies (const SysExRequest& request, std::initializer_list<uint8_t
 
 uint32_t sampleWordsXor (const juce::MemoryBlock& samples) noexcept
 {
-    const auto* d = static_cast<const uint8_t*> (samples.getData());
-    const size_t n = samples.getSize() / 4;
-    uint32_t x = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        uint32_t w;
-        std::memcpy (&w, d + 4 * i, 4);
-        x ^= w;
-    }
-    return x;
+    // MemoryBlock storage is allocated with malloc's alignment.
+    return xorChecksum32 (static_cast<const uint32_t*> (samples.getData()), samples.getSize() / 4);
 }
 
 //==============================================================================

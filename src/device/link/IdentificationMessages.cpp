@@ -1,4 +1,5 @@
 #include "device/link/IdentificationMessages.h"
+#include "device/link/SmallReplies.h"
 
 namespace
 {
@@ -141,10 +142,12 @@ bool parseDeviceInfo (const juce::MidiMessage& message, DeviceInfo& info, uint8_
     const auto* data = message.getRawData();
     if (data[5] == IdentificationMessage::statusFunction)
     {
-        if (message.getRawDataSize() > 7)
+        // The unit refused the request.
+        StatusReply reply;
+        if (parseStatusReply (message, reply))
         {
-            answeredFunction = data[6];
-            status = data[7];
+            answeredFunction = reply.answeredFunction;
+            status = reply.status;
         }
         return false;
     }

@@ -1,4 +1,5 @@
 #include "device/link/PresetDumpMessages.h"
+#include "device/link/Checksums.h"
 #include "device/link/SysExLayout.h"
 #include "device/link/SysExRequest.h"
 #include "device/link/SysExWriter.h"
@@ -63,16 +64,8 @@ int32_t presetDumpReplyCount (uint8_t model) noexcept
 
 uint32_t presetImageChecksum (const juce::MemoryBlock& words) noexcept
 {
-    const auto* d = static_cast<const uint8_t*> (words.getData());
-    const size_t n = words.getSize() / 2;
-    uint16_t x = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        uint16_t w;
-        std::memcpy (&w, d + 2 * i, 2);
-        x ^= w;
-    }
-    return x;
+    // MemoryBlock storage is allocated with malloc's alignment.
+    return xorChecksum16 (static_cast<const uint16_t*> (words.getData()), words.getSize() / 2);
 }
 
 bool buildGetPresetDump (SysExRequest& request, const PresetLocation& location, uint8_t model)

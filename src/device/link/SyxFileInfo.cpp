@@ -1,5 +1,6 @@
 #include "device/link/SyxFileInfo.h"
 #include "device/link/IdentificationMessages.h"
+#include "device/link/IrCaptureMessages.h"
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExBuffer.h"
 #include "device/link/SysExMessage.h"
@@ -180,8 +181,25 @@ void SyxFileInfo::extractMessages (uint8_t function, uint8_t model, juce::OwnedA
     out.add (new juce::MemoryBlock (bytes + pieceStart, static_cast<size_t> (size - pieceStart)));
 }
 
-bool SyxFileInfo::readDumpMessages (uint8_t, uint8_t&, uint8_t&, juce::OwnedArray<juce::MemoryBlock>& out) const
+bool SyxFileInfo::readDumpMessages (uint8_t model, uint8_t& value1, uint8_t& value2,
+                                    juce::OwnedArray<juce::MemoryBlock>& out) const
 {
-    out.clear();
-    return false;
+    // The file's messages become the replies of a file check that is never
+    // sent, so that they are cut exactly as the unit's own replies would be.
+    juce::OwnedArray<juce::MemoryBlock> pieces;
+    extractMessages (0xFF, model, pieces);
+
+    SysExRequest request (SysExRequest::defaultTimeoutMs);
+    if (buildFileCheckRequest (request, model))
+    {
+        request.setExpectedReplyCount (pieces.size());
+        for (auto* piece : pieces)
+            request.addReply (juce::MidiMessage (piece->getData(), static_cast<int> (piece->getSize())));
+    }
+    pieces.clear();
+
+    const bool ok = splitFileCheckDumps (request, value1, value2, out);
+    if (! ok)
+        out.clear(); // partial results never reach the caller
+    return ok;
 }

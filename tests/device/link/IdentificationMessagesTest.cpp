@@ -139,6 +139,10 @@ TEST (IdentificationMessages, DeviceInfoCarriesThePresetCountOnlyWhenLongEnough)
     EXPECT_EQ (info.presetCount, 0);
     EXPECT_EQ (info.value2, 0);
 
+    // A status reply too short to hold its status leaves the two bytes alone.
+    EXPECT_FALSE (parseDeviceInfo (messageOf (Bytes { 0xF0, 0x00, 0x7E, 0x21, 0x10, 0x64, 0x47 }), info, answered, status));
+    EXPECT_EQ (status, 0x02);
+
     EXPECT_FALSE (parseDeviceInfo (messageOf (rawFrame (16, 0x08, fields)), info, answered, status));
 }
 

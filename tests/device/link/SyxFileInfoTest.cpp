@@ -251,3 +251,134 @@ TEST (SyxFileInfo, ExtractMessagesCutsAtEveryOccurrence)
     SyxFileInfo().extractMessages (0xFF, 16, empty);
     EXPECT_EQ (empty.size(), 0);
 }
+
+namespace
+{
+// Reads one block of readDumpMessages as the replies of the request that
+// would have fetched it from the unit.
+bool parsesAsPreset (const juce::MemoryBlock& block, PresetImage& image)
+{
+    SysExRequest request (SysExRequest::defaultTimeoutMs);
+    buildGetPresetDump (request, { 0, 0, 0 }, 16);
+    setReplies (request, splitFrames (block));
+    return parsePresetDump (request, image);
+}
+
+bool parsesAsCab (const juce::MemoryBlock& block, CabDump& cab)
+{
+    SysExRequest request (SysExRequest::defaultTimeoutMs);
+    buildGetCab (request, 0, 16);
+    setReplies (request, splitFrames (block));
+    return parseCabDump (request, cab);
+}
+
+uint8_t firstFunction (const juce::MemoryBlock& block)
+{
+    uint8_t function = 0;
+    getFunctionByte (block, function);
+    return function;
+}
+}
+
+TEST_F (SyxFileInfoFiles, BundleFilesSplitIntoDumpsThatParse)
+{
+    const auto info = writeAndLoad (SyxBytes().fileCheck (0x0F, 0x02).preset (2049, 0, 9).cab (1000, 1025).cab (3, 7).bytes);
+    ASSERT_EQ (info.analyse(), syxPresetBundle);
+
+    uint8_t a = 0, b = 0;
+    juce::OwnedArray<juce::MemoryBlock> dumps;
+    ASSERT_TRUE (info.readDumpMessages (16, a, b, dumps));
+    EXPECT_EQ (a, 0x0F);
+    EXPECT_EQ (b, 0x02);
+    ASSERT_EQ (dumps.size(), 3);
+
+    PresetImage image;
+    ASSERT_TRUE (parsesAsPreset (*dumps[0], image));
+    EXPECT_EQ (image.slot, 9);
+    EXPECT_EQ (image.getNumWords(), 2049);
+
+    CabDump cab;
+    ASSERT_TRUE (parsesAsCab (*dumps[1], cab));
+    EXPECT_EQ (cab.slot, 1025);
+    EXPECT_EQ (cab.samples.getSize(), 4000u);
+    ASSERT_TRUE (parsesAsCab (*dumps[2], cab));
+    EXPECT_EQ (cab.slot, 7);
+}
+
+TEST_F (SyxFileInfoFiles, BanksSplitIntoOneDumpEach)
+{
+    struct Case { const char* name; juce::MemoryBlock bytes; int dumps; uint8_t function; };
+    const Case cases[] = {
+        { "presetbank", SyxBytes().preset (10).preset (2049, 0, 1).preset (1).bytes, 3, 0x77 },
+        { "cabbank", SyxBytes().cab (10).cab (300, 1).bytes, 2, 0x7A },
+        { "bundlebank", SyxBytes().fileCheck().preset (10).cab (10).fileCheck().preset (10).bytes, 3, 0 },
+        { "stray", SyxBytes().preset (10).raw ({ 0xF7 }).preset (10, 0, 1).bytes, 2, 0x77 },
+    };
+    for (auto& c : cases)
+    {
+        const auto info = writeAndLoad (c.bytes, juce::String (c.name) + ".syx");
+        uint8_t a = 0, b = 0;
+        juce::OwnedArray<juce::MemoryBlock> dumps;
+        ASSERT_TRUE (info.readDumpMessages (16, a, b, dumps)) << c.name;
+        ASSERT_EQ (dumps.size(), c.dumps) << c.name;
+        for (auto* dump : dumps)
+        {
+            const auto function = firstFunction (*dump);
+            if (c.function != 0)
+            {
+                EXPECT_EQ (function, c.function) << c.name;
+            }
+            PresetImage image;
+            CabDump cab;
+            EXPECT_TRUE (function == 0x77 ? parsesAsPreset (*dump, image) : parsesAsCab (*dump, cab)) << c.name;
+        }
+    }
+}
+
+TEST_F (SyxFileInfoFiles, FilesThatDoNotSplitLeaveTheListEmpty)
+{
+    const juce::MemoryBlock cases[] = {
+        [] { auto b = SyxBytes().preset (10).bytes; b.insert ("\x01\x02", 2, 0); return b; }(), // stray leading bytes
+        SyxBytes().preset (10).frame (0x74, { 1, 0, 0, 0 }).bytes,                              // a block dump message
+        SyxBytes().plenaraCab (10).bytes,                                                        // not a file-check dump
+    };
+    for (auto& bytes : cases)
+    {
+        const SyxFileInfo info (bytes);
+        uint8_t a = 0, b = 0;
+        juce::OwnedArray<juce::MemoryBlock> dumps;
+        dumps.add (new juce::MemoryBlock ("left over", 9));
+        EXPECT_FALSE (info.readDumpMessages (16, a, b, dumps));
+        EXPECT_TRUE (dumps.isEmpty());
+    }
+
+    // No bytes: nothing to split, and that is no failure.
+    uint8_t a = 0, b = 0;
+    juce::OwnedArray<juce::MemoryBlock> dumps;
+    EXPECT_TRUE (SyxFileInfo().readDumpMessages (16, a, b, dumps));
+    EXPECT_TRUE (dumps.isEmpty());
+}
+
+TEST_F (SyxFileInfoFiles, MessagesOfAnotherModelStayInsideTheDumpBeforeThem)
+{
+    // Split for model 16, the model-17 dump rides inside the first dump's
+    // footer piece. Split for model 17, the model-16 frames before the first
+    // model-17 frame form one piece, which starts with a preset header and so
+    // counts as a dump of its own.
+    SyxBytes file;
+    file.preset (10);
+    file.raw (bytesOf (SyxBytes (17).preset (5).bytes));
+    const SyxFileInfo info (file.bytes);
+
+    uint8_t a = 0, b = 0;
+    juce::OwnedArray<juce::MemoryBlock> dumps;
+    ASSERT_TRUE (info.readDumpMessages (16, a, b, dumps));
+    ASSERT_EQ (dumps.size(), 1);
+    EXPECT_EQ (dumps[0]->getSize(), file.bytes.getSize());
+
+    juce::OwnedArray<juce::MemoryBlock> forNelvar;
+    ASSERT_TRUE (info.readDumpMessages (17, a, b, forNelvar));
+    ASSERT_EQ (forNelvar.size(), 2);
+    EXPECT_EQ (*forNelvar[0], SyxBytes().preset (10).bytes);
+    EXPECT_EQ (*forNelvar[1], SyxBytes (17).preset (5).bytes);
+}
