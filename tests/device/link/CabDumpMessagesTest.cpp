@@ -115,7 +115,7 @@ TEST (CabDumpMessages, DataMessagesArePaddedToTheirWordPlaces)
         CabDataChunk chunk;
         ASSERT_TRUE (parseCabDumpData (m, chunk));
         EXPECT_EQ (chunk.count, 10u);
-        EXPECT_EQ (chunk.words, samples);
+        EXPECT_EQ (bytesOf (chunk.words), bytesOf (samples));
     }
 
     // Words past the word places are not sent.
@@ -151,7 +151,7 @@ TEST (CabDumpMessages, PlenaraMessagesCarryBankIndexAndUnpaddedWords)
     EXPECT_EQ (m.getRawDataSize(), 52 + 8);
     juce::MemoryBlock back ("junk", 4);
     ASSERT_TRUE (parsePlenaraCabData (m, back));
-    EXPECT_EQ (back, samples);
+    EXPECT_EQ (bytesOf (back), bytesOf (samples));
 
     uint32_t value = 1;
     ASSERT_TRUE (parsePlenaraCabFooter (messageOf (Bytes { 0xF0, 0x00, 0x7E, 0x21, 0x10, 0x5C, 0x01, 0x02, 0x03, 0x04 }), value));
@@ -183,7 +183,7 @@ TEST (CabDumpMessages, CaptureHeaderReadsItsWordCountHighSeptetFirst)
     refreshChecksum (bytes);
     CabDataChunk chunk;
     ASSERT_TRUE (parseCabDump2Data (messageOf (bytes), chunk));
-    EXPECT_EQ (chunk.words, samples);
+    EXPECT_EQ (bytesOf (chunk.words), bytesOf (samples));
     uint32_t footer = 0;
     ASSERT_TRUE (parseCabDump2Footer (messageOf (rawFrame (16, 0x69, { 0x7F, 0x7F, 0x7F, 0x7F, 0x7F })), footer));
     EXPECT_EQ (footer, 0xFFFFFFFFu);
@@ -203,7 +203,7 @@ TEST (CabDumpMessages, UserCabinetDumpsRoundTrip)
         CabDump dump;
         ASSERT_TRUE (parseCabDump (*request, dump)) << int (c.model);
         EXPECT_EQ (dump.slot, static_cast<int32_t> (c.slot));
-        EXPECT_EQ (dump.samples, samples);
+        EXPECT_EQ (bytesOf (dump.samples), bytesOf (samples));
 
         if (c.words > 0)
         {
@@ -229,7 +229,7 @@ TEST (CabDumpMessages, PlenaraDumpsRoundTrip)
         ASSERT_TRUE (parsePlenaraCabDump (*request, dump));
         EXPECT_EQ (dump.slot, 6u);
         EXPECT_EQ (dump.index, 1000u);
-        EXPECT_EQ (dump.samples, samples);
+        EXPECT_EQ (bytesOf (dump.samples), bytesOf (samples));
     }
 
     changeOneWord (frames, 3, 255);
@@ -252,7 +252,7 @@ TEST (CabDumpMessages, DumpReadersSkipStatusRepliesAndRefuseOtherMessages)
         auto request = requestWith (0x40, withStatus);
         CabDump dump;
         EXPECT_TRUE (parseCabDump (*request, dump));
-        EXPECT_EQ (dump.samples, samples);
+        EXPECT_EQ (bytesOf (dump.samples), bytesOf (samples));
     }
     {
         auto withPlenara = frames;

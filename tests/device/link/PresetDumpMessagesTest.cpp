@@ -171,7 +171,7 @@ TEST (PresetDumpMessages, DumpsRoundTripThroughFramesAndReassembly)
         ASSERT_TRUE (parsePresetDump (*request, back)) << int (c.model) << "/" << c.words;
         EXPECT_EQ (back.bank, 3);
         EXPECT_EQ (back.slot, 17);
-        EXPECT_EQ (back.words, image.words);
+        EXPECT_EQ (bytesOf (back.words), bytesOf (image.words));
     }
 }
 
@@ -212,7 +212,7 @@ TEST (PresetDumpMessages, ReassemblyKeepsOnlyDataAfterTheLastHeader)
     auto request = presetRequestWith (replies, 16);
     PresetImage back;
     ASSERT_TRUE (parsePresetDump (*request, back));
-    EXPECT_EQ (back.words, image.words);
+    EXPECT_EQ (bytesOf (back.words), bytesOf (image.words));
 }
 
 TEST (PresetDumpMessages, ReassemblyRefusesIncompleteOrForeignReplies)

@@ -87,7 +87,7 @@ protected:
         EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         SyxFileInfo info;
         EXPECT_TRUE (info.loadFile (file));
-        EXPECT_EQ (info.getData(), bytes);
+        EXPECT_EQ (bytesOf (info.getData()), bytesOf (bytes));
         return info;
     }
 };
@@ -246,7 +246,7 @@ TEST (SyxFileInfo, ExtractMessagesCutsAtEveryOccurrence)
     juce::OwnedArray<juce::MemoryBlock> none;
     info.extractMessages (0x7A, 16, none);
     ASSERT_EQ (none.size(), 1);
-    EXPECT_EQ (*none[0], file.bytes);
+    EXPECT_EQ (bytesOf (*none[0]), bytesOf (file.bytes));
     juce::OwnedArray<juce::MemoryBlock> empty;
     SyxFileInfo().extractMessages (0xFF, 16, empty);
     EXPECT_EQ (empty.size(), 0);
@@ -379,6 +379,6 @@ TEST_F (SyxFileInfoFiles, MessagesOfAnotherModelStayInsideTheDumpBeforeThem)
     juce::OwnedArray<juce::MemoryBlock> forNelvar;
     ASSERT_TRUE (info.readDumpMessages (17, a, b, forNelvar));
     ASSERT_EQ (forNelvar.size(), 2);
-    EXPECT_EQ (*forNelvar[0], SyxBytes().preset (10).bytes);
-    EXPECT_EQ (*forNelvar[1], SyxBytes (17).preset (5).bytes);
+    EXPECT_EQ (bytesOf (*forNelvar[0]), bytesOf (SyxBytes().preset (10).bytes));
+    EXPECT_EQ (bytesOf (*forNelvar[1]), bytesOf (SyxBytes (17).preset (5).bytes));
 }
