@@ -9,9 +9,11 @@ namespace
 juce::JUCEApplicationBase* noApplication() { return nullptr; }
 }
 
-TestApplication::TestApplication()
+TestApplication::TestApplication (const std::function<void()>& beforeConstruction)
 {
     SingletonHolderBase::beginNewRunForTesting();
+    if (beforeConstruction)
+        beforeConstruction();
 
     // JUCE expects an application object only in a program started by its
     // application entry; it tells by the creation function being set. Set it

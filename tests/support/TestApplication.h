@@ -2,6 +2,7 @@
 
 #include "app/TarqonEditApplication.h"
 
+#include <functional>
 #include <memory>
 
 namespace testsupport
@@ -19,7 +20,10 @@ namespace testsupport
 class TestApplication
 {
 public:
-    TestApplication();
+    // beforeConstruction runs after the holders started a fresh run and
+    // before the application object is made (a test may, for instance, use
+    // up a holder so that its manager is absent).
+    explicit TestApplication (const std::function<void()>& beforeConstruction = {});
     ~TestApplication();
 
     TarqonEditApplication& get() noexcept { return *app; }
