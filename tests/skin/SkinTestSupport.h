@@ -28,7 +28,8 @@ inline juce::MemoryBlock zipBytes (const std::vector<Entry>& entries)
 {
     juce::ZipFile::Builder builder;
     for (const auto& [name, data] : entries)
-        builder.addEntry (new juce::MemoryInputStream (data, true), 6, name, juce::Time());
+        // A date after 1980: the ZIP format cannot hold earlier ones.
+        builder.addEntry (new juce::MemoryInputStream (data, true), 6, name, juce::Time (2024, 0, 1, 12, 0));
 
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
