@@ -1,39 +1,8 @@
 #include "skin/ImageDepot.h"
+#include "model/EffectIdentifiers.h"
 
 namespace
 {
-// First effect id of each block type of the Tarqon III, in the order of the
-// unit's effect-id-to-block-type map (the first row of a type wins).
-// Mirrors the identifier tables of the effect model.
-struct FirstEffectOfType
-{
-    int blockType;
-    int effectId;
-};
-
-const FirstEffectOfType firstEffectOfType[] = {
-    { 0, 0 },     { 1, 1 },     { 2, 2 },     { 3, 3 },     { 4, 35 },    { 5, 36 },
-    { 41, 37 },   { 42, 38 },   { 43, 39 },   { 44, 40 },   { 45, 41 },
-    { 46, 42 },   { 47, 43 },   { 48, 44 },   { 49, 45 },
-    { 7, 46 },    { 8, 50 },    { 9, 54 },    { 10, 58 },   { 11, 62 },   { 12, 66 },
-    { 13, 70 },   { 14, 74 },   { 16, 78 },   { 17, 82 },   { 18, 86 },   { 19, 90 },
-    { 20, 94 },   { 21, 98 },   { 40, 102 },  { 22, 106 },  { 23, 110 },  { 24, 114 },
-    { 25, 118 },  { 26, 122 },  { 28, 126 },  { 31, 130 },  { 32, 134 },  { 33, 138 },
-    { 34, 142 },  { 35, 146 },  { 36, 150 },  { 37, 154 },  { 38, 158 },  { 39, 162 },
-    { 50, 166 },  { 51, 170 },  { 52, 174 },  { 15, 178 },  { 29, 182 },  { 30, 186 },
-    { 53, 190 },  { 54, 191 },  { 55, 195 },  { 56, 199 },  { 57, 200 },  { 58, 201 },
-    { 59, 202 },  { 60, 206 },  { 6, 1024 },
-};
-
-int getFirstEffectIdOfBlockType (int blockType) noexcept
-{
-    for (const auto& row : firstEffectOfType)
-        if (row.blockType == blockType)
-            return row.effectId;
-
-    return -1;
-}
-
 template <typename Enum>
 size_t indexOf (Enum value) noexcept
 {
@@ -79,7 +48,7 @@ BLOCK_IMAGES* ImageDepot::findImageSet (int effectId) const
 
 BLOCK_IMAGES* ImageDepot::findImageSetForBlockType (int blockType) const
 {
-    const auto effectId = getFirstEffectIdOfBlockType (blockType);
+    const auto effectId = getFirstEffectIdOfType (blockType);
     return effectId < 0 ? nullptr : findImageSet (effectId);
 }
 
