@@ -1,27 +1,54 @@
 # The two embedded archives: resources/app and resources/updater are zipped at
 # build time and linked into the program as binary data.
+#
+# tarqon_zip_folder(<out var> <name> <folder>
+#                   [GENERATED_DIR <dir> GENERATED_FILES <file>...])
+# Files made at build time (paths relative to GENERATED_DIR, each the output
+# of a custom command) are packed beside the folder's own files.
 function(tarqon_zip_folder out_var name folder)
+  cmake_parse_arguments(ZIP "" "GENERATED_DIR" "GENERATED_FILES" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*)
   list(FILTER files EXCLUDE REGEX "(^|/)\\.")
-  list(SORT files)
   set(zip ${CMAKE_BINARY_DIR}/archives/${name}.zip)
   set(deps "")
   foreach(f IN LISTS files)
     list(APPEND deps ${folder}/${f})
   endforeach()
+
+  if(ZIP_GENERATED_FILES)
+    # Both sets are gathered in a staging folder, so that the archive holds
+    # every file under its own relative name.
+    set(staging ${CMAKE_BINARY_DIR}/archives/${name}-staging)
+    set(stage_commands
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${folder} ${staging}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZIP_GENERATED_DIR} ${staging})
+    foreach(f IN LISTS ZIP_GENERATED_FILES)
+      list(APPEND deps ${ZIP_GENERATED_DIR}/${f})
+    endforeach()
+    list(APPEND files ${ZIP_GENERATED_FILES})
+    set(work_dir ${staging})
+  else()
+    set(stage_commands "")
+    set(work_dir ${folder})
+  endif()
+  list(SORT files)
+
   add_custom_command(
     OUTPUT ${zip}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/archives
+    ${stage_commands}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- ${files}
-    WORKING_DIRECTORY ${folder}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${work_dir} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- ${files}
     DEPENDS ${deps}
     COMMENT "Packing ${name}.zip"
     VERBATIM)
   set(${out_var} ${zip} PARENT_SCOPE)
 endfunction()
 
-tarqon_zip_folder(TARQON_APP_ZIP app ${CMAKE_SOURCE_DIR}/resources/app)
+tarqon_zip_folder(TARQON_APP_ZIP app ${CMAKE_SOURCE_DIR}/resources/app
+                  GENERATED_DIR ${TARQON_APP_GENERATED_DIR}
+                  GENERATED_FILES ${TARQON_APP_GENERATED_FILES})
 tarqon_zip_folder(TARQON_UPDATER_ZIP updater ${CMAKE_SOURCE_DIR}/resources/updater)
 
 # A small build-time tool turns the archives into C++ byte arrays.

@@ -1,5 +1,8 @@
 #include "app/TarqonEditApplication.h"
 
+#include "app/GlobalConfiguration.h"
+#include "app/TextStore.h"
+
 namespace
 {
 std::function<void()>& startupHook()
@@ -57,7 +60,8 @@ public:
     }
 };
 
-TarqonEditApplication::TarqonEditApplication() = default;
+// The base receives the container's address before the container is built.
+TarqonEditApplication::TarqonEditApplication() : Tier3Application (&container) {}
 TarqonEditApplication::~TarqonEditApplication() = default;
 
 void TarqonEditApplication::setStartupHook (std::function<void()> hook)  { startupHook() = std::move (hook); }
@@ -67,12 +71,31 @@ void TarqonEditApplication::initialise (const juce::String&)
 {
     if (startupHook())
         startupHook()();
+
+    // The second load of the run (the container made the first).
+    auto* settings = getConfiguration();
+    if (settings != nullptr)
+        settings->load();
+
+    if (auto* texts = getTextStore())
+    {
+        texts->setTables (textStoreKeyNames, textStoreDefaultTexts);
+        texts->setLanguage (settings != nullptr ? settings->language : 1);
+    }
+
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
 void TarqonEditApplication::shutdown()
 {
     mainWindow = nullptr;
+
+    // The message loop has ended, so no box can be shown any more; a failed
+    // save is at least not silent.
+    if (auto* settings = getConfiguration())
+        if (! settings->save())
+            juce::Logger::outputDebugString ("Tarqon-Edit III: " + settings->getLastSaveError());
+
     if (shutdownHook())
         shutdownHook()();
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "app/K3SingletonContainer.h"
+#include "app/Tier3Application.h"
+
 #include <functional>
 
-// The application object. It owns the main window for the length of the run.
-class TarqonEditApplication : public juce::JUCEApplication
+// The application object of the device. Its container creates every
+// long-lived manager when the object is constructed and destroys them when it
+// is deleted; initialise() opens the main window and shutdown() saves the
+// settings.
+class TarqonEditApplication : public Tier3Application
 {
 public:
     TarqonEditApplication();
     ~TarqonEditApplication() override;
-
-    const juce::String getApplicationName() override { return "Tarqon-Edit III"; }
-    const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
-    bool moreThanOneInstanceAllowed() override { return false; }
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
@@ -27,5 +28,8 @@ public:
 
 private:
     class MainWindow;
+    // Members in this order: the container is destroyed before a main window
+    // that would still exist.
     std::unique_ptr<MainWindow> mainWindow;
+    K3SingletonContainer container;
 };

@@ -1,0 +1,45 @@
+// Feeds arbitrary text to the skin document's text load and to the skin
+// value parsers (colours, justifications, rectangles), and walks the parsed
+// tree the way the skin readers do.
+#include "skin/SkinManager.h"
+#include "skin/SkinValueParsers.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size > 1 << 16)
+        return 0;
+
+    SkinManager skin;
+    const auto result = skin.loadFromXmlText (data, static_cast<int> (size), 2.0);
+    if (result.wasOk() != skin.isLoaded() || result.wasOk() != (skin.getRootElement() != nullptr))
+        __builtin_trap();
+
+    const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
+    (void) parseSkinColour (text);
+    (void) parseSkinJustification (text);
+    (void) juce::Rectangle<int>::fromString (text);
+    (void) juce::Rectangle<float>::fromString (text);
+
+    if (auto* root = skin.getRootElement())
+    {
+        for (auto* section : root->getChildIterator())
+        {
+            for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+            {
+                for (int i = 0; i < widget->getNumAttributes(); ++i)
+                {
+                    const auto value = widget->getAttributeValue (i);
+                    (void) parseSkinColour (value);
+                    (void) parseSkinJustification (value);
+                    (void) juce::Rectangle<int>::fromString (value);
+                }
+                (void) skin.getImage (SkinManager::hashName (widget->getStringAttribute ("image")));
+                (void) skin.getTypeface (widget->getStringAttribute ("font"));
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,160 @@
+#include "app/K3SingletonContainer.h"
+
+#include "app/GlobalConfiguration.h"
+#include "app/SnapshotList.h"
+#include "app/TextStore.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<K3SingletonContainer::Observer*> containerObserver { nullptr };
+
+using Member = SingletonContainer::Member;
+}
+
+const K3SingletonContainer::Order& K3SingletonContainer::getCreationOrder() noexcept
+{
+    static const Order order {
+        Member::skinManager,
+        Member::midiProcessing,
+        Member::imageDepot,
+        Member::configuration,
+        Member::effectManager,
+        Member::layoutManager,
+        Member::blockLibrary,
+        Member::textStore,
+        Member::snapshotList,
+        Member::presetTranslator,
+        Member::deviceLock,
+        Member::deviceManager,
+        Member::commandTarget,
+        Member::controlManager,
+    };
+    return order;
+}
+
+// Not the reverse of creation: the device manager goes first (it uses nearly
+// everything), the MIDI transport and the device lock last.
+const K3SingletonContainer::Order& K3SingletonContainer::getDestructionOrder() noexcept
+{
+    static const Order order {
+        Member::deviceManager,
+        Member::effectManager,
+        Member::layoutManager,
+        Member::blockLibrary,
+        Member::textStore,
+        Member::commandTarget,
+        Member::controlManager,
+        Member::snapshotList,
+        Member::skinManager,
+        Member::imageDepot,
+        Member::configuration,
+        Member::presetTranslator,
+        Member::midiProcessing,
+        Member::deviceLock,
+    };
+    return order;
+}
+
+void K3SingletonContainer::setObserver (Observer* observer) noexcept
+{
+    containerObserver.store (observer);
+}
+
+K3SingletonContainer::K3SingletonContainer()
+{
+    for (auto member : getCreationOrder())
+    {
+        create (member);
+        if (auto* observer = containerObserver.load())
+            observer->memberCreated (member, has (member));
+    }
+
+    if (configuration != nullptr)
+    {
+        configuration->load();
+        if (auto* observer = containerObserver.load())
+            observer->settingsLoaded();
+    }
+}
+
+K3SingletonContainer::~K3SingletonContainer()
+{
+    for (auto member : getDestructionOrder())
+    {
+        const bool hadOne = has (member);
+        destroy (member);
+        if (auto* observer = containerObserver.load())
+            observer->memberDestroyed (member, hadOne);
+    }
+}
+
+// Each subsystem adds its manager's step here, at its member's case, when the
+// manager exists. Until then the member stays null.
+void K3SingletonContainer::create (Member member)
+{
+    switch (member)
+    {
+        case Member::configuration:
+            // Made with the device's port names and colour file; loaded at the
+            // end of construction, after every other manager exists.
+            configuration = K3GlobalConfiguration::getInstance();
+            break;
+
+        case Member::textStore:
+            textStore = TextStore::getInstance();
+            break;
+
+        case Member::snapshotList:
+            snapshotList = SnapshotList::getInstance();
+            break;
+
+        case Member::skinManager:
+        case Member::midiProcessing:
+        case Member::imageDepot:
+        case Member::effectManager:
+        case Member::layoutManager:
+        case Member::blockLibrary:
+        case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
+        case Member::deviceLock:
+        case Member::deviceManager:
+        case Member::commandTarget:
+        case Member::controlManager:
+            break;
+    }
+}
+
+void K3SingletonContainer::destroy (Member member)
+{
+    switch (member)
+    {
+        case Member::configuration:
+            K3GlobalConfiguration::deleteInstance();
+            configuration = nullptr;
+            break;
+
+        case Member::textStore:
+            TextStore::deleteInstance();
+            textStore = nullptr;
+            break;
+
+        case Member::snapshotList:
+            SnapshotList::deleteInstance();
+            snapshotList = nullptr;
+            break;
+
+        case Member::skinManager:
+        case Member::midiProcessing:
+        case Member::imageDepot:
+        case Member::effectManager:
+        case Member::layoutManager:
+        case Member::blockLibrary:
+        case Member::presetTranslator: // deleted directly, not through a holder
+        case Member::deviceLock:       // deleted directly, not through a holder
+        case Member::deviceManager:
+        case Member::commandTarget:
+        case Member::controlManager:
+            break;
+    }
+}

@@ -1,0 +1,277 @@
+#include "skin/SkinManager.h"
+
+#include <cstring>
+
+namespace
+{
+const char* const notValidSkinText = "Not a valid Skin file";
+
+// The archive that accompanies a skin file must be a plain file name beside
+// it: a name that could reach another folder is refused.
+bool isPlainFileName (const juce::String& name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+
+    return ! name.containsAnyOf ("/\\") && ! name.containsChar (0);
+}
+}
+
+SkinManager::SkinManager()
+    : juce::FileBasedDocument (".xml", "*.xml", "Load Skin", "Save Skin")
+{
+}
+
+SkinManager::~SkinManager()
+{
+    // The root goes first, then every resource this document holds.
+    root.reset();
+    typefaces.clear();
+    typefaceNames.clear();
+    drawables.clear();
+    drawableNames.clear();
+    imagesByHash.clear();
+    images.clear();
+}
+
+//==============================================================================
+juce::Result SkinManager::loadFromXmlText (const void* text, int length, double requiredVersion)
+{
+    requiredEngineVersion = requiredVersion;
+    root.reset();
+
+    juce::String xmlText;
+    if (text != nullptr && length != 0)
+    {
+        const auto* bytes = static_cast<const char*> (text);
+        const auto size = length < 0 ? static_cast<int> (std::strlen (bytes)) : length;
+        xmlText = juce::String::createStringFromData (bytes, size);
+    }
+
+    std::unique_ptr<juce::XmlElement> parsed;
+    if (xmlText.isNotEmpty())
+        parsed = juce::XmlDocument::parse (xmlText);
+
+    const auto result = adoptRoot (std::move (parsed));
+    loaded = result.wasOk();
+    return result;
+}
+
+juce::Result SkinManager::adoptRoot (std::unique_ptr<juce::XmlElement> newRoot)
+{
+    root = std::move (newRoot);
+
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("SKIN"))
+    {
+        root.reset();
+        return juce::Result::fail (notValidSkinText);
+    }
+
+    archiveName = root->getStringAttribute ("skin");
+    foundEngineVersion = root->getDoubleAttribute ("skinEngineVersion", 0.0);
+
+    // An exact comparison: a NaN never matches.
+    if (! (foundEngineVersion == requiredEngineVersion))
+    {
+        root.reset();
+        return juce::Result::fail ("Wrong Skin Engine Version; " + juce::String (foundEngineVersion)
+                                   + " != " + juce::String (requiredEngineVersion));
+    }
+
+    if (archiveName.isEmpty())
+    {
+        root.reset();
+        return juce::Result::fail (notValidSkinText);
+    }
+
+    return juce::Result::ok();
+}
+
+//==============================================================================
+juce::Result SkinManager::loadSkinResources (juce::ZipFile& archive)
+{
+    const auto numEntries = archive.getNumEntries();
+    if (numEntries <= 0)
+        return juce::Result::fail (notValidSkinText);
+
+    for (int i = 0; i < numEntries; ++i)
+        loadResourceEntry (archive, i);
+
+    return juce::Result::ok();
+}
+
+void SkinManager::loadResourceEntry (juce::ZipFile& archive, int index)
+{
+    const auto* entry = archive.getEntry (index);
+    if (entry == nullptr)
+        return;
+
+    std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
+    if (stream == nullptr)
+        return;
+
+    const auto& name = entry->filename;
+
+    // Content decides first: a PNG is an image whatever its name says.
+    if (juce::ImageFileFormat::findImageFormatForStream (*stream) != nullptr)
+    {
+        addImage (name, true, stream.get());
+        return;
+    }
+
+    if (name.endsWithIgnoreCase (".svg"))
+        addDrawable (name, stream.get());
+    else if (name.endsWithIgnoreCase (".stf"))
+        addTypeface (name, stream.get(), true);
+    else if (name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf"))
+        addTypeface (name, stream.get(), false);
+}
+
+void SkinManager::addImage (const juce::String& name, bool enabled, juce::InputStream* stream)
+{
+    if (stream == nullptr || ! enabled)
+        return;
+
+    auto* format = juce::ImageFileFormat::findImageFormatForStream (*stream);
+    if (format == nullptr)
+        return;
+
+    auto image = format->decodeImage (*stream);
+    if (! image.isValid())
+        return;
+
+    const auto hash = hashName (name);
+
+    // The document's own reference keeps the image in the cache for good.
+    images.add (image);
+    imagesByHash.emplace (hash, image);
+    juce::ImageCache::addImageToCache (image, hash);
+}
+
+void SkinManager::addDrawable (const juce::String& name, juce::InputStream* stream)
+{
+    if (stream == nullptr)
+        return;
+
+    juce::MemoryBlock data;
+    stream->readIntoMemoryBlock (data);
+
+    // A name whose content does not parse still takes its place, so that the
+    // two arrays stay parallel.
+    drawableNames.add (name);
+    drawables.add (data.getSize() > 0 ? juce::Drawable::createFromImageData (data.getData(), data.getSize()).release()
+                                      : nullptr);
+}
+
+void SkinManager::addTypeface (const juce::String& name, juce::InputStream* stream, bool isCustom)
+{
+    if (stream == nullptr)
+        return;
+
+    juce::Typeface::Ptr typeface;
+
+    if (isCustom)
+    {
+        typeface = new juce::CustomTypeface (*stream);
+    }
+    else
+    {
+        juce::MemoryBlock data;
+        stream->readIntoMemoryBlock (data);
+        if (data.getSize() > 0)
+            typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    }
+
+    typefaceNames.add (name);
+    typefaces.add (typeface);
+}
+
+//==============================================================================
+juce::String SkinManager::getDocumentTitle()
+{
+    const auto file = getFile();
+    return file.existsAsFile() ? file.getFileNameWithoutExtension() : juce::String ("Unnamed");
+}
+
+juce::Result SkinManager::loadDocument (const juce::File& file)
+{
+    const auto result = adoptRoot (juce::parseXML (file));
+    if (result.failed())
+        return result;
+
+    // The archive lies beside the skin file; only a plain file name is taken.
+    const auto name = archiveName.substring (0, 256);
+    if (! isPlainFileName (name))
+        return juce::Result::fail (notValidSkinText);
+
+    const auto folder = file.getParentDirectory();
+    const auto archiveFile = folder.getChildFile (name);
+    if (archiveFile.getParentDirectory() != folder || ! archiveFile.existsAsFile())
+        return juce::Result::fail (notValidSkinText);
+
+    juce::ZipFile archive (archiveFile);
+    return loadSkinResources (archive);
+}
+
+juce::Result SkinManager::saveDocument (const juce::File&)
+{
+    return juce::Result::fail ("Couldn't create Skin file.");
+}
+
+juce::File SkinManager::getLastDocumentOpened()
+{
+    return {};
+}
+
+void SkinManager::setLastDocumentOpened (const juce::File&)
+{
+}
+
+//==============================================================================
+juce::Image SkinManager::findOwnOrCachedImage (juce::int64 nameHash) const
+{
+    // This document's own images answer first, so that two skin documents
+    // (the editor's and the updater's) holding an entry of the same name each
+    // get their own picture; the framework's cache answers for the rest.
+    const auto it = imagesByHash.find (nameHash);
+    if (it != imagesByHash.end())
+        return it->second;
+
+    return juce::ImageCache::getFromHashCode (nameHash);
+}
+
+juce::Image SkinManager::getImage (juce::int64 nameHash) const
+{
+    auto image = findOwnOrCachedImage (nameHash);
+    if (image.isValid())
+        return image;
+
+    return findOwnOrCachedImage (hashName (placeholderImageName));
+}
+
+juce::Drawable* SkinManager::getDrawable (const juce::String& name, bool createCopy) const
+{
+    const auto index = drawableNames.indexOf (name, false);
+    if (index < 0)
+        return nullptr;
+
+    auto* drawable = drawables[index];
+    if (drawable == nullptr || ! createCopy)
+        return drawable;
+
+    return drawable->createCopy().release();
+}
+
+juce::Typeface::Ptr SkinManager::findTypeface (const juce::String& name) const
+{
+    const auto index = typefaceNames.indexOf (name, false);
+    return index < 0 ? nullptr : typefaces[index];
+}
+
+juce::Typeface::Ptr SkinManager::getTypeface (const juce::String& name) const
+{
+    if (auto typeface = findTypeface (name))
+        return typeface;
+
+    return findTypeface (fallbackTypefaceName);
+}

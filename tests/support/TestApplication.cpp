@@ -1,0 +1,37 @@
+#include "support/TestApplication.h"
+
+#include "app/SingletonHolder.h"
+
+namespace testsupport
+{
+namespace
+{
+juce::JUCEApplicationBase* noApplication() { return nullptr; }
+}
+
+TestApplication::TestApplication (const std::function<void()>& beforeConstruction)
+{
+    SingletonHolderBase::beginNewRunForTesting();
+    if (beforeConstruction)
+        beforeConstruction();
+
+    // JUCE expects an application object only in a program started by its
+    // application entry; it tells by the creation function being set. Set it
+    // for the constructor only, so that nothing else in the test process
+    // behaves as in a standalone program.
+    const auto previous = juce::JUCEApplicationBase::createInstance;
+    juce::JUCEApplicationBase::createInstance = &noApplication;
+    app = std::make_unique<TarqonEditApplication>();
+    juce::JUCEApplicationBase::createInstance = previous;
+}
+
+TestApplication::~TestApplication()
+{
+    destroy();
+}
+
+void TestApplication::destroy()
+{
+    app.reset();
+}
+}
