@@ -16,7 +16,9 @@ bool copyNameToPaddedField (const juce::String& name, uint8_t* field)
     if (field == nullptr)
         return false;
     std::memset (field, ' ', paddedNameFieldSize);
-    auto p = name.trimEnd().getCharPointer();
+    // Keep the trimmed text alive while its characters are read.
+    const auto trimmed = name.trimEnd();
+    auto p = trimmed.getCharPointer();
     for (int i = 0; i < paddedNameFieldSize && ! p.isEmpty(); ++i)
         field[i] = static_cast<uint8_t> (static_cast<uint32_t> (p.getAndAdvance()) & 0x7F);
     return true;
