@@ -44,7 +44,10 @@ int buildSysExMessage (juce::MidiMessage& out, uint8_t function, const uint8_t* 
     frame[e] = sysexChecksum (frame.data(), e);
     frame[e + 1] = SysEx::end;
 
-    out = juce::MidiMessage (frame.data(), static_cast<int> (frame.size()));
+    // Copied, not moved: JUCE 7.0.5's move assignment of a MidiMessage drops
+    // the heap data the target held before without freeing it.
+    const juce::MidiMessage built (frame.data(), static_cast<int> (frame.size()));
+    out = built;
     return static_cast<int> (frame.size());
 }
 
