@@ -64,6 +64,17 @@ std::vector<uint8_t> expectedFunctions (uint8_t header, uint8_t data, size_t dat
     return f;
 }
 
+// The frames less one, copied: JUCE 7.0.5 leaks when an array of messages
+// moves its elements down over a removed one.
+juce::Array<juce::MidiMessage> without (const juce::Array<juce::MidiMessage>& frames, int index)
+{
+    juce::Array<juce::MidiMessage> out;
+    for (int i = 0; i < frames.size(); ++i)
+        if (i != index)
+            out.add (frames[i]);
+    return out;
+}
+
 juce::MemoryBlock dumpOf (const juce::Array<juce::MidiMessage>& frames)
 {
     return concatenate (frames);
@@ -252,8 +263,7 @@ TEST (CabIrSysEx, FooterGuardsTheWholeDump)
     EXPECT_EQ (bytesOf (back), bytesOf (wordBlock (600)));
 
     // A footer over fewer words than the header counts fails.
-    auto missingData = frames;
-    missingData.remove (2);
+    const auto missingData = without (frames, 2);
     EXPECT_FALSE (decodeSysExDump (dumpOf (missingData), back));
 }
 
@@ -288,9 +298,7 @@ TEST (CabIrSysEx, MalformedDumpsAreRefused)
         cases.push_back ({ "footer of the other form", f });
     }
     {
-        auto f = frames;
-        f.remove (0);
-        cases.push_back ({ "footer without header", f });
+        cases.push_back ({ "footer without header", without (frames, 0) });
     }
     {
         auto f = frames;
