@@ -308,7 +308,10 @@ SimBlockCatalogue::SimBlockCatalogue()
         {
             const int id = getParamIdByName (typeNumber, spec.name);
             if (! juce::isPositiveAndBelow (id, type.paramCount))
+            {
+                unresolved.add (spec.name);
                 continue;
+            }
             auto& def = type.params[static_cast<size_t> (id)];
             def.kind = spec.kind;
             def.minimum = spec.minimum;

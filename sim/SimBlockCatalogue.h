@@ -85,7 +85,12 @@ public:
     const SimParamDef* findParam (int effectId, int paramId) const noexcept;
     bool offersEffect (int effectId) const noexcept { return findTypeOfEffect (effectId) != nullptr; }
 
+    // Names of specific definitions that the model's name tables do not
+    // know (empty while the two agree).
+    const juce::StringArray& getUnresolvedNames() const noexcept { return unresolved; }
+
 private:
     SimBlockCatalogue();
     std::vector<SimBlockType> types;
+    juce::StringArray unresolved;
 };

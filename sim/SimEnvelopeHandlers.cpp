@@ -181,7 +181,7 @@ void registerPresetCommands (SimHandlerTable& table)
             ctx.replyEnvelope (r, 0, 0, r.value, SimStatus::outOfRange);
             return;
         }
-        auto payload = textPayload (ctx.state.getStoredPreset (n).name, false);
+        auto payload = textPayload (ctx.state.getStoredPresetName (n), false);
         payload.resize (textBytes, 0);
         ctx.replyEnvelope (r, 0, 0, r.value, 0, payload);
     });

@@ -268,10 +268,15 @@ void SimPreset::setImage (const std::vector<uint16_t>& words)
     imageValid = true;
 }
 
+juce::String SimPreset::factoryName (int number)
+{
+    return juce::String (factoryNames[std::abs (number) % 8]) + " " + juce::String (number + 1).paddedLeft ('0', 3);
+}
+
 SimPreset SimPreset::makeFactory (int number)
 {
     SimPreset p;
-    p.name = juce::String (factoryNames[number % 8]) + " " + juce::String (number + 1).paddedLeft ('0', 3);
+    p.name = factoryName (number);
 
     // One row of blocks from Input 1 to Output 1, each fed from the cell
     // before it in the same row.

@@ -93,6 +93,7 @@ public:
     // The factory content of preset n: a short chain from Input 1 to
     // Output 1 that varies with n, and the Control block.
     static SimPreset makeFactory (int number);
+    static juce::String factoryName (int number);
 
 private:
     std::vector<uint16_t> buildImage() const;

@@ -52,6 +52,12 @@ const SimPreset& SimUnitState::getStoredPreset (int n)
     return it->second;
 }
 
+juce::String SimUnitState::getStoredPresetName (int n) const
+{
+    auto it = stored.find (n);
+    return it != stored.end() ? it->second.name : SimPreset::factoryName (n);
+}
+
 void SimUnitState::putStoredPreset (int n, const SimPreset& preset)
 {
     stored[n] = preset;

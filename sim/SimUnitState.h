@@ -71,6 +71,8 @@ public:
     // the caller checks the number.
     const SimPreset& getStoredPreset (int n);
     void putStoredPreset (int n, const SimPreset& preset);
+    // The name of stored preset n, without making its content.
+    juce::String getStoredPresetName (int n) const;
 
     SimPreset& getEditBuffer() noexcept { return editBuffer; }
     int getCurrentPreset() const noexcept { return currentPreset; }

@@ -180,7 +180,7 @@ void SimulatedUnit::setDeviceName (const juce::String& name)
 std::vector<SimulatedUnit::LogEntry> SimulatedUnit::getLog() const
 {
     const juce::ScopedLock sl (logLock);
-    return log;
+    return std::vector<LogEntry> (log.begin(), log.end());
 }
 
 void SimulatedUnit::clearLog()
@@ -226,7 +226,7 @@ void SimulatedUnit::addLog (const juce::MidiMessage& message, bool checksumOk, b
 {
     const juce::ScopedLock sl (logLock);
     if (log.size() >= maxLogEntries)
-        log.erase (log.begin());
+        log.pop_front();
     log.push_back ({ message, checksumOk, answered });
 }
 
@@ -395,22 +395,27 @@ std::vector<juce::MidiMessage> SimulatedUnit::respondTo (const juce::MidiMessage
     }
     addLog (message, true, true);
 
+    // New vectors rather than inserting or assigning in place: JUCE 7.0.5's
+    // move assignment of MidiMessage leaks a large message it overwrites.
+    std::vector<juce::MidiMessage> out;
     if (strays)
     {
-        replies.insert (replies.begin(), makeSimStatusReply (model, unsolicitedStatusFunction, 0));
-        replies.insert (replies.begin(), makeSimEnvelope (model, unsolicitedCommand, 0, 0, 0, 0));
+        out.push_back (makeSimEnvelope (model, unsolicitedCommand, 0, 0, 0, 0));
+        out.push_back (makeSimStatusReply (model, unsolicitedStatusFunction, 0));
     }
-    if (corrupt)
+    for (const auto& reply : replies)
     {
-        for (auto& reply : replies)
+        if (! corrupt)
         {
-            std::vector<uint8_t> bytes (reply.getRawData(), reply.getRawData() + reply.getRawDataSize());
-            if (bytes.size() >= 2)
-                bytes[bytes.size() - 2] ^= 0x01;
-            reply = juce::MidiMessage (bytes.data(), static_cast<int> (bytes.size()));
+            out.push_back (reply);
+            continue;
         }
+        std::vector<uint8_t> bytes (reply.getRawData(), reply.getRawData() + reply.getRawDataSize());
+        if (bytes.size() >= 2)
+            bytes[bytes.size() - 2] ^= 0x01;
+        out.emplace_back (bytes.data(), static_cast<int> (bytes.size()));
     }
-    return replies;
+    return out;
 }
 
 void SimulatedUnit::send (std::vector<juce::MidiMessage> frames)

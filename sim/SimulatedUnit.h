@@ -33,6 +33,7 @@
 #include "sim/SimUnitState.h"
 
 #include <juce_core/juce_core.h>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -203,6 +204,6 @@ private:
     bool unsolicited = false;
 
     mutable juce::CriticalSection logLock;
-    std::vector<LogEntry> log;
+    std::deque<LogEntry> log;
     int repliesSent = 0;
 };

@@ -17,6 +17,13 @@ namespace
 constexpr uint16_t amp1 = 58;
 constexpr uint16_t reverb1 = 66;
 
+// Copy-assigns: JUCE 7.0.5's move assignment of a MidiMessage leaks the
+// large message it overwrites.
+void replace (juce::MidiMessage& target, const juce::MidiMessage& source)
+{
+    target = source;
+}
+
 int paramId (int blockType, const char* name)
 {
     return getParamIdByName (blockType, name);
@@ -231,19 +238,19 @@ TEST_F (SimulatedUnitTest, ParameterSetIsReadBackWithItsDisplayText)
     EXPECT_EQ (shown, "7.50");
 
     // 9 sets a plain value: a list parameter's index, shown as its string.
-    reply = link.ask (setParameterMessage (codec, 9, amp1, static_cast<uint32_t> (type), 3.0f));
+    replace (reply, link.ask (setParameterMessage (codec, 9, amp1, static_cast<uint32_t> (type), 3.0f)));
     ASSERT_EQ (codec.readCommand26Reply (reply, b, p, value, text), 0u);
     EXPECT_STREQ (text, "US Clean");
     uint32_t index = 0;
-    reply = envelope ([&] (auto& c, auto& m) { return c.buildGetParameter (m, amp1, static_cast<uint32_t> (type)); });
+    replace (reply, envelope ([&] (auto& c, auto& m) { return c.buildGetParameter (m, amp1, static_cast<uint32_t> (type)); }));
     ASSERT_EQ (codec.readCommand27Reply (reply, b, p, index), 0u);
     EXPECT_EQ (index, 3u);
 
     // Steps and the default.
-    reply = link.ask (setParameterMessage (codec, 10, amp1, static_cast<uint32_t> (type), 0.0f));
+    replace (reply, link.ask (setParameterMessage (codec, 10, amp1, static_cast<uint32_t> (type), 0.0f)));
     ASSERT_EQ (codec.readCommand26Reply (reply, b, p, value, text), 0u);
     EXPECT_STREQ (text, "Modern Hi-Gain");
-    reply = link.ask (setParameterMessage (codec, 15, amp1, static_cast<uint32_t> (drive), 0.0f));
+    replace (reply, link.ask (setParameterMessage (codec, 15, amp1, static_cast<uint32_t> (drive), 0.0f)));
     ASSERT_EQ (codec.readCommand26Reply (reply, b, p, value, text), 0u);
     EXPECT_STREQ (text, "5.00");
 
@@ -283,7 +290,7 @@ TEST_F (SimulatedUnitTest, DefinitionsAndValueStringsDescribeTheParameters)
     for (uint32_t k = 0; k <= 7; ++k)
     {
         juce::String s;
-        reply = envelope ([&] (auto& c, auto& m) { return c.buildGetBlockString (m, amp1, static_cast<uint32_t> (type), k); });
+        replace (reply, envelope ([&] (auto& c, auto& m) { return c.buildGetBlockString (m, amp1, static_cast<uint32_t> (type), k); }));
         ASSERT_EQ (codec.readBlockStringReply (reply, b, p, s), 0u);
         strings.add (s);
     }
@@ -292,11 +299,11 @@ TEST_F (SimulatedUnitTest, DefinitionsAndValueStringsDescribeTheParameters)
 
     // Past the last string, and a parameter without strings.
     juce::String s;
-    reply = envelope ([&] (auto& c, auto& m) { return c.buildGetBlockString (m, amp1, static_cast<uint32_t> (type), 8); });
+    replace (reply, envelope ([&] (auto& c, auto& m) { return c.buildGetBlockString (m, amp1, static_cast<uint32_t> (type), 8); }));
     EXPECT_EQ (codec.readBlockStringReply (reply, b, p, s), 2u);
 
     // The Global block's definitions are read through the same command.
-    reply = envelope ([] (auto& c, auto& m) { return c.buildGetParamInfo (m, 1, 72); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetParamInfo (m, 1, 72); }));
     ASSERT_EQ (codec.readCommand28Reply (reply, b, p, definition), 0u);
     EXPECT_EQ ((le32 (definition, 4) >> 4) & 0xF, 2u);
 }
@@ -311,33 +318,33 @@ TEST_F (SimulatedUnitTest, BlockRecordsReportChannelsAndParameterCounts)
     EXPECT_EQ (le32 (record, 24), 4u);
     EXPECT_EQ (le32 (record, 28), static_cast<uint32_t> (getBlockTypeInfo (BlockType::amp)->paramCount));
 
-    reply = envelope ([] (auto& c, auto& m) { return c.buildSetBlockChannel (m, amp1, 2); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildSetBlockChannel (m, amp1, 2); }));
     EXPECT_EQ (codec.readStatus (reply), 0u);
     uint32_t channel = 0;
-    reply = envelope ([] (auto& c, auto& m) { return c.buildGetBlockChannel (m, amp1); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetBlockChannel (m, amp1); }));
     ASSERT_EQ (codec.readCommand23Reply (reply, channel), 0u);
     EXPECT_EQ (channel, 2u);
-    reply = envelope ([] (auto& c, auto& m) { return c.buildCommand1 (m, amp1); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildCommand1 (m, amp1); }));
     ASSERT_EQ (codec.readCommand1Reply (reply, record), 0u);
     EXPECT_EQ (le32 (record, 16), 2u);
 
     // A channel the block does not have.
-    reply = envelope ([] (auto& c, auto& m) { return c.buildSetBlockChannel (m, amp1, 4); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildSetBlockChannel (m, amp1, 4); }));
     EXPECT_NE (codec.readStatus (reply), 0u);
 
     // Bypass follows the scene and shows in the bypass parameter.
-    reply = envelope ([] (auto& c, auto& m) { return c.buildCommand18 (m, amp1, 1); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildCommand18 (m, amp1, 1); }));
     EXPECT_EQ (codec.readStatus (reply), 0u);
     float value = 0;
     juce::String text;
     ASSERT_TRUE (readParameter (amp1, paramId (BlockType::amp, "DISTORT_BYPASS"), value, text));
     EXPECT_EQ (text, "ON");
-    reply = envelope ([] (auto& c, auto& m) { return c.buildChangeScene (m, 1); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildChangeScene (m, 1); }));
     EXPECT_EQ (codec.readStatus (reply), 0u);
     ASSERT_TRUE (readParameter (amp1, paramId (BlockType::amp, "DISTORT_BYPASS"), value, text));
     EXPECT_EQ (text, "OFF");
     uint32_t scene = 0;
-    reply = envelope ([] (auto& c, auto& m) { return c.buildGetCurrentScene (m); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetCurrentScene (m); }));
     ASSERT_EQ (codec.readCommand37Reply (reply, scene), 0u);
     EXPECT_EQ (scene, 1u);
 }
@@ -353,9 +360,9 @@ TEST_F (SimulatedUnitTest, PresetChangeRenameAndStore)
     const auto factoryName = textAt (state, 16);
     EXPECT_EQ (factoryName, presetName (5));
 
-    reply = envelope ([] (auto& c, auto& m) { return c.buildSetPresetName (m, "Clean"); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildSetPresetName (m, "Clean"); }));
     EXPECT_EQ (codec.readStatus (reply), 0u);
-    reply = envelope ([] (auto& c, auto& m) { return c.buildSetSceneName (m, 2, "Solo"); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildSetSceneName (m, 2, "Solo"); }));
     EXPECT_EQ (codec.readStatus (reply), 0u);
     state = presetState();
     EXPECT_EQ (textAt (state, 16), "Clean");
@@ -363,7 +370,7 @@ TEST_F (SimulatedUnitTest, PresetChangeRenameAndStore)
     EXPECT_EQ (le32 (state, 4), 1u);
     EXPECT_EQ (presetName (5), factoryName); // not stored yet
 
-    reply = envelope ([] (auto& c, auto& m) { return c.buildStorePreset (m, 7); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildStorePreset (m, 7); }));
     EXPECT_EQ (codec.readStatus (reply), 0u);
     state = presetState();
     EXPECT_EQ (le32 (state, 0), 7u);
@@ -376,9 +383,9 @@ TEST_F (SimulatedUnitTest, PresetChangeRenameAndStore)
     EXPECT_EQ (textAt (presetState(), 48 + 2 * 32), "Solo");
 
     // Out of range.
-    reply = envelope ([] (auto& c, auto& m) { return c.buildChangePreset (m, 512); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildChangePreset (m, 512); }));
     EXPECT_NE (codec.readStatus (reply), 0u);
-    reply = envelope ([] (auto& c, auto& m) { return c.buildChangeScene (m, 8); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildChangeScene (m, 8); }));
     EXPECT_NE (codec.readStatus (reply), 0u);
 }
 
@@ -415,7 +422,7 @@ TEST_F (SimulatedUnitTest, GridInsertMoveAndDelete)
     // Every Amp instance in use: the insert check answers status 2 (-1).
     EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand48 (m, 70); })), 0u);
     EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand50 (m, 59); })), 0u);
-    reply = envelope ([] (auto& c, auto& m) { return c.buildCommand56 (m, BlockType::amp); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildCommand56 (m, BlockType::amp); }));
     EXPECT_EQ (codec.readCommand56Reply (reply, free), 2u);
     EXPECT_EQ (free, -1);
 }
@@ -577,13 +584,13 @@ TEST_F (SimulatedUnitTest, UserCabinetDumpIsWrittenNamedAndReadBack)
     EXPECT_EQ (kind, 0u);
 
     // Factory slots have names; empty user slots none; slots past a bank fail.
-    reply = envelope ([] (auto& c, auto& m) { return c.buildGetCabName (m, 3); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetCabName (m, 3); }));
     ASSERT_EQ (codec.readNameReply (reply, cabName, kind), 0u);
     EXPECT_TRUE (cabName.startsWith ("F1 0004"));
-    reply = envelope ([] (auto& c, auto& m) { return c.buildGetCabName (m, 2 * 1024 + 6); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetCabName (m, 2 * 1024 + 6); }));
     ASSERT_EQ (codec.readNameReply (reply, cabName, kind), 0u);
     EXPECT_TRUE (cabName.isEmpty());
-    reply = envelope ([] (auto& c, auto& m) { return c.buildGetCabName (m, 5 * 1024 + 16); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetCabName (m, 5 * 1024 + 16); }));
     EXPECT_EQ (codec.readNameReply (reply, cabName, kind), 2u);
 
     // "User 2" needs a Mark II on firmware 33.
@@ -627,7 +634,7 @@ TEST_F (SimulatedUnitTest, NamSlotsAnswerTheirRecords)
     EXPECT_EQ (record.getSize(), 272u);
     EXPECT_TRUE (std::isnan (leFloat (record, 264)));
 
-    reply = envelope ([] (auto& c, auto& m) { return c.buildGetNamModelInfo (m, 128); });
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetNamModelInfo (m, 128); }));
     EXPECT_EQ (codec.readCommand136Reply (reply, record), 2u);
 }
 

@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 #include <cstdint>
+#include <atomic>
 #include <memory>
 
 class MidiPortPair;
@@ -181,7 +182,7 @@ private:
     std::unique_ptr<MidiOutputPort> output; // guarded by pairLock
     std::unique_ptr<CommPortThread> commThread; // guarded by pairLock
 
-    int32_t baudRate = 9600;
+    std::atomic<int32_t> baudRate { 9600 };
     QVLMidiInputCallback inputCallback;
 
     mutable juce::CriticalSection inBufferLock;
