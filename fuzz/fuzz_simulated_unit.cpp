@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
+    unit().clearLog(); // the log would otherwise grow with every input
     const bool fixUp = (data[0] & 1) != 0;
     std::vector<uint8_t> frame;
     for (size_t i = 1; i < size; ++i)
