@@ -58,9 +58,9 @@ std::vector<uint8_t> functionsOf (const juce::Array<juce::MidiMessage>& frames)
 
 std::vector<uint8_t> expectedFunctions (uint8_t header, uint8_t data, size_t dataMessages, uint8_t footer)
 {
-    std::vector<uint8_t> f { header };
-    f.insert (f.end(), dataMessages, data);
-    f.push_back (footer);
+    std::vector<uint8_t> f (dataMessages + 2, data);
+    f.front() = header;
+    f.back() = footer;
     return f;
 }
 
