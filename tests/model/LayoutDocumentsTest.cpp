@@ -6,6 +6,7 @@
 #include "model/ParamNameTables.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/UserPrompts.h"
+#include "sim/SimBlockCatalogue.h"
 
 #include <functional>
 #include <map>
@@ -320,4 +321,47 @@ TEST (LayoutDocuments, EveryControlOfTheDocumentsIsKeptWithKnownNames)
     const auto result = loadAll (shipped);
     EXPECT_EQ (countRecords (*result.model), controls);
     EXPECT_GT (controls, 3000);
+}
+
+TEST (LayoutDocuments, TheSimulatedUnitKnowsEveryParameterOfTheRichPages)
+{
+    const auto shipped = shippedDocuments();
+    ASSERT_EQ (shipped.size(), 5u);
+
+    const juce::StringArray richTypes { "Global", "Amp", "Cab", "Drive", "Delay", "Reverb" };
+    const auto& catalogue = SimBlockCatalogue::get();
+    int checked = 0;
+
+    for (const auto& [name, text] : shipped)
+    {
+        auto root = juce::parseXML (text);
+        ASSERT_NE (root, nullptr);
+        for (auto* controls : root->getChildByName ("EffectLayouts")->getChildIterator())
+        {
+            if (! richTypes.contains (controls->getStringAttribute ("name")))
+                continue;
+
+            const auto type = findIdByName (blockTypeSymbolTable, controls->getStringAttribute ("name").toRawUTF8());
+            walk (*controls, type, [&] (const juce::XmlElement& e, int blockType)
+            {
+                for (const char* attribute : { "parameterName", "secondaryParameterName", "modifierName",
+                                               "controllingParamName", "graphMarkerX", "graphMarkerY" })
+                {
+                    const auto param = e.getStringAttribute (attribute);
+                    const auto id = param.isEmpty() ? -1 : getParamIdByName (blockType, param);
+                    // Ids from 0xFF00 up are the editor's own controls, not the unit's.
+                    if (id < 0 || id >= 0xFF00)
+                        continue;
+
+                    ++checked;
+                    const auto* simType = catalogue.findType (blockType);
+                    ASSERT_NE (simType, nullptr) << "block type " << blockType;
+                    EXPECT_FALSE (simType->effectIds.empty()) << "block type " << blockType;
+                    ASSERT_TRUE (juce::isPositiveAndBelow (id, simType->paramCount)) << name << ": " << param;
+                    EXPECT_EQ (simType->params[static_cast<size_t> (id)].name, param) << name;
+                }
+            });
+        }
+    }
+    EXPECT_GT (checked, 700);
 }
