@@ -25,15 +25,17 @@ const char* const containerArchitecture = "SlimmableContainer";
 const char* const sequenceArchitecture = "Sequential";
 const char* const contentHashName = "nam-content-v1";
 
-// The deepest nesting of arrays and objects in the text, counted outside
-// strings (both quote characters, as the parser takes both); stops counting
-// once past the limit.
-int jsonNestingDepth (const juce::String& text, int limit)
+// Whether the JSON parser can read the text safely: it recurses once per
+// level of nesting, and it gathers the integer part of a number in a 64-bit
+// integer that overflows past 18 digits (giving a wrong value). Counted
+// outside strings (both quote characters, as the parser takes both).
+bool isReadableJson (const juce::String& text)
 {
     int depth = 0;
-    int deepest = 0;
+    int integerDigits = 0;
     juce::juce_wchar quote = 0;
     bool escaped = false;
+    juce::juce_wchar previous = ' ', beforePrevious = ' ';
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
@@ -45,20 +47,42 @@ int jsonNestingDepth (const juce::String& text, int limit)
                 escaped = true;
             else if (c == quote)
                 quote = 0;
-            continue;
         }
-        if (c == '"' || c == '\'')
+        else if (c == '"' || c == '\'')
             quote = c;
         else if (c == '[' || c == '{')
         {
-            deepest = std::max (deepest, ++depth);
-            if (deepest > limit)
-                break;
+            if (++depth > NamConversion::maxJsonDepth)
+                return false;
         }
         else if (c == ']' || c == '}')
             depth = std::max (0, depth - 1);
+
+        if (quote == 0 && c >= '0' && c <= '9')
+        {
+            // A digit run that does not follow a decimal point or an exponent
+            // mark is the integer part of a number.
+            const bool continues = previous >= '0' && previous <= '9';
+            const bool fraction = previous == '.' || previous == 'e' || previous == 'E' || previous == '+'
+                                  || (previous == '-' && (beforePrevious == 'e' || beforePrevious == 'E'));
+            if (continues)
+            {
+                if (integerDigits > 0 && ++integerDigits > NamConversion::maxIntegerDigits)
+                    return false;
+            }
+            else
+            {
+                integerDigits = fraction ? 0 : 1;
+            }
+        }
+        else
+        {
+            integerDigits = 0;
+        }
+        beforePrevious = previous;
+        previous = c;
     }
-    return deepest;
+    return true;
 }
 
 bool isJsonNumber (const juce::var& v) noexcept
@@ -140,7 +164,7 @@ bool convert (const juce::String& jsonText, NamModelRecord& out, int& code)
 {
     code = NamConversion::notValidModel;
 
-    if (jsonNestingDepth (jsonText, NamConversion::maxJsonDepth) > NamConversion::maxJsonDepth)
+    if (! isReadableJson (jsonText))
         return false;
 
     juce::var root;

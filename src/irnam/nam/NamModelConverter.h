@@ -14,9 +14,11 @@ constexpr int converted = 0;
 constexpr int notValidModel = 1;   // any failure but the one below
 constexpr int otherArchitecture = 2; // a NAM model of another kind
 
-// JSON nesting deeper than this is refused before parsing: model files nest
-// a dozen levels, and the parser recurses once per level.
+// Refused before parsing (code 1): JSON nested deeper than this (model files
+// nest a dozen levels, and the parser recurses once per level), and integer
+// literals of more digits than this, which the parser cannot hold.
 constexpr int maxJsonDepth = 512;
+constexpr int maxIntegerDigits = 18;
 
 // What callers show for a code of notValidModel.
 const char* const notValidModelMessage = "The file does not contain a valid NAM A2 model.";

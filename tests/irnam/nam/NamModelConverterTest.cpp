@@ -190,6 +190,8 @@ TEST (NamModelConverter, RefusedFilesLeaveTheRecordInItsDefaultState)
         { "negative weight beyond the float range", [] (NamFile& f) { f.subModels[1].weightOverrides[3] = "-3.5e38"; }, 1 },
         { "weight beyond the double range", [] (NamFile& f) { f.subModels[1].weightOverrides[3] = "1e400"; }, 1 },
         { "weight text reading as NaN", [] (NamFile& f) { f.subModels[1].weightOverrides[3] = "\"nan\""; }, 1 },
+        { "integer weight of 19 digits", [] (NamFile& f) { f.subModels[0].weightOverrides[0] = "1000000000000000000"; }, 1 },
+        { "negative integer weight of 25 digits", [] (NamFile& f) { f.subModels[1].weightOverrides[9] = "-1000000000000000000000000"; }, 1 },
         { "huge loudness", [] (NamFile& f) { (*f.metadata)["loudness"] = "1e39"; }, 1 },
         { "huge amp control", [] (NamFile& f) { (*f.metadata)["sens"] = "-1e300"; }, 1 },
         { "input level text reading as infinity", [] (NamFile& f) { (*f.metadata)["input_level_dbu"] = "\"inf\""; }, 1 },
@@ -224,6 +226,23 @@ TEST (NamModelConverter, TextsThatAreNoModelFileAreRefused)
     ASSERT_TRUE (convertNamModel (toJson (typicalFile()), *record, nullptr));
     EXPECT_FALSE (convertNamModel ("{}", *record, nullptr));
     EXPECT_EQ (recordBytes (*record), recordBytes (defaultRecord()));
+}
+
+TEST (NamModelConverter, LongNumbersWithinWhatTheParserHolds)
+{
+    NamFile file = typicalFile();
+    file.subModels[0].weightOverrides[0] = "-100000000000000000";     // 18 digits
+    file.subModels[0].weightOverrides[1] = "0.12345678901234567890123"; // a long fraction
+    file.subModels[0].weightOverrides[2] = "12345678901234567.5e-16";   // 17 digits before the point
+    file.subModels[0].weightOverrides[3] = "2.5E+0000000000000000001";  // a long exponent
+    (*file.metadata)["trainer"] = quoted ("run 12345678901234567890123");
+    const auto c = convert (file);
+    ASSERT_TRUE (c.ok) << c.code;
+    EXPECT_EQ (c.record->largeModelWeights[0], -1.0e17f);
+    EXPECT_EQ (c.record->largeModelWeights[1], 0.12345678901234567890123f);
+    EXPECT_EQ (c.record->largeModelWeights[2], 1.23456789012345675f);
+    EXPECT_EQ (c.record->largeModelWeights[3], 25.0f);
+    EXPECT_EQ (text (c.record->info.trainer), "run 12345678901234567890123");
 }
 
 TEST (NamModelConverter, ReadsOptionalMetadataAsTheJsonValueModelDoes)
