@@ -1,11 +1,56 @@
 #include "sim/SimulatedSetup.h"
 
-// No unit model exists yet: the port list stays empty until one is added.
-int registerSimulatedUnits (VirtualMidiDevices&)
+#include "sim/SimulatedUnit.h"
+
+#include <memory>
+#include <vector>
+
+namespace
 {
-    return 0;
+juce::CriticalSection& unitsLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
 }
 
-void unregisterSimulatedUnits (VirtualMidiDevices&)
+std::vector<std::unique_ptr<SimulatedUnit>>& units()
 {
+    static std::vector<std::unique_ptr<SimulatedUnit>> list;
+    return list;
+}
+}
+
+int registerSimulatedUnits (VirtualMidiDevices& devices)
+{
+    SimulatedUnit::Options options;
+    options.portName = "Tarqon III";
+    auto unit = std::make_unique<SimulatedUnit> (devices, options);
+    if (! unit->isPluggedIn())
+        return 0;
+
+    const juce::ScopedLock sl (unitsLock());
+    units().push_back (std::move (unit));
+    return 1;
+}
+
+void unregisterSimulatedUnits (VirtualMidiDevices& devices)
+{
+    std::vector<std::unique_ptr<SimulatedUnit>> removed;
+    {
+        const juce::ScopedLock sl (unitsLock());
+        auto& list = units();
+        for (auto it = list.begin(); it != list.end();)
+        {
+            if (&(*it)->getDevices() == &devices)
+            {
+                removed.push_back (std::move (*it));
+                it = list.erase (it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+    removed.clear(); // each unit unplugs itself and stops its thread
 }

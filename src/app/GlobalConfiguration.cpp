@@ -1,3 +1,4 @@
+#include "app/ProductPropertiesOptions.h"
 #include "app/GlobalConfiguration.h"
 
 #include "platform/Folders.h"
@@ -67,17 +68,7 @@ GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName,
                                           const juce::String& defaultMidiOutName,
                                           const juce::String& colourAssignmentFileName)
 {
-    options.applicationName = Folders::productFolderName;
-    options.filenameSuffix = ".settings";
-    options.folderName = juce::String (Folders::makerFolderName) + juce::File::getSeparatorString()
-                         + Folders::productFolderName;
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.processLock = nullptr;
+    options = makeProductPropertiesOptions (".settings");
 
     defaultMidiIn = defaultMidiInName;
     defaultMidiOut = defaultMidiOutName;

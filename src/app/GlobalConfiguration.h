@@ -136,9 +136,9 @@ private:
 
     juce::PropertiesFile::Options options;
     std::unique_ptr<juce::PropertiesFile> userFile;
-    // Set when an unreadable file could not be moved aside: that file is then
-    // never written over.
-    bool settingsFileProtected = false;
+    // Set when an unreadable colour file could not be moved aside: that file
+    // is then never written over. (An unreadable settings file that cannot be
+    // moved aside is never opened, so it is never written over either.)
     bool colourFileProtected = false;
     juce::String lastSaveError;
 

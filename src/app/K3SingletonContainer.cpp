@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "model/K3EffectManager.h"
 
 #include <atomic>
 
@@ -110,10 +111,13 @@ void K3SingletonContainer::create (Member member)
             snapshotList = SnapshotList::getInstance();
             break;
 
+        case Member::effectManager:
+            effectManager = K3EffectManager::getInstance();
+            break;
+
         case Member::skinManager:
         case Member::midiProcessing:
         case Member::imageDepot:
-        case Member::effectManager:
         case Member::layoutManager:
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
@@ -144,10 +148,14 @@ void K3SingletonContainer::destroy (Member member)
             snapshotList = nullptr;
             break;
 
+        case Member::effectManager:
+            K3EffectManager::deleteInstance();
+            effectManager = nullptr;
+            break;
+
         case Member::skinManager:
         case Member::midiProcessing:
         case Member::imageDepot:
-        case Member::effectManager:
         case Member::layoutManager:
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder

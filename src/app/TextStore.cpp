@@ -1,3 +1,4 @@
+#include "app/ProductPropertiesOptions.h"
 #include "app/TextStore.h"
 
 #include "platform/Folders.h"
@@ -12,17 +13,7 @@ const char* const languageFileSuffix = ".laxml";
 
 TextStore::TextStore()
 {
-    options.applicationName = Folders::productFolderName;
-    options.filenameSuffix = languageFileSuffix;
-    options.folderName = juce::String (Folders::makerFolderName) + juce::File::getSeparatorString()
-                         + Folders::productFolderName;
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.processLock = nullptr;
+    options = makeProductPropertiesOptions (languageFileSuffix);
 
     open();
 }

@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "model/K3EffectManager.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
@@ -63,7 +64,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "effectManager", "layoutManager", "blockLibrary", "textStore",
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
-    EXPECT_EQ (recorder.made_, juce::StringArray ({ "configuration", "textStore", "snapshotList" }));
+    EXPECT_EQ (recorder.made_, juce::StringArray ({ "configuration", "effectManager", "textStore", "snapshotList" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -72,7 +73,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "textStore", "commandTarget", "controlManager", "snapshotList",
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
-    EXPECT_EQ (recorder.destroyedManagers, juce::StringArray ({ "textStore", "snapshotList", "configuration" }));
+    EXPECT_EQ (recorder.destroyedManagers,
+               juce::StringArray ({ "effectManager", "textStore", "snapshotList", "configuration" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -100,6 +102,8 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     EXPECT_EQ (instance->getSnapshotList(), SnapshotList::getInstanceWithoutCreating());
     EXPECT_NE (instance->getTextStore(), nullptr);
     EXPECT_NE (instance->getSnapshotList(), nullptr);
+    ASSERT_NE (instance->getEffectManager(), nullptr);
+    EXPECT_EQ (instance->getEffectManager(), K3EffectManager::getInstanceWithoutCreating());
 
     // Managers of subsystems that are not here are absent.
     EXPECT_EQ (instance->getMidiProcessing(), nullptr);
@@ -121,6 +125,7 @@ TEST_F (SingletonContainerTest, NoManagerIsRecreatedAfterTheApplicationIsDeleted
     EXPECT_EQ (K3GlobalConfiguration::getInstance(), nullptr);
     EXPECT_EQ (TextStore::getInstance(), nullptr);
     EXPECT_EQ (SnapshotList::getInstance(), nullptr);
+    EXPECT_EQ (K3EffectManager::getInstance(), nullptr);
     EXPECT_EQ (K3GlobalConfiguration::getInstanceWithoutCreating(), nullptr);
 }
 

@@ -44,7 +44,11 @@ int buildSysExMessage (juce::MidiMessage& out, uint8_t function, const uint8_t* 
     frame[e] = sysexChecksum (frame.data(), e);
     frame[e + 1] = SysEx::end;
 
-    out = juce::MidiMessage (frame.data(), static_cast<int> (frame.size()));
+    // Copy-assigned from a named message: JUCE 7.0.5's move assignment of
+    // MidiMessage drops a large message the target already holds without
+    // freeing it, so builders reusing one message would leak every frame.
+    const juce::MidiMessage built (frame.data(), static_cast<int> (frame.size()));
+    out = built;
     return static_cast<int> (frame.size());
 }
 

@@ -1,0 +1,40 @@
+#include "sim/SimHandlers.h"
+
+void registerAllSimHandlers (SimHandlerTable& table)
+{
+    registerIdentificationHandlers (table);
+    registerEnvelopeHandlers (table);
+    registerPresetDumpHandlers (table);
+    registerBlockDumpHandlers (table);
+    registerCabinetHandlers (table);
+    registerNamHandlers (table);
+}
+
+uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept
+{
+    if (model == 17)
+    {
+        switch (wireNumber)
+        {
+            case 159: return 104;
+            case 156: return 131;
+            case 131: return 132;
+            default: return wireNumber;
+        }
+    }
+    if (model == 18)
+    {
+        switch (wireNumber)
+        {
+            case 164: return 104;
+            case 121: return 114;
+            case 122: return 115;
+            case 129: return 122;
+            case 149: return 131;
+            case 123: return 132;
+            case 177: return 136;
+            default: return wireNumber;
+        }
+    }
+    return wireNumber;
+}

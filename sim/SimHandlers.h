@@ -1,0 +1,21 @@
+#pragma once
+
+#include "sim/SimulatedUnit.h"
+
+// The simulated unit's handler groups, one file each. Every group registers
+// its raw functions and envelope commands in the table.
+void registerIdentificationHandlers (SimHandlerTable& table); // 0x00, 0x08, 0x47
+void registerEnvelopeHandlers (SimHandlerTable& table);       // parameters, presets, scenes, grid, blocks
+void registerPresetDumpHandlers (SimHandlerTable& table);     // 0x03; 0x77-0x79 written
+void registerBlockDumpHandlers (SimHandlerTable& table);      // 0x1F; 0x74-0x76 written
+void registerCabinetHandlers (SimHandlerTable& table);        // 0x19, 0x1A, command 75; 0x7A-0x7C, 0x5A-0x5C written
+void registerNamHandlers (SimHandlerTable& table);            // command 136
+
+// Registers every group above.
+void registerAllSimHandlers (SimHandlerTable& table);
+
+// The Tarqon III (model 16) number of an envelope command received from a
+// unit of the model: the siblings number a few commands differently, and the
+// handler table is keyed by the model-16 numbers. Replies carry the number
+// as received.
+uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept;

@@ -1,0 +1,322 @@
+#include "sim/SimPreset.h"
+
+#include "model/EffectIdentifiers.h"
+#include "model/ParamNameTables.h"
+
+namespace
+{
+constexpr int nameByteOffset = 8;
+constexpr int nameBytes = 32;
+constexpr int bodyLengthWord = 36;
+constexpr int packedLengthWord = 37;
+constexpr int bodyStartWord = 38;
+constexpr int crcWord = 2;
+constexpr int recordExtraWords = 20;
+constexpr int sceneNameWords = 16;
+
+uint8_t lowByte (uint16_t w) { return static_cast<uint8_t> (w & 0xFF); }
+uint8_t highByte (uint16_t w) { return static_cast<uint8_t> (w >> 8); }
+
+// Text as bytes into words (little-endian), at most maxChars 7-bit characters.
+void putText (std::vector<uint16_t>& words, size_t firstWord, int wordCount, const juce::String& text, int maxChars)
+{
+    std::vector<uint8_t> bytes (static_cast<size_t> (wordCount * 2), 0);
+    const int n = std::min (text.length(), maxChars);
+    for (int i = 0; i < n; ++i)
+        bytes[static_cast<size_t> (i)] = static_cast<uint8_t> (text[i] & 0x7F);
+    for (int i = 0; i < wordCount; ++i)
+        words[firstWord + static_cast<size_t> (i)] = static_cast<uint16_t> (bytes[static_cast<size_t> (2 * i)]
+                                                                            | (bytes[static_cast<size_t> (2 * i + 1)] << 8));
+}
+
+juce::String getText (const std::vector<uint16_t>& words, size_t firstWord, int wordCount, int maxChars)
+{
+    juce::String text;
+    for (int i = 0; i < maxChars && i / 2 < wordCount; ++i)
+    {
+        const auto w = words[firstWord + static_cast<size_t> (i / 2)];
+        const auto b = (i % 2) == 0 ? lowByte (w) : highByte (w);
+        if (b == 0)
+            break;
+        text += juce::String::charToString (static_cast<juce::juce_wchar> (b < 0x80 ? b : ' '));
+    }
+    return text;
+}
+
+uint16_t imageCrc (const std::vector<uint16_t>& words)
+{
+    std::vector<uint8_t> bytes (words.size() * 2);
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        const uint16_t w = i == static_cast<size_t> (crcWord) ? 0 : words[i];
+        bytes[2 * i] = lowByte (w);
+        bytes[2 * i + 1] = highByte (w);
+    }
+    return simCrc16 (SimPreset::imageMark, bytes.data(), bytes.size());
+}
+
+const char* const factoryNames[] = { "Clean Sparkle", "Crunch Rhythm", "Lead Drive", "Ambient Wash", "Blues Edge",
+                                     "Heavy Chug", "Funk Chorus", "Slapback Twang" };
+}
+
+//==============================================================================
+uint16_t simCrc16 (uint16_t initial, const uint8_t* bytes, size_t length) noexcept
+{
+    uint16_t crc = initial;
+    for (size_t i = 0; i < length; ++i)
+    {
+        crc = static_cast<uint16_t> (crc ^ (bytes[i] << 8));
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 0x8000) != 0 ? static_cast<uint16_t> ((crc << 1) ^ 0x1021) : static_cast<uint16_t> (crc << 1);
+    }
+    return crc;
+}
+
+//==============================================================================
+SimBlock SimBlock::make (uint16_t effectId)
+{
+    SimBlock block;
+    block.effectId = effectId;
+    block.type = SimBlockCatalogue::get().findTypeOfEffect (effectId);
+    block.resetToDefaults();
+    return block;
+}
+
+uint16_t SimBlock::getWord (int channel, int paramId) const noexcept
+{
+    if (! juce::isPositiveAndBelow (channel, channelCount()) || ! juce::isPositiveAndBelow (paramId, paramCount()))
+        return 0;
+    return values[static_cast<size_t> (channel * paramCount() + paramId)];
+}
+
+void SimBlock::setWord (int channel, int paramId, uint16_t word) noexcept
+{
+    if (juce::isPositiveAndBelow (channel, channelCount()) && juce::isPositiveAndBelow (paramId, paramCount()))
+        values[static_cast<size_t> (channel * paramCount() + paramId)] = word;
+}
+
+void SimBlock::resetToDefaults()
+{
+    values.clear();
+    if (type == nullptr)
+        return;
+    values.reserve (static_cast<size_t> (channelCount() * paramCount()));
+    for (int c = 0; c < channelCount(); ++c)
+        for (const auto& def : type->params)
+            values.push_back (def.defaultWord());
+    bypassMask = 0;
+    channelOfScene.fill (0);
+}
+
+//==============================================================================
+SimBlock* SimPreset::findBlock (uint16_t effectId)
+{
+    auto it = blocks.find (effectId);
+    return it != blocks.end() ? &it->second : nullptr;
+}
+
+const SimBlock* SimPreset::findBlock (uint16_t effectId) const
+{
+    auto it = blocks.find (effectId);
+    return it != blocks.end() ? &it->second : nullptr;
+}
+
+int SimPreset::findCellOf (uint16_t effectId) const noexcept
+{
+    for (int i = 0; i < SimGrid::cells; ++i)
+        if (grid[static_cast<size_t> (i)].blockId == effectId)
+            return i;
+    return -1;
+}
+
+std::vector<uint16_t> SimPreset::getImage() const
+{
+    if (! imageValid)
+    {
+        image = buildImage();
+        imageValid = true;
+    }
+    return image;
+}
+
+std::vector<uint16_t> SimPreset::buildImage() const
+{
+    std::vector<uint16_t> words (imageWords, 0);
+    words[0] = formatVersion;
+    words[1] = imageMark;
+    putText (words, nameByteOffset / 2, nameBytes / 2, name, SimGrid::nameLength);
+
+    std::vector<uint16_t> body { 0, 0 };
+    for (const auto& sceneName : sceneNames)
+    {
+        std::vector<uint16_t> field (sceneNameWords, 0);
+        putText (field, 0, sceneNameWords, sceneName, SimGrid::nameLength);
+        body.insert (body.end(), field.begin(), field.end());
+    }
+    for (const auto& cell : grid)
+    {
+        body.push_back (cell.blockId);
+        body.push_back (cell.inputMask);
+    }
+
+    const size_t room = static_cast<size_t> (imageWords - bodyStartWord - 1);
+    for (const auto& [id, block] : blocks)
+    {
+        const size_t recordSize = 1 + recordExtraWords + 2 + block.values.size();
+        if (body.size() + recordSize > room)
+            break;
+        body.push_back (id);
+        std::vector<uint16_t> extra (recordExtraWords, 0);
+        extra[0] = block.bypassMask;
+        for (size_t s = 0; s < block.channelOfScene.size(); ++s)
+            extra[1 + s] = block.channelOfScene[s];
+        body.insert (body.end(), extra.begin(), extra.end());
+        body.push_back (static_cast<uint16_t> (block.paramCount()));
+        body.push_back (static_cast<uint16_t> (block.channelCount()));
+        body.insert (body.end(), block.values.begin(), block.values.end());
+    }
+    body.push_back (0);
+
+    std::copy (body.begin(), body.end(), words.begin() + bodyStartWord);
+    words[bodyLengthWord] = static_cast<uint16_t> (body.size() * 2);
+    words[packedLengthWord] = 0;
+    words[crcWord] = imageCrc (words);
+    return words;
+}
+
+bool SimPreset::parseImage (const std::vector<uint16_t>& words, SimPreset& out)
+{
+    if (words.size() != static_cast<size_t> (imageWords) || words[1] != imageMark || words[packedLengthWord] != 0
+        || words[crcWord] != imageCrc (words))
+        return false;
+
+    const size_t bodyWords = words[bodyLengthWord] / 2u;
+    if (bodyWords > static_cast<size_t> (imageWords - bodyStartWord))
+        return false;
+    const auto* body = words.data() + bodyStartWord;
+    size_t pos = 2;
+    auto take = [&] (size_t n) { return pos + n <= bodyWords; };
+
+    SimPreset p;
+    p.name = getText (words, nameByteOffset / 2, nameBytes / 2, SimGrid::nameLength);
+
+    if (! take (static_cast<size_t> (SimGrid::scenes * sceneNameWords + SimGrid::cells * 2)))
+        return false;
+    for (int s = 0; s < SimGrid::scenes; ++s, pos += sceneNameWords)
+        p.sceneNames[static_cast<size_t> (s)] = getText (words, bodyStartWord + pos, sceneNameWords, SimGrid::nameLength);
+    for (auto& cell : p.grid)
+    {
+        cell.blockId = body[pos++];
+        cell.inputMask = static_cast<uint16_t> (body[pos++] & 0x3F);
+    }
+
+    const auto& catalogue = SimBlockCatalogue::get();
+    for (;;)
+    {
+        if (! take (1))
+            return false;
+        const uint16_t id = body[pos++];
+        if (id == 0)
+            break;
+        const auto* type = catalogue.findTypeOfEffect (id);
+        if (type == nullptr || ! type->inPreset || p.blocks.count (id) != 0 || ! take (recordExtraWords + 2))
+            return false;
+
+        auto block = SimBlock::make (id);
+        block.bypassMask = static_cast<uint8_t> (body[pos] & 0xFF);
+        for (size_t s = 0; s < block.channelOfScene.size(); ++s)
+            block.channelOfScene[s] = static_cast<uint8_t> (std::min<int> (body[pos + 1 + s], type->channelCount - 1));
+        pos += recordExtraWords;
+        const int n = body[pos++];
+        const int c = body[pos++];
+        if (n != type->paramCount || c != type->channelCount || ! take (static_cast<size_t> (n * c)))
+            return false;
+        block.values.assign (body + pos, body + pos + n * c);
+        pos += static_cast<size_t> (n * c);
+        p.blocks.emplace (id, std::move (block));
+    }
+
+    // Every placed block must have its record and one cell; the Control
+    // block has no cell.
+    std::map<uint16_t, int> placed;
+    for (const auto& cell : p.grid)
+        if (cell.blockId != 0 && (p.blocks.count (cell.blockId) == 0 || ++placed[cell.blockId] > 1))
+            return false;
+    for (const auto& [id, block] : p.blocks)
+        if (id != EffectId::control && p.findCellOf (id) < 0)
+            return false;
+
+    out.name = p.name;
+    out.sceneNames = p.sceneNames;
+    out.grid = p.grid;
+    out.blocks = std::move (p.blocks);
+    return true;
+}
+
+void SimPreset::setImage (const std::vector<uint16_t>& words)
+{
+    if (! parseImage (words, *this))
+    {
+        name = (words.size() > 20 && words[1] == imageMark) ? getText (words, nameByteOffset / 2, nameBytes / 2, SimGrid::nameLength)
+                                                            : juce::String();
+        sceneNames.fill ({});
+        grid.fill ({});
+        blocks.clear();
+        blocks.emplace (static_cast<uint16_t> (EffectId::control), SimBlock::make (EffectId::control));
+    }
+    image = words;
+    imageValid = true;
+}
+
+juce::String SimPreset::factoryName (int number)
+{
+    return juce::String (factoryNames[std::abs (number) % 8]) + " " + juce::String (number + 1).paddedLeft ('0', 3);
+}
+
+SimPreset SimPreset::makeFactory (int number)
+{
+    SimPreset p;
+    p.name = factoryName (number);
+
+    // One row of blocks from Input 1 to Output 1, each fed from the cell
+    // before it in the same row.
+    std::vector<uint16_t> chain { EffectId::firstInput };
+    if (number % 3 == 1)
+        chain.push_back (118); // Drive 1
+    if (number % 4 == 2)
+        chain.push_back (46);  // Compressor 1
+    chain.push_back (EffectId::firstAmp);
+    chain.push_back (EffectId::firstCab);
+    if (number % 2 == 0)
+        chain.push_back (70);  // Delay 1
+    if (number % 5 == 3)
+        chain.push_back (78);  // Chorus 1
+    chain.push_back (EffectId::firstReverb);
+    chain.push_back (EffectId::firstOutput);
+
+    const int row = 2;
+    for (size_t i = 0; i < chain.size(); ++i)
+    {
+        auto& cell = p.grid[i * SimGrid::rows + row];
+        cell.blockId = chain[i];
+        cell.inputMask = i == 0 ? 0 : static_cast<uint16_t> (1u << row);
+        p.blocks.emplace (chain[i], SimBlock::make (chain[i]));
+    }
+    p.blocks.emplace (static_cast<uint16_t> (EffectId::control), SimBlock::make (EffectId::control));
+
+    // A little variety in the amp.
+    if (auto* amp = p.findBlock (EffectId::firstAmp))
+    {
+        const auto& params = amp->type->params;
+        const int typeParam = getParamIdByName (BlockType::amp, "DISTORT_TYPE");
+        const int driveParam = getParamIdByName (BlockType::amp, "DISTORT_DRIVE");
+        for (int c = 0; c < amp->channelCount(); ++c)
+        {
+            if (juce::isPositiveAndBelow (typeParam, amp->paramCount()))
+                amp->setWord (c, typeParam, params[static_cast<size_t> (typeParam)].wordFromPlain (static_cast<float> ((number + c) % 8)));
+            if (juce::isPositiveAndBelow (driveParam, amp->paramCount()))
+                amp->setWord (c, driveParam, params[static_cast<size_t> (driveParam)].wordFromPlain (static_cast<float> ((number * 3 + c) % 11)));
+        }
+    }
+    return p;
+}

@@ -1,0 +1,493 @@
+#include "sim/SimUnitState.h"
+
+#include "model/EffectIdentifiers.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+void putLe32 (std::vector<uint8_t>& out, size_t offset, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[offset + static_cast<size_t> (i)] = static_cast<uint8_t> (v >> (8 * i));
+}
+
+void putLe16 (std::vector<uint8_t>& out, size_t offset, uint16_t v)
+{
+    out[offset] = static_cast<uint8_t> (v & 0xFF);
+    out[offset + 1] = static_cast<uint8_t> (v >> 8);
+}
+
+void putText (std::vector<uint8_t>& out, size_t offset, const juce::String& text, int maxChars)
+{
+    for (int i = 0; i < std::min (text.length(), maxChars); ++i)
+        out[offset + static_cast<size_t> (i)] = static_cast<uint8_t> (text[i] & 0xFF);
+}
+
+float bitsToFloat (uint32_t bits)
+{
+    float f;
+    std::memcpy (&f, &bits, sizeof f);
+    return f;
+}
+
+int cellColumn (int cell) { return cell / SimGrid::rows; }
+int cellRow (int cell) { return cell % SimGrid::rows; }
+}
+
+SimUnitState::SimUnitState()
+{
+    editBuffer = SimPreset::makeFactory (0);
+    global = SimBlock::make (EffectId::global);
+}
+
+//==============================================================================
+const SimPreset& SimUnitState::getStoredPreset (int n)
+{
+    auto it = stored.find (n);
+    if (it == stored.end())
+        it = stored.emplace (n, SimPreset::makeFactory (n)).first;
+    return it->second;
+}
+
+juce::String SimUnitState::getStoredPresetName (int n) const
+{
+    auto it = stored.find (n);
+    return it != stored.end() ? it->second.name : SimPreset::factoryName (n);
+}
+
+void SimUnitState::putStoredPreset (int n, const SimPreset& preset)
+{
+    stored[n] = preset;
+}
+
+uint8_t SimUnitState::changePreset (int n)
+{
+    if (! isPresetNumber (n))
+        return SimStatus::outOfRange;
+    editBuffer = getStoredPreset (n);
+    currentPreset = n;
+    edited = false;
+    currentScene = 0;
+    selectedCell = 0;
+    bumpAllChangeCounts();
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::storePreset (int n)
+{
+    if (! isPresetNumber (n))
+        return SimStatus::outOfRange;
+    stored[n] = editBuffer;
+    currentPreset = n;
+    edited = false;
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::changeScene (int scene)
+{
+    if (! juce::isPositiveAndBelow (scene, SimGrid::scenes))
+        return SimStatus::outOfRange;
+    currentScene = scene;
+    bumpAllChangeCounts();
+    return SimStatus::ok;
+}
+
+void SimUnitState::setPresetName (const juce::String& name)
+{
+    editBuffer.name = name.trimEnd().substring (0, SimGrid::nameLength);
+    editBuffer.touch();
+    markEdited();
+}
+
+uint8_t SimUnitState::setSceneName (int scene, const juce::String& name)
+{
+    if (! juce::isPositiveAndBelow (scene, SimGrid::scenes))
+        return SimStatus::outOfRange;
+    editBuffer.sceneNames[static_cast<size_t> (scene)] = name.trimEnd().substring (0, SimGrid::nameLength);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+void SimUnitState::loadEditBufferImage (const std::vector<uint16_t>& words)
+{
+    editBuffer.setImage (words);
+    selectedCell = 0;
+    markEdited();
+    bumpAllChangeCounts();
+}
+
+uint8_t SimUnitState::storePresetImage (int n, const std::vector<uint16_t>& words)
+{
+    if (! isPresetNumber (n))
+        return SimStatus::outOfRange;
+    SimPreset preset;
+    preset.setImage (words);
+    stored[n] = std::move (preset);
+    return SimStatus::ok;
+}
+
+std::vector<uint8_t> SimUnitState::getPresetStateRecord() const
+{
+    std::vector<uint8_t> out (640, 0);
+    putLe32 (out, 0, static_cast<uint32_t> (currentPreset));
+    putLe32 (out, 4, edited ? 1u : 0u);
+    putLe32 (out, 8, static_cast<uint32_t> (currentScene));
+    putText (out, 16, editBuffer.name, SimGrid::nameLength);
+    for (size_t s = 0; s < editBuffer.sceneNames.size(); ++s)
+        putText (out, 48 + 32 * s, editBuffer.sceneNames[s], SimGrid::nameLength);
+    for (size_t i = 0; i < editBuffer.grid.size(); ++i)
+    {
+        putLe16 (out, 304 + 4 * i, editBuffer.grid[i].blockId);
+        putLe16 (out, 306 + 4 * i, editBuffer.grid[i].inputMask);
+    }
+    return out;
+}
+
+//==============================================================================
+SimBlock* SimUnitState::findBlock (int effectId)
+{
+    if (effectId == EffectId::global)
+        return &global;
+    if (effectId <= 0 || effectId > 0xFFFF)
+        return nullptr;
+    return editBuffer.findBlock (static_cast<uint16_t> (effectId));
+}
+
+int SimUnitState::channelOf (const SimBlock& block) const noexcept
+{
+    if (block.effectId == EffectId::global)
+        return 0;
+    return juce::jlimit (0, std::max (0, block.channelCount() - 1),
+                         static_cast<int> (block.channelOfScene[static_cast<size_t> (currentScene)]));
+}
+
+void SimUnitState::markEdited() noexcept
+{
+    edited = true;
+}
+
+void SimUnitState::bumpChangeCount (int effectId)
+{
+    ++changeCounts[effectId];
+}
+
+void SimUnitState::bumpAllChangeCounts()
+{
+    for (const auto& entry : editBuffer.blocks)
+        bumpChangeCount (entry.first);
+}
+
+uint32_t SimUnitState::getChangeCount (int effectId) const
+{
+    auto it = changeCounts.find (effectId);
+    return it != changeCounts.end() ? it->second : 0;
+}
+
+uint8_t SimUnitState::readParameter (int effectId, int paramId, SimParamReading& out)
+{
+    auto* block = findBlock (effectId);
+    if (block == nullptr || ! juce::isPositiveAndBelow (paramId, block->paramCount()))
+        return SimStatus::notAvailable;
+    const auto& def = block->type->params[static_cast<size_t> (paramId)];
+
+    if (paramId == block->type->bypassParam)
+        out.word = (block->bypassMask >> currentScene) & 1 ? 0xFFFF : 0;
+    else
+        out.word = block->getWord (channelOf (*block), paramId);
+
+    out.normalised = def.normalisedFromWord (out.word);
+    out.plain = def.plainFromWord (out.word);
+    out.text = def.displayText (out.word);
+    if (effectId == EffectId::global && def.name == "GLOBAL_DEVICE_NAME_BEGIN")
+        out.text = identity.deviceName;
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::readParameterIndex (int effectId, int paramId, uint32_t& out)
+{
+    SimParamReading reading;
+    const auto status = readParameter (effectId, paramId, reading);
+    if (status == SimStatus::ok)
+        out = static_cast<uint32_t> (std::lround (std::max (0.0f, reading.plain)));
+    return status;
+}
+
+uint8_t SimUnitState::setParameter (int effectId, int paramId, int command, uint32_t valueBits, SimParamReading& out)
+{
+    SimParamReading current;
+    const auto status = readParameter (effectId, paramId, current);
+    if (status != SimStatus::ok)
+        return status;
+
+    auto* block = findBlock (effectId);
+    const auto& def = block->type->params[static_cast<size_t> (paramId)];
+    const float value = bitsToFloat (valueBits);
+    const float step = def.stepSize();
+
+    uint16_t word = current.word;
+    switch (command)
+    {
+        case 9: word = def.wordFromPlain (std::isfinite (value) ? value : def.minimum); break;
+        case 10: word = def.wordFromPlain (current.plain + step); break;
+        case 11: word = def.wordFromPlain (current.plain - step); break;
+        case 12: word = def.wordFromPlain (current.plain + 10.0f * step); break;
+        case 13: word = def.wordFromPlain (current.plain - 10.0f * step); break;
+        case 15: word = def.defaultWord(); break;
+        case 82: word = def.wordFromNormalised (std::isfinite (value) ? value : 0.0f); break;
+        default: break; // 14 and 16 report the value as it is
+    }
+
+    if (word != current.word)
+    {
+        if (paramId == block->type->bypassParam)
+        {
+            const auto bit = static_cast<uint8_t> (1u << currentScene);
+            block->bypassMask = static_cast<uint8_t> (word >= 0x8000 ? (block->bypassMask | bit) : (block->bypassMask & ~bit));
+        }
+        else
+        {
+            block->setWord (channelOf (*block), paramId, word);
+        }
+        bumpChangeCount (effectId);
+        if (effectId != EffectId::global)
+        {
+            editBuffer.touch();
+            markEdited();
+        }
+    }
+    return readParameter (effectId, paramId, out);
+}
+
+uint8_t SimUnitState::setBypass (int effectId, int state)
+{
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global || effectId == EffectId::control)
+        return SimStatus::notAvailable;
+    const auto bit = static_cast<uint8_t> (1u << currentScene);
+    const bool bypassed = state == 0 || state == 1 ? state == 1 : (block->bypassMask & bit) == 0;
+    block->bypassMask = static_cast<uint8_t> (bypassed ? (block->bypassMask | bit) : (block->bypassMask & ~bit));
+    bumpChangeCount (effectId);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::setChannel (int effectId, int channel)
+{
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global)
+        return SimStatus::notAvailable;
+    if (! juce::isPositiveAndBelow (channel, block->channelCount()))
+        return SimStatus::outOfRange;
+    block->channelOfScene[static_cast<size_t> (currentScene)] = static_cast<uint8_t> (channel);
+    bumpChangeCount (effectId);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::getChannel (int effectId, int& channel)
+{
+    auto* block = findBlock (effectId);
+    if (block == nullptr)
+        return SimStatus::notAvailable;
+    channel = channelOf (*block);
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::resetBlock (int effectId)
+{
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global)
+        return SimStatus::notAvailable;
+    block->resetToDefaults();
+    bumpChangeCount (effectId);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::getBlockRecord (int effectId, std::vector<uint8_t>& out)
+{
+    auto* block = findBlock (effectId);
+    if (block == nullptr)
+        return SimStatus::notAvailable;
+    out.assign (80, 0);
+    putLe32 (out, 0, static_cast<uint32_t> (effectId));
+    putLe32 (out, 4, static_cast<uint32_t> (block->type->type));
+    putLe32 (out, 8, (block->bypassMask >> currentScene) & 1u);
+    putLe32 (out, 16, static_cast<uint32_t> (channelOf (*block)));
+    putLe32 (out, 24, static_cast<uint32_t> (block->channelCount()));
+    putLe32 (out, 28, static_cast<uint32_t> (block->paramCount()));
+    juce::String shortName;
+    getEffectInstanceName (static_cast<uint16_t> (effectId), shortName);
+    putText (out, 64, shortName.toUpperCase().removeCharacters (" "), 7);
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::getBlockWords (int effectId, std::vector<uint16_t>& out)
+{
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global)
+        return SimStatus::notAvailable;
+    out = block->values;
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::setBlockWords (int effectId, const std::vector<uint16_t>& words)
+{
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global)
+        return SimStatus::notAvailable;
+    if (words.size() != block->values.size())
+        return SimStatus::badChecksum;
+    block->values = words;
+    bumpChangeCount (effectId);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+//==============================================================================
+uint8_t SimUnitState::selectCell (int cell)
+{
+    if (! juce::isPositiveAndBelow (cell, SimGrid::cells))
+        return SimStatus::outOfRange;
+    selectedCell = cell;
+    return SimStatus::ok;
+}
+
+int SimUnitState::findFreeInstance (int blockType) const
+{
+    const auto* type = SimBlockCatalogue::get().findType (blockType);
+    if (type == nullptr || ! type->inPreset || blockType == BlockType::controllers)
+        return -1;
+    for (auto id : type->effectIds)
+        if (editBuffer.findBlock (id) == nullptr)
+            return id;
+    return -1;
+}
+
+uint8_t SimUnitState::insertBlock (int effectId)
+{
+    const auto* type = SimBlockCatalogue::get().findTypeOfEffect (effectId);
+    auto& cell = editBuffer.grid[static_cast<size_t> (selectedCell)];
+    if (type == nullptr || ! type->inPreset || effectId == EffectId::control || cell.blockId != 0
+        || editBuffer.findBlock (static_cast<uint16_t> (effectId)) != nullptr)
+        return SimStatus::notAvailable;
+
+    cell.blockId = static_cast<uint16_t> (effectId);
+    cell.inputMask = 0;
+    editBuffer.blocks.emplace (static_cast<uint16_t> (effectId), SimBlock::make (static_cast<uint16_t> (effectId)));
+    bumpChangeCount (effectId);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+// Removes the cables into the cell and out of it.
+uint8_t SimUnitState::clearCablesFrom (int cell)
+{
+    editBuffer.grid[static_cast<size_t> (cell)].inputMask = 0;
+    const int column = cellColumn (cell);
+    if (column + 1 < SimGrid::columns)
+        for (int r = 0; r < SimGrid::rows; ++r)
+            editBuffer.grid[static_cast<size_t> ((column + 1) * SimGrid::rows + r)].inputMask &=
+                static_cast<uint16_t> (~(1u << cellRow (cell)));
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::deleteSelectedBlock()
+{
+    auto& cell = editBuffer.grid[static_cast<size_t> (selectedCell)];
+    if (cell.blockId == 0)
+        return SimStatus::notAvailable;
+    const int id = cell.blockId;
+    clearCablesFrom (selectedCell);
+    cell.blockId = 0;
+    editBuffer.blocks.erase (static_cast<uint16_t> (id));
+    bumpChangeCount (id);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::moveSelected (int kind)
+{
+    const int column = cellColumn (selectedCell), row = cellRow (selectedCell);
+    auto swapCells = [this] (int a, int b)
+    {
+        clearCablesFrom (a);
+        clearCablesFrom (b);
+        std::swap (editBuffer.grid[static_cast<size_t> (a)], editBuffer.grid[static_cast<size_t> (b)]);
+    };
+
+    switch (kind)
+    {
+        case 0: case 1: case 2: case 3:
+        {
+            const int dc = kind == 0 ? -1 : (kind == 1 ? 1 : 0);
+            const int dr = kind == 2 ? -1 : (kind == 3 ? 1 : 0);
+            const int c = column + dc, r = row + dr;
+            if (! juce::isPositiveAndBelow (c, SimGrid::columns) || ! juce::isPositiveAndBelow (r, SimGrid::rows))
+                return SimStatus::outOfRange;
+            const int target = c * SimGrid::rows + r;
+            if (editBuffer.grid[static_cast<size_t> (selectedCell)].blockId == 0
+                || editBuffer.grid[static_cast<size_t> (target)].blockId != 0)
+                return SimStatus::notAvailable;
+            swapCells (selectedCell, target);
+            selectedCell = target;
+            break;
+        }
+        case 4: case 5:
+        {
+            const int c = column + (kind == 4 ? -1 : 1);
+            if (! juce::isPositiveAndBelow (c, SimGrid::columns))
+                return SimStatus::outOfRange;
+            for (int r = 0; r < SimGrid::rows; ++r)
+                swapCells (column * SimGrid::rows + r, c * SimGrid::rows + r);
+            selectedCell = c * SimGrid::rows + row;
+            break;
+        }
+        case 6: case 7:
+        {
+            const int r = row + (kind == 6 ? -1 : 1);
+            if (! juce::isPositiveAndBelow (r, SimGrid::rows))
+                return SimStatus::outOfRange;
+            for (int c = 0; c < SimGrid::columns; ++c)
+                swapCells (c * SimGrid::rows + row, c * SimGrid::rows + r);
+            selectedCell = column * SimGrid::rows + r;
+            break;
+        }
+        default:
+            return SimStatus::badRequest;
+    }
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+//==============================================================================
+std::vector<uint8_t> SimUnitState::getNamRecord (int slot) const
+{
+    auto it = namRecords.find (slot);
+    if (it != namRecords.end())
+        return it->second;
+
+    std::vector<uint8_t> empty (namRecordSize, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 4; ++i)
+        std::memcpy (empty.data() + 256 + 4 * i, &nan, sizeof nan);
+    return empty;
+}
+
+void SimUnitState::setNamRecord (int slot, const std::vector<uint8_t>& record)
+{
+    auto r = record;
+    r.resize (namRecordSize, 0);
+    namRecords[slot] = std::move (r);
+}

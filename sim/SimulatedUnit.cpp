@@ -1,0 +1,433 @@
+#include "sim/SimulatedUnit.h"
+
+#include "sim/SimHandlers.h"
+
+namespace
+{
+constexpr size_t maxLogEntries = 100000;
+constexpr uint32_t unsolicitedCommand = 0x3FFF;
+constexpr uint8_t unsolicitedStatusFunction = 0x7E;
+}
+
+//==============================================================================
+void SimContext::replyStatus (uint8_t answeredFunction, uint8_t status)
+{
+    reply (makeSimStatusReply (model(), answeredFunction, status));
+}
+
+void SimContext::replyEnvelope (const SimEnvelope& request, uint32_t firstArg, uint32_t secondArg, uint32_t value,
+                                uint32_t status, const std::vector<uint8_t>& payload)
+{
+    reply (makeSimEnvelope (model(), request.command, firstArg, secondArg, value, status,
+                            payload.empty() ? nullptr : payload.data(), payload.size()));
+}
+
+void SimContext::replyEnvelopeStatus (const SimEnvelope& request, uint32_t status)
+{
+    replyEnvelope (request, request.firstArg, request.secondArg, 0, status);
+}
+
+const SimRawHandler* SimHandlerTable::findRaw (uint8_t function) const
+{
+    auto it = raw.find (function);
+    return it != raw.end() && it->second ? &it->second : nullptr;
+}
+
+const SimEnvelopeHandler* SimHandlerTable::findEnvelope (uint32_t command) const
+{
+    auto it = envelope.find (command);
+    return it != envelope.end() && it->second ? &it->second : nullptr;
+}
+
+//==============================================================================
+SimulatedUnit::SimulatedUnit (VirtualMidiDevices& d, Options options)
+    : juce::Thread ("SimulatedUnit"), devices (d), portName (options.portName)
+{
+    state.identity = options.identity;
+    registerAllSimHandlers (handlers);
+    startThread();
+    if (options.plugIn)
+        plugIn();
+}
+
+SimulatedUnit::SimulatedUnit (VirtualMidiDevices& d) : SimulatedUnit (d, Options())
+{
+}
+
+SimulatedUnit::~SimulatedUnit()
+{
+    // After removePortPair returns the host can no longer reach this object.
+    unplug();
+    stopThread (5000);
+}
+
+bool SimulatedUnit::plugIn()
+{
+    const juce::ScopedLock sl (pluggedLock);
+    if (plugged)
+        return true;
+    plugged = devices.addPortPair (portName, this);
+    return plugged;
+}
+
+void SimulatedUnit::unplug()
+{
+    const juce::ScopedLock sl (pluggedLock);
+    if (! plugged)
+        return;
+    devices.removePortPair (portName);
+    plugged = false;
+}
+
+bool SimulatedUnit::isPluggedIn() const
+{
+    const juce::ScopedLock sl (pluggedLock);
+    return plugged;
+}
+
+void SimulatedUnit::addHandlers (const std::function<void (SimHandlerTable&)>& registration)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (registration)
+        registration (handlers);
+}
+
+//==============================================================================
+void SimulatedUnit::setSilentFunction (uint8_t function, bool silent)
+{
+    const juce::ScopedLock sl (faultLock);
+    if (silent)
+        silentFunctions.insert (function);
+    else
+        silentFunctions.erase (function);
+}
+
+void SimulatedUnit::setSilentCommand (uint32_t command, bool silent)
+{
+    const juce::ScopedLock sl (faultLock);
+    if (silent)
+        silentCommands.insert (command);
+    else
+        silentCommands.erase (command);
+}
+
+void SimulatedUnit::setReplyDelay (int milliseconds)
+{
+    const juce::ScopedLock sl (faultLock);
+    replyDelayMs = std::max (0, milliseconds);
+}
+
+void SimulatedUnit::setForcedFunctionStatus (uint8_t function, int status)
+{
+    const juce::ScopedLock sl (faultLock);
+    if (status < 0)
+        forcedFunctionStatus.erase (function);
+    else
+        forcedFunctionStatus[function] = status & 0x7F;
+}
+
+void SimulatedUnit::setForcedCommandStatus (uint32_t command, int status)
+{
+    const juce::ScopedLock sl (faultLock);
+    if (status < 0)
+        forcedCommandStatus.erase (command);
+    else
+        forcedCommandStatus[command] = status & 0x3FFF;
+}
+
+void SimulatedUnit::setBadReplyChecksum (bool bad)
+{
+    const juce::ScopedLock sl (faultLock);
+    badReplyChecksum = bad;
+}
+
+void SimulatedUnit::setUnsolicitedFrames (bool on)
+{
+    const juce::ScopedLock sl (faultLock);
+    unsolicited = on;
+}
+
+void SimulatedUnit::sendUnsolicited (const juce::MidiMessage& frame)
+{
+    {
+        const juce::ScopedLock sl (queueLock);
+        outgoingExtras.push_back (frame);
+    }
+    notify();
+}
+
+void SimulatedUnit::setFirmwareVersion (int major, int minor, bool beta)
+{
+    const juce::ScopedLock sl (stateLock);
+    state.identity.firmwareMajor = juce::jlimit (0, 0x3F, major);
+    state.identity.firmwareMinor = juce::jlimit (0, 0x7F, minor);
+    state.identity.beta = beta;
+}
+
+void SimulatedUnit::setMarkII (bool markII)
+{
+    const juce::ScopedLock sl (stateLock);
+    state.identity.markII = markII;
+}
+
+void SimulatedUnit::setDeviceName (const juce::String& name)
+{
+    const juce::ScopedLock sl (stateLock);
+    state.identity.deviceName = name;
+}
+
+//==============================================================================
+std::vector<SimulatedUnit::LogEntry> SimulatedUnit::getLog() const
+{
+    const juce::ScopedLock sl (logLock);
+    return std::vector<LogEntry> (log.begin(), log.end());
+}
+
+void SimulatedUnit::clearLog()
+{
+    const juce::ScopedLock sl (logLock);
+    log.clear();
+    repliesSent = 0;
+}
+
+int SimulatedUnit::countReceived (uint8_t function) const
+{
+    const juce::ScopedLock sl (logLock);
+    int n = 0;
+    for (const auto& entry : log)
+    {
+        const auto frame = SimFrame::read (entry.frame);
+        if (frame.isFrame() && frame.getFunction() == function)
+            ++n;
+    }
+    return n;
+}
+
+int SimulatedUnit::countEnvelopeRequests (uint32_t command) const
+{
+    const juce::ScopedLock sl (logLock);
+    int n = 0;
+    for (const auto& entry : log)
+    {
+        SimEnvelope envelope;
+        if (SimEnvelope::read (SimFrame::read (entry.frame), envelope) && envelope.command == command)
+            ++n;
+    }
+    return n;
+}
+
+int SimulatedUnit::getRepliesSent() const
+{
+    const juce::ScopedLock sl (logLock);
+    return repliesSent;
+}
+
+void SimulatedUnit::addLog (const juce::MidiMessage& message, bool checksumOk, bool answered)
+{
+    const juce::ScopedLock sl (logLock);
+    if (log.size() >= maxLogEntries)
+        log.pop_front();
+    log.push_back ({ message, checksumOk, answered });
+}
+
+//==============================================================================
+bool SimulatedUnit::changePreset (int preset)
+{
+    return withState ([&] (SimUnitState& s) { return s.changePreset (preset) == SimStatus::ok; });
+}
+
+bool SimulatedUnit::changeScene (int scene)
+{
+    return withState ([&] (SimUnitState& s) { return s.changeScene (scene) == SimStatus::ok; });
+}
+
+bool SimulatedUnit::setParameter (int effectId, int paramId, float normalised)
+{
+    return withState ([&] (SimUnitState& s) {
+        SimParamReading reading;
+        return s.setParameter (effectId, paramId, 82, simFloatBits (normalised), reading) == SimStatus::ok;
+    });
+}
+
+bool SimulatedUnit::setBypass (int effectId, bool bypassed)
+{
+    return withState ([&] (SimUnitState& s) { return s.setBypass (effectId, bypassed ? 1 : 0) == SimStatus::ok; });
+}
+
+//==============================================================================
+// Called on the host's sending thread: only queue, the unit's thread answers.
+void SimulatedUnit::receivedFromHost (const juce::MidiMessage& message)
+{
+    {
+        const juce::ScopedLock sl (queueLock);
+        incoming.push_back (message);
+    }
+    notify();
+}
+
+void SimulatedUnit::run()
+{
+    while (! threadShouldExit())
+    {
+        std::vector<juce::MidiMessage> frames, extras;
+        {
+            const juce::ScopedLock sl (queueLock);
+            frames.swap (incoming);
+            extras.swap (outgoingExtras);
+        }
+        if (! extras.empty())
+            send (std::move (extras));
+
+        if (frames.empty())
+        {
+            wait (-1);
+            continue;
+        }
+        for (const auto& frame : frames)
+        {
+            if (threadShouldExit())
+                return;
+            process (frame);
+        }
+    }
+}
+
+void SimulatedUnit::process (const juce::MidiMessage& message)
+{
+    int delay = 0;
+    {
+        const juce::ScopedLock sl (faultLock);
+        delay = replyDelayMs;
+    }
+    auto replies = respondTo (message);
+    if (replies.empty())
+        return;
+
+    // Frames arriving meanwhile wake the thread early; keep waiting to the end.
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delay);
+    for (auto now = juce::Time::getMillisecondCounter(); delay > 0 && now < deadline && ! threadShouldExit();
+         now = juce::Time::getMillisecondCounter())
+        wait (static_cast<int> (deadline - now));
+    if (threadShouldExit())
+        return;
+    send (std::move (replies));
+}
+
+std::vector<juce::MidiMessage> SimulatedUnit::respondTo (const juce::MidiMessage& message)
+{
+    const auto frame = SimFrame::read (message);
+
+    uint8_t model;
+    {
+        const juce::ScopedLock sl (stateLock);
+        model = state.identity.model;
+    }
+
+    // Not a frame of the maker, a wrong checksum, or a frame for another
+    // model: dropped without an answer.
+    const bool forThisUnit = frame.isFrame() && frame.hasValidChecksum()
+                             && (frame.getModel() == model
+                                 || (frame.getModel() == SimWire::anyModel && frame.getFunction() == 0x00));
+    if (! forThisUnit)
+    {
+        addLog (message, frame.hasValidChecksum(), false);
+        return {};
+    }
+
+    const uint8_t function = frame.getFunction();
+    SimEnvelope envelope;
+    const bool isEnvelope = function == SimWire::envelopeFunction;
+    const bool envelopeOk = isEnvelope && SimEnvelope::read (frame, envelope);
+    if (isEnvelope && ! envelopeOk)
+        envelope.command = frame.field (0, 2);
+    const uint32_t command = isEnvelope ? simModel16Command (envelope.command, model) : 0;
+
+    int forced = -1;
+    bool silent, corrupt, strays;
+    {
+        const juce::ScopedLock sl (faultLock);
+        silent = silentFunctions.count (function) != 0 || (isEnvelope && silentCommands.count (command) != 0);
+        if (isEnvelope && forcedCommandStatus.count (command) != 0)
+            forced = forcedCommandStatus[command];
+        else if (forcedFunctionStatus.count (function) != 0)
+            forced = forcedFunctionStatus[function];
+        corrupt = badReplyChecksum;
+        strays = unsolicited;
+    }
+    if (silent)
+    {
+        addLog (message, true, false);
+        return {};
+    }
+
+    std::vector<juce::MidiMessage> replies;
+    {
+        const juce::ScopedLock sl (stateLock);
+        SimContext context (state);
+
+        if (forced >= 0)
+        {
+            if (isEnvelope)
+                context.replyEnvelopeStatus (envelope, static_cast<uint32_t> (forced));
+            else
+                context.replyStatus (function, static_cast<uint8_t> (forced));
+        }
+        else if (isEnvelope && ! envelopeOk)
+        {
+            context.replyEnvelopeStatus (envelope, SimStatus::badRequest);
+        }
+        else if (isEnvelope)
+        {
+            if (const auto* handler = handlers.findEnvelope (command))
+                (*handler) (context, frame, envelope);
+            else
+                context.replyEnvelopeStatus (envelope, SimStatus::badRequest);
+        }
+        else if (const auto* handler = handlers.findRaw (function))
+        {
+            (*handler) (context, frame);
+        }
+        else
+        {
+            context.replyStatus (function, SimStatus::badRequest);
+        }
+        replies = std::move (context.replies);
+    }
+    addLog (message, true, true);
+
+    // New vectors rather than inserting or assigning in place: JUCE 7.0.5's
+    // move assignment of MidiMessage leaks a large message it overwrites.
+    std::vector<juce::MidiMessage> out;
+    if (strays)
+    {
+        out.push_back (makeSimEnvelope (model, unsolicitedCommand, 0, 0, 0, 0));
+        out.push_back (makeSimStatusReply (model, unsolicitedStatusFunction, 0));
+    }
+    for (const auto& reply : replies)
+    {
+        if (! corrupt)
+        {
+            out.push_back (reply);
+            continue;
+        }
+        std::vector<uint8_t> bytes (reply.getRawData(), reply.getRawData() + reply.getRawDataSize());
+        if (bytes.size() >= 2)
+            bytes[bytes.size() - 2] ^= 0x01;
+        out.emplace_back (bytes.data(), static_cast<int> (bytes.size()));
+    }
+    return out;
+}
+
+void SimulatedUnit::send (std::vector<juce::MidiMessage> frames)
+{
+    if (! isPluggedIn())
+        return;
+    for (const auto& frame : frames)
+    {
+        if (devices.sendToHost (portName, frame))
+        {
+            const juce::ScopedLock sl (logLock);
+            ++repliesSent;
+        }
+    }
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+// The simulated Tarqon III: an in-process stand-in for the hardware that
+// registers a port pair with the virtual MIDI devices, receives frames on its
+// own thread and answers them as the unit does.
+//
+// Adding a handler
+// ----------------
+// Requests are dispatched through a handler table keyed by the function byte
+// (raw messages) and, for function 0x01, by the envelope command number.
+// To teach the unit something new, add a file sim/Sim<Topic>Handlers.cpp
+// with a function
+//
+//     void registerTopicHandlers (SimHandlerTable& table)
+//     {
+//         table.setRawHandler (0x12, [] (SimContext& ctx, const SimFrame& frame) { ... });
+//         table.setEnvelopeHandler (75, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& request) { ... });
+//     }
+//
+// declare it in sim/SimHandlers.h and add it to the list in
+// registerAllSimHandlers (SimHandlers.cpp). A handler runs on the unit's
+// thread with the unit's lock held: it reads and changes ctx.state (the
+// SimUnitState; state a handler group keeps for itself goes into
+// ctx.state.extension<T>()) and queues its replies on the context
+// (ctx.reply, ctx.replyStatus, ctx.replyEnvelope). The unit sends them once
+// the handler has returned, applying its fault switches. Replies are built
+// with the unit's own writer (SimFrame.h). Handlers must treat every field
+// of a request as untrusted: SimFrame reads out of range as 0, and a handler
+// answers what it cannot use with a status (SimStatus) instead of failing.
+
+#include "platform/MidiDevices.h"
+#include "sim/SimFrame.h"
+#include "sim/SimUnitState.h"
+
+#include <juce_core/juce_core.h>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+// What a handler works with: the unit's state (its lock is held) and the
+// replies it queues.
+class SimContext
+{
+public:
+    explicit SimContext (SimUnitState& unitState) : state (unitState) {}
+
+    SimUnitState& state;
+
+    uint8_t model() const noexcept { return state.identity.model; }
+
+    void reply (const juce::MidiMessage& frame) { replies.push_back (frame); }
+    // The 0x64 status reply for the function answered.
+    void replyStatus (uint8_t answeredFunction, uint8_t status);
+    // An envelope reply with the request's command number.
+    void replyEnvelope (const SimEnvelope& request, uint32_t firstArg, uint32_t secondArg, uint32_t value,
+                        uint32_t status, const std::vector<uint8_t>& payload = {});
+    // An envelope reply carrying only a status (and the request's arguments).
+    void replyEnvelopeStatus (const SimEnvelope& request, uint32_t status);
+
+    std::vector<juce::MidiMessage> replies;
+};
+
+using SimRawHandler = std::function<void (SimContext&, const SimFrame&)>;
+using SimEnvelopeHandler = std::function<void (SimContext&, const SimFrame&, const SimEnvelope&)>;
+
+class SimHandlerTable
+{
+public:
+    void setRawHandler (uint8_t function, SimRawHandler handler) { raw[function] = std::move (handler); }
+    void setEnvelopeHandler (uint32_t command, SimEnvelopeHandler handler) { envelope[command] = std::move (handler); }
+
+    const SimRawHandler* findRaw (uint8_t function) const;
+    const SimEnvelopeHandler* findEnvelope (uint32_t command) const;
+
+private:
+    std::map<uint8_t, SimRawHandler> raw;
+    std::map<uint32_t, SimEnvelopeHandler> envelope;
+};
+
+class SimulatedUnit final : private VirtualMidiDevices::Endpoint, private juce::Thread
+{
+public:
+    struct Options
+    {
+        juce::String portName { "Tarqon III" };
+        SimIdentity identity;
+        bool plugIn = true; // list the ports at once
+    };
+
+    // One frame as the unit received it.
+    struct LogEntry
+    {
+        juce::MidiMessage frame;
+        bool checksumOk = false;
+        bool answered = false; // a handler (or a forced status) answered it
+    };
+
+    SimulatedUnit (VirtualMidiDevices& devices, Options options);
+    explicit SimulatedUnit (VirtualMidiDevices& devices);
+    ~SimulatedUnit() override;
+
+    const juce::String& getPortName() const noexcept { return portName; }
+    VirtualMidiDevices& getDevices() const noexcept { return devices; }
+
+    // Lists the port pair (the unit is plugged in); false when a pair of the
+    // name is listed already. Unplugging removes it: frames the host sends
+    // afterwards go nowhere, and replies are dropped.
+    bool plugIn();
+    void unplug();
+    bool isPluggedIn() const;
+
+    // Adds or replaces handlers while the unit runs.
+    void addHandlers (const std::function<void (SimHandlerTable&)>& registration);
+
+    //==========================================================================
+    // Fault switches.
+
+    // Requests of the function, or envelope requests of the command, get no
+    // answer at all.
+    void setSilentFunction (uint8_t function, bool silent);
+    void setSilentCommand (uint32_t command, bool silent);
+    // Every answer waits this long (0: none).
+    void setReplyDelay (int milliseconds);
+    // Requests of the function (or the envelope command) are answered with
+    // this status and nothing else; -1 switches it off.
+    void setForcedFunctionStatus (uint8_t function, int status);
+    void setForcedCommandStatus (uint32_t command, int status);
+    // Every reply goes out with a wrong checksum byte.
+    void setBadReplyChecksum (bool bad);
+    // Before every answer the unit sends frames nobody asked for: an
+    // envelope reply of a command never requested and a status reply for a
+    // function never sent.
+    void setUnsolicitedFrames (bool on);
+    // Sends one frame to the host from the unit's thread.
+    void sendUnsolicited (const juce::MidiMessage& frame);
+
+    void setFirmwareVersion (int major, int minor, bool beta);
+    void setMarkII (bool markII);
+    void setDeviceName (const juce::String& name);
+
+    //==========================================================================
+    // What it received.
+
+    std::vector<LogEntry> getLog() const;
+    void clearLog();
+    // Frames received with the function byte (any checksum).
+    int countReceived (uint8_t function) const;
+    // Envelope requests received with the command number.
+    int countEnvelopeRequests (uint32_t command) const;
+    int getRepliesSent() const;
+
+    //==========================================================================
+    // The front panel: what a person at the unit does.
+
+    bool changePreset (int preset);
+    bool changeScene (int scene);
+    // Turns a parameter's knob to a normalised position 0.0 to 1.0.
+    bool setParameter (int effectId, int paramId, float normalised);
+    bool setBypass (int effectId, bool bypassed);
+
+    // Answers one frame on the calling thread, as the unit's thread does
+    // (log and fault switches included, but without the reply delay), and
+    // returns the replies instead of sending them.
+    std::vector<juce::MidiMessage> respondTo (const juce::MidiMessage& frame);
+
+    // Reads or changes anything of the state under the unit's lock.
+    template <typename Function>
+    auto withState (Function&& function)
+    {
+        const juce::ScopedLock sl (stateLock);
+        return function (state);
+    }
+
+private:
+    void receivedFromHost (const juce::MidiMessage& message) override;
+    void run() override;
+    void process (const juce::MidiMessage& message);
+    void send (std::vector<juce::MidiMessage> frames);
+    void addLog (const juce::MidiMessage& message, bool checksumOk, bool answered);
+
+    VirtualMidiDevices& devices;
+    const juce::String portName;
+
+    mutable juce::CriticalSection pluggedLock;
+    bool plugged = false;
+
+    juce::CriticalSection queueLock;
+    std::vector<juce::MidiMessage> incoming;       // guarded by queueLock
+    std::vector<juce::MidiMessage> outgoingExtras; // guarded by queueLock: unsolicited frames to send
+
+    mutable juce::CriticalSection stateLock;
+    SimUnitState state;     // guarded by stateLock
+    SimHandlerTable handlers; // guarded by stateLock
+
+    mutable juce::CriticalSection faultLock;
+    std::set<uint8_t> silentFunctions;
+    std::set<uint32_t> silentCommands;
+    std::map<uint8_t, int> forcedFunctionStatus;
+    std::map<uint32_t, int> forcedCommandStatus;
+    int replyDelayMs = 0;
+    bool badReplyChecksum = false;
+    bool unsolicited = false;
+
+    mutable juce::CriticalSection logLock;
+    std::deque<LogEntry> log;
+    int repliesSent = 0;
+};
