@@ -9,3 +9,11 @@ elseif(TARQON_SANITIZE STREQUAL "thread")
 elseif(NOT TARQON_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TARQON_SANITIZE must be empty, 'address' or 'thread'")
 endif()
+
+# The fuzz build instruments every library (JUCE included) for coverage and
+# with ASan and UBSan, so that the fuzzer sees and checks the code under test;
+# the fuzz targets themselves add the libFuzzer main.
+if(TARQON_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 
 #include <atomic>
@@ -115,10 +116,15 @@ void K3SingletonContainer::create (Member member)
             effectManager = K3EffectManager::getInstance();
             break;
 
+        case Member::layoutManager:
+            // Empty until start-up fills its name tables and parses the
+            // layout documents (LayoutDocuments::loadInto).
+            layoutManager = K3EffectLayoutManager::getInstance();
+            break;
+
         case Member::skinManager:
         case Member::midiProcessing:
         case Member::imageDepot:
-        case Member::layoutManager:
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
         case Member::deviceLock:
@@ -153,10 +159,14 @@ void K3SingletonContainer::destroy (Member member)
             effectManager = nullptr;
             break;
 
+        case Member::layoutManager:
+            K3EffectLayoutManager::deleteInstance();
+            layoutManager = nullptr;
+            break;
+
         case Member::skinManager:
         case Member::midiProcessing:
         case Member::imageDepot:
-        case Member::layoutManager:
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder
         case Member::deviceLock:       // deleted directly, not through a holder

@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
@@ -64,7 +65,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "effectManager", "layoutManager", "blockLibrary", "textStore",
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
-    EXPECT_EQ (recorder.made_, juce::StringArray ({ "configuration", "effectManager", "textStore", "snapshotList" }));
+    EXPECT_EQ (recorder.made_, juce::StringArray ({ "configuration", "effectManager", "layoutManager", "textStore",
+                                                    "snapshotList" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -74,7 +76,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
-               juce::StringArray ({ "effectManager", "textStore", "snapshotList", "configuration" }));
+               juce::StringArray ({ "effectManager", "layoutManager", "textStore", "snapshotList", "configuration" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -104,6 +106,8 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     EXPECT_NE (instance->getSnapshotList(), nullptr);
     ASSERT_NE (instance->getEffectManager(), nullptr);
     EXPECT_EQ (instance->getEffectManager(), K3EffectManager::getInstanceWithoutCreating());
+    ASSERT_NE (instance->getLayoutManager(), nullptr);
+    EXPECT_EQ (instance->getLayoutManager(), K3EffectLayoutManager::getInstanceWithoutCreating());
 
     // Managers of subsystems that are not here are absent.
     EXPECT_EQ (instance->getMidiProcessing(), nullptr);
@@ -126,6 +130,7 @@ TEST_F (SingletonContainerTest, NoManagerIsRecreatedAfterTheApplicationIsDeleted
     EXPECT_EQ (TextStore::getInstance(), nullptr);
     EXPECT_EQ (SnapshotList::getInstance(), nullptr);
     EXPECT_EQ (K3EffectManager::getInstance(), nullptr);
+    EXPECT_EQ (K3EffectLayoutManager::getInstance(), nullptr);
     EXPECT_EQ (K3GlobalConfiguration::getInstanceWithoutCreating(), nullptr);
 }
 

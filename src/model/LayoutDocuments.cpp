@@ -1,0 +1,138 @@
+#include "model/LayoutDocuments.h"
+
+#include "model/EffectIdentifiers.h"
+#include "model/EffectLayoutManager.h"
+#include "platform/EmbeddedArchives.h"
+#include "platform/UserPrompts.h"
+
+namespace
+{
+// The device models whose layouts the documents may describe. The major is
+// compared without its beta bit.
+struct SupportedDevice
+{
+    int model;
+    int majorVersion;
+    int minorVersion; // not compared
+};
+
+constexpr SupportedDevice supportedDevices[] = {
+    { DeviceModel::tarqonIII, 3, 2 },
+};
+
+const SupportedDevice* findSupportedDevice (int model) noexcept
+{
+    for (const auto& device : supportedDevices)
+        if (device.model == model)
+            return &device;
+    return nullptr;
+}
+
+void appendTable (const IdNameEntry* table, void (EffectLayoutManager::*add) (const juce::String&, int32_t),
+                  EffectLayoutManager& model)
+{
+    for (auto* row = table; row != nullptr && row->id != -1; ++row)
+        (model.*add) (juce::String::fromUTF8 (row->name), row->id);
+}
+}
+
+namespace LayoutDocuments
+{
+const std::array<const char*, 5> documentNames {
+    "__block_layout.xml",
+    "__amp_layout.xml",
+    "__amp_layout_v24p00.xml",
+    "__amp_layout_v24p05.xml",
+    "__amp_layout_v28p09.xml",
+};
+
+bool validateLayoutDocument (const juce::XmlElement& root, juce::String& failure)
+{
+    if (root.getStringAttribute ("name") != "Tarqon-Edit III")
+    {
+        failure = invalidApplicationName;
+        return false;
+    }
+
+    if (! root.hasAttribute ("version") || root.getIntAttribute ("version") != 1)
+    {
+        failure = invalidApplicationVersion;
+        return false;
+    }
+
+    for (auto* device : root.getChildIterator())
+    {
+        if (! device->getTagName().equalsIgnoreCase ("Device"))
+            continue;
+
+        const auto* supported = findSupportedDevice (device->getIntAttribute ("model"));
+        if (supported == nullptr)
+        {
+            failure = invalidFirmwareModel;
+            return false;
+        }
+
+        if (device->getIntAttribute ("majorVersion") != (supported->majorVersion & ~0x40))
+        {
+            failure = invalidFirmwareVersion;
+            return false;
+        }
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> readLayoutDocument (juce::ZipFile& archive, const juce::String& entryName,
+                                                      juce::String& failure)
+{
+    failure = {};
+
+    juce::String text;
+    if (! EmbeddedArchives::readEntryAsText (archive, entryName, text))
+        return nullptr;
+
+    auto root = juce::parseXML (text);
+    if (root == nullptr)
+        return nullptr;
+
+    if (! validateLayoutDocument (*root, failure))
+        return nullptr;
+
+    return root;
+}
+
+std::unique_ptr<juce::XmlElement> loadLayoutDocument (juce::ZipFile& archive, const juce::String& entryName)
+{
+    juce::String failure;
+    auto root = readLayoutDocument (archive, entryName, failure);
+
+    if (root == nullptr)
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                        "There was an error while trying to load the effect layouts: "
+                                            + entryName + ": " + failure);
+    return root;
+}
+
+void fillNameTables (EffectLayoutManager& model)
+{
+    appendTable (blockTypeSymbolTable, &EffectLayoutManager::addBlockTypeName, model);
+    appendTable (effectIdSymbolTable, &EffectLayoutManager::addEffectIdName, model);
+    appendTable (layoutNameTable, &EffectLayoutManager::addLayoutName, model);
+}
+
+int loadInto (EffectLayoutManager& model, juce::ZipFile& archive)
+{
+    fillNameTables (model);
+
+    int loaded = 0;
+    for (const auto* name : documentNames)
+    {
+        if (auto root = loadLayoutDocument (archive, name))
+        {
+            model.parseLayoutXml (*root);
+            ++loaded;
+        }
+    }
+    return loaded;
+}
+}

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include "LayoutTestSupport.h"
+#include "model/EditorControlKinds.h"
+#include "model/EffectIdentifiers.h"
+#include "model/ParamNameTables.h"
+#include "platform/EmbeddedArchives.h"
+#include "platform/UserPrompts.h"
+#include "sim/SimBlockCatalogue.h"
+
+#include <functional>
+#include <map>
+
+using namespace layouttest;
+
+namespace
+{
+constexpr const char* errorPrefix = "There was an error while trying to load the effect layouts: ";
+
+using Entries = std::map<juce::String, juce::String>;
+
+// The layout documents of the program's own archive, as text.
+Entries shippedDocuments()
+{
+    Entries entries;
+    auto archive = EmbeddedArchives::openAppArchive();
+    if (archive == nullptr)
+        return entries;
+    for (const auto* name : LayoutDocuments::documentNames)
+    {
+        juce::String text;
+        if (EmbeddedArchives::readEntryAsText (*archive, name, text))
+            entries[name] = text;
+    }
+    return entries;
+}
+
+juce::MemoryBlock zipOf (const Entries& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& [name, text] : entries)
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), true),
+                          6, name, juce::Time (2024, 0, 1, 12, 0));
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+struct LoadResult
+{
+    int loaded = 0;
+    juce::StringArray messages;
+    std::unique_ptr<K3EffectLayoutManager> model;
+};
+
+LoadResult loadAll (const Entries& entries)
+{
+    const auto bytes = zipOf (entries);
+    juce::ZipFile archive (new juce::MemoryInputStream (bytes, false), true);
+
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scope (prompts);
+
+    LoadResult result;
+    result.model = std::make_unique<K3EffectLayoutManager>();
+    result.loaded = LayoutDocuments::loadInto (*result.model, archive);
+    result.messages = prompts.getShownTexts();
+    for (const auto& shown : prompts.getShown())
+    {
+        EXPECT_EQ (shown.title, "Tarqon-Edit III");
+        EXPECT_EQ (shown.icon, UserPrompts::Icon::warning);
+    }
+    return result;
+}
+
+// Calls visit (element, block type in force) for every element of a
+// document's "EditorControls", with the block type that resolves its names.
+void walk (const juce::XmlElement& element, int blockType,
+           const std::function<void (const juce::XmlElement&, int)>& visit)
+{
+    const auto effect = element.getStringAttribute ("effectName");
+    if (effect.isNotEmpty())
+    {
+        const auto id = findIdByName (effectIdSymbolTable, effect.toRawUTF8());
+        EXPECT_GE (id, 0) << "unknown effect " << effect;
+        if (id >= 0)
+            blockType = getBlockTypeOfEffect (static_cast<uint16_t> (id));
+    }
+    visit (element, blockType);
+    for (auto* child : element.getChildIterator())
+        walk (*child, blockType, visit);
+}
+
+void walkDocuments (const Entries& entries, const std::function<void (const juce::String& document,
+                                                                       const juce::XmlElement&, int)>& visit)
+{
+    for (const auto& [name, text] : entries)
+    {
+        auto root = juce::parseXML (text);
+        ASSERT_NE (root, nullptr) << name;
+        auto* layouts = root->getChildByName ("EffectLayouts");
+        ASSERT_NE (layouts, nullptr) << name;
+        for (auto* controls : layouts->getChildIterator())
+        {
+            const auto type = findIdByName (blockTypeSymbolTable, controls->getStringAttribute ("name").toRawUTF8());
+            ASSERT_GT (type, 0) << name << ": " << controls->getStringAttribute ("name");
+            const auto documentName = name;
+            walk (*controls, type, [&] (const juce::XmlElement& e, int t) { visit (documentName, e, t); });
+        }
+    }
+}
+
+int countRecords (const EffectLayoutManager& model)
+{
+    int count = 0;
+    for (int i = 0; i < model.getNumLayouts(); ++i)
+        for (auto* variant : model.getLayout (i)->variants)
+        {
+            count += variant->variantControls.size();
+            for (auto* page : variant->pages)
+            {
+                count += page->pageControls.size() + page->parameterControls.size() + page->mixerControls.size();
+                for (auto* table : page->tables)
+                    count += table->controls.size();
+            }
+        }
+    return count;
+}
+}
+
+TEST (LayoutDocuments, ValidationChecksNameVersionAndDevices)
+{
+    struct Case { const char* root; const char* failure; };
+    const Case cases[] = {
+        { "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"/>", nullptr },
+        { "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><Device model=\"16\" majorVersion=\"3\" minorVersion=\"77\"/></CONFIG>", nullptr },
+        { "<config name=\"Tarqon-Edit III\" version=\"1\"><DEVICE model=\"16\" majorVersion=\"3\"/></config>", nullptr },
+        { "<CONFIG name=\"Tarqon-Edit 3\" version=\"1\"/>", "Invalid application name." },
+        { "<CONFIG version=\"1\"/>", "Invalid application name." },
+        { "<CONFIG name=\"Tarqon-Edit III\"/>", "Invalid application version." },
+        { "<CONFIG name=\"Tarqon-Edit III\" version=\"2\"/>", "Invalid application version." },
+        { "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><Device model=\"17\" majorVersion=\"3\"/></CONFIG>", "Invalid firmware model." },
+        { "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><Device model=\"16\" majorVersion=\"4\"/></CONFIG>", "Invalid firmware version." },
+        { "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><Device model=\"16\" majorVersion=\"67\"/></CONFIG>", "Invalid firmware version." },
+        // The first failure ends the checks.
+        { "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><Device model=\"16\" majorVersion=\"4\"/><Device model=\"17\"/></CONFIG>",
+          "Invalid firmware version." },
+    };
+    for (const auto& c : cases)
+    {
+        auto root = juce::parseXML (c.root);
+        ASSERT_NE (root, nullptr);
+        juce::String failure;
+        EXPECT_EQ (LayoutDocuments::validateLayoutDocument (*root, failure), c.failure == nullptr) << c.root;
+        EXPECT_EQ (failure, juce::String (c.failure == nullptr ? "" : c.failure)) << c.root;
+    }
+}
+
+TEST (LayoutDocuments, TheFiveDocumentsLoadFromTheProgramsArchive)
+{
+    auto archive = EmbeddedArchives::openAppArchive();
+    ASSERT_NE (archive, nullptr);
+
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scope (prompts);
+    K3EffectLayoutManager model;
+    EXPECT_EQ (LayoutDocuments::loadInto (model, *archive), 5);
+    EXPECT_TRUE (prompts.getShownTexts().isEmpty()) << prompts.getShownTexts().joinIntoString ("\n");
+
+    // Every block type but those without an editor has a layout.
+    for (int type = 1; type <= 60; ++type)
+    {
+        const bool expected = type != BlockType::tuner && type != BlockType::shunt && type != BlockType::performance;
+        EXPECT_EQ (model.findLayoutForType (type) != nullptr, expected) << type;
+        if (auto* layout = model.findLayoutForType (type))
+        {
+            ASSERT_FALSE (layout->variants.isEmpty()) << type;
+            for (auto* variant : layout->variants)
+            {
+                EXPECT_GT (variant->getNumPages(), 0) << type;
+                for (auto* page : variant->pages)
+                    EXPECT_GT (page->layoutId, 0) << type << " " << page->name;
+            }
+        }
+    }
+
+    // Block types 42 to 45 share the layout registered for 42 under "Input".
+    auto* input = model.findLayoutForType (42);
+    ASSERT_NE (input, nullptr);
+    EXPECT_EQ (input->name, "Input");
+    for (int type : { 43, 44, 45 })
+        EXPECT_EQ (model.findLayoutForType (type), input);
+    EXPECT_EQ (model.findLayoutForType (47), model.findLayoutForType (46));
+}
+
+TEST (LayoutDocuments, TheAmpVariantFollowsTheFirmwareRanges)
+{
+    const auto result = loadAll (shippedDocuments());
+    ASSERT_EQ (result.loaded, 5);
+
+    struct Case { uint32_t major, minor; const char* variant; };
+    const Case cases[] = {
+        { 23, 99, "Amp" },
+        { 24, 0, "Amp GTE 24 and LT 24.05" },
+        { 24, 4, "Amp GTE 24 and LT 24.05" },
+        { 24, 5, "Amp GTE 24.05 and LT 28.09" },
+        { 28, 8, "Amp GTE 24.05 and LT 28.09" },
+        { 28, 9, "Amp GTE 28.09" },
+        { 40, 0, "Amp GTE 28.09" },
+    };
+    const uint16_t amp1 = 58;
+    for (const auto& c : cases)
+        for (int32_t value : { 0, 5, 300 })
+        {
+            auto* variant = result.model->findVariantForEffect (amp1, value, c.major, c.minor);
+            ASSERT_NE (variant, nullptr) << c.major << "." << c.minor;
+            EXPECT_EQ (variant->getName(), c.variant) << c.major << "." << c.minor << " value " << value;
+        }
+
+    // The beta bit of a reported major is cleared by the caller: 0x58 is 24.
+    EXPECT_EQ (result.model->findVariantForEffect (amp1, 0, 0x58 & ~0x40u, 5)->getName(), "Amp GTE 24.05 and LT 28.09");
+
+    // The amp lists the parameters its pages depend on.
+    auto* amp = result.model->findLayoutForType (BlockType::amp);
+    for (const char* name : { "DISTORT_DRIVETYPE", "DISTORT_EQTYPE", "DISTORT_FBTYPE", "DISTORT_BETA", "DISTORT_BIASTYPE" })
+        EXPECT_TRUE (amp->isListedParameter (static_cast<int16_t> (getParamIdByName (BlockType::amp, name)))) << name;
+}
+
+TEST (LayoutDocuments, ACorruptedDocumentIsReportedAndTheOthersStillLoad)
+{
+    const auto shipped = shippedDocuments();
+    ASSERT_EQ (shipped.size(), 5u);
+
+    struct Corruption
+    {
+        std::function<juce::String (const juce::String&)> change;
+        juce::String failure;
+    };
+    const Corruption corruptions[] = {
+        { [] (const juce::String& t) { return t.replaceFirstOccurrenceOf ("name=\"Tarqon-Edit III\"", "name=\"Other\""); },
+          "Invalid application name." },
+        { [] (const juce::String& t) { return t.replaceFirstOccurrenceOf ("version=\"1\" revision", "revision"); },
+          "Invalid application version." },
+        { [] (const juce::String& t) { return t.replaceFirstOccurrenceOf ("model=\"16\"", "model=\"17\""); },
+          "Invalid firmware model." },
+        { [] (const juce::String& t) { return t.replaceFirstOccurrenceOf ("majorVersion=\"3\"", "majorVersion=\"4\""); },
+          "Invalid firmware version." },
+        // Cut off after an opening tag: the text does not parse.
+        { [] (const juce::String& t) { return t.upToFirstOccurrenceOf ("<EffectLayouts>", true, false); }, "" },
+    };
+
+    for (const auto* name : LayoutDocuments::documentNames)
+    {
+        for (const auto& corruption : corruptions)
+        {
+            auto entries = shipped;
+            entries[name] = corruption.change (entries[name]);
+            ASSERT_NE (entries[name], shipped.at (name));
+
+            const auto result = loadAll (entries);
+            SCOPED_TRACE (juce::String (name) + " " + corruption.failure);
+            EXPECT_EQ (result.messages, juce::StringArray (errorPrefix + juce::String (name) + ": " + corruption.failure));
+            EXPECT_EQ (result.loaded, 4);
+
+            // What the other documents describe is there.
+            const bool blockDocumentLost = juce::String (name) == "__block_layout.xml";
+            EXPECT_EQ (result.model->findLayoutForType (BlockType::reverb) == nullptr, blockDocumentLost);
+            auto* amp = result.model->findLayoutForType (BlockType::amp);
+            ASSERT_NE (amp, nullptr);
+            EXPECT_EQ (amp->variants.size(), blockDocumentLost ? 4 : 3);
+        }
+    }
+
+    // A missing document reads as one that did not parse.
+    auto entries = shipped;
+    entries.erase ("__amp_layout_v24p05.xml");
+    const auto result = loadAll (entries);
+    EXPECT_EQ (result.messages, juce::StringArray (errorPrefix + juce::String ("__amp_layout_v24p05.xml: ")));
+    EXPECT_EQ (result.loaded, 4);
+}
+
+TEST (LayoutDocuments, EveryControlOfTheDocumentsIsKeptWithKnownNames)
+{
+    const auto shipped = shippedDocuments();
+    ASSERT_EQ (shipped.size(), 5u);
+
+    int controls = 0;
+    walkDocuments (shipped, [&] (const juce::String& document, const juce::XmlElement& e, int blockType)
+    {
+        for (const char* attribute : { "parameterName", "secondaryParameterName", "modifierName",
+                                       "controllingParamName", "graphMarkerX", "graphMarkerY" })
+        {
+            const auto name = e.getStringAttribute (attribute);
+            if (name.isNotEmpty())
+            {
+                EXPECT_GE (getParamIdByName (blockType, name), 0) << document << ": " << attribute << " " << name;
+            }
+        }
+        for (const char* attribute : { "lock", "parameters" })
+            for (const auto& name : juce::StringArray::fromTokens (e.getStringAttribute (attribute), ",; ", ""))
+                if (name.isNotEmpty())
+                {
+                    EXPECT_GE (getParamIdByName (blockType, name), 0) << document << ": " << attribute << " " << name;
+                }
+
+        const auto layout = e.getStringAttribute ("layout");
+        if (e.hasTagName ("Page"))
+        {
+            EXPECT_GE (findIdByName (layoutNameTable, layout.toRawUTF8()), 0) << document << ": " << layout;
+        }
+
+        if (e.hasTagName ("EditorControl"))
+        {
+            ++controls;
+            const auto kind = findEditorControlKind (e.getStringAttribute ("type"));
+            EXPECT_GT (kind, 0) << document << ": " << e.getStringAttribute ("type");
+        }
+    });
+
+    // No control was dropped by the parse.
+    const auto result = loadAll (shipped);
+    EXPECT_EQ (countRecords (*result.model), controls);
+    EXPECT_GT (controls, 3000);
+}
+
+TEST (LayoutDocuments, TheSimulatedUnitKnowsEveryParameterOfTheRichPages)
+{
+    const auto shipped = shippedDocuments();
+    ASSERT_EQ (shipped.size(), 5u);
+
+    const juce::StringArray richTypes { "Global", "Amp", "Cab", "Drive", "Delay", "Reverb" };
+    const auto& catalogue = SimBlockCatalogue::get();
+    int checked = 0;
+
+    for (const auto& [name, text] : shipped)
+    {
+        auto root = juce::parseXML (text);
+        ASSERT_NE (root, nullptr);
+        for (auto* controls : root->getChildByName ("EffectLayouts")->getChildIterator())
+        {
+            if (! richTypes.contains (controls->getStringAttribute ("name")))
+                continue;
+
+            const auto type = findIdByName (blockTypeSymbolTable, controls->getStringAttribute ("name").toRawUTF8());
+            walk (*controls, type, [&] (const juce::XmlElement& e, int blockType)
+            {
+                for (const char* attribute : { "parameterName", "secondaryParameterName", "modifierName",
+                                               "controllingParamName", "graphMarkerX", "graphMarkerY" })
+                {
+                    const auto param = e.getStringAttribute (attribute);
+                    const auto id = param.isEmpty() ? -1 : getParamIdByName (blockType, param);
+                    // Ids from 0xFF00 up are the editor's own controls, not the unit's.
+                    if (id < 0 || id >= 0xFF00)
+                        continue;
+
+                    ++checked;
+                    const auto* simType = catalogue.findType (blockType);
+                    ASSERT_NE (simType, nullptr) << "block type " << blockType;
+                    EXPECT_FALSE (simType->effectIds.empty()) << "block type " << blockType;
+                    ASSERT_TRUE (juce::isPositiveAndBelow (id, simType->paramCount)) << name << ": " << param;
+                    EXPECT_EQ (simType->params[static_cast<size_t> (id)].name, param) << name;
+                }
+            });
+        }
+    }
+    EXPECT_GT (checked, 700);
+}
