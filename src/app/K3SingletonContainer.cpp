@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "device/link/MidiProcessing.h"
 #include "model/K3EffectManager.h"
 
 #include <atomic>
@@ -115,8 +116,13 @@ void K3SingletonContainer::create (Member member)
             effectManager = K3EffectManager::getInstance();
             break;
 
-        case Member::skinManager:
         case Member::midiProcessing:
+            // Lists the ports and starts its list timer; its thread starts
+            // only when the ports are opened.
+            midiProcessing = MidiProcessing::getInstance();
+            break;
+
+        case Member::skinManager:
         case Member::imageDepot:
         case Member::layoutManager:
         case Member::blockLibrary:
@@ -153,8 +159,12 @@ void K3SingletonContainer::destroy (Member member)
             effectManager = nullptr;
             break;
 
-        case Member::skinManager:
         case Member::midiProcessing:
+            MidiProcessing::deleteInstance();
+            midiProcessing = nullptr;
+            break;
+
+        case Member::skinManager:
         case Member::imageDepot:
         case Member::layoutManager:
         case Member::blockLibrary:

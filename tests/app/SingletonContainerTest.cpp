@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "device/link/MidiProcessing.h"
 #include "model/K3EffectManager.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
@@ -64,7 +65,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "effectManager", "layoutManager", "blockLibrary", "textStore",
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
-    EXPECT_EQ (recorder.made_, juce::StringArray ({ "configuration", "effectManager", "textStore", "snapshotList" }));
+    EXPECT_EQ (recorder.made_, juce::StringArray ({ "midiProcessing", "configuration", "effectManager", "textStore",
+                                                    "snapshotList" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -74,7 +76,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
-               juce::StringArray ({ "effectManager", "textStore", "snapshotList", "configuration" }));
+               juce::StringArray ({ "effectManager", "textStore", "snapshotList", "configuration", "midiProcessing" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -105,8 +107,12 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (instance->getEffectManager(), nullptr);
     EXPECT_EQ (instance->getEffectManager(), K3EffectManager::getInstanceWithoutCreating());
 
+    // The transport exists from the start, its thread not yet running.
+    ASSERT_NE (instance->getMidiProcessing(), nullptr);
+    EXPECT_EQ (instance->getMidiProcessing(), MidiProcessing::getInstanceWithoutCreating());
+    EXPECT_FALSE (instance->getMidiProcessing()->isThreadRunning());
+
     // Managers of subsystems that are not here are absent.
-    EXPECT_EQ (instance->getMidiProcessing(), nullptr);
     EXPECT_EQ (instance->getDeviceManager(), nullptr);
     EXPECT_EQ (instance->getPresetTranslator(), nullptr);
     EXPECT_EQ (instance->getDeviceLock(), nullptr);
@@ -126,6 +132,7 @@ TEST_F (SingletonContainerTest, NoManagerIsRecreatedAfterTheApplicationIsDeleted
     EXPECT_EQ (TextStore::getInstance(), nullptr);
     EXPECT_EQ (SnapshotList::getInstance(), nullptr);
     EXPECT_EQ (K3EffectManager::getInstance(), nullptr);
+    EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
     EXPECT_EQ (K3GlobalConfiguration::getInstanceWithoutCreating(), nullptr);
 }
 
