@@ -100,8 +100,9 @@ TEST_F (MidiProcessingTest, AnExpectedCountOfZeroCompletesOnceSent)
     ASSERT_TRUE (transport->enqueue (request.get()));
     ASSERT_TRUE (waitEnded (*request));
     EXPECT_EQ (request->getState(), SysExRequest::complete);
-    EXPECT_EQ (unit->countReceived (0x08), 1);
     EXPECT_NE (request->getCompletedTime(), 0u);
+    // It did go out (the unit logs it on its own thread).
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
 }
 
 TEST_F (MidiProcessingTest, FramesThatAnswerNothingOrFailTheirChecksumAreDropped)
