@@ -109,7 +109,7 @@ void BM_RequestQueuedBatch (benchmark::State& state)
 }
 BENCHMARK (BM_RequestQueuedBatch)->Arg (64)->UseRealTime()->MinTime (2.0);
 
-// Where the time goes, part 1: the unit's own work on one request, on the
+// Where the time goes: the unit's own work on one request, on the
 // calling thread (decoding, log, handler, reply frame).
 void BM_SimulatedUnitAnswer (benchmark::State& state)
 {
@@ -124,7 +124,7 @@ void BM_SimulatedUnitAnswer (benchmark::State& state)
 }
 BENCHMARK (BM_SimulatedUnitAnswer);
 
-// Where the time goes, part 2: handing control from one thread to another
+// Where the time goes: handing control from one thread to another
 // and back through two events, as the transport and the unit do (a round
 // trip of the transport makes four such hand-overs).
 void BM_ThreadHandOver (benchmark::State& state)
