@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 
@@ -122,8 +123,13 @@ void K3SingletonContainer::create (Member member)
             layoutManager = K3EffectLayoutManager::getInstance();
             break;
 
-        case Member::skinManager:
         case Member::midiProcessing:
+            // Lists the ports and starts its list timer; its thread starts
+            // only when the ports are opened.
+            midiProcessing = MidiProcessing::getInstance();
+            break;
+
+        case Member::skinManager:
         case Member::imageDepot:
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
@@ -164,8 +170,12 @@ void K3SingletonContainer::destroy (Member member)
             layoutManager = nullptr;
             break;
 
-        case Member::skinManager:
         case Member::midiProcessing:
+            MidiProcessing::deleteInstance();
+            midiProcessing = nullptr;
+            break;
+
+        case Member::skinManager:
         case Member::imageDepot:
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder

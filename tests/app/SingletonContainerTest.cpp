@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "support/TestApplication.h"
@@ -65,7 +66,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "effectManager", "layoutManager", "blockLibrary", "textStore",
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
-    EXPECT_EQ (recorder.made_, juce::StringArray ({ "configuration", "effectManager", "layoutManager", "textStore",
+    EXPECT_EQ (recorder.made_, juce::StringArray ({ "midiProcessing", "configuration", "effectManager", "layoutManager", "textStore",
                                                     "snapshotList" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
@@ -76,7 +77,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
-               juce::StringArray ({ "effectManager", "layoutManager", "textStore", "snapshotList", "configuration" }));
+               juce::StringArray ({ "effectManager", "layoutManager", "textStore", "snapshotList", "configuration",
+                                    "midiProcessing" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -109,8 +111,12 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (instance->getLayoutManager(), nullptr);
     EXPECT_EQ (instance->getLayoutManager(), K3EffectLayoutManager::getInstanceWithoutCreating());
 
+    // The transport exists from the start, its thread not yet running.
+    ASSERT_NE (instance->getMidiProcessing(), nullptr);
+    EXPECT_EQ (instance->getMidiProcessing(), MidiProcessing::getInstanceWithoutCreating());
+    EXPECT_FALSE (instance->getMidiProcessing()->isThreadRunning());
+
     // Managers of subsystems that are not here are absent.
-    EXPECT_EQ (instance->getMidiProcessing(), nullptr);
     EXPECT_EQ (instance->getDeviceManager(), nullptr);
     EXPECT_EQ (instance->getPresetTranslator(), nullptr);
     EXPECT_EQ (instance->getDeviceLock(), nullptr);
@@ -131,6 +137,7 @@ TEST_F (SingletonContainerTest, NoManagerIsRecreatedAfterTheApplicationIsDeleted
     EXPECT_EQ (SnapshotList::getInstance(), nullptr);
     EXPECT_EQ (K3EffectManager::getInstance(), nullptr);
     EXPECT_EQ (K3EffectLayoutManager::getInstance(), nullptr);
+    EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
     EXPECT_EQ (K3GlobalConfiguration::getInstanceWithoutCreating(), nullptr);
 }
 
