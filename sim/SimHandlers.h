@@ -9,7 +9,7 @@ void registerEnvelopeHandlers (SimHandlerTable& table);       // parameters, pre
 void registerPresetDumpHandlers (SimHandlerTable& table);     // 0x03; 0x77-0x79 written
 void registerBlockDumpHandlers (SimHandlerTable& table);      // 0x1F; 0x74-0x76 written
 void registerCabinetHandlers (SimHandlerTable& table);        // 0x19, 0x1A, command 75; 0x7A-0x7C, 0x5A-0x5C written
-void registerNamHandlers (SimHandlerTable& table);            // command 136
+void registerNamHandlers (SimHandlerTable& table);            // 0x1C, command 136; 0x54-0x56 written
 
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);

@@ -471,23 +471,3 @@ uint8_t SimUnitState::moveSelected (int kind)
     return SimStatus::ok;
 }
 
-//==============================================================================
-std::vector<uint8_t> SimUnitState::getNamRecord (int slot) const
-{
-    auto it = namRecords.find (slot);
-    if (it != namRecords.end())
-        return it->second;
-
-    std::vector<uint8_t> empty (namRecordSize, 0);
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (int i = 0; i < 4; ++i)
-        std::memcpy (empty.data() + 256 + 4 * i, &nan, sizeof nan);
-    return empty;
-}
-
-void SimUnitState::setNamRecord (int slot, const std::vector<uint8_t>& record)
-{
-    auto r = record;
-    r.resize (namRecordSize, 0);
-    namRecords[slot] = std::move (r);
-}

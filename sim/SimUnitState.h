@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/SimCabinetStore.h"
+#include "sim/SimNamStore.h"
 #include "sim/SimPreset.h"
 
 #include <juce_core/juce_core.h>
@@ -60,6 +61,7 @@ public:
 
     SimIdentity identity;
     SimCabinetStore cabinets;
+    SimNamStore nam;
 
     //==========================================================================
     // Presets.
@@ -138,13 +140,6 @@ public:
     uint8_t moveSelected (int kind);
 
     //==========================================================================
-    // NAM model slots: 272-byte information records (empty: 256 zero bytes,
-    // four NaN floats).
-    static constexpr int namRecordSize = 272;
-    std::vector<uint8_t> getNamRecord (int slot) const;
-    void setNamRecord (int slot, const std::vector<uint8_t>& record);
-
-    //==========================================================================
     // State of handler groups that need their own (dumps being assembled,
     // and whatever later handlers keep): one object per type, made on first
     // use and kept for the unit's life.
@@ -172,6 +167,5 @@ private:
     int selectedCell = 0;
     SimBlock global;
     std::map<int, uint32_t> changeCounts;
-    std::map<int, std::vector<uint8_t>> namRecords;
     std::map<std::type_index, std::shared_ptr<void>> extensions;
 };

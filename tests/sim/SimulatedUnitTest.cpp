@@ -634,7 +634,10 @@ TEST_F (SimulatedUnitTest, NamSlotsAnswerTheirRecords)
     EXPECT_EQ (record.getSize(), 272u);
     EXPECT_TRUE (std::isnan (leFloat (record, 264)));
 
+    // 128 slots; the value after the last names the scratch slot.
     replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetNamModelInfo (m, 128); }));
+    EXPECT_EQ (codec.readCommand136Reply (reply, record), 0u);
+    replace (reply, envelope ([] (auto& c, auto& m) { return c.buildGetNamModelInfo (m, 129); }));
     EXPECT_EQ (codec.readCommand136Reply (reply, record), 2u);
 }
 
