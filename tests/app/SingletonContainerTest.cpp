@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "device/engine/K3DeviceManager.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "support/TestApplication.h"
@@ -66,7 +67,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
     EXPECT_EQ (recorder.made_, juce::StringArray ({ "configuration", "effectManager", "layoutManager", "textStore",
-                                                    "snapshotList" }));
+                                                    "snapshotList", "deviceManager" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -76,7 +77,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
-               juce::StringArray ({ "effectManager", "layoutManager", "textStore", "snapshotList", "configuration" }));
+               juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "snapshotList",
+                                    "configuration" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -109,9 +111,11 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (instance->getLayoutManager(), nullptr);
     EXPECT_EQ (instance->getLayoutManager(), K3EffectLayoutManager::getInstanceWithoutCreating());
 
+    ASSERT_NE (instance->getDeviceManager(), nullptr);
+    EXPECT_EQ (instance->getDeviceManager(), K3DeviceManager::getInstanceWithoutCreating());
+
     // Managers of subsystems that are not here are absent.
     EXPECT_EQ (instance->getMidiProcessing(), nullptr);
-    EXPECT_EQ (instance->getDeviceManager(), nullptr);
     EXPECT_EQ (instance->getPresetTranslator(), nullptr);
     EXPECT_EQ (instance->getDeviceLock(), nullptr);
 
