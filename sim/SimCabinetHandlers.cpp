@@ -1,5 +1,6 @@
 #include "sim/SimDumpAssembly.h"
 #include "sim/SimHandlers.h"
+#include "sim/SimIrData.h"
 
 // Cabinet IRs.
 //
@@ -13,6 +14,9 @@
 // Command 75 (value = bank x 1024 + slot) answers the slot's IR name and its
 // kind.
 //
+// A user cabinet dump written to the unit goes to the slot of its header's
+// cab number (simCabNumberSlot): the numbers of 0x19, User 1 and 2 also from
+// 2048 and 3072 as bank x 1024 + index, and the scratchpads.
 // Dumps written to the unit are acknowledged message by message; the
 // footer's status tells whether the slot took the IR: 0, 2 for a slot that
 // does not exist or cannot be written, 3 when the words or their XOR do not
@@ -86,7 +90,7 @@ void registerUserCabinet (SimHandlerTable& table)
         if (upload.matches (frame.field (0, 5)))
         {
             int bank = 0, index = 0;
-            status = userSlot (upload.first, bank, index)
+            status = simCabNumberSlot (upload.first, bank, index)
                              && ctx.state.cabinets.write (bank, index, ctx.state.identity, upload.words)
                          ? SimStatus::ok
                          : SimStatus::notAvailable;

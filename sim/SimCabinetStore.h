@@ -31,6 +31,12 @@ public:
     };
 
     static constexpr int slotsPerBank = 1024;
+
+    // The second and third fields of the 0x47 reply; the editor adds them up
+    // to the cab number of the first scratchpad in a 0x7A header.
+    static constexpr uint32_t deviceInfoCabFirst = 3072;
+    static constexpr uint32_t deviceInfoCabSecond = 1024;
+    static constexpr uint32_t scratchpadCabBase = deviceInfoCabFirst + deviceInfoCabSecond;
     static constexpr int irWords = 2048;
     static constexpr int headerWords = 8;
 

@@ -8,6 +8,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerBlockDumpHandlers (table);
     registerCabinetHandlers (table);
     registerNamHandlers (table);
+    registerIrHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

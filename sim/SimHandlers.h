@@ -10,6 +10,7 @@ void registerPresetDumpHandlers (SimHandlerTable& table);     // 0x03; 0x77-0x79
 void registerBlockDumpHandlers (SimHandlerTable& table);      // 0x1F; 0x74-0x76 written
 void registerCabinetHandlers (SimHandlerTable& table);        // 0x19, 0x1A, command 75; 0x7A-0x7C, 0x5A-0x5C written
 void registerNamHandlers (SimHandlerTable& table);            // 0x1C, command 136; 0x54-0x56 written
+void registerIrHandlers (SimHandlerTable& table);             // 0x40 capture results (sub-codes 5 and 8)
 
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);

@@ -27,8 +27,8 @@ void registerIdentificationHandlers (SimHandlerTable& table)
         const auto& id = ctx.state.identity;
         SimFrameWriter w (ctx.model(), 0x47);
         w.septets (1, 2);                                          // hardware revision
-        w.septets (3072, 2);                                       // cab slots before the user banks
-        w.septets (1024, 2);                                       // user cab slots
+        w.septets (SimCabinetStore::deviceInfoCabFirst, 2);        // cab slots before the user banks
+        w.septets (SimCabinetStore::deviceInfoCabSecond, 2);       // user cab slots
         w.septets (0, 2);
         w.septets (static_cast<uint32_t> (id.presetCount()), 2);
         ctx.reply (w.finish());

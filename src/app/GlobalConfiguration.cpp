@@ -1,6 +1,8 @@
 #include "app/ProductPropertiesOptions.h"
 #include "app/GlobalConfiguration.h"
 
+#include "irnam/ir/IrDataCipher.h"
+
 #include "platform/Folders.h"
 #include "platform/UserPrompts.h"
 
@@ -196,7 +198,21 @@ void GlobalConfiguration::load()
     presetsVersionMajor = readInt (f, "PRESETS_VERSION_MAJOR", 0);
     presetsVersionMinor = readInt (f, "PRESETS_VERSION_MINOR", 0);
 
+    if (! parseIrCipherKey (f.getValue ("IR_CIPHER_KEY"), irCipherKey))
+        irCipherKey = builtInIrCipherKey;
+    setIrCipherBaseKey (irCipherKey);
+
     loadColourAssignments();
+}
+
+bool GlobalConfiguration::parseIrCipherKey (const juce::String& text, std::array<uint32_t, 4>& key)
+{
+    const auto digits = text.trim();
+    if (digits.length() != 32 || ! digits.containsOnly ("0123456789abcdefABCDEF"))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        key[static_cast<size_t> (i)] = static_cast<uint32_t> (digits.substring (8 * i, 8 * i + 8).getHexValue64());
+    return true;
 }
 
 void GlobalConfiguration::ensureTemplatesFolder()

@@ -6,6 +6,7 @@
 #include "app/SingletonHolder.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 // The settings store: every user preference and remembered state of the
@@ -103,6 +104,18 @@ public:
     bool presetsPrompt = true;              // PRESETS_PROMPT
     int presetsVersionMajor = 0;            // PRESETS_VERSION_MAJOR
     int presetsVersionMinor = 0;            // PRESETS_VERSION_MINOR
+
+    // IR_CIPHER_KEY: the base key of the IR data cipher, 32 hexadecimal
+    // digits (the four key words in order, most significant digit first).
+    // Read only, never written back; a missing or malformed value gives the
+    // built-in key. load() hands it to the cipher. The key only obscures IR
+    // data and must match the unit's firmware; it is no secret, but it is
+    // never logged or shown either.
+    std::array<uint32_t, 4> irCipherKey = builtInIrCipherKey;
+    static constexpr std::array<uint32_t, 4> builtInIrCipherKey { 0x7F320F9Bu, 0xEE6BB1DFu, 0x47BE4545u, 0x60907A07u };
+
+    // The key of a text of exactly 32 hexadecimal digits; false otherwise.
+    static bool parseIrCipherKey (const juce::String& text, std::array<uint32_t, 4>& key);
 
     //==============================================================================
     // Members that are not stored.

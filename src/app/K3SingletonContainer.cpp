@@ -4,6 +4,7 @@
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 
@@ -128,8 +129,13 @@ void K3SingletonContainer::create (Member member)
             deviceManager = K3DeviceManager::getInstance();
             break;
 
-        case Member::skinManager:
         case Member::midiProcessing:
+            // Lists the ports and starts its list timer; its thread starts
+            // only when the ports are opened.
+            midiProcessing = MidiProcessing::getInstance();
+            break;
+
+        case Member::skinManager:
         case Member::imageDepot:
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
@@ -174,8 +180,12 @@ void K3SingletonContainer::destroy (Member member)
             layoutManager = nullptr;
             break;
 
-        case Member::skinManager:
         case Member::midiProcessing:
+            MidiProcessing::deleteInstance();
+            midiProcessing = nullptr;
+            break;
+
+        case Member::skinManager:
         case Member::imageDepot:
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder

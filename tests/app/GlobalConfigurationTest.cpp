@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GlobalConfiguration.h"
+#include "irnam/ir/IrDataCipher.h"
 #include "platform/UserPrompts.h"
 #include "support/TestSupport.h"
 
@@ -612,4 +613,48 @@ TEST_F (GlobalConfigurationTest, SaveLeavesNoTemporaryFilesBehind)
         names.add (f.getFileName());
     names.sort (false);
     EXPECT_EQ (names, juce::StringArray ({ "Tarqon-Edit III.settings", "color-assignments_iii.dat" }));
+}
+
+TEST_F (GlobalConfigurationTest, IrCipherKeyComesFromTheSettingAndIsNeverWritten)
+{
+    const auto keyText = [] (const std::array<uint32_t, 4>& k)
+    {
+        juce::String t;
+        for (auto w : k)
+            t << juce::String::toHexString (static_cast<juce::int64> (w)).paddedLeft ('0', 8);
+        return t;
+    };
+    const std::array<uint32_t, 4> custom { 0x01234567u, 0x89ABCDEFu, 0xFEDCBA98u, 0x76543210u };
+
+    struct Case { juce::String text; std::array<uint32_t, 4> expected; };
+    const Case cases[] = {
+        { keyText (custom), custom },
+        { "  " + keyText (custom).toUpperCase() + " ", custom },
+        { keyText (custom).dropLastCharacters (1), GlobalConfiguration::builtInIrCipherKey },
+        { keyText (custom).replaceCharacter ('0', 'g'), GlobalConfiguration::builtInIrCipherKey },
+        { "", GlobalConfiguration::builtInIrCipherKey },
+    };
+    for (auto& c : cases)
+    {
+        writeSettings ({ { "IR_CIPHER_KEY", c.text } });
+        auto store = loadFresh();
+        EXPECT_EQ (store->irCipherKey, c.expected) << c.text;
+        EXPECT_EQ (getIrCipherBaseKey(), c.expected) << c.text;
+    }
+
+    // A store that found no key leaves none in the file it saves.
+    settingsFile().deleteFile();
+    auto store = loadFresh();
+    EXPECT_EQ (getIrCipherBaseKey(), GlobalConfiguration::builtInIrCipherKey);
+    ASSERT_TRUE (store->save());
+    EXPECT_FALSE (readSettings().containsKey ("IR_CIPHER_KEY"));
+    EXPECT_FALSE (settingsFile().loadFileAsString().containsIgnoreCase (keyText (GlobalConfiguration::builtInIrCipherKey)));
+
+    // One that found a key keeps it in the file as it was.
+    writeSettings ({ { "IR_CIPHER_KEY", keyText (custom) } });
+    store = loadFresh();
+    store->mruDirImport = root().getFullPathName();
+    ASSERT_TRUE (store->save());
+    EXPECT_EQ (readSettings()["IR_CIPHER_KEY"], keyText (custom));
+    setIrCipherBaseKey (GlobalConfiguration::builtInIrCipherKey);
 }

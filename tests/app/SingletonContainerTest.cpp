@@ -4,6 +4,7 @@
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "support/TestApplication.h"
@@ -66,8 +67,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "effectManager", "layoutManager", "blockLibrary", "textStore",
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
-    EXPECT_EQ (recorder.made_, juce::StringArray ({ "configuration", "effectManager", "layoutManager", "textStore",
-                                                    "snapshotList", "deviceManager" }));
+    EXPECT_EQ (recorder.made_, juce::StringArray ({ "midiProcessing", "configuration", "effectManager", "layoutManager",
+                                                    "textStore", "snapshotList", "deviceManager" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -78,7 +79,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
                juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "snapshotList",
-                                    "configuration" }));
+                                    "configuration", "midiProcessing" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -111,11 +112,15 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (instance->getLayoutManager(), nullptr);
     EXPECT_EQ (instance->getLayoutManager(), K3EffectLayoutManager::getInstanceWithoutCreating());
 
+    // The transport exists from the start, its thread not yet running.
+    ASSERT_NE (instance->getMidiProcessing(), nullptr);
+    EXPECT_EQ (instance->getMidiProcessing(), MidiProcessing::getInstanceWithoutCreating());
+    EXPECT_FALSE (instance->getMidiProcessing()->isThreadRunning());
+
     ASSERT_NE (instance->getDeviceManager(), nullptr);
     EXPECT_EQ (instance->getDeviceManager(), K3DeviceManager::getInstanceWithoutCreating());
 
     // Managers of subsystems that are not here are absent.
-    EXPECT_EQ (instance->getMidiProcessing(), nullptr);
     EXPECT_EQ (instance->getPresetTranslator(), nullptr);
     EXPECT_EQ (instance->getDeviceLock(), nullptr);
 
@@ -135,6 +140,7 @@ TEST_F (SingletonContainerTest, NoManagerIsRecreatedAfterTheApplicationIsDeleted
     EXPECT_EQ (SnapshotList::getInstance(), nullptr);
     EXPECT_EQ (K3EffectManager::getInstance(), nullptr);
     EXPECT_EQ (K3EffectLayoutManager::getInstance(), nullptr);
+    EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
     EXPECT_EQ (K3GlobalConfiguration::getInstanceWithoutCreating(), nullptr);
 }
 

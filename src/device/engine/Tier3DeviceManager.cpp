@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "device/engine/DeviceManagerThread.h"
+#include "device/link/MidiProcessing.h"
 #include "device/link/SysExRequest.h"
 #include "library/PresetBundle.h"
 #include "model/EffectIdentifiers.h"
@@ -25,6 +26,9 @@ Tier3DeviceManager::Tier3DeviceManager()
         translator = app->getPresetTranslator();
         deviceLockHolder = app->getDeviceLock();
     }
+
+    if (transport != nullptr)
+        transferTimer = &transport->getMultiMsgTimer();
 
     presetBundle = std::make_unique<PresetBundle>();
     clearGrid();
@@ -286,9 +290,17 @@ void Tier3DeviceManager::deleteRequestSafely (SysExRequest* request)
     if (request == nullptr)
         return;
 
-    // A request reads pending for as long as the transport holds it; such a
-    // request stays where it is (the transport may still use it).
+    // A request reads pending for as long as the transport holds it.
     if (request->getState() != SysExRequest::pending)
+    {
+        delete request;
+        return;
+    }
+
+    // The transport lets a request go only while its thread is stopped;
+    // otherwise the request stays where it is, as the transport may still
+    // use it.
+    if (transport != nullptr && transport->cancel (request))
         delete request;
 }
 

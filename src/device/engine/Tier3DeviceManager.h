@@ -375,6 +375,7 @@ public:
     //==============================================================================
     // Read access for the manager's users.
     MidiProcessing* getTransport() const noexcept { return transport; }
+    SysExMultiMsgTimer* getTransferTimer() const noexcept { return transferTimer; }
     bool isFirmwareKnown() const noexcept { return firmwareKnown; }
     bool isModelKnown() const noexcept { return modelKnown; }
     bool isDeviceInfoKnown() const noexcept { return deviceInfoKnown; }

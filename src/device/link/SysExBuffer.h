@@ -27,6 +27,9 @@ public:
     // header, or to the end of the data.
     bool findNextMessage (juce::MemoryBlock& out);
 
+    // Moves the read position back to the first message.
+    void rewind() noexcept { readPosition = 0; }
+
     int messageCount() const noexcept { return static_cast<int> (count); }
     uint32_t getReadPosition() const noexcept { return readPosition; }
     const juce::MemoryBlock& getPattern() const noexcept { return pattern; }

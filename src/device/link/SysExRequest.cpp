@@ -198,21 +198,20 @@ uint32_t SysExRequest::getLastActivityTime() const
     return lastActivityTime;
 }
 
+// Both signal with their lock still held: a requester that reads the new
+// value (under the same lock) may delete the request at once, so nothing
+// may touch the request after the lock is released.
 void SysExRequest::setState (int32_t newState)
 {
-    {
-        const juce::ScopedLock sl (stateLock);
-        state = newState;
-    }
+    const juce::ScopedLock sl (stateLock);
+    state = newState;
     doneEvent.signal();
 }
 
 void SysExRequest::setInTransport (bool value)
 {
-    {
-        const juce::ScopedLock sl (inTransportLock);
-        inTransport = value;
-    }
+    const juce::ScopedLock sl (inTransportLock);
+    inTransport = value;
     doneEvent.signal();
 }
 

@@ -3,10 +3,14 @@
 #include "app/GlobalConfiguration.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/link/IdentificationMessages.h"
+#include "device/link/MidiProcessing.h"
 #include "device/link/SysExRequest.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
+#include "platform/MidiDevices.h"
 #include "platform/ProgramClock.h"
+#include "sim/SimulatedUnit.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
@@ -539,22 +543,17 @@ TEST_F (DeviceManagerTest, GenerationLayerRefusesFeaturesWithItsReasons)
 }
 
 //==============================================================================
-TEST_F (DeviceManagerTest, FinishedRequestsAreDeletedAndPendingOnesWithoutTransportAreLeftAlone)
+TEST_F (DeviceManagerTest, FinishedRequestsAreDeleted)
 {
     TestDeviceManager manager;
 
-    auto* complete = new SysExRequest (3000);
-    complete->setState (SysExRequest::complete);
-    manager.deleteRequestSafely (complete); // freed (the sanitizer build would report a leak)
-
-    auto* timedOut = new SysExRequest (3000);
-    timedOut->setState (SysExRequest::timedOut);
-    manager.deleteRequestSafely (timedOut);
-
-    // Nothing to withdraw it from: it stays the caller's.
-    auto pending = std::make_unique<SysExRequest> (3000);
-    manager.deleteRequestSafely (pending.get());
-    EXPECT_EQ (pending->getState(), SysExRequest::pending);
+    // Each freed (the sanitizer build would report a leak).
+    for (auto state : { SysExRequest::complete, SysExRequest::timedOut, SysExRequest::cancelled })
+    {
+        auto* request = new SysExRequest (3000);
+        request->setState (state);
+        manager.deleteRequestSafely (request);
+    }
 
     manager.deleteRequestSafely (nullptr);
 }
@@ -595,4 +594,98 @@ TEST_F (DeviceManagerTest, DestructionSavesChangedDefinitionsIntoTheDefinitionFo
     // effect manager holds (none here).
     EXPECT_TRUE (folder.getChildFile (EffectManager::getDefinitionCacheFileName (16, 0, 0)).existsAsFile());
     EXPECT_EQ (cacheFiles(), 1);
+}
+
+//==============================================================================
+// With the real transport on the ports of a simulated unit.
+namespace
+{
+class DeviceManagerTransportTest : public testsupport::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        unit = std::make_unique<SimulatedUnit> (devices);
+        app = std::make_unique<testsupport::TestApplication>();
+        transport = app->get().getMidiProcessing();
+        ASSERT_NE (transport, nullptr);
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        unit.reset();
+        TempHomeTest::TearDown();
+    }
+
+    static SysExRequest* newFirmwareRequest (int timeoutMs)
+    {
+        juce::MidiMessage frame;
+        buildGetFirmwareVersion (frame, 16);
+        auto* request = new SysExRequest (frame);
+        request->setTimeout (timeoutMs);
+        return request;
+    }
+
+    VirtualMidiDevices devices;
+    ScopedMidiDevices scopedDevices { devices };
+    std::unique_ptr<SimulatedUnit> unit;
+    std::unique_ptr<testsupport::TestApplication> app;
+    MidiProcessing* transport = nullptr;
+};
+}
+
+TEST_F (DeviceManagerTransportTest, ManagerTakesTheTransportAndItsTransfer)
+{
+    auto* manager = app->get().getDeviceManager();
+    ASSERT_NE (manager, nullptr);
+    EXPECT_EQ (manager->getTransport(), transport);
+    EXPECT_EQ (manager->getTransferTimer(), &transport->getMultiMsgTimer());
+}
+
+TEST_F (DeviceManagerTransportTest, RequestWaitingInAStoppedTransportIsWithdrawnAndDeleted)
+{
+    TestDeviceManager manager;
+    auto* request = newFirmwareRequest (3000);
+    ASSERT_TRUE (transport->enqueue (request));
+    ASSERT_EQ (transport->getNumQueuedRequests(), 1);
+    ASSERT_EQ (request->getState(), SysExRequest::pending);
+
+    manager.deleteRequestSafely (request); // freed (checked by the sanitizer build)
+    EXPECT_EQ (transport->getNumQueuedRequests(), 0);
+}
+
+TEST_F (DeviceManagerTransportTest, RequestHeldByARunningTransportIsLeftToIt)
+{
+    ASSERT_TRUE (transport->openPortsByName ("Tarqon III", "Tarqon III", true));
+    unit->setSilentFunction (0x08, true);
+
+    TestDeviceManager manager;
+    std::unique_ptr<SysExRequest> request (newFirmwareRequest (60000));
+    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
+
+    manager.deleteRequestSafely (request.get()); // must not free it: the transport holds it
+    EXPECT_EQ (request->getState(), SysExRequest::pending);
+    EXPECT_TRUE (request->isInTransport());
+
+    // Stopping the transport ends it; then it can go.
+    transport->stopProcessing();
+    EXPECT_EQ (request->getState(), SysExRequest::cancelled);
+    manager.deleteRequestSafely (request.release());
+}
+
+TEST_F (DeviceManagerTransportTest, DestructionWithdrawsRequestsStillQueuedInTheTransport)
+{
+    auto manager = std::make_unique<TestDeviceManager>();
+    auto* first = newFirmwareRequest (3000);
+    auto* second = newFirmwareRequest (3000);
+    ASSERT_TRUE (transport->enqueue (first));
+    ASSERT_TRUE (transport->enqueue (second));
+    manager->holdRequest (first, false);
+    manager->holdRequest (second, true);
+
+    manager.reset();
+    EXPECT_EQ (transport->getNumQueuedRequests(), 0);
 }

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "app/SingletonHolder.h"
+#include "device/link/MidiPortPair.h"
+#include "device/link/SysExMultiMsgTimer.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class SysExRequest;
+
+// The one transport between the editor and the unit.
+//
+// A thread ("MidiProcessing") alone sends requests and takes in replies: it
+// sends one queued SysExRequest at a time, hands every incoming SysEx frame
+// to reply matching, ends the request in flight when its expected replies
+// have arrived or nothing has arrived for its time-out, checks about every
+// second that the open ports are still listed and reopens a vanished port by
+// the name it had when processing started, and sends nothing while
+// communication is paused. A timer on the message thread keeps the device
+// lists fresh (every 2000 ms).
+//
+// The transport never calls the user interface: requesters poll their
+// requests' states or wait on the requests' events. Its only notification
+// is the asynchronous update of the multi-message transfer it holds, posted
+// whenever a request ends.
+//
+// Locks, all re-entrant. Order: openFlagsLock before pauseLock; pauseLock
+// before the pair's list locks, the pair's lock, queueLock and the request
+// locks; queueLock before any request lock. The loop holds queueLock only
+// while it moves request pointers (and sets the states of requests it
+// cancels); matching and sending run without it.
+class MidiProcessing : public juce::Thread, private juce::Timer
+{
+public:
+    // The thread and the timer; the thread is not started. Refreshes the
+    // device lists once and starts the 100 ms list timer.
+    MidiProcessing();
+    // Stops processing (cancelling whatever is still queued), then closes
+    // the ports.
+    ~MidiProcessing() override;
+
+    MidiProcessing (const MidiProcessing&) = delete;
+    MidiProcessing& operator= (const MidiProcessing&) = delete;
+
+    static constexpr int stopTimeoutMs = 5000;
+    static constexpr uint32_t portCheckIntervalMs = 1000;
+    static constexpr uint32_t listRefreshIntervalMs = 2000;
+    static constexpr int maxWaitMs = 50;
+
+    //==========================================================================
+    // Requests (any thread).
+
+    // Queues the request (the caller keeps it and deletes it only once it is
+    // no longer in transport). While paused the request is flagged for
+    // cancelling, so it is cancelled at its turn. False for none.
+    bool enqueue (SysExRequest* request);
+
+    // Withdraws a request directly; refused (false) while the thread runs,
+    // when requesters use markCancelRequested and requestPurge instead.
+    bool cancel (SysExRequest* request);
+
+    // Flags every request of the array except the one in flight.
+    void markCancelRequested (const juce::Array<SysExRequest*>& requests);
+    // Asks the thread to cancel and drop every flagged queued request.
+    void requestPurge();
+
+    int getNumQueuedRequests() const;
+
+    //==========================================================================
+    // Processing and ports.
+
+    // Latches the names of the open ports and starts the thread. With
+    // neither side wanted, processes without ports (internal buffers).
+    // False, and nothing started, when neither wanted side is open.
+    bool startProcessing (bool useInput, bool useOutput);
+    // Stops the thread (its exit cancels everything queued) and marks both
+    // sides closed.
+    void stopProcessing();
+    // Stops processing and closes both ports; true when either was open.
+    bool closePorts();
+
+    bool openPortsByName (const juce::String& inputName, const juce::String& outputName, bool exact);
+    bool openPortsByIndex (int inputIndex, int outputIndex);
+
+    // Forwarded to the port pair; they neither start nor stop the thread.
+    bool openInputByIndex (int index);
+    bool openOutputByIndex (int index);
+    bool openInputByName (const juce::String& name);
+    bool openOutputByName (const juce::String& name);
+    bool openPortByName (bool input, const juce::String& name);
+    bool closeInput();
+    bool closeOutput();
+    void getInputList (juce::Array<MidiPortEntry>& out) const;
+    void getOutputList (juce::Array<MidiPortEntry>& out) const;
+
+    //==========================================================================
+    // State (any thread).
+
+    bool isInputOpen() const;
+    bool isOutputOpen() const;
+    bool arePortsOpen() const;
+    bool isCommunicationPaused() const;
+    bool isPausedWithPortsReleased() const;
+
+    bool getInputName (bool primary, juce::String& out) const;
+    bool getOutputName (bool primary, juce::String& out) const;
+    void getPausedPortName (bool input, juce::String& out) const;
+    bool getCurrentIdentifier (bool input, juce::String& out) const;
+
+    bool takeSentFlag();
+    bool takeReceivedFlag();
+
+    //==========================================================================
+    // Pause (message thread).
+
+    void setCommunicationPaused (bool pause);
+    void clearPausedState();
+
+    //==========================================================================
+    // Device lists (message thread).
+
+    void refreshDeviceLists();
+    void refreshDeviceListsNow();
+
+    void setCommPortBaudRate (int rate);
+    void setCommPortsEnabled (bool enabled);
+
+    //==========================================================================
+    // The multi-message transfer this transport drives.
+    SysExMultiMsgTimer& getMultiMsgTimer() noexcept { return multiMsgTimer; }
+
+    TARQON_DECLARE_SINGLETON (MidiProcessing)
+
+private:
+    void run() override;
+    void timerCallback() override;
+
+    void processIncoming();
+    void checkPorts();
+    void purgeCancelled();
+    int computeWaitTime() const;
+    void finishCurrent();
+    void sendRequest (SysExRequest& request);
+    void cancelEverythingQueued();
+    void setOpenFlags (bool input, bool output);
+
+    SysExMultiMsgTimer multiMsgTimer;
+
+    // Written under queueLock, and while the thread runs only by the thread;
+    // atomic so that the thread may read it without the lock.
+    std::atomic<SysExRequest*> current { nullptr };
+    MidiPortPair ports;
+    std::atomic<bool> usePortPair { true };
+
+    mutable juce::CriticalSection queueLock;
+    std::vector<SysExRequest*> queue; // oldest first
+
+    mutable juce::CriticalSection internalOutLock;
+    juce::MidiBuffer internalOut;
+    mutable juce::CriticalSection internalInLock;
+    juce::MidiBuffer internalIn;
+
+    mutable juce::CriticalSection openFlagsLock;
+    bool inputOpen = false;
+    bool outputOpen = false;
+
+    mutable juce::CriticalSection latchedNamesLock;
+    juce::String latchedInputName, latchedOutputName;
+
+    uint32_t lastPortCheckTime = 0; // the thread's own
+
+    mutable juce::CriticalSection pauseLock;
+    bool paused = false;
+    juce::String pausedInputName, pausedOutputName;
+    int32_t pausedKind = 0;
+
+    mutable juce::CriticalSection listRefreshLock;
+    bool commPortsEnabled = false;
+    uint32_t lastListRefreshTime = 0;
+
+    mutable juce::CriticalSection purgeLock;
+    bool purgeRequested = false;
+
+    juce::MidiBuffer incoming; // the thread's own, reused pass after pass
+};
