@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
@@ -123,6 +124,11 @@ void K3SingletonContainer::create (Member member)
             layoutManager = K3EffectLayoutManager::getInstance();
             break;
 
+        case Member::deviceManager:
+            // Takes the managers made before it from the container.
+            deviceManager = K3DeviceManager::getInstance();
+            break;
+
         case Member::midiProcessing:
             // Lists the ports and starts its list timer; its thread starts
             // only when the ports are opened.
@@ -134,7 +140,6 @@ void K3SingletonContainer::create (Member member)
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
         case Member::deviceLock:
-        case Member::deviceManager:
         case Member::commandTarget:
         case Member::controlManager:
             break;
@@ -165,6 +170,11 @@ void K3SingletonContainer::destroy (Member member)
             effectManager = nullptr;
             break;
 
+        case Member::deviceManager:
+            K3DeviceManager::deleteInstance();
+            deviceManager = nullptr;
+            break;
+
         case Member::layoutManager:
             K3EffectLayoutManager::deleteInstance();
             layoutManager = nullptr;
@@ -180,7 +190,6 @@ void K3SingletonContainer::destroy (Member member)
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder
         case Member::deviceLock:       // deleted directly, not through a holder
-        case Member::deviceManager:
         case Member::commandTarget:
         case Member::controlManager:
             break;

@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
@@ -66,8 +67,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "effectManager", "layoutManager", "blockLibrary", "textStore",
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
-    EXPECT_EQ (recorder.made_, juce::StringArray ({ "midiProcessing", "configuration", "effectManager", "layoutManager", "textStore",
-                                                    "snapshotList" }));
+    EXPECT_EQ (recorder.made_, juce::StringArray ({ "midiProcessing", "configuration", "effectManager", "layoutManager",
+                                                    "textStore", "snapshotList", "deviceManager" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -77,8 +78,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
-               juce::StringArray ({ "effectManager", "layoutManager", "textStore", "snapshotList", "configuration",
-                                    "midiProcessing" }));
+               juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "snapshotList",
+                                    "configuration", "midiProcessing" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -116,8 +117,10 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     EXPECT_EQ (instance->getMidiProcessing(), MidiProcessing::getInstanceWithoutCreating());
     EXPECT_FALSE (instance->getMidiProcessing()->isThreadRunning());
 
+    ASSERT_NE (instance->getDeviceManager(), nullptr);
+    EXPECT_EQ (instance->getDeviceManager(), K3DeviceManager::getInstanceWithoutCreating());
+
     // Managers of subsystems that are not here are absent.
-    EXPECT_EQ (instance->getDeviceManager(), nullptr);
     EXPECT_EQ (instance->getPresetTranslator(), nullptr);
     EXPECT_EQ (instance->getDeviceLock(), nullptr);
 

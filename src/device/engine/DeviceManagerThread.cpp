@@ -1,0 +1,85 @@
+#include "device/engine/DeviceManagerThread.h"
+
+#include "app/GlobalConfiguration.h"
+#include "app/Tier3Application.h"
+#include "device/engine/K3DeviceManager.h"
+#include "model/K3EffectLayoutManager.h"
+#include "model/K3EffectManager.h"
+
+namespace
+{
+juce::String nameOrDefault (const juce::String& threadName)
+{
+    return threadName.isEmpty() ? juce::String ("DeviceManagerThread") : threadName;
+}
+}
+
+DeviceManagerThread::DeviceManagerThread (const FirmwareVersion& unit, const juce::String& threadName)
+    : juce::Thread (nameOrDefault (threadName)),
+      device (unit)
+{
+    if (auto* app = Tier3Application::getInstance())
+    {
+        transport = app->getMidiProcessing();
+        effectManager = app->getEffectManager();
+        blockLibrary = app->getBlockLibrary();
+        deviceManager = app->getDeviceManager();
+        settings = app->getConfiguration();
+        layoutModel = app->getLayoutManager();
+    }
+
+    codec.setModel (device.model);
+}
+
+DeviceManagerThread::~DeviceManagerThread() = default;
+
+bool DeviceManagerThread::startOperation (int32_t operationCode, int32_t operationArgument)
+{
+    if (isThreadRunning())
+        return false;
+
+    operation = operationCode;
+    argument = operationArgument;
+    startThread();
+    return true;
+}
+
+void DeviceManagerThread::getStatusText (juce::String& out) const
+{
+    out.clear();
+    if (isThreadRunning())
+    {
+        const juce::ScopedLock sl (statusLock);
+        out = statusText;
+    }
+}
+
+void DeviceManagerThread::setStatusText (const juce::String& text)
+{
+    const juce::ScopedLock sl (statusLock);
+    statusText = text;
+}
+
+void DeviceManagerThread::setPollPaused (bool paused)
+{
+    const juce::ScopedLock sl (publishLock);
+    statePollPaused = paused;
+}
+
+void DeviceManagerThread::setSecondaryPollPaused (bool paused)
+{
+    const juce::ScopedLock sl (publishLock);
+    recordPollPaused = paused;
+}
+
+bool DeviceManagerThread::isPollPaused() const
+{
+    const juce::ScopedLock sl (publishLock);
+    return statePollPaused;
+}
+
+bool DeviceManagerThread::isSecondaryPollPaused() const
+{
+    const juce::ScopedLock sl (publishLock);
+    return recordPollPaused;
+}

@@ -1,0 +1,474 @@
+#pragma once
+
+#include "device/engine/DeviceStateRecords.h"
+#include "device/engine/MostRecentPresetList.h"
+#include "device/engine/NamDevice.h"
+#include "device/engine/NamedOperations.h"
+#include "device/engine/PresetStateMachine.h"
+#include "device/link/DeviceMessageCodec.h"
+#include "device/link/IdentificationMessages.h"
+#include "device/link/ParamAddress.h"
+#include "footctl/PkLayoutData.h"
+#include "library/BlockData.h"
+#include "model/ParamDefinition.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class MidiProcessing;
+class SysExMultiMsgTimer;
+class SysExRequest;
+class EffectManager;
+class K3BlockLibraryManager;
+class Tier3GlobalConfiguration;
+class PresetTranslatorTier3;
+class DeviceLock;
+class DeviceManagerThread;
+class PresetBundle;
+class QVLProgressBar;
+struct PkSwitchCategory;
+
+// The device operation engine: one object for the whole run, created by the
+// singleton container as its device layer (K3DeviceManager) and destroyed by
+// it first at shut-down.
+//
+// It owns one state machine per named operation and runs them one step at a
+// time from the main window's timer; it keeps the cache of the unit's state
+// that the pages read, the clipboards of blocks, channels, layouts and
+// switches, the worker threads (the polling thread for as long as a unit is
+// connected), and it answers, through virtual operations that the device
+// layer overrides, which features the connected firmware offers. It posts
+// its events (each operation's begin and end, 1 for aborted operations, 2 for
+// a unit in use by another program) as change messages.
+//
+// Everything runs on the message thread unless an operation says otherwise;
+// values that worker threads also touch sit behind the manager's locks.
+class Tier3DeviceManager : public juce::ChangeBroadcaster,
+                           public QVL_NAM::NamDevice
+{
+public:
+    // One model that the version probe tries.
+    struct SupportedModel
+    {
+        int32_t modelId = 0;
+        int32_t value1 = 0;
+        int32_t value2 = 0;
+        int32_t value3 = 0;
+    };
+
+    static constexpr int numEffectIds = 210;             // effect instance ids 0..209
+    static constexpr int pollingThreadStopWaitMs = 4000;
+    static constexpr int workerThreadStopWaitMs = 4000;
+    static constexpr int bundleThreadStopWaitMs = 11000;
+    static constexpr int maxRecentPresets = 10;
+
+    Tier3DeviceManager();
+    ~Tier3DeviceManager() override;
+
+    //==============================================================================
+    // Virtual operations, in slot order (the destructor is the first). The
+    // generation layer answers as written here; the device layer overrides.
+
+    // [1] Asks the unit to report a block's values again; nothing here.
+    virtual void sendCommand86ForEffect (uint16_t effectId);
+    // [2] Soft-resets an amp block's channel; the two further arguments are
+    // passed on to supportsAmpChannelSoftReset. Nothing here.
+    virtual void softResetAmpChannel (uint16_t effectId, int32_t first, int32_t second);
+    // [3] [4]
+    virtual bool supportsBlockSetCounters();
+    virtual bool supportsObjectSetCounters();
+    // [5] [6] Addresses of parameters that newer firmware offers.
+    virtual bool getParamAddressSince1000 (uint16_t& effectId, uint16_t& paramId);
+    virtual bool getParamAddressesSince0605 (uint16_t& firstEffectId, uint16_t& firstParamId,
+                                             uint16_t& secondEffectId, uint16_t& secondParamId);
+    // [7] Feature queries with a reason: false fills the reason for the user.
+    virtual bool supportsLayoutViewLinks (juce::String& reason);
+    // [8] [9] The foot-controller function tables of the unit's firmware.
+    virtual bool getPkSwitchFunctionLabel (int category, int function, int labelIndex, juce::String& out);
+    virtual const PkSwitchCategory* getPkSwitchCategory (int category);
+    // [10] [11] [12]
+    virtual bool supportsSceneManager (juce::String& reason);
+    virtual bool supportsSceneSwap (juce::String& reason);
+    virtual bool supportsPerformanceView (juce::String& reason);
+    // [13] Whether cab slots carry a kind (true in both layers).
+    virtual bool hasCabKinds();
+    // [14] .. [18]
+    virtual bool hasUser3CabBank();
+    virtual bool supportsPlenaraIrs();
+    virtual bool hasLargeLegacyCabBank();
+    virtual bool supportsDeviceNameQuery();
+    virtual bool supportsCabSlotClear();
+    // [19] [20]
+    virtual bool supportsPresetBundle (juce::String& reason);
+    virtual bool supportsSetlistsSongs (juce::String& reason);
+    // [21] [22]
+    virtual bool isFirmwareAtLeast20();
+    virtual bool usesHighResCabTransfer();
+    // [24] [25] [26] [27] [28]
+    virtual bool supportsAmpChannelSoftReset (int32_t first, int32_t second);
+    virtual bool getGlobalFlagParamAddress (uint16_t& effectId, uint16_t& paramId);
+    virtual bool usesFirmware31ValueScaling();
+    virtual bool supportsMetronome();
+    virtual bool getParamIdSince1204 (uint16_t& paramId);
+    // [29] The shared-resource rule of amplifier and NAM player blocks.
+    virtual bool canPlaceBlockInstance (int blockId, const juce::Array<GridCell>& grid);
+    // [30] .. [41] The unit's cabinet banks (index 0..6). Here there are no
+    // banks: queries answer false, 0, -1 or 255 (unknown kind).
+    virtual bool hasUserCabNameLists();
+    virtual bool getCabSlot (int bank, int index, juce::String& name, int32_t& value);
+    virtual int listCabBank (int bank, juce::StringArray& names, juce::Array<int32_t>& values, juce::Array<int32_t>& itemIds);
+    virtual bool getCabBankName (int bank, bool shortName, juce::String& out);
+    virtual bool isWritableCabBank (int bank);
+    virtual bool isRegularUserCabBank (int bank);
+    virtual bool isScratchpadCabBank (int bank);
+    virtual bool isPlenaraCabBank (int bank);
+    virtual void listUserCabBanks (bool userBanks, bool plenaraBank, bool scratchpad, juce::Array<int32_t>& banks);
+    virtual void setCabSlot (int bank, int index, const juce::String& name, int32_t value);
+    virtual int findEmptyCabSlot (int bank, int firstIndex);
+    virtual int32_t normalizeCabKind (int32_t rawKind);
+    // [42] Builds the SysEx that writes an IR into a cab slot (device layer).
+    virtual bool buildCabWrite (int bank, int slot, const juce::MemoryBlock& ir, bool updateCachedSlot,
+                                juce::MemoryBlock& out) = 0;
+    // [43] Replaces one record of the NAM model list.
+    virtual bool setNamModelInfo (int index, const NamModelInfo& info);
+    // [45] [46]
+    virtual bool queueImportUserCab (int bankKind, int slot, const juce::MemoryBlock& ir);
+    virtual bool queueExportUserCab (int bank, int slot);
+    // [47] Makes a worker thread, not yet started (device layer).
+    virtual std::unique_ptr<DeviceManagerThread> createWorkerThread (const FirmwareVersion& device,
+                                                                     const juce::String& threadName) = 0;
+    // [48] The reply dispatcher: handles at most one answered request.
+    virtual void handleReply();
+    // [49] Marks the effect instances that the unit offers (adds to the flags).
+    virtual void markAvailableEffects();
+    // [50] [51]
+    virtual bool deviceInfoReceived (SysExRequest* request);
+    virtual bool envelopeReplyReceived (SysExRequest* request);
+
+    //==============================================================================
+    // The NAM model interface.
+    bool isConnected() override;
+    bool supportsNamModels() override;
+    int getNamModelSlotCount() override;
+    int getModelId() override;
+    void getNamModelList (juce::Array<NamModelInfo>& out) override;
+    bool getNamModelInfo (int index, NamModelInfo& out) override;
+    bool downloadSysEx (const juce::MemoryBlock& sysEx) override;
+    bool refreshNamModels() override;
+    bool isDownloading() override;
+    double getDownloadProgress() override;
+    void setGlobalTransferFlag (bool on) override;
+    bool hasNamScratchpad (int* unused) override;
+    bool auditionNamModelRecord (const NamModelRecord& model, int* scratchpadArgument, int unused) override;
+    bool auditionNamFile (const juce::String& path, int* conversionError, int unused) override;
+    bool auditionNamSysEx (const juce::MemoryBlock& dump, int* scratchpadArgument, int unused) override;
+    bool setAuditionModelInfo (const NamModelInfo& info) override;
+
+    void resetNamModelList();
+    void refillNamModelList();
+
+    //==============================================================================
+    // Lifecycle, queueing and connection.
+
+    // The named operation's machine.
+    PresetStateMachine& getOperation (OperationId id) noexcept;
+    const PresetStateMachine& getOperation (OperationId id) const noexcept;
+
+    // Raises the busy count when the operation counts as busy, starts it and
+    // appends it to the run queue. Nothing for none. It does not check
+    // whether the operation already runs: requesters do.
+    void queueOperation (PresetStateMachine* operation);
+    // Takes an operation off the run queue and lowers the busy count when it
+    // counts as busy: what the tick does with a finished head, and the abort
+    // pass with every entry it aborts.
+    void removeFinishedOperation (PresetStateMachine* operation);
+    // The operations queued or running, in request order (the first runs).
+    const juce::Array<PresetStateMachine*>& getRunQueue() const noexcept { return runQueue; }
+
+    // When the ports open: queues "Query device version" and resets the
+    // identification state; while it runs, asks for a re-run instead.
+    bool queueVersionQuery();
+    bool isVersionQueryRerunRequested() const noexcept { return rerunVersionQuery; }
+    // After the firmware was accepted: queues "Initialization" (false when it
+    // already runs) and replaces the polling thread in either case.
+    bool startInitialization();
+    bool isInitialized() const noexcept { return initialized; }
+    // Forgets the identification of the unit (the firmware bytes stay).
+    void resetDeviceState();
+
+    // Tells the polling, worker and bundle threads to exit, then stops each
+    // that runs (4000, 4000 and 11000 ms at most). Deletes none of them.
+    void stopThreads();
+    // Switch the polling thread's state poll and record poll on or off.
+    void setPollingEnabled (bool enabled);
+    void setSecondaryPollingEnabled (bool enabled);
+
+    // The head of the run queue once it runs and has passed its begin step.
+    PresetStateMachine* getActiveOperation() const;
+    bool isOperationActive() const;
+
+    bool isEffectAvailable (uint16_t effectId) const noexcept;
+    void clearAvailableEffects() noexcept;
+
+    void addSupportedModel (const SupportedModel& model);
+    void clearSupportedModels();
+    int getNumSupportedModels() const noexcept { return supportedModels.size(); }
+
+    // Zeroes the grid's block records and the three fixed block records.
+    void clearGrid();
+
+    // Deletes a request that has left the pending state; withdraws a pending
+    // one from the transport first and deletes it only when the transport
+    // let it go; otherwise leaves it alone.
+    void deleteRequestSafely (SysExRequest* request);
+
+    //==============================================================================
+    // Engine tick, replies and events.
+    void tick (bool abort);
+    void tickGuarded (bool abort);
+    void executeStep (PresetStateMachine* operation);
+    SysExRequest* sendRequest (const juce::MidiMessage& message, int32_t flags, int32_t timeoutMs);
+    SysExRequest* queueRequest (SysExRequest* request);
+    SysExRequest* requestPresetDump (int32_t locationA, int32_t locationB);
+    SysExRequest* requestCabDump (int32_t slot);
+    bool storePresetDump (SysExRequest* request);
+    bool storeCabDump (SysExRequest* request);
+    bool storeFirmwareVersion (SysExRequest* request);
+    bool storeModelReply (SysExRequest* request);
+
+    void postEvent (int32_t code, uint8_t param1, uint8_t param2);
+    bool hasPendingEvent() const;
+    bool takePendingEvent();
+    int32_t getEvent (uint8_t* param1, uint8_t* param2) const;
+
+    void setProgressBar (QVLProgressBar* bar);
+    void setProgressText (const juce::String& text);
+    void setProgress (double progress);
+    void setProgressComplete();
+    void setProgressVisible (bool visible);
+    void setWaitCursor (bool on);
+
+    //==============================================================================
+    // Operation requests: each refuses while its operation runs.
+    void changePreset (int preset, bool ask);
+    void queueRevertPreset();
+    void queueClearPreset();
+    void queueSetPresetName (const juce::String& name);
+    void queueSavePreset (int preset);
+    bool queueFileOperation (int kind);
+    bool queuePastePreset (int bank, int index, const juce::MemoryBlock* presetData);
+    bool queueImportPresetBundle (const PresetBundle* bundle);
+    void queueChangeScene (int scene);
+    void queueSetSceneName (int scene, const juce::String& name);
+    bool queueCopyScene (int sourceScene, int destinationMask);
+    bool queueSwapScenes (int sceneA, int sceneB);
+    bool queueSetTempo (int tempo);
+    bool queueListPresetSceneNames();
+    bool queueBatchSetBlockParameter (const juce::Array<int32_t>& presets, int number, const ParamAddress& address,
+                                      float value);
+
+    bool queueDeleteBlock (int position);
+    bool queueDeleteBlocks (const juce::Array<int32_t>& positions);
+    bool queueInsertBlock (int position, int blockId);
+    bool queueInsertBlocks (const juce::Array<int32_t>& entries);
+    bool queueBypassBlock (int blockId, int value, bool allScenes);
+    bool queueSetChannel (int blockId, int channel, bool allScenes);
+    bool queueCopyChannel (int blockId, int channelA, int channelB);
+    bool queueMoveBlock (int position, int direction, int count);
+    bool queueSwapBlocks (int blockId, int positionA, int positionB, int flag);
+    bool queueResetBlock (int blockId);
+    bool queueBlockConnect (const juce::Array<uint64_t>& connections);
+    bool queueBlockCopy (int blockId);
+    bool queueBlockPaste (int blockId, const BlockData* source, bool flag);
+    bool queueChannelCopy (int blockId, int channel);
+    bool queueChannelPaste (int blockId, int channel, const BlockData* source, bool flag);
+    bool queueChannelCopyToAll (int blockId, int channel);
+    bool queueUnlinkAllGlobalBlocks();
+
+    bool queueLibraryLoad();
+    bool queueLibraryQuery (int blockId);
+    bool queueQueryAllParamDefinitions();
+    bool queueRefreshPresetNames();
+    bool queueRefreshCabinetNames (bool scratchpadOnly);
+    bool queueDeviceNameQuery();
+    bool queueDownload (const juce::MemoryBlock& sysEx);
+    bool queueRefreshNamModels();
+
+    bool queueClearLayout (int layout);
+    bool queueCopyLayout (int layout);
+    bool queuePasteLayout (int layout, const juce::Array<PkLayoutData>& layouts);
+    bool queueClearSwitch (int layout, int switchIndex);
+    bool queueCopySwitch (int layout, int switchIndex);
+    bool queuePasteSwitch (int layout, int switchIndex, const PkSwitchData* switchData);
+    bool queueSwapSwitches (int a, int b, int c, int d);
+    bool queueClearPresetSwitch (int switchIndex);
+    bool queueCopyPresetSwitch (int switchIndex);
+    bool queuePastePresetSwitch (int switchIndex, const juce::Array<PkSwitchData>& switches);
+
+    // Results of finished operations.
+    void getLayoutClipboard (juce::Array<PkLayoutData>& out) const;
+    void getSwitchClipboard (juce::Array<PkSwitchData>& out) const;
+    bool getPresetDumpData (juce::MemoryBlock& out) const;
+    bool getCabDumpData (juce::MemoryBlock& out) const;
+    int32_t getBlockClipboardType() const;
+    bool hasBlockClipboard() const;
+    int32_t getChannelClipboardType() const;
+    bool hasChannelClipboard() const;
+    void copyBlockList (juce::OwnedArray<BlockData>& out) const;
+    void getChannelClipboardName (juce::String& out) const;
+
+    bool skipFailedInsertPaste (PresetStateMachine* operation, uint16_t blockId);
+
+    //==============================================================================
+    // Device state and grid queries.
+    bool getCurrentPresetState (PresetState& out) const;
+    bool getCurrentPresetNumber (int& out) const;
+    bool getCurrentScene (int& out) const;
+    bool getCurrentPresetName (juce::String& out) const;
+    void getGridBlocks (juce::Array<GridCell>& out) const;
+    bool getGridCell (int cell, BlockStatus& out) const;
+    bool getBlockInfo (int blockId, BlockStatus& out) const;
+    bool getBlockChannel (int blockId, int& out) const;
+    int findGridCellOfBlock (int blockId) const;
+    bool getCellConnections (int cell, juce::Array<int>& inputs, juce::Array<int>& outputs) const;
+    bool findFreeBlockInstance (int blockType, uint16_t& out) const;
+    bool findPlaceableBlockInstance (int blockType, uint16_t& out);
+    void setConnected (bool on);
+    void collectPolledState();
+    void storeBlockRecord (const BlockStatus& record);
+    bool getFirmwareInfo (FirmwareVersion& out, bool strip) const;
+    bool getDeviceInfo (DeviceInfo& out) const;
+
+    //==============================================================================
+    // Recent presets.
+    void clearRecentPresets();
+    void loadRecentPresets (const juce::String& text);
+    void saveRecentPresets (juce::String& out) const;
+    int buildRecentPresetsMenu (juce::PopupMenu& menu) const;
+
+    //==============================================================================
+    // Name caches, reply values and preset conversion.
+    void getPresetNames (juce::StringArray& names, bool includeEdited) const;
+    bool getCachedPresetName (int index, juce::String& out) const;
+    void setCachedPresetName (int index, const juce::String& name);
+    ParamDefinition::Ptr clearPresetNames();
+    bool getCachedCabName (int bankKind, int slot, juce::String& out);
+    ParamDefinition::Ptr clearCabBankNames();
+    void takeCabNameList();
+    void getDeviceName (juce::String& out) const;
+    bool isEditorRefreshFlagSet() const;
+    void storeParameterReply (const juce::MidiMessage& reply);
+    void storeParameterIndexReply (const juce::MidiMessage& reply);
+    void storeParameterValueReply (const juce::MidiMessage& reply);
+    int readInsertAvailability (const juce::MidiMessage& reply);
+    void readInsertStatus (const juce::MidiMessage& reply);
+    // Writes the parameter-definition cache when a definition changed.
+    void saveDefinitionCacheIfChanged();
+    bool convertPresetForDevice (juce::MemoryBlock& dump);
+    bool rewritePresetDumpHeader (int bank, int index, juce::MemoryBlock& dump);
+
+    //==============================================================================
+    // Read access for the manager's users.
+    MidiProcessing* getTransport() const noexcept { return transport; }
+    SysExMultiMsgTimer* getTransferTimer() const noexcept { return transferTimer; }
+    bool isFirmwareKnown() const noexcept { return firmwareKnown; }
+    bool isModelKnown() const noexcept { return modelKnown; }
+    bool isDeviceInfoKnown() const noexcept { return deviceInfoKnown; }
+    bool hasPollingThread() const noexcept { return pollingThread != nullptr; }
+    DeviceManagerThread* getPollingThread() const noexcept { return pollingThread.get(); }
+
+protected:
+    // Configures the 62 operations (the constructor's last step).
+    void setUpOperations();
+
+    MidiProcessing* transport = nullptr;
+    K3BlockLibraryManager* blockLibrary = nullptr;
+    EffectManager* effectManager = nullptr;
+    Tier3GlobalConfiguration* settings = nullptr;
+    PresetTranslatorTier3* translator = nullptr;
+    DeviceLock* deviceLockHolder = nullptr;
+    juce::OwnedArray<SupportedModel> supportedModels;
+    int32_t probeIndex = 0;
+    int32_t probeTries = 0;
+    bool rerunVersionQuery = false;
+    std::array<bool, numEffectIds> effectAvailable {};
+    QVLProgressBar* progressBar = nullptr;
+    SysExRequest* currentRequest = nullptr;
+    std::deque<SysExRequest*> outstandingRequests;
+    DeviceMessageCodec codec;
+
+    bool eventPending = false;
+    int32_t eventCode = 0;
+    uint8_t eventParam1 = 0;
+    uint8_t eventParam2 = 0;
+    juce::CriticalSection eventLock;
+
+    juce::String deviceName;
+    bool firmwareKnown = false;
+    FirmwareVersion firmwareVersion;
+    bool modelKnown = false;
+    uint8_t modelId = 0;
+    bool deviceInfoKnown = false;
+    DeviceInfo deviceInfo;
+
+    // The cached state of the unit (taken over from the polling thread).
+    bool presetStateValid = false;
+    PresetState presetState;
+    bool editorRefreshFlag = false;
+    bool connected = false;
+    juce::CriticalSection stateLock;
+    juce::CriticalSection globalFlagLock;
+    juce::CriticalSection connectedLock;
+
+    bool initialized = false;
+    juce::Array<CabNameEntry> cabNames;
+
+    juce::Array<NamModelInfo> namModelList;
+    NamModelInfo auditionModelInfo;
+    bool auditionModelValid = false;
+    juce::CriticalSection namLock;
+
+    std::array<BlockStatus, Grid::numCells> gridRecords {};
+    BlockStatus controlRecord;
+    BlockStatus footControllerRecord;
+    BlockStatus performanceRecord;
+    juce::CriticalSection gridLock;
+
+    juce::MemoryBlock presetDumpData;
+    juce::MemoryBlock cabDumpData;
+    std::unique_ptr<PresetBundle> presetBundle;
+    juce::String presetSceneNames;
+    MostRecentPresetList recentPresets;
+    BlockData blockClipboard;
+    BlockData channelClipboard;
+    juce::OwnedArray<BlockData> libraryBlocks;
+    BlockData pasteSource;
+    juce::Array<PkSwitchData> switchClipboard;
+    juce::Array<PkLayoutData> layoutClipboard;
+
+    int32_t insertErrorStatus = 0;
+    bool insertAvailable = false;
+    int32_t insertStatus = 0;
+    juce::Array<uint16_t> failedInsertIds;
+    uint32_t lastPollTime = 0;
+    bool tickRunning = false;
+    SysExMultiMsgTimer* transferTimer = nullptr;
+
+    std::unique_ptr<DeviceManagerThread> pollingThread;
+    std::unique_ptr<DeviceManagerThread> workerThread;
+    std::unique_ptr<DeviceManagerThread> bundleThread;
+
+    juce::CriticalSection nameLock;
+    juce::CriticalSection translatorLock;
+
+    juce::Array<PresetStateMachine*> runQueue;
+    std::array<PresetStateMachine, numNamedOperations> operations;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (Tier3DeviceManager)
+};
