@@ -1,21 +1,12 @@
 #include "irnam/ir/DeviceIrBlock.h"
+#include "irnam/ir/LittleEndianWords.h"
 
 #include <cstring>
 
 namespace
 {
-uint32_t readWord (const uint8_t* p) noexcept
-{
-    uint32_t w;
-    std::memcpy (&w, p, 4);
-    return juce::ByteOrder::swapIfBigEndian (w);
-}
-
-void writeWord (uint8_t* p, uint32_t w) noexcept
-{
-    w = juce::ByteOrder::swapIfBigEndian (w);
-    std::memcpy (p, &w, 4);
-}
+uint32_t readWord (const uint8_t* p) noexcept { return IrWords::read (p); }
+void writeWord (uint8_t* p, uint32_t w) noexcept { IrWords::write (p, w); }
 
 bool holdsHeader (const juce::MemoryBlock& block) noexcept
 {

@@ -1,4 +1,5 @@
 #include "irnam/ir/IrDataCipher.h"
+#include "irnam/ir/LittleEndianWords.h"
 
 #include "app/GlobalConfiguration.h"
 
@@ -21,18 +22,8 @@ BaseKeyHolder& baseKeyHolder()
     return holder;
 }
 
-uint32_t readWord (const uint8_t* p) noexcept
-{
-    uint32_t w;
-    std::memcpy (&w, p, 4);
-    return juce::ByteOrder::swapIfBigEndian (w);
-}
-
-void writeWord (uint8_t* p, uint32_t w) noexcept
-{
-    w = juce::ByteOrder::swapIfBigEndian (w);
-    std::memcpy (p, &w, 4);
-}
+uint32_t readWord (const uint8_t* p) noexcept { return IrWords::read (p); }
+void writeWord (uint8_t* p, uint32_t w) noexcept { IrWords::write (p, w); }
 
 // Runs the block operation over the buffer's whole blocks; block j uses the
 // base key plus j in every word.
