@@ -10,14 +10,12 @@ struct SimulatedSetup
 {
     SimulatedSetup()
     {
-        TarqonEditApplication::setStartupHook ([this] {
-            registerSimulatedUnits (devices);
-            MidiDevices::setInstance (&devices);
-        });
-        TarqonEditApplication::setShutdownHook ([this] {
-            MidiDevices::setInstance (nullptr);
-            unregisterSimulatedUnits (devices);
-        });
+        // The registry is in place before the application object exists, so
+        // that the transport it creates lists the simulated ports only; it
+        // stays in place until the process ends, after the transport is gone.
+        MidiDevices::setInstance (&devices);
+        TarqonEditApplication::setStartupHook ([this] { registerSimulatedUnits (devices); });
+        TarqonEditApplication::setShutdownHook ([this] { unregisterSimulatedUnits (devices); });
     }
 
     VirtualMidiDevices devices;
