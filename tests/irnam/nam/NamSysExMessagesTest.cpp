@@ -15,7 +15,10 @@ using Bytes = std::vector<uint8_t>;
 // builders, so that one fault cannot hide on both sides.
 Bytes frame (uint8_t model, uint8_t function, const Bytes& payload)
 {
-    Bytes f = { 0xF0, 0x00, 0x7E, 0x21, model, function };
+    Bytes f;
+    f.reserve (payload.size() + 8);
+    for (uint8_t b : { uint8_t (0xF0), uint8_t (0x00), uint8_t (0x7E), uint8_t (0x21), model, function })
+        f.push_back (b);
     f.insert (f.end(), payload.begin(), payload.end());
     uint8_t x = 0;
     for (auto b : f)
