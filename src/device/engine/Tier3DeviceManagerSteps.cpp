@@ -1,0 +1,353 @@
+// The engine tick and the step executor: the main window's timer calls the
+// tick on the message thread; one tick runs one step of the first queued
+// operation, removes a finished one and hands one answered request to the
+// reply dispatcher.
+#include "device/engine/Tier3DeviceManager.h"
+
+#include "app/GlobalConfiguration.h"
+#include "device/engine/DeviceManagerThread.h"
+#include "device/engine/StepNames.h"
+#include "device/link/DeviceLock.h"
+#include "device/link/IdentificationMessages.h"
+#include "device/link/MidiProcessing.h"
+#include "device/link/SysExMessage.h"
+#include "device/link/SysExRequest.h"
+#include "platform/UserPrompts.h"
+
+namespace
+{
+enum Result : int32_t
+{
+    resultDone = 2,
+    resultPortsClosed = 3,
+    resultFailed = 4,
+    resultAborted = 5
+};
+
+constexpr int maxTimeouts = 3;
+constexpr int32_t abortedEvent = 1;
+constexpr int32_t deviceInUseEvent = 2;
+
+bool isFinishedState (int32_t state) noexcept
+{
+    return state == SysExRequest::complete || state == SysExRequest::timedOut || state == SysExRequest::cancelled;
+}
+
+bool isHandled (const SysExRequest& request) noexcept
+{
+    return (request.getFlags() & SysExRequest::flagProcessed) != 0;
+}
+
+// Envelope commands that exist on models 16 to 18 only: number 0 elsewhere.
+uint32_t commandForModel (uint8_t model, uint32_t command) noexcept
+{
+    return model >= 16 && model <= 18 ? command : 0;
+}
+}
+
+void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
+{
+    if (operation == nullptr || ! operation->isRunning())
+        return;
+
+    // Ports closed: no step runs; the operation ends once its request settled.
+    if (transport == nullptr || ! transport->arePortsOpen())
+    {
+        if (currentRequest != nullptr)
+        {
+            if (! isFinishedState (currentRequest->getState()) || ! isHandled (*currentRequest))
+                return;
+            deleteRequestSafely (currentRequest);
+            currentRequest = nullptr;
+        }
+        operation->finish (resultPortsClosed);
+        return;
+    }
+
+    if (operation == &getOperation (OperationId::queryDeviceVersion) && rerunVersionQuery && currentRequest == nullptr)
+    {
+        rerunVersionQuery = false;
+        operation->start();
+        resetDeviceState();
+    }
+
+    const int32_t step = operation->getStepIndex() < operation->getNumSteps() ? operation->getCurrentStep() : 1;
+    const bool idle = currentRequest == nullptr;
+
+    auto sendEnvelope = [this] (uint32_t command, uint32_t first, uint32_t second, uint32_t value) {
+        auto& d = codec.getRequest();
+        d.command = command;
+        d.firstArg = first;
+        d.secondArg = second;
+        d.value = value;
+        d.payloadLength = 0;
+        juce::MidiMessage message;
+        if (codec.encodeParamRequest (&message, &d))
+            currentRequest = sendRequest (message, SysExRequest::flagKept, 3000);
+    };
+
+    switch (step)
+    {
+        case 0:
+        {
+            int32_t begin = 0, end = 0;
+            operation->getEvents (begin, end);
+            if (begin != 0)
+                postEvent (begin, 1, 1);
+            break;
+        }
+
+        case 1:
+        {
+            int32_t begin = 0, end = 0;
+            operation->getEvents (begin, end);
+            if (end != 0)
+                postEvent (end, 1, 0);
+            operation->finish (resultDone);
+            return;
+        }
+
+        case 2:
+            break;
+
+        case 3:
+            ++operation->loopCount;
+            break;
+
+        case 4:
+            if (supportedModels.size() == 1 && deviceLockHolder != nullptr)
+            {
+                juce::String input, output;
+                if (transport->isPausedWithPortsReleased())
+                {
+                    transport->getPausedPortName (true, input);
+                    transport->getPausedPortName (false, output);
+                }
+                else
+                {
+                    transport->getInputName (true, input);
+                    transport->getOutputName (true, output);
+                }
+                if (! acquireDeviceLock (*deviceLockHolder, supportedModels[0]->modelId, input, output, false))
+                    postEvent (deviceInUseEvent, 1, 0);
+            }
+            break;
+
+        case 5:
+            if (idle)
+            {
+                juce::MidiMessage message;
+                if (buildSysExMessage (message, 0x00, nullptr, 0, 0x7F) > 0)
+                    currentRequest = sendRequest (message, SysExRequest::flagKept, 10000);
+            }
+            break;
+
+        case 6:
+            if (idle)
+            {
+                uint8_t model = 0;
+                if (modelKnown)
+                {
+                    model = modelId;
+                }
+                else
+                {
+                    // Each supported model is probed three times.
+                    if (operation->getTimeoutCount() > 0)
+                    {
+                        operation->clearTimeoutCount();
+                        if (++probeTries > 2)
+                        {
+                            ++probeIndex;
+                            probeTries = 0;
+                        }
+                    }
+                    if (probeIndex >= supportedModels.size())
+                    {
+                        operation->finish (resultFailed);
+                        return;
+                    }
+                    model = (uint8_t) supportedModels[probeIndex]->modelId;
+                }
+
+                setCurrentModelByte (model);
+                codec.setModel (model);
+                juce::MidiMessage message;
+                if (buildGetFirmwareVersion (message, model))
+                    currentRequest = sendRequest (message, SysExRequest::flagKept, 3000);
+            }
+            break;
+
+        case 7:
+            if (idle && supportsDeviceNameQuery())
+                sendEnvelope (commandForModel (codec.getModel(), 26), 1, 1334, 0);
+            break;
+
+        case 8:
+            if (idle)
+            {
+                juce::MidiMessage message;
+                if (buildGetDeviceInfo (message, getCurrentModelByte()))
+                    currentRequest = sendRequest (message, SysExRequest::flagKept, 3000);
+            }
+            break;
+
+        case 72:
+        case 73:
+            if (idle)
+            {
+                uint16_t block = 0, param = 0;
+                if (getGlobalFlagParamAddress (block, param))
+                {
+                    if (step == 72)
+                        sendEnvelope (commandForModel (codec.getModel(), 26), block, param, 0);
+                    else
+                        sendEnvelope (9, block, param, 0);
+                }
+            }
+            break;
+
+        default:
+            // A step this engine does not run yet fails the operation rather
+            // than passing as done.
+            operation->finish (resultFailed);
+            return;
+    }
+
+    if (! operation->isRunning())
+        return;
+
+    // Common tail.
+    if (currentRequest == nullptr)
+    {
+        operation->advance();
+        return;
+    }
+
+    const auto state = currentRequest->getState();
+    if (! isFinishedState (state) || ! isHandled (*currentRequest))
+        return;
+
+    deleteRequestSafely (currentRequest);
+    currentRequest = nullptr;
+
+    if (state == SysExRequest::timedOut)
+    {
+        if (operation->incrementTimeoutCount() < maxTimeouts)
+            return;   // the step runs again and sends again
+        if (operation->isCurrentStepMandatory())
+            operation->finish (resultFailed);
+        else
+            operation->advance();
+        return;
+    }
+
+    if (state == SysExRequest::cancelled && operation->isCurrentStepMandatory())
+    {
+        // Nothing was answered: the operation cannot go on as if it had been.
+        operation->finish (resultAborted);
+        postEvent (abortedEvent, 0, 0);
+        return;
+    }
+
+    // The probe moves on only with a known version.
+    if (step == 6 && ! firmwareKnown)
+    {
+        operation->finish (resultFailed);
+        return;
+    }
+
+    operation->advance();
+}
+
+void Tier3DeviceManager::tickGuarded (bool abort)
+{
+    if (tickRunning)
+        return;
+    tickRunning = true;
+    tick (abort);
+    tickRunning = false;
+}
+
+void Tier3DeviceManager::tick (bool abort)
+{
+    if (abort)
+    {
+        bool aborted = false;
+        for (int i = runQueue.size(); --i >= 0;)
+        {
+            auto* entry = runQueue[i];
+            if (entry == nullptr || ! entry->isRunning())
+                continue;
+
+            // An entry that has not begun is aborted at once; one that has
+            // gets one more step to wind down its thread or its request.
+            bool abortEntry = true;
+            if (entry->getCurrentStep() != 0)
+            {
+                if (workerThread != nullptr)
+                {
+                    if (workerThread->isThreadRunning())
+                    {
+                        workerThread->signalThreadShouldExit();
+                        workerThread->stopThread (3000);
+                    }
+                    workerThread.reset();
+                    abortEntry = aborted;
+                    if (! aborted)
+                        executeStep (entry);
+                }
+                else if (currentRequest != nullptr)
+                {
+                    aborted = false;
+                    abortEntry = false;
+                    executeStep (entry);
+                }
+            }
+
+            if (abortEntry)
+            {
+                entry->finish (resultAborted);
+                removeFinishedOperation (entry);
+                postEvent (abortedEvent, 0, 0);
+                aborted = true;
+            }
+        }
+        handleReply();
+        return;
+    }
+
+    const bool eventWaiting = hasPendingEvent();
+    const bool paused = transport != nullptr && transport->isCommunicationPaused();
+
+    if (! runQueue.isEmpty())
+    {
+        auto* head = runQueue.getFirst();
+        const bool skip = paused ? head->getCurrentStep() == 0 : eventWaiting;
+        if (! skip)
+        {
+            executeStep (head);
+            if (! head->isRunning())
+            {
+                const auto result = head->getResult();
+                const auto finalStep = head->getFinalStep();
+                const bool reports = head->reportsTimeout();
+                const auto name = head->getName();
+                removeFinishedOperation (head);
+
+                if (head == &getOperation (OperationId::queryDeviceVersion) && rerunVersionQuery)
+                {
+                    queueVersionQuery();
+                }
+                else if (result == resultFailed && reports)
+                {
+                    UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                    buildTimeoutAlertText (name, finalStep));
+                    postEvent (abortedEvent, 0, 0);
+                }
+            }
+        }
+    }
+
+    handleReply();
+}

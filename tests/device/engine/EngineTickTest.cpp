@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "app/GlobalConfiguration.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/DeviceLock.h"
+#include "device/link/MidiProcessing.h"
+#include "platform/MidiDevices.h"
+#include "platform/UserPrompts.h"
+#include "sim/SimulatedUnit.h"
+#include "support/TestApplication.h"
+#include "support/TestSupport.h"
+
+#include <vector>
+
+namespace
+{
+// What the main window does on its 33 ms timer: one guarded engine tick,
+// then the delivery of a pending event (recorded here).
+class EngineTimer : public juce::Timer
+{
+public:
+    explicit EngineTimer (Tier3DeviceManager& m) : manager (m) { startTimer (33); }
+    ~EngineTimer() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        manager.tickGuarded (! connected);
+        if (manager.takePendingEvent())
+        {
+            uint8_t p1 = 0, p2 = 0;
+            const auto code = manager.getEvent (&p1, &p2);
+            events.push_back ({ code, p1, p2 });
+        }
+    }
+
+    struct Event
+    {
+        int32_t code;
+        uint8_t p1, p2;
+        bool operator== (const Event& o) const { return code == o.code && p1 == o.p1 && p2 == o.p2; }
+    };
+
+    Tier3DeviceManager& manager;
+    bool connected = true;
+    std::vector<Event> events;
+};
+
+class EngineTickTest : public testsupport::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        unit = std::make_unique<SimulatedUnit> (devices, SimulatedUnit::Options {});
+        app = std::make_unique<testsupport::TestApplication>();
+        manager = app->get().getDeviceManager();
+        ASSERT_NE (manager, nullptr);
+        ASSERT_TRUE (manager->getTransport()->openPortsByName ("Tarqon III", "Tarqon III", true));
+        manager->addSupportedModel ({ 16, 0, 0, 0 });
+    }
+
+    void TearDown() override
+    {
+        if (auto* lock = app->get().getDeviceLock())
+            releaseDeviceLock (*lock);
+        app.reset();
+        unit.reset();
+        TempHomeTest::TearDown();
+    }
+
+    bool runUntilIdle (int deadlineMs = 20000)
+    {
+        return testsupport::pumpUntil ([&] { return manager->getRunQueue().isEmpty(); }, deadlineMs);
+    }
+
+    VirtualMidiDevices devices;
+    ScopedMidiDevices scopedDevices { devices };
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scopedPrompts { prompts };
+    std::unique_ptr<SimulatedUnit> unit;
+    std::unique_ptr<testsupport::TestApplication> app;
+    K3DeviceManager* manager = nullptr;
+};
+}
+
+TEST_F (EngineTickTest, QueryDeviceVersionLocksAndIdentifiesTheUnit)
+{
+    EngineTimer timer (*manager);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    ASSERT_TRUE (runUntilIdle());
+
+    const auto& operation = manager->getOperation (OperationId::queryDeviceVersion);
+    EXPECT_EQ (operation.getResult(), 2);
+    EXPECT_TRUE (manager->isModelKnown());
+    EXPECT_TRUE (manager->isFirmwareKnown());
+    EXPECT_TRUE (manager->isDeviceInfoKnown());
+    ASSERT_NE (app->get().getDeviceLock(), nullptr);
+    EXPECT_TRUE (app->get().getDeviceLock()->isHeld());
+
+    // The begin and end events, each delivered before the next tick ran a step.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timer.events.size() >= 2; }, 2000));
+    EXPECT_EQ (timer.events[0], (EngineTimer::Event { 3, 1, 1 }));
+    EXPECT_EQ (timer.events[1], (EngineTimer::Event { 4, 1, 0 }));
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (EngineTickTest, TheAbortPassEndsOperationsThatHaveNotBegun)
+{
+    const int busyBefore = app->get().getConfiguration()->busyOperationCount;
+    manager->queueVersionQuery();
+    manager->queueOperation (&manager->getOperation (OperationId::changePreset));
+    ASSERT_EQ (manager->getRunQueue().size(), 2);
+
+    manager->tick (true);
+    EXPECT_TRUE (manager->getRunQueue().isEmpty());
+    EXPECT_EQ (manager->getOperation (OperationId::queryDeviceVersion).getResult(), 5);
+    EXPECT_EQ (manager->getOperation (OperationId::changePreset).getResult(), 5);
+    EXPECT_TRUE (manager->takePendingEvent());
+    EXPECT_EQ (manager->getEvent (nullptr, nullptr), 1);
+    EXPECT_EQ (app->get().getConfiguration()->busyOperationCount, busyBefore);
+}
+
+TEST_F (EngineTickTest, ACancelledRequestOnAMandatoryStepAbortsTheOperation)
+{
+    // Begin the operation, then pause communication: the transport cancels
+    // every request sent from now on.
+    ASSERT_TRUE (manager->queueVersionQuery());
+    manager->tick (false);                         // step 0: begin event
+    ASSERT_TRUE (manager->takePendingEvent());
+    manager->getTransport()->setCommunicationPaused (true);
+
+    const auto& operation = manager->getOperation (OperationId::queryDeviceVersion);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        manager->tick (false);
+        if (manager->hasPendingEvent() && operation.isRunning())
+            manager->takePendingEvent();
+        return ! operation.isRunning();
+    }, 20000));
+
+    // The optional model query was skipped; the version probe, mandatory,
+    // was never answered: the operation ends as aborted, not as done.
+    EXPECT_EQ (operation.getResult(), 5);
+    EXPECT_EQ (operation.getFinalStep(), 6);
+    EXPECT_FALSE (manager->isFirmwareKnown());
+    EXPECT_TRUE (manager->takePendingEvent());
+    EXPECT_EQ (manager->getEvent (nullptr, nullptr), 1);
+    EXPECT_TRUE (prompts.getShown().empty());
+    manager->getTransport()->setCommunicationPaused (false);
+}
