@@ -86,6 +86,13 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             currentRequest = sendRequest (message, SysExRequest::flagKept, 3000);
     };
 
+    // Sends a message built by one of the codec's builders.
+    auto sendBuilt = [this] (bool built, const juce::MidiMessage& message, int timeoutMs) {
+        if (built)
+            currentRequest = sendRequest (message, SysExRequest::flagKept, timeoutMs);
+    };
+    juce::MidiMessage built;
+
     switch (step)
     {
         case 0:
@@ -205,6 +212,82 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
                         sendEnvelope (9, block, param, 0);
                 }
             }
+            break;
+
+        case 17:
+            if (idle)
+                sendBuilt (codec.buildStorePreset (built, (uint32_t) operation->number), built, 10000);
+            break;
+
+        case 18:
+            if (idle)
+                sendBuilt (codec.buildChangePreset (built, (uint32_t) operation->number), built, 3000);
+            break;
+
+        case 21:
+            if (idle)
+                sendBuilt (codec.buildSetPresetName (built, operation->text), built, 3000);
+            break;
+
+        case 22:
+            if (idle)
+                sendBuilt (codec.buildChangeScene (built, (uint32_t) operation->number), built, 3000);
+            break;
+
+        case 23:
+            if (idle)
+                sendBuilt (codec.buildSetSceneName (built, (uint32_t) operation->number, operation->text), built, 3000);
+            break;
+
+        case 37:
+            if (idle)
+                sendBuilt (codec.buildCommand48 (built, (uint32_t) operation->position), built, 3000);
+            break;
+
+        case 38:
+            if (idle)
+                sendBuilt (codec.buildCommand51 (built), built, 3000);
+            break;
+
+        case 39:
+            if (! operation->itemList.isEmpty())
+            {
+                operation->itemList.remove (0);
+                if (! operation->itemList.isEmpty())
+                    operation->position = operation->itemList.getFirst();
+            }
+            break;
+
+        case 40:
+            break;
+
+        case 44:
+            if (idle)
+            {
+                if (operation->number == 0 || operation->number == 1)
+                    sendBuilt (codec.buildCommand18 (built, operation->blockId, (uint32_t) operation->number), built, 3000);
+                else
+                    sendBuilt (codec.buildCommand20 (built, operation->blockId), built, 3000);
+            }
+            break;
+
+        case 47:
+            if (idle && ! operation->channelList.isEmpty())
+            {
+                const auto change = operation->channelList.getFirst();
+                operation->channelList.remove (0);
+                sendBuilt (codec.buildSetBlockChannel (built, change.blockId, (uint32_t) change.channel), built, 3000);
+            }
+            break;
+
+        case 50:
+            if (idle)
+                sendBuilt (codec.buildResetBlock (built, operation->blockId), built, 3000);
+            break;
+
+        case 51:
+            if (idle)
+                sendEnvelope (commandForModel (codec.getModel(), 54), 0, 0, (uint32_t) operation->number);
             break;
 
         default:

@@ -147,3 +147,35 @@ TEST_F (EngineTickTest, ACancelledRequestOnAMandatoryStepAbortsTheOperation)
     EXPECT_TRUE (prompts.getShown().empty());
     manager->getTransport()->setCommunicationPaused (false);
 }
+
+TEST_F (EngineTickTest, PresetAndSceneStepsChangeTheUnit)
+{
+    EngineTimer timer (*manager);
+
+    // Each operation as its requester queues it: queued, then its work data.
+    auto run = [&] (OperationId id, int32_t number, const juce::String& text) {
+        auto& operation = manager->getOperation (id);
+        manager->queueOperation (&operation);
+        operation.number = number;
+        operation.text = text;
+        EXPECT_TRUE (runUntilIdle()) << operation.getName();
+        EXPECT_EQ (operation.getResult(), 2) << operation.getName();
+    };
+
+    run (OperationId::changePreset, 5, {});
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getCurrentPreset(); }), 5);
+
+    run (OperationId::setPresetName, 0, "My Tone");
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().name; }), "My Tone");
+
+    run (OperationId::savePreset, 7, {});
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (7); }), "My Tone");
+
+    run (OperationId::changeScene, 3, {});
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getCurrentScene(); }), 3);
+
+    run (OperationId::setSceneName, 2, "Verse");
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().sceneNames[2]; }), "Verse");
+
+    EXPECT_TRUE (prompts.getShown().empty());
+}
