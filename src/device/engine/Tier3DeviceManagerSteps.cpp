@@ -12,7 +12,11 @@
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
+#include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -74,13 +78,15 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     const int32_t step = operation->getStepIndex() < operation->getNumSteps() ? operation->getCurrentStep() : 1;
     const bool idle = currentRequest == nullptr;
 
-    auto sendEnvelope = [this] (uint32_t command, uint32_t first, uint32_t second, uint32_t value) {
+    auto sendEnvelope = [this] (uint32_t command, uint32_t first, uint32_t second, uint32_t value,
+                                std::initializer_list<uint8_t> payload = {}) {
         auto& d = codec.getRequest();
         d.command = command;
         d.firstArg = first;
         d.secondArg = second;
         d.value = value;
-        d.payloadLength = 0;
+        d.payloadLength = (int32_t) payload.size();
+        std::copy (payload.begin(), payload.end(), d.payload);
         juce::MidiMessage message;
         if (codec.encodeParamRequest (&message, &d))
             currentRequest = sendRequest (message, SysExRequest::flagKept, 3000);
@@ -214,6 +220,11 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             }
             break;
 
+        case 16:
+            clearAvailableEffects();
+            markAvailableEffects();
+            break;
+
         case 17:
             if (idle)
                 sendBuilt (codec.buildStorePreset (built, (uint32_t) operation->number), built, 10000);
@@ -239,6 +250,15 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
                 sendBuilt (codec.buildSetSceneName (built, (uint32_t) operation->number, operation->text), built, 3000);
             break;
 
+        case 36:
+            if (idle)
+            {
+                uint32_t bits = 0;
+                std::memcpy (&bits, &operation->tempo, sizeof (bits));
+                sendEnvelope (9, EffectId::control, 32, bits);
+            }
+            break;
+
         case 37:
             if (idle)
                 sendBuilt (codec.buildCommand48 (built, (uint32_t) operation->position), built, 3000);
@@ -261,6 +281,50 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
         case 40:
             break;
 
+        case 41:
+            if (idle)
+            {
+                insertAvailable = false;
+                insertStatus = 2;
+                sendEnvelope (commandForModel (codec.getModel(), 56), 0, 0,
+                              (uint32_t) getBlockTypeOfEffect (operation->blockId));
+            }
+            break;
+
+        case 42:
+            if (idle)
+            {
+                if (insertAvailable)
+                {
+                    sendEnvelope (commandForModel (codec.getModel(), 50), operation->blockId, 0, codec.getRequest().value);
+                }
+                else
+                {
+                    // The unit has no room for the block: remember it and the first failure.
+                    if (insertErrorStatus == 0)
+                        insertErrorStatus = insertStatus;
+                    failedInsertIds.add (operation->blockId);
+                }
+            }
+            break;
+
+        case 43:
+            if (! operation->insertList.isEmpty())
+            {
+                operation->insertList.remove (0);
+                if (operation->insertList.isEmpty())
+                {
+                    operation->blockId = 0;
+                }
+                else
+                {
+                    const auto entry = (uint32_t) operation->insertList.getFirst();
+                    operation->position = (int32_t) (entry & 0xFF);
+                    operation->blockId = (uint16_t) (entry >> 16);
+                }
+            }
+            break;
+
         case 44:
             if (idle)
             {
@@ -280,6 +344,12 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             }
             break;
 
+        case 49:
+            if (idle)
+                sendEnvelope (commandForModel (codec.getModel(), 78), operation->copyBlockId, 0, codec.getRequest().value,
+                              { (uint8_t) operation->copyChannelB, (uint8_t) operation->copyChannelA });
+            break;
+
         case 50:
             if (idle)
                 sendBuilt (codec.buildResetBlock (built, operation->blockId), built, 3000);
@@ -288,6 +358,18 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
         case 51:
             if (idle)
                 sendEnvelope (commandForModel (codec.getModel(), 54), 0, 0, (uint32_t) operation->number);
+            break;
+
+        case 52:
+            if (idle)
+            {
+                const auto model = codec.getModel();
+                const uint32_t command = model == 16 || model == 17 ? 122 : model == 18 ? 129 : 0;
+                const auto& items = operation->itemList;
+                sendEnvelope (command, operation->blockId, 0, 0,
+                              { (uint8_t) (items.size() > 0 ? items[0] : 0), (uint8_t) (items.size() > 1 ? items[1] : 0),
+                                operation->swapChannel });
+            }
             break;
 
         default:

@@ -4,6 +4,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
+#include "model/EffectIdentifiers.h"
 #include "platform/MidiDevices.h"
 #include "platform/UserPrompts.h"
 #include "sim/SimulatedUnit.h"
@@ -177,5 +178,68 @@ TEST_F (EngineTickTest, PresetAndSceneStepsChangeTheUnit)
     run (OperationId::setSceneName, 2, "Verse");
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().sceneNames[2]; }), "Verse");
 
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (EngineTickTest, BlockStepsInsertBypassAndDeleteOnTheUnit)
+{
+    EngineTimer timer (*manager);
+    auto cellBlock = [&] (int cell) {
+        return unit->withState ([cell] (SimUnitState& s) { return (int) s.getEditBuffer().grid[(size_t) cell].blockId; });
+    };
+    constexpr int cell = 5 * 6 + 5;   // column 5, row 5
+    // The free reverb instance the unit offers.
+    const auto block = (uint16_t) unit->withState ([] (SimUnitState& s) {
+        return s.findFreeInstance (getBlockTypeOfEffect (EffectId::firstReverb));
+    });
+    ASSERT_GT (block, 0);
+    ASSERT_EQ (cellBlock (cell), 0);
+    ASSERT_LT (unit->withState ([&] (SimUnitState& s) { return s.getEditBuffer().findCellOf (block); }), 0);
+
+    // Insert: one entry, one pass.
+    auto& insert = manager->getOperation (OperationId::insertBlock);
+    manager->queueOperation (&insert);
+    insert.insertList.add (cell | (block << 16));
+    insert.position = cell;
+    insert.blockId = block;
+    insert.loopLimit = 1;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (insert.getResult(), 2);
+    EXPECT_EQ (cellBlock (cell), block);
+
+    // Bypass it in the current scene.
+    auto& bypass = manager->getOperation (OperationId::bypassBlock);
+    manager->queueOperation (&bypass);
+    bypass.blockId = block;
+    bypass.number = 1;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (bypass.getResult(), 2);
+    EXPECT_TRUE (unit->withState ([&] (SimUnitState& s) {
+        const auto* b = s.getEditBuffer().findBlock (block);
+        return b != nullptr && (b->bypassMask & (1 << s.getCurrentScene())) != 0;
+    }));
+
+    // Delete it again.
+    auto& remove = manager->getOperation (OperationId::deleteBlock);
+    manager->queueOperation (&remove);
+    remove.itemList.add (cell);
+    remove.position = cell;
+    remove.loopLimit = 1;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (remove.getResult(), 2);
+    EXPECT_EQ (cellBlock (cell), 0);
+
+    // A block type the unit has no room for: nothing is inserted, the
+    // operation still ends normally.
+    unit->setForcedCommandStatus (56, 2);
+    manager->queueOperation (&insert);
+    insert.insertList.add (cell | (block << 16));
+    insert.position = cell;
+    insert.blockId = block;
+    insert.loopLimit = 1;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (insert.getResult(), 2);
+    EXPECT_EQ (cellBlock (cell), 0);
+    EXPECT_EQ (unit->countEnvelopeRequests (50), 1);
     EXPECT_TRUE (prompts.getShown().empty());
 }
