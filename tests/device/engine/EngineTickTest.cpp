@@ -243,3 +243,30 @@ TEST_F (EngineTickTest, BlockStepsInsertBypassAndDeleteOnTheUnit)
     EXPECT_EQ (unit->countEnvelopeRequests (50), 1);
     EXPECT_TRUE (prompts.getShown().empty());
 }
+
+TEST_F (EngineTickTest, AVersionProbeNobodyAnswersFailsWithTheTimeoutAlert)
+{
+    // The unit answers the model query but never the version probe: three
+    // probes of 3000 ms each, then the operation fails.
+    unit->setSilentFunction (0x08, true);
+    EngineTimer timer (*manager);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    ASSERT_TRUE (runUntilIdle (30000));
+
+    const auto& operation = manager->getOperation (OperationId::queryDeviceVersion);
+    EXPECT_EQ (operation.getResult(), 4);
+    EXPECT_EQ (operation.getFinalStep(), 6);
+    EXPECT_EQ (unit->countReceived (0x08), 3);
+    EXPECT_FALSE (manager->isFirmwareKnown());
+
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[0].title, "Tarqon-Edit III");
+    EXPECT_EQ (shown[0].text, "Communication time-out:\n\nUnable to complete the following communication request: "
+                              "Query device version : query_device_version\n\n"
+                              "Please check the selected ports in the Settings / Preferences dialog and try again.");
+
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! timer.events.empty() && timer.events.back().code == 1; }, 2000));
+    EXPECT_EQ (timer.events.back(), (EngineTimer::Event { 1, 0, 0 }));
+}
