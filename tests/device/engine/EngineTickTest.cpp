@@ -11,6 +11,7 @@
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -52,11 +53,15 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        unit = std::make_unique<SimulatedUnit> (devices, SimulatedUnit::Options {});
+        // The device lock is system-wide: a port name of this process only
+        // keeps tests running in parallel from holding each other's lock.
+        SimulatedUnit::Options options;
+        options.portName = portName;
+        unit = std::make_unique<SimulatedUnit> (devices, options);
         app = std::make_unique<testsupport::TestApplication>();
         manager = app->get().getDeviceManager();
         ASSERT_NE (manager, nullptr);
-        ASSERT_TRUE (manager->getTransport()->openPortsByName ("Tarqon III", "Tarqon III", true));
+        ASSERT_TRUE (manager->getTransport()->openPortsByName (portName, portName, true));
         manager->addSupportedModel ({ 16, 0, 0, 0 });
     }
 
@@ -65,6 +70,8 @@ protected:
         if (auto* lock = app->get().getDeviceLock())
             releaseDeviceLock (*lock);
         app.reset();
+        for (auto folder : { "/var/tmp", "/tmp" })
+            juce::File (folder).getChildFile (deviceLockName (16, portName, portName)).deleteFile();
         unit.reset();
         TempHomeTest::TearDown();
     }
@@ -74,6 +81,7 @@ protected:
         return testsupport::pumpUntil ([&] { return manager->getRunQueue().isEmpty(); }, deadlineMs);
     }
 
+    const juce::String portName { "Tarqon III " + juce::String ((int) ::getpid()) };
     VirtualMidiDevices devices;
     ScopedMidiDevices scopedDevices { devices };
     ScriptedUserPrompts prompts;
