@@ -4,6 +4,7 @@
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
@@ -135,11 +136,15 @@ void K3SingletonContainer::create (Member member)
             midiProcessing = MidiProcessing::getInstance();
             break;
 
+        case Member::deviceLock:
+            // Empty until the ports of a unit are opened.
+            deviceLock = new DeviceLock();
+            break;
+
         case Member::skinManager:
         case Member::imageDepot:
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
-        case Member::deviceLock:
         case Member::commandTarget:
         case Member::controlManager:
             break;
@@ -185,11 +190,16 @@ void K3SingletonContainer::destroy (Member member)
             midiProcessing = nullptr;
             break;
 
+        case Member::deviceLock:
+            // Exits a lock still held.
+            delete deviceLock;
+            deviceLock = nullptr;
+            break;
+
         case Member::skinManager:
         case Member::imageDepot:
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder
-        case Member::deviceLock:       // deleted directly, not through a holder
         case Member::commandTarget:
         case Member::controlManager:
             break;

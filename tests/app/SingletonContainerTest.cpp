@@ -4,6 +4,7 @@
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
@@ -68,7 +69,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
     EXPECT_EQ (recorder.made_, juce::StringArray ({ "midiProcessing", "configuration", "effectManager", "layoutManager",
-                                                    "textStore", "snapshotList", "deviceManager" }));
+                                                    "textStore", "snapshotList", "deviceLock", "deviceManager" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -79,7 +80,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
                juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "snapshotList",
-                                    "configuration", "midiProcessing" }));
+                                    "configuration", "midiProcessing", "deviceLock" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -120,9 +121,12 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (instance->getDeviceManager(), nullptr);
     EXPECT_EQ (instance->getDeviceManager(), K3DeviceManager::getInstanceWithoutCreating());
 
+    // The device-lock holder exists from the start, empty.
+    ASSERT_NE (instance->getDeviceLock(), nullptr);
+    EXPECT_FALSE (instance->getDeviceLock()->isHeld());
+
     // Managers of subsystems that are not here are absent.
     EXPECT_EQ (instance->getPresetTranslator(), nullptr);
-    EXPECT_EQ (instance->getDeviceLock(), nullptr);
 
     EXPECT_EQ (instance->getApplicationName(), "Tarqon-Edit III");
     EXPECT_EQ (instance->getApplicationVersion(), "1.15.03");

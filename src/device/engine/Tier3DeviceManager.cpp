@@ -432,9 +432,6 @@ bool Tier3DeviceManager::hasNamScratchpad (int*) { return false; }
 bool Tier3DeviceManager::canPlaceBlockInstance (int, const juce::Array<GridCell>&) { jassertfalse; return false; }
 bool Tier3DeviceManager::setNamModelInfo (int, const NamModelInfo&) { jassertfalse; return false; }
 bool Tier3DeviceManager::queueImportUserCab (int, int, const juce::MemoryBlock&) { jassertfalse; return false; }
-void Tier3DeviceManager::handleReply() { jassertfalse; }
-bool Tier3DeviceManager::deviceInfoReceived (SysExRequest*) { jassertfalse; return false; }
-bool Tier3DeviceManager::envelopeReplyReceived (SysExRequest*) { jassertfalse; return false; }
 
 int Tier3DeviceManager::getModelId() { jassertfalse; return 0; }
 void Tier3DeviceManager::getNamModelList (juce::Array<NamModelInfo>&) { jassertfalse; }

@@ -1,0 +1,518 @@
+// The engine tick and the step executor: the main window's timer calls the
+// tick on the message thread; one tick runs one step of the first queued
+// operation, removes a finished one and hands one answered request to the
+// reply dispatcher.
+#include "device/engine/Tier3DeviceManager.h"
+
+#include "app/GlobalConfiguration.h"
+#include "device/engine/DeviceManagerThread.h"
+#include "device/engine/StepNames.h"
+#include "device/link/DeviceLock.h"
+#include "device/link/IdentificationMessages.h"
+#include "device/link/MidiProcessing.h"
+#include "device/link/SysExMessage.h"
+#include "device/link/SysExRequest.h"
+#include "model/EffectIdentifiers.h"
+#include "platform/UserPrompts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+enum Result : int32_t
+{
+    resultDone = 2,
+    resultPortsClosed = 3,
+    resultFailed = 4,
+    resultAborted = 5
+};
+
+constexpr int maxTimeouts = 3;
+constexpr int32_t abortedEvent = 1;
+constexpr int32_t deviceInUseEvent = 2;
+
+bool isFinishedState (int32_t state) noexcept
+{
+    return state == SysExRequest::complete || state == SysExRequest::timedOut || state == SysExRequest::cancelled;
+}
+
+bool isHandled (const SysExRequest& request) noexcept
+{
+    return (request.getFlags() & SysExRequest::flagProcessed) != 0;
+}
+
+// Envelope commands that exist on models 16 to 18 only: number 0 elsewhere.
+uint32_t commandForModel (uint8_t model, uint32_t command) noexcept
+{
+    return model >= 16 && model <= 18 ? command : 0;
+}
+}
+
+void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
+{
+    if (operation == nullptr || ! operation->isRunning())
+        return;
+
+    // Ports closed: no step runs; the operation ends once its request settled.
+    if (transport == nullptr || ! transport->arePortsOpen())
+    {
+        if (currentRequest != nullptr)
+        {
+            if (! isFinishedState (currentRequest->getState()) || ! isHandled (*currentRequest))
+                return;
+            deleteRequestSafely (currentRequest);
+            currentRequest = nullptr;
+        }
+        operation->finish (resultPortsClosed);
+        return;
+    }
+
+    if (operation == &getOperation (OperationId::queryDeviceVersion) && rerunVersionQuery && currentRequest == nullptr)
+    {
+        rerunVersionQuery = false;
+        operation->start();
+        resetDeviceState();
+    }
+
+    const int32_t step = operation->getStepIndex() < operation->getNumSteps() ? operation->getCurrentStep() : 1;
+    const bool idle = currentRequest == nullptr;
+
+    auto sendEnvelope = [this] (uint32_t command, uint32_t first, uint32_t second, uint32_t value,
+                                std::initializer_list<uint8_t> payload = {}) {
+        auto& d = codec.getRequest();
+        d.command = command;
+        d.firstArg = first;
+        d.secondArg = second;
+        d.value = value;
+        d.payloadLength = (int32_t) payload.size();
+        std::copy (payload.begin(), payload.end(), d.payload);
+        juce::MidiMessage message;
+        if (codec.encodeParamRequest (&message, &d))
+            currentRequest = sendRequest (message, SysExRequest::flagKept, 3000);
+    };
+
+    // Sends a message built by one of the codec's builders.
+    auto sendBuilt = [this] (bool built, const juce::MidiMessage& message, int timeoutMs) {
+        if (built)
+            currentRequest = sendRequest (message, SysExRequest::flagKept, timeoutMs);
+    };
+    juce::MidiMessage built;
+
+    switch (step)
+    {
+        case 0:
+        {
+            int32_t begin = 0, end = 0;
+            operation->getEvents (begin, end);
+            if (begin != 0)
+                postEvent (begin, 1, 1);
+            break;
+        }
+
+        case 1:
+        {
+            int32_t begin = 0, end = 0;
+            operation->getEvents (begin, end);
+            if (end != 0)
+                postEvent (end, 1, 0);
+            operation->finish (resultDone);
+            return;
+        }
+
+        case 2:
+            break;
+
+        case 3:
+            ++operation->loopCount;
+            break;
+
+        case 4:
+            if (supportedModels.size() == 1 && deviceLockHolder != nullptr)
+            {
+                juce::String input, output;
+                if (transport->isPausedWithPortsReleased())
+                {
+                    transport->getPausedPortName (true, input);
+                    transport->getPausedPortName (false, output);
+                }
+                else
+                {
+                    transport->getInputName (true, input);
+                    transport->getOutputName (true, output);
+                }
+                if (! acquireDeviceLock (*deviceLockHolder, supportedModels[0]->modelId, input, output, false))
+                    postEvent (deviceInUseEvent, 1, 0);
+            }
+            break;
+
+        case 5:
+            if (idle)
+            {
+                juce::MidiMessage message;
+                if (buildSysExMessage (message, 0x00, nullptr, 0, 0x7F) > 0)
+                    currentRequest = sendRequest (message, SysExRequest::flagKept, 10000);
+            }
+            break;
+
+        case 6:
+            if (idle)
+            {
+                uint8_t model = 0;
+                if (modelKnown)
+                {
+                    model = modelId;
+                }
+                else
+                {
+                    // Each supported model is probed three times.
+                    if (operation->getTimeoutCount() > 0)
+                    {
+                        operation->clearTimeoutCount();
+                        if (++probeTries > 2)
+                        {
+                            ++probeIndex;
+                            probeTries = 0;
+                        }
+                    }
+                    if (probeIndex >= supportedModels.size())
+                    {
+                        operation->finish (resultFailed);
+                        return;
+                    }
+                    model = (uint8_t) supportedModels[probeIndex]->modelId;
+                }
+
+                setCurrentModelByte (model);
+                codec.setModel (model);
+                juce::MidiMessage message;
+                if (buildGetFirmwareVersion (message, model))
+                    currentRequest = sendRequest (message, SysExRequest::flagKept, 3000);
+            }
+            break;
+
+        case 7:
+            if (idle && supportsDeviceNameQuery())
+                sendEnvelope (commandForModel (codec.getModel(), 26), 1, 1334, 0);
+            break;
+
+        case 8:
+            if (idle)
+            {
+                juce::MidiMessage message;
+                if (buildGetDeviceInfo (message, getCurrentModelByte()))
+                    currentRequest = sendRequest (message, SysExRequest::flagKept, 3000);
+            }
+            break;
+
+        case 72:
+        case 73:
+            if (idle)
+            {
+                uint16_t block = 0, param = 0;
+                if (getGlobalFlagParamAddress (block, param))
+                {
+                    if (step == 72)
+                        sendEnvelope (commandForModel (codec.getModel(), 26), block, param, 0);
+                    else
+                        sendEnvelope (9, block, param, 0);
+                }
+            }
+            break;
+
+        case 16:
+            clearAvailableEffects();
+            markAvailableEffects();
+            break;
+
+        case 17:
+            if (idle)
+                sendBuilt (codec.buildStorePreset (built, (uint32_t) operation->number), built, 10000);
+            break;
+
+        case 18:
+            if (idle)
+                sendBuilt (codec.buildChangePreset (built, (uint32_t) operation->number), built, 3000);
+            break;
+
+        case 21:
+            if (idle)
+                sendBuilt (codec.buildSetPresetName (built, operation->text), built, 3000);
+            break;
+
+        case 22:
+            if (idle)
+                sendBuilt (codec.buildChangeScene (built, (uint32_t) operation->number), built, 3000);
+            break;
+
+        case 23:
+            if (idle)
+                sendBuilt (codec.buildSetSceneName (built, (uint32_t) operation->number, operation->text), built, 3000);
+            break;
+
+        case 36:
+            if (idle)
+            {
+                uint32_t bits = 0;
+                std::memcpy (&bits, &operation->tempo, sizeof (bits));
+                sendEnvelope (9, EffectId::control, 32, bits);
+            }
+            break;
+
+        case 37:
+            if (idle)
+                sendBuilt (codec.buildCommand48 (built, (uint32_t) operation->position), built, 3000);
+            break;
+
+        case 38:
+            if (idle)
+                sendBuilt (codec.buildCommand51 (built), built, 3000);
+            break;
+
+        case 39:
+            if (! operation->itemList.isEmpty())
+            {
+                operation->itemList.remove (0);
+                if (! operation->itemList.isEmpty())
+                    operation->position = operation->itemList.getFirst();
+            }
+            break;
+
+        case 40:
+            break;
+
+        case 41:
+            if (idle)
+            {
+                insertAvailable = false;
+                insertStatus = 2;
+                sendEnvelope (commandForModel (codec.getModel(), 56), 0, 0,
+                              (uint32_t) getBlockTypeOfEffect (operation->blockId));
+            }
+            break;
+
+        case 42:
+            if (idle)
+            {
+                if (insertAvailable)
+                {
+                    sendEnvelope (commandForModel (codec.getModel(), 50), operation->blockId, 0, codec.getRequest().value);
+                }
+                else
+                {
+                    // The unit has no room for the block: remember it and the first failure.
+                    if (insertErrorStatus == 0)
+                        insertErrorStatus = insertStatus;
+                    failedInsertIds.add (operation->blockId);
+                }
+            }
+            break;
+
+        case 43:
+            if (! operation->insertList.isEmpty())
+            {
+                operation->insertList.remove (0);
+                if (operation->insertList.isEmpty())
+                {
+                    operation->blockId = 0;
+                }
+                else
+                {
+                    const auto entry = (uint32_t) operation->insertList.getFirst();
+                    operation->position = (int32_t) (entry & 0xFF);
+                    operation->blockId = (uint16_t) (entry >> 16);
+                }
+            }
+            break;
+
+        case 44:
+            if (idle)
+            {
+                if (operation->number == 0 || operation->number == 1)
+                    sendBuilt (codec.buildCommand18 (built, operation->blockId, (uint32_t) operation->number), built, 3000);
+                else
+                    sendBuilt (codec.buildCommand20 (built, operation->blockId), built, 3000);
+            }
+            break;
+
+        case 47:
+            if (idle && ! operation->channelList.isEmpty())
+            {
+                const auto change = operation->channelList.getFirst();
+                operation->channelList.remove (0);
+                sendBuilt (codec.buildSetBlockChannel (built, change.blockId, (uint32_t) change.channel), built, 3000);
+            }
+            break;
+
+        case 49:
+            if (idle)
+                sendEnvelope (commandForModel (codec.getModel(), 78), operation->copyBlockId, 0, codec.getRequest().value,
+                              { (uint8_t) operation->copyChannelB, (uint8_t) operation->copyChannelA });
+            break;
+
+        case 50:
+            if (idle)
+                sendBuilt (codec.buildResetBlock (built, operation->blockId), built, 3000);
+            break;
+
+        case 51:
+            if (idle)
+                sendEnvelope (commandForModel (codec.getModel(), 54), 0, 0, (uint32_t) operation->number);
+            break;
+
+        case 52:
+            if (idle)
+            {
+                const auto model = codec.getModel();
+                const uint32_t command = model == 16 || model == 17 ? 122 : model == 18 ? 129 : 0;
+                const auto& items = operation->itemList;
+                sendEnvelope (command, operation->blockId, 0, 0,
+                              { (uint8_t) (items.size() > 0 ? items[0] : 0), (uint8_t) (items.size() > 1 ? items[1] : 0),
+                                operation->swapChannel });
+            }
+            break;
+
+        default:
+            // A step this engine does not run yet fails the operation rather
+            // than passing as done.
+            operation->finish (resultFailed);
+            return;
+    }
+
+    if (! operation->isRunning())
+        return;
+
+    // Common tail.
+    if (currentRequest == nullptr)
+    {
+        operation->advance();
+        return;
+    }
+
+    const auto state = currentRequest->getState();
+    if (! isFinishedState (state) || ! isHandled (*currentRequest))
+        return;
+
+    deleteRequestSafely (currentRequest);
+    currentRequest = nullptr;
+
+    if (state == SysExRequest::timedOut)
+    {
+        if (operation->incrementTimeoutCount() < maxTimeouts)
+            return;   // the step runs again and sends again
+        if (operation->isCurrentStepMandatory())
+            operation->finish (resultFailed);
+        else
+            operation->advance();
+        return;
+    }
+
+    if (state == SysExRequest::cancelled && operation->isCurrentStepMandatory())
+    {
+        // Nothing was answered: the operation cannot go on as if it had been.
+        operation->finish (resultAborted);
+        postEvent (abortedEvent, 0, 0);
+        return;
+    }
+
+    // The probe moves on only with a known version.
+    if (step == 6 && ! firmwareKnown)
+    {
+        operation->finish (resultFailed);
+        return;
+    }
+
+    operation->advance();
+}
+
+void Tier3DeviceManager::tickGuarded (bool abort)
+{
+    if (tickRunning)
+        return;
+    tickRunning = true;
+    tick (abort);
+    tickRunning = false;
+}
+
+void Tier3DeviceManager::tick (bool abort)
+{
+    if (abort)
+    {
+        bool aborted = false;
+        for (int i = runQueue.size(); --i >= 0;)
+        {
+            auto* entry = runQueue[i];
+            if (entry == nullptr || ! entry->isRunning())
+                continue;
+
+            // An entry that has not begun is aborted at once; one that has
+            // gets one more step to wind down its thread or its request.
+            bool abortEntry = true;
+            if (entry->getCurrentStep() != 0)
+            {
+                if (workerThread != nullptr)
+                {
+                    if (workerThread->isThreadRunning())
+                    {
+                        workerThread->signalThreadShouldExit();
+                        workerThread->stopThread (3000);
+                    }
+                    workerThread.reset();
+                    abortEntry = aborted;
+                    if (! aborted)
+                        executeStep (entry);
+                }
+                else if (currentRequest != nullptr)
+                {
+                    aborted = false;
+                    abortEntry = false;
+                    executeStep (entry);
+                }
+            }
+
+            if (abortEntry)
+            {
+                entry->finish (resultAborted);
+                removeFinishedOperation (entry);
+                postEvent (abortedEvent, 0, 0);
+                aborted = true;
+            }
+        }
+        handleReply();
+        return;
+    }
+
+    const bool eventWaiting = hasPendingEvent();
+    const bool paused = transport != nullptr && transport->isCommunicationPaused();
+
+    if (! runQueue.isEmpty())
+    {
+        auto* head = runQueue.getFirst();
+        const bool skip = paused ? head->getCurrentStep() == 0 : eventWaiting;
+        if (! skip)
+        {
+            executeStep (head);
+            if (! head->isRunning())
+            {
+                const auto result = head->getResult();
+                const auto finalStep = head->getFinalStep();
+                const bool reports = head->reportsTimeout();
+                const auto name = head->getName();
+                removeFinishedOperation (head);
+
+                if (head == &getOperation (OperationId::queryDeviceVersion) && rerunVersionQuery)
+                {
+                    queueVersionQuery();
+                }
+                else if (result == resultFailed && reports)
+                {
+                    UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                    buildTimeoutAlertText (name, finalStep));
+                    postEvent (abortedEvent, 0, 0);
+                }
+            }
+        }
+    }
+
+    handleReply();
+}

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include "app/GlobalConfiguration.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/DeviceLock.h"
+#include "device/link/MidiProcessing.h"
+#include "model/EffectIdentifiers.h"
+#include "platform/MidiDevices.h"
+#include "platform/UserPrompts.h"
+#include "sim/SimulatedUnit.h"
+#include "support/TestApplication.h"
+#include "support/TestSupport.h"
+
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// What the main window does on its 33 ms timer: one guarded engine tick,
+// then the delivery of a pending event (recorded here).
+class EngineTimer : public juce::Timer
+{
+public:
+    explicit EngineTimer (Tier3DeviceManager& m) : manager (m) { startTimer (33); }
+    ~EngineTimer() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        manager.tickGuarded (! connected);
+        if (manager.takePendingEvent())
+        {
+            uint8_t p1 = 0, p2 = 0;
+            const auto code = manager.getEvent (&p1, &p2);
+            events.push_back ({ code, p1, p2 });
+        }
+    }
+
+    struct Event
+    {
+        int32_t code;
+        uint8_t p1, p2;
+        bool operator== (const Event& o) const { return code == o.code && p1 == o.p1 && p2 == o.p2; }
+    };
+
+    Tier3DeviceManager& manager;
+    bool connected = true;
+    std::vector<Event> events;
+};
+
+class EngineTickTest : public testsupport::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        // The device lock is system-wide: a port name of this process only
+        // keeps tests running in parallel from holding each other's lock.
+        SimulatedUnit::Options options;
+        options.portName = portName;
+        unit = std::make_unique<SimulatedUnit> (devices, options);
+        app = std::make_unique<testsupport::TestApplication>();
+        manager = app->get().getDeviceManager();
+        ASSERT_NE (manager, nullptr);
+        ASSERT_TRUE (manager->getTransport()->openPortsByName (portName, portName, true));
+        manager->addSupportedModel ({ 16, 0, 0, 0 });
+    }
+
+    void TearDown() override
+    {
+        if (auto* lock = app->get().getDeviceLock())
+            releaseDeviceLock (*lock);
+        app.reset();
+        for (auto folder : { "/var/tmp", "/tmp" })
+            juce::File (folder).getChildFile (deviceLockName (16, portName, portName)).deleteFile();
+        unit.reset();
+        TempHomeTest::TearDown();
+    }
+
+    bool runUntilIdle (int deadlineMs = 20000)
+    {
+        return testsupport::pumpUntil ([&] { return manager->getRunQueue().isEmpty(); }, deadlineMs);
+    }
+
+    const juce::String portName { "Tarqon III " + juce::String ((int) ::getpid()) };
+    VirtualMidiDevices devices;
+    ScopedMidiDevices scopedDevices { devices };
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scopedPrompts { prompts };
+    std::unique_ptr<SimulatedUnit> unit;
+    std::unique_ptr<testsupport::TestApplication> app;
+    K3DeviceManager* manager = nullptr;
+};
+}
+
+TEST_F (EngineTickTest, QueryDeviceVersionLocksAndIdentifiesTheUnit)
+{
+    EngineTimer timer (*manager);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    ASSERT_TRUE (runUntilIdle());
+
+    const auto& operation = manager->getOperation (OperationId::queryDeviceVersion);
+    EXPECT_EQ (operation.getResult(), 2);
+    EXPECT_TRUE (manager->isModelKnown());
+    EXPECT_TRUE (manager->isFirmwareKnown());
+    EXPECT_TRUE (manager->isDeviceInfoKnown());
+    ASSERT_NE (app->get().getDeviceLock(), nullptr);
+    EXPECT_TRUE (app->get().getDeviceLock()->isHeld());
+
+    // The begin and end events, each delivered before the next tick ran a step.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timer.events.size() >= 2; }, 2000));
+    EXPECT_EQ (timer.events[0], (EngineTimer::Event { 3, 1, 1 }));
+    EXPECT_EQ (timer.events[1], (EngineTimer::Event { 4, 1, 0 }));
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (EngineTickTest, TheAbortPassEndsOperationsThatHaveNotBegun)
+{
+    const int busyBefore = app->get().getConfiguration()->busyOperationCount;
+    manager->queueVersionQuery();
+    manager->queueOperation (&manager->getOperation (OperationId::changePreset));
+    ASSERT_EQ (manager->getRunQueue().size(), 2);
+
+    manager->tick (true);
+    EXPECT_TRUE (manager->getRunQueue().isEmpty());
+    EXPECT_EQ (manager->getOperation (OperationId::queryDeviceVersion).getResult(), 5);
+    EXPECT_EQ (manager->getOperation (OperationId::changePreset).getResult(), 5);
+    EXPECT_TRUE (manager->takePendingEvent());
+    EXPECT_EQ (manager->getEvent (nullptr, nullptr), 1);
+    EXPECT_EQ (app->get().getConfiguration()->busyOperationCount, busyBefore);
+}
+
+TEST_F (EngineTickTest, ACancelledRequestOnAMandatoryStepAbortsTheOperation)
+{
+    // Begin the operation, then pause communication: the transport cancels
+    // every request sent from now on.
+    ASSERT_TRUE (manager->queueVersionQuery());
+    manager->tick (false);                         // step 0: begin event
+    ASSERT_TRUE (manager->takePendingEvent());
+    manager->getTransport()->setCommunicationPaused (true);
+
+    const auto& operation = manager->getOperation (OperationId::queryDeviceVersion);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        manager->tick (false);
+        if (manager->hasPendingEvent() && operation.isRunning())
+            manager->takePendingEvent();
+        return ! operation.isRunning();
+    }, 20000));
+
+    // The optional model query was skipped; the version probe, mandatory,
+    // was never answered: the operation ends as aborted, not as done.
+    EXPECT_EQ (operation.getResult(), 5);
+    EXPECT_EQ (operation.getFinalStep(), 6);
+    EXPECT_FALSE (manager->isFirmwareKnown());
+    EXPECT_TRUE (manager->takePendingEvent());
+    EXPECT_EQ (manager->getEvent (nullptr, nullptr), 1);
+    EXPECT_TRUE (prompts.getShown().empty());
+    manager->getTransport()->setCommunicationPaused (false);
+}
+
+TEST_F (EngineTickTest, PresetAndSceneStepsChangeTheUnit)
+{
+    EngineTimer timer (*manager);
+
+    // Each operation as its requester queues it: queued, then its work data.
+    auto run = [&] (OperationId id, int32_t number, const juce::String& text) {
+        auto& operation = manager->getOperation (id);
+        manager->queueOperation (&operation);
+        operation.number = number;
+        operation.text = text;
+        EXPECT_TRUE (runUntilIdle()) << operation.getName();
+        EXPECT_EQ (operation.getResult(), 2) << operation.getName();
+    };
+
+    run (OperationId::changePreset, 5, {});
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getCurrentPreset(); }), 5);
+
+    run (OperationId::setPresetName, 0, "My Tone");
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().name; }), "My Tone");
+
+    run (OperationId::savePreset, 7, {});
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (7); }), "My Tone");
+
+    run (OperationId::changeScene, 3, {});
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getCurrentScene(); }), 3);
+
+    run (OperationId::setSceneName, 2, "Verse");
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().sceneNames[2]; }), "Verse");
+
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (EngineTickTest, BlockStepsInsertBypassAndDeleteOnTheUnit)
+{
+    EngineTimer timer (*manager);
+    auto cellBlock = [&] (int cell) {
+        return unit->withState ([cell] (SimUnitState& s) { return (int) s.getEditBuffer().grid[(size_t) cell].blockId; });
+    };
+    constexpr int cell = 5 * 6 + 5;   // column 5, row 5
+    // The free reverb instance the unit offers.
+    const auto block = (uint16_t) unit->withState ([] (SimUnitState& s) {
+        return s.findFreeInstance (getBlockTypeOfEffect (EffectId::firstReverb));
+    });
+    ASSERT_GT (block, 0);
+    ASSERT_EQ (cellBlock (cell), 0);
+    ASSERT_LT (unit->withState ([&] (SimUnitState& s) { return s.getEditBuffer().findCellOf (block); }), 0);
+
+    // Insert: one entry, one pass.
+    auto& insert = manager->getOperation (OperationId::insertBlock);
+    manager->queueOperation (&insert);
+    insert.insertList.add (cell | (block << 16));
+    insert.position = cell;
+    insert.blockId = block;
+    insert.loopLimit = 1;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (insert.getResult(), 2);
+    EXPECT_EQ (cellBlock (cell), block);
+
+    // Bypass it in the current scene.
+    auto& bypass = manager->getOperation (OperationId::bypassBlock);
+    manager->queueOperation (&bypass);
+    bypass.blockId = block;
+    bypass.number = 1;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (bypass.getResult(), 2);
+    EXPECT_TRUE (unit->withState ([&] (SimUnitState& s) {
+        const auto* b = s.getEditBuffer().findBlock (block);
+        return b != nullptr && (b->bypassMask & (1 << s.getCurrentScene())) != 0;
+    }));
+
+    // Delete it again.
+    auto& remove = manager->getOperation (OperationId::deleteBlock);
+    manager->queueOperation (&remove);
+    remove.itemList.add (cell);
+    remove.position = cell;
+    remove.loopLimit = 1;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (remove.getResult(), 2);
+    EXPECT_EQ (cellBlock (cell), 0);
+
+    // A block type the unit has no room for: nothing is inserted, the
+    // operation still ends normally.
+    unit->setForcedCommandStatus (56, 2);
+    manager->queueOperation (&insert);
+    insert.insertList.add (cell | (block << 16));
+    insert.position = cell;
+    insert.blockId = block;
+    insert.loopLimit = 1;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (insert.getResult(), 2);
+    EXPECT_EQ (cellBlock (cell), 0);
+    EXPECT_EQ (unit->countEnvelopeRequests (50), 1);
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (EngineTickTest, AVersionProbeNobodyAnswersFailsWithTheTimeoutAlert)
+{
+    // The unit answers the model query but never the version probe: three
+    // probes of 3000 ms each, then the operation fails.
+    unit->setSilentFunction (0x08, true);
+    EngineTimer timer (*manager);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    ASSERT_TRUE (runUntilIdle (30000));
+
+    const auto& operation = manager->getOperation (OperationId::queryDeviceVersion);
+    EXPECT_EQ (operation.getResult(), 4);
+    EXPECT_EQ (operation.getFinalStep(), 6);
+    EXPECT_EQ (unit->countReceived (0x08), 3);
+    EXPECT_FALSE (manager->isFirmwareKnown());
+
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[0].title, "Tarqon-Edit III");
+    EXPECT_EQ (shown[0].text, "Communication time-out:\n\nUnable to complete the following communication request: "
+                              "Query device version : query_device_version\n\n"
+                              "Please check the selected ports in the Settings / Preferences dialog and try again.");
+
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! timer.events.empty() && timer.events.back().code == 1; }, 2000));
+    EXPECT_EQ (timer.events.back(), (EngineTimer::Event { 1, 0, 0 }));
+}
