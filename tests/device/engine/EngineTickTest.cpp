@@ -278,3 +278,67 @@ TEST_F (EngineTickTest, AVersionProbeNobodyAnswersFailsWithTheTimeoutAlert)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! timer.events.empty() && timer.events.back().code == 1; }, 2000));
     EXPECT_EQ (timer.events.back(), (EngineTimer::Event { 1, 0, 0 }));
 }
+
+TEST_F (EngineTickTest, BlockStepsSetChannelResetAndMoveOnTheUnit)
+{
+    EngineTimer timer (*manager);
+    auto cellBlock = [&] (int cell) {
+        return unit->withState ([cell] (SimUnitState& s) { return (int) s.getEditBuffer().grid[(size_t) cell].blockId; });
+    };
+    constexpr int cell = 5 * 6 + 5;   // column 5, row 5
+    const auto block = (uint16_t) unit->withState ([] (SimUnitState& s) {
+        return s.findFreeInstance (getBlockTypeOfEffect (EffectId::firstReverb));
+    });
+    ASSERT_GT (block, 0);
+
+    auto& insert = manager->getOperation (OperationId::insertBlock);
+    manager->queueOperation (&insert);
+    insert.insertList.add (cell | (block << 16));
+    insert.position = cell;
+    insert.blockId = block;
+    insert.loopLimit = 1;
+    ASSERT_TRUE (runUntilIdle());
+    ASSERT_EQ (cellBlock (cell), block);
+
+    auto blockState = [&] (auto&& read) {
+        return unit->withState ([&] (SimUnitState& s) { return read (*s.getEditBuffer().findBlock (block), s); });
+    };
+    ASSERT_GE (blockState ([] (const SimBlock& b, SimUnitState&) { return b.channelCount(); }), 2);
+    const auto defaults = blockState ([] (const SimBlock& b, SimUnitState&) { return b.values; });
+
+    // Set channel: the current scene uses the second channel.
+    auto& channel = manager->getOperation (OperationId::setChannel);
+    manager->queueOperation (&channel);
+    channel.channelList.add ({ block, 1 });
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (channel.getResult(), 2);
+    EXPECT_EQ (blockState ([] (const SimBlock& b, SimUnitState& s) { return s.channelOf (b); }), 1);
+
+    // Reset: every value of the block back to its default.
+    unit->withState ([&] (SimUnitState& s) {
+        auto* b = s.findBlock (block);
+        for (int ch = 0; ch < b->channelCount(); ++ch)
+            b->setWord (ch, 0, (uint16_t) (b->getWord (ch, 0) ^ 0x1234));
+        return 0;
+    });
+    ASSERT_NE (blockState ([] (const SimBlock& b, SimUnitState&) { return b.values; }), defaults);
+    auto& reset = manager->getOperation (OperationId::resetBlock);
+    manager->queueOperation (&reset);
+    reset.blockId = block;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (reset.getResult(), 2);
+    EXPECT_EQ (blockState ([] (const SimBlock& b, SimUnitState&) { return b.values; }), defaults);
+
+    // Move: two passes to the right, column 5 to column 7.
+    auto& move = manager->getOperation (OperationId::moveBlock);
+    manager->queueOperation (&move);
+    move.position = cell;
+    move.number = 1;
+    move.loopLimit = 2;
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (move.getResult(), 2);
+    EXPECT_EQ (cellBlock (cell), 0);
+    EXPECT_EQ (cellBlock (cell + 12), block);
+    EXPECT_EQ (unit->countEnvelopeRequests (54), 2);
+    EXPECT_TRUE (prompts.getShown().empty());
+}
