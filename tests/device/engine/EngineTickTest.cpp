@@ -342,3 +342,61 @@ TEST_F (EngineTickTest, BlockStepsSetChannelResetAndMoveOnTheUnit)
     EXPECT_EQ (unit->countEnvelopeRequests (54), 2);
     EXPECT_TRUE (prompts.getShown().empty());
 }
+
+TEST_F (EngineTickTest, UnpluggingTheUnitDuringAnOperationEndsItAndAbortsTheQueue)
+{
+    // The version probe goes unanswered; a preset change waits behind it.
+    // The unit is unplugged meanwhile, and the main window ticks with the
+    // abort flag.
+    unit->setSilentFunction (0x08, true);
+    EngineTimer timer (*manager);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    auto& change = manager->getOperation (OperationId::changePreset);
+    manager->queueOperation (&change);
+    change.number = 5;
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) >= 1; }, 5000));
+    unit->unplug();
+    timer.connected = false;
+
+    // The operation that has not begun is aborted with event 1. The one
+    // waiting for its probe waits until the transport times the request
+    // out, then finishes as "ports closed", without sending again or an
+    // alert.
+    const auto& query = manager->getOperation (OperationId::queryDeviceVersion);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! query.isRunning() && ! change.isRunning(); }, 10000));
+    EXPECT_EQ (change.getResult(), 5);
+    EXPECT_EQ (query.getResult(), 3);
+    EXPECT_EQ (unit->countReceived (0x08), 1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! timer.events.empty() && timer.events.back().code == 1; }, 2000));
+    EXPECT_EQ (timer.events.back(), (EngineTimer::Event { 1, 0, 0 }));
+    EXPECT_EQ (manager->getRunQueue().size(), 1);
+    EXPECT_TRUE (prompts.getShown().empty());
+
+    // Connected again, the normal pass removes the ended operation.
+    timer.connected = true;
+    EXPECT_TRUE (runUntilIdle (2000));
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (EngineTickTest, ClosingThePortsDuringAnOperationEndsItWithoutAnAlert)
+{
+    unit->setSilentFunction (0x08, true);
+    EngineTimer timer (*manager);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) >= 1; }, 5000));
+    unit->unplug();
+    manager->getTransport()->closePorts();
+    timer.connected = false;
+
+    // With the ports closed the waiting request ends at once and the
+    // operation finishes as "ports closed"; nothing is sent again or shown.
+    const auto& operation = manager->getOperation (OperationId::queryDeviceVersion);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! operation.isRunning(); }, 2000));
+    EXPECT_EQ (operation.getResult(), 3);
+    EXPECT_EQ (unit->countReceived (0x08), 1);
+    EXPECT_TRUE (prompts.getShown().empty());
+
+    // Connected again, the normal pass removes the ended operation.
+    timer.connected = true;
+    EXPECT_TRUE (runUntilIdle (2000));
+}
