@@ -226,38 +226,30 @@ bool MidiProcessing::arePortsOpen() const
     return isPausedWithPortsReleased() || (inputOpen && outputOpen);
 }
 
+// While a serial port is paused (and so released), its latched name stands
+// for the open port.
+bool MidiProcessing::takePausedSerialName (bool input, juce::String& out) const
+{
+    const juce::ScopedLock pl (pauseLock);
+    if (! (paused && pausedKind == MidiPortEntry::serialPort))
+        return false;
+    out = input ? pausedInputName : pausedOutputName;
+    return true;
+}
+
 bool MidiProcessing::getInputName (bool primary, juce::String& out) const
 {
-    {
-        const juce::ScopedLock pl (pauseLock);
-        if (paused && pausedKind == MidiPortEntry::serialPort)
-        {
-            out = pausedInputName;
-            return true;
-        }
-    }
-    return ports.getCurrentInputName (primary, out);
+    return takePausedSerialName (true, out) || ports.getCurrentInputName (primary, out);
 }
 
 bool MidiProcessing::getOutputName (bool primary, juce::String& out) const
 {
-    {
-        const juce::ScopedLock pl (pauseLock);
-        if (paused && pausedKind == MidiPortEntry::serialPort)
-        {
-            out = pausedOutputName;
-            return true;
-        }
-    }
-    return ports.getCurrentOutputName (primary, out);
+    return takePausedSerialName (false, out) || ports.getCurrentOutputName (primary, out);
 }
 
 void MidiProcessing::getPausedPortName (bool input, juce::String& out) const
 {
-    const juce::ScopedLock pl (pauseLock);
-    if (paused && pausedKind == MidiPortEntry::serialPort)
-        out = input ? pausedInputName : pausedOutputName;
-    else
+    if (! takePausedSerialName (input, out))
         out = {};
 }
 

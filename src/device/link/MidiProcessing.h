@@ -138,6 +138,7 @@ public:
     TARQON_DECLARE_SINGLETON (MidiProcessing)
 
 private:
+    bool takePausedSerialName (bool input, juce::String& out) const;
     void run() override;
     void timerCallback() override;
 
