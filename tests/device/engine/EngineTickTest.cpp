@@ -81,6 +81,20 @@ protected:
         return testsupport::pumpUntil ([&] { return manager->getRunQueue().isEmpty(); }, deadlineMs);
     }
 
+    // The block id in a grid cell of the unit's edit buffer.
+    int cellBlock (int cell)
+    {
+        return unit->withState ([cell] (SimUnitState& s) { return (int) s.getEditBuffer().grid[(size_t) cell].blockId; });
+    }
+
+    // The free reverb instance the unit offers.
+    uint16_t freeReverbInstance()
+    {
+        return (uint16_t) unit->withState ([] (SimUnitState& s) {
+            return s.findFreeInstance (getBlockTypeOfEffect (EffectId::firstReverb));
+        });
+    }
+
     const juce::String portName { "Tarqon III " + juce::String ((int) ::getpid()) };
     VirtualMidiDevices devices;
     ScopedMidiDevices scopedDevices { devices };
@@ -192,14 +206,8 @@ TEST_F (EngineTickTest, PresetAndSceneStepsChangeTheUnit)
 TEST_F (EngineTickTest, BlockStepsInsertBypassAndDeleteOnTheUnit)
 {
     EngineTimer timer (*manager);
-    auto cellBlock = [&] (int cell) {
-        return unit->withState ([cell] (SimUnitState& s) { return (int) s.getEditBuffer().grid[(size_t) cell].blockId; });
-    };
     constexpr int cell = 5 * 6 + 5;   // column 5, row 5
-    // The free reverb instance the unit offers.
-    const auto block = (uint16_t) unit->withState ([] (SimUnitState& s) {
-        return s.findFreeInstance (getBlockTypeOfEffect (EffectId::firstReverb));
-    });
+    const auto block = freeReverbInstance();
     ASSERT_GT (block, 0);
     ASSERT_EQ (cellBlock (cell), 0);
     ASSERT_LT (unit->withState ([&] (SimUnitState& s) { return s.getEditBuffer().findCellOf (block); }), 0);
@@ -282,13 +290,8 @@ TEST_F (EngineTickTest, AVersionProbeNobodyAnswersFailsWithTheTimeoutAlert)
 TEST_F (EngineTickTest, BlockStepsSetChannelResetAndMoveOnTheUnit)
 {
     EngineTimer timer (*manager);
-    auto cellBlock = [&] (int cell) {
-        return unit->withState ([cell] (SimUnitState& s) { return (int) s.getEditBuffer().grid[(size_t) cell].blockId; });
-    };
     constexpr int cell = 5 * 6 + 5;   // column 5, row 5
-    const auto block = (uint16_t) unit->withState ([] (SimUnitState& s) {
-        return s.findFreeInstance (getBlockTypeOfEffect (EffectId::firstReverb));
-    });
+    const auto block = freeReverbInstance();
     ASSERT_GT (block, 0);
 
     auto& insert = manager->getOperation (OperationId::insertBlock);
