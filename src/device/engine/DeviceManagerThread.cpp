@@ -83,3 +83,29 @@ bool DeviceManagerThread::isSecondaryPollPaused() const
     const juce::ScopedLock sl (publishLock);
     return recordPollPaused;
 }
+
+bool DeviceManagerThread::tryGetPolledState (PresetState& out) const
+{
+    const juce::ScopedTryLock sl (publishLock);
+    if (! sl.isLocked())
+        return false;
+
+    out = publishedState;
+    return publishedValid;
+}
+
+bool DeviceManagerThread::tryGetPolledRecords (juce::Array<BlockStatus>& out) const
+{
+    const juce::ScopedTryLock sl (publishLock);
+    if (! sl.isLocked())
+        return false;
+
+    out.addArray (publishedRecords);
+    return true;
+}
+
+void DeviceManagerThread::getCabNames (juce::Array<CabNameEntry>& out) const
+{
+    if (! isThreadRunning())
+        out = cabNames;
+}
