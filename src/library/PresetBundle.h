@@ -48,6 +48,13 @@ class PresetBundle
 {
 public:
     PresetBundle() = default;
+    // Deep copies: every cabinet and NAM entry with its data.
+    PresetBundle (const PresetBundle& other);
+    // Clears this bundle, then copies the source deeply.
+    PresetBundle& operator= (const PresetBundle& other);
+
+    // Deletes every cabinet and NAM entry.
+    void clear();
 
     int16_t version = 2;
     uint16_t deviceId = 0;      // model byte of the unit the bundle was made from

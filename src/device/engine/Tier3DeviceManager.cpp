@@ -429,7 +429,6 @@ bool Tier3DeviceManager::hasNamScratchpad (int*) { return false; }
 // requests and the NAM transfers. This build has none of them yet: each one
 // refuses, and none is called.
 
-bool Tier3DeviceManager::canPlaceBlockInstance (int, const juce::Array<GridCell>&) { jassertfalse; return false; }
 bool Tier3DeviceManager::setNamModelInfo (int, const NamModelInfo&) { jassertfalse; return false; }
 bool Tier3DeviceManager::queueImportUserCab (int, int, const juce::MemoryBlock&) { jassertfalse; return false; }
 

@@ -13,6 +13,7 @@
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
 #include "model/EffectIdentifiers.h"
+#include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 
 #include <algorithm>
@@ -511,6 +512,18 @@ void Tier3DeviceManager::tick (bool abort)
                     postEvent (abortedEvent, 0, 0);
                 }
             }
+        }
+    }
+
+    // The polled state, every third refresh interval (0: not collected).
+    if (pollingThread != nullptr && settings != nullptr)
+    {
+        const auto interval = settings->refreshIntervals[2];
+        const auto now = ProgramClock::reading();
+        if (interval > 0 && ProgramClock::elapsed (lastPollTime, now) > (uint32_t) interval)
+        {
+            lastPollTime = now;
+            collectPolledState();
         }
     }
 

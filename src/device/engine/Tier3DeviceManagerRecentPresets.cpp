@@ -1,0 +1,23 @@
+// The device manager's list of recently active presets: fed by the polled
+// state take-over, kept by the main window in the setting "PRESET_MRU".
+#include "device/engine/Tier3DeviceManager.h"
+
+void Tier3DeviceManager::clearRecentPresets()
+{
+    recentPresets.clear();
+}
+
+void Tier3DeviceManager::loadRecentPresets (const juce::String& text)
+{
+    recentPresets.loadFromText (text);
+}
+
+void Tier3DeviceManager::saveRecentPresets (juce::String& out) const
+{
+    recentPresets.toText (out);
+}
+
+int Tier3DeviceManager::buildRecentPresetsMenu (juce::PopupMenu& menu) const
+{
+    return recentPresets.buildMenu (menu);
+}

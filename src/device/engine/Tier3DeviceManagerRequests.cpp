@@ -1,0 +1,795 @@
+// The device manager's requests: the face of the engine towards pages,
+// commands and dialogs. Each request refuses while its operation is queued
+// or running, checks its arguments, queues the operation and only then
+// writes the operation's work fields (queueing starts the machine, and
+// starting clears them). A refused request changes nothing. Also here: the
+// clipboards and the results that finished operations leave behind.
+//
+// Message thread only, like the engine tick that runs the operations.
+#include "device/engine/Tier3DeviceManager.h"
+
+#include "app/GlobalConfiguration.h"
+#include "library/PresetBundle.h"
+#include "model/EffectIdentifiers.h"
+#include "platform/UserPrompts.h"
+
+namespace
+{
+constexpr int currentPresetLocation = 127;   // bank and index 127/127: the edit buffer
+
+// A block is named by the low 16 bits of the argument; id 0 and the shunts
+// name no block a request can work on.
+bool isRefusedBlockId (int blockId) noexcept
+{
+    const auto id = (int) (uint16_t) (blockId & 0xFFFF);
+    return id == EffectId::none || (id >= EffectId::firstShunt && id <= EffectId::lastShunt);
+}
+
+uint16_t blockIdOf (int blockId) noexcept
+{
+    return (uint16_t) (blockId & 0xFFFF);
+}
+
+// channel << 16 | block id, as the channel operations take it.
+int32_t packChannelAndBlock (int channel, int blockId) noexcept
+{
+    return (int32_t) (((uint32_t) channel << 16) | blockIdOf (blockId));
+}
+
+int32_t packLayoutAndSwitch (int layout, int switchIndex) noexcept
+{
+    return (int32_t) (((uint32_t) layout << 16) | ((uint32_t) switchIndex & 0xFFFF));
+}
+
+int32_t readInt32 (const uint8_t* bytes) noexcept
+{
+    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
+                      | ((uint32_t) bytes[3] << 24));
+}
+}
+
+//==============================================================================
+// The preset and its scenes.
+
+void Tier3DeviceManager::changePreset (int preset, bool ask)
+{
+    auto& operation = getOperation (OperationId::changePreset);
+    if (operation.isRunning())
+        return;
+
+    if (ask && settings != nullptr && settings->promptEdited)
+    {
+        bool edited = false;
+        {
+            const juce::ScopedLock sl (stateLock);
+            edited = presetStateValid && readInt32 (presetState.bytes.data() + PresetState::editedOffset) != 0;
+        }
+
+        if (edited
+            && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                 "The current preset is edited.\nDo you want to change preset?"))
+            return;
+    }
+
+    queueOperation (&operation);
+    operation.number = preset;
+}
+
+void Tier3DeviceManager::queueRevertPreset()
+{
+    auto& operation = getOperation (OperationId::revertPreset);
+    if (operation.isRunning())
+        return;
+
+    int current = 0;
+    if (! getCurrentPresetNumber (current))
+        return;
+
+    queueOperation (&operation);
+    operation.number = current;
+}
+
+void Tier3DeviceManager::queueClearPreset()
+{
+    auto& operation = getOperation (OperationId::clearPreset);
+    if (operation.isRunning())
+        return;
+
+    queueOperation (&operation);
+}
+
+void Tier3DeviceManager::queueSetPresetName (const juce::String& name)
+{
+    auto& operation = getOperation (OperationId::setPresetName);
+    if (operation.isRunning())
+        return;
+
+    queueOperation (&operation);
+    operation.text = name;
+}
+
+void Tier3DeviceManager::queueSavePreset (int preset)
+{
+    auto& operation = getOperation (OperationId::savePreset);
+    if (operation.isRunning())
+        return;
+
+    queueOperation (&operation);
+    operation.number = preset;
+
+    // The saved slot now holds the current preset: its name goes into the
+    // cached name list. Without a state taken over there is no name to give,
+    // and the cached one stays rather than being blanked.
+    juce::String name;
+    if (getCurrentPresetName (name))
+        setCachedPresetName (preset, name);
+}
+
+bool Tier3DeviceManager::queueFileOperation (int kind)
+{
+    OperationId id;
+    switch (kind)
+    {
+        case 0: id = OperationId::fileExportToSysex; break;
+        case 2: id = OperationId::getPresetData; break;
+        case 3: id = OperationId::fileSnapshot; break;
+        case 4: id = OperationId::fileExportToTemplates; break;
+        case 5: id = OperationId::exportPresetBundle; break;
+        default: return false;
+    }
+
+    auto& operation = getOperation (id);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.dumpLocationA = currentPresetLocation;
+    operation.dumpLocationB = currentPresetLocation;
+    return true;
+}
+
+bool Tier3DeviceManager::queuePastePreset (int bank, int index, const juce::MemoryBlock* presetData)
+{
+    auto& operation = getOperation (OperationId::pastePreset);
+    if (operation.isRunning() || presetData == nullptr || presetData->isEmpty())
+        return false;
+
+    queueOperation (&operation);
+    operation.dumpLocationA = (uint16_t) (bank & 0xFF);
+    operation.dumpLocationB = (uint16_t) (index & 0xFF);
+    operation.data = *presetData;
+    // The transfer's own progress shows.
+    operation.fixedProgress = false;
+    return true;
+}
+
+bool Tier3DeviceManager::queueImportPresetBundle (const PresetBundle* bundle)
+{
+    auto& operation = getOperation (OperationId::importPresetBundle);
+    if (operation.isRunning())
+        return false;
+
+    if (bundle != nullptr && bundle != presetBundle.get())
+    {
+        if (presetBundle == nullptr)
+            presetBundle = std::make_unique<PresetBundle>();
+        *presetBundle = *bundle;
+    }
+
+    queueOperation (&operation);
+    return true;
+}
+
+void Tier3DeviceManager::queueChangeScene (int scene)
+{
+    auto& operation = getOperation (OperationId::changeScene);
+    if (operation.isRunning())
+        return;
+
+    queueOperation (&operation);
+    operation.number = scene;
+}
+
+void Tier3DeviceManager::queueSetSceneName (int scene, const juce::String& name)
+{
+    auto& operation = getOperation (OperationId::setSceneName);
+    if (operation.isRunning())
+        return;
+
+    queueOperation (&operation);
+    operation.number = scene;
+    operation.text = name;
+}
+
+bool Tier3DeviceManager::queueCopyScene (int sourceScene, int destinationMask)
+{
+    auto& operation = getOperation (OperationId::copyScene);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = (int32_t) (((uint32_t) destinationMask << 16) | ((uint32_t) sourceScene & 0xFFFF));
+    return true;
+}
+
+bool Tier3DeviceManager::queueSwapScenes (int sceneA, int sceneB)
+{
+    auto& operation = getOperation (OperationId::swapScenes);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = (int32_t) (((uint32_t) sceneB << 16) | ((uint32_t) sceneA & 0xFFFF));
+    return true;
+}
+
+bool Tier3DeviceManager::queueSetTempo (int tempo)
+{
+    auto& operation = getOperation (OperationId::setTempo);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    // Only the low 16 bits count, read unsigned.
+    operation.tempo = (float) (uint16_t) (tempo & 0xFFFF);
+    return true;
+}
+
+bool Tier3DeviceManager::queueListPresetSceneNames()
+{
+    auto& operation = getOperation (OperationId::listPresetSceneNames);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    return true;
+}
+
+bool Tier3DeviceManager::queueBatchSetBlockParameter (const juce::Array<int32_t>& presets, int number,
+                                                      const ParamAddress& address, float value)
+{
+    auto& operation = getOperation (OperationId::batchSetBlockParameter);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.presetList = presets;
+    operation.number = number;
+    operation.paramAddress = address;
+    operation.paramAddress.value = value;
+    return true;
+}
+
+//==============================================================================
+// The grid and its blocks.
+
+bool Tier3DeviceManager::queueDeleteBlock (int position)
+{
+    auto& operation = getOperation (OperationId::deleteBlock);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.itemList.add (position);
+    operation.loopLimit = 1;
+    operation.position = position;
+    return true;
+}
+
+bool Tier3DeviceManager::queueDeleteBlocks (const juce::Array<int32_t>& positions)
+{
+    auto& operation = getOperation (OperationId::deleteBlock);
+    if (operation.isRunning())
+        return false;
+
+    // Nothing to delete: a loop runs its body at least once, so queueing an
+    // empty list would delete whatever sits in cell 0.
+    if (positions.isEmpty())
+        return true;
+
+    queueOperation (&operation);
+    operation.itemList = positions;
+    operation.loopLimit = positions.size();
+    operation.position = positions.getFirst();
+    return true;
+}
+
+bool Tier3DeviceManager::queueInsertBlock (int position, int blockId)
+{
+    juce::Array<int32_t> entries;
+    entries.add ((int32_t) (((uint32_t) blockIdOf (blockId) << 16) | ((uint32_t) position & 0xFF)));
+    return queueInsertBlocks (entries);
+}
+
+bool Tier3DeviceManager::queueInsertBlocks (const juce::Array<int32_t>& entries)
+{
+    auto& operation = getOperation (OperationId::insertBlock);
+    if (operation.isRunning())
+        return false;
+
+    if (entries.isEmpty())
+        return true;
+
+    queueOperation (&operation);
+    operation.insertList = entries;
+    operation.loopLimit = entries.size();
+    operation.position = (int32_t) ((uint32_t) entries.getFirst() & 0xFF);
+    operation.blockId = (uint16_t) ((uint32_t) entries.getFirst() >> 16);
+    insertErrorStatus = 0;
+    failedInsertIds.clearQuick();
+    return true;
+}
+
+bool Tier3DeviceManager::queueBypassBlock (int blockId, int value, bool allScenes)
+{
+    const auto id = (int16_t) (uint16_t) (blockId & 0xFFFF);
+
+    if (id == -1)
+    {
+        auto& operation = getOperation (OperationId::bypassAllBlocksInScene);
+        if (operation.isRunning())
+            return false;
+
+        queueOperation (&operation);
+        operation.argument = value;
+        return true;
+    }
+
+    if (isRefusedBlockId (blockId))
+        return false;
+
+    if (allScenes)
+    {
+        auto& operation = getOperation (OperationId::setBypassInAllScenes);
+        if (operation.isRunning())
+            return false;
+
+        queueOperation (&operation);
+        operation.argument = (int32_t) (((uint32_t) value << 16) | blockIdOf (blockId));
+        return true;
+    }
+
+    auto& operation = getOperation (OperationId::bypassBlock);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.blockId = blockIdOf (blockId);
+    operation.number = value;
+    return true;
+}
+
+bool Tier3DeviceManager::queueSetChannel (int blockId, int channel, bool allScenes)
+{
+    auto& operation = getOperation (allScenes ? OperationId::setChannelInAllScenes : OperationId::setChannel);
+    if (operation.isRunning() || isRefusedBlockId (blockId))
+        return false;
+
+    queueOperation (&operation);
+    if (allScenes)
+        operation.argument = packChannelAndBlock (channel, blockId);
+    else
+        operation.channelList.add ({ blockIdOf (blockId), channel });
+    return true;
+}
+
+bool Tier3DeviceManager::queueCopyChannel (int blockId, int channelA, int channelB)
+{
+    auto& operation = getOperation (OperationId::copyChannel);
+    if (operation.isRunning() || isRefusedBlockId (blockId))
+        return false;
+
+    queueOperation (&operation);
+    operation.blockId = blockIdOf (blockId);
+    operation.copyBlockId = blockIdOf (blockId);
+    operation.copyChannelA = channelA;
+    operation.copyChannelB = channelB;
+    return true;
+}
+
+bool Tier3DeviceManager::queueMoveBlock (int position, int direction, int count)
+{
+    auto& operation = getOperation (OperationId::moveBlock);
+    // A loop runs its body at least once: a count below 1 would move the
+    // block by one cell all the same.
+    if (operation.isRunning() || count < 1)
+        return false;
+
+    queueOperation (&operation);
+    operation.position = position;
+    operation.number = direction;
+    operation.loopLimit = count;
+    return true;
+}
+
+bool Tier3DeviceManager::queueSwapBlocks (int blockId, int positionA, int positionB, int flag)
+{
+    auto& operation = getOperation (OperationId::swapBlocks);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.blockId = blockIdOf (blockId);
+    operation.itemList.add (positionA);
+    operation.itemList.add (positionB);
+    operation.swapChannel = (uint8_t) (flag & 0xFF);
+    return true;
+}
+
+bool Tier3DeviceManager::queueResetBlock (int blockId)
+{
+    auto& operation = getOperation (OperationId::resetBlock);
+    if (operation.isRunning() || isRefusedBlockId (blockId))
+        return false;
+
+    queueOperation (&operation);
+    operation.blockId = blockIdOf (blockId);
+    return true;
+}
+
+bool Tier3DeviceManager::queueBlockConnect (const juce::Array<uint64_t>& connections)
+{
+    auto& operation = getOperation (OperationId::blockConnect);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.connectionList = connections;
+    return true;
+}
+
+bool Tier3DeviceManager::queueBlockCopy (int blockId)
+{
+    auto& operation = getOperation (OperationId::blockCopy);
+    if (operation.isRunning() || isRefusedBlockId (blockId))
+        return false;
+
+    queueOperation (&operation);
+    operation.blockId = blockIdOf (blockId);
+    return true;
+}
+
+bool Tier3DeviceManager::queueBlockPaste (int blockId, const BlockData* source, bool flag)
+{
+    auto& operation = getOperation (OperationId::blockPaste);
+    if (operation.isRunning() || isRefusedBlockId (blockId))
+        return false;
+
+    queueOperation (&operation);
+    operation.blockId = blockIdOf (blockId);
+    operation.pasteFlag = flag;
+    pasteSource = source != nullptr ? *source : blockClipboard;
+    return true;
+}
+
+bool Tier3DeviceManager::queueChannelCopy (int blockId, int channel)
+{
+    auto& operation = getOperation (OperationId::channelCopy);
+    if (operation.isRunning() || isRefusedBlockId (blockId))
+        return false;
+
+    queueOperation (&operation);
+    operation.blockId = blockIdOf (blockId);
+    operation.channel = channel;
+    return true;
+}
+
+bool Tier3DeviceManager::queueChannelPaste (int blockId, int channel, const BlockData* source, bool flag)
+{
+    auto& operation = getOperation (OperationId::channelPaste);
+    if (operation.isRunning() || isRefusedBlockId (blockId))
+        return false;
+
+    queueOperation (&operation);
+    operation.pasteFlag = flag;
+    operation.argument = packChannelAndBlock (channel, blockId);
+    pasteSource = source != nullptr ? *source : channelClipboard;
+    return true;
+}
+
+bool Tier3DeviceManager::queueChannelCopyToAll (int blockId, int channel)
+{
+    auto& operation = getOperation (OperationId::channelCopyToAll);
+    if (operation.isRunning() || isRefusedBlockId (blockId))
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = packChannelAndBlock (channel, blockId);
+    return true;
+}
+
+bool Tier3DeviceManager::queueUnlinkAllGlobalBlocks()
+{
+    auto& operation = getOperation (OperationId::unlinkAllGlobalBlocks);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    return true;
+}
+
+//==============================================================================
+// The unit's tables and names.
+
+bool Tier3DeviceManager::queueLibraryLoad()
+{
+    auto& operation = getOperation (OperationId::libraryLoad);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    return true;
+}
+
+bool Tier3DeviceManager::queueLibraryQuery (int blockId)
+{
+    // Block id 0 asks for every block (the second library query).
+    const bool all = blockIdOf (blockId) == EffectId::none;
+    auto& operation = getOperation (all ? OperationId::libraryQueryAll : OperationId::libraryQuery);
+    if (operation.isRunning() || (! all && isRefusedBlockId (blockId)))
+        return false;
+
+    queueOperation (&operation);
+    operation.blockId = blockIdOf (blockId);
+    return true;
+}
+
+bool Tier3DeviceManager::queueQueryAllParamDefinitions()
+{
+    auto& operation = getOperation (OperationId::queryAllParamDefinitions);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = -1;
+    return true;
+}
+
+bool Tier3DeviceManager::queueRefreshPresetNames()
+{
+    auto& operation = getOperation (OperationId::refreshPresetNames);
+    if (operation.isRunning() || ! firmwareKnown)
+        return false;
+
+    queueOperation (&operation);
+    return true;
+}
+
+bool Tier3DeviceManager::queueRefreshCabinetNames (bool scratchpadOnly)
+{
+    auto& operation = getOperation (OperationId::refreshCabinetNames);
+    if (operation.isRunning() || ! firmwareKnown)
+        return false;
+
+    queueOperation (&operation);
+    // The worker's selector: -1 the user banks and the Scratchpad, -2 the
+    // Scratchpad only.
+    operation.argument = scratchpadOnly ? -2 : -1;
+    return true;
+}
+
+bool Tier3DeviceManager::queueDeviceNameQuery()
+{
+    auto& operation = getOperation (OperationId::queryDeviceName);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    return true;
+}
+
+bool Tier3DeviceManager::queueDownload (const juce::MemoryBlock& sysEx)
+{
+    auto& operation = getOperation (OperationId::download);
+    if (operation.isRunning() || sysEx.isEmpty())
+        return false;
+
+    queueOperation (&operation);
+    operation.data = sysEx;
+    operation.fixedProgress = false;
+    return true;
+}
+
+bool Tier3DeviceManager::queueRefreshNamModels()
+{
+    auto& operation = getOperation (OperationId::refreshNamModels);
+    if (operation.isRunning() || ! firmwareKnown)
+        return false;
+
+    queueOperation (&operation);
+    return true;
+}
+
+//==============================================================================
+// The foot controller's layouts and switches (-1: all).
+
+bool Tier3DeviceManager::queueClearLayout (int layout)
+{
+    auto& operation = getOperation (OperationId::clearLayout);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = layout;
+    return true;
+}
+
+bool Tier3DeviceManager::queueCopyLayout (int layout)
+{
+    auto& operation = getOperation (OperationId::copyLayout);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = layout;
+    return true;
+}
+
+bool Tier3DeviceManager::queuePasteLayout (int layout, const juce::Array<PkLayoutData>& layouts)
+{
+    auto& operation = getOperation (OperationId::pasteLayout);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = layout;
+    layoutClipboard = layouts;
+    return true;
+}
+
+bool Tier3DeviceManager::queueClearSwitch (int layout, int switchIndex)
+{
+    auto& operation = getOperation (OperationId::clearSwitch);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = packLayoutAndSwitch (layout, switchIndex);
+    return true;
+}
+
+bool Tier3DeviceManager::queueCopySwitch (int layout, int switchIndex)
+{
+    auto& operation = getOperation (OperationId::copySwitch);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = packLayoutAndSwitch (layout, switchIndex);
+    return true;
+}
+
+bool Tier3DeviceManager::queuePasteSwitch (int layout, int switchIndex, const PkSwitchData* switchData)
+{
+    auto& operation = getOperation (OperationId::pasteSwitch);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = packLayoutAndSwitch (layout, switchIndex);
+    if (switchData != nullptr)
+    {
+        switchClipboard.clearQuick();
+        switchClipboard.add (*switchData);
+    }
+    return true;
+}
+
+bool Tier3DeviceManager::queueSwapSwitches (int a, int b, int c, int d)
+{
+    auto& operation = getOperation (OperationId::swapSwitch);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = (int32_t) (((uint32_t) (a & 0xFF) << 24) | ((uint32_t) (b & 0xFF) << 16)
+                                    | ((uint32_t) (c & 0xFF) << 8) | (uint32_t) (d & 0xFF));
+    return true;
+}
+
+bool Tier3DeviceManager::queueClearPresetSwitch (int switchIndex)
+{
+    auto& operation = getOperation (OperationId::clearPresetSwitch);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = switchIndex;
+    return true;
+}
+
+bool Tier3DeviceManager::queueCopyPresetSwitch (int switchIndex)
+{
+    auto& operation = getOperation (OperationId::copyPresetSwitch);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = switchIndex;
+    return true;
+}
+
+bool Tier3DeviceManager::queuePastePresetSwitch (int switchIndex, const juce::Array<PkSwitchData>& switches)
+{
+    auto& operation = getOperation (OperationId::pastePresetSwitch);
+    if (operation.isRunning())
+        return false;
+
+    queueOperation (&operation);
+    operation.argument = switchIndex;
+    switchClipboard = switches;
+    return true;
+}
+
+//==============================================================================
+// Clipboards and results of finished operations.
+
+void Tier3DeviceManager::getLayoutClipboard (juce::Array<PkLayoutData>& out) const
+{
+    out = layoutClipboard;
+}
+
+void Tier3DeviceManager::getSwitchClipboard (juce::Array<PkSwitchData>& out) const
+{
+    out = switchClipboard;
+}
+
+bool Tier3DeviceManager::getPresetDumpData (juce::MemoryBlock& out) const
+{
+    out = presetDumpData;
+    return true;
+}
+
+bool Tier3DeviceManager::getCabDumpData (juce::MemoryBlock& out) const
+{
+    out = cabDumpData;
+    return true;
+}
+
+int32_t Tier3DeviceManager::getBlockClipboardType() const
+{
+    return blockClipboard.blockType;
+}
+
+bool Tier3DeviceManager::hasBlockClipboard() const
+{
+    return getBlockClipboardType() != 0;
+}
+
+int32_t Tier3DeviceManager::getChannelClipboardType() const
+{
+    return channelClipboard.blockType;
+}
+
+bool Tier3DeviceManager::hasChannelClipboard() const
+{
+    return getChannelClipboardType() != 0;
+}
+
+void Tier3DeviceManager::copyBlockList (juce::OwnedArray<BlockData>& out) const
+{
+    for (const auto* block : libraryBlocks)
+        if (block != nullptr)
+            out.add (new BlockData (*block));
+}
+
+void Tier3DeviceManager::getChannelClipboardName (juce::String& out) const
+{
+    out.clear();
+    if (! hasChannelClipboard())
+        return;
+
+    getEffectInstanceName (channelClipboard.effectId, out);
+    out << juce::String::formatted ("-%c", (char) ('A' + channelClipboard.channel));
+}
+
+bool Tier3DeviceManager::skipFailedInsertPaste (PresetStateMachine* operation, uint16_t blockId)
+{
+    if (operation == nullptr || ! operation->pasteFlag || ! failedInsertIds.contains (blockId))
+        return false;
+
+    // The block was not inserted, so nothing is pasted into it. The block
+    // library's choice for it would be forgotten here; this build has no
+    // block library manager yet.
+    return true;
+}

@@ -1,0 +1,388 @@
+// The device manager's cache of the unit's current preset: the preset state
+// record and the block records that the polling worker publishes, taken over
+// on the message thread without waiting for the worker, and the queries that
+// every page reads the current preset through (grid geometry, cables, block
+// records, free block instances).
+#include "device/engine/Tier3DeviceManager.h"
+
+#include "device/engine/DeviceManagerThread.h"
+#include "model/EffectIdentifiers.h"
+
+namespace
+{
+constexpr uint8_t betaBit = 0x40;
+
+int32_t readInt32 (const uint8_t* bytes) noexcept
+{
+    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
+                      | ((uint32_t) bytes[3] << 24));
+}
+
+uint16_t readUInt16 (const uint8_t* bytes) noexcept
+{
+    return (uint16_t) (bytes[0] | (bytes[1] << 8));
+}
+
+GridCell readCell (const PresetState& state, int cell) noexcept
+{
+    const auto* bytes = state.bytes.data() + PresetState::gridOffset + (size_t) cell * 4;
+    return { readUInt16 (bytes), readUInt16 (bytes + 2) };
+}
+
+bool isGridCell (int cell) noexcept
+{
+    return cell >= 0 && cell < Grid::numCells;
+}
+
+bool isAmplifier (int id) noexcept
+{
+    return id == EffectId::firstAmp || id == EffectId::firstAmp + 1;
+}
+
+bool isNamPlayer (int id) noexcept
+{
+    return id == EffectId::firstNamPlayer || id == EffectId::firstNamPlayer + 1;
+}
+
+// The unit's texts are 8-bit characters, one byte each, ending at the
+// first 0 byte.
+juce::String textOf8BitBytes (const uint8_t* bytes, int maxBytes)
+{
+    juce::String text;
+    for (int i = 0; i < maxBytes && bytes[i] != 0; ++i)
+        text += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+    return text;
+}
+}
+
+//==============================================================================
+bool Tier3DeviceManager::getCurrentPresetState (PresetState& out) const
+{
+    const juce::ScopedLock sl (stateLock);
+    if (! presetStateValid)
+        return false;
+    out = presetState;
+    return true;
+}
+
+bool Tier3DeviceManager::getCurrentPresetNumber (int& out) const
+{
+    const juce::ScopedLock sl (stateLock);
+    if (! presetStateValid)
+        return false;
+    out = readInt32 (presetState.bytes.data() + PresetState::presetNumberOffset);
+    return true;
+}
+
+bool Tier3DeviceManager::getCurrentScene (int& out) const
+{
+    const juce::ScopedLock sl (stateLock);
+    if (! presetStateValid)
+        return false;
+    out = readInt32 (presetState.bytes.data() + PresetState::sceneOffset);
+    return true;
+}
+
+bool Tier3DeviceManager::getCurrentPresetName (juce::String& out) const
+{
+    const juce::ScopedLock sl (stateLock);
+    if (! presetStateValid)
+        return false;
+    out = textOf8BitBytes (presetState.bytes.data() + PresetState::presetNameOffset, 32);
+    return true;
+}
+
+void Tier3DeviceManager::getGridBlocks (juce::Array<GridCell>& out) const
+{
+    const juce::ScopedLock sl (stateLock);
+    if (! presetStateValid)
+        return;
+
+    out.clearQuick();
+    out.ensureStorageAllocated (Grid::numCells);
+    for (int cell = 0; cell < Grid::numCells; ++cell)
+        out.add (readCell (presetState, cell));
+}
+
+bool Tier3DeviceManager::getGridCell (int cell, BlockStatus& out) const
+{
+    if (! isGridCell (cell))
+        return false;
+
+    const juce::ScopedLock sl (gridLock);
+    out = gridRecords[(size_t) cell];
+    return true;
+}
+
+bool Tier3DeviceManager::getBlockInfo (int blockId, BlockStatus& out) const
+{
+    if (blockId == EffectId::control || blockId == EffectId::footController || blockId == EffectId::performance)
+    {
+        const juce::ScopedLock sl (gridLock);
+        out = blockId == EffectId::control          ? controlRecord
+            : blockId == EffectId::footController   ? footControllerRecord
+                                                    : performanceRecord;
+        return true;
+    }
+
+    if (blockId == EffectId::none)
+    {
+        out = BlockStatus {};
+        return true;
+    }
+
+    // The cell first (under the state lock), then the record (under the grid
+    // lock): the two locks are never held together.
+    const int cell = findGridCellOfBlock (blockId);
+    if (cell < 0)
+        return false;
+
+    const juce::ScopedLock sl (gridLock);
+    out = gridRecords[(size_t) cell];
+    return true;
+}
+
+int Tier3DeviceManager::findGridCellOfBlock (int blockId) const
+{
+    const auto id = (uint16_t) (blockId & 0xFFFF);
+
+    const juce::ScopedLock sl (stateLock);
+    if (! presetStateValid)
+        return -1;
+
+    for (int cell = 0; cell < Grid::numCells; ++cell)
+        if (readCell (presetState, cell).blockId == id)
+            return cell;
+    return -1;
+}
+
+bool Tier3DeviceManager::getCellConnections (int cell, juce::Array<int>& inputs, juce::Array<int>& outputs) const
+{
+    if (! isGridCell (cell))
+        return false;
+
+    std::array<uint16_t, Grid::numCells> masks {};
+    {
+        const juce::ScopedLock sl (stateLock);
+        if (! presetStateValid)
+            return false;
+        for (int i = 0; i < Grid::numCells; ++i)
+            masks[(size_t) i] = readCell (presetState, i).inputMask;
+    }
+
+    const int column = cell / Grid::numRows;
+    const int row = cell % Grid::numRows;
+    bool found = false;
+
+    if (column > 0)
+    {
+        for (int r = 0; r < Grid::numRows; ++r)
+        {
+            if ((masks[(size_t) cell] & (1u << r)) != 0)
+            {
+                inputs.add ((column - 1) * Grid::numRows + r);
+                found = true;
+            }
+        }
+    }
+
+    if (column < Grid::numColumns - 1)
+    {
+        for (int r = 0; r < Grid::numRows; ++r)
+        {
+            const int next = (column + 1) * Grid::numRows + r;
+            if ((masks[(size_t) next] & (1u << row)) != 0)
+            {
+                outputs.add (next);
+                found = true;
+            }
+        }
+    }
+
+    return found;
+}
+
+bool Tier3DeviceManager::findFreeBlockInstance (int blockType, uint16_t& out) const
+{
+    juce::Array<uint16_t> ids;
+    collectEffectIdsOfType (blockType, ids);
+
+    for (const auto id : ids)
+    {
+        if (id < numEffectIds && effectAvailable[id] && findGridCellOfBlock (id) < 0)
+        {
+            out = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Tier3DeviceManager::findPlaceableBlockInstance (int blockType, uint16_t& out)
+{
+    juce::Array<uint16_t> ids;
+    collectEffectIdsOfType (blockType, ids);
+
+    juce::Array<GridCell> grid;
+    getGridBlocks (grid);
+
+    const auto isInGrid = [&grid] (uint16_t id)
+    {
+        for (const auto& cell : grid)
+            if (cell.blockId == id)
+                return true;
+        return false;
+    };
+
+    for (const auto id : ids)
+    {
+        if (id < numEffectIds && effectAvailable[id] && ! isInGrid (id) && canPlaceBlockInstance (id, grid))
+        {
+            out = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Tier3DeviceManager::canPlaceBlockInstance (int blockId, const juce::Array<GridCell>& grid)
+{
+    // Amplifiers and NAM players share the unit's amp processing: two
+    // amplifiers, or one amplifier with up to two NAM players, or up to two
+    // NAM players alone fit in a preset.
+    if (! isAmplifier (blockId) && ! isNamPlayer (blockId))
+        return true;
+
+    if (! supportsNamModels())
+        return true;
+
+    const auto countOf = [&grid] (int first)
+    {
+        int count = 0;
+        for (const int id : { first, first + 1 })
+        {
+            for (const auto& cell : grid)
+            {
+                if (cell.blockId == id)
+                {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        return count;
+    };
+
+    int amplifiers = countOf (EffectId::firstAmp) + (isAmplifier (blockId) ? 1 : 0);
+    int namPlayers = countOf (EffectId::firstNamPlayer) + (isNamPlayer (blockId) ? 1 : 0);
+
+    return ! (amplifiers > 2 || namPlayers > 2 || (amplifiers == 2 && namPlayers >= 1));
+}
+
+//==============================================================================
+void Tier3DeviceManager::setConnected (bool on)
+{
+    {
+        const juce::ScopedLock sl (connectedLock);
+        if (connected == on)
+            return;
+        connected = on;
+    }
+
+    if (on)
+        return;
+
+    // The polling worker stops; what it reported no longer describes a unit.
+    if (pollingThread != nullptr)
+        pollingThread->signalThreadShouldExit();
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        presetStateValid = false;
+        presetState = PresetState {};
+    }
+
+    clearGrid();
+}
+
+void Tier3DeviceManager::collectPolledState()
+{
+    {
+        const juce::ScopedLock sl (connectedLock);
+        if (! connected)
+            return;
+    }
+
+    // A worker that has stopped polls nothing: what it published last may be
+    // of a connection that has since ended.
+    if (pollingThread == nullptr || ! pollingThread->isThreadRunning())
+        return;
+
+    bool stateTaken = false;
+    int32_t presetNumber = 0;
+    bool recordsTaken = false;
+    juce::Array<BlockStatus> records;
+
+    {
+        // Neither taking waits: a worker that holds its lock now is asked
+        // again at the next call.
+        const juce::ScopedLock sl (stateLock);
+        PresetState taken;
+        if (pollingThread->tryGetPolledState (taken))
+        {
+            presetStateValid = true;
+            presetState = taken;
+            presetNumber = readInt32 (taken.bytes.data() + PresetState::presetNumberOffset);
+            stateTaken = true;
+        }
+        recordsTaken = pollingThread->tryGetPolledRecords (records);
+    }
+
+    // The current preset stays first in the recent presets.
+    if (stateTaken)
+        recentPresets.add (presetNumber);
+
+    if (recordsTaken)
+    {
+        clearGrid();
+        for (const auto& record : records)
+            storeBlockRecord (record);
+    }
+}
+
+void Tier3DeviceManager::storeBlockRecord (const BlockStatus& record)
+{
+    const int id = readInt32 (record.bytes.data());
+
+    if (id == EffectId::control || id == EffectId::footController || id == EffectId::performance)
+    {
+        const juce::ScopedLock sl (gridLock);
+        (id == EffectId::control          ? controlRecord
+         : id == EffectId::footController ? footControllerRecord
+                                          : performanceRecord) = record;
+        return;
+    }
+
+    // The record goes to the cell of its block in the grid taken over last;
+    // a block that is in no cell is dropped.
+    const int cell = findGridCellOfBlock (id);
+    if (cell < 0)
+        return;
+
+    const juce::ScopedLock sl (gridLock);
+    gridRecords[(size_t) cell] = record;
+}
+
+bool Tier3DeviceManager::getFirmwareInfo (FirmwareVersion& out, bool strip) const
+{
+    out = firmwareVersion;
+    if (strip)
+        out.major &= ~(uint32_t) betaBit;
+    return firmwareKnown;
+}
+
+bool Tier3DeviceManager::getDeviceInfo (DeviceInfo& out) const
+{
+    out = deviceInfo;
+    return deviceInfoKnown;
+}
