@@ -515,7 +515,8 @@ void Tier3DeviceManager::tick (bool abort)
         }
     }
 
-    // The polled state, every third refresh interval (0: not collected).
+    // The polling worker's state, taken over once the third refresh interval
+    // has passed since the last take-over (an interval of 0: never).
     if (pollingThread != nullptr && settings != nullptr)
     {
         const auto interval = settings->refreshIntervals[2];
