@@ -94,6 +94,8 @@ TEST_F (K3CabWriteTest, BuiltWritesLandInTheirSlotOfTheUnitAndInTheCachedList)
         { { 33, 0, false, true }, 3, 6, 0x80, 0x5A, 0 },
         { { 33, 0, false, true }, 5, 1, 0xA0, 0x5A, 255 },
         { { 22, 0, false, false }, 2, 11, 0x80, 0x5A, 0 },
+        // Up to firmware 32 the smaller unit has "User 2" as well.
+        { { 32, 0, false, false }, 3, 7, 0x80, 0x5A, 0 },
     };
 
     fillEmptyLists();

@@ -137,7 +137,9 @@ TEST_F (K3DeviceCommandsTest, ASoftResetReturnsTheAmpsCurrentChannelToItsDefault
     identify ({ 28, 6 });
     unit->clearLog();
     manager->softResetAmpChannel (EffectId::firstAmp, 0, 0);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ampWord (0, driveParam) == defaultWord; }, 5000));
+    // The unit logs a request once it has answered it.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! receivedEnvelopes (135).empty(); }, 5000));
+    EXPECT_EQ (ampWord (0, driveParam), defaultWord);
     EXPECT_EQ (ampWord (1, driveParam), otherChannelWord);
 
     const auto sent = receivedEnvelopes (135);
