@@ -26,7 +26,7 @@ int SimCabinetStore::bankSize (int bank, const SimIdentity& identity) noexcept
     switch (bank)
     {
         case factory1: case factory2: case user1: return slotsPerBank;
-        case user2: return identity.markII && major >= 33 ? slotsPerBank : 0;
+        case user2: return identity.markII || major < 33 ? slotsPerBank : 0;
         case legacy: return (major > 17 || (major == 17 && identity.firmwareMinor >= 1)) ? 199 : 189;
         case scratchpad: return 16;
         case user3: return identity.markII && major >= 17 ? 64 : 0;

@@ -44,7 +44,7 @@ public:
     static constexpr uint32_t kindStandard = 0, kindHyvona = 1, kindPlenara = 2, kindUnknown = 255;
 
     // Slots of the bank on a unit of this identity; 0 for a bank the unit
-    // lacks ("User 2" before firmware 33 or without the Mark II hardware,
+    // lacks ("User 2" from firmware 33 on without the Mark II hardware,
     // "User 3 (PN)" without the Mark II or before firmware 17).
     static int bankSize (int bank, const SimIdentity& identity) noexcept;
     static bool isWritable (int bank, const SimIdentity& identity) noexcept;

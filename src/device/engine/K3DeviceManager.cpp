@@ -13,15 +13,8 @@ K3DeviceManager::~K3DeviceManager()
     stopThreads();
 }
 
-// The cabinet writer and the worker thread of this unit come with their
-// classes; until then no cab write is built and no worker is made (the
-// engine then polls nothing).
-bool K3DeviceManager::buildCabWrite (int, int, const juce::MemoryBlock&, bool, juce::MemoryBlock&)
-{
-    jassertfalse;
-    return false;
-}
-
+// The worker thread of this unit comes with its class; until then no worker
+// is made (the engine then polls nothing).
 std::unique_ptr<DeviceManagerThread> K3DeviceManager::createWorkerThread (const FirmwareVersion&, const juce::String&)
 {
     return nullptr;

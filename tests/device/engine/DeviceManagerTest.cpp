@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <set>
 
 namespace
@@ -523,21 +524,29 @@ TEST_F (DeviceManagerTest, SupportedModelsAreOwnedCopies)
 
 TEST_F (DeviceManagerTest, GenerationLayerRefusesFeaturesWithItsReasons)
 {
+    // The generation layer's own answers, which the device layer replaces.
     TestDeviceManager manager;
-    using Query = bool (Tier3DeviceManager::*) (juce::String&);
+    manager.identify();
+    using Query = std::function<bool (Tier3DeviceManager&, juce::String&)>;
     const std::pair<Query, const char*> cases[] = {
-        { &Tier3DeviceManager::supportsLayoutViewLinks, "Layout View Links are not supported by this firmware." },
-        { &Tier3DeviceManager::supportsSceneManager, "Scene Manager is not supported." },
-        { &Tier3DeviceManager::supportsSceneSwap, "Scene Swap is not supported by this firmware." },
-        { &Tier3DeviceManager::supportsPerformanceView, "Performance View is not supported by this firmware." },
-        { &Tier3DeviceManager::supportsPresetBundle, "Preset Bundle is not supported by this firmware." },
-        { &Tier3DeviceManager::supportsSetlistsSongs, "Setlists/Songs is not supported by this firmware." },
+        { [] (Tier3DeviceManager& m, juce::String& r) { return m.Tier3DeviceManager::supportsLayoutViewLinks (r); },
+          "Layout View Links are not supported by this firmware." },
+        { [] (Tier3DeviceManager& m, juce::String& r) { return m.Tier3DeviceManager::supportsSceneManager (r); },
+          "Scene Manager is not supported." },
+        { [] (Tier3DeviceManager& m, juce::String& r) { return m.Tier3DeviceManager::supportsSceneSwap (r); },
+          "Scene Swap is not supported by this firmware." },
+        { [] (Tier3DeviceManager& m, juce::String& r) { return m.Tier3DeviceManager::supportsPerformanceView (r); },
+          "Performance View is not supported by this firmware." },
+        { [] (Tier3DeviceManager& m, juce::String& r) { return m.Tier3DeviceManager::supportsPresetBundle (r); },
+          "Preset Bundle is not supported by this firmware." },
+        { [] (Tier3DeviceManager& m, juce::String& r) { return m.Tier3DeviceManager::supportsSetlistsSongs (r); },
+          "Setlists/Songs is not supported by this firmware." },
     };
 
     for (const auto& [query, text] : cases)
     {
         juce::String reason ("before");
-        EXPECT_FALSE ((manager.*query) (reason));
+        EXPECT_FALSE (query (manager, reason));
         EXPECT_EQ (reason, juce::String (text));
     }
 }
