@@ -10,6 +10,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerNamHandlers (table);
     registerIrHandlers (table);
     registerBlockRefreshHandlers (table);
+    // Wraps parameter commands registered above: keep it after them.
+    registerFootControllerHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -58,6 +58,10 @@ public:
     std::array<juce::String, SimGrid::scenes> sceneNames;
     std::array<Cell, SimGrid::cells> grid {};
     std::map<uint16_t, SimBlock> blocks; // the grid's blocks and the Control block
+    // The words of the preset's foot-controller block (effect 200: its
+    // per-preset switches and the overrides of the layout switches); empty
+    // while every value is at its default. SimFootController reads it.
+    std::vector<uint16_t> presetPk;
 
     // Marks the preset changed: its image is rebuilt when next asked for.
     void touch() noexcept { imageValid = false; }

@@ -1,0 +1,177 @@
+#include "sim/SimFootController.h"
+
+#include <cmath>
+
+namespace
+{
+// The unit-wide Foot Controller block, kept beside the unit's state.
+struct FootControllerWords
+{
+    std::vector<uint16_t> words;
+};
+
+int asSigned (uint16_t word) noexcept
+{
+    return static_cast<int16_t> (word);
+}
+
+uint16_t asWord (int value) noexcept
+{
+    return static_cast<uint16_t> (value & 0xFFFF);
+}
+
+bool inText (int paramId, int base, int count, int length, int& first) noexcept
+{
+    if (paramId < base || paramId >= base + count * length)
+        return false;
+    first = base + (paramId - base) / length * length;
+    return true;
+}
+}
+
+bool SimFootController::handles (int effectId) noexcept
+{
+    return effectId == footControllerBlock || effectId == presetPkBlock;
+}
+
+int SimFootController::paramCount (int effectId) noexcept
+{
+    return effectId == footControllerBlock ? footControllerParams : (effectId == presetPkBlock ? presetPkParams : 0);
+}
+
+uint16_t SimFootController::defaultWord (int effectId, int paramId) noexcept
+{
+    if (effectId == presetPkBlock && paramId >= overrideBase && paramId < overrideBase + layoutSwitches)
+        return asWord (-1);
+    return 0;
+}
+
+bool SimFootController::findText (int effectId, int paramId, int& first, int& length) noexcept
+{
+    if (effectId == footControllerBlock)
+    {
+        length = layoutNameLength;
+        if (inText (paramId, layoutNameBase, layouts, length, first))
+            return true;
+        length = switchTextLength;
+        return inText (paramId, tapTextBase, layoutSwitches, length, first)
+               || inText (paramId, holdTextBase, layoutSwitches, length, first);
+    }
+    if (effectId == presetPkBlock)
+    {
+        length = switchTextLength;
+        return inText (paramId, presetTapTextBase, presetSwitches, length, first)
+               || inText (paramId, presetHoldTextBase, presetSwitches, length, first);
+    }
+    return false;
+}
+
+std::vector<uint16_t>* SimFootController::words (SimUnitState& state, int effectId)
+{
+    std::vector<uint16_t>* block = nullptr;
+    if (effectId == footControllerBlock)
+        block = &state.extension<FootControllerWords>().words;
+    else if (effectId == presetPkBlock)
+        block = &state.getEditBuffer().presetPk;
+    else
+        return nullptr;
+
+    if (block->empty())
+    {
+        block->resize (static_cast<size_t> (paramCount (effectId)));
+        for (size_t i = 0; i < block->size(); ++i)
+            (*block)[i] = defaultWord (effectId, static_cast<int> (i));
+    }
+    return block;
+}
+
+uint8_t SimFootController::read (SimUnitState& state, int effectId, int paramId, uint16_t& word)
+{
+    auto* block = words (state, effectId);
+    if (block == nullptr || ! juce::isPositiveAndBelow (paramId, static_cast<int> (block->size())))
+        return SimStatus::notAvailable;
+    word = (*block)[static_cast<size_t> (paramId)];
+    return SimStatus::ok;
+}
+
+uint8_t SimFootController::set (SimUnitState& state, int effectId, int paramId, int command, float value, uint16_t& word)
+{
+    auto* block = words (state, effectId);
+    if (block == nullptr || ! juce::isPositiveAndBelow (paramId, static_cast<int> (block->size())))
+        return SimStatus::notAvailable;
+
+    auto& stored = (*block)[static_cast<size_t> (paramId)];
+    const int current = asSigned (stored);
+    uint16_t next = stored;
+    switch (command)
+    {
+        case 9:
+        {
+            if (! std::isfinite (value))
+                return SimStatus::outOfRange;
+            const long rounded = std::lround (value);
+            if (rounded < -32768 || rounded > 65535)
+                return SimStatus::outOfRange;
+            next = asWord (static_cast<int> (rounded));
+            break;
+        }
+        case 10: next = asWord (juce::jmin (32767, current + 1)); break;
+        case 11: next = asWord (juce::jmax (-32768, current - 1)); break;
+        case 12: next = asWord (juce::jmin (32767, current + 10)); break;
+        case 13: next = asWord (juce::jmax (-32768, current - 10)); break;
+        case 15: next = defaultWord (effectId, paramId); break;
+        case 14: case 16: break;
+        default: return SimStatus::badRequest;
+    }
+
+    if (next != stored)
+    {
+        stored = next;
+        state.bumpChangeCount (effectId);
+        if (effectId == presetPkBlock)
+            state.markEdited();
+    }
+    word = stored;
+    return SimStatus::ok;
+}
+
+juce::String SimFootController::displayText (SimUnitState& state, int effectId, int paramId)
+{
+    int first = 0, length = 0;
+    if (! findText (effectId, paramId, first, length))
+        return juce::String (getValue (state, effectId, paramId));
+    return getText (state, effectId, paramId, first + length - paramId);
+}
+
+int SimFootController::getValue (SimUnitState& state, int effectId, int paramId)
+{
+    uint16_t word = 0;
+    return read (state, effectId, paramId, word) == SimStatus::ok ? asSigned (word) : 0;
+}
+
+void SimFootController::setValue (SimUnitState& state, int effectId, int paramId, int value)
+{
+    auto* block = words (state, effectId);
+    if (block != nullptr && juce::isPositiveAndBelow (paramId, static_cast<int> (block->size())))
+        (*block)[static_cast<size_t> (paramId)] = asWord (value);
+}
+
+juce::String SimFootController::getText (SimUnitState& state, int effectId, int firstParam, int length)
+{
+    juce::String text;
+    for (int i = 0; i < length; ++i)
+    {
+        uint16_t word = 0;
+        if (read (state, effectId, firstParam + i, word) != SimStatus::ok || word == 0)
+            break;
+        // Codes outside 7-bit text read as blanks, as on the unit's display.
+        text += juce::String::charToString (static_cast<juce::juce_wchar> (word >= 0x20 && word < 0x7F ? word : ' '));
+    }
+    return text;
+}
+
+void SimFootController::setText (SimUnitState& state, int effectId, int firstParam, int length, const juce::String& text)
+{
+    for (int i = 0; i < length; ++i)
+        setValue (state, effectId, firstParam + i, i < text.length() ? static_cast<int> (text[i]) : 0);
+}
