@@ -35,6 +35,8 @@ public:
     bool getParamAddressesSince0605 (uint16_t& firstEffectId, uint16_t& firstParamId,
                                      uint16_t& secondEffectId, uint16_t& secondParamId) override;
     bool supportsLayoutViewLinks (juce::String& reason) override;
+    bool getPkSwitchFunctionLabel (int category, int function, int labelIndex, juce::String& out) override;
+    const PkSwitchCategory* getPkSwitchCategory (int category) override;
     bool supportsSceneManager (juce::String& reason) override;
     bool supportsSceneSwap (juce::String& reason) override;
     bool supportsPerformanceView (juce::String& reason) override;

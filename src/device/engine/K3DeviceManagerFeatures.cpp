@@ -3,6 +3,7 @@
 // for the user), the addresses of parameters that newer firmware has, the
 // NAM capacities, and the identification records this layer keeps.
 #include "device/engine/K3DeviceManager.h"
+#include "device/engine/PkSwitchFunctionTables.h"
 
 #include "device/link/SysExRequest.h"
 #include "model/EffectIdentifiers.h"
@@ -230,4 +231,20 @@ int K3DeviceManager::getNamModelSlotCount()
 bool K3DeviceManager::hasNamScratchpad (int*)
 {
     return supportsNamModels();
+}
+
+//==============================================================================
+// The foot-controller function tables of the connected unit's firmware group.
+// Until the unit is identified there is no group: no category, no label.
+
+const PkSwitchCategory* K3DeviceManager::getPkSwitchCategory (int category)
+{
+    return PkSwitchFunctionTables::getCategoryForUnit (isFirmwareKnown() && isDeviceInfoKnown(), firmwareVersion,
+                                                       category);
+}
+
+bool K3DeviceManager::getPkSwitchFunctionLabel (int category, int function, int labelIndex, juce::String& out)
+{
+    return PkSwitchFunctionTables::getFunctionLabelForUnit (isFirmwareKnown() && isDeviceInfoKnown(), firmwareVersion,
+                                                            category, function, labelIndex, out);
 }

@@ -1,3 +1,4 @@
+#include "device/engine/PkSwitchFunctionTables.h"
 #include "device/engine/DeviceLayerFixture.h"
 
 #include <array>
@@ -266,4 +267,24 @@ TEST_F (K3FirmwareGatesTest, IrPlayersNeedFirmwarePastOneFourteen)
         EXPECT_EQ (manager->isEffectAvailable (196), expected) << major << "." << minor;
         EXPECT_FALSE (manager->isEffectAvailable (202));
     }
+}
+
+TEST_F (K3FirmwareGatesTest, FootControllerTablesFollowTheIdentifiedFirmware)
+{
+    // Not identified: no category and no label, the text emptied.
+    juce::String label = untouched;
+    EXPECT_EQ (manager->getPkSwitchCategory (0), nullptr);
+    EXPECT_FALSE (manager->getPkSwitchFunctionLabel (0, 0, 0, label));
+    EXPECT_TRUE (label.isEmpty());
+
+    struct Case { int major, minor; PkSwitchFunctionTables::Group group; };
+    for (const auto& c : { Case { 12, 3, PkSwitchFunctionTables::groupA }, Case { 19, 5, PkSwitchFunctionTables::groupC },
+                           Case { 33, 0, PkSwitchFunctionTables::groupE } })
+    {
+        identify ({ c.major, c.minor });
+        for (int category = 0; category < PkSwitchFunctionTables::numCategories; ++category)
+            EXPECT_EQ (manager->getPkSwitchCategory (category), PkSwitchFunctionTables::getCategory (c.group, category))
+                << c.major << "." << c.minor << " category " << category;
+    }
+    EXPECT_EQ (manager->getPkSwitchCategory (PkSwitchFunctionTables::numCategories), nullptr);
 }
