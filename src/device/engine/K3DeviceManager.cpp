@@ -1,6 +1,6 @@
 #include "device/engine/K3DeviceManager.h"
 
-#include "device/engine/DeviceManagerThread.h"
+#include "device/engine/K3DeviceManagerThread.h"
 
 TARQON_IMPLEMENT_SINGLETON (K3DeviceManager)
 
@@ -22,7 +22,8 @@ bool K3DeviceManager::buildCabWrite (int, int, const juce::MemoryBlock&, bool, j
     return false;
 }
 
-std::unique_ptr<DeviceManagerThread> K3DeviceManager::createWorkerThread (const FirmwareVersion&, const juce::String&)
+std::unique_ptr<DeviceManagerThread> K3DeviceManager::createWorkerThread (const FirmwareVersion& device,
+                                                                         const juce::String& threadName)
 {
-    return nullptr;
+    return std::make_unique<K3DeviceManagerThread> (device, threadName);
 }
