@@ -1,5 +1,7 @@
 #include "device/engine/WorkerFixture.h"
 
+#include "device/link/BlockDumpMessages.h"
+
 #include <atomic>
 
 namespace
@@ -246,6 +248,77 @@ TEST_F (DeviceManagerThreadTest, OnAnotherModelOnlySendAndWaitKeepsItsCommandNum
     const auto values = requestedValues (9);
     ASSERT_EQ (values.size(), 1u);
     EXPECT_FLOAT_EQ (simBitsToFloat (values[0]), 0.5f) << "the value goes out as a float";
+}
+
+TEST_F (DeviceManagerThreadTest, ABlockReadAndWrittenBackThroughATransfer)
+{
+    const int blockId = unit->withState ([] (SimUnitState& s) {
+        for (const auto& cell : s.getEditBuffer().grid)
+            if (cell.blockId != 0 && cell.blockId < EffectId::firstShunt)
+                return (int) cell.blockId;
+        return 0;
+    });
+    ASSERT_GT (blockId, 0);
+    const auto unitWords = [&] {
+        return unit->withState ([&] (SimUnitState& s) {
+            std::vector<uint16_t> words;
+            s.getBlockWords (blockId, words);
+            return std::vector<int32_t> (words.begin(), words.end());
+        });
+    };
+    const auto before = unitWords();
+    ASSERT_FALSE (before.empty());
+
+    std::atomic<bool> read { false }, written { false }, refused { true }, missing { true };
+    BlockDump dump;
+    juce::MemoryBlock raw;
+    ProbeWorker worker ([&] (ProbeWorker& w) {
+        read = w.readBlockData ((uint16_t) blockId, dump, &raw);
+
+        // The dump with its first word changed goes back to the unit.
+        auto words = dump.words;
+        words[0] = (words[0] + 1) & 0xFFFF;
+        BlockDumpHeader header;
+        header.id = (uint16_t) blockId;
+        header.wordCount = (uint16_t) words.size();
+        juce::Array<juce::MidiMessage> frames;
+        buildBlockDumpFrames (header, words, frames, 16);
+        juce::MemoryBlock messages;
+        for (const auto& f : frames)
+            messages.append (f.getRawData(), (size_t) f.getRawDataSize());
+        written = w.waitForTransfer (messages);
+    });
+    ASSERT_TRUE (runToEnd (worker));
+
+    EXPECT_TRUE (read.load());
+    EXPECT_EQ (dump.words, before);
+    EXPECT_GT (raw.getSize(), 0u) << "the unit's frames are kept";
+    EXPECT_TRUE (written.load());
+    auto after = before;
+    after[0] = (after[0] + 1) & 0xFFFF;
+    EXPECT_EQ (unitWords(), after);
+
+    // A unit that refuses the block's end message fails the transfer.
+    unit->setForcedFunctionStatus (0x76, 3);
+    ProbeWorker refusing ([&] (ProbeWorker& w) { refused = w.waitForTransfer (raw); });
+    ASSERT_TRUE (runToEnd (refusing));
+    EXPECT_FALSE (refused.load());
+
+    // A block the preset does not hold is answered with a status alone; the
+    // request waits for the rest of the dump until it times out, and the
+    // read is tried three times.
+    unit->clearLog();
+    ProbeWorker missingBlock ([&] (ProbeWorker& w) {
+        BlockDump none;
+        missing = w.readBlockData (4000, none, nullptr);
+    });
+    missingBlock.startThread();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (100);
+        return ! missingBlock.isThreadRunning();
+    }, 20000));
+    EXPECT_FALSE (missing.load());
+    EXPECT_EQ (unit->countReceived (0x1F), 3);
 }
 
 //==============================================================================

@@ -43,11 +43,13 @@ public:
     using DeviceManagerThread::cabNames;
     using DeviceManagerThread::getParameter;
     using DeviceManagerThread::getParameterValue;
+    using DeviceManagerThread::readBlockData;
     using DeviceManagerThread::readBlockRecord;
     using DeviceManagerThread::readPresetState;
     using DeviceManagerThread::sendAndWait;
     using DeviceManagerThread::setStatusText;
     using DeviceManagerThread::waitForReply;
+    using DeviceManagerThread::waitForTransfer;
     using DeviceManagerThread::transport;
 
     // The worker thread's own view of its exit request.
