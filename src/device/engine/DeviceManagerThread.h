@@ -47,8 +47,9 @@ public:
     //==============================================================================
     // Virtual operations, in slot order (the destructor is the first).
 
-    // Runs the stored operation once, then the thread ends. Workers of other
-    // subsystems replace it with their own job.
+    // Runs the stored operation once, then the thread ends. The dispatch of
+    // the engine's jobs is defined here and the device layer's worker runs
+    // it; workers of other subsystems replace it with their own job.
     void run() override = 0;
 
     // Whether the definition readers read that parameter of a block type.
