@@ -1,12 +1,11 @@
 #include "device/engine/K3DeviceManagerThread.h"
 
 #include "device/engine/K3DeviceManager.h"
-#include "device/link/MidiProcessing.h"
-#include "device/link/SysExRequest.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
 
-#include <memory>
+#include <initializer_list>
+#include <utility>
 
 namespace
 {
@@ -52,11 +51,6 @@ bool inRanges (int id, std::initializer_list<std::pair<int, int>> ranges) noexce
             return true;
     return false;
 }
-
-struct RequestDeleter
-{
-    void operator() (SysExRequest* request) const { deleteSysExRequest (request); }
-};
 }
 
 K3DeviceManagerThread::~K3DeviceManagerThread()
@@ -109,27 +103,18 @@ void K3DeviceManagerThread::readCabNames (int bank)
 
         CabNameEntry entry { unknownCabName, unknownCabKind };
 
-        juce::MidiMessage message;
+        // The unit gives no kind with an empty slot: it reads as unknown or
+        // empty rather than as the kind of another slot.
+        juce::MidiMessage message, reply;
+        juce::String name;
+        uint32_t rawKind = unknownCabKind;
         if (codec.buildGetCabName (message, static_cast<uint32_t> (bank * cabSlotsPerBank + slot))
-            && transport != nullptr)
+            && requestReply (message, reply) && codec.readNameReply (reply, name, rawKind) == 0)
         {
-            std::unique_ptr<SysExRequest, RequestDeleter> request (new SysExRequest (message));
-            if (transport->enqueue (request.get()) && waitForReply (request.get()) == SysExRequest::complete
-                && request->getNumReplies() > 0)
-            {
-                juce::MidiMessage reply;
-                juce::String name;
-                // The unit gives no kind with an empty slot: it reads as
-                // unknown or empty rather than as the kind of another slot.
-                uint32_t rawKind = unknownCabKind;
-                if (request->getReply (0, reply) && codec.readNameReply (reply, name, rawKind) == 0)
-                {
-                    entry.name = name;
-                    entry.value = name.isEmpty() || deviceManager == nullptr
-                                      ? unknownCabKind
-                                      : deviceManager->normalizeCabKind (static_cast<int32_t> (rawKind));
-                }
-            }
+            entry.name = name;
+            entry.value = name.isEmpty() || deviceManager == nullptr
+                              ? unknownCabKind
+                              : deviceManager->normalizeCabKind (static_cast<int32_t> (rawKind));
         }
 
         cabNames.add (entry);
