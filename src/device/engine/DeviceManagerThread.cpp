@@ -28,6 +28,14 @@ DeviceManagerThread::DeviceManagerThread (const FirmwareVersion& unit, const juc
         layoutModel = app->getLayoutManager();
     }
 
+    // The settings are written on the message thread; the polling loop
+    // works with the intervals as they are when its worker is made.
+    if (auto* generation = dynamic_cast<Tier3GlobalConfiguration*> (settings))
+    {
+        statePollInterval = static_cast<uint32_t> (juce::jmax (0, generation->refreshIntervals[0]));
+        recordPollInterval = static_cast<uint32_t> (juce::jmax (0, generation->refreshIntervals[1]));
+    }
+
     codec.setModel (device.model);
 }
 
@@ -40,6 +48,7 @@ bool DeviceManagerThread::startOperation (int32_t operationCode, int32_t operati
 
     operation = operationCode;
     argument = operationArgument;
+    failed = false;
     startThread();
     return true;
 }
@@ -106,6 +115,12 @@ bool DeviceManagerThread::tryGetPolledRecords (juce::Array<BlockStatus>& out) co
 
 void DeviceManagerThread::getCabNames (juce::Array<CabNameEntry>& out) const
 {
-    if (! isThreadRunning())
-        out = cabNames;
+    // The engine takes the Scratchpad's 16 names; a shorter list is no
+    // complete reading and gives nothing.
+    constexpr int scratchpadSlots = 16;
+    if (isThreadRunning() || cabNames.size() < scratchpadSlots)
+        return;
+
+    for (int i = 0; i < scratchpadSlots; ++i)
+        out.add (cabNames.getReference (i));
 }

@@ -10,6 +10,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <cstdint>
 
 class MidiProcessing;
@@ -46,8 +47,9 @@ public:
     //==============================================================================
     // Virtual operations, in slot order (the destructor is the first).
 
-    // Runs the stored operation once, then the thread ends. Workers of other
-    // subsystems replace it with their own job.
+    // Runs the stored operation once, then the thread ends. The dispatch of
+    // the engine's jobs is defined here and the device layer's worker runs
+    // it; workers of other subsystems replace it with their own job.
     void run() override = 0;
 
     // Whether the definition readers read that parameter of a block type.
@@ -68,6 +70,11 @@ public:
 
     // Empty, or while the thread runs a copy of its status text.
     void getStatusText (juce::String& out) const;
+
+    // Whether the last job could not finish (stopped early, no transport, a
+    // job this worker cannot run). Cleared by startOperation; read by the
+    // owner once the thread has ended.
+    bool hasFailed() const noexcept { return failed.load(); }
 
     //==============================================================================
     // Inputs and results: each does nothing while the thread runs.
@@ -101,8 +108,59 @@ public:
 
 protected:
     //==============================================================================
+    // The jobs of run(), one per operation code, in code order. Each runs on
+    // the worker thread, tests threadShouldExit() between requests, and calls
+    // markFailed() when it cannot finish.
+    void jobPollCurrentPreset();        // 1: polls the current preset until asked to exit
+    void jobReadAllParamDefinitions();  // 2: reads every parameter definition
+    void jobReadParamDefinition();      // 3: reads one definition (low: effect id, high: parameter id)
+    void jobReadPresetNames();          // 4: reads the names of all presets
+    void jobReadCabNames();             // 5: reads cabinet names (-1: user banks and Scratchpad, -2: Scratchpad, else a bank)
+    void jobUploadTransferData();       // 6: writes the 8192-byte transfer data into a slot below 6144
+    void jobSetChannelInAllScenes();    // 7: sets a block's channel in every scene (low: effect id, high: channel)
+    void jobSetBypassInAllScenes();     // 8: sets a block's bypass in every scene (low: effect id, high: state)
+    void jobBypassAllBlocks();          // 9: bypasses every block of the current scene (argument: state)
+    void jobCopyScene();                // 10: copies a scene (low: source, high: mask of destinations)
+    void jobSwapScenes();               // 11: swaps two scenes (low and high: the scenes)
+    void jobLoadBlockLibrary();         // 12: loads the block library from its folder
+    void jobCopyBlocks();               // 13: copies one block (effect id) or every block (0) into blocks
+    void jobPasteBlocks();              // 14: pastes every entry of blocks into the target block
+    void jobPasteChannel();             // 15: pastes the first entry of blocks into a channel (low: effect id, high: channel)
+    void jobCopyChannelToAll();         // 16: copies a channel into every channel (low: effect id, high: channel)
+    void jobConnectBlocks();            // 17: makes the cable connections of the connection list
+    void jobRevertPreset();             // 18: reverts a preset (argument: preset number)
+    void jobClearPreset();              // 19: clears the current preset
+    void jobCopySwitch();               // 20: copies a foot-controller switch (high: layout, low: switch)
+    void jobPasteSwitch();              // 21: pastes the first entry of switches into a switch
+    void jobClearSwitch();              // 22: clears a foot-controller switch (high: layout, low: switch)
+    void jobMoveOrSwapSwitch();         // 23: moves, copies or swaps a foot-controller switch (packed argument)
+    void jobCopyLayouts();              // 24: copies one layout, or all (-1), into layouts
+    void jobPasteLayouts();             // 25: pastes layouts from the first target layout on
+    void jobClearLayouts();             // 26: clears one layout, or all (-1)
+    void jobCopyPresetSwitches();       // 27: copies one per-preset switch, or all (-1), into switches
+    void jobPastePresetSwitches();      // 28: pastes switches from the first target per-preset switch on
+    void jobClearPresetSwitches();      // 29: clears one per-preset switch, or all (-1)
+    void jobUnlinkAllGlobalBlocks();    // 30: unlinks every global block
+    void jobBatchSetParameter();        // 31: sets a parameter in every preset of updatePresets
+    void jobListPresetSceneNames();     // 32: lists preset and scene names into textResult
+    void jobExportEffectXml();          // 33: nothing to do on the unit
+    void jobReadNamModels();            // 34: reads the NAM model names into namModels
+
+    // Marks the current job as not finished.
+    void markFailed() noexcept { failed = true; }
+
+    //==============================================================================
     // Helpers of the jobs (worker thread).
     void setStatusText (const juce::String& text);
+
+    // Queues a request holding the message (3000 ms time-out, one reply
+    // expected) and waits for it; true when it completed and answered, with
+    // its first reply copied out.
+    bool requestReply (const juce::MidiMessage& message, juce::MidiMessage& firstReply);
+    // requestReply, then the first reply decoded into the codec's reply
+    // descriptor: true when its status is 0.
+    bool envelopeRoundTrip (const juce::MidiMessage& message);
+
     bool sendAndWait (uint16_t firstArg, uint16_t secondArg, int32_t command, float value);
     int32_t waitForReply (SysExRequest* request);
     bool waitForTransfer (const juce::MemoryBlock& messages);
@@ -117,6 +175,10 @@ protected:
     bool readPresetState (bool force);
     void storeBlockStringReply (const juce::MidiMessage& reply);
     void storeParamInfoReply (const juce::MidiMessage& reply);
+    // The record poll: the block records of every placed block of the
+    // current state, then of the Control, Foot Controller and Performance
+    // blocks, into blockRecords.
+    void readAllBlockRecords();
 
     //==============================================================================
     MidiProcessing* transport = nullptr;
@@ -162,6 +224,12 @@ protected:
 
     mutable juce::CriticalSection statusLock;
     juce::String statusText;
+
+    std::atomic<bool> failed { false };
+    // The polling intervals of the settings (0: that poll is off), taken on
+    // the message thread when the worker is made.
+    uint32_t statePollInterval = 750;
+    uint32_t recordPollInterval = 500;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (DeviceManagerThread)

@@ -1,6 +1,6 @@
 #include "device/engine/K3DeviceManager.h"
 
-#include "device/engine/DeviceManagerThread.h"
+#include "device/engine/K3DeviceManagerThread.h"
 
 TARQON_IMPLEMENT_SINGLETON (K3DeviceManager)
 
@@ -13,9 +13,9 @@ K3DeviceManager::~K3DeviceManager()
     stopThreads();
 }
 
-// The worker thread of this unit comes with its class; until then no worker
-// is made (the engine then polls nothing).
-std::unique_ptr<DeviceManagerThread> K3DeviceManager::createWorkerThread (const FirmwareVersion&, const juce::String&)
+// The worker this unit's engine runs its polling loop and device jobs on.
+std::unique_ptr<DeviceManagerThread> K3DeviceManager::createWorkerThread (const FirmwareVersion& device,
+                                                                         const juce::String& threadName)
 {
-    return nullptr;
+    return std::make_unique<K3DeviceManagerThread> (device, threadName);
 }

@@ -93,10 +93,6 @@ public:
     bool hasNamScratchpad (int* unused) override;
 
 protected:
-    // Held by setCabSlot while it writes a cached cab slot, and by every
-    // reader of a Scratchpad entry, so that a reader never meets an entry
-    // half replaced by a worker thread.
-    juce::CriticalSection scratchpadLock;
     // The larger unit (model 16 reporting 1024 presets); set on a device
     // information reply of an identified unit. Worker threads read it.
     std::atomic<bool> largeMemoryUnit { false };

@@ -10,6 +10,11 @@ class K3DeviceManagerThread : public DeviceManagerThread
 {
 public:
     using DeviceManagerThread::DeviceManagerThread;
+    // Stops a thread its owner left running, before this layer goes.
+    ~K3DeviceManagerThread() override;
+
+    // The engine's job dispatch.
+    void run() override;
 
     bool shouldReadParameter (int blockType, int paramId) override;
     void readAllCabNames (bool userBanks, bool scratchpad) override;

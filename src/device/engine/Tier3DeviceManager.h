@@ -426,7 +426,11 @@ protected:
     juce::CriticalSection connectedLock;
 
     bool initialized = false;
+    // The Scratchpad's names. Every writer (a worker's setCabSlot, the
+    // refill from a worker) and every reader of an entry holds scratchpadLock,
+    // so that a reader never meets an entry half replaced.
     juce::Array<CabNameEntry> cabNames;
+    juce::CriticalSection scratchpadLock;
 
     juce::Array<NamModelInfo> namModelList;
     NamModelInfo auditionModelInfo;

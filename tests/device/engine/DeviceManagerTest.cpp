@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/engine/K3DeviceManagerThread.h"
 #include "device/link/IdentificationMessages.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExRequest.h"
@@ -413,13 +414,23 @@ TEST_F (DeviceManagerTest, PollingSwitchesReachThePollingThread)
     EXPECT_FALSE (thread->isSecondaryPollPaused());
 }
 
-TEST_F (DeviceManagerTest, TheDeviceLayerMakesNoWorkerYetSoInitializationRunsWithoutPolling)
+TEST_F (DeviceManagerTest, TheDeviceLayerPollsWithItsOwnWorker)
 {
     auto* manager = app->get().getDeviceManager();
     ASSERT_NE (manager, nullptr);
     EXPECT_TRUE (manager->startInitialization());
-    EXPECT_FALSE (manager->hasPollingThread());
+    ASSERT_TRUE (manager->hasPollingThread());
+
+    auto* worker = dynamic_cast<K3DeviceManagerThread*> (manager->getPollingThread());
+    ASSERT_NE (worker, nullptr);
+    EXPECT_EQ (worker->getThreadName(), "PollingThread");
+    EXPECT_EQ (worker->getOperation(), DeviceManagerThread::pollCurrentPreset);
+    EXPECT_TRUE (worker->isThreadRunning());
+
+    // Its requests wait on a transport that processes nothing; stopping
+    // withdraws them and ends the loop.
     manager->stopThreads();
+    EXPECT_FALSE (worker->isThreadRunning());
 }
 
 //==============================================================================

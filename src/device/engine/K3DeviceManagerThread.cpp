@@ -1,0 +1,177 @@
+#include "device/engine/K3DeviceManagerThread.h"
+
+#include "device/engine/K3DeviceManager.h"
+#include "model/EffectIdentifiers.h"
+#include "model/EffectManager.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace
+{
+constexpr int cabSlotsPerBank = 1024;
+constexpr int stopWaitMs = 4000;
+
+enum CabBank
+{
+    factory1 = 0,
+    factory2 = 1,
+    user1 = 2,
+    user2 = 3,
+    legacy = 4,
+    scratchpad = 5,
+    user3 = 6,
+    numCabBanks = 7
+};
+
+// Cab definitions of effect 62 that hold the names and kinds of a user bank.
+constexpr uint16_t user1ListId = 0xFFF3;
+constexpr uint16_t user2ListId = 0xFFF4;
+constexpr uint16_t user3ListId = 0xFFF5;
+
+const char* const cabBankNames[numCabBanks] = { "Factory 1", "Factory 2", "User 1", "User 2",
+                                                "Legacy",    "Scratchpad", "User 3 (PN)" };
+
+// What a slot reads as when its name cannot be read.
+const char* const unknownCabName = "<UNKNOWN>";
+constexpr int32_t unknownCabKind = 255;
+
+// "User 2" exists exactly while the device layer counts bank 3 among the
+// regular user banks; a manager of another layer has no such bank.
+bool hasUser2Bank (Tier3DeviceManager* manager)
+{
+    auto* deviceLayer = dynamic_cast<K3DeviceManager*> (manager);
+    return deviceLayer != nullptr && deviceLayer->isRegularUserCabBank (user2);
+}
+
+bool inRanges (int id, std::initializer_list<std::pair<int, int>> ranges) noexcept
+{
+    for (const auto& [first, last] : ranges)
+        if (id >= first && id <= last)
+            return true;
+    return false;
+}
+}
+
+K3DeviceManagerThread::~K3DeviceManagerThread()
+{
+    stopThread (stopWaitMs);
+}
+
+void K3DeviceManagerThread::run()
+{
+    DeviceManagerThread::run();
+}
+
+bool K3DeviceManagerThread::shouldReadParameter (int blockType, int paramId)
+{
+    switch (blockType)
+    {
+        case 1: // Global
+            return inRanges (paramId, { { 1, 64 },       { 66, 73 },       { 80, 95 },       { 97, 97 },
+                                        { 99, 100 },     { 102, 113 },     { 115, 129 },     { 131, 133 },
+                                        { 3598, 3618 },  { 5995, 5995 },   { 6113, 6113 },   { 6979, 6979 },
+                                        { 6985, 6986 },  { 7010, 7010 },   { 7107, 7115 },   { 7498, 7500 },
+                                        { 8367, 8367 },  { 8370, 8463 },   { 8465, 8469 },   { 14650, 14652 },
+                                        { 14655, 14656 } });
+        case 56: // Foot Controller
+            return inRanges (paramId, { { 0, 0 }, { 972, 972 }, { 2237, 2240 }, { 5648, 5651 } });
+        case 57: // Preset PK
+            return inRanges (paramId, { { 0, 0 }, { 216, 216 }, { 1285, 1332 } });
+        default:
+            return true;
+    }
+}
+
+void K3DeviceManagerThread::readCabNames (int bank)
+{
+    if (bank < 0 || bank >= numCabBanks || (bank == user2 && ! hasUser2Bank (deviceManager)))
+        return;
+
+    int slots = cabSlotsPerBank;
+    if (bank == legacy)
+        slots = (deviceManager != nullptr && deviceManager->hasLargeLegacyCabBank()) ? 199 : 189;
+    else if (bank == scratchpad)
+        slots = 16;
+    else if (bank == user3)
+        slots = 64;
+
+    for (int slot = 0; slot < slots && ! threadShouldExit(); ++slot)
+    {
+        setStatusText ("Reading cabinet names (" + juce::String (cabBankNames[bank])
+                       + juce::String::formatted (", slot %d)...", slot + 1));
+
+        CabNameEntry entry { unknownCabName, unknownCabKind };
+
+        // The unit gives no kind with an empty slot: it reads as unknown or
+        // empty rather than as the kind of another slot.
+        juce::MidiMessage message, reply;
+        juce::String name;
+        uint32_t rawKind = unknownCabKind;
+        if (codec.buildGetCabName (message, static_cast<uint32_t> (bank * cabSlotsPerBank + slot))
+            && requestReply (message, reply) && codec.readNameReply (reply, name, rawKind) == 0)
+        {
+            entry.name = name;
+            entry.value = name.isEmpty() || deviceManager == nullptr
+                              ? unknownCabKind
+                              : deviceManager->normalizeCabKind (static_cast<int32_t> (rawKind));
+        }
+
+        cabNames.add (entry);
+    }
+}
+
+void K3DeviceManagerThread::readAllCabNames (bool userBanks, bool scratchpadBank)
+{
+    const bool withUser3 = deviceManager != nullptr && deviceManager->hasUser3CabBank();
+    const bool withUser2 = hasUser2Bank (deviceManager);
+
+    // Reads a bank and makes its names and kinds the bank's cached list.
+    const auto refreshList = [this] (int bank, uint16_t listId) {
+        cabNames.clearQuick();
+        readCabNames (bank);
+
+        if (effectManager == nullptr)
+            return;
+
+        if (auto list = effectManager->findParamDefinition (EffectId::firstCab, listId))
+        {
+            list->clearValueStrings();
+            list->clearNumbers();
+            list->setChanged (true);
+        }
+        for (const auto& entry : cabNames)
+        {
+            effectManager->addParamValueString (EffectId::firstCab, listId, entry.name);
+            effectManager->addCabParamValueNumber (EffectId::firstCab, listId, entry.value);
+        }
+    };
+
+    if (userBanks)
+    {
+        refreshList (user1, user1ListId);
+
+        if (withUser2)
+        {
+            refreshList (user2, user2ListId);
+        }
+        else if (effectManager != nullptr)
+        {
+            if (auto list = effectManager->findParamDefinition (EffectId::firstCab, user2ListId))
+            {
+                list->clearValueStrings();
+                list->clearNumbers();
+                list->setChanged (true);
+            }
+        }
+
+        if (withUser3)
+            refreshList (user3, user3ListId);
+    }
+
+    if (scratchpadBank)
+    {
+        cabNames.clearQuick();
+        readCabNames (scratchpad);
+    }
+}
