@@ -250,6 +250,16 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
                 sendBuilt (codec.buildSetSceneName (built, (uint32_t) operation->number, operation->text), built, 3000);
             break;
 
+        case 26:
+            if (idle)
+                currentRequest = requestPresetDump (operation->dumpLocationA, operation->dumpLocationB);
+            break;
+
+        case 27:
+            if (idle)
+                currentRequest = requestCabDump (operation->number);
+            break;
+
         case 36:
             if (idle)
             {
