@@ -372,8 +372,8 @@ public:
     void saveDefinitionCacheIfChanged();
     bool convertPresetForDevice (juce::MemoryBlock& dump);
     bool rewritePresetDumpHeader (int bank, int index, juce::MemoryBlock& dump);
-    // The translator that converts presets of other models (not owned; none
-    // takes such dumps away with a refusal).
+    // The translator that converts presets of other models (not owned).
+    // Without one, dumps of another model are refused.
     void setPresetConverter (PresetConverter* converter);
 
     //==============================================================================

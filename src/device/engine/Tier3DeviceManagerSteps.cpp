@@ -88,7 +88,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     if (operation->showsWaitCursor())
         setWaitCursor (true);
 
-    const StepExit exit (*this, *operation);
+    const StepExit stepExit (*this, *operation);
 
     // Ports closed: no step runs; the operation ends once its request settled.
     if (transport == nullptr || ! transport->arePortsOpen())
