@@ -27,6 +27,7 @@ class EffectManager;
 class K3BlockLibraryManager;
 class Tier3GlobalConfiguration;
 class PresetTranslatorTier3;
+class PresetConverter;
 class DeviceLock;
 class DeviceManagerThread;
 class PresetBundle;
@@ -371,6 +372,9 @@ public:
     void saveDefinitionCacheIfChanged();
     bool convertPresetForDevice (juce::MemoryBlock& dump);
     bool rewritePresetDumpHeader (int bank, int index, juce::MemoryBlock& dump);
+    // The translator that converts presets of other models (not owned).
+    // Without one, dumps of another model are refused.
+    void setPresetConverter (PresetConverter* converter);
 
     //==============================================================================
     // Read access for the manager's users.
@@ -469,6 +473,7 @@ protected:
 
     juce::CriticalSection nameLock;
     juce::CriticalSection translatorLock;
+    PresetConverter* presetConverter = nullptr;   // guarded by translatorLock
 
     juce::Array<PresetStateMachine*> runQueue;
     std::array<PresetStateMachine, numNamedOperations> operations;

@@ -10,6 +10,7 @@
 #include "device/link/DeviceLock.h"
 #include "device/link/IdentificationMessages.h"
 #include "device/link/MidiProcessing.h"
+#include "device/link/SysExMultiMsgTimer.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
 #include "model/EffectIdentifiers.h"
@@ -48,12 +49,47 @@ uint32_t commandForModel (uint8_t model, uint32_t command) noexcept
 {
     return model >= 16 && model <= 18 ? command : 0;
 }
+
+// How every step call ends: an operation that is no longer running takes its
+// progress bar and its wait cursor away.
+class StepExit
+{
+public:
+    StepExit (Tier3DeviceManager& m, const PresetStateMachine& op) noexcept : manager (m), operation (op) {}
+
+    ~StepExit()
+    {
+        if (operation.isRunning())
+            return;
+        if (operation.showsProgress())
+            manager.setProgressVisible (false);
+        if (operation.showsWaitCursor())
+            manager.setWaitCursor (false);
+    }
+
+private:
+    Tier3DeviceManager& manager;
+    const PresetStateMachine& operation;
+};
 }
 
 void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
 {
     if (operation == nullptr || ! operation->isRunning())
         return;
+
+    // Once its status delay is over, an operation shows its status text and
+    // its progress: full, or the running transfer's.
+    if (operation->showsProgress() && operation->isStatusDelayOver())
+    {
+        setProgress (operation->fixedProgress || transferTimer == nullptr ? 1.0 : transferTimer->getProgress());
+        setProgressText (operation->getStatusText());
+        setProgressVisible (true);
+    }
+    if (operation->showsWaitCursor())
+        setWaitCursor (true);
+
+    const StepExit stepExit (*this, *operation);
 
     // Ports closed: no step runs; the operation ends once its request settled.
     if (transport == nullptr || ! transport->arePortsOpen())
@@ -249,6 +285,16 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
         case 23:
             if (idle)
                 sendBuilt (codec.buildSetSceneName (built, (uint32_t) operation->number, operation->text), built, 3000);
+            break;
+
+        case 26:
+            if (idle)
+                currentRequest = requestPresetDump (operation->dumpLocationA, operation->dumpLocationB);
+            break;
+
+        case 27:
+            if (idle)
+                currentRequest = requestCabDump (operation->number);
             break;
 
         case 36:
@@ -475,6 +521,10 @@ void Tier3DeviceManager::tick (bool abort)
             {
                 entry->finish (resultAborted);
                 removeFinishedOperation (entry);
+                if (entry->showsProgress())
+                    setProgressVisible (false);
+                if (entry->showsWaitCursor())
+                    setWaitCursor (false);
                 postEvent (abortedEvent, 0, 0);
                 aborted = true;
             }

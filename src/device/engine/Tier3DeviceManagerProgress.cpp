@@ -1,0 +1,41 @@
+// The progress bar and the wait cursor of long operations. The main window
+// gives the engine its progress bar; the wait cursor is the application
+// look-and-feel's busy flag. Message thread only.
+#include "device/engine/Tier3DeviceManager.h"
+
+#include "skin/WaitCursorFlag.h"
+#include "widgets/QVLProgressBar.h"
+
+void Tier3DeviceManager::setProgressBar (QVLProgressBar* bar)
+{
+    progressBar = bar;
+}
+
+void Tier3DeviceManager::setProgressText (const juce::String& text)
+{
+    if (progressBar != nullptr)
+        progressBar->setStatusText (text);
+}
+
+void Tier3DeviceManager::setProgress (double progress)
+{
+    if (progressBar != nullptr)
+        progressBar->progressValue = progress;
+}
+
+void Tier3DeviceManager::setProgressComplete()
+{
+    setProgress (1.0);
+}
+
+void Tier3DeviceManager::setProgressVisible (bool visible)
+{
+    if (progressBar != nullptr)
+        progressBar->setVisible (visible);
+}
+
+void Tier3DeviceManager::setWaitCursor (bool on)
+{
+    if (auto* flag = dynamic_cast<WaitCursorFlag*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+        flag->setBusy (on);
+}

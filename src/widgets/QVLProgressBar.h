@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The value a QVLProgressBar shows. It sits in a base ahead of
+// juce::ProgressBar, which keeps a reference to it and reads it as soon as it
+// is constructed.
+struct QVLProgressValue
+{
+    double progressValue = 0.0;
+};
+
+// The progress bar of long operations: a JUCE progress bar that shows a value
+// its owner writes directly (0.0 empty to 1.0 full), or a status text in
+// place of the percentage. Owners show and hide it with setVisible. Message
+// thread only.
+class QVLProgressBar : private QVLProgressValue, public juce::ProgressBar
+{
+public:
+    QVLProgressBar();
+
+    using QVLProgressValue::progressValue;
+
+    // Shows the text instead of the percentage, from now on.
+    void setStatusText (const juce::String& text);
+    const juce::String& getStatusText() const noexcept { return statusText; }
+
+private:
+    juce::String statusText;
+    bool textShown = false;   // the percentage was replaced by the text
+
+    JUCE_DECLARE_NON_COPYABLE (QVLProgressBar)
+};
