@@ -14,6 +14,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerFootControllerHandlers (table);
     // Wraps the block dump handlers registered above.
     registerModifierHandlers (table);
+    registerBlockInfoHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept
