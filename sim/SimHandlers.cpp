@@ -12,6 +12,9 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerBlockRefreshHandlers (table);
     // Wraps parameter commands registered above: keep it after them.
     registerFootControllerHandlers (table);
+    // Wraps the block dump handlers registered above.
+    registerModifierHandlers (table);
+    registerBlockInfoHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -11,6 +11,8 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 #include <cstdint>
 
 class MidiProcessing;
@@ -20,6 +22,7 @@ class K3BlockLibraryManager;
 class Tier3DeviceManager;
 class GlobalConfiguration;
 class EffectLayoutManager;
+class BlockLibraryLoader;
 struct BlockDump;
 
 // The operation engine's worker: a thread that runs one device job, chosen
@@ -90,6 +93,12 @@ public:
     void clearBlocks();
     void setConnectionList (const juce::Array<uint64_t>& list);
     void setPresetUpdateArgs (const juce::Array<int32_t>& presets, int32_t channel, const ParamAddress& parameter);
+    // The block library that the library load reads into (null: the load
+    // does nothing), and the 8192-byte image of the slot upload.
+    void setBlockLibraryLoader (BlockLibraryLoader* loader);
+    void setTransferData (const juce::MemoryBlock& data);
+    // The names read by the preset-name job.
+    void getPresetNames (juce::StringArray& out) const;
     // The text result of the preset and scene listing, read once the thread ended.
     const juce::String& getTextResult() const noexcept { return textResult; }
 
@@ -181,6 +190,35 @@ protected:
     void readAllBlockRecords();
 
     //==============================================================================
+    // Block copy and paste (worker thread).
+
+    // Fills the block from the unit: type, effect id, its dump, and the dump
+    // of every modifier attached to a modifiable parameter.
+    void copyBlock (BlockData& block, uint16_t effectId);
+    // Every block of the current grid, then Control and Performance.
+    void copyAllBlocks();
+    // Every entry of blocks into the argument's block, with its modifiers.
+    void pasteBlocks();
+    // One channel of the block into a channel of the target, or into all
+    // of them (-1); false when nothing was written.
+    bool pasteBlockChannels (const BlockData& block, uint16_t targetId, int targetChannel);
+    // Writes the block's modifier dumps to the target's parameters, each
+    // re-targeted at the target block.
+    void assignModifiers (const BlockData& block, uint16_t targetId);
+    bool readParameterModifier (uint16_t effectId, uint16_t paramId, uint32_t& modifierId);
+    bool requestParameterModifier (uint16_t effectId, uint16_t paramId, uint32_t& modifierId);
+    // Rewrites the block id in the dump's header message.
+    bool retargetBlockDump (uint16_t effectId, juce::MemoryBlock& dump) const;
+    // Appends header, data and end messages of a dump of the values.
+    void buildBlockDumpMessages (uint16_t effectId, const std::vector<int32_t>& values, juce::MemoryBlock& out) const;
+    bool setBlockBypass (uint16_t effectId, int32_t state);
+    bool changeScene (int32_t scene);
+    bool getCurrentScene (int32_t& scene);
+    // The steps shared by the two all-scenes jobs; the action runs once per
+    // scene after the scene change.
+    void runInAllScenes (const std::function<bool()>& action);
+
+    //==============================================================================
     MidiProcessing* transport = nullptr;
     EffectManager* effectManager = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;
@@ -221,6 +259,7 @@ protected:
     juce::Array<int32_t> updatePresets;
     int32_t updateChannel = -1;
     ParamAddress updateParameter;
+    BlockLibraryLoader* libraryLoader = nullptr;
 
     mutable juce::CriticalSection statusLock;
     juce::String statusText;

@@ -489,7 +489,7 @@ TEST_F (DeviceManagerThreadTest, JobsThatDoNothingOrCannotRunEndAtOnce)
         int32_t operation;
         bool failed;
     };
-    for (const auto& c : { Case { 33, false }, Case { 0, true }, Case { 35, true }, Case { 4, true } })
+    for (const auto& c : { Case { 33, false }, Case { 0, true }, Case { 35, true }, Case { 6, true } })
     {
         SCOPED_TRACE (c.operation);
         unit->clearLog();
