@@ -9,6 +9,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerCabinetHandlers (table);
     registerNamHandlers (table);
     registerIrHandlers (table);
+    registerCommHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -11,6 +11,7 @@ void registerBlockDumpHandlers (SimHandlerTable& table);      // 0x1F; 0x74-0x76
 void registerCabinetHandlers (SimHandlerTable& table);        // 0x19, 0x1A, command 75; 0x7A-0x7C, 0x5A-0x5C written
 void registerNamHandlers (SimHandlerTable& table);            // 0x1C, command 136; 0x54-0x56 written
 void registerIrHandlers (SimHandlerTable& table);             // 0x40 capture results (sub-codes 5 and 8)
+void registerCommHandlers (SimHandlerTable& table);           // commands 80, 81; 0x12 mode select
 
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);
