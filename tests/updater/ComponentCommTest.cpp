@@ -9,6 +9,7 @@
 #include "platform/ProgramClock.h"
 #include "updater/ComponentComm.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,23 @@ public:
 class UpdaterCommTest : public enginetest::EngineFixture
 {
 protected:
+    // The manual clock stays installed until the transport thread has been
+    // stopped with the application: that thread reads it throughout.
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        scopedClock.reset();
+    }
+
+    ManualProgramClock& useManualClock()
+    {
+        scopedClock.emplace (manualClock);
+        return manualClock;
+    }
+
+    ManualProgramClock manualClock;
+    std::optional<ScopedProgramClock> scopedClock;
+
     bool settle (RecordingComm& comm, int deadlineMs = 10000)
     {
         return testsupport::pumpUntil ([&] {
@@ -111,8 +129,7 @@ TEST_F (UpdaterCommTest, RefusedQueriesStillCallBackAsNotParsed)
 
 TEST_F (UpdaterCommTest, AQueryThatTimesOutCallsNothingAndReleasesTheOnesBehindIt)
 {
-    ManualProgramClock clock;
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock();
     unit->setSilentFunction (0x08, true);
     RecordingComm comm;
     comm.sendFirmwareVersionRequest();

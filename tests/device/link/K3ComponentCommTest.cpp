@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,23 @@ public:
 class K3ComponentCommTest : public enginetest::EngineFixture
 {
 protected:
+    // The manual clock stays installed until the transport thread has been
+    // stopped with the application: that thread reads it throughout.
+    void TearDown() override
+    {
+        EngineFixture::TearDown();
+        scopedClock.reset();
+    }
+
+    ManualProgramClock& useManualClock()
+    {
+        scopedClock.emplace (manualClock);
+        return manualClock;
+    }
+
+    ManualProgramClock manualClock;
+    std::optional<ScopedProgramClock> scopedClock;
+
     Tier3GlobalConfiguration& settings() { return *app->get().getConfiguration(); }
 
     // Runs the page's timer until the condition holds.
@@ -221,8 +239,7 @@ TEST_F (K3ComponentCommTest, OnlyCoalescingSetsOfTheSameEffectParameterAndComman
 
 TEST_F (K3ComponentCommTest, ASetOnItsWayThatTimesOutReleasesTheHeldBackValueWithoutACallback)
 {
-    ManualProgramClock clock;
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock();
     TestPage page;
     unit->setSilentCommand (82, true);
 
@@ -244,8 +261,7 @@ TEST_F (K3ComponentCommTest, ASetOnItsWayThatTimesOutReleasesTheHeldBackValueWit
 //==============================================================================
 TEST_F (K3ComponentCommTest, CallbacksComeInSendingOrderWhateverOrderTheRepliesTake)
 {
-    ManualProgramClock clock;
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock();
     TestPage page;
 
     // The unit answers frames in swapped pairs: the answer to the value
@@ -310,8 +326,7 @@ TEST_F (K3ComponentCommTest, AFinishedRequestWaitsForTheOneSentBeforeIt)
 //==============================================================================
 TEST_F (K3ComponentCommTest, TwoEditsFiftyMsApartAreOneUndoStepThatUndoAndRedoApply)
 {
-    ManualProgramClock clock;
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock();
     TestPage page;
     juce::UndoManager undo;
 
@@ -359,11 +374,11 @@ TEST_F (K3ComponentCommTest, EditsJoinAnUndoStepOnlyWithinOneHundredMsOfTheSameA
         { "another command", { { 0, address (amp, drive, 82, 0.1f) }, { 10, address (amp, drive, 9, 4.0f) } }, 2 },
     };
 
+    auto& clock = useManualClock();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ManualProgramClock clock (5000);
-        ScopedProgramClock scopedClock (clock);
+        clock.advance (1000);
         TestPage page;
         juce::UndoManager undo;
         readIntoCache (page, amp, drive);
@@ -381,8 +396,7 @@ TEST_F (K3ComponentCommTest, EditsJoinAnUndoStepOnlyWithinOneHundredMsOfTheSameA
 
 TEST_F (K3ComponentCommTest, UndoRightAfterAHeldBackEditLeavesTheOldValueOnTheUnit)
 {
-    ManualProgramClock clock;
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock();
     TestPage page;
     juce::UndoManager undo;
     ASSERT_TRUE (unit->setParameter (amp, drive, 0.3f));
@@ -449,8 +463,7 @@ TEST_F (K3ComponentCommTest, WithBlockCountersAWatchedBlockIsAskedAgainAfterItsA
     if (! manager->supportsBlockSetCounters())
         GTEST_SKIP() << "the device manager offers no block counters for this unit";
 
-    ManualProgramClock clock;
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock();
     TestPage page;
     // Both blocks edited once, so that neither counter reads 0.
     ASSERT_TRUE (unit->setParameter (amp, drive, 0.1f));
@@ -498,8 +511,7 @@ TEST_F (K3ComponentCommTest, WithBlockCountersAWatchedBlockIsAskedAgainAfterItsA
 
 TEST_F (K3ComponentCommTest, WithoutBlockCountersAPageHoldsItsOwnValuesFor3000MsAfterAnEdit)
 {
-    ManualProgramClock clock;
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock();
     TestPage page;
     Binding binding;
     binding.setEffectId (amp);
