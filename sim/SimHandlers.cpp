@@ -15,6 +15,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     // Wraps the block dump handlers registered above.
     registerModifierHandlers (table);
     registerBlockInfoHandlers (table);
+    registerCommHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -157,6 +157,13 @@ void SimulatedUnit::sendUnsolicited (const juce::MidiMessage& frame)
     notify();
 }
 
+void SimulatedUnit::setReplyReordering (bool on)
+{
+    const auto released = replyOrder.setEnabled (on);
+    for (const auto& frame : released)
+        sendUnsolicited (frame);
+}
+
 void SimulatedUnit::setFirmwareVersion (int major, int minor, bool beta)
 {
     const juce::ScopedLock sl (stateLock);
@@ -315,7 +322,7 @@ void SimulatedUnit::process (const juce::MidiMessage& message)
         wait (static_cast<int> (deadline - now));
     if (threadShouldExit())
         return;
-    send (std::move (replies));
+    send (replyOrder.order (replies));
 }
 
 std::vector<juce::MidiMessage> SimulatedUnit::respondTo (const juce::MidiMessage& message)

@@ -30,6 +30,7 @@
 
 #include "platform/MidiDevices.h"
 #include "sim/SimFrame.h"
+#include "sim/SimReplyOrder.h"
 #include "sim/SimUnitState.h"
 
 #include <juce_core/juce_core.h>
@@ -135,6 +136,9 @@ public:
     void setUnsolicitedFrames (bool on);
     // Sends one frame to the host from the unit's thread.
     void sendUnsolicited (const juce::MidiMessage& frame);
+    // The answer to one frame is held back and sent right after the answer
+    // to the next one (SimReplyOrder). Turning it off sends what is held.
+    void setReplyReordering (bool on);
 
     void setFirmwareVersion (int major, int minor, bool beta);
     void setMarkII (bool markII);
@@ -203,6 +207,7 @@ private:
     int replyDelayMs = 0;
     bool badReplyChecksum = false;
     bool unsolicited = false;
+    SimReplyOrder replyOrder;
 
     mutable juce::CriticalSection logLock;
     std::deque<LogEntry> log;

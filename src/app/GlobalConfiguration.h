@@ -204,6 +204,7 @@ public:
     // Not stored.
     std::array<juce::int32, numRefreshIntervals> refreshIntervals {};
     juce::int32 busyOperationCount = 0;
+    uint8_t midiChannel = 1;                // channel of the control changes sent to the unit, 1 to 16
     bool defaultReadPresetsAtStartup = false;
     bool defaultReadCabsAtStartup = false;
 };

@@ -53,6 +53,8 @@ public:
     void clear();
 
     int size() const noexcept { return items.size(); }
+    // The item at a list position (in the order added); null out of range.
+    ObjectSetCntItem* getItem (int index) const noexcept { return items[index]; }
     ObjectSetCntItem* findItem (int16_t id) const;
 
 protected:

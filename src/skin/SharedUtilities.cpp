@@ -11,6 +11,12 @@
  #include <windows.h>
 #endif
 
+uint8_t toSevenBitNameByte (juce::juce_wchar character) noexcept
+{
+    const auto code = static_cast<uint32_t> (character);
+    return code < 0x80 ? static_cast<uint8_t> (code) : static_cast<uint8_t> ('?');
+}
+
 bool copyNameToPaddedField (const juce::String& name, uint8_t* field)
 {
     if (field == nullptr)
@@ -20,7 +26,7 @@ bool copyNameToPaddedField (const juce::String& name, uint8_t* field)
     const auto trimmed = name.trimEnd();
     auto p = trimmed.getCharPointer();
     for (int i = 0; i < paddedNameFieldSize && ! p.isEmpty(); ++i)
-        field[i] = static_cast<uint8_t> (static_cast<uint32_t> (p.getAndAdvance()) & 0x7F);
+        field[i] = toSevenBitNameByte (p.getAndAdvance());
     return true;
 }
 

@@ -11,9 +11,14 @@
 // Width of a name field sent to the unit.
 constexpr int paddedNameFieldSize = 32;
 
+// The byte a character of a name is sent to the unit as: its own code when
+// it is 7-bit (below 0x80), otherwise '?'. The unit's names are 7-bit text;
+// masking a wider code would turn it into an unrelated letter ("é" into "i").
+uint8_t toSevenBitNameByte (juce::juce_wchar character) noexcept;
+
 // Fills the 32 bytes with blanks, then copies the name with its trailing
-// white space removed, one byte per character, each code masked to 7 bits;
-// at most 32 characters, no terminator. False only when field is null.
+// white space removed, one byte per character (toSevenBitNameByte); at most
+// 32 characters, no terminator. False only when field is null.
 bool copyNameToPaddedField (const juce::String& name, uint8_t* field);
 
 // Appends count names: prefix, the number start + i zero-padded to the number

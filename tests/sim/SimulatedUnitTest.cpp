@@ -749,6 +749,37 @@ TEST_F (SimulatedUnitTest, ReplyDelayHoldsTheAnswerBack)
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, 149u);
 }
 
+TEST_F (SimulatedUnitTest, ReplyReorderingSwapsTheAnswersOfTwoFrames)
+{
+    link.unit->setReplyReordering (true);
+    juce::MidiMessage version, info;
+    buildGetFirmwareVersion (version, 16);
+    buildGetDeviceInfo (info, 16);
+
+    // Every frame is taken as it arrives (no request matches any of them).
+    auto functionsReceived = [&] {
+        std::vector<uint8_t> out;
+        for (const auto& frame : link.refused)
+            out.push_back (frame.getRawData()[5]);
+        return out;
+    };
+
+    link.ports.sendMessage (version);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return link.unit->countReceived (0x08) == 1; }));
+    link.takeFrames (nullptr);
+    EXPECT_TRUE (link.refused.empty()); // held until the next frame is answered
+    link.ports.sendMessage (info);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { link.takeFrames (nullptr); return link.refused.size() == 2; }));
+    EXPECT_EQ (functionsReceived(), (std::vector<uint8_t> { 0x47, 0x08 }));
+
+    // A held answer goes out when the switch is turned off.
+    link.ports.sendMessage (version);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return link.unit->countReceived (0x08) == 2; }));
+    link.unit->setReplyReordering (false);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { link.takeFrames (nullptr); return link.refused.size() == 3; }));
+    EXPECT_EQ (functionsReceived(), (std::vector<uint8_t> { 0x47, 0x08, 0x08 }));
+}
+
 TEST_F (SimulatedUnitTest, UnplugAndReplug)
 {
     link.unit->unplug();

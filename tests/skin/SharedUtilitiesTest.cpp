@@ -44,7 +44,10 @@ TEST (SharedStrings, PaddedNameFields)
     EXPECT_EQ (field ("Clean Rhythm"), "Clean Rhythm" + std::string (20, ' '));
     EXPECT_EQ (field (juce::String::repeatedString ("x", 40)), std::string (32, 'x'));
     EXPECT_EQ (field ("Lead\t"), "Lead" + std::string (28, ' '));
-    EXPECT_EQ (field (juce::String::charToString (233) + "t"), std::string (1, char (105)) + "t" + std::string (30, ' '));
+    // Characters outside 7-bit ASCII go out as '?', never as another letter.
+    EXPECT_EQ (field (juce::String::charToString (233) + "t"), "?t" + std::string (30, ' '));
+    EXPECT_EQ (field (juce::CharPointer_UTF8 ("Amp \xe4\xb8\xad\xf0\x9f\x8e\xb8~")), "Amp ??~" + std::string (25, ' '));
+    EXPECT_EQ (field (juce::String::charToString (0x7F)), std::string (1, char (0x7F)) + std::string (31, ' '));
     EXPECT_EQ (field (""), std::string (32, ' '));
     EXPECT_FALSE (copyNameToPaddedField ("x", nullptr));
 }

@@ -210,7 +210,7 @@ TEST (EnvelopeCommandTable, NamesAreMaskedTrimmedAndCut)
     codec.buildSetSceneName (m, 1, juce::String::fromUTF8 ("Cr\xc3\xa9me\t") + juce::String::repeatedString ("z", 40));
     ASSERT_TRUE (decodeParamReply (&m, &sent));
     ASSERT_EQ (sent.payloadLength, 32);
-    EXPECT_EQ (sent.payload[2], 0xE9 & 0x7F);
+    EXPECT_EQ (sent.payload[2], '?'); // outside 7-bit ASCII
     EXPECT_EQ (sent.payload[5], '\t'); // only trailing white space is removed
     EXPECT_EQ (sent.payload[31], 'z');
 }
