@@ -460,8 +460,8 @@ TEST_F (K3ComponentCommTest, WithBlockCountersAWatchedBlockIsAskedAgainAfterItsA
         ASSERT_TRUE (manager->queueVersionQuery());
         ASSERT_TRUE (runUntilIdle());
     }
-    if (! manager->supportsBlockSetCounters())
-        GTEST_SKIP() << "the device manager offers no block counters for this unit";
+    // The simulated unit's firmware has block change counters.
+    ASSERT_TRUE (manager->supportsBlockSetCounters());
 
     auto& clock = useManualClock();
     TestPage page;
