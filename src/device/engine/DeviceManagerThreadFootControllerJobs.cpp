@@ -206,28 +206,41 @@ bool readHalfFields (const HalfMap& map, PkFunctionData& half,
     return ! map.hasRing || read (map.effectId, map.ring, half.ringColor);
 }
 
-// Writes the part of a half that both blocks share; false when a group
-// ended with a failed write.
+// Writes the part of a half that both blocks share. The writes go on after
+// a group of characters or values unless the group's last write failed;
+// the result says whether they went through to the end, and every write
+// whether each of them succeeded.
 bool writeHalfFields (const HalfMap& map, const PkFunctionData& half,
-                      const std::function<bool (uint16_t, uint16_t, float)>& write)
+                      const std::function<bool (uint16_t, uint16_t, float)>& write, bool& everyWrite)
 {
+    everyWrite = false;
     if (! write (map.effectId, map.category, static_cast<float> (half.category))
         || ! write (map.effectId, map.function, static_cast<float> (half.function))
         || ! write (map.effectId, map.displayFunc, static_cast<float> (half.displayFunc)))
         return false;
 
-    bool last = false;
+    bool all = true, last = false;
     for (int k = 0; k < textLength; ++k)
+    {
         last = write (map.effectId, static_cast<uint16_t> (map.firstText + k), characterCode (half.displayCustom, k));
+        all = all && last;
+    }
     if (! last)
         return false;
 
     for (int j = 0; j < valueCount; ++j)
+    {
         last = write (map.effectId, static_cast<uint16_t> (map.firstValue + j), static_cast<float> (half.params[(size_t) j]));
+        all = all && last;
+    }
     if (! last)
         return false;
 
-    return ! map.hasRing || write (map.effectId, map.ring, static_cast<float> (half.ringColor));
+    if (map.hasRing && ! write (map.effectId, map.ring, static_cast<float> (half.ringColor)))
+        return false;
+
+    everyWrite = all;
+    return true;
 }
 
 // Sends the clear command to every field of a half, group by group; false
@@ -295,10 +308,11 @@ bool DeviceManagerThread::writeSwitchHalf (int layout, int layoutSwitch, bool ta
         return false;
 
     const auto write = [this] (uint16_t e, uint16_t p, float v) { return writeFootParam (e, p, setValueCommand, v); };
-    if (! writeHalfFields (layoutHalfMap (layout, layoutSwitch, tap), half, write))
+    bool everyWrite = false;
+    if (! writeHalfFields (layoutHalfMap (layout, layoutSwitch, tap), half, write, everyWrite))
         return false;
 
-    bool linksWritten = true;
+    bool linksWritten = everyWrite;
     for (int k = 1; k <= linkCount; ++k)
     {
         uint16_t effectId = 0, paramId = 0;
@@ -386,7 +400,8 @@ bool DeviceManagerThread::writePresetSwitchHalf (int presetSwitch, bool tap, con
         return false;
 
     const auto write = [this] (uint16_t e, uint16_t p, float v) { return writeFootParam (e, p, setValueCommand, v); };
-    return writeHalfFields (presetHalfMap (presetSwitch, tap), half, write);
+    bool everyWrite = false;
+    return writeHalfFields (presetHalfMap (presetSwitch, tap), half, write, everyWrite) && everyWrite;
 }
 
 //==============================================================================

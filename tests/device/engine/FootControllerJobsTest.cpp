@@ -240,6 +240,42 @@ protected:
     {
         return unit->countEnvelopeRequests (9) + unit->countEnvelopeRequests (15);
     }
+
+    // The unit swallows the command on one Foot Controller parameter, so
+    // that request times out once the test advances the clock.
+    void silenceFootControllerWrite (uint32_t command, int paramId)
+    {
+        unit->addHandlers ([command, paramId] (SimHandlerTable& table) {
+            auto previous = *table.findEnvelope (command);
+            table.setEnvelopeHandler (command, [previous, paramId] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+                if (r.firstArg != (uint32_t) fc || (int) r.secondArg != paramId)
+                    previous (ctx, f, r);
+            });
+        });
+    }
+
+    // Starts a job and times out the one request the unit leaves unanswered.
+    std::unique_ptr<DeviceManagerThread> runJobTimingOut (int32_t operation, int32_t argument, uint32_t command,
+                                                          int paramId)
+    {
+        auto worker = manager->createWorkerThread (firmware(), {});
+        EXPECT_TRUE (worker->startOperation (operation, argument));
+        const auto asked = [&] {
+            for (const auto& e : receivedEnvelopes (command))
+                if ((int) e.firstArg == fc && (int) e.secondArg == paramId)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE (testsupport::pumpUntil (asked, 20000));
+        clock.advance (SysExRequest::defaultTimeoutMs + 1);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! worker->isThreadRunning(); }, 60000));
+        return worker;
+    }
+
+    // Requests time out only when the test advances this clock; made before
+    // the transport is, so it stays installed for the transport's life.
+    ManualProgramClock clock { 100000 };
+    ScopedProgramClock scopedClock { clock };
 };
 
 int pack (int layout, int source, int target, int mode)
@@ -482,6 +518,62 @@ TEST_F (FootControllerJobsTest, AMoveOrSwapThatCannotReadOrPlaceTheSwitchLosesNo
         EXPECT_EQ (values (allSwitchParams (3, 2)), source);
         EXPECT_EQ (values (allSwitchParams (3, 9)), target);
     }
+}
+
+TEST_F (FootControllerJobsTest, AMoveWhoseTargetCannotBeWrittenKeepsItsSource)
+{
+    seedSwitch (6, 1, 33);
+    const auto source = values (allSwitchParams (6, 1));
+    const int unwritable = layoutSwitchParams (6, 10, true).values[2];
+    silenceFootControllerWrite (9, unwritable);
+
+    runJobTimingOut (23, pack (6, 1, 10, 1), 9, unwritable);
+
+    EXPECT_EQ (values (allSwitchParams (6, 1)), source);
+    EXPECT_EQ (unit->countEnvelopeRequests (15), 0) << "nothing of the source was cleared";
+}
+
+TEST_F (FootControllerJobsTest, AClearThatFailsStillSetsTheOverrideButLeavesTheLinks)
+{
+    seedSwitch (2, 2, 44);
+    const auto p = layoutSwitchParams (2, 2, true);
+    silenceFootControllerWrite (15, p.fields[0]);
+
+    auto worker = runJobTimingOut (22, (2 << 16) | 2, 15, p.fields[0]);
+    EXPECT_FALSE (worker->hasFailed()) << "a failed write is no failure of the job";
+
+    EXPECT_EQ (value ({ pk, overrideParam (2, 2) }), -1);
+    EXPECT_EQ (value ({ fc, p.fields[1] }), 46) << "the chain stopped at the first failure";
+    EXPECT_EQ (value ({ fc, p.layoutLinks[0] }), 144);
+}
+
+TEST_F (FootControllerJobsTest, AStoppedJobSendsNothingMoreAndReportsItDidNotFinish)
+{
+    // Clearing every layout; the unit keeps the job waiting on layout 2's
+    // first switch.
+    const int stuck = layoutSwitchParams (1, 0, true).fields[0];
+    silenceFootControllerWrite (15, stuck);
+    seedSwitch (1, 0, 7);
+    seedLayout (8, "Last", 3);
+
+    auto worker = manager->createWorkerThread (firmware(), {});
+    ASSERT_TRUE (worker->startOperation (26, -1));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return countWrites() > 0 && [&] {
+        for (const auto& e : receivedEnvelopes (15))
+            if ((int) e.secondArg == stuck)
+                return true;
+        return false;
+    }(); }, 20000));
+
+    worker->signalThreadShouldExit();
+    const int sentBefore = countWrites();
+    clock.advance (SysExRequest::defaultTimeoutMs + 1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! worker->isThreadRunning(); }, 20000));
+
+    EXPECT_TRUE (worker->hasFailed());
+    EXPECT_EQ (countWrites(), sentBefore);
+    EXPECT_EQ (value ({ pk, overrideParam (1, 0) }), 7) << "not even the override of the switch being cleared";
+    unit->withState ([] (SimUnitState& s) { EXPECT_EQ (SimFootController::getText (s, fc, 1944 + 8 * 32, 32), "Last"); });
 }
 
 //==============================================================================
