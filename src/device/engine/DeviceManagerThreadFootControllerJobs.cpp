@@ -23,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 // The layout-link and view-link address families of the model
 // (model/ParamAddressFamilies.h). That header's constants namespace shares
@@ -153,6 +154,21 @@ constexpr int swapMode = 3;
 bool isWhole (const PkSwitchData& s) noexcept
 {
     return s.tap.valid && s.hold.valid;
+}
+
+// Whether the connected unit's firmware keeps view links (the refusal's
+// message is for the user interface, not for a job).
+bool unitKeepsViewLinks (Tier3DeviceManager* manager)
+{
+    juce::String reason;
+    return manager != nullptr && manager->supportsLayoutViewLinks (reason);
+}
+
+// The layout (high 16 bits) and switch (low 16 bits) of a switch job.
+std::pair<int, int> splitSwitchArgument (int32_t argument) noexcept
+{
+    const auto bits = static_cast<uint32_t> (argument);
+    return { static_cast<int> (bits >> 16), static_cast<int> (bits & 0xFFFF) };
 }
 }
 
@@ -411,11 +427,9 @@ bool DeviceManagerThread::writePresetSwitchHalf (int presetSwitch, bool tap, con
 // 20
 void DeviceManagerThread::jobCopySwitch()
 {
-    juce::String reason;
-    viewLinksSupported = deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
-    const int layout = static_cast<int> (static_cast<uint32_t> (argument) >> 16);
-    const int layoutSwitch = argument & 0xFFFF;
+    const auto [layout, layoutSwitch] = splitSwitchArgument (argument);
 
     readSwitchHalf (layout, layoutSwitch, true, workSwitch.tap);
     readSwitchHalf (layout, layoutSwitch, false, workSwitch.hold);
@@ -431,14 +445,12 @@ void DeviceManagerThread::jobCopySwitch()
 // 21
 void DeviceManagerThread::jobPasteSwitch()
 {
-    juce::String reason;
-    viewLinksSupported = deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
     if (switches.isEmpty())
         return;
 
-    const int layout = static_cast<int> (static_cast<uint32_t> (argument) >> 16);
-    const int layoutSwitch = argument & 0xFFFF;
+    const auto [layout, layoutSwitch] = splitSwitchArgument (argument);
 
     workSwitch = switches.getReference (0);
     writeSwitchHalf (layout, layoutSwitch, true, workSwitch.tap);
@@ -452,10 +464,10 @@ void DeviceManagerThread::jobPasteSwitch()
 // 22
 void DeviceManagerThread::jobClearSwitch()
 {
-    juce::String reason;
-    viewLinksSupported = deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
-    clearSwitch (static_cast<int> (static_cast<uint32_t> (argument) >> 16), argument & 0xFFFF);
+    const auto [layout, layoutSwitch] = splitSwitchArgument (argument);
+    clearSwitch (layout, layoutSwitch);
 
     if (threadShouldExit())
         markFailed();
@@ -464,8 +476,7 @@ void DeviceManagerThread::jobClearSwitch()
 // 23
 void DeviceManagerThread::jobMoveOrSwapSwitch()
 {
-    juce::String reason;
-    viewLinksSupported = deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
     const auto move = unpackMove (argument);
     if (move.layout >= layoutCount)
@@ -540,8 +551,7 @@ void DeviceManagerThread::jobMoveOrSwapSwitch()
 // 24
 void DeviceManagerThread::jobCopyLayouts()
 {
-    juce::String reason;
-    viewLinksSupported = deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
     layouts.clearQuick();
 
@@ -588,8 +598,7 @@ void DeviceManagerThread::jobCopyLayouts()
 // 25
 void DeviceManagerThread::jobPasteLayouts()
 {
-    juce::String reason;
-    viewLinksSupported = deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
     setStatusText ("Pasting layout...");
 
@@ -629,8 +638,7 @@ void DeviceManagerThread::jobPasteLayouts()
 // 26
 void DeviceManagerThread::jobClearLayouts()
 {
-    juce::String reason;
-    viewLinksSupported = deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
     const auto clearLayout = [this] (int layout) {
         setStatusText ("Clearing layout...");
@@ -715,8 +723,7 @@ void DeviceManagerThread::jobPastePresetSwitches()
 // 29
 void DeviceManagerThread::jobClearPresetSwitches()
 {
-    juce::String reason;
-    viewLinksSupported = deviceManager != nullptr && deviceManager->supportsLayoutViewLinks (reason);
+    viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
     const auto clearPresetSwitch = [this] (int presetSwitch) {
         setStatusText (juce::String::formatted ("Clearing switch %d...", presetSwitch + 1));
