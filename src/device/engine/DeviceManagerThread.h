@@ -189,6 +189,30 @@ protected:
     // blocks, into blockRecords.
     void readAllBlockRecords();
 
+    // Foot-controller helpers: the layout switches (layout 0..8, switch
+    // 0..11) of the Foot Controller block and their per-preset overrides,
+    // and the per-preset switches (0..23) of the Preset PK block. A half is
+    // read whole or left not valid; a half that is not valid is never
+    // written. Out-of-range layouts and switches send nothing.
+    // Reads a half; true (and valid) when it was read whole.
+    bool readSwitchHalf (int layout, int layoutSwitch, bool tap, PkFunctionData& half);
+    // Writes a valid half; true when every write of it succeeded.
+    bool writeSwitchHalf (int layout, int layoutSwitch, bool tap, const PkFunctionData& half);
+    bool setSwitchOverride (int layout, int layoutSwitch, int32_t value);
+    // The override as a signed 16-bit number; -1 (and false) when it could
+    // not be read.
+    bool getSwitchOverride (int layout, int layoutSwitch, int32_t& value);
+    void writeSwitchLinks (bool tap, int layout, int layoutSwitch, int link, int32_t layoutLink, int32_t viewLink);
+    // Clears both halves and the override; true when every clear succeeded
+    // and the links were reset as well.
+    bool clearSwitch (int layout, int layoutSwitch);
+    bool readPresetSwitchHalf (int presetSwitch, bool tap, PkFunctionData& half);
+    bool writePresetSwitchHalf (int presetSwitch, bool tap, const PkFunctionData& half);
+    // A foot-controller round trip: false without sending once the thread
+    // is asked to exit.
+    bool writeFootParam (uint16_t effectId, uint16_t paramId, int32_t command, float value);
+    bool readFootParam (uint16_t effectId, uint16_t paramId, int32_t& value);
+
     //==============================================================================
     // Block copy and paste (worker thread).
 
@@ -256,6 +280,9 @@ protected:
     juce::Array<NamModelInfo> namModels;
     juce::String textResult;
     PkSwitchData workSwitch;
+    // Whether the unit keeps view links: asked of the device manager when a
+    // foot-controller job starts.
+    bool viewLinksSupported = false;
     juce::Array<int32_t> updatePresets;
     int32_t updateChannel = -1;
     ParamAddress updateParameter;

@@ -34,66 +34,6 @@ void DeviceManagerThread::jobClearPreset()
     markFailed();
 }
 
-// 20
-void DeviceManagerThread::jobCopySwitch()
-{
-    markFailed();
-}
-
-// 21
-void DeviceManagerThread::jobPasteSwitch()
-{
-    markFailed();
-}
-
-// 22
-void DeviceManagerThread::jobClearSwitch()
-{
-    markFailed();
-}
-
-// 23
-void DeviceManagerThread::jobMoveOrSwapSwitch()
-{
-    markFailed();
-}
-
-// 24
-void DeviceManagerThread::jobCopyLayouts()
-{
-    markFailed();
-}
-
-// 25
-void DeviceManagerThread::jobPasteLayouts()
-{
-    markFailed();
-}
-
-// 26
-void DeviceManagerThread::jobClearLayouts()
-{
-    markFailed();
-}
-
-// 27
-void DeviceManagerThread::jobCopyPresetSwitches()
-{
-    markFailed();
-}
-
-// 28
-void DeviceManagerThread::jobPastePresetSwitches()
-{
-    markFailed();
-}
-
-// 29
-void DeviceManagerThread::jobClearPresetSwitches()
-{
-    markFailed();
-}
-
 // 30
 void DeviceManagerThread::jobUnlinkAllGlobalBlocks()
 {
