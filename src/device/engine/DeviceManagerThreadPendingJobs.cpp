@@ -46,18 +46,6 @@ void DeviceManagerThread::jobBypassAllBlocks()
     markFailed();
 }
 
-// 10
-void DeviceManagerThread::jobCopyScene()
-{
-    markFailed();
-}
-
-// 11
-void DeviceManagerThread::jobSwapScenes()
-{
-    markFailed();
-}
-
 // 12
 void DeviceManagerThread::jobLoadBlockLibrary()
 {
@@ -84,24 +72,6 @@ void DeviceManagerThread::jobPasteChannel()
 
 // 16
 void DeviceManagerThread::jobCopyChannelToAll()
-{
-    markFailed();
-}
-
-// 17
-void DeviceManagerThread::jobConnectBlocks()
-{
-    markFailed();
-}
-
-// 18
-void DeviceManagerThread::jobRevertPreset()
-{
-    markFailed();
-}
-
-// 19
-void DeviceManagerThread::jobClearPreset()
 {
     markFailed();
 }
@@ -162,30 +132,6 @@ void DeviceManagerThread::jobPastePresetSwitches()
 
 // 29
 void DeviceManagerThread::jobClearPresetSwitches()
-{
-    markFailed();
-}
-
-// 30
-void DeviceManagerThread::jobUnlinkAllGlobalBlocks()
-{
-    markFailed();
-}
-
-// 31
-void DeviceManagerThread::jobBatchSetParameter()
-{
-    markFailed();
-}
-
-// 32
-void DeviceManagerThread::jobListPresetSceneNames()
-{
-    markFailed();
-}
-
-// 34
-void DeviceManagerThread::jobReadNamModels()
 {
     markFailed();
 }
