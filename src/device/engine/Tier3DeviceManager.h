@@ -316,6 +316,8 @@ public:
     void getSwitchClipboard (juce::Array<PkSwitchData>& out) const;
     bool getPresetDumpData (juce::MemoryBlock& out) const;
     bool getCabDumpData (juce::MemoryBlock& out) const;
+    // The text of the last preset and scene name listing.
+    const juce::String& getPresetSceneNames() const noexcept { return presetSceneNames; }
     int32_t getBlockClipboardType() const;
     bool hasBlockClipboard() const;
     int32_t getChannelClipboardType() const;
