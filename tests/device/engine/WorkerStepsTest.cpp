@@ -538,3 +538,42 @@ TEST_F (WorkerStepsTest, ListingNamesEveryPresetWithItsScenes)
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getCurrentPreset(); }), 0);
 }
 }
+
+namespace
+{
+TEST_F (WorkerStepsTest, AWriteJobThatTheUnitRefusesFailsItsOperation)
+{
+    initialise();
+    unit->withState ([] (SimUnitState& s) {
+        s.extension<SimGlobalLinks>().set (EffectId::firstAmp, 1);
+        return 0;
+    });
+    unit->setForcedCommandStatus (114, 2);
+
+    ASSERT_TRUE (manager->queueUnlinkAllGlobalBlocks());
+    ASSERT_TRUE (runUntilIdle());
+
+    EXPECT_EQ (resultOf (OperationId::unlinkAllGlobalBlocks), resultFailed);
+    EXPECT_TRUE (timeoutAlertShown());
+    EXPECT_FALSE (unit->withState ([] (SimUnitState& s) { return s.extension<SimGlobalLinks>().isEmpty(); }));
+}
+
+TEST_F (WorkerStepsTest, RefreshOnAUnitWithoutNamSlotsEmptiesTheListWithoutAsking)
+{
+    unit->setFirmwareVersion (32, 0, false);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    ASSERT_TRUE (runUntilIdle());
+    unit->clearLog();
+
+    ASSERT_TRUE (manager->refreshNamModels());
+    ASSERT_TRUE (runUntilIdle());
+
+    EXPECT_EQ (resultOf (OperationId::refreshNamModels), resultDone);
+    EXPECT_EQ (unit->countEnvelopeRequests (136), 0);
+    juce::Array<NamModelInfo> list;
+    manager->getNamModelList (list);
+    EXPECT_TRUE (list.isEmpty());
+    NamModelInfo info;
+    EXPECT_FALSE (manager->getNamModelInfo (0, info));
+}
+}
