@@ -32,16 +32,6 @@ constexpr size_t wordsPerMessage = 256;
 struct UserCabUpload : SimDumpAssembly {};
 struct PlenaraCabUpload : SimDumpAssembly {};
 
-// The bank and index of a user cabinet slot number.
-bool userSlot (uint32_t slot, int& bank, int& index)
-{
-    if (slot >= 2 * SimCabinetStore::slotsPerBank)
-        return false;
-    bank = slot < SimCabinetStore::slotsPerBank ? SimCabinetStore::user1 : SimCabinetStore::user2;
-    index = static_cast<int> (slot % SimCabinetStore::slotsPerBank);
-    return true;
-}
-
 uint32_t xorOf (const std::vector<uint32_t>& words)
 {
     uint32_t x = 0;
@@ -56,7 +46,9 @@ void registerUserCabinet (SimHandlerTable& table)
         const auto slot = frame.field (0, 2);
         int bank = 0, index = 0;
         std::vector<uint32_t> words;
-        if (! userSlot (slot, bank, index) || ! ctx.state.cabinets.read (bank, index, ctx.state.identity, words))
+        // The cab numbers that the unit takes written dumps to (the editor's
+        // export asks for them), and the 0x19 numbers below 2048.
+        if (! simCabNumberSlot (slot, bank, index) || ! ctx.state.cabinets.read (bank, index, ctx.state.identity, words))
         {
             ctx.replyStatus (getUserCab, SimStatus::notAvailable);
             return;

@@ -10,6 +10,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerNamHandlers (table);
     registerIrHandlers (table);
     registerBlockRefreshHandlers (table);
+    registerSceneHandlers (table);
     // Wraps parameter commands registered above: keep it after them.
     registerFootControllerHandlers (table);
     // Wraps the block dump handlers registered above.

@@ -12,6 +12,7 @@ void registerCabinetHandlers (SimHandlerTable& table);        // 0x19, 0x1A, com
 void registerNamHandlers (SimHandlerTable& table);            // 0x1C, command 136; 0x54-0x56 written
 void registerIrHandlers (SimHandlerTable& table);             // 0x40 capture results (sub-codes 5 and 8)
 void registerBlockRefreshHandlers (SimHandlerTable& table);   // commands 86 and 135 (amp channel soft reset)
+void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 131, 53, 114, 115: scenes, cables, global links
 void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 26, 27, 132 on effects 199 and 200
 void registerBlockInfoHandlers (SimHandlerTable& table);      // command 1 of instances the preset does not hold
 void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58; 0x1F, 0x74-0x76 of ids 3-34; 71-73

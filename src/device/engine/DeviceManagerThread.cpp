@@ -36,6 +36,9 @@ DeviceManagerThread::DeviceManagerThread (const FirmwareVersion& unit, const juc
         recordPollInterval = static_cast<uint32_t> (juce::jmax (0, generation->refreshIntervals[1]));
     }
 
+    if (settings != nullptr)
+        presetNumberOffset = settings->presetNumberOffset;
+
     codec.setModel (device.model);
 }
 

@@ -296,6 +296,9 @@ protected:
     // the message thread when the worker is made.
     uint32_t statePollInterval = 750;
     uint32_t recordPollInterval = 500;
+    // The settings' first preset number, added to the numbers shown in
+    // status texts and listings; taken when the worker is made.
+    int32_t presetNumberOffset = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (DeviceManagerThread)

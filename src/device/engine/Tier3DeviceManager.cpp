@@ -425,22 +425,19 @@ int Tier3DeviceManager::getNamModelSlotCount() { return 0; }
 bool Tier3DeviceManager::hasNamScratchpad (int*) { return false; }
 
 //==============================================================================
-// Operations that come with the reply dispatcher, the grid queries, the
-// requests and the NAM transfers. This build has none of them yet: each one
-// refuses, and none is called.
+// Requests of the cabinet import.
 
-bool Tier3DeviceManager::setNamModelInfo (int, const NamModelInfo&) { jassertfalse; return false; }
-bool Tier3DeviceManager::queueImportUserCab (int, int, const juce::MemoryBlock&) { jassertfalse; return false; }
+bool Tier3DeviceManager::queueImportUserCab (int bankKind, int slot, const juce::MemoryBlock& ir)
+{
+    auto& operation = getOperation (OperationId::importUserCab);
+    if (operation.isRunning())
+        return false;
 
-int Tier3DeviceManager::getModelId() { jassertfalse; return 0; }
-void Tier3DeviceManager::getNamModelList (juce::Array<NamModelInfo>&) { jassertfalse; }
-bool Tier3DeviceManager::getNamModelInfo (int, NamModelInfo&) { jassertfalse; return false; }
-bool Tier3DeviceManager::downloadSysEx (const juce::MemoryBlock&) { jassertfalse; return false; }
-bool Tier3DeviceManager::refreshNamModels() { jassertfalse; return false; }
-bool Tier3DeviceManager::isDownloading() { jassertfalse; return false; }
-double Tier3DeviceManager::getDownloadProgress() { jassertfalse; return 0.0; }
-void Tier3DeviceManager::setGlobalTransferFlag (bool) { jassertfalse; }
-bool Tier3DeviceManager::auditionNamModelRecord (const NamModelRecord&, int*, int) { jassertfalse; return false; }
-bool Tier3DeviceManager::auditionNamFile (const juce::String&, int*, int) { jassertfalse; return false; }
-bool Tier3DeviceManager::auditionNamSysEx (const juce::MemoryBlock&, int*, int) { jassertfalse; return false; }
-bool Tier3DeviceManager::setAuditionModelInfo (const NamModelInfo&) { jassertfalse; return false; }
+    juce::MemoryBlock built;
+    if (! buildCabWrite (bankKind, slot, ir, true, built))
+        return false;
+
+    queueOperation (&operation);
+    operation.data = built;
+    return true;
+}

@@ -316,6 +316,8 @@ public:
     void getSwitchClipboard (juce::Array<PkSwitchData>& out) const;
     bool getPresetDumpData (juce::MemoryBlock& out) const;
     bool getCabDumpData (juce::MemoryBlock& out) const;
+    // The text of the last preset and scene name listing.
+    const juce::String& getPresetSceneNames() const noexcept { return presetSceneNames; }
     int32_t getBlockClipboardType() const;
     bool hasBlockClipboard() const;
     int32_t getChannelClipboardType() const;
@@ -389,6 +391,13 @@ public:
 protected:
     // Configures the 62 operations (the constructor's last step).
     void setUpOperations();
+
+    // The steps that hand their work to a worker thread or to the transport's
+    // multi-message transfer: true when the step is one of them (it may have
+    // finished the operation). idle: no request of the engine is in flight.
+    bool executeWorkerStep (PresetStateMachine& operation, int32_t step, bool idle);
+    // Starts the transfer of the operation's data (nothing for empty data).
+    void startDataTransfer (const juce::MemoryBlock& data);
 
     MidiProcessing* transport = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;
@@ -466,6 +475,14 @@ protected:
     uint32_t lastPollTime = 0;
     bool tickRunning = false;
     SysExMultiMsgTimer* transferTimer = nullptr;
+    // What the running operation's transfer came to so far.
+    enum class TransferOutcome
+    {
+        none,      // nothing was sent
+        started,   // running, or ended in the transfer's state
+        refused    // the data could not be loaded or started
+    };
+    TransferOutcome transferOutcome = TransferOutcome::none;
 
     std::unique_ptr<DeviceManagerThread> pollingThread;
     std::unique_ptr<DeviceManagerThread> workerThread;

@@ -420,10 +420,14 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             break;
 
         default:
-            // A step this engine does not run yet fails the operation rather
-            // than passing as done.
-            operation->finish (resultFailed);
-            return;
+            // Worker and transfer steps; any other step this engine does not
+            // run fails the operation rather than passing as done.
+            if (! executeWorkerStep (*operation, step, idle))
+            {
+                operation->finish (resultFailed);
+                return;
+            }
+            break;
     }
 
     if (! operation->isRunning())

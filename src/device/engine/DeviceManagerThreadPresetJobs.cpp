@@ -1,0 +1,593 @@
+// The worker's jobs on whole presets and scenes, and the read of the unit's
+// NAM model names. Each runs once on a fresh worker, one blocking round trip
+// at a time, and marks the job failed when it was stopped, when a request
+// that changes the unit went unanswered, or when a step that decides the
+// job's course failed: the step that started it then ends its operation as
+// failed instead of reporting it done.
+#include "device/engine/DeviceManagerThread.h"
+
+#include "device/engine/Tier3DeviceManager.h"
+#include "device/link/MidiProcessing.h"
+#include "device/link/SysExRequest.h"
+#include "model/EffectManager.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+constexpr uint16_t globalBlock = 1;
+constexpr uint16_t controlBlock = 2;
+constexpr uint16_t firstOutputBlock = 42;
+constexpr uint16_t lastOutputBlock = 45;
+constexpr uint16_t performanceBlock = 201;
+constexpr uint16_t namPlayer1 = 206;
+constexpr uint16_t namNamesParam = 0;
+constexpr uint16_t revertParkParam = 70;
+constexpr int numScenes = 8;
+constexpr int nameBytes = 32;
+constexpr int namRecordBytes = 272;
+constexpr int32_t setValueCommand = 9;
+constexpr int32_t setPositionCommand = 82;
+constexpr int outputLevelParam = 18;
+constexpr int controlSceneOffsets[] = { 72, 80, 88, 96 };
+const char* const emptyPresetName = "<EMPTY>";
+
+int32_t readLe32 (const uint8_t* p) noexcept
+{
+    return (int32_t) ((uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24));
+}
+
+// A 32-byte name of the state record: bytes with the top bit set read as
+// blanks, the text ends at the first 0 byte, surrounding blanks trimmed.
+juce::String readStateName (const PresetState& state, size_t offset)
+{
+    juce::String name;
+    for (size_t i = 0; i < (size_t) nameBytes; ++i)
+    {
+        auto c = state.bytes[offset + i];
+        if (c == 0)
+            break;
+        if ((c & 0x80) != 0)
+            c = ' ';
+        name += juce::String::charToString ((juce::juce_wchar) c);
+    }
+    return name.trim();
+}
+
+uint16_t cellBlockId (const PresetState& state, int cell) noexcept
+{
+    const auto* p = state.bytes.data() + PresetState::gridOffset + (size_t) cell * 4;
+    return (uint16_t) (p[0] | (p[1] << 8));
+}
+
+// The output blocks of the grid, each once, in cell order.
+juce::Array<uint16_t> findOutputBlocks (const PresetState& state)
+{
+    juce::Array<uint16_t> blocks;
+    for (int cell = 0; cell < Grid::numCells; ++cell)
+    {
+        const auto id = cellBlockId (state, cell);
+        if (id >= firstOutputBlock && id <= lastOutputBlock)
+            blocks.addIfNotAlreadyThere (id);
+    }
+    return blocks;
+}
+
+bool inMask (int mask, int scene) noexcept
+{
+    return (mask & (1 << scene)) != 0;
+}
+
+juce::String namRecordName (const NamModelInfo& info)
+{
+    size_t length = 0;
+    while (length < (size_t) nameBytes && info.name[length] != 0)
+        ++length;
+    return juce::String (juce::CharPointer_UTF8 (info.name), length);
+}
+}
+
+//==============================================================================
+// 10
+void DeviceManagerThread::jobCopyScene()
+{
+    const int source = argument & 0xFFFF;
+    const int mask = (int) (((uint32_t) argument >> 16) & 0xFFFF);
+    bool answered = true;
+
+    juce::String name;
+    PresetState state;
+    const bool stateRead = readPresetState (false);
+    {
+        const juce::ScopedLock sl (stateLock);
+        state = presetState;
+    }
+    if (stateRead && source < numScenes)
+        name = readStateName (state, PresetState::sceneNamesOffset + (size_t) source * nameBytes);
+
+    for (int scene = 0; scene < numScenes && ! threadShouldExit(); ++scene)
+    {
+        juce::MidiMessage message, reply;
+        if (inMask (mask, scene) && codec.buildCommand79 (message, (uint8_t) scene, (uint8_t) source))
+            answered = requestReply (message, reply) && answered;
+    }
+
+    for (int scene = 0; scene < numScenes && ! threadShouldExit(); ++scene)
+    {
+        juce::MidiMessage message, reply;
+        if (inMask (mask, scene) && codec.buildSetSceneName (message, (uint32_t) scene, name))
+            answered = requestReply (message, reply) && answered;
+    }
+
+    for (int scene = 0; scene < numScenes && ! threadShouldExit(); ++scene)
+    {
+        if (! inMask (mask, scene))
+            continue;
+        for (const auto offset : controlSceneOffsets)
+        {
+            float value = 0.0f;
+            juce::String text;
+            if (getParameterValue (controlBlock, (uint16_t) (source + offset), value, text))
+                answered = sendAndWait (controlBlock, (uint16_t) (scene + offset), setValueCommand, value) && answered;
+        }
+    }
+
+    // The output blocks' scene levels (a stored state only when one was read).
+    const auto outputs = stateRead ? findOutputBlocks (state) : juce::Array<uint16_t>();
+    for (const auto block : outputs)
+    {
+        if (threadShouldExit())
+            break;
+        float value = 0.0f;
+        juce::String text;
+        if (! getParameterValue (block, (uint16_t) (source + outputLevelParam), value, text))
+            continue;
+        for (int scene = 0; scene < numScenes; ++scene)
+        {
+            if (! inMask (mask, scene) || scene == source)
+                continue;
+            if (threadShouldExit() || ! sendAndWait (block, (uint16_t) (scene + outputLevelParam), setPositionCommand, value))
+            {
+                answered = false;
+                break;
+            }
+        }
+    }
+
+    if (threadShouldExit() || ! answered)
+        markFailed();
+}
+
+//==============================================================================
+// 11
+void DeviceManagerThread::jobSwapScenes()
+{
+    const int sceneA = argument & 0xFFFF;
+    const int sceneB = (int) (((uint32_t) argument >> 16) & 0xFFFF);
+    bool answered = true;
+
+    const bool stateRead = readPresetState (false);
+    PresetState state;
+    {
+        const juce::ScopedLock sl (stateLock);
+        state = presetState;
+    }
+
+    // Only the unit's eight scenes can be swapped.
+    if (sceneA >= numScenes || sceneB >= numScenes)
+        return;
+
+    if (stateRead && ! threadShouldExit())
+    {
+        juce::MidiMessage message, reply;
+        if (codec.buildCommand131 (message, (uint8_t) sceneB, (uint8_t) sceneA))
+            answered = requestReply (message, reply) && answered;
+    }
+
+    // The Control block's scene values: exchanged only when both were read,
+    // so that a failed read never overwrites a value with nothing.
+    for (const auto offset : controlSceneOffsets)
+    {
+        if (threadShouldExit())
+            break;
+        float valueA = 0.0f, valueB = 0.0f;
+        juce::String text;
+        const bool readA = getParameterValue (controlBlock, (uint16_t) (sceneA + offset), valueA, text);
+        const bool readB = getParameterValue (controlBlock, (uint16_t) (sceneB + offset), valueB, text);
+        if (readA && readB)
+        {
+            answered = sendAndWait (controlBlock, (uint16_t) (sceneA + offset), setValueCommand, valueB) && answered;
+            answered = sendAndWait (controlBlock, (uint16_t) (sceneB + offset), setValueCommand, valueA) && answered;
+        }
+    }
+
+    if (sceneA != sceneB && stateRead)
+    {
+        for (const auto block : findOutputBlocks (state))
+        {
+            if (threadShouldExit())
+                break;
+            float valueA = 0.0f, valueB = 0.0f;
+            juce::String text;
+            if (getParameterValue (block, (uint16_t) (sceneA + outputLevelParam), valueA, text)
+                && getParameterValue (block, (uint16_t) (sceneB + outputLevelParam), valueB, text))
+            {
+                answered = sendAndWait (block, (uint16_t) (sceneA + outputLevelParam), setPositionCommand, valueB) && answered;
+                answered = sendAndWait (block, (uint16_t) (sceneB + outputLevelParam), setPositionCommand, valueA) && answered;
+            }
+        }
+    }
+
+    for (const auto scene : { sceneB, sceneA })
+    {
+        juce::MidiMessage message, reply;
+        if (! threadShouldExit() && codec.buildChangeScene (message, (uint32_t) scene))
+            answered = requestReply (message, reply) && answered;
+    }
+
+    if (threadShouldExit() || ! answered)
+        markFailed();
+}
+
+//==============================================================================
+// 17
+void DeviceManagerThread::jobConnectBlocks()
+{
+    bool answered = true;
+    for (const auto entry : connections)
+    {
+        if (threadShouldExit())
+            break;
+        juce::MidiMessage message, reply;
+        if (codec.buildCommand53 (message, (uint32_t) (entry >> 32), (uint8_t) (entry & 0xFF), (uint8_t) ((entry >> 8) & 0xFF)))
+            answered = requestReply (message, reply) && answered;
+    }
+
+    if (threadShouldExit() || ! answered)
+        markFailed();
+}
+
+//==============================================================================
+// 18
+void DeviceManagerThread::jobRevertPreset()
+{
+    setStatusText ("Reverting preset...");
+
+    int32_t parked = 0;
+    if (! getParameter (globalBlock, revertParkParam, parked))
+    {
+        markFailed();
+        return;
+    }
+
+    bool chain = true;
+    if (parked != 0)
+        chain = ! threadShouldExit() && sendAndWait (globalBlock, revertParkParam, setValueCommand, 0.0f);
+    if (chain)
+        chain = ! threadShouldExit() && changePreset (argument);
+    if (chain && parked != 0)
+        chain = ! threadShouldExit() && sendAndWait (globalBlock, revertParkParam, setValueCommand, (float) parked);
+
+    if (! chain || threadShouldExit())
+        markFailed();
+}
+
+//==============================================================================
+// 19
+void DeviceManagerThread::jobClearPreset()
+{
+    setStatusText ("Clearing preset...");
+
+    // Every request is sent whatever the one before answered; one that went
+    // unanswered still leaves the job failed.
+    bool answered = true;
+    auto roundTrip = [this, &answered] (bool built, const juce::MidiMessage& message) {
+        juce::MidiMessage reply;
+        if (built && ! threadShouldExit())
+            answered = requestReply (message, reply) && answered;
+    };
+
+    for (int cell = 0; cell < Grid::numCells && ! threadShouldExit(); ++cell)
+    {
+        juce::MidiMessage select, remove;
+        roundTrip (codec.buildCommand48 (select, (uint32_t) cell), select);
+        roundTrip (codec.buildCommand51 (remove), remove);
+    }
+    {
+        juce::MidiMessage select;
+        roundTrip (codec.buildCommand48 (select, 0), select);
+    }
+
+    for (const auto block : { controlBlock, performanceBlock })
+    {
+        BlockStatus record;
+        if (threadShouldExit() || ! readBlockRecord (block, record))
+            continue;
+
+        const int channels = readLe32 (record.bytes.data() + 24);
+        for (int channel = 0; channel < channels && ! threadShouldExit(); ++channel)
+        {
+            juce::MidiMessage setChannel, reset;
+            roundTrip (codec.buildSetBlockChannel (setChannel, block, (uint32_t) channel), setChannel);
+            roundTrip (codec.buildResetBlock (reset, block), reset);
+        }
+        juce::MidiMessage first;
+        roundTrip (codec.buildSetBlockChannel (first, block, 0), first);
+    }
+
+    {
+        juce::MidiMessage message;
+        roundTrip (codec.buildSetPresetName (message, emptyPresetName), message);
+    }
+    for (int scene = 0; scene < numScenes; ++scene)
+    {
+        juce::MidiMessage message;
+        roundTrip (codec.buildSetSceneName (message, (uint32_t) scene, {}), message);
+    }
+
+    if (threadShouldExit() || ! answered)
+        markFailed();
+}
+
+//==============================================================================
+// 30
+void DeviceManagerThread::jobUnlinkAllGlobalBlocks()
+{
+    bool chain = readPresetState (false);
+    if (! chain)
+    {
+        markFailed();
+        return;
+    }
+
+    PresetState state;
+    {
+        const juce::ScopedLock sl (stateLock);
+        state = presetState;
+    }
+
+    for (int cell = 0; cell < Grid::numCells && chain; ++cell)
+    {
+        if (threadShouldExit())
+        {
+            chain = false;
+            break;
+        }
+
+        const auto block = cellBlockId (state, cell);
+        if (block == 0)
+            continue;
+
+        // The block's link: a value of 0 or more names the global block it
+        // is linked to.
+        juce::MidiMessage query, reply;
+        uint32_t value = 0;
+        chain = codec.buildCommand115 (query, block) && requestReply (query, reply) && codec.readValue (reply, value) == 0;
+        const int32_t link = chain ? (int32_t) value : -1;
+
+        if (chain && link >= 0 && ! threadShouldExit())
+        {
+            juce::MidiMessage unlink;
+            chain = codec.buildCommand114 (unlink, block, 0, 0) && envelopeRoundTrip (unlink);
+        }
+    }
+
+    if (! chain || threadShouldExit())
+        markFailed();
+}
+
+//==============================================================================
+// 31
+void DeviceManagerThread::jobBatchSetParameter()
+{
+    if (updatePresets.isEmpty())
+        return;
+
+    const auto block = updateParameter.effectId;
+    int32_t savedPreset = 0, savedScene = 0;
+    int channels = 0;
+
+    bool chain = readPresetState (false);
+    if (chain)
+    {
+        const juce::ScopedLock sl (stateLock);
+        savedPreset = readLe32 (presetState.bytes.data() + PresetState::presetNumberOffset);
+        savedScene = readLe32 (presetState.bytes.data() + PresetState::sceneOffset);
+    }
+    if (chain)
+    {
+        BlockStatus record;
+        chain = readBlockRecord (block, record);
+        channels = readLe32 (record.bytes.data() + 24);
+    }
+
+    const int count = updatePresets.size();
+    for (int i = 0; i < count; ++i)
+    {
+        if (threadShouldExit())
+        {
+            chain = false;
+            break;
+        }
+
+        const auto preset = updatePresets[i];
+        setStatusText (juce::String::formatted ("Updating preset %0.3d (%d of %d)...", preset + presetNumberOffset, i + 1,
+                                                count));
+        if (chain)
+            chain = changePreset (preset);
+
+        int32_t savedChannel = 0;
+        if (chain)
+            chain = getBlockChannel (block, savedChannel);
+
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            if (updateChannel >= 0 && channel != updateChannel)
+                continue;
+            if (chain)
+                chain = ! threadShouldExit() && setBlockChannel (block, channel);
+            if (chain)
+                chain = sendAndWait (block, updateParameter.paramId, updateParameter.command, updateParameter.value);
+        }
+
+        if (chain)
+            chain = setBlockChannel (block, savedChannel);
+        if (chain)
+            chain = storePreset (preset);
+    }
+
+    if (chain)
+        chain = ! threadShouldExit() && changePreset (savedPreset);
+    if (chain)
+    {
+        juce::MidiMessage message, reply;
+        chain = codec.buildChangeScene (message, (uint32_t) savedScene) && requestReply (message, reply);
+    }
+
+    if (! chain || threadShouldExit())
+        markFailed();
+}
+
+//==============================================================================
+// 32
+void DeviceManagerThread::jobListPresetSceneNames()
+{
+    DeviceInfo info;
+    FirmwareVersion unused;
+    bool identified = false;
+    int32_t savedPreset = 0;
+    bool chain = false;
+
+    textResult.clear();
+    if (deviceManager != nullptr)
+    {
+        identified = deviceManager->getFirmwareInfo (unused, false) && deviceManager->getDeviceInfo (info);
+        chain = identified && deviceManager->getCurrentPresetNumber (savedPreset);
+    }
+
+    const auto count = (int) presetCountForModel (device, identified ? &info : nullptr);
+    const char* numberFormat = identified && info.presetCount > 999 ? "%04d: " : "%03d: ";
+
+    for (int preset = 0; preset < count; ++preset)
+    {
+        if (threadShouldExit())
+        {
+            chain = false;
+            break;
+        }
+
+        setStatusText (juce::String::formatted ("Reading preset-scene names %0.3d (%d of %d)...",
+                                                preset + presetNumberOffset, preset + 1, count));
+        if (chain)
+            chain = changePreset (preset);
+        if (chain)
+            chain = readPresetState (true);
+        if (! chain)
+            continue;
+
+        PresetState state;
+        {
+            const juce::ScopedLock sl (stateLock);
+            state = presetState;
+        }
+
+        const auto name = readStateName (state, PresetState::presetNameOffset);
+        if (name == emptyPresetName)
+            continue;
+
+        const auto number = readLe32 (state.bytes.data() + PresetState::presetNumberOffset) + presetNumberOffset;
+        textResult << juce::String::formatted (numberFormat, number) << name << "\n";
+
+        for (int scene = 1; scene <= numScenes; ++scene)
+        {
+            const auto sceneName = readStateName (state, PresetState::sceneNamesOffset + (size_t) (scene - 1) * nameBytes);
+            if (sceneName.isNotEmpty())
+                textResult << juce::String::formatted ("\t%d: ", scene) << sceneName << "\n";
+        }
+    }
+
+    if (chain)
+        chain = ! threadShouldExit() && changePreset (savedPreset);
+
+    if (! chain || threadShouldExit())
+        markFailed();
+}
+
+//==============================================================================
+// 34
+void DeviceManagerThread::jobReadNamModels()
+{
+    namModels.clearQuick();
+    const int count = deviceManager != nullptr ? deviceManager->getNamModelSlotCount() : 0;
+
+    ParamDefinition::Ptr names;
+    if (effectManager != nullptr)
+        names = effectManager->findParamDefinition (namPlayer1, namNamesParam);
+    if (names != nullptr)
+        names->clearValueStrings();
+
+    // One slot's record: the reply's 272 bytes when the unit answered it
+    // with status 0; the empty record otherwise, named "<UNKNOWN>" when the
+    // request went unanswered and unknownWhenUnanswered holds.
+    auto readSlot = [this] (int slot, bool unknownWhenUnanswered) {
+        auto record = makeEmptyNamModelInfo();
+
+        juce::MidiMessage message;
+        if (transport == nullptr || ! codec.buildGetNamModelInfo (message, (uint32_t) slot))
+            return record;
+
+        auto* request = new SysExRequest (message);
+        request->setTimeout (SysExRequest::defaultTimeoutMs);
+        request->setExpectedReplyCount (1);
+        const bool queued = transport->enqueue (request);
+        const auto state = queued ? waitForReply (request) : SysExRequest::timedOut;
+
+        juce::MidiMessage reply;
+        if (state == SysExRequest::complete && request->getNumReplies() > 0 && request->getReply (0, reply))
+        {
+            juce::MemoryBlock payload;
+            if (codec.readPayload (reply, payload) == 0 && payload.getSize() == (size_t) namRecordBytes)
+                std::memcpy (&record, payload.getData(), sizeof (record));
+        }
+        else if (unknownWhenUnanswered)
+        {
+            std::strncpy (record.name, "<UNKNOWN>", sizeof (record.name));
+        }
+        deleteSysExRequest (request);
+        return record;
+    };
+
+    auto add = [this] (const NamModelInfo& record) {
+        namModels.add (record);
+        if (effectManager != nullptr)
+            effectManager->addParamValueString (namPlayer1, namNamesParam, namRecordName (record));
+    };
+
+    for (int slot = 0; slot < count; ++slot)
+    {
+        if (threadShouldExit())
+        {
+            markFailed();
+            return;
+        }
+        setStatusText (juce::String::formatted ("Reading NAM Model name %d of %d...", slot + 1, count));
+        add (readSlot (slot, true));
+    }
+
+    if (threadShouldExit())
+    {
+        markFailed();
+        return;
+    }
+
+    if (deviceManager != nullptr && deviceManager->hasNamScratchpad (nullptr))
+    {
+        setStatusText ("Reading NAM Scratchpad name...");
+        add (readSlot (count, false));
+    }
+
+    if (threadShouldExit())
+        markFailed();
+}
