@@ -15,6 +15,30 @@ enum CabBankKind
     cabBankUser3 = 6       // "U3PN:"
 };
 
+constexpr int numCabBanks = 7;
+
+// What the editor shows of a bank and where its names are kept: the Cab
+// definition (a pseudo-parameter of the first Cab block) that lists the
+// bank's names and kinds, 0 for the Scratchpad, whose names the device
+// manager keeps itself.
+struct CabBankInfo
+{
+    const char* longName;
+    const char* shortName;
+    uint16_t listParam;
+};
+
+// By bank kind. Note the order of the lists: 0xFFF2 is the Legacy bank.
+inline constexpr CabBankInfo cabBankInfos[numCabBanks] = {
+    { "Factory 1", "F1", 0xFFF0 },
+    { "Factory 2", "F2", 0xFFF1 },
+    { "User 1", "U1", 0xFFF3 },
+    { "User 2", "U2", 0xFFF4 },
+    { "Legacy", "L", 0xFFF2 },
+    { "Scratchpad", "S", 0 },
+    { "User 3 (PN)", "U3PN", 0xFFF5 },
+};
+
 // The location text of a cabinet: the bank's prefix (none for an unknown
 // kind) followed by slot + 1 as four digits, so kind 2 slot 0 is "U1:0001".
 // Whatever out held before is replaced.

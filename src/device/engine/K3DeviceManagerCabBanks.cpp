@@ -15,25 +15,6 @@
 
 namespace
 {
-struct CabBankInfo
-{
-    const char* longName;
-    const char* shortName;
-    uint16_t listParam;   // the Cab definition with the bank's names (0: none)
-};
-
-// By bank index. Note the order of the lists: 0xFFF2 is the Legacy bank.
-constexpr CabBankInfo cabBanks[] = {
-    { "Factory 1", "F1", 0xFFF0 },
-    { "Factory 2", "F2", 0xFFF1 },
-    { "User 1", "U1", 0xFFF3 },
-    { "User 2", "U2", 0xFFF4 },
-    { "Legacy", "L", 0xFFF2 },
-    { "Scratchpad", "S", 0 },
-    { "User 3 (PN)", "U3PN", 0xFFF5 },
-};
-
-constexpr int numCabBanks = (int) (sizeof (cabBanks) / sizeof (cabBanks[0]));
 constexpr int itemIdsPerBank = 1024;
 constexpr int32_t unknownKind = 255;
 constexpr size_t minimumIrBytes = 2048;
@@ -83,9 +64,9 @@ bool K3DeviceManager::isKnownCabBank (int bank)
 
 ParamDefinition::Ptr K3DeviceManager::findCabBankList (int bank) const
 {
-    if (effectManager == nullptr || ! juce::isPositiveAndBelow (bank, numCabBanks) || cabBanks[bank].listParam == 0)
+    if (effectManager == nullptr || ! juce::isPositiveAndBelow (bank, numCabBanks) || cabBankInfos[bank].listParam == 0)
         return nullptr;
-    return effectManager->findParamDefinition (EffectId::firstCab, cabBanks[bank].listParam);
+    return effectManager->findParamDefinition (EffectId::firstCab, cabBankInfos[bank].listParam);
 }
 
 int K3DeviceManager::getWritableSlotCount (int bank) noexcept
@@ -105,7 +86,7 @@ bool K3DeviceManager::getCabBankName (int bank, bool shortName, juce::String& ou
 {
     if (! isKnownCabBank (bank))
         return false;
-    out = shortName ? cabBanks[bank].shortName : cabBanks[bank].longName;
+    out = shortName ? cabBankInfos[bank].shortName : cabBankInfos[bank].longName;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "device/engine/K3DeviceManagerThread.h"
 
+#include "model/CabBankKind.h"
+
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
@@ -12,26 +14,6 @@ namespace
 constexpr int cabSlotsPerBank = 1024;
 constexpr int stopWaitMs = 4000;
 
-enum CabBank
-{
-    factory1 = 0,
-    factory2 = 1,
-    user1 = 2,
-    user2 = 3,
-    legacy = 4,
-    scratchpad = 5,
-    user3 = 6,
-    numCabBanks = 7
-};
-
-// Cab definitions of effect 62 that hold the names and kinds of a user bank.
-constexpr uint16_t user1ListId = 0xFFF3;
-constexpr uint16_t user2ListId = 0xFFF4;
-constexpr uint16_t user3ListId = 0xFFF5;
-
-const char* const cabBankNames[numCabBanks] = { "Factory 1", "Factory 2", "User 1", "User 2",
-                                                "Legacy",    "Scratchpad", "User 3 (PN)" };
-
 // What a slot reads as when its name cannot be read.
 const char* const unknownCabName = "<UNKNOWN>";
 constexpr int32_t unknownCabKind = 255;
@@ -41,7 +23,7 @@ constexpr int32_t unknownCabKind = 255;
 bool hasUser2Bank (Tier3DeviceManager* manager)
 {
     auto* deviceLayer = dynamic_cast<K3DeviceManager*> (manager);
-    return deviceLayer != nullptr && deviceLayer->isRegularUserCabBank (user2);
+    return deviceLayer != nullptr && deviceLayer->isRegularUserCabBank (cabBankUser2);
 }
 
 bool inRanges (int id, std::initializer_list<std::pair<int, int>> ranges) noexcept
@@ -85,20 +67,20 @@ bool K3DeviceManagerThread::shouldReadParameter (int blockType, int paramId)
 
 void K3DeviceManagerThread::readCabNames (int bank)
 {
-    if (bank < 0 || bank >= numCabBanks || (bank == user2 && ! hasUser2Bank (deviceManager)))
+    if (bank < 0 || bank >= numCabBanks || (bank == cabBankUser2 && ! hasUser2Bank (deviceManager)))
         return;
 
     int slots = cabSlotsPerBank;
-    if (bank == legacy)
+    if (bank == cabBankLegacy)
         slots = (deviceManager != nullptr && deviceManager->hasLargeLegacyCabBank()) ? 199 : 189;
-    else if (bank == scratchpad)
+    else if (bank == cabBankScratchpad)
         slots = 16;
-    else if (bank == user3)
+    else if (bank == cabBankUser3)
         slots = 64;
 
     for (int slot = 0; slot < slots && ! threadShouldExit(); ++slot)
     {
-        setStatusText ("Reading cabinet names (" + juce::String (cabBankNames[bank])
+        setStatusText ("Reading cabinet names (" + juce::String (cabBankInfos[bank].longName)
                        + juce::String::formatted (", slot %d)...", slot + 1));
 
         CabNameEntry entry { unknownCabName, unknownCabKind };
@@ -149,15 +131,15 @@ void K3DeviceManagerThread::readAllCabNames (bool userBanks, bool scratchpadBank
 
     if (userBanks)
     {
-        refreshList (user1, user1ListId);
+        refreshList (cabBankUser1, cabBankInfos[cabBankUser1].listParam);
 
         if (withUser2)
         {
-            refreshList (user2, user2ListId);
+            refreshList (cabBankUser2, cabBankInfos[cabBankUser2].listParam);
         }
         else if (effectManager != nullptr)
         {
-            if (auto list = effectManager->findParamDefinition (EffectId::firstCab, user2ListId))
+            if (auto list = effectManager->findParamDefinition (EffectId::firstCab, cabBankInfos[cabBankUser2].listParam))
             {
                 list->clearValueStrings();
                 list->clearNumbers();
@@ -166,12 +148,12 @@ void K3DeviceManagerThread::readAllCabNames (bool userBanks, bool scratchpadBank
         }
 
         if (withUser3)
-            refreshList (user3, user3ListId);
+            refreshList (cabBankUser3, cabBankInfos[cabBankUser3].listParam);
     }
 
     if (scratchpadBank)
     {
         cabNames.clearQuick();
-        readCabNames (scratchpad);
+        readCabNames (cabBankScratchpad);
     }
 }
