@@ -1,6 +1,6 @@
 #include "model/ParamAddressFamilies.h"
 
-using namespace ParamAddress;
+using namespace ParamFamily;
 
 namespace
 {

@@ -21,7 +21,7 @@
 // and use truncating division and remainder; they do not check that the id
 // belongs to the family and always return true.
 
-namespace ParamAddress
+namespace ParamFamily
 {
 constexpr uint16_t globalEffect = 1;
 constexpr uint16_t footControllerEffect = 199;

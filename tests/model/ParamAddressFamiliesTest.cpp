@@ -166,16 +166,16 @@ TEST (ParamAddressFamilies, GlobalFamiliesRoundTripOverTheirRanges)
 
         ASSERT_TRUE (encodeSongNameParam (s, effect, param));
         EXPECT_EQ (effect, 1);
-        space.add ("song name", effect, param, ParamAddress::nameLength);
+        space.add ("song name", effect, param, ParamFamily::nameLength);
         decodeSongNameParam (param, s2);
         EXPECT_EQ (s2, s);
 
-        for (int n = 0; n < ParamAddress::songSections; ++n)
+        for (int n = 0; n < ParamFamily::songSections; ++n)
         {
             encodeSongSectionNameParam (s, n, effect, param);
-            space.add ("section name", effect, param, ParamAddress::nameLength);
+            space.add ("section name", effect, param, ParamFamily::nameLength);
             // Every id of the name decodes to the same song and section.
-            for (int i = 0; i < ParamAddress::nameLength; ++i)
+            for (int i = 0; i < ParamFamily::nameLength; ++i)
             {
                 decodeSongSectionNameParam ((uint16_t) (param + i), s2, n2);
                 EXPECT_EQ (s2, s);
@@ -200,7 +200,7 @@ TEST (ParamAddressFamilies, GlobalFamiliesRoundTripOverTheirRanges)
     {
         int l2 = -1, e2 = -1;
 
-        for (int e = 0; e < ParamAddress::setListEntries; ++e)
+        for (int e = 0; e < ParamFamily::setListEntries; ++e)
         {
             encodeSetListSongParam (l, e, effect, param);
             space.add ("set list song", effect, param);
@@ -210,7 +210,7 @@ TEST (ParamAddressFamilies, GlobalFamiliesRoundTripOverTheirRanges)
         }
 
         encodeSetListNameParam (l, effect, param);
-        space.add ("set list name", effect, param, ParamAddress::nameLength);
+        space.add ("set list name", effect, param, ParamFamily::nameLength);
         decodeSetListNameParam (param, l2);
         EXPECT_EQ (l2, l);
     }
@@ -228,7 +228,7 @@ TEST (ParamAddressFamilies, PresetPkFamiliesTileTheirBlockWithoutOverlap)
 
     for (bool tap : { true, false })
     {
-        for (int w = 0; w < ParamAddress::presetSwitches; ++w)
+        for (int w = 0; w < ParamFamily::presetSwitches; ++w)
         {
             int w2 = -1;
 
@@ -246,14 +246,14 @@ TEST (ParamAddressFamilies, PresetPkFamiliesTileTheirBlockWithoutOverlap)
             encodePresetSwitchDisplayFuncParam (tap, w, effect, param);
             space.add ("P3", effect, param);
 
-            for (int i = 0; i < ParamAddress::switchValues; ++i)
+            for (int i = 0; i < ParamFamily::switchValues; ++i)
             {
                 encodePresetSwitchValueParam (tap, w, i, effect, param);
                 space.add ("P4", effect, param);
             }
 
             encodePresetSwitchCustomLabelParam (tap, w, effect, param);
-            space.add ("P5", effect, param, ParamAddress::customLabelLength);
+            space.add ("P5", effect, param, ParamFamily::customLabelLength);
 
             for (int k = 1; k <= 4; ++k)
             {
@@ -265,8 +265,8 @@ TEST (ParamAddressFamilies, PresetPkFamiliesTileTheirBlockWithoutOverlap)
         }
     }
 
-    for (int y = 0; y < ParamAddress::layouts; ++y)
-        for (int w = 0; w < ParamAddress::layoutSwitches; ++w)
+    for (int y = 0; y < ParamFamily::layouts; ++y)
+        for (int w = 0; w < ParamFamily::layoutSwitches; ++w)
         {
             int y2 = -1, w2 = -1;
             encodePresetSwitchOverrideParam (y, w, effect, param);
@@ -276,7 +276,7 @@ TEST (ParamAddressFamilies, PresetPkFamiliesTileTheirBlockWithoutOverlap)
             EXPECT_EQ (w2, w);
         }
 
-    for (int w = 0; w < ParamAddress::presetSwitches; ++w)
+    for (int w = 0; w < ParamFamily::presetSwitches; ++w)
     {
         encodePresetSwitchRingColourParam (w, effect, param);
         space.add ("P7", effect, param);
@@ -300,9 +300,9 @@ TEST (ParamAddressFamilies, FootControllerFamiliesTileTheirBlockWithoutOverlap)
     uint16_t effect = 0, param = 0;
     AddressSpace space;
 
-    for (int y = 0; y < ParamAddress::layouts; ++y)
+    for (int y = 0; y < ParamFamily::layouts; ++y)
     {
-        for (int w = 0; w < ParamAddress::layoutSwitches; ++w)
+        for (int w = 0; w < ParamFamily::layoutSwitches; ++w)
         {
             for (bool tap : { true, false })
             {
@@ -325,7 +325,7 @@ TEST (ParamAddressFamilies, FootControllerFamiliesTileTheirBlockWithoutOverlap)
                 encodeLayoutSwitchDisplayFuncParam (tap, y, w, effect, param);
                 space.add (tap ? "F3 tap" : "F3 hold", effect, param);
 
-                for (int i = 0; i < ParamAddress::switchValues; ++i)
+                for (int i = 0; i < ParamFamily::switchValues; ++i)
                 {
                     encodeLayoutSwitchValueParam (tap, y, w, i, effect, param);
                     space.add (tap ? "F4 tap" : "F4 hold", effect, param);
@@ -336,7 +336,7 @@ TEST (ParamAddressFamilies, FootControllerFamiliesTileTheirBlockWithoutOverlap)
                 }
 
                 encodeLayoutSwitchCustomLabelParam (tap, y, w, effect, param);
-                space.add (tap ? "F6 tap" : "F6 hold", effect, param, ParamAddress::customLabelLength);
+                space.add (tap ? "F6 tap" : "F6 hold", effect, param, ParamFamily::customLabelLength);
 
                 for (int k = 1; k <= 4; ++k)
                 {
@@ -353,12 +353,12 @@ TEST (ParamAddressFamilies, FootControllerFamiliesTileTheirBlockWithoutOverlap)
 
         int y2 = -1;
         encodeLayoutNameParam (y, effect, param);
-        space.add ("F5", effect, param, ParamAddress::layoutNameLength);
+        space.add ("F5", effect, param, ParamFamily::layoutNameLength);
         decodeLayoutNameParam (param, y2);
         EXPECT_EQ (y2, y);
     }
 
-    for (int w = 0; w < ParamAddress::layoutSwitches; ++w)
+    for (int w = 0; w < ParamFamily::layoutSwitches; ++w)
     {
         int w2 = -1;
         encodeSwitchTextParam (w, effect, param);

@@ -20,17 +20,11 @@
 #include "device/engine/Tier3DeviceManager.h"
 
 #include "model/EffectIdentifiers.h"
+#include "model/ParamAddressFamilies.h"
 
 #include <array>
 #include <functional>
 #include <utility>
-
-// The layout-link and view-link address families of the model
-// (model/ParamAddressFamilies.h). That header's constants namespace shares
-// its name with the ParamAddress record this worker includes, so the two
-// encoders are declared here.
-bool getPkSwitchParamId2 (bool tap, int layout, int layoutSwitch, int link, uint16_t& effectId, uint16_t& paramId) noexcept;
-bool getPkSwitchParamId (bool tap, int layout, int layoutSwitch, int link, uint16_t& effectId, uint16_t& paramId) noexcept;
 
 namespace
 {
