@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/link/K3ComponentComm.h"
+
 #include "device/link/DeviceMessageCodec.h"
 #include "device/link/IdentificationMessages.h"
 
@@ -85,8 +87,10 @@ private:
 };
 
 // The scan the application makes: asks each unit found for its name (the
-// Global block's name parameter) through its own codec and transport.
-class Tier3DeviceEnumeratorThread : public DeviceEnumeratorThread
+// Global block's name parameter) through its own transport, building the
+// query with the communication mixin's codec.
+class Tier3DeviceEnumeratorThread : public DeviceEnumeratorThread,
+                                    public K3ComponentComm
 {
 public:
     static constexpr uint16_t globalBlock = 1;
@@ -99,5 +103,4 @@ public:
 
 private:
     MidiProcessing* ownTransport = nullptr;
-    DeviceMessageCodec codec;
 };
