@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "device/engine/DeviceManagerThread.h"
+#include "device/engine/PresetBundleThread.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExRequest.h"
 #include "library/PresetBundle.h"
@@ -163,7 +164,7 @@ void Tier3DeviceManager::resetDeviceState()
 
 void Tier3DeviceManager::stopThreads()
 {
-    for (auto* thread : { pollingThread.get(), workerThread.get(), bundleThread.get() })
+    for (DeviceManagerThread* thread : { pollingThread.get(), workerThread.get(), static_cast<DeviceManagerThread*> (bundleThread.get()) })
         if (thread != nullptr)
             thread->signalThreadShouldExit();
 

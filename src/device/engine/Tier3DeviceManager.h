@@ -30,6 +30,7 @@ class PresetTranslatorTier3;
 class PresetConverter;
 class DeviceLock;
 class DeviceManagerThread;
+class PresetBundleThread;
 class PresetBundle;
 class QVLProgressBar;
 struct PkSwitchCategory;
@@ -143,6 +144,9 @@ public:
     // [47] Makes a worker thread, not yet started (device layer).
     virtual std::unique_ptr<DeviceManagerThread> createWorkerThread (const FirmwareVersion& device,
                                                                      const juce::String& threadName) = 0;
+    // Makes the preset-bundle thread, not yet started; none here: the bundle
+    // steps then fail their operation with an alert.
+    virtual std::unique_ptr<PresetBundleThread> createBundleThread (const FirmwareVersion& device);
     // [48] The reply dispatcher: handles at most one answered request.
     virtual void handleReply();
     // [49] Marks the effect instances that the unit offers (adds to the flags).
@@ -398,6 +402,9 @@ protected:
     bool executeWorkerStep (PresetStateMachine& operation, int32_t step, bool idle);
     // Starts the transfer of the operation's data (nothing for empty data).
     void startDataTransfer (const juce::MemoryBlock& data);
+    // The bundle steps: the bundle thread imports presetBundle into the unit,
+    // or exports the unit's preset into it. idle as above.
+    void executeBundleStep (PresetStateMachine& operation, bool exportToFile, bool idle);
 
     MidiProcessing* transport = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;
@@ -483,10 +490,13 @@ protected:
         refused    // the data could not be loaded or started
     };
     TransferOutcome transferOutcome = TransferOutcome::none;
+    // Set by a step that failed its operation and already told the user
+    // why: the tick then shows no time-out alert for that operation.
+    bool failureAlertShown = false;
 
     std::unique_ptr<DeviceManagerThread> pollingThread;
     std::unique_ptr<DeviceManagerThread> workerThread;
-    std::unique_ptr<DeviceManagerThread> bundleThread;
+    std::unique_ptr<PresetBundleThread> bundleThread;
 
     juce::CriticalSection nameLock;
     juce::CriticalSection translatorLock;

@@ -6,6 +6,7 @@
 
 #include "app/GlobalConfiguration.h"
 #include "device/engine/DeviceManagerThread.h"
+#include "device/engine/PresetBundleThread.h"
 #include "device/engine/StepNames.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/IdentificationMessages.h"
@@ -501,7 +502,19 @@ void Tier3DeviceManager::tick (bool abort)
             bool abortEntry = true;
             if (entry->getCurrentStep() != 0)
             {
-                if (workerThread != nullptr)
+                // A bundle job stops and goes with its operation: a thread
+                // left behind would be collected by the next bundle
+                // operation as if it were that operation's own.
+                if (bundleThread != nullptr)
+                {
+                    if (bundleThread->isThreadRunning())
+                    {
+                        bundleThread->signalThreadShouldExit();
+                        bundleThread->stopThread (bundleThreadStopWaitMs);
+                    }
+                    bundleThread.reset();
+                }
+                else if (workerThread != nullptr)
                 {
                     if (workerThread->isThreadRunning())
                     {
@@ -561,10 +574,14 @@ void Tier3DeviceManager::tick (bool abort)
                 }
                 else if (result == resultFailed && reports)
                 {
-                    UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
-                                                    buildTimeoutAlertText (name, finalStep));
+                    // A step that explained its failure already gets no
+                    // second, misleading time-out alert.
+                    if (! failureAlertShown)
+                        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                        buildTimeoutAlertText (name, finalStep));
                     postEvent (abortedEvent, 0, 0);
                 }
+                failureAlertShown = false;
             }
         }
     }

@@ -131,6 +131,14 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
     }
 
     //==========================================================================
+    // Bundle steps: import (28) and export (29) on the bundle thread.
+    if (step == 28 || step == 29)
+    {
+        executeBundleStep (operation, step == 29, idle);
+        return true;
+    }
+
+    //==========================================================================
     // Worker steps.
     const auto* entry = findWorkerStep (step);
     if (entry == nullptr)

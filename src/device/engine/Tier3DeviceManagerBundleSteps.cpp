@@ -1,0 +1,90 @@
+// The bundle steps: "Import Preset Bundle" and "Export Preset Bundle" run
+// their work on the preset-bundle thread, made for the step and deleted once
+// its job has ended, in the same way as the worker steps.
+#include "device/engine/Tier3DeviceManager.h"
+
+#include "device/engine/PresetBundleThread.h"
+#include "library/PresetBundle.h"
+#include "platform/UserPrompts.h"
+
+namespace
+{
+constexpr int32_t resultFailed = 4;
+}
+
+std::unique_ptr<PresetBundleThread> Tier3DeviceManager::createBundleThread (const FirmwareVersion&)
+{
+    return nullptr;
+}
+
+void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool exportToFile, bool idle)
+{
+    if (! idle)
+        return;
+
+    if (bundleThread == nullptr)
+    {
+        bundleThread = createBundleThread (firmwareVersion);
+        if (bundleThread == nullptr)
+        {
+            // Without a bundle thread nothing moves: say so, rather than let
+            // the operation pass as done or blame the connection.
+            UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                            exportToFile
+                                                ? "Unable to export the preset bundle: preset bundles cannot be "
+                                                  "transferred by this version of Tarqon-Edit III."
+                                                : "Unable to import the preset bundle: preset bundles cannot be "
+                                                  "transferred by this version of Tarqon-Edit III.");
+            failureAlertShown = true;
+            operation.hold = false;
+            operation.finish (resultFailed);
+            return;
+        }
+
+        if (! bundleThread->isThreadRunning())
+        {
+            bundleThread->setExportMode (exportToFile);
+            if (exportToFile)
+                bundleThread->prepareExportBundle();
+            else if (presetBundle != nullptr)
+                bundleThread->setBundle (*presetBundle);
+            else
+                bundleThread->setBundle (PresetBundle());
+
+            if (! bundleThread->startOperation (PresetBundleThread::bundleOperation, 0))
+            {
+                // Never ran: nothing was done, and nothing is taken from it.
+                bundleThread.reset();
+                operation.hold = false;
+                operation.finish (resultFailed);
+                return;
+            }
+        }
+    }
+
+    if (bundleThread->isThreadRunning())
+    {
+        juce::String status;
+        bundleThread->getStatusText (status);
+        operation.setStatusText (status);
+        operation.hold = true;
+        return;
+    }
+
+    // The job has ended: an export's bundle, then the thread goes.
+    if (exportToFile)
+    {
+        if (presetBundle == nullptr)
+            presetBundle = std::make_unique<PresetBundle>();
+        bundleThread->getBundle (*presetBundle);
+    }
+
+    const bool failed = bundleThread->hasFailed();
+    bundleThread.reset();
+    operation.hold = false;
+
+    // A bundle that could not be moved whole fails its operation, so that
+    // the user is told instead of seeing it pass as done.
+    if (failed)
+        operation.finish (resultFailed);
+}
