@@ -8,6 +8,19 @@
 // its entry name in the archive and its SysEx data.
 struct BundleFileEntry
 {
+    BundleFileEntry() = default;
+    BundleFileEntry (const BundleFileEntry&) = default;
+    // Copies the bytes with replaceAll: the block's own assignment copies
+    // from a null pointer when the source is empty.
+    BundleFileEntry& operator= (const BundleFileEntry& other)
+    {
+        location = other.location;
+        name = other.name;
+        file = other.file;
+        data.replaceAll (other.data.getData(), other.data.getSize());
+        return *this;
+    }
+
     uint32_t location = 0;
     juce::String name;
     juce::String file;

@@ -67,7 +67,8 @@ juce::MidiMessage envelope (const Reply& r)
     d.value = r.value;
     d.status = r.status;
     d.payloadLength = (int32_t) r.payload.size();
-    std::memcpy (d.payload, r.payload.data(), r.payload.size());
+    if (! r.payload.empty())
+        std::memcpy (d.payload, r.payload.data(), r.payload.size());
     DeviceMessageCodec codec;
     juce::MidiMessage message;
     EXPECT_TRUE (codec.encodeParamRequest (&message, &d));
