@@ -54,23 +54,6 @@ public:
 class UpdaterCommTest : public enginetest::EngineFixture
 {
 protected:
-    // The manual clock stays installed until the transport thread has been
-    // stopped with the application: that thread reads it throughout.
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        scopedClock.reset();
-    }
-
-    ManualProgramClock& useManualClock()
-    {
-        scopedClock.emplace (manualClock);
-        return manualClock;
-    }
-
-    ManualProgramClock manualClock;
-    std::optional<ScopedProgramClock> scopedClock;
-
     bool settle (RecordingComm& comm, int deadlineMs = 10000)
     {
         return testsupport::pumpUntil ([&] {

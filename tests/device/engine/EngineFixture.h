@@ -13,11 +13,13 @@
 #include "device/link/MidiProcessing.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/MidiDevices.h"
+#include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 #include "sim/SimulatedUnit.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +82,9 @@ protected:
         for (auto folder : { "/var/tmp", "/tmp" })
             juce::File (folder).getChildFile (deviceLockName (16, portName, portName)).deleteFile();
         unit.reset();
+        // The manual clock stays installed until the transport thread has
+        // been stopped with the application: that thread reads it throughout.
+        scopedClock.reset();
         TempHomeTest::TearDown();
     }
 
@@ -110,6 +115,16 @@ protected:
     std::unique_ptr<SimulatedUnit> unit;
     std::unique_ptr<testsupport::TestApplication> app;
     K3DeviceManager* manager = nullptr;
+
+    // From here on the program reads the manual clock, for the rest of the test.
+    ManualProgramClock& useManualClock()
+    {
+        scopedClock.emplace (manualClock);
+        return manualClock;
+    }
+
+    ManualProgramClock manualClock;
+    std::optional<ScopedProgramClock> scopedClock;
 };
 }
 

@@ -105,23 +105,6 @@ public:
 class K3ComponentCommTest : public enginetest::EngineFixture
 {
 protected:
-    // The manual clock stays installed until the transport thread has been
-    // stopped with the application: that thread reads it throughout.
-    void TearDown() override
-    {
-        EngineFixture::TearDown();
-        scopedClock.reset();
-    }
-
-    ManualProgramClock& useManualClock()
-    {
-        scopedClock.emplace (manualClock);
-        return manualClock;
-    }
-
-    ManualProgramClock manualClock;
-    std::optional<ScopedProgramClock> scopedClock;
-
     Tier3GlobalConfiguration& settings() { return *app->get().getConfiguration(); }
 
     // Runs the page's timer until the condition holds.
