@@ -1,3 +1,4 @@
+#include "sim/SimBlockDumpFrames.h"
 #include "sim/SimDumpAssembly.h"
 #include "sim/SimHandlers.h"
 
@@ -12,11 +13,7 @@
 // does not hold the block, 3 when the words do not fit the block.
 namespace
 {
-constexpr uint8_t requestFunction = 0x1F;
-constexpr uint8_t headerFunction = 0x74;
-constexpr uint8_t dataFunction = 0x75;
-constexpr uint8_t endFunction = 0x76;
-constexpr size_t wordsPerMessage = 256;
+using namespace SimBlockDump;
 
 struct BlockUpload : SimDumpAssembly {};
 }
@@ -33,18 +30,7 @@ void registerBlockDumpHandlers (SimHandlerTable& table)
             return;
         }
 
-        ctx.reply (SimFrameWriter (ctx.model(), headerFunction)
-                       .septets (id, 2).septets (static_cast<uint32_t> (words.size()), 2).finish());
-        for (size_t start = 0; start < words.size(); start += wordsPerMessage)
-        {
-            const size_t count = std::min (words.size() - start, wordsPerMessage);
-            SimFrameWriter w (ctx.model(), dataFunction);
-            w.septets (static_cast<uint32_t> (count), 2);
-            for (size_t i = 0; i < count; ++i)
-                w.word16 (words[start + i]);
-            ctx.reply (w.finish());
-        }
-        ctx.reply (SimFrameWriter (ctx.model(), endFunction).finish());
+        SimBlockDump::reply (ctx, id, words);
     });
 
     table.setRawHandler (headerFunction, [] (SimContext& ctx, const SimFrame& frame) {

@@ -1,3 +1,4 @@
+#include "sim/SimBlockDumpFrames.h"
 #include "sim/SimDumpAssembly.h"
 #include "sim/SimHandlers.h"
 #include "sim/SimModifiers.h"
@@ -43,11 +44,7 @@ int SimModifiers::attach (int effectId, int paramId)
 
 namespace
 {
-constexpr uint8_t requestFunction = 0x1F;
-constexpr uint8_t headerFunction = 0x74;
-constexpr uint8_t dataFunction = 0x75;
-constexpr uint8_t endFunction = 0x76;
-constexpr size_t wordsPerMessage = 256;
+using namespace SimBlockDump;
 
 constexpr size_t uploadSize = 8192;
 constexpr size_t uploadPiece = 1024;
@@ -99,19 +96,7 @@ void registerModifierDumps (SimHandlerTable& table)
             return true;
         }
 
-        const auto& words = slot->values;
-        ctx.reply (SimFrameWriter (ctx.model(), headerFunction)
-                       .septets (static_cast<uint32_t> (id), 2).septets (static_cast<uint32_t> (words.size()), 2).finish());
-        for (size_t start = 0; start < words.size(); start += wordsPerMessage)
-        {
-            const size_t n = std::min (words.size() - start, wordsPerMessage);
-            SimFrameWriter w (ctx.model(), dataFunction);
-            w.septets (static_cast<uint32_t> (n), 2);
-            for (size_t i = 0; i < n; ++i)
-                w.word16 (words[start + i]);
-            ctx.reply (w.finish());
-        }
-        ctx.reply (SimFrameWriter (ctx.model(), endFunction).finish());
+        SimBlockDump::reply (ctx, static_cast<uint32_t> (id), slot->values);
         return true;
     });
 
