@@ -39,21 +39,6 @@ bool acceptsDumpsOf (uint8_t connected, uint8_t model) noexcept
         default: return false;
     }
 }
-
-// Without a translator a dump of another model cannot be made fit for the
-// unit. The user learns so; a worker thread hands the box to the message
-// thread rather than waiting on it.
-void showConversionRefused()
-{
-    auto show = [] {
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
-                                        "Import Preset Error: Unable to convert preset data.");
-    };
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        show();
-    else
-        juce::MessageManager::callAsync (show);
-}
 }
 
 void Tier3DeviceManager::setPresetConverter (PresetConverter* converter)
@@ -93,9 +78,9 @@ bool Tier3DeviceManager::convertPresetForDevice (juce::MemoryBlock& dump)
         }
     }
 
-    // Sending the dump unconverted would give the unit a preset of another
-    // model: refuse it.
-    showConversionRefused();
+    // Without a translator the dump cannot be made fit for the unit, and
+    // sending it unconverted would give the unit a preset of another model:
+    // refuse it. The caller tells the user, in the words of its own task.
     return false;
 }
 

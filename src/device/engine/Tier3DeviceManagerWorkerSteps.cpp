@@ -114,14 +114,16 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
 
         if (step == 32)
         {
-            if (! convertPresetForDevice (operation.data))
+            // Nothing is sent, so the paste has not happened: the operation
+            // fails, with this alert in place of the time-out alert.
+            const bool converted = convertPresetForDevice (operation.data);
+            if (! converted
+                || ! rewritePresetDumpHeader (operation.dumpLocationA, operation.dumpLocationB, operation.data))
             {
-                showImportAlert ("Import Preset Error: Unable to convert preset data.");
-                return true;
-            }
-            if (! rewritePresetDumpHeader (operation.dumpLocationA, operation.dumpLocationB, operation.data))
-            {
-                showImportAlert ("Import Preset Error: Unable to set destination preset number.");
+                showImportAlert (converted ? "Import Preset Error: Unable to set destination preset number."
+                                           : "Import Preset Error: Unable to convert preset data.");
+                failureAlertShown = true;
+                operation.finish (resultFailed);
                 return true;
             }
         }

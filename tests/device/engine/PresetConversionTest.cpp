@@ -105,27 +105,22 @@ TEST_F (PresetConversionTest, ADumpOfTheUnitsOwnModelPassesUnchanged)
     EXPECT_TRUE (prompts.getShown().empty());
 }
 
-TEST_F (PresetConversionTest, ADumpOfAnotherFamilyModelIsRefusedWithAnAlertWhileThereIsNoTranslator)
+TEST_F (PresetConversionTest, ADumpOfAnotherFamilyModelIsRefusedWhileThereIsNoTranslator)
 {
+    // Refused, untouched and silent: the caller tells the user (a paste
+    // shows its own alert), so the user is not told twice.
     for (uint8_t model : { uint8_t (17), uint8_t (18) })
     {
-        prompts.clearShown();
         auto dump = makeDump (model, 127, 127);
         const auto before = bytesOf (dump);
 
         EXPECT_FALSE (manager.convertPresetForDevice (dump)) << int (model);
         EXPECT_EQ (bytesOf (dump), before) << int (model);
-
-        const auto shown = prompts.getShown();
-        ASSERT_EQ (shown.size(), 1u) << int (model);
-        EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
-        EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
-        EXPECT_EQ (shown[0].title, "Tarqon-Edit III");
-        EXPECT_EQ (shown[0].text, "Import Preset Error: Unable to convert preset data.");
     }
+    EXPECT_TRUE (prompts.getShown().empty());
 }
 
-TEST_F (PresetConversionTest, AWorkerThreadsRefusalIsShownOnTheMessageThread)
+TEST_F (PresetConversionTest, AWorkerThreadsRefusalAnswersFalseAndShowsNothing)
 {
     auto dump = makeDump (17, 127, 127);
     bool result = true;
@@ -133,8 +128,8 @@ TEST_F (PresetConversionTest, AWorkerThreadsRefusalIsShownOnTheMessageThread)
     worker.join();
 
     EXPECT_FALSE (result);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShown().empty(); }, 5000));
-    EXPECT_EQ (prompts.getShownTexts(), juce::StringArray ("Import Preset Error: Unable to convert preset data."));
+    testsupport::pumpPending();
+    EXPECT_TRUE (prompts.getShown().empty());
 }
 
 TEST_F (PresetConversionTest, DumpsThatCannotBeForTheUnitAreRefusedWithoutAlert)

@@ -139,6 +139,29 @@ TEST_F (WorkerStepsTest, APresetThatCannotBeConvertedShowsOneAlertAndSendsNothin
 
     EXPECT_EQ (prompts.getShownTexts(), juce::StringArray ("Import Preset Error: Unable to convert preset data."));
     EXPECT_EQ (unit->countReceived (presetHeaderFunction), 0);
+    EXPECT_EQ (resultOf (OperationId::pastePreset), resultFailed);
+}
+
+TEST_F (WorkerStepsTest, APresetOfAnotherModelFailsThePasteWithOneAlertWhileNothingTranslatesIt)
+{
+    auto words = storedImage (9);
+    ASSERT_FALSE (words.empty());
+    const auto before = storedImage (3);
+    auto file = presetSyxFile (words, 1, 77);
+    // The same preset as a sibling model made it.
+    auto* bytes = static_cast<uint8_t*> (file.getData());
+    for (size_t i = 0; i + 5 < file.getSize(); ++i)
+        if (bytes[i] == 0xF0)
+            bytes[i + 4] = 17;
+    unit->clearLog();
+
+    ASSERT_TRUE (manager->queuePastePreset (0, 3, &file));
+    ASSERT_TRUE (runUntilIdle());
+
+    EXPECT_EQ (resultOf (OperationId::pastePreset), resultFailed);
+    EXPECT_EQ (prompts.getShownTexts(), juce::StringArray ("Import Preset Error: Unable to convert preset data."));
+    EXPECT_EQ (unit->countReceived (presetHeaderFunction), 0);
+    EXPECT_EQ (storedImage (3), before);
 }
 
 TEST_F (WorkerStepsTest, ImportUserCabThenExportGivesBackTheSameWords)
