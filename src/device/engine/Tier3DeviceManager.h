@@ -393,6 +393,11 @@ public:
     DeviceManagerThread* getPollingThread() const noexcept { return pollingThread.get(); }
 
 protected:
+    // Queues the operation of a request and hands it back for its work
+    // fields; null, with nothing changed, while it is queued or running or
+    // when the request is refused.
+    PresetStateMachine* beginRequest (OperationId id, bool refused = false);
+
     // Configures the 62 operations (the constructor's last step).
     void setUpOperations();
 

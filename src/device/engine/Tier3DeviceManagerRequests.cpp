@@ -48,6 +48,18 @@ int32_t readInt32 (const uint8_t* bytes) noexcept
 }
 }
 
+// The operation queued for a request, ready for its work fields; none when
+// it is queued or running already or the request's arguments are refused.
+PresetStateMachine* Tier3DeviceManager::beginRequest (OperationId id, bool refused)
+{
+    auto& operation = getOperation (id);
+    if (operation.isRunning() || refused)
+        return nullptr;
+
+    queueOperation (&operation);
+    return &operation;
+}
+
 //==============================================================================
 // The preset and its scenes.
 
@@ -91,31 +103,25 @@ void Tier3DeviceManager::queueRevertPreset()
 
 void Tier3DeviceManager::queueClearPreset()
 {
-    auto& operation = getOperation (OperationId::clearPreset);
-    if (operation.isRunning())
-        return;
-
-    queueOperation (&operation);
+    beginRequest (OperationId::clearPreset);
 }
 
 void Tier3DeviceManager::queueSetPresetName (const juce::String& name)
 {
-    auto& operation = getOperation (OperationId::setPresetName);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::setPresetName);
+    if (operation == nullptr)
         return;
 
-    queueOperation (&operation);
-    operation.text = name;
+    operation->text = name;
 }
 
 void Tier3DeviceManager::queueSavePreset (int preset)
 {
-    auto& operation = getOperation (OperationId::savePreset);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::savePreset);
+    if (operation == nullptr)
         return;
 
-    queueOperation (&operation);
-    operation.number = preset;
+    operation->number = preset;
 
     // The saved slot now holds the current preset: its name goes into the
     // cached name list. Without a state taken over there is no name to give,
@@ -138,28 +144,26 @@ bool Tier3DeviceManager::queueFileOperation (int kind)
         default: return false;
     }
 
-    auto& operation = getOperation (id);
-    if (operation.isRunning())
+    auto* operation = beginRequest (id);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.dumpLocationA = currentPresetLocation;
-    operation.dumpLocationB = currentPresetLocation;
+    operation->dumpLocationA = currentPresetLocation;
+    operation->dumpLocationB = currentPresetLocation;
     return true;
 }
 
 bool Tier3DeviceManager::queuePastePreset (int bank, int index, const juce::MemoryBlock* presetData)
 {
-    auto& operation = getOperation (OperationId::pastePreset);
-    if (operation.isRunning() || presetData == nullptr || presetData->isEmpty())
+    auto* operation = beginRequest (OperationId::pastePreset, presetData == nullptr || presetData->isEmpty());
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.dumpLocationA = (uint16_t) (bank & 0xFF);
-    operation.dumpLocationB = (uint16_t) (index & 0xFF);
-    operation.data = *presetData;
+    operation->dumpLocationA = (uint16_t) (bank & 0xFF);
+    operation->dumpLocationB = (uint16_t) (index & 0xFF);
+    operation->data = *presetData;
     // The transfer's own progress shows.
-    operation.fixedProgress = false;
+    operation->fixedProgress = false;
     return true;
 }
 
@@ -182,81 +186,70 @@ bool Tier3DeviceManager::queueImportPresetBundle (const PresetBundle* bundle)
 
 void Tier3DeviceManager::queueChangeScene (int scene)
 {
-    auto& operation = getOperation (OperationId::changeScene);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::changeScene);
+    if (operation == nullptr)
         return;
 
-    queueOperation (&operation);
-    operation.number = scene;
+    operation->number = scene;
 }
 
 void Tier3DeviceManager::queueSetSceneName (int scene, const juce::String& name)
 {
-    auto& operation = getOperation (OperationId::setSceneName);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::setSceneName);
+    if (operation == nullptr)
         return;
 
-    queueOperation (&operation);
-    operation.number = scene;
-    operation.text = name;
+    operation->number = scene;
+    operation->text = name;
 }
 
 bool Tier3DeviceManager::queueCopyScene (int sourceScene, int destinationMask)
 {
-    auto& operation = getOperation (OperationId::copyScene);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::copyScene);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = (int32_t) (((uint32_t) destinationMask << 16) | ((uint32_t) sourceScene & 0xFFFF));
+    operation->argument = (int32_t) (((uint32_t) destinationMask << 16) | ((uint32_t) sourceScene & 0xFFFF));
     return true;
 }
 
 bool Tier3DeviceManager::queueSwapScenes (int sceneA, int sceneB)
 {
-    auto& operation = getOperation (OperationId::swapScenes);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::swapScenes);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = (int32_t) (((uint32_t) sceneB << 16) | ((uint32_t) sceneA & 0xFFFF));
+    operation->argument = (int32_t) (((uint32_t) sceneB << 16) | ((uint32_t) sceneA & 0xFFFF));
     return true;
 }
 
 bool Tier3DeviceManager::queueSetTempo (int tempo)
 {
-    auto& operation = getOperation (OperationId::setTempo);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::setTempo);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
     // Only the low 16 bits count, read unsigned.
-    operation.tempo = (float) (uint16_t) (tempo & 0xFFFF);
+    operation->tempo = (float) (uint16_t) (tempo & 0xFFFF);
     return true;
 }
 
 bool Tier3DeviceManager::queueListPresetSceneNames()
 {
-    auto& operation = getOperation (OperationId::listPresetSceneNames);
-    if (operation.isRunning())
-        return false;
-
-    queueOperation (&operation);
-    return true;
+    return beginRequest (OperationId::listPresetSceneNames) != nullptr;
 }
 
 bool Tier3DeviceManager::queueBatchSetBlockParameter (const juce::Array<int32_t>& presets, int number,
                                                       const ParamAddress& address, float value)
 {
-    auto& operation = getOperation (OperationId::batchSetBlockParameter);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::batchSetBlockParameter);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.presetList = presets;
-    operation.number = number;
-    operation.paramAddress = address;
-    operation.paramAddress.value = value;
+    operation->presetList = presets;
+    operation->number = number;
+    operation->paramAddress = address;
+    operation->paramAddress.value = value;
     return true;
 }
 
@@ -265,14 +258,13 @@ bool Tier3DeviceManager::queueBatchSetBlockParameter (const juce::Array<int32_t>
 
 bool Tier3DeviceManager::queueDeleteBlock (int position)
 {
-    auto& operation = getOperation (OperationId::deleteBlock);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::deleteBlock);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.itemList.add (position);
-    operation.loopLimit = 1;
-    operation.position = position;
+    operation->itemList.add (position);
+    operation->loopLimit = 1;
+    operation->position = position;
     return true;
 }
 
@@ -349,163 +341,146 @@ bool Tier3DeviceManager::queueBypassBlock (int blockId, int value, bool allScene
         return true;
     }
 
-    auto& operation = getOperation (OperationId::bypassBlock);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::bypassBlock);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.blockId = blockIdOf (blockId);
-    operation.number = value;
+    operation->blockId = blockIdOf (blockId);
+    operation->number = value;
     return true;
 }
 
 bool Tier3DeviceManager::queueSetChannel (int blockId, int channel, bool allScenes)
 {
-    auto& operation = getOperation (allScenes ? OperationId::setChannelInAllScenes : OperationId::setChannel);
-    if (operation.isRunning() || isRefusedBlockId (blockId))
+    auto* operation = beginRequest (allScenes ? OperationId::setChannelInAllScenes : OperationId::setChannel, isRefusedBlockId (blockId));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
     if (allScenes)
-        operation.argument = packChannelAndBlock (channel, blockId);
+        operation->argument = packChannelAndBlock (channel, blockId);
     else
-        operation.channelList.add ({ blockIdOf (blockId), channel });
+        operation->channelList.add ({ blockIdOf (blockId), channel });
     return true;
 }
 
 bool Tier3DeviceManager::queueCopyChannel (int blockId, int channelA, int channelB)
 {
-    auto& operation = getOperation (OperationId::copyChannel);
-    if (operation.isRunning() || isRefusedBlockId (blockId))
+    auto* operation = beginRequest (OperationId::copyChannel, isRefusedBlockId (blockId));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.blockId = blockIdOf (blockId);
-    operation.copyBlockId = blockIdOf (blockId);
-    operation.copyChannelA = channelA;
-    operation.copyChannelB = channelB;
+    operation->blockId = blockIdOf (blockId);
+    operation->copyBlockId = blockIdOf (blockId);
+    operation->copyChannelA = channelA;
+    operation->copyChannelB = channelB;
     return true;
 }
 
 bool Tier3DeviceManager::queueMoveBlock (int position, int direction, int count)
 {
-    auto& operation = getOperation (OperationId::moveBlock);
     // A loop runs its body at least once: a count below 1 would move the
     // block by one cell all the same.
-    if (operation.isRunning() || count < 1)
+    auto* operation = beginRequest (OperationId::moveBlock, count < 1);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.position = position;
-    operation.number = direction;
-    operation.loopLimit = count;
+    operation->position = position;
+    operation->number = direction;
+    operation->loopLimit = count;
     return true;
 }
 
 bool Tier3DeviceManager::queueSwapBlocks (int blockId, int positionA, int positionB, int flag)
 {
-    auto& operation = getOperation (OperationId::swapBlocks);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::swapBlocks);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.blockId = blockIdOf (blockId);
-    operation.itemList.add (positionA);
-    operation.itemList.add (positionB);
-    operation.swapChannel = (uint8_t) (flag & 0xFF);
+    operation->blockId = blockIdOf (blockId);
+    operation->itemList.add (positionA);
+    operation->itemList.add (positionB);
+    operation->swapChannel = (uint8_t) (flag & 0xFF);
     return true;
 }
 
 bool Tier3DeviceManager::queueResetBlock (int blockId)
 {
-    auto& operation = getOperation (OperationId::resetBlock);
-    if (operation.isRunning() || isRefusedBlockId (blockId))
+    auto* operation = beginRequest (OperationId::resetBlock, isRefusedBlockId (blockId));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.blockId = blockIdOf (blockId);
+    operation->blockId = blockIdOf (blockId);
     return true;
 }
 
 bool Tier3DeviceManager::queueBlockConnect (const juce::Array<uint64_t>& connections)
 {
-    auto& operation = getOperation (OperationId::blockConnect);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::blockConnect);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.connectionList = connections;
+    operation->connectionList = connections;
     return true;
 }
 
 bool Tier3DeviceManager::queueBlockCopy (int blockId)
 {
-    auto& operation = getOperation (OperationId::blockCopy);
-    if (operation.isRunning() || isRefusedBlockId (blockId))
+    auto* operation = beginRequest (OperationId::blockCopy, isRefusedBlockId (blockId));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.blockId = blockIdOf (blockId);
+    operation->blockId = blockIdOf (blockId);
     return true;
 }
 
 bool Tier3DeviceManager::queueBlockPaste (int blockId, const BlockData* source, bool flag)
 {
-    auto& operation = getOperation (OperationId::blockPaste);
-    if (operation.isRunning() || isRefusedBlockId (blockId))
+    auto* operation = beginRequest (OperationId::blockPaste, isRefusedBlockId (blockId));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.blockId = blockIdOf (blockId);
-    operation.pasteFlag = flag;
+    operation->blockId = blockIdOf (blockId);
+    operation->pasteFlag = flag;
     pasteSource = source != nullptr ? *source : blockClipboard;
     return true;
 }
 
 bool Tier3DeviceManager::queueChannelCopy (int blockId, int channel)
 {
-    auto& operation = getOperation (OperationId::channelCopy);
-    if (operation.isRunning() || isRefusedBlockId (blockId))
+    auto* operation = beginRequest (OperationId::channelCopy, isRefusedBlockId (blockId));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.blockId = blockIdOf (blockId);
-    operation.channel = channel;
+    operation->blockId = blockIdOf (blockId);
+    operation->channel = channel;
     return true;
 }
 
 bool Tier3DeviceManager::queueChannelPaste (int blockId, int channel, const BlockData* source, bool flag)
 {
-    auto& operation = getOperation (OperationId::channelPaste);
-    if (operation.isRunning() || isRefusedBlockId (blockId))
+    auto* operation = beginRequest (OperationId::channelPaste, isRefusedBlockId (blockId));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.pasteFlag = flag;
-    operation.argument = packChannelAndBlock (channel, blockId);
+    operation->pasteFlag = flag;
+    operation->argument = packChannelAndBlock (channel, blockId);
     pasteSource = source != nullptr ? *source : channelClipboard;
     return true;
 }
 
 bool Tier3DeviceManager::queueChannelCopyToAll (int blockId, int channel)
 {
-    auto& operation = getOperation (OperationId::channelCopyToAll);
-    if (operation.isRunning() || isRefusedBlockId (blockId))
+    auto* operation = beginRequest (OperationId::channelCopyToAll, isRefusedBlockId (blockId));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = packChannelAndBlock (channel, blockId);
+    operation->argument = packChannelAndBlock (channel, blockId);
     return true;
 }
 
 bool Tier3DeviceManager::queueUnlinkAllGlobalBlocks()
 {
-    auto& operation = getOperation (OperationId::unlinkAllGlobalBlocks);
-    if (operation.isRunning())
-        return false;
-
-    queueOperation (&operation);
-    return true;
+    return beginRequest (OperationId::unlinkAllGlobalBlocks) != nullptr;
 }
 
 //==============================================================================
@@ -513,91 +488,67 @@ bool Tier3DeviceManager::queueUnlinkAllGlobalBlocks()
 
 bool Tier3DeviceManager::queueLibraryLoad()
 {
-    auto& operation = getOperation (OperationId::libraryLoad);
-    if (operation.isRunning())
-        return false;
-
-    queueOperation (&operation);
-    return true;
+    return beginRequest (OperationId::libraryLoad) != nullptr;
 }
 
 bool Tier3DeviceManager::queueLibraryQuery (int blockId)
 {
     // Block id 0 asks for every block (the second library query).
     const bool all = blockIdOf (blockId) == EffectId::none;
-    auto& operation = getOperation (all ? OperationId::libraryQueryAll : OperationId::libraryQuery);
-    if (operation.isRunning() || (! all && isRefusedBlockId (blockId)))
+    auto* operation = beginRequest (all ? OperationId::libraryQueryAll : OperationId::libraryQuery, (! all && isRefusedBlockId (blockId)));
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.blockId = blockIdOf (blockId);
+    operation->blockId = blockIdOf (blockId);
     return true;
 }
 
 bool Tier3DeviceManager::queueQueryAllParamDefinitions()
 {
-    auto& operation = getOperation (OperationId::queryAllParamDefinitions);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::queryAllParamDefinitions);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = -1;
+    operation->argument = -1;
     return true;
 }
 
 bool Tier3DeviceManager::queueRefreshPresetNames()
 {
-    auto& operation = getOperation (OperationId::refreshPresetNames);
-    if (operation.isRunning() || ! firmwareKnown)
-        return false;
-
-    queueOperation (&operation);
-    return true;
+    return beginRequest (OperationId::refreshPresetNames, ! firmwareKnown) != nullptr;
 }
 
 bool Tier3DeviceManager::queueRefreshCabinetNames (bool scratchpadOnly)
 {
-    auto& operation = getOperation (OperationId::refreshCabinetNames);
-    if (operation.isRunning() || ! firmwareKnown)
+    auto* operation = beginRequest (OperationId::refreshCabinetNames, ! firmwareKnown);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
     // The worker's selector: -1 the user banks and the Scratchpad, -2 the
     // Scratchpad only.
-    operation.argument = scratchpadOnly ? -2 : -1;
+    operation->argument = scratchpadOnly ? -2 : -1;
     return true;
 }
 
 bool Tier3DeviceManager::queueDeviceNameQuery()
 {
-    auto& operation = getOperation (OperationId::queryDeviceName);
-    if (operation.isRunning())
-        return false;
-
-    queueOperation (&operation);
-    return true;
+    return beginRequest (OperationId::queryDeviceName) != nullptr;
 }
 
 bool Tier3DeviceManager::queueDownload (const juce::MemoryBlock& sysEx)
 {
-    auto& operation = getOperation (OperationId::download);
-    if (operation.isRunning() || sysEx.isEmpty())
+    auto* operation = beginRequest (OperationId::download, sysEx.isEmpty());
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.data = sysEx;
-    operation.fixedProgress = false;
+    operation->data = sysEx;
+    operation->fixedProgress = false;
     return true;
 }
 
 bool Tier3DeviceManager::queueRefreshNamModels()
 {
-    auto& operation = getOperation (OperationId::refreshNamModels);
-    if (operation.isRunning() || ! firmwareKnown)
-        return false;
-
-    queueOperation (&operation);
-    return true;
+    return beginRequest (OperationId::refreshNamModels, ! firmwareKnown) != nullptr;
 }
 
 //==============================================================================
@@ -605,68 +556,62 @@ bool Tier3DeviceManager::queueRefreshNamModels()
 
 bool Tier3DeviceManager::queueClearLayout (int layout)
 {
-    auto& operation = getOperation (OperationId::clearLayout);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::clearLayout);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = layout;
+    operation->argument = layout;
     return true;
 }
 
 bool Tier3DeviceManager::queueCopyLayout (int layout)
 {
-    auto& operation = getOperation (OperationId::copyLayout);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::copyLayout);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = layout;
+    operation->argument = layout;
     return true;
 }
 
 bool Tier3DeviceManager::queuePasteLayout (int layout, const juce::Array<PkLayoutData>& layouts)
 {
-    auto& operation = getOperation (OperationId::pasteLayout);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::pasteLayout);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = layout;
+    operation->argument = layout;
     layoutClipboard = layouts;
     return true;
 }
 
 bool Tier3DeviceManager::queueClearSwitch (int layout, int switchIndex)
 {
-    auto& operation = getOperation (OperationId::clearSwitch);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::clearSwitch);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = packLayoutAndSwitch (layout, switchIndex);
+    operation->argument = packLayoutAndSwitch (layout, switchIndex);
     return true;
 }
 
 bool Tier3DeviceManager::queueCopySwitch (int layout, int switchIndex)
 {
-    auto& operation = getOperation (OperationId::copySwitch);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::copySwitch);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = packLayoutAndSwitch (layout, switchIndex);
+    operation->argument = packLayoutAndSwitch (layout, switchIndex);
     return true;
 }
 
 bool Tier3DeviceManager::queuePasteSwitch (int layout, int switchIndex, const PkSwitchData* switchData)
 {
-    auto& operation = getOperation (OperationId::pasteSwitch);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::pasteSwitch);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = packLayoutAndSwitch (layout, switchIndex);
+    operation->argument = packLayoutAndSwitch (layout, switchIndex);
     if (switchData != nullptr)
     {
         switchClipboard.clearQuick();
@@ -677,46 +622,42 @@ bool Tier3DeviceManager::queuePasteSwitch (int layout, int switchIndex, const Pk
 
 bool Tier3DeviceManager::queueSwapSwitches (int a, int b, int c, int d)
 {
-    auto& operation = getOperation (OperationId::swapSwitch);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::swapSwitch);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = (int32_t) (((uint32_t) (a & 0xFF) << 24) | ((uint32_t) (b & 0xFF) << 16)
+    operation->argument = (int32_t) (((uint32_t) (a & 0xFF) << 24) | ((uint32_t) (b & 0xFF) << 16)
                                     | ((uint32_t) (c & 0xFF) << 8) | (uint32_t) (d & 0xFF));
     return true;
 }
 
 bool Tier3DeviceManager::queueClearPresetSwitch (int switchIndex)
 {
-    auto& operation = getOperation (OperationId::clearPresetSwitch);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::clearPresetSwitch);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = switchIndex;
+    operation->argument = switchIndex;
     return true;
 }
 
 bool Tier3DeviceManager::queueCopyPresetSwitch (int switchIndex)
 {
-    auto& operation = getOperation (OperationId::copyPresetSwitch);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::copyPresetSwitch);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = switchIndex;
+    operation->argument = switchIndex;
     return true;
 }
 
 bool Tier3DeviceManager::queuePastePresetSwitch (int switchIndex, const juce::Array<PkSwitchData>& switches)
 {
-    auto& operation = getOperation (OperationId::pastePresetSwitch);
-    if (operation.isRunning())
+    auto* operation = beginRequest (OperationId::pastePresetSwitch);
+    if (operation == nullptr)
         return false;
 
-    queueOperation (&operation);
-    operation.argument = switchIndex;
+    operation->argument = switchIndex;
     switchClipboard = switches;
     return true;
 }
