@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "device/link/ParamAddressForTests.h"
+
 #include "device/engine/ParameterAction.h"
 #include "device/link/K3ComponentComm.h"
 #include "platform/ProgramClock.h"
@@ -8,16 +10,6 @@
 
 namespace
 {
-ParamAddress address (uint16_t effect, uint16_t param, int32_t command, float value)
-{
-    ParamAddress a;
-    a.effectId = effect;
-    a.paramId = param;
-    a.command = command;
-    a.value = value;
-    return a;
-}
-
 // An owner that records the sets an action sends (as the modifier dialog
 // overrides the mixin's set).
 class RecordingOwner : public K3ComponentComm

@@ -5,6 +5,7 @@
 #include "device/engine/EngineFixture.h"
 
 #include "device/link/K3ComponentComm.h"
+#include "device/link/ParamAddressForTests.h"
 #include "device/link/SysExRequest.h"
 #include "model/K3EffectManager.h"
 #include "model/ParamNameTables.h"
@@ -32,16 +33,6 @@ struct Binding : public QVLEffectParam_Impl
 {
     void paramNameChanged() override {}
 };
-
-ParamAddress address (uint16_t effect, uint16_t param, int32_t command, float value)
-{
-    ParamAddress a;
-    a.effectId = effect;
-    a.paramId = param;
-    a.command = command;
-    a.value = value;
-    return a;
-}
 
 // A device page as far as the mixin sees one: it records every callback and,
 // as the editor pages do, stores each value it receives in the effect
