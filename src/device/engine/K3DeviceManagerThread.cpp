@@ -2,7 +2,7 @@
 
 #include "model/CabBankKind.h"
 
-#include "device/engine/K3DeviceManager.h"
+#include "device/engine/Tier3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
 
@@ -18,12 +18,11 @@ constexpr int stopWaitMs = 4000;
 const char* const unknownCabName = "<UNKNOWN>";
 constexpr int32_t unknownCabKind = 255;
 
-// "User 2" exists exactly while the device layer counts bank 3 among the
-// regular user banks; a manager of another layer has no such bank.
+// "User 2" exists exactly while the device layer counts it among the regular
+// user banks (the generation layer counts none).
 bool hasUser2Bank (Tier3DeviceManager* manager)
 {
-    auto* deviceLayer = dynamic_cast<K3DeviceManager*> (manager);
-    return deviceLayer != nullptr && deviceLayer->isRegularUserCabBank (cabBankUser2);
+    return manager != nullptr && manager->isRegularUserCabBank (cabBankUser2);
 }
 
 bool inRanges (int id, std::initializer_list<std::pair<int, int>> ranges) noexcept
