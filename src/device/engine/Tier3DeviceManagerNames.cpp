@@ -200,6 +200,19 @@ bool Tier3DeviceManager::isEditorRefreshFlagSet() const
     return editorRefreshFlag;
 }
 
+namespace
+{
+// A value the unit reports goes to the block's current channel (channel 0
+// when the block's channel is not known).
+void storeInCurrentChannel (const Tier3DeviceManager& manager, EffectManager& effects, const ParamValue& value)
+{
+    int channel = 0;
+    if (! manager.getBlockChannel (value.effectId, channel))
+        channel = 0;
+    effects.storeParamValue (channel, value);
+}
+}
+
 //==============================================================================
 // Each store decodes the reply into the codec's reply descriptor and acts only
 // on a reply that decodes with status 0: a message that does not decode
@@ -219,10 +232,7 @@ void Tier3DeviceManager::storeParameterReply (const juce::MidiMessage& reply)
         value.displayText = replyText (descriptor);
     value.value = valueAsFloat (descriptor.value);
 
-    int channel = 0;
-    if (! getBlockChannel (value.effectId, channel))
-        channel = 0;
-    effectManager->storeParamValue (channel, value);
+    storeInCurrentChannel (*this, *effectManager, value);
 }
 
 void Tier3DeviceManager::storeParameterIndexReply (const juce::MidiMessage& reply)
@@ -236,10 +246,7 @@ void Tier3DeviceManager::storeParameterIndexReply (const juce::MidiMessage& repl
     value.paramId = (uint16_t) descriptor.secondArg;
     value.valueIndex = (int32_t) descriptor.value;
 
-    int channel = 0;
-    if (! getBlockChannel (value.effectId, channel))
-        channel = 0;
-    effectManager->storeParamValue (channel, value);
+    storeInCurrentChannel (*this, *effectManager, value);
 }
 
 void Tier3DeviceManager::storeParameterValueReply (const juce::MidiMessage& reply)
@@ -255,12 +262,7 @@ void Tier3DeviceManager::storeParameterValueReply (const juce::MidiMessage& repl
     value.value = valueAsFloat (descriptor.value);
 
     if (effectManager != nullptr)
-    {
-        int channel = 0;
-        if (! getBlockChannel (value.effectId, channel))
-            channel = 0;
-        effectManager->storeParamValue (channel, value);
-    }
+        storeInCurrentChannel (*this, *effectManager, value);
 
     if (value.effectId == EffectId::global && value.paramId == deviceNameParam)
         deviceName = value.displayText;
