@@ -1,5 +1,10 @@
 #include "skin/SkinValueParsers.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 namespace
 {
 struct NamedColour
@@ -93,4 +98,109 @@ int parseSkinJustification (const juce::String& text)
             return entry.flags;
 
     return readLeadingDecimal (text);
+}
+
+//==============================================================================
+namespace
+{
+// The longest number std::from_chars accepts at the start of the text, after
+// blanks and an optional sign. False when there is none or it is not finite.
+bool readLeadingDouble (const juce::String& text, double& result) noexcept
+{
+    const auto utf8 = text.toRawUTF8();
+    const auto* p = utf8;
+    const auto* end = utf8 + std::strlen (utf8);
+
+    while (p < end && isCSpace (static_cast<juce::juce_wchar> (*p)))
+        ++p;
+
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+    {
+        negative = (*p == '-');
+        ++p;
+    }
+
+    // from_chars would read "inf" and "nan"; a skin number is digits only.
+    if (p >= end || ! ((*p >= '0' && *p <= '9') || *p == '.'))
+        return false;
+
+    double value = 0.0;
+    const auto parsed = std::from_chars (p, end, value, std::chars_format::general);
+    if (parsed.ec != std::errc() || ! std::isfinite (value))
+        return false;
+
+    result = negative ? -value : value;
+    return true;
+}
+
+juce::StringArray rectanglePieces (const juce::String& text)
+{
+    juce::StringArray pieces;
+    pieces.addTokens (text.trimStart(), ",; \t\r\n", "");
+    return pieces;
+}
+}
+
+double parseSkinDouble (const juce::String& text, double fallback) noexcept
+{
+    double value = 0.0;
+    return readLeadingDouble (text, value) ? value : fallback;
+}
+
+float parseSkinFloat (const juce::String& text, float fallback) noexcept
+{
+    double value = 0.0;
+    if (! readLeadingDouble (text, value) || std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
+        return fallback;
+    return static_cast<float> (value);
+}
+
+int parseSkinInt (const juce::String& text, int fallback) noexcept
+{
+    double value = 0.0;
+    if (! readLeadingDouble (text, value))
+        return fallback;
+
+    value = std::trunc (value);
+    if (value >= static_cast<double> (std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double> (std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int> (value);
+}
+
+double getSkinDouble (const juce::XmlElement& element, juce::StringRef name, double fallback)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+    return parseSkinDouble (element.getStringAttribute (name), fallback);
+}
+
+float getSkinFloat (const juce::XmlElement& element, juce::StringRef name, float fallback)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+    return parseSkinFloat (element.getStringAttribute (name), fallback);
+}
+
+int getSkinInt (const juce::XmlElement& element, juce::StringRef name, int fallback)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+    return parseSkinInt (element.getStringAttribute (name), fallback);
+}
+
+juce::Rectangle<float> parseSkinRectangle (const juce::String& text)
+{
+    const auto pieces = rectanglePieces (text);
+    return { parseSkinFloat (pieces[0]), parseSkinFloat (pieces[1]),
+             parseSkinFloat (pieces[2]), parseSkinFloat (pieces[3]) };
+}
+
+juce::Rectangle<int> parseSkinRectangleInt (const juce::String& text)
+{
+    const auto pieces = rectanglePieces (text);
+    return { parseSkinInt (pieces[0]), parseSkinInt (pieces[1]),
+             parseSkinInt (pieces[2]), parseSkinInt (pieces[3]) };
 }
