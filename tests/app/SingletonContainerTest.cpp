@@ -105,7 +105,7 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (configuration, nullptr);
     EXPECT_EQ (configuration, K3GlobalConfiguration::getInstanceWithoutCreating());
     EXPECT_EQ (configuration->mouseScrolling, 2);
-    EXPECT_TRUE (instance->moreThanOneInstanceAllowed());
+    EXPECT_TRUE (instance->isMoreThanOneInstanceAllowedBySettings());
 
     EXPECT_EQ (instance->getTextStore(), TextStore::getInstanceWithoutCreating());
     EXPECT_EQ (instance->getSnapshotList(), SnapshotList::getInstanceWithoutCreating());
@@ -173,7 +173,7 @@ TEST_F (SingletonContainerTest, WithoutASettingsStoreTheOtherManagersAreStillMad
     EXPECT_NE (app->getTextStore(), nullptr);
     EXPECT_NE (app->getSnapshotList(), nullptr);
     EXPECT_FALSE (recorder.created.contains ("load settings"));
-    EXPECT_FALSE (app->moreThanOneInstanceAllowed());
+    EXPECT_FALSE (app->isMoreThanOneInstanceAllowedBySettings());
 }
 
 TEST_F (SingletonContainerTest, ShutdownSavesTheSettings)
