@@ -2,6 +2,7 @@
 // intervals, boxes shown inside a tick, recent presets and window state.
 #include "MainWindowFixture.h"
 
+#include "device/link/IdentificationMessages.h"
 #include "skin/QvlLookAndFeel.h"
 
 using apptest::MainWindowFixture;
@@ -180,4 +181,86 @@ TEST_F (MainWindowFixture, TheWindowHasTheNominalSizeAndAFixedAspectRatio)
     netbook->triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return w.getWidth() == w.getNominalWidth(); }));
     EXPECT_EQ (w.getHeight(), w.getNominalHeight());
+}
+
+TEST_F (MainWindowFixture, TheWholeWindowShowsTheSkinnedTitleBar)
+{
+    makeUnit();
+    auto& w = startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    runTicks (2);
+    const auto& laf = app->get().getQvlLookAndFeel();
+    ASSERT_TRUE (laf.isConnected());
+
+    const auto file = testsupport::writeSnapshot (w, "main-window-connected");
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (image.isValid());
+    const auto border = w.getBorderThickness().getLeft();
+    const int titleHeight = w.getTitleBarHeight();
+
+    // The title gradient, active or not, at the middle of the bar.
+    const auto expected = [&] (bool active, float y) {
+        juce::Colour top (laf.getTitleGradientTop()), bottom (laf.getTitleGradientBottom());
+        if (! active)
+        {
+            top = top.contrasting (0.15f);
+            bottom = bottom.contrasting (0.15f);
+        }
+        return top.interpolatedWith (bottom, y / (float) titleHeight);
+    };
+    const auto sample = image.getPixelAt (w.getWidth() / 2, border + titleHeight / 2);
+    const auto want = expected (w.isActiveWindow(), (float) titleHeight / 2);
+    EXPECT_NEAR (sample.getRed(), want.getRed(), 3);
+    EXPECT_NEAR (sample.getGreen(), want.getGreen(), 3);
+    EXPECT_NEAR (sample.getBlue(), want.getBlue(), 3);
+
+    // The connected icon: its filled centre is the accent blue.
+    const auto icon = laf.getConnectedImage();
+    const auto iconCentre = image.getPixelAt (border + laf.getIconPosition().x + icon.getWidth() / 2,
+                                              border + laf.getIconPosition().y + icon.getHeight() / 2);
+    EXPECT_GT (iconCentre.getBlue(), iconCentre.getRed() + 60);
+
+    // The status text after the icon, in the light status colour.
+    int textPixels = 0;
+    for (int y = border; y < border + titleHeight; ++y)
+        for (int x = border + laf.getIconPosition().x + icon.getWidth(); x < 130; ++x)
+            textPixels += image.getPixelAt (x, y).getBrightness() > 0.7f ? 1 : 0;
+    EXPECT_GT (textPixels, 30);
+
+    // The window buttons: the close button's cross sits at its place from the right.
+    auto* close = w.getCloseButton();
+    ASSERT_NE (close, nullptr);
+    EXPECT_EQ (close->getWidth(), 30);
+    EXPECT_EQ (close->getRight(), w.getWidth() - 2 * border + laf.getCloseSet().positionX + 30);
+    const auto closeCentre = image.getPixelAt (close->getBounds().getCentreX(), close->getBounds().getCentreY());
+    EXPECT_GT (closeCentre.getBrightness(), 0.4f);
+    EXPECT_NE (closeCentre.getARGB(), sample.getARGB());
+
+    // The page below the title bar.
+    EXPECT_EQ (image.getPixelAt (w.getWidth() / 2, w.getHeight() / 2).getARGB(), 0xff2a2a2au);
+}
+
+TEST_F (MainWindowFixture, EveryComponentShowsTheWaitCursorWhileAnOperationAsksForIt)
+{
+    // The unit does not answer the version query: "Query device version"
+    // stays running, with its wait cursor, until its time-outs run out.
+    makeUnit().setSilentFunction (IdentificationMessage::firmwareVersionFunction, true);
+    auto& w = startApplication();
+    juce::DialogWindow dialog ("Some dialog", juce::Colours::black, true, false);
+    auto* inDialog = new juce::Component();
+    inDialog->setSize (100, 100);
+    dialog.setContentOwned (inDialog, true);
+
+    auto& laf = app->get().getQvlLookAndFeel();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return laf.isBusy(); }, 10000));
+    for (auto* component : { static_cast<juce::Component*> (&w), w.getContentComponent(), inDialog })
+        EXPECT_EQ (component->getLookAndFeel().getMouseCursorFor (*component), juce::MouseCursor::WaitCursor);
+
+    for (int i = 0; i < 30 && laf.isBusy(); ++i)
+    {
+        clock.advance (3500);
+        runTicks (3);
+    }
+    EXPECT_FALSE (laf.isBusy());
+    EXPECT_EQ (inDialog->getLookAndFeel().getMouseCursorFor (*inDialog), juce::MouseCursor::NormalCursor);
 }
