@@ -500,39 +500,27 @@ void MainAppWindow::releasePorts()
     retryInterval = retryIntervalAfterReleaseMs;
 }
 
-bool MainAppWindow::reopenInputPort()
+bool MainAppWindow::reopenInputPort()  { return reopenPort (true); }
+bool MainAppWindow::reopenOutputPort() { return reopenPort (false); }
+
+bool MainAppWindow::reopenPort (bool input)
 {
     if (transport == nullptr || settings == nullptr)
         return false;
 
+    const auto& name = input ? settings->midiIn : settings->midiOut;
     if (transport->isThreadRunning())
         transport->stopProcessing();
-    transport->closeInput();
+    if (input)
+        transport->closeInput();
+    else
+        transport->closeOutput();
     if (deviceLock != nullptr)
         releaseDeviceLock (*deviceLock);
-    if (! isPortWanted (settings->midiIn))
+    if (! isPortWanted (name))
         return false;
 
-    const bool opened = transport->openInputByName (settings->midiIn);
-    if (opened)
-        transport->startProcessing (true, true);
-    return opened;
-}
-
-bool MainAppWindow::reopenOutputPort()
-{
-    if (transport == nullptr || settings == nullptr)
-        return false;
-
-    if (transport->isThreadRunning())
-        transport->stopProcessing();
-    transport->closeOutput();
-    if (deviceLock != nullptr)
-        releaseDeviceLock (*deviceLock);
-    if (! isPortWanted (settings->midiOut))
-        return false;
-
-    const bool opened = transport->openOutputByName (settings->midiOut);
+    const bool opened = input ? transport->openInputByName (name) : transport->openOutputByName (name);
     if (opened)
         transport->startProcessing (true, true);
     return opened;

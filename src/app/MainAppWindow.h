@@ -140,6 +140,8 @@ private:
     class PlainContent;
 
     void tickPanels();
+    // Closes one port and opens it again by its configured name.
+    bool reopenPort (bool input);
     void runDeferredAction (int code);
     bool setDeviceLockForPause (bool paused);
     void broadcastPauseChange();
