@@ -10,10 +10,13 @@
 //   blocks/menu/<block>.png                             menu icons (24 x 24)
 //   cursors/<kind>.png                                  drag cursors (32 x 32)
 //   missing_image_release.png                           the placeholder image
+//   titlebar/<button>_<up|over|down>.png                title-bar buttons (30 x 24)
+//   titlebar/connected.png, titlebar/disconnected.png   connection icons (20 x 20)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <iostream>
 
 namespace
@@ -346,6 +349,197 @@ juce::Image placeholderImage()
     return image;
 }
 
+//==============================================================================
+// Title bar: the window buttons, the pause, preferences and normal-size
+// buttons, and the connection icons (titlebar/...).
+namespace titlebar
+{
+constexpr int buttonWidth = 30;
+constexpr int buttonHeight = 24;
+constexpr int iconSize = 20;
+
+const juce::Colour glyphNormal (0xff8c8c8cu);
+const juce::Colour glyphOver (0xffe4e4e4u);
+const juce::Colour wellOver (0xff34363cu);
+const juce::Colour wellDown (0xff4a4d55u);
+const juce::Colour accent (0xff4fa3ffu);
+const juce::Colour engaged (0xfff0a030u);
+const juce::Colour warning (0xffe05050u);
+const juce::Colour off (0xff5a5d66u);
+
+enum class State { up, over, down };
+
+using Glyph = std::function<void (juce::Graphics&, juce::Rectangle<float>, juce::Colour)>;
+
+// One button picture: a rounded well behind the glyph when the pointer is
+// over it or it is pressed (the close button's well is the warning red).
+juce::Image button (const Glyph& glyph, State state, juce::Colour glyphColour, bool closeWell)
+{
+    juce::Image image (juce::Image::ARGB, buttonWidth, buttonHeight, true);
+    juce::Graphics g (image);
+    const auto bounds = image.getBounds().toFloat();
+
+    if (state != State::up)
+    {
+        auto well = closeWell ? warning : (state == State::over ? wellOver : wellDown);
+        if (closeWell && state == State::down)
+            well = warning.darker (0.3f);
+        g.setColour (well);
+        g.fillRoundedRectangle (bounds.reduced (1.0f), 4.0f);
+    }
+
+    auto colour = glyphColour;
+    if (state != State::up && glyphColour == glyphNormal)
+        colour = glyphOver;
+    if (closeWell && state != State::up)
+        colour = juce::Colours::white;
+    glyph (g, bounds.withSizeKeepingCentre (12.0f, 12.0f), colour);
+    return image;
+}
+
+void strokeGlyph (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness = 1.6f)
+{
+    g.setColour (colour);
+    g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void closeGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
+{
+    juce::Path p;
+    p.addLineSegment ({ r.getTopLeft(), r.getBottomRight() }, 0.0f);
+    p.addLineSegment ({ r.getTopRight(), r.getBottomLeft() }, 0.0f);
+    strokeGlyph (g, p, colour);
+}
+
+void maximizeGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
+{
+    juce::Path p;
+    p.addRectangle (r.reduced (1.0f));
+    strokeGlyph (g, p, colour, 1.4f);
+}
+
+// The maximised window's button: two overlapping frames.
+void restoreGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
+{
+    juce::Path p;
+    p.addRectangle (r.getX() + 1.0f, r.getY() + 4.0f, 7.0f, 7.0f);
+    p.startNewSubPath (r.getX() + 4.0f, r.getY() + 4.0f);
+    p.lineTo (r.getX() + 4.0f, r.getY() + 1.0f);
+    p.lineTo (r.getRight() - 1.0f, r.getY() + 1.0f);
+    p.lineTo (r.getRight() - 1.0f, r.getY() + 8.0f);
+    p.lineTo (r.getX() + 8.0f, r.getY() + 8.0f);
+    strokeGlyph (g, p, colour, 1.4f);
+}
+
+void minimizeGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
+{
+    juce::Path p;
+    p.addLineSegment ({ r.getX() + 1.0f, r.getCentreY() + 3.0f, r.getRight() - 1.0f, r.getCentreY() + 3.0f }, 0.0f);
+    strokeGlyph (g, p, colour);
+}
+
+void pauseGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.fillRoundedRectangle (r.getX() + 2.0f, r.getY(), 3.0f, r.getHeight(), 1.0f);
+    g.fillRoundedRectangle (r.getRight() - 5.0f, r.getY(), 3.0f, r.getHeight(), 1.0f);
+}
+
+// While paused the button offers to resume: a play triangle.
+void resumeGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
+{
+    juce::Path p;
+    p.addTriangle (r.getX() + 2.0f, r.getY(), r.getRight() - 1.0f, r.getCentreY(), r.getX() + 2.0f, r.getBottom());
+    g.setColour (colour);
+    g.fillPath (p);
+}
+
+void settingsGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
+{
+    // Teeth, ring and hole in one path filled even-odd, so that the hole
+    // stays transparent; the teeth only touch the ring.
+    const auto centre = r.getCentre();
+    juce::Path gear;
+    gear.setUsingNonZeroWinding (false);
+    for (int i = 0; i < 8; ++i)
+    {
+        juce::Path tooth;
+        tooth.addRectangle (-1.5f, -6.5f, 3.0f, 2.0f);
+        tooth.applyTransform (juce::AffineTransform::rotation ((float) i * juce::MathConstants<float>::pi / 4.0f)
+                                  .translated (centre));
+        gear.addPath (tooth);
+    }
+    gear.addEllipse (centre.x - 4.5f, centre.y - 4.5f, 9.0f, 9.0f);
+    gear.addEllipse (centre.x - 1.8f, centre.y - 1.8f, 3.6f, 3.6f);
+    g.setColour (colour);
+    g.fillPath (gear);
+}
+
+// Normal size: a frame with a diagonal pointing inwards.
+void normalSizeGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour colour)
+{
+    juce::Path p;
+    p.addRectangle (r.reduced (1.0f));
+    p.startNewSubPath (r.getX() + 3.5f, r.getY() + 3.5f);
+    p.lineTo (r.getCentreX() + 1.0f, r.getCentreY() + 1.0f);
+    p.startNewSubPath (r.getCentreX() + 1.0f, r.getY() + 4.5f);
+    p.lineTo (r.getCentreX() + 1.0f, r.getCentreY() + 1.0f);
+    p.lineTo (r.getX() + 4.5f, r.getCentreY() + 1.0f);
+    strokeGlyph (g, p, colour, 1.3f);
+}
+
+// The connection icon: a ring with a filled centre (connected, accent) or
+// with a cross (disconnected).
+juce::Image connectionIcon (bool connected)
+{
+    juce::Image image (juce::Image::ARGB, iconSize, iconSize, true);
+    juce::Graphics g (image);
+    const auto ring = image.getBounds().toFloat().reduced (3.0f);
+    g.setColour (connected ? accent : off);
+    g.drawEllipse (ring, 2.0f);
+    if (connected)
+    {
+        g.fillEllipse (ring.reduced (3.5f));
+    }
+    else
+    {
+        juce::Path cross;
+        const auto c = ring.reduced (4.0f);
+        cross.addLineSegment ({ c.getTopLeft(), c.getBottomRight() }, 0.0f);
+        cross.addLineSegment ({ c.getTopRight(), c.getBottomLeft() }, 0.0f);
+        strokeGlyph (g, cross, warning, 1.8f);
+    }
+    return image;
+}
+
+bool writeButtonSet (const juce::File& root, const juce::String& stem, const Glyph& glyph,
+                     juce::Colour colour, bool closeWell)
+{
+    bool ok = true;
+    const std::pair<State, const char*> states[] = { { State::up, "up" }, { State::over, "over" }, { State::down, "down" } };
+    for (const auto& [state, suffix] : states)
+        ok &= writePng (root.getChildFile ("titlebar/" + stem + "_" + suffix + ".png"),
+                        button (glyph, state, colour, closeWell));
+    return ok;
+}
+
+bool writeAll (const juce::File& root)
+{
+    bool ok = true;
+    ok &= writeButtonSet (root, "close", closeGlyph, glyphNormal, true);
+    ok &= writeButtonSet (root, "maximize", maximizeGlyph, glyphNormal, false);
+    ok &= writeButtonSet (root, "maximize_on", restoreGlyph, glyphNormal, false);
+    ok &= writeButtonSet (root, "minimize", minimizeGlyph, glyphNormal, false);
+    ok &= writeButtonSet (root, "pause", pauseGlyph, glyphNormal, false);
+    ok &= writeButtonSet (root, "pause_on", resumeGlyph, engaged, false);
+    ok &= writeButtonSet (root, "settings", settingsGlyph, glyphNormal, false);
+    ok &= writeButtonSet (root, "normalsize", normalSizeGlyph, glyphNormal, false);
+    ok &= writePng (root.getChildFile ("titlebar/connected.png"), connectionIcon (true));
+    ok &= writePng (root.getChildFile ("titlebar/disconnected.png"), connectionIcon (false));
+    return ok;
+}
+}
+
 juce::String fileStem (const juce::String& setName)
 {
     return setName.toLowerCase();
@@ -423,6 +617,7 @@ int main (int argc, char** argv)
     icons << "      </MouseCursors>\n";
 
     ok &= writePng (root.getChildFile ("missing_image_release.png"), placeholderImage());
+    ok &= titlebar::writeAll (root);
 
     std::cout << icons;
 

@@ -8,6 +8,8 @@
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
+#include "skin/K3ImageDepot.h"
+#include "skin/K3SkinManager.h"
 
 #include <atomic>
 
@@ -142,7 +144,15 @@ void K3SingletonContainer::create (Member member)
             break;
 
         case Member::skinManager:
+            // Empty until start-up loads the skin from the resource archive.
+            skinManager = K3SkinManager::getInstance();
+            break;
+
         case Member::imageDepot:
+            // Filled by the panels' skin readers as they are built.
+            imageDepot = K3ImageDepot::getInstance();
+            break;
+
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
         case Member::commandTarget:
@@ -197,7 +207,15 @@ void K3SingletonContainer::destroy (Member member)
             break;
 
         case Member::skinManager:
+            K3SkinManager::deleteInstance();
+            skinManager = nullptr;
+            break;
+
         case Member::imageDepot:
+            K3ImageDepot::deleteInstance();
+            imageDepot = nullptr;
+            break;
+
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder
         case Member::commandTarget:

@@ -2,6 +2,15 @@
 
 #include "app/GlobalConfiguration.h"
 #include "app/TextStore.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/MidiProcessing.h"
+#include "model/K3EffectLayoutManager.h"
+#include "model/LayoutDocuments.h"
+#include "platform/EmbeddedArchives.h"
+#include "platform/Folders.h"
+#include "skin/K3SkinManager.h"
+
+#include <iostream>
 
 namespace
 {
@@ -16,66 +25,105 @@ std::function<void()>& shutdownHook()
     static std::function<void()> hook;
     return hook;
 }
+
+std::function<void()>& quitHandler()
+{
+    static std::function<void()> handler;
+    return handler;
 }
 
-namespace
-{
-// Content of the main window until the panels exist.
-class StartContent final : public juce::Component
-{
-public:
-    StartContent() { setSize (1280, 932); }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xff1c1d20));
-        g.setColour (juce::Colour (0xffd8d8d8));
-        g.setFont (juce::Font (28.0f, juce::Font::bold));
-        g.drawText ("Tarqon-Edit III", getLocalBounds(), juce::Justification::centred);
-    }
-};
+// The devices this editor supports: {model id, major, minor, flag}.
+constexpr Tier3DeviceManager::SupportedModel supportedModels[] = { { 16, 3, 2, 0 } };
 }
-
-class TarqonEditApplication::MainWindow final : public juce::DocumentWindow
-{
-public:
-    explicit MainWindow (const juce::String& name)
-        : juce::DocumentWindow (name, juce::Colours::black, juce::DocumentWindow::allButtons)
-    {
-        setUsingNativeTitleBar (true);
-        setContentOwned (new StartContent(), true);
-        setResizable (true, true);
-        if (auto* constrainer = getConstrainer())
-        {
-            constrainer->setFixedAspectRatio (1280.0 / 932.0);
-            constrainer->setMinimumSize (1280 / 4, 932 / 4);
-        }
-        centreWithSize (getWidth(), getHeight());
-        setVisible (true);
-    }
-
-    void closeButtonPressed() override
-    {
-        juce::JUCEApplication::getInstance()->systemRequestedQuit();
-    }
-};
 
 // The base receives the container's address before the container is built.
 TarqonEditApplication::TarqonEditApplication() : Tier3Application (&container) {}
-TarqonEditApplication::~TarqonEditApplication() = default;
+
+TarqonEditApplication::~TarqonEditApplication()
+{
+    instanceLock.reset();
+}
 
 void TarqonEditApplication::setStartupHook (std::function<void()> hook)  { startupHook() = std::move (hook); }
 void TarqonEditApplication::setShutdownHook (std::function<void()> hook) { shutdownHook() = std::move (hook); }
+void TarqonEditApplication::setQuitHandler (std::function<void()> handler) { quitHandler() = std::move (handler); }
+
+void TarqonEditApplication::requestQuit()
+{
+    if (quitHandler())
+        quitHandler()();
+    else
+        quit();
+}
 
 void TarqonEditApplication::initialise (const juce::String&)
 {
+    // Without a display no window can be made: say so, and leave the
+    // settings as they are.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::cerr << noDisplayText << std::endl;
+        startRefused = true;
+        saveSettingsAtShutdown = false;
+        setApplicationReturnValue (1);
+        requestQuit();
+        return;
+    }
+
     if (startupHook())
         startupHook()();
 
-    // The second load of the run (the container made the first).
+    if (! isMoreThanOneInstanceAllowedBySettings())
+    {
+        instanceLock = std::make_unique<SingleInstanceLock> (Folders::get().getAppDataFolder());
+        const auto outcome = instanceLock->acquire ([this] (const juce::String&) { anotherInstanceStarted ({}); });
+        if (outcome == SingleInstanceLock::Outcome::heldElsewhere)
+        {
+            // The running instance tells the user; this one ends quietly.
+            instanceLock->notifyRunningInstance();
+            instanceLock.reset();
+            startRefused = true;
+            requestQuit();
+            return;
+        }
+    }
+
+    auto archive = EmbeddedArchives::openAppArchive();
+    if (archive == nullptr)
+    {
+        // A program without its archive cannot load its skin either.
+        juce::ZipFile empty (new juce::MemoryInputStream (nullptr, 0, false), true);
+        startUp (empty);
+        return;
+    }
+    startUp (*archive);
+}
+
+bool TarqonEditApplication::startUp (juce::ZipFile& archive)
+{
+    if (! loadApplicationResources (archive, "__components.xml", 2.0))
+    {
+        startRefused = true;
+        requestQuit();
+        return false;
+    }
+
+    auto& lookAndFeel = getQvlLookAndFeel();
+    lookAndFeel.applySkin (getSkinManager());
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
+
+    if (auto* manager = getDeviceManager())
+        for (const auto& model : supportedModels)
+            manager->addSupportedModel (model);
+
     auto* settings = getConfiguration();
     if (settings != nullptr)
+    {
+        // The second load of the run (the container made the first).
         settings->load();
+        if (settings->showTooltips)
+            setTooltipsEnabled (true);
+    }
 
     if (auto* texts = getTextStore())
     {
@@ -83,18 +131,36 @@ void TarqonEditApplication::initialise (const juce::String&)
         texts->setLanguage (settings != nullptr ? settings->language : 1);
     }
 
-    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    if (auto* layouts = getLayoutManager())
+        LayoutDocuments::loadInto (*layouts, archive);
+
+    mainWindow.reset();
+    mainWindow = std::make_unique<MainAppWindow>();
+    return true;
 }
 
 void TarqonEditApplication::shutdown()
 {
     mainWindow = nullptr;
 
+    if (auto* manager = getDeviceManager())
+        manager->stopThreads();
+
+    if (auto* transport = getMidiProcessing())
+    {
+        transport->stopProcessing();
+        transport->closeOutput();
+        transport->closeInput();
+    }
+
     // The message loop has ended, so no box can be shown any more; a failed
     // save is at least not silent.
-    if (auto* settings = getConfiguration())
-        if (! settings->save())
-            juce::Logger::outputDebugString ("Tarqon-Edit III: " + settings->getLastSaveError());
+    if (saveSettingsAtShutdown)
+        if (auto* settings = getConfiguration())
+            if (! settings->save())
+                std::cerr << "Tarqon-Edit III: " << settings->getLastSaveError() << std::endl;
+
+    instanceLock.reset();
 
     if (shutdownHook())
         shutdownHook()();
@@ -102,5 +168,7 @@ void TarqonEditApplication::shutdown()
 
 void TarqonEditApplication::systemRequestedQuit()
 {
-    quit();
+    if (mainWindow != nullptr && ! mainWindow->canQuit())
+        return;
+    requestQuit();
 }

@@ -1,13 +1,23 @@
 #include "app/Tier3Application.h"
 
 #include "app/GlobalConfiguration.h"
+#include "model/LayoutDocuments.h"
+#include "platform/EmbeddedArchives.h"
+#include "platform/UserPrompts.h"
+#include "skin/K3SkinManager.h"
 
 Tier3Application::Tier3Application (SingletonContainer* containerOfTheApplication) noexcept
     : container (containerOfTheApplication)
 {
 }
 
-Tier3Application::~Tier3Application() = default;
+Tier3Application::~Tier3Application()
+{
+    tooltipWindow.reset();
+    // No component may be left drawing with a look-and-feel that is gone.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
 
 Tier3Application* Tier3Application::getInstance() noexcept
 {
@@ -29,9 +39,50 @@ K3ControlManager* Tier3Application::getControlManager() const noexcept          
 PresetTranslatorTier3* Tier3Application::getPresetTranslator() const noexcept    { return container != nullptr ? container->presetTranslator : nullptr; }
 DeviceLock* Tier3Application::getDeviceLock() const noexcept                     { return container != nullptr ? container->deviceLock : nullptr; }
 
-bool Tier3Application::moreThanOneInstanceAllowed()
+bool Tier3Application::isMoreThanOneInstanceAllowedBySettings() const
 {
     if (auto* settings = getConfiguration())
         return settings->allowMoreThanOne;
     return false;
+}
+
+void Tier3Application::anotherInstanceStarted (const juce::String&)
+{
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, getApplicationName(),
+                                         "Another instance of " + getApplicationName()
+                                             + " was trying to start.\nOnly one instance can execute at a time.");
+}
+
+void Tier3Application::setTooltipsEnabled (bool on)
+{
+    if (! on)
+        tooltipWindow.reset();
+    else if (tooltipWindow == nullptr)
+        tooltipWindow = std::make_unique<ApplicationTooltipWindow> (tooltipDelayMs);
+}
+
+bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const juce::String& entryName,
+                                                 double requiredVersion)
+{
+    auto* skin = getSkinManager();
+    bool loaded = false;
+
+    if (skin != nullptr)
+    {
+        juce::MemoryBlock text;
+        EmbeddedArchives::readEntry (archive, entryName, text);
+        loaded = skin->loadFromXmlText (text.getData(), (int) text.getSize(), requiredVersion).wasOk()
+              && skin->loadSkinResources (archive).wasOk();
+    }
+
+    // Shown and waited for: the program ends right after it.
+    if (! loaded)
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, getApplicationName(), resourcesFailureText);
+    return loaded;
+}
+
+std::unique_ptr<juce::XmlElement> Tier3Application::loadLayoutDocument (juce::ZipFile& archive,
+                                                                        const juce::String& entryName)
+{
+    return LayoutDocuments::loadLayoutDocument (archive, entryName);
 }

@@ -3,9 +3,26 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/SingletonContainer.h"
+#include "skin/QvlLookAndFeel.h"
 
-// The generation layer of the application object: name, version,
-// single-instance behaviour, and access to the long-lived managers.
+#include <memory>
+
+// The tooltip window of the application, which remembers the delay it was
+// made with.
+class ApplicationTooltipWindow : public juce::TooltipWindow
+{
+public:
+    explicit ApplicationTooltipWindow (int delayMs) : juce::TooltipWindow (nullptr, delayMs), delay (delayMs) {}
+    int getDelayMs() const noexcept { return delay; }
+
+private:
+    const int delay;
+};
+
+// The generation layer of the application object: the look-and-feel, the
+// command manager and the tooltip window, name, version, single-instance
+// behaviour, loading of the resources, and access to the long-lived
+// managers.
 //
 // Code reaches a manager through the application object:
 //     if (auto* app = Tier3Application::getInstance())
@@ -14,6 +31,8 @@
 class Tier3Application : public juce::JUCEApplication
 {
 public:
+    // Releases the tooltip window, the command manager and the look-and-feel
+    // (which stops being the default first).
     ~Tier3Application() override;
 
     // JUCE's application instance as a Tier3Application; nullptr when there is
@@ -37,10 +56,41 @@ public:
     PresetTranslatorTier3* getPresetTranslator() const noexcept;
     DeviceLock* getDeviceLock() const noexcept;
 
+    QvlLookAndFeel& getQvlLookAndFeel() noexcept { return lookAndFeel; }
+    juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
+
     const juce::String getApplicationName() override { return "Tarqon-Edit III"; }
     const juce::String getApplicationVersion() override { return "1.15.03"; }
+
+    // JUCE's own single-instance check keys a system-wide lock by the
+    // application name only, and on this platform cannot tell the running
+    // instance; the application applies "ALLOW_MORE_THAN_ONE" itself (a lock
+    // per user in the application-data folder), so JUCE is always told yes.
+    bool moreThanOneInstanceAllowed() override { return true; }
     // The setting "ALLOW_MORE_THAN_ONE"; false without settings.
-    bool moreThanOneInstanceAllowed() override;
+    bool isMoreThanOneInstanceAllowedBySettings() const;
+
+    // Shows "Another instance of Tarqon-Edit III was trying to start.\nOnly
+    // one instance can execute at a time." without waiting for it.
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+
+    // On: makes the tooltip window (1250 ms before a tip shows) when there is
+    // none. Off: deletes it.
+    void setTooltipsEnabled (bool on);
+    ApplicationTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    static constexpr int tooltipDelayMs = 1250;
+
+    // Loads the skin document from the archive's entry (the version must be
+    // the required one), then the archive's images, drawables and
+    // typefaces. On failure tells the user "Unable to load application
+    // resources." and answers false.
+    bool loadApplicationResources (juce::ZipFile& archive, const juce::String& entryName, double requiredVersion);
+
+    // One layout document of the archive, read and validated; null after
+    // telling the user why it was not.
+    std::unique_ptr<juce::XmlElement> loadLayoutDocument (juce::ZipFile& archive, const juce::String& entryName);
+
+    static constexpr const char* resourcesFailureText = "Unable to load application resources.";
 
 protected:
     // The container is the device layer's member; its address is taken before
@@ -49,5 +99,10 @@ protected:
     explicit Tier3Application (SingletonContainer* containerOfTheApplication) noexcept;
 
 private:
+    // Members in this order: the look-and-feel is made first and destroyed
+    // last.
+    QvlLookAndFeel lookAndFeel;
+    juce::ApplicationCommandManager commandManager;
+    std::unique_ptr<ApplicationTooltipWindow> tooltipWindow;
     SingletonContainer* container = nullptr;
 };

@@ -1,11 +1,114 @@
-// The editor with simulated units registered in the MIDI port list, for
+// The editor with a simulated unit registered in the MIDI port list, for
 // machines without the hardware.
+//
+// This build (never the product) reads two environment variables:
+//   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
+//                          the usual set; runs side by side need their own
+//                          names, since a unit's device lock is system-wide.
+//   TARQON_EXIT_AFTER      "first-paint" or "connected[:ms]": when the main
+//                          window is first painted, or ms milliseconds after a
+//                          unit was accepted, print the milliseconds since the
+//                          process started and the resident memory, then quit
+//                          normally. Start-up and memory measurements use it.
 #include "app/TarqonEditApplication.h"
 #include "platform/MidiDevices.h"
+#include "platform/ProcessFigures.h"
 #include "sim/SimulatedSetup.h"
+#include "sim/SimulatedUnit.h"
+
+#include <cstdlib>
+#include <iostream>
 
 namespace
 {
+juce::String environment (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
+}
+
+// Quits once the measured moment has come, and gives up (exit code 1) when
+// it does not come within the time limit.
+class ExitAfter final : public MainAppWindow::Observer, private juce::Timer
+{
+public:
+    static constexpr int timeLimitMs = 60000;
+
+    explicit ExitAfter (const juce::String& request)
+    {
+        const auto what = request.upToFirstOccurrenceOf (":", false, false).trim();
+        if (what == "first-paint")
+            event = Event::firstPaint;
+        else if (what == "connected")
+            event = Event::connected;
+        if (request.containsChar (':'))
+            delayMs = juce::jmax (0, (int) std::strtol (request.fromFirstOccurrenceOf (":", false, false).toRawUTF8(), nullptr, 10));
+    }
+
+    bool isActive() const noexcept { return event != Event::none; }
+
+    void start() { startTimer (timeLimitMs); }
+    void stop() { stopTimer(); }
+
+    void windowPainted() override
+    {
+        if (event == Event::firstPaint)
+            finish ("first-paint");
+    }
+
+    void unitAccepted() override
+    {
+        if (event != Event::connected || reached)
+            return;
+        reached = true;
+        if (delayMs > 0)
+            startTimer (delayMs);
+        else
+            finish ("connected");
+    }
+
+private:
+    enum class Event { none, firstPaint, connected };
+
+    void timerCallback() override
+    {
+        stopTimer();
+        if (reached)
+        {
+            finish ("connected");
+            return;
+        }
+        std::cout << "TARQON_EXIT_AFTER: not reached within " << timeLimitMs << " ms" << std::endl;
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->setApplicationReturnValue (1);
+        quitSoon();
+    }
+
+    void finish (const char* name)
+    {
+        if (finished)
+            return;
+        finished = true;
+        stopTimer();
+        std::cout << ProcessFigures::describe (name) << std::endl;
+        quitSoon();
+    }
+
+    static void quitSoon()
+    {
+        // After the current paint or tick has returned.
+        juce::MessageManager::callAsync ([] {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+    }
+
+    Event event = Event::none;
+    int delayMs = 0;
+    bool reached = false;
+    bool finished = false;
+};
+
 struct SimulatedSetup
 {
     SimulatedSetup()
@@ -14,11 +117,39 @@ struct SimulatedSetup
         // that the transport it creates lists the simulated ports only; it
         // stays in place until the process ends, after the transport is gone.
         MidiDevices::setInstance (&devices);
-        TarqonEditApplication::setStartupHook ([this] { registerSimulatedUnits (devices); });
-        TarqonEditApplication::setShutdownHook ([this] { unregisterSimulatedUnits (devices); });
+
+        TarqonEditApplication::setStartupHook ([this] {
+            const auto portName = environment ("TARQON_SIM_PORT_NAME");
+            if (portName.isNotEmpty())
+            {
+                SimulatedUnit::Options options;
+                options.portName = portName;
+                unit = std::make_unique<SimulatedUnit> (devices, options);
+            }
+            else
+            {
+                registerSimulatedUnits (devices);
+            }
+
+            if (exitAfter.isActive())
+            {
+                MainAppWindow::setObserver (&exitAfter);
+                exitAfter.start();
+            }
+        });
+
+        TarqonEditApplication::setShutdownHook ([this] {
+            MainAppWindow::setObserver (nullptr);
+            exitAfter.stop();
+            // Each unit unplugs itself and stops its thread.
+            unit.reset();
+            unregisterSimulatedUnits (devices);
+        });
     }
 
     VirtualMidiDevices devices;
+    std::unique_ptr<SimulatedUnit> unit;
+    ExitAfter exitAfter { environment ("TARQON_EXIT_AFTER") };
 };
 
 SimulatedSetup setup;

@@ -1,5 +1,7 @@
 #include "skin/K3ImageDepot.h"
 
+TARQON_IMPLEMENT_SINGLETON (K3ImageDepot)
+
 namespace
 {
 // count ids from first: first, first + 1, ... first + count - 1. The counts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SingletonHolder.h"
 #include "skin/ImageDepot.h"
 
 // The Tarqon III's image depot: ties each block image set to the effect
@@ -13,4 +14,6 @@ public:
     // For every registered set whose name is in the table (exact, letter
     // case included), appends the listed effect ids; other sets get none.
     void loadImageSets() override;
+
+    TARQON_DECLARE_SINGLETON (K3ImageDepot)
 };

@@ -8,6 +8,8 @@
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
+#include "skin/K3ImageDepot.h"
+#include "skin/K3SkinManager.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
@@ -68,8 +70,9 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "effectManager", "layoutManager", "blockLibrary", "textStore",
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
-    EXPECT_EQ (recorder.made_, juce::StringArray ({ "midiProcessing", "configuration", "effectManager", "layoutManager",
-                                                    "textStore", "snapshotList", "deviceLock", "deviceManager" }));
+    EXPECT_EQ (recorder.made_, juce::StringArray ({ "skinManager", "midiProcessing", "imageDepot", "configuration",
+                                                    "effectManager", "layoutManager", "textStore", "snapshotList",
+                                                    "deviceLock", "deviceManager" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -80,7 +83,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
                juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "snapshotList",
-                                    "configuration", "midiProcessing", "deviceLock" }));
+                                    "skinManager", "imageDepot", "configuration", "midiProcessing", "deviceLock" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -102,7 +105,7 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (configuration, nullptr);
     EXPECT_EQ (configuration, K3GlobalConfiguration::getInstanceWithoutCreating());
     EXPECT_EQ (configuration->mouseScrolling, 2);
-    EXPECT_TRUE (instance->moreThanOneInstanceAllowed());
+    EXPECT_TRUE (instance->isMoreThanOneInstanceAllowedBySettings());
 
     EXPECT_EQ (instance->getTextStore(), TextStore::getInstanceWithoutCreating());
     EXPECT_EQ (instance->getSnapshotList(), SnapshotList::getInstanceWithoutCreating());
@@ -125,6 +128,13 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (instance->getDeviceLock(), nullptr);
     EXPECT_FALSE (instance->getDeviceLock()->isHeld());
 
+    ASSERT_NE (instance->getSkinManager(), nullptr);
+    EXPECT_EQ (instance->getSkinManager(), K3SkinManager::getInstanceWithoutCreating());
+    EXPECT_FALSE (instance->getSkinManager()->isLoaded());
+    ASSERT_NE (instance->getImageDepot(), nullptr);
+    EXPECT_EQ (instance->getImageDepot(), K3ImageDepot::getInstanceWithoutCreating());
+    EXPECT_EQ (instance->getImageDepot()->getNumImageSets(), 0);
+
     // Managers of subsystems that are not here are absent.
     EXPECT_EQ (instance->getPresetTranslator(), nullptr);
 
@@ -145,6 +155,8 @@ TEST_F (SingletonContainerTest, NoManagerIsRecreatedAfterTheApplicationIsDeleted
     EXPECT_EQ (K3EffectManager::getInstance(), nullptr);
     EXPECT_EQ (K3EffectLayoutManager::getInstance(), nullptr);
     EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
+    EXPECT_EQ (K3SkinManager::getInstance(), nullptr);
+    EXPECT_EQ (K3ImageDepot::getInstance(), nullptr);
     EXPECT_EQ (K3GlobalConfiguration::getInstanceWithoutCreating(), nullptr);
 }
 
@@ -161,7 +173,7 @@ TEST_F (SingletonContainerTest, WithoutASettingsStoreTheOtherManagersAreStillMad
     EXPECT_NE (app->getTextStore(), nullptr);
     EXPECT_NE (app->getSnapshotList(), nullptr);
     EXPECT_FALSE (recorder.created.contains ("load settings"));
-    EXPECT_FALSE (app->moreThanOneInstanceAllowed());
+    EXPECT_FALSE (app->isMoreThanOneInstanceAllowedBySettings());
 }
 
 TEST_F (SingletonContainerTest, ShutdownSavesTheSettings)

@@ -1,0 +1,684 @@
+#include "app/MainAppWindow.h"
+
+#include "app/GlobalConfiguration.h"
+#include "app/Tier3Application.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/DeviceLock.h"
+#include "device/link/IdentificationMessages.h"
+#include "device/link/MidiProcessing.h"
+#include "platform/ProgramClock.h"
+#include "platform/UserPrompts.h"
+#include "skin/QvlLookAndFeel.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace
+{
+std::atomic<MainAppWindow::Observer*> windowObserver { nullptr };
+
+constexpr const char* noPortName = "<< none >>";
+
+// The firmware each model needs at least: {model, major, minor}.
+struct RequiredFirmware
+{
+    int model;
+    uint32_t major;
+    uint32_t minor;
+};
+constexpr RequiredFirmware requiredFirmware[] = { { 16, 3, 2 } };
+
+bool isPortWanted (const juce::String& name)
+{
+    return name.isNotEmpty() && name != noPortName;
+}
+}
+
+// The window's content until the panels exist: the nominal page, blank.
+class MainAppWindow::PlainContent final : public juce::Component
+{
+public:
+    PlainContent() { setSize (contentWidth, contentHeight); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff2a2a2a));
+        if (! painted)
+        {
+            painted = true;
+            if (auto* observer = windowObserver.load())
+                observer->windowPainted();
+        }
+    }
+
+private:
+    bool painted = false;
+};
+
+void MainAppWindow::setObserver (Observer* observer) noexcept
+{
+    windowObserver.store (observer);
+}
+
+MainAppWindow::MainAppWindow()
+    : juce::DocumentWindow ("Tarqon-Edit III", juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
+{
+    auto* app = Tier3Application::getInstance();
+    if (app != nullptr)
+    {
+        deviceManager = app->getDeviceManager();
+        settings = app->getConfiguration();
+        transport = app->getMidiProcessing();
+        textStore = app->getTextStore();
+        skinManager = app->getSkinManager();
+        deviceLock = app->getDeviceLock();
+        lookAndFeel = &app->getQvlLookAndFeel();
+    }
+
+    if (lookAndFeel != nullptr && lookAndFeel->getTitleHeight() > 0)
+        setTitleBarHeight (lookAndFeel->getTitleHeight());
+    attachTitlebarButtons();
+
+    setBackgroundColour (juce::Colour (0xff000000));
+    setResizable (true, true);
+
+    const auto border = getBorderThickness();
+    nominalWidth = contentWidth + border.getLeftAndRight();
+    nominalHeight = contentHeight + border.getTopAndBottom() + getTitleBarHeight();
+
+    constrainer.setFixedAspectRatio (juce::jmax (0.0, (double) nominalWidth / (double) nominalHeight));
+    constrainer.setMinimumOnscreenAmounts (0x10000, 16, 24, 16);
+    constrainer.setMinimumSize (juce::jmax (0, nominalWidth / 4), juce::jmax (0, nominalHeight / 4));
+    setConstrainer (&constrainer);
+    limitMaximumToDisplay();
+    centreWithSize (nominalWidth, nominalHeight);
+
+    setContentOwned (new PlainContent(), false);
+
+    if (app != nullptr)
+        addKeyListener (app->getCommandManager().getKeyMappings());
+
+    if (settings != nullptr && settings->mainWindowState.isNotEmpty())
+        restoreWindowStateFromString (settings->mainWindowState);
+
+    if (deviceManager != nullptr)
+    {
+        deviceManager->clearRecentPresets();
+        if (settings != nullptr)
+            deviceManager->loadRecentPresets (settings->presetMru);
+        deviceManager->addChangeListener (this);
+    }
+
+    // The status icon shows the state from the start.
+    if (lookAndFeel != nullptr)
+        setIcon (lookAndFeel->getDisconnectedImage());
+
+    setVisible (true);
+    startTimer (tickIntervalMs);
+}
+
+MainAppWindow::~MainAppWindow()
+{
+    stopTimer();
+    if (deviceManager != nullptr)
+        deviceManager->removeChangeListener (this);
+    detachTitlebarButtons();
+    clearContentComponent();
+}
+
+//==============================================================================
+void MainAppWindow::attachTitlebarButtons()
+{
+    if (lookAndFeel == nullptr)
+        return;
+    for (auto* button : { lookAndFeel->getNetbookButton(), lookAndFeel->getSettingsButton(), lookAndFeel->getPauseButton() })
+    {
+        if (button == nullptr)
+            continue;
+        button->addListener (this);
+        // The look-and-feel keeps the buttons; the window only shows them.
+        juce::Component::addAndMakeVisible (button);
+    }
+}
+
+void MainAppWindow::detachTitlebarButtons()
+{
+    if (lookAndFeel == nullptr)
+        return;
+    for (auto* button : { lookAndFeel->getNetbookButton(), lookAndFeel->getSettingsButton(), lookAndFeel->getPauseButton() })
+    {
+        if (button == nullptr)
+            continue;
+        button->removeListener (this);
+        removeChildComponent (button);
+    }
+}
+
+void MainAppWindow::resized()
+{
+    if (lookAndFeel != nullptr)
+        if (auto* button = lookAndFeel->getNetbookButton())
+            if (button->getParentComponent() == this)
+                button->setTopLeftPosition (getWidth() + lookAndFeel->getNetbookX(), button->getY());
+
+    juce::DocumentWindow::resized();
+}
+
+void MainAppWindow::closeButtonPressed()
+{
+    if (auto* app = juce::JUCEApplication::getInstance())
+        app->systemRequestedQuit();
+}
+
+void MainAppWindow::maximiseButtonPressed()
+{
+    performFromMenu (commandFullScreen);
+}
+
+void MainAppWindow::buttonClicked (juce::Button* button)
+{
+    if (lookAndFeel == nullptr || button == nullptr)
+        return;
+    if (button == lookAndFeel->getSettingsButton())
+        performFromMenu (commandPreferences);
+    else if (button == lookAndFeel->getNetbookButton())
+        performFromMenu (commandNormalSize);
+    else if (button == lookAndFeel->getPauseButton())
+        performFromMenu (commandPauseCommunications);
+}
+
+void MainAppWindow::performFromMenu (int commandId)
+{
+    // The window's own commands, carried out here until the command table
+    // takes them over. "Preferences..." and "Show Available Devices..." open
+    // dialogs that do not exist yet.
+    switch (commandId)
+    {
+        case commandFullScreen:          fillDisplay(); break;
+        case commandNormalSize:          restoreNormalSize(); break;
+        case commandPauseCommunications: requestPauseToggle(); break;
+        default: break;
+    }
+}
+
+//==============================================================================
+void MainAppWindow::limitMaximumToDisplay()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    if (display == nullptr)
+        display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        return;
+    const auto area = display->userArea;
+    constrainer.setMaximumSize (juce::jmax (area.getWidth(), constrainer.getMinimumWidth()),
+                                juce::jmax (area.getHeight(), constrainer.getMinimumHeight()));
+}
+
+void MainAppWindow::restoreNormalSize()
+{
+    limitMaximumToDisplay();
+    setSize (nominalWidth, nominalHeight);
+}
+
+void MainAppWindow::fillDisplay()
+{
+    limitMaximumToDisplay();
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        setBounds (display->userArea);
+}
+
+double MainAppWindow::getUiScale() const
+{
+    // Against the content's own nominal width, so that the nominal window
+    // size is scale 1 exactly.
+    if (auto* content = getContentComponent())
+        return (double) content->getWidth() / (double) contentWidth;
+    return 1.0;
+}
+
+void MainAppWindow::setTooltipsEnabled (bool on)
+{
+    if (auto* app = Tier3Application::getInstance())
+        app->setTooltipsEnabled (on);
+}
+
+bool MainAppWindow::isDialogOpen() const
+{
+    // The content's dialogs: none until the content builds them.
+    return false;
+}
+
+void MainAppWindow::closeAllPanels()
+{
+    // Each panel that the content builds closes itself here.
+}
+
+//==============================================================================
+void MainAppWindow::queueDeferredAction (int code)
+{
+    actionQueue.addIfNotAlreadyThere (code);
+}
+
+void MainAppWindow::requestPauseToggle()
+{
+    if (transport != nullptr)
+        pauseToggleRequested = true;
+}
+
+void MainAppWindow::setPortHandlingSuspended (bool suspended)
+{
+    portHandlingSuspended = suspended;
+}
+
+int MainAppWindow::getBroadcastState() const
+{
+    const juce::ScopedLock sl (windowLock);
+    return broadcastState;
+}
+
+void MainAppWindow::broadcastPauseChange()
+{
+    {
+        const juce::ScopedLock sl (windowLock);
+        broadcastState = 1;
+    }
+    sendChangeMessage();
+}
+
+void MainAppWindow::setPauseShown (bool paused)
+{
+    pauseShown = paused;
+    if (lookAndFeel != nullptr)
+        if (auto* button = lookAndFeel->getPauseButton())
+            button->setToggleState (paused, juce::dontSendNotification);
+}
+
+//==============================================================================
+void MainAppWindow::timerCallback()
+{
+    ++timerCallbacks;
+    // A box that a tick waits for runs a modal loop, in which the timer
+    // fires again: that callback must not run a second tick inside the first.
+    if (insideTick)
+        return;
+    const juce::ScopedValueSetter<bool> inside (insideTick, true);
+    ++ticksRun;
+
+    // The program-wide clock reads the system's millisecond timer at every
+    // use; a gap is a jump of the wall clock (as after sleep).
+    const auto now = ProgramClock::reading();
+    const auto wallClock = ProgramClock::wallClockReading();
+    const bool clockGap = lastWallClock != 0 && wallClock - lastWallClock > clockGapMs;
+    lastWallClock = wallClock;
+
+    // No firmware updater exists yet, so it is never open.
+    const bool updaterOpen = false;
+
+    if (transport != nullptr && deviceManager != nullptr)
+    {
+        if (deviceManager->takePendingEvent())
+        {
+            // Synchronous delivery also drops a pending asynchronous one.
+            deviceManager->sendSynchronousChangeMessage();
+        }
+
+        if (clockGap && ! portHandlingSuspended && ! updaterOpen)
+            releasePorts();
+
+        bool paused = false;
+        if (portHandlingSuspended)
+        {
+            setConnected (false);
+        }
+        else
+        {
+            paused = transport->isCommunicationPaused();
+            if (transport->isInputOpen() && transport->isOutputOpen() && transport->isThreadRunning())
+            {
+                setConnected (transport->arePortsOpen());
+            }
+            else if (pauseShown)
+            {
+                // The ports went while paused: the pause ends with them.
+                setPauseShown (false);
+                broadcastPauseChange();
+                if (paused)
+                    transport->setCommunicationPaused (false);
+            }
+            else
+            {
+                setConnected (false);
+                if (ProgramClock::elapsed (lastReopenAttempt, now) > retryInterval)
+                    reopenPorts();
+            }
+        }
+
+        tickPanels();
+
+        if (pauseToggleRequested)
+        {
+            const auto& queue = deviceManager->getRunQueue();
+            auto* head = queue.isEmpty() ? nullptr : queue.getFirst();
+
+            if (isDialogOpen())
+            {
+                // Told by the content's bubble once the content exists.
+                pauseToggleRequested = false;
+            }
+            else if (head != nullptr && head->isRunning()
+                     && (head->getStepIndex() >= head->getNumSteps() || head->getCurrentStep() != 0))
+            {
+                // In the middle of an operation: a later tick acts on it.
+            }
+            else
+            {
+                pauseToggleRequested = false;
+                const bool target = ! paused;
+                if (setDeviceLockForPause (target))
+                {
+                    transport->setCommunicationPaused (target);
+                    setPauseShown (target);
+                    broadcastPauseChange();
+                }
+            }
+        }
+    }
+
+    if (settings != nullptr)
+    {
+        const bool paused = transport != nullptr && transport->isCommunicationPaused();
+        if (paused || updaterOpen || settings->isBusy())
+            settings->clearRefreshIntervals();
+        else
+            settings->applyRefreshRate();
+    }
+
+    if (pendingAction == 0 && ! actionQueue.isEmpty())
+    {
+        pendingAction = actionQueue.removeAndReturn (0);
+        runDeferredAction (pendingAction);
+    }
+}
+
+void MainAppWindow::tickPanels()
+{
+    if (deviceManager != nullptr)
+        deviceManager->tickGuarded (! connected);
+
+    // Each panel the content builds adds its refresh here: while connected
+    // every existing panel refreshes from the cached device state, while
+    // disconnected only the panels' communication ticks run.
+}
+
+void MainAppWindow::runDeferredAction (int code)
+{
+    switch (code)
+    {
+        case queryParamDefinitions:
+            // Stays pending until the device manager reports the query's end.
+            if (deviceManager == nullptr || ! deviceManager->queueQueryAllParamDefinitions())
+                pendingAction = 0;
+            break;
+
+        default:
+            // The update checks do not exist yet: they finish at once.
+            pendingAction = 0;
+            break;
+    }
+}
+
+//==============================================================================
+void MainAppWindow::setConnected (bool nowConnected)
+{
+    if (nowConnected == connected)
+        return;
+
+    if (deviceManager != nullptr)
+    {
+        deviceManager->setConnected (nowConnected);
+        if (nowConnected)
+            deviceManager->queueVersionQuery();
+    }
+    connected = nowConnected;
+
+    if (lookAndFeel != nullptr)
+    {
+        lookAndFeel->setConnected (nowConnected);
+        setIcon (nowConnected ? lookAndFeel->getConnectedImage() : lookAndFeel->getDisconnectedImage());
+    }
+    repaint (getTitleBarArea());
+
+    // Each panel the content builds follows the connection here.
+}
+
+void MainAppWindow::reopenPorts()
+{
+    if (transport == nullptr || settings == nullptr)
+        return;
+
+    const bool inputWanted = isPortWanted (settings->midiIn);
+    const bool outputWanted = isPortWanted (settings->midiOut);
+
+    if (deviceLock != nullptr && deviceLock->isHeld())
+        releaseDeviceLock (*deviceLock);
+
+    auto open = [this] (bool input, bool wanted) {
+        if (! wanted)
+            return false;
+        if (input ? transport->isInputOpen() : transport->isOutputOpen())
+            return true;
+        if (settings->usePortIndexes)
+            return input ? transport->openInputByIndex (settings->inputPortIndex)
+                         : transport->openOutputByIndex (settings->outputPortIndex);
+        return input ? transport->openInputByName (settings->midiIn) : transport->openOutputByName (settings->midiOut);
+    };
+    const bool inputOpen = open (true, inputWanted);
+    const bool outputOpen = open (false, outputWanted);
+
+    // The transport processes the sides that did open; the window connects
+    // only once both are open.
+    if (inputOpen || outputOpen)
+    {
+        transport->startProcessing (inputOpen, outputOpen);
+        settings->usePortIndexes = false;
+    }
+
+    lastReopenAttempt = ProgramClock::reading();
+    retryInterval = retryIntervalMs;
+}
+
+void MainAppWindow::releasePorts()
+{
+    if (transport == nullptr)
+        return;
+
+    transport->stopProcessing();
+    transport->closeInput();
+    transport->closeOutput();
+    transport->refreshDeviceListsNow();
+    lastReopenAttempt = ProgramClock::reading();
+    retryInterval = retryIntervalAfterReleaseMs;
+}
+
+bool MainAppWindow::reopenInputPort()  { return reopenPort (true); }
+bool MainAppWindow::reopenOutputPort() { return reopenPort (false); }
+
+bool MainAppWindow::reopenPort (bool input)
+{
+    if (transport == nullptr || settings == nullptr)
+        return false;
+
+    const auto& name = input ? settings->midiIn : settings->midiOut;
+    if (transport->isThreadRunning())
+        transport->stopProcessing();
+    if (input)
+        transport->closeInput();
+    else
+        transport->closeOutput();
+    if (deviceLock != nullptr)
+        releaseDeviceLock (*deviceLock);
+    if (! isPortWanted (name))
+        return false;
+
+    const bool opened = input ? transport->openInputByName (name) : transport->openOutputByName (name);
+    if (opened)
+        transport->startProcessing (true, true);
+    return opened;
+}
+
+void MainAppWindow::forgetPortsAndClose()
+{
+    if (settings != nullptr)
+    {
+        settings->midiIn.clear();
+        settings->midiOut.clear();
+    }
+    reopenInputPort();
+    reopenOutputPort();
+}
+
+bool MainAppWindow::setDeviceLockForPause (bool paused)
+{
+    if (deviceLock == nullptr)
+        return false;
+
+    if (paused)
+    {
+        releaseDeviceLock (*deviceLock);
+        return true;
+    }
+
+    juce::String input, output;
+    if (transport != nullptr)
+    {
+        if (transport->isPausedWithPortsReleased())
+        {
+            transport->getPausedPortName (true, input);
+            transport->getPausedPortName (false, output);
+        }
+        else
+        {
+            transport->getInputName (true, input);
+            transport->getOutputName (true, output);
+        }
+    }
+    return acquireDeviceLock (*deviceLock, getCurrentModelByte(), input, output, true);
+}
+
+//==============================================================================
+void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (deviceManager != nullptr && source == deviceManager)
+        handleDeviceEvent (deviceManager->getEvent (nullptr, nullptr));
+}
+
+void MainAppWindow::handleDeviceEvent (int32_t event)
+{
+    const auto productName = juce::String ("Tarqon-Edit III");
+
+    if (event == 2)
+    {
+        // Another program of the maker holds the unit: let the user pick
+        // other ports, and do not try these again by themselves.
+        forgetPortsAndClose();
+        performFromMenu (commandPreferences);
+        UserPrompts::get().showMessage (UserPrompts::Icon::info, productName, deviceInUseText (productName));
+    }
+    else if (event == 4)
+    {
+        if (checkFirmwareCompatibility())
+        {
+            pendingAction = 0;
+            actionQueue.clear();
+            if (settings != nullptr && settings->checkForUpdate)
+                queueDeferredAction (backgroundUpdateCheck);
+            deviceManager->startInitialization();
+            if (auto* observer = windowObserver.load())
+                observer->unitAccepted();
+        }
+        else
+        {
+            forgetPortsAndClose();
+        }
+    }
+    else if (event == 16)
+    {
+        if (pendingAction == queryParamDefinitions)
+            pendingAction = 0;
+    }
+}
+
+juce::String MainAppWindow::getEditorVersionText()
+{
+    return "Tarqon-Edit III" + juce::String::formatted (" version %d.%.2d.%.2d", 1, 15, 3);
+}
+
+bool MainAppWindow::checkFirmwareCompatibility()
+{
+    const auto versionText = getEditorVersionText();
+    if (deviceManager == nullptr)
+        return false;
+
+    FirmwareVersion firmware;
+    if (! deviceManager->getFirmwareInfo (firmware, false))
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Unknown device",
+                                        "The version information could not be queried.");
+        return false;
+    }
+
+    const RequiredFirmware* required = nullptr;
+    for (const auto& row : requiredFirmware)
+        if (row.model == (int) firmware.model)
+            required = &row;
+
+    if (required == nullptr)
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Incompatible Firmware Version",
+                                        "The connected device is not compatible with " + versionText);
+        return false;
+    }
+
+    // The beta flag is no part of the version: a beta of an older release
+    // is that older release.
+    const auto major = firmware.major & ~IdentificationMessage::betaBit;
+    if (major > required->major || (major == required->major && firmware.minor >= required->minor))
+        return true;
+
+    FirmwareVersion requiredVersion;
+    requiredVersion.model = firmware.model;
+    requiredVersion.major = required->major;
+    requiredVersion.minor = required->minor;
+    requiredVersion.version = (float) required->major + (float) required->minor / 100.0f;
+    juce::String deviceName, requiredText;
+    formatDeviceVersion (requiredVersion, deviceName, requiredText, nullptr);
+
+    UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Incompatible Firmware Version",
+                                    versionText + " requires " + deviceName + " firmware version " + requiredText
+                                        + " or later.\nPlease update the connected device.");
+    return false;
+}
+
+//==============================================================================
+bool MainAppWindow::canQuit()
+{
+    // No panel that forbids quitting exists yet.
+    if (settings != nullptr)
+        settings->clearRefreshIntervals();
+    if (transport != nullptr)
+    {
+        transport->setCommunicationPaused (true);
+        transport->requestPurge();
+    }
+    closeAllPanels();
+    timerCallback();
+    detachTitlebarButtons();
+
+    if (settings != nullptr)
+    {
+        settings->mainWindowState = getWindowStateAsString();
+        if (deviceManager != nullptr)
+            deviceManager->saveRecentPresets (settings->presetMru);
+    }
+    return true;
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+
+class K3DeviceManager;
+class K3GlobalConfiguration;
+class MidiProcessing;
+class TextStore;
+class K3SkinManager;
+class DeviceLock;
+class QvlLookAndFeel;
+
+// The one top-level window of the application and the main loop of the
+// program. Its 33 ms timer keeps the MIDI ports open and the connected state
+// current, delivers the device manager's events, runs one step of the
+// operation engine and lets the panels refresh, decides the pages' refresh
+// intervals, acts on a pause of communication and runs deferred actions.
+// It also checks the unit's firmware against the editor, answers whether the
+// program may quit, and keeps the window state and the recent presets.
+//
+// The title bar is JUCE's own, drawn by the application's look-and-feel,
+// which also owns the pause, preferences and normal-size buttons the window
+// shows in it.
+//
+// Everything runs on the message thread.
+class MainAppWindow : public juce::DocumentWindow,
+                      public juce::Button::Listener,
+                      public juce::Timer,
+                      public juce::ChangeBroadcaster,
+                      public juce::ChangeListener
+{
+public:
+    // Nominal content size, the page layouts' grid.
+    static constexpr int contentWidth = 1280;
+    static constexpr int contentHeight = 932;
+    static constexpr int tickIntervalMs = 33;
+    static constexpr uint32_t retryIntervalMs = 1000;
+    static constexpr uint32_t retryIntervalAfterReleaseMs = 5000;
+    static constexpr int64_t clockGapMs = 10000;
+
+    // Deferred action codes.
+    enum DeferredAction
+    {
+        queryParamDefinitions = 1,
+        editorUpdateCheck = 2,
+        firmwareUpdateCheck = 3,
+        factoryPresetCheck = 4,
+        backgroundUpdateCheck = 5
+    };
+
+    // Commands the window's buttons and the window itself perform.
+    enum Command
+    {
+        commandPreferences = 1400,
+        commandFullScreen = 1401,
+        commandNormalSize = 1402,
+        commandPauseCommunications = 1404,
+        commandShowAvailableDevices = 1312
+    };
+
+    MainAppWindow();
+    ~MainAppWindow() override;
+
+    // The quit check and what is saved before quitting: false (after telling
+    // the user) while a panel forbids it; otherwise stops communication,
+    // closes the panels, runs one last tick and stores "MAIN_WINDOW_STATE"
+    // and "PRESET_MRU" in the settings.
+    bool canQuit();
+
+    // Appends a deferred action unless it is already queued.
+    void queueDeferredAction (int code);
+    // The next tick pauses or resumes communication.
+    void requestPauseToggle();
+    void setPortHandlingSuspended (bool suspended);
+    // 1 once the pause state changed; read under the window's lock.
+    int getBroadcastState() const;
+
+    void setConnected (bool connected);
+    void reopenPorts();
+    void releasePorts();
+    bool reopenInputPort();
+    bool reopenOutputPort();
+    void forgetPortsAndClose();
+    void closeAllPanels();
+    bool isDialogOpen() const;
+    double getUiScale() const;
+    void setTooltipsEnabled (bool on);
+    void restoreNormalSize();
+    void fillDisplay();
+
+    // Whether the identified unit runs firmware this editor supports; shows
+    // why when it does not.
+    bool checkFirmwareCompatibility();
+
+    // The editor's version text for the firmware messages.
+    static juce::String getEditorVersionText();
+
+    // Performs one of the window's commands the way a menu would.
+    void performFromMenu (int commandId);
+
+    //==========================================================================
+    // State, for the panels (and tests).
+    bool isConnected() const noexcept { return connected; }
+    int getPendingAction() const noexcept { return pendingAction; }
+    const juce::Array<int>& getActionQueue() const noexcept { return actionQueue; }
+    uint32_t getLastReopenAttempt() const noexcept { return lastReopenAttempt; }
+    uint32_t getRetryInterval() const noexcept { return retryInterval; }
+    int getNominalWidth() const noexcept { return nominalWidth; }
+    int getNominalHeight() const noexcept { return nominalHeight; }
+    bool isPauseToggleRequested() const noexcept { return pauseToggleRequested; }
+    // Timer callbacks that arrived, and ticks that ran (a callback that
+    // arrives while a tick waits for a box returns at once).
+    int getNumTimerCallbacks() const noexcept { return timerCallbacks; }
+    int getNumTicksRun() const noexcept { return ticksRun; }
+
+    // Sees milestones of the window (the simulated build measures start-up
+    // with it). Not owned; nullptr removes it.
+    class Observer
+    {
+    public:
+        virtual ~Observer() = default;
+        // The window's content was painted for the first time.
+        virtual void windowPainted() {}
+        // A unit passed the firmware check and its initialisation was queued.
+        virtual void unitAccepted() {}
+    };
+    static void setObserver (Observer* observer) noexcept;
+
+    //==========================================================================
+    void resized() override;
+    void closeButtonPressed() override;
+    void maximiseButtonPressed() override;
+    void buttonClicked (juce::Button*) override;
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+private:
+    class PlainContent;
+
+    void tickPanels();
+    // Closes one port and opens it again by its configured name.
+    bool reopenPort (bool input);
+    void runDeferredAction (int code);
+    bool setDeviceLockForPause (bool paused);
+    void broadcastPauseChange();
+    void setPauseShown (bool paused);
+    void handleDeviceEvent (int32_t event);
+    void limitMaximumToDisplay();
+    void attachTitlebarButtons();
+    void detachTitlebarButtons();
+
+    int pendingAction = 0;
+    juce::Array<int> actionQueue;
+
+    K3DeviceManager* deviceManager = nullptr;
+    K3GlobalConfiguration* settings = nullptr;
+    MidiProcessing* transport = nullptr;
+    TextStore* textStore = nullptr;
+    K3SkinManager* skinManager = nullptr;
+    DeviceLock* deviceLock = nullptr;
+    QvlLookAndFeel* lookAndFeel = nullptr;
+
+    int nominalWidth = 0;
+    int nominalHeight = 0;
+    juce::ComponentBoundsConstrainer constrainer;
+
+    bool connected = false;
+    uint32_t lastReopenAttempt = 0;
+    uint32_t retryInterval = retryIntervalMs;
+    int64_t lastWallClock = 0;
+    bool pauseToggleRequested = false;
+    bool portHandlingSuspended = false;
+    // Stands for the paused-communication panel until it exists: shown while
+    // the user has paused communication.
+    bool pauseShown = false;
+
+    int broadcastState = 0;
+    juce::CriticalSection windowLock;
+
+    bool insideTick = false;
+    int timerCallbacks = 0;
+    int ticksRun = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAppWindow)
+};

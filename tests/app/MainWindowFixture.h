@@ -1,0 +1,140 @@
+#pragma once
+
+// The application started as the program starts it (resources, look-and-feel,
+// layouts, main window), against a simulated unit on ports named after this
+// process, with the program clock and the wall clock in the test's hands.
+// The main window's own 33 ms timer drives everything; tests pump the
+// message loop until what they wait for holds.
+
+#include <gtest/gtest.h>
+
+#include "app/GlobalConfiguration.h"
+#include "app/MainAppWindow.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/DeviceLock.h"
+#include "device/link/MidiProcessing.h"
+#include "platform/EmbeddedArchives.h"
+#include "platform/MidiDevices.h"
+#include "platform/ProgramClock.h"
+#include "platform/UserPrompts.h"
+#include "sim/SimulatedUnit.h"
+#include "support/TestApplication.h"
+#include "support/TestSupport.h"
+
+#include <memory>
+#include <unistd.h>
+
+namespace apptest
+{
+class MainWindowFixture : public testsupport::TempHomeTest
+{
+protected:
+    // Far enough from 0 that the first tick may already try the ports.
+    static constexpr uint32_t clockStart = 100000;
+
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        clock.set (clockStart);
+        scopedClock = std::make_unique<ScopedProgramClock> (clock);
+        TarqonEditApplication::setQuitHandler ([this] { ++quitRequests; });
+    }
+
+    void TearDown() override
+    {
+        if (app != nullptr)
+        {
+            app->get().shutdown();
+            app.reset();
+        }
+        for (auto folder : { "/var/tmp", "/tmp" })
+            juce::File (folder).getChildFile (deviceLockName (16, portName, portName)).deleteFile();
+        unit.reset();
+        TarqonEditApplication::setQuitHandler (nullptr);
+        // The transport thread read the clock until the application went.
+        scopedClock.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // The unit, plugged in.
+    SimulatedUnit& makeUnit (SimIdentity identity = {})
+    {
+        SimulatedUnit::Options options;
+        options.portName = portName;
+        options.identity = identity;
+        unit = std::make_unique<SimulatedUnit> (devices, options);
+        return *unit;
+    }
+
+    // The application object, its settings naming the unit's ports; the
+    // window is not made yet.
+    void makeApplication()
+    {
+        app = std::make_unique<testsupport::TestApplication>();
+        settings()->midiIn = portName;
+        settings()->midiOut = portName;
+        saveSettings();
+    }
+
+    // Start-up reads the settings file again: what a test sets before it
+    // goes there first.
+    void saveSettings() { ASSERT_TRUE (settings()->save()); }
+
+    // Start-up from the embedded archive: the main window opens.
+    MainAppWindow& startApplication()
+    {
+        if (app == nullptr)
+            makeApplication();
+        auto archive = EmbeddedArchives::openAppArchive();
+        EXPECT_NE (archive, nullptr);
+        EXPECT_TRUE (app->get().startUp (*archive));
+        auto* window = app->get().getMainWindow();
+        EXPECT_NE (window, nullptr);
+        return *window;
+    }
+
+    MainAppWindow& window() { return *app->get().getMainWindow(); }
+    K3GlobalConfiguration* settings() { return app->get().getConfiguration(); }
+    K3DeviceManager* manager() { return app->get().getDeviceManager(); }
+    MidiProcessing* transport() { return app->get().getMidiProcessing(); }
+
+    bool isInitializationQueued()
+    {
+        return manager()->isInitialized();
+    }
+
+    // Until the window has accepted a unit (Initialization queued).
+    bool waitUntilAccepted (int deadlineMs = 10000)
+    {
+        return testsupport::pumpUntil ([&] { return isInitializationQueued(); }, deadlineMs);
+    }
+
+    // Runs ticks until the window has run the given number more.
+    void runTicks (int count)
+    {
+        const int target = window().getNumTicksRun() + count;
+        testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= target; }, 5000);
+    }
+
+    juce::StringArray promptTexts() const { return prompts.getShownTexts(); }
+
+    bool promptShownContaining (const juce::String& part) const
+    {
+        for (const auto& text : prompts.getShownTexts())
+            if (text.contains (part))
+                return true;
+        return false;
+    }
+
+    const juce::String portName { "Tarqon III " + juce::String ((int) ::getpid()) };
+    ManualProgramClock clock;
+    std::unique_ptr<ScopedProgramClock> scopedClock;
+    VirtualMidiDevices devices;
+    ScopedMidiDevices scopedDevices { devices };
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scopedPrompts { prompts };
+    std::unique_ptr<SimulatedUnit> unit;
+    std::unique_ptr<testsupport::TestApplication> app;
+    int quitRequests = 0;
+};
+}

@@ -1,0 +1,266 @@
+// The main window's tick: pausing communication, the pages' refresh
+// intervals, boxes shown inside a tick, recent presets and window state.
+#include "MainWindowFixture.h"
+
+#include "device/link/IdentificationMessages.h"
+#include "skin/QvlLookAndFeel.h"
+
+using apptest::MainWindowFixture;
+
+namespace
+{
+using Intervals = std::array<juce::int32, Tier3GlobalConfiguration::numRefreshIntervals>;
+}
+
+TEST_F (MainWindowFixture, PausingReleasesTheDeviceLockAndResumingTakesItAgain)
+{
+    makeUnit();
+    startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    auto* lock = app->get().getDeviceLock();
+    ASSERT_TRUE (lock->isHeld());
+
+    window().requestPauseToggle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 10000));
+    runTicks (2);
+    EXPECT_FALSE (lock->isHeld());
+    EXPECT_EQ (settings()->refreshIntervals, Intervals {});
+    EXPECT_EQ (window().getBroadcastState(), 1);
+    // The transport still counts the ports as open: the window stays connected.
+    EXPECT_TRUE (window().isConnected());
+    auto* pauseButton = app->get().getQvlLookAndFeel().getPauseButton();
+    ASSERT_NE (pauseButton, nullptr);
+    EXPECT_TRUE (pauseButton->getToggleState());
+
+    // Another program could take the unit now: this process no longer holds it.
+    DeviceLock other;
+    EXPECT_TRUE (acquireDeviceLock (other, 16, portName, portName, false));
+    releaseDeviceLock (other);
+
+    window().requestPauseToggle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 10000));
+    EXPECT_TRUE (lock->isHeld());
+    EXPECT_FALSE (pauseButton->getToggleState());
+    runTicks (2);
+    EXPECT_EQ (settings()->refreshIntervals, (Intervals { 750, 500, 100, 33, 33, 600, 100, 500 }));
+}
+
+TEST_F (MainWindowFixture, RefreshIntervalsFollowTheRateAndAreZeroWhileBusy)
+{
+    makeUnit();
+    startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    // Idle: no progress-showing operation counts as busy any more.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty() && ! settings()->isBusy(); }, 10000));
+
+    settings()->refreshRate = 1;
+    runTicks (2);
+    EXPECT_EQ (settings()->refreshIntervals, (Intervals { 750, 500, 100, 33, 33, 600, 100, 500 }));
+
+    settings()->refreshRate = 3;
+    runTicks (2);
+    EXPECT_EQ (settings()->refreshIntervals, (Intervals { 750, 500, 300, 99, 99, 1800, 300, 1500 }));
+
+    settings()->changeBusyCount (false);
+    runTicks (2);
+    EXPECT_EQ (settings()->refreshIntervals, Intervals {});
+
+    settings()->changeBusyCount (true);
+    runTicks (2);
+    EXPECT_EQ (settings()->refreshIntervals, (Intervals { 750, 500, 300, 99, 99, 1800, 300, 1500 }));
+}
+
+namespace
+{
+// Prompts that run a nested message loop while a box is "shown", as a real
+// modal box does, and record what the window's timer did meanwhile.
+class NestedLoopPrompts final : public UserPrompts
+{
+public:
+    std::function<void()> whileShown;
+    juce::StringArray texts;
+
+    void showMessage (Icon, const juce::String&, const juce::String& text, const juce::String&) override
+    {
+        texts.add (text);
+        if (whileShown)
+            whileShown();
+    }
+    void showMessageAsync (Icon, const juce::String&, const juce::String& text, const juce::String&) override { texts.add (text); }
+    bool askOkCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return false; }
+    int askYesNoCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return 0; }
+    juce::File chooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
+    juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
+    juce::File chooseFolder (const juce::String&, const juce::File&) override { return {}; }
+    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }
+};
+}
+
+TEST_F (MainWindowFixture, ATimerCallbackDuringABoxShownByTheTickReturnsAtOnce)
+{
+    NestedLoopPrompts nested;
+    ScopedUserPrompts scoped (nested);
+
+    int callbacksDuringBox = 0;
+    int ticksDuringBox = -1;
+    nested.whileShown = [&] {
+        const int callbacksBefore = window().getNumTimerCallbacks();
+        const int ticksBefore = window().getNumTicksRun();
+        testsupport::pumpUntil ([&] { return window().getNumTimerCallbacks() >= callbacksBefore + 5; });
+        callbacksDuringBox = window().getNumTimerCallbacks() - callbacksBefore;
+        ticksDuringBox = window().getNumTicksRun() - ticksBefore;
+    };
+
+    SimIdentity identity;
+    identity.firmwareMajor = 3;
+    identity.firmwareMinor = 1;
+    makeUnit (identity);
+    startApplication();
+
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return nested.texts.size() > 0; }, 10000));
+    EXPECT_GE (callbacksDuringBox, 5);
+    EXPECT_EQ (ticksDuringBox, 0);
+    // One box: the tick that showed it was not run again from its own loop.
+    runTicks (5);
+    EXPECT_EQ (nested.texts.size(), 1) << nested.texts.joinIntoString ("|");
+}
+
+TEST_F (MainWindowFixture, RecentPresetsAndWindowStateComeBackAndAreWrittenOnQuit)
+{
+    makeUnit();
+    makeApplication();
+    settings()->presetMru = "12,57,3,";
+    settings()->mainWindowState = "140 90 1282 964";
+    saveSettings();
+    startApplication();
+
+    // 12 the most recent; the empty piece after the last comma is no preset 0.
+    juce::String listed;
+    manager()->saveRecentPresets (listed);
+    EXPECT_EQ (listed, "12,57,3,");
+    EXPECT_EQ (window().getBounds(), juce::Rectangle<int> (140, 90, 1282, 964));
+
+    settings()->presetMru.clear();
+    settings()->mainWindowState.clear();
+    ASSERT_TRUE (window().canQuit());
+    EXPECT_EQ (settings()->presetMru, "12,57,3,");
+    EXPECT_EQ (settings()->mainWindowState, window().getWindowStateAsString());
+    EXPECT_TRUE (settings()->mainWindowState.startsWith ("140 90 1282 964"));
+}
+
+TEST_F (MainWindowFixture, TheWindowHasTheNominalSizeAndAFixedAspectRatio)
+{
+    makeUnit();
+    auto& w = startApplication();
+    const auto& lookAndFeel = app->get().getQvlLookAndFeel();
+
+    EXPECT_EQ (w.getTitleBarHeight(), lookAndFeel.getTitleHeight());
+    EXPECT_GT (lookAndFeel.getTitleHeight(), 0);
+    const auto border = w.getBorderThickness();
+    EXPECT_EQ (w.getNominalWidth(), 1280 + border.getLeftAndRight());
+    EXPECT_EQ (w.getNominalHeight(), 932 + border.getTopAndBottom() + lookAndFeel.getTitleHeight());
+    EXPECT_EQ (w.getWidth(), w.getNominalWidth());
+    EXPECT_EQ (w.getHeight(), w.getNominalHeight());
+    ASSERT_NE (w.getContentComponent(), nullptr);
+    EXPECT_EQ (w.getContentComponent()->getWidth(), 1280);
+    EXPECT_EQ (w.getContentComponent()->getHeight(), 932);
+    EXPECT_DOUBLE_EQ (w.getUiScale(), 1.0);
+
+    // The normal-size button stays at its offset from the right edge.
+    auto* netbook = lookAndFeel.getNetbookButton();
+    ASSERT_NE (netbook, nullptr);
+    EXPECT_EQ (netbook->getParentComponent(), &w);
+    EXPECT_EQ (netbook->getX(), w.getWidth() + lookAndFeel.getNetbookX());
+    w.setSize (w.getNominalWidth() / 2, w.getNominalHeight() / 2);
+    EXPECT_EQ (netbook->getX(), w.getWidth() + lookAndFeel.getNetbookX());
+    const double ratio = (double) w.getWidth() / (double) w.getHeight();
+    EXPECT_NEAR (ratio, (double) w.getNominalWidth() / (double) w.getNominalHeight(), 0.01);
+
+    // The normal-size button brings the nominal size back.
+    netbook->triggerClick();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return w.getWidth() == w.getNominalWidth(); }));
+    EXPECT_EQ (w.getHeight(), w.getNominalHeight());
+}
+
+TEST_F (MainWindowFixture, TheWholeWindowShowsTheSkinnedTitleBar)
+{
+    makeUnit();
+    auto& w = startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    runTicks (2);
+    const auto& laf = app->get().getQvlLookAndFeel();
+    ASSERT_TRUE (laf.isConnected());
+
+    const auto file = testsupport::writeSnapshot (w, "main-window-connected");
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    ASSERT_TRUE (image.isValid());
+    const auto border = w.getBorderThickness().getLeft();
+    const int titleHeight = w.getTitleBarHeight();
+
+    // The title gradient, active or not, at the middle of the bar.
+    const auto expected = [&] (bool active, float y) {
+        juce::Colour top (laf.getTitleGradientTop()), bottom (laf.getTitleGradientBottom());
+        if (! active)
+        {
+            top = top.contrasting (0.15f);
+            bottom = bottom.contrasting (0.15f);
+        }
+        return top.interpolatedWith (bottom, y / (float) titleHeight);
+    };
+    const auto sample = image.getPixelAt (w.getWidth() / 2, border + titleHeight / 2);
+    const auto want = expected (w.isActiveWindow(), (float) titleHeight / 2);
+    EXPECT_NEAR (sample.getRed(), want.getRed(), 3);
+    EXPECT_NEAR (sample.getGreen(), want.getGreen(), 3);
+    EXPECT_NEAR (sample.getBlue(), want.getBlue(), 3);
+
+    // The connected icon: its filled centre is the accent blue.
+    const auto icon = laf.getConnectedImage();
+    const auto iconCentre = image.getPixelAt (border + laf.getIconPosition().x + icon.getWidth() / 2,
+                                              border + laf.getIconPosition().y + icon.getHeight() / 2);
+    EXPECT_GT (iconCentre.getBlue(), iconCentre.getRed() + 60);
+
+    // The status text after the icon, in the light status colour.
+    int textPixels = 0;
+    for (int y = border; y < border + titleHeight; ++y)
+        for (int x = border + laf.getIconPosition().x + icon.getWidth(); x < 130; ++x)
+            textPixels += image.getPixelAt (x, y).getBrightness() > 0.7f ? 1 : 0;
+    EXPECT_GT (textPixels, 30);
+
+    // The window buttons: the close button's cross sits at its place from the right.
+    auto* close = w.getCloseButton();
+    ASSERT_NE (close, nullptr);
+    EXPECT_EQ (close->getWidth(), 30);
+    EXPECT_EQ (close->getRight(), w.getWidth() - 2 * border + laf.getCloseSet().positionX + 30);
+    const auto closeCentre = image.getPixelAt (close->getBounds().getCentreX(), close->getBounds().getCentreY());
+    EXPECT_GT (closeCentre.getBrightness(), 0.4f);
+    EXPECT_NE (closeCentre.getARGB(), sample.getARGB());
+
+    // The page below the title bar.
+    EXPECT_EQ (image.getPixelAt (w.getWidth() / 2, w.getHeight() / 2).getARGB(), 0xff2a2a2au);
+}
+
+TEST_F (MainWindowFixture, EveryComponentShowsTheWaitCursorWhileAnOperationAsksForIt)
+{
+    // The unit does not answer the version query: "Query device version"
+    // stays running, with its wait cursor, until its time-outs run out.
+    makeUnit().setSilentFunction (IdentificationMessage::firmwareVersionFunction, true);
+    auto& w = startApplication();
+    juce::DialogWindow dialog ("Some dialog", juce::Colours::black, true, false);
+    auto* inDialog = new juce::Component();
+    inDialog->setSize (100, 100);
+    dialog.setContentOwned (inDialog, true);
+
+    auto& laf = app->get().getQvlLookAndFeel();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return laf.isBusy(); }, 10000));
+    for (auto* component : { static_cast<juce::Component*> (&w), w.getContentComponent(), inDialog })
+        EXPECT_EQ (component->getLookAndFeel().getMouseCursorFor (*component), juce::MouseCursor::WaitCursor);
+
+    for (int i = 0; i < 30 && laf.isBusy(); ++i)
+    {
+        clock.advance (3500);
+        runTicks (3);
+    }
+    EXPECT_FALSE (laf.isBusy());
+    EXPECT_EQ (inDialog->getLookAndFeel().getMouseCursorFor (*inDialog), juce::MouseCursor::NormalCursor);
+}
