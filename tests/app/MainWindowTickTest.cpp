@@ -220,11 +220,13 @@ TEST_F (MainWindowFixture, TheWholeWindowShowsTheSkinnedTitleBar)
                                               border + laf.getIconPosition().y + icon.getHeight() / 2);
     EXPECT_GT (iconCentre.getBlue(), iconCentre.getRed() + 60);
 
-    // The status text after the icon, in the light status colour.
+    // The status text after the icon, in the light status colour (drawn at
+    // reduced opacity while another window of the display is active).
     int textPixels = 0;
+    const float textThreshold = sample.getBrightness() + 0.25f;
     for (int y = border; y < border + titleHeight; ++y)
         for (int x = border + laf.getIconPosition().x + icon.getWidth(); x < 130; ++x)
-            textPixels += image.getPixelAt (x, y).getBrightness() > 0.7f ? 1 : 0;
+            textPixels += image.getPixelAt (x, y).getBrightness() > textThreshold ? 1 : 0;
     EXPECT_GT (textPixels, 30);
 
     // The window buttons: the close button's cross sits at its place from the right.
