@@ -12,6 +12,18 @@ juce::String describe (juce::Colour c)
 {
     return "0x" + c.toDisplayString (true).toLowerCase();
 }
+
+template <typename Predicate>
+int countWhere (const juce::Image& image, juce::Rectangle<int> area, Predicate matches)
+{
+    int count = 0;
+    const auto clipped = area.getIntersection (image.getBounds());
+    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+            if (matches (image.getPixelAt (x, y)))
+                ++count;
+    return count;
+}
 }
 
 bool coloursMatch (juce::Colour a, juce::Colour b, int tolerance)
@@ -49,13 +61,12 @@ juce::Colour Snapshot::pixelAt (int x, int y) const
 
 int Snapshot::countPixels (juce::Rectangle<int> area, juce::Colour colour, int tolerance) const
 {
-    int count = 0;
-    const auto clipped = area.getIntersection (image.getBounds());
-    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
-        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
-            if (coloursMatch (image.getPixelAt (x, y), colour, tolerance))
-                ++count;
-    return count;
+    return countWhere (image, area, [&] (juce::Colour c) { return coloursMatch (c, colour, tolerance); });
+}
+
+int Snapshot::countPainted (juce::Rectangle<int> area) const
+{
+    return countWhere (image, area, [] (juce::Colour c) { return c.getAlpha() > 0; });
 }
 
 Snapshot takeSnapshot (juce::Component& component, const juce::String& name, juce::Colour backdrop)

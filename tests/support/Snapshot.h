@@ -7,6 +7,7 @@
 //     EXPECT_TRUE (shot.hasColourAt (12, 8, juce::Colour (0xff4fa3ff)));
 //     EXPECT_TRUE (shot.lacksColourAt (30, 8, juce::Colour (0xff4fa3ff)));
 //     EXPECT_GT (shot.countPixels ({ 0, 0, 20, 10 }, juce::Colours::white), 0);
+//     EXPECT_EQ (testsupport::takeSnapshot (hidden, "hidden").countPainted ({ 0, 0, 20, 10 }), 0);
 //
 // The component is drawn alone at its own size (children included, its own
 // transform not applied), over the backdrop colour; with the default
@@ -41,6 +42,10 @@ struct Snapshot
 
     // How many pixels of the area have the colour within the tolerance.
     int countPixels (juce::Rectangle<int> area, juce::Colour colour, int tolerance = 8) const;
+
+    // How many pixels of the area were painted at all (alpha above 0); for
+    // snapshots over the transparent backdrop.
+    int countPainted (juce::Rectangle<int> area) const;
 };
 
 // Whether two colours agree in every channel within the tolerance.
