@@ -3,13 +3,16 @@
 juce::String ReadoutProperties::printableAscii()
 {
     // Space, the digits, the upper-case letters, the lower-case letters, then
-    // the 32 punctuation characters.
-    juce::String characters (" 0123456789");
-    for (char c = 'A'; c <= 'Z'; ++c)
-        characters << juce::String::charToString (c);
-    for (char c = 'a'; c <= 'z'; ++c)
-        characters << juce::String::charToString (c);
-    characters << "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+    // the 32 punctuation characters. Built once: readers reset records often.
+    static const juce::String characters = [] {
+        juce::String text (" 0123456789");
+        for (char c = 'A'; c <= 'Z'; ++c)
+            text << juce::String::charToString (c);
+        for (char c = 'a'; c <= 'z'; ++c)
+            text << juce::String::charToString (c);
+        text << "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+        return text;
+    }();
     return characters;
 }
 

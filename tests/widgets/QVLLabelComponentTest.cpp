@@ -635,3 +635,46 @@ TEST (QVLLabelComponent, InputRestrictionsApplyToTheNextEditorUntilRemoved)
     EXPECT_FALSE (label.hasInputRestriction());
     EXPECT_EQ (edit ("-1x2.55"), "-1x2.55");
 }
+
+//==============================================================================
+TEST (QVLLabelComponent, StateColourSettersSwitchThemOnAndApplyTheCurrentPair)
+{
+    QVLLabelComponent label;
+    juce::Colour normalText, normalBg, selectedText, selectedBg, overText, overBg;
+    EXPECT_FALSE (label.getStateColours (normalText, normalBg, selectedText, selectedBg, overText, overBg));
+    EXPECT_EQ (normalText.getARGB(), 0xff000000u);
+    EXPECT_EQ (normalBg.getARGB(), 0u);
+    EXPECT_EQ (overText, normalText);
+
+    // Without state colours, selecting changes no colour.
+    label.setColour (juce::Label::textColourId, juce::Colours::red);
+    label.setSelected (true);
+    EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colours::red);
+
+    label.setStateColours (juce::Colours::white, juce::Colours::black, juce::Colours::blue, juce::Colours::yellow,
+                           juce::Colours::green, juce::Colours::grey);
+    EXPECT_TRUE (label.getStateColours (normalText, normalBg, selectedText, selectedBg, overText, overBg));
+    EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colours::blue);
+    EXPECT_EQ (label.findColour (juce::Label::backgroundColourId), juce::Colours::yellow);
+
+    label.setSelected (false);
+    EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colours::white);
+
+    label.setNormalTextColour (juce::Colours::orange);
+    EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colours::orange);
+    EXPECT_TRUE (label.getStateColours (normalText, normalBg, selectedText, selectedBg, overText, overBg));
+    EXPECT_EQ (normalText, juce::Colours::orange);
+}
+
+TEST (QVLLabelComponent, ScalesLikeEveryWidget)
+{
+    QVLLabelComponent label;
+    label.applyProperties (fixtureLabel ("caption"));
+    label.setScaleFactor (1.5, false);
+    EXPECT_EQ (label.skinBounds, juce::Rectangle<int> (10, 10, 200, 24));
+    EXPECT_FALSE (label.isTransformed());
+
+    label.setScaleFactor (1.5, true);
+    EXPECT_TRUE (label.isTransformed());
+    EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (10, 10, 200, 24));
+}
