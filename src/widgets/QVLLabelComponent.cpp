@@ -219,36 +219,33 @@ void QVLLabelComponent::setNormalTextColour (juce::Colour colour)
 }
 
 //==============================================================================
+template <typename Value>
+void QVLLabelComponent::storeAndRepaint (Value& member, Value value)
+{
+    if (member == value)
+        return;
+    member = value;
+    repaint();
+}
+
 void QVLLabelComponent::setUseAlpha (bool use)
 {
-    if (use == useAlphaFlag)
-        return;
-    useAlphaFlag = use;
-    repaint();
+    storeAndRepaint (useAlphaFlag, use);
 }
 
 void QVLLabelComponent::setAlphaValue (float alpha)
 {
-    if (alpha == alphaValue)
-        return;
-    alphaValue = alpha;
-    repaint();
+    storeAndRepaint (alphaValue, alpha);
 }
 
 void QVLLabelComponent::setUseCharMask (bool use)
 {
-    if (use == charMaskOn)
-        return;
-    charMaskOn = use;
-    repaint();
+    storeAndRepaint (charMaskOn, use);
 }
 
 void QVLLabelComponent::setMaxLineCount (int count)
 {
-    if (count == maxLineCount)
-        return;
-    maxLineCount = count;
-    repaint();
+    storeAndRepaint (maxLineCount, count);
 }
 
 void QVLLabelComponent::setCharMask (bool use, int index, float alpha)

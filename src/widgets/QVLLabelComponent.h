@@ -155,6 +155,9 @@ private:
     void refreshMouseOver();
     void drawGroupLines (juce::Graphics& g);
     void setFontClamped (const juce::Font& font);
+    // Stores the value and repaints, when it differs from the member.
+    template <typename Value>
+    void storeAndRepaint (Value& member, Value value);
 
     int maxLineCount = -1;
 

@@ -7,29 +7,30 @@ juce::Colour getSkinColour (const juce::XmlElement& element, juce::StringRef nam
     return juce::Colour (parseSkinColour (element.getStringAttribute (name)));
 }
 
-bool readSkinColourIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Colour& out)
+namespace
+{
+template <typename Value, typename Parser>
+bool readIfSet (const juce::XmlElement& element, juce::StringRef name, Value& out, Parser parse)
 {
     const auto text = element.getStringAttribute (name);
     if (text.isEmpty())
         return false;
-    out = juce::Colour (parseSkinColour (text));
+    out = parse (text);
     return true;
+}
+}
+
+bool readSkinColourIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Colour& out)
+{
+    return readIfSet (element, name, out, [] (const juce::String& text) { return juce::Colour (parseSkinColour (text)); });
 }
 
 bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<int>& out)
 {
-    const auto text = element.getStringAttribute (name);
-    if (text.isEmpty())
-        return false;
-    out = parseSkinRectangleInt (text);
-    return true;
+    return readIfSet (element, name, out, parseSkinRectangleInt);
 }
 
 bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<float>& out)
 {
-    const auto text = element.getStringAttribute (name);
-    if (text.isEmpty())
-        return false;
-    out = parseSkinRectangle (text);
-    return true;
+    return readIfSet (element, name, out, parseSkinRectangle);
 }
