@@ -107,6 +107,10 @@ void installVirtualInput()
     if (state.windows++ > 0)
         return;
 
+    // The window system opens the display and loads the X functions the first
+    // time it is asked for: before that, the table holds placeholders, and
+    // loading it later would overwrite the stand-ins.
+    juce::XWindowSystem::getInstance();
     auto* symbols = Symbols::getInstance();
     state.realQueryPointer = symbols->xQueryPointer;
     state.realGetInputFocus = symbols->xGetInputFocus;
@@ -144,16 +148,13 @@ juce::int64 nextEventTime (int step = 1)
 }
 
 // A place for a window of that size that does not hold the point: the top
-// left corner of the screen, else just below or right of the point (partly
-// off screen if need be).
+// left corner of the screen, else just below the point (partly off screen
+// if need be: nothing there needs to be seen).
 juce::Point<int> placeAwayFrom (juce::Point<int> point, int width, int height)
 {
-    const juce::Rectangle<int> atOrigin (0, 0, width, height);
-    if (! atOrigin.contains (point))
+    if (! juce::Rectangle<int> (0, 0, width, height).contains (point))
         return {};
-    if (point.y + 2 + height <= 1200 || point.x + 2 + width > 1920)
-        return { 0, point.y + 2 };
-    return { point.x + 2, 0 };
+    return { 0, point.y + 2 };
 }
 
 bool isViewable (juce::ComponentPeer& peer)

@@ -143,3 +143,22 @@ TEST (WidgetWindow, JuceButtonsAndEditorsWorkAsForAPerson)
     window.moveAway();
     EXPECT_FALSE (button.isOver());
 }
+
+TEST (WidgetWindow, AWindowAsLargeAsTheEditorLiesAwayFromTheRealPointer)
+{
+    // The display's one real pointer stays where it is, and the virtual one
+    // starts there: the window is placed so that neither lies over it, and
+    // only the helper's events reach it.
+    RecordingComponent c;
+    c.setBounds (0, 0, 1280, 932);
+    testsupport::WidgetWindow window (c);
+    testsupport::pumpPending();
+
+    const auto pointer = juce::Desktop::getMousePosition();
+    EXPECT_FALSE (c.getScreenBounds().contains (pointer)) << pointer.toString() << " in " << c.getScreenBounds().toString();
+    EXPECT_FALSE (c.isMouseOver());
+    EXPECT_TRUE (c.log.isEmpty()) << c.log.joinIntoString (", ");
+
+    window.moveTo (c, { 640.0f, 466.0f });
+    EXPECT_TRUE (c.isMouseOver());
+}
