@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/Snapshot.h"
+
 #include <cstdlib>
 
 namespace testsupport
@@ -34,22 +36,7 @@ juce::File getTestOutputFolder()
 
 juce::File writeSnapshot (juce::Component& component, const juce::String& name)
 {
-    const auto bounds = component.getLocalBounds();
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, bounds.getWidth()), juce::jmax (1, bounds.getHeight()), true);
-    {
-        juce::Graphics g (image);
-        component.paintEntireComponent (g, true);
-    }
-    auto file = getTestOutputFolder().getChildFile ("snapshots").getChildFile (juce::File::createLegalFileName (name) + ".png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-    {
-        juce::PNGImageFormat png;
-        png.writeImageToStream (image, out);
-    }
-    return file;
+    return takeSnapshot (component, name).file;
 }
 
 TempHome::TempHome()

@@ -21,7 +21,8 @@ void pumpPending();
 juce::File getTestOutputFolder();
 
 // Draws a component into a PNG under the test output folder and returns the
-// file; the component is laid out at its current size.
+// file; the component is laid out at its current size. takeSnapshot
+// (support/Snapshot.h) also returns the image, for pixel checks.
 juce::File writeSnapshot (juce::Component& component, const juce::String& name);
 
 // A temporary HOME: a fresh folder, with HOME pointing at it and the

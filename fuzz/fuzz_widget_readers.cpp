@@ -1,0 +1,84 @@
+// Feeds arbitrary XML to the widget toolkit's skin readers (labels, boxes,
+// shape slots, lines, control fields), makes the widgets from what they read
+// and paints them into a small image: every element of the document is read
+// as every kind of widget.
+#include "skin/SkinManager.h"
+#include "skin/XmlText.h"
+#include "widgets/QVLControlField.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLLine.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+void paintInto (juce::Component& component)
+{
+    // The component's own paint only: a component effect would render the
+    // whole (possibly huge) component into an image first.
+    juce::Image image (juce::Image::ARGB, 64, 64, true);
+    juce::Graphics g (image);
+    component.paint (g);
+}
+
+void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
+{
+    LabelProperties label;
+    readLabelProperties (&skin, &element, label);
+    paintInto (*createQVLLabel (label));
+
+    BoxProperties box;
+    readBoxProperties (&element, box);
+    ShapeSlotProperties slot;
+    readShapeSlotProperties (&element, slot);
+    {
+        juce::Image image (juce::Image::ARGB, 64, 64, true);
+        juce::Graphics g (image);
+        paintBox (g, box);
+        paintShapeSlot (g, slot);
+    }
+
+    LineProperties line;
+    readLineProperties (&skin, &element, line);
+    paintInto (*createQVLLine (line));
+
+    ControlFieldProperties field;
+    readControlFieldProperties (&skin, &element, field);
+    auto control = createQVLControlField (field);
+    paintInto (*control);
+    control->setEnabled (false);
+    control->setDisabledAlpha (true, field.alphaDisabled);
+    paintInto (*control);
+}
+
+void visit (const SkinManager& skin, const juce::XmlElement& element, int depth)
+{
+    if (depth > 8)
+        return;
+    readAndPaint (skin, element);
+    for (auto* child : element.getChildIterator())
+        visit (skin, *child, depth + 1);
+}
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // Fonts, components and change broadcasters need JUCE's GUI side.
+    static juce::ScopedJuceInitialiser_GUI juce;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size > 1 << 14)
+        return 0;
+
+    const auto root = parseXmlText (juce::String::createStringFromData (data, static_cast<int> (size)));
+    if (root == nullptr)
+        return 0;
+
+    const SkinManager skin;
+    visit (skin, *root, 0);
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "widgets/SkinAttributeReaders.h"
+
+#include "skin/SkinValueParsers.h"
+
+juce::Colour getSkinColour (const juce::XmlElement& element, juce::StringRef name)
+{
+    return juce::Colour (parseSkinColour (element.getStringAttribute (name)));
+}
+
+namespace
+{
+template <typename Value, typename Parser>
+bool readIfSet (const juce::XmlElement& element, juce::StringRef name, Value& out, Parser parse)
+{
+    const auto text = element.getStringAttribute (name);
+    if (text.isEmpty())
+        return false;
+    out = parse (text);
+    return true;
+}
+}
+
+bool readSkinColourIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Colour& out)
+{
+    return readIfSet (element, name, out, [] (const juce::String& text) { return juce::Colour (parseSkinColour (text)); });
+}
+
+bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<int>& out)
+{
+    return readIfSet (element, name, out, parseSkinRectangleInt);
+}
+
+bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<float>& out)
+{
+    return readIfSet (element, name, out, parseSkinRectangle);
+}

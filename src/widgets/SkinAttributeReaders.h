@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Small attribute readers that the widgets' skin readers share. Numbers and
+// rectangles go through the skin value parsers (src/skin/SkinValueParsers.h),
+// colours through parseSkinColour; booleans come from the XmlElement's own
+// getter (true for a value starting with 1, t, T, y or Y).
+//
+// "If set" means: only an attribute whose text is not empty changes the
+// output; the function then returns true.
+
+// The colour of the attribute, always: an absent or empty attribute gives 0
+// (transparent black).
+juce::Colour getSkinColour (const juce::XmlElement& element, juce::StringRef name);
+
+bool readSkinColourIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Colour& out);
+bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<int>& out);
+bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<float>& out);
