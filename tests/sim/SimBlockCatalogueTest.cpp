@@ -26,9 +26,9 @@ TEST (SimBlockCatalogue, AgreesWithTheModelTables)
         // A parameter's name is the one its type's table gives its id.
         for (const auto& def : type.params)
         {
-            if (! def.name.startsWith ("PARAM_"))
+            if (! def.name().startsWith ("PARAM_"))
             {
-                EXPECT_EQ (getParamIdByName (type.type, def.name), def.id) << def.name;
+                EXPECT_EQ (getParamIdByName (type.type, def.name()), def.id) << def.name();
             }
         }
         // The bypass parameter, where the type has one, is an on/off switch.
