@@ -31,11 +31,14 @@ uint32_t floatBits (float f)
     return bits;
 }
 
+// Two decimals below 10, one below 100, none above (juce::String takes 0
+// decimal places as "as many as needed", so whole numbers are rounded here).
 juce::String formatNumber (float value)
 {
     const float magnitude = std::abs (value);
-    const int decimals = magnitude >= 100.0f ? 0 : (magnitude >= 10.0f ? 1 : 2);
-    return juce::String (value, decimals);
+    if (magnitude >= 100.0f)
+        return juce::String (juce::roundToInt (value));
+    return juce::String (value, magnitude >= 10.0f ? 1 : 2);
 }
 
 juce::String withUnit (const juce::String& number, const char* unit)

@@ -75,7 +75,7 @@ constexpr NameRule nameRules[] = {
     { "BOOST", Rule::onOff }, { "FAT", Rule::onOff }, { "INVERT", Rule::onOff }, { "EXCLUSIVE", Rule::onOff },
     { "DISABLED", Rule::onOff }, { "SATSWITCH", Rule::onOff }, { "THRUZERO", Rule::onOff },
     { "PHASEREV", Rule::onOff }, { "POLARITY", Rule::onOff }, { "LEARN", Rule::onOff }, { "ONCE", Rule::onOff },
-    { "HALF", Rule::onOff }, { "USETUNEOFFSETS", Rule::onOff },
+    { "HALF", Rule::onOff }, { "USETUNEOFFSETS", Rule::onOff }, { "_PHASE", Rule::onOff }, { "_PAD", Rule::onOff },
     // Selectors.
     { "INPUTSELECT", Rule::inputSelect }, { "INPUTSEL", Rule::inputSelect },
     { "TYPE", Rule::selector }, { "MODEL", Rule::selector }, { "MODE", Rule::selector },
