@@ -59,13 +59,23 @@ uint16_t imageCrc (const std::vector<uint16_t>& words)
 //==============================================================================
 uint16_t simCrc16 (uint16_t initial, const uint8_t* bytes, size_t length) noexcept
 {
+    // One table entry per value of the byte shifted in (MSB first).
+    static const auto table = []
+    {
+        std::array<uint16_t, 256> t {};
+        for (int i = 0; i < 256; ++i)
+        {
+            auto crc = static_cast<uint16_t> (i << 8);
+            for (int b = 0; b < 8; ++b)
+                crc = (crc & 0x8000) != 0 ? static_cast<uint16_t> ((crc << 1) ^ 0x1021) : static_cast<uint16_t> (crc << 1);
+            t[static_cast<size_t> (i)] = crc;
+        }
+        return t;
+    }();
+
     uint16_t crc = initial;
     for (size_t i = 0; i < length; ++i)
-    {
-        crc = static_cast<uint16_t> (crc ^ (bytes[i] << 8));
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 0x8000) != 0 ? static_cast<uint16_t> ((crc << 1) ^ 0x1021) : static_cast<uint16_t> (crc << 1);
-    }
+        crc = static_cast<uint16_t> ((crc << 8) ^ table[static_cast<size_t> (((crc >> 8) ^ bytes[i]) & 0xFF)]);
     return crc;
 }
 
