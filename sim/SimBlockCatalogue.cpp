@@ -189,6 +189,11 @@ const SimBlockCatalogue& SimBlockCatalogue::get()
     return catalogue;
 }
 
+std::unique_ptr<const SimBlockCatalogue> SimBlockCatalogue::buildSeparate()
+{
+    return std::unique_ptr<const SimBlockCatalogue> (new SimBlockCatalogue());
+}
+
 const juce::StringArray* SimBlockCatalogue::internList (const juce::StringArray& strings)
 {
     if (strings.isEmpty())

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 // The block types the simulated unit offers, with every parameter's
@@ -106,6 +107,9 @@ public:
     // The one catalogue, built on first use; read-only afterwards, so any
     // thread may read it.
     static const SimBlockCatalogue& get();
+    // A catalogue of its own, built as the shared one is: what measurements
+    // of the catalogue's cost build.
+    static std::unique_ptr<const SimBlockCatalogue> buildSeparate();
 
     const std::vector<SimBlockType>& getTypes() const noexcept { return types; }
     const SimBlockType* findType (int blockType) const noexcept;
