@@ -4,6 +4,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/ParamNameTables.h"
 #include "sim/SimBlockCatalogue.h"
+#include "sim/SimModifiers.h"
 
 #include <map>
 #include <set>
@@ -184,6 +185,12 @@ TEST (SimBlockCatalogue, DefinitionsFollowTheTypeColumnsTheModelListsAndTheNameR
         EXPECT_EQ ((int) def.kind, c.kind) << c.name;
         EXPECT_EQ (def.displayText (def.defaultWord()), c.defaultText) << c.name;
     }
+
+    // A modifier's dump holds one value per parameter of the Modifier type,
+    // its target block and parameter where the type names them.
+    EXPECT_EQ (SimModifiers::valueCount, SimBlockCatalogue::get().findType (BlockType::modifier)->paramCount);
+    EXPECT_EQ (getParamIdByName (BlockType::modifier, "MOD_EFFECTID"), (int) SimModifiers::targetPosition);
+    EXPECT_EQ (getParamIdByName (BlockType::modifier, "MOD_PARAM"), (int) SimModifiers::paramPosition);
 
     // The modifier's channel fits the editor's own bound for it (4).
     EXPECT_EQ (paramNamed (BlockType::modifier, "MOD_CHANNEL").maximum, 4.0f);
