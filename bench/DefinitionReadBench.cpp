@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "device/engine/K3DeviceManagerThread.h"
+#include "bench/BenchWorker.h"
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
@@ -16,27 +16,6 @@
 // and the definitions the unit describes in all.
 namespace
 {
-// The unit's worker, wired to the bench's own transport and effect
-// manager (there is no application object here).
-class BenchWorker : public K3DeviceManagerThread
-{
-public:
-    BenchWorker (MidiProcessing& midi, EffectManager& effects)
-        : K3DeviceManagerThread (firmware(), "BenchWorker")
-    {
-        transport = &midi;
-        effectManager = &effects;
-    }
-
-    static FirmwareVersion firmware()
-    {
-        FirmwareVersion fw;
-        fw.model = 16;
-        fw.major = 33;
-        return fw;
-    }
-};
-
 void BM_ReadAllParamDefinitions (benchmark::State& state)
 {
     VirtualMidiDevices devices;
@@ -54,10 +33,7 @@ void BM_ReadAllParamDefinitions (benchmark::State& state)
     {
         unit.clearLog();
         BenchWorker worker (*transport, effects);
-        worker.startOperation (2, 0);
-        while (worker.isThreadRunning())
-            juce::Thread::sleep (1);
-        if (worker.hasFailed())
+        if (! worker.runJob (2, 0))
         {
             state.SkipWithError ("the reading did not finish");
             break;

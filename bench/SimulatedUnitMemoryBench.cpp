@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "device/engine/K3DeviceManagerThread.h"
+#include "bench/BenchWorker.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExRequest.h"
@@ -36,24 +36,6 @@ double residentBytes()
 }
 
 constexpr double megabyte = 1024.0 * 1024.0;
-
-class MemoryBenchWorker : public K3DeviceManagerThread
-{
-public:
-    MemoryBenchWorker (MidiProcessing& midi, EffectManager& effects) : K3DeviceManagerThread (firmware(), "MemoryBench")
-    {
-        transport = &midi;
-        effectManager = &effects;
-    }
-
-    static FirmwareVersion firmware()
-    {
-        FirmwareVersion fw;
-        fw.model = 16;
-        fw.major = 33;
-        return fw;
-    }
-};
 
 bool readPresetDump (MidiProcessing& transport, int number)
 {
@@ -97,10 +79,12 @@ void BM_SimulatedUnitMemory (benchmark::State& state)
                 return;
             }
 
-            MemoryBenchWorker worker (*transport, effects);
-            worker.startOperation (2, 0);
-            while (worker.isThreadRunning())
-                juce::Thread::sleep (1);
+            BenchWorker worker (*transport, effects);
+            if (! worker.runJob (2, 0))
+            {
+                state.SkipWithError ("the definition reading did not finish");
+                return;
+            }
             for (int n = 0; n < 1024; ++n)
                 if (! readPresetDump (*transport, n))
                 {

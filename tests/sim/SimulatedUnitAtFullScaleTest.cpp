@@ -5,6 +5,7 @@
 #include "model/BlockChoiceLists.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
+#include "support/DefinitionsComparison.h"
 
 #include <map>
 #include <set>
@@ -357,27 +358,7 @@ TEST_F (SimulatedUnitAtFullScaleTest, QueryAllParamDefinitionsReadsEveryDefiniti
     manager->saveDefinitionCacheIfChanged();
     K3EffectManager loaded;
     ASSERT_TRUE (loaded.loadDefinitionCache (folder, 16, effects().getFirmwareMajor(), effects().getFirmwareMinor()));
-    EXPECT_EQ (loaded.getBlockTypes(), effects().getBlockTypes());
-    for (const auto type : effects().getBlockTypes())
-    {
-        const auto original = effects().getDefinitionsOfType (type);
-        const auto copy = loaded.getDefinitionsOfType (type);
-        ASSERT_EQ (copy.size(), original.size()) << type;
-        for (int i = 0; i < original.size(); ++i)
-        {
-            const auto a = original[i]->getFields(), b = copy[i]->getFields();
-            SCOPED_TRACE (juce::String (type) + "/" + juce::String (original[i]->getParamId()));
-            EXPECT_EQ (copy[i]->getParamId(), original[i]->getParamId());
-            EXPECT_EQ (b.typeWord, a.typeWord);
-            EXPECT_EQ (b.minimum, a.minimum);
-            EXPECT_EQ (b.maximum, a.maximum);
-            EXPECT_EQ (b.displayScale, a.displayScale);
-            EXPECT_EQ (b.fifthValue, a.fifthValue);
-            EXPECT_EQ (b.flags, a.flags);
-            EXPECT_EQ (copy[i]->getValueStrings(), original[i]->getValueStrings());
-            EXPECT_EQ (copy[i]->getNumbers(), original[i]->getNumbers());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE (testsupport::expectSameDefinitions (effects(), loaded));
 }
 
 TEST_F (SimulatedUnitAtFullScaleTest, TheUnitDescribesEveryParameterOfEveryType)
