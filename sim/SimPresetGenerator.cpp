@@ -145,6 +145,15 @@ bool isEndpoint (uint16_t id) noexcept
     return id == EffectId::firstInput || id == EffectId::firstOutput;
 }
 
+bool scenesDiffer (const SimPreset& preset, int a, int b)
+{
+    for (const auto& [id, block] : preset.blocks)
+        if (((block.bypassMask >> a) & 1) != ((block.bypassMask >> b) & 1)
+            || block.channelOfScene[static_cast<size_t> (a)] != block.channelOfScene[static_cast<size_t> (b)])
+            return true;
+    return false;
+}
+
 // Names the first scenes and makes each named scene after the first differ
 // from it: other bypass states, and other channels of the blocks that have
 // channels.
@@ -176,15 +185,24 @@ void makeScenes (SimPreset& preset, Random& rng)
         }
     }
 
-    // However the dice fell, the second scene is not the first: the amp (or
-    // the first block with channels) takes another channel there.
-    if (names.size() > 1)
+    // However the dice fell, the second scene is not the first: the first
+    // block with channels takes another channel there, or, without one, the
+    // first block with a bypass parameter changes its bypass state.
+    if (names.size() > 1 && ! scenesDiffer (preset, 0, 1))
+    {
         for (auto& [id, block] : preset.blocks)
             if (! isEndpoint (id) && block.type->placeable() && block.channelCount() > 1)
             {
                 block.channelOfScene[1] = static_cast<uint8_t> (block.channelOfScene[0] == 0 ? 1 : 0);
-                break;
+                return;
             }
+        for (auto& [id, block] : preset.blocks)
+            if (! isEndpoint (id) && block.type->placeable() && block.type->bypassParam >= 0)
+            {
+                block.bypassMask = static_cast<uint8_t> (block.bypassMask ^ 2u);
+                return;
+            }
+    }
 }
 }
 
