@@ -53,7 +53,6 @@ uint16_t imageCrc (const std::vector<uint16_t>& words)
     }
     return simCrc16 (SimPreset::imageMark, bytes.data(), bytes.size());
 }
-
 }
 
 //==============================================================================
@@ -265,6 +264,10 @@ bool SimPreset::parseImage (const std::vector<uint16_t>& words, SimPreset& out)
     for (const auto& [id, block] : p.blocks)
         if (block.type->placeable() && p.findCellOf (id) < 0)
             return false;
+
+    // An image without the blocks every preset holds outside the grid gets
+    // them at their defaults.
+    p.addPresetBlocks();
 
     out.name = p.name;
     out.sceneNames = p.sceneNames;
