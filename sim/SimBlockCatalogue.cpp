@@ -248,23 +248,23 @@ SimBlockCatalogue::SimBlockCatalogue()
 
         const bool footController = typeNumber == BlockType::footController || typeNumber == BlockType::presetPk;
         type.params.resize (static_cast<size_t> (type.paramCount));
-        auto apply = [this, footController] (SimParamDef& def, const SimParamSpec& spec)
+        auto apply = [this, footController] (SimParamDef& def, const SimParamTraits& traits)
         {
-            def.kind = static_cast<uint8_t> (spec.kind);
-            def.minimum = spec.minimum;
-            def.maximum = spec.maximum;
-            def.defaultValue = spec.defaultValue;
-            def.displayScale = spec.displayScale;
-            def.unit = spec.unit;
-            def.strings = internList (spec.strings);
+            def.kind = static_cast<uint8_t> (traits.kind);
+            def.minimum = traits.minimum;
+            def.maximum = traits.maximum;
+            def.defaultValue = traits.defaultValue;
+            def.displayScale = traits.displayScale;
+            def.unit = traits.unit;
+            def.strings = internList (traits.strings);
             def.flags = 0;
-            if (spec.kind == SimParamKind::list)
+            if (traits.kind == SimParamKind::list)
             {
                 def.maximum = static_cast<float> (std::max (0, def.valueStrings().size() - 1));
                 def.flags |= SimParamDef::flagHasStrings;
             }
-            const bool continuous = spec.kind == SimParamKind::knob || spec.kind == SimParamKind::decibel
-                                    || spec.kind == SimParamKind::time || spec.kind == SimParamKind::frequency;
+            const bool continuous = traits.kind == SimParamKind::knob || traits.kind == SimParamKind::decibel
+                                    || traits.kind == SimParamKind::time || traits.kind == SimParamKind::frequency;
             if (continuous && ! footController)
                 def.flags |= SimParamDef::flagModifiable;
         };
@@ -274,10 +274,10 @@ SimBlockCatalogue::SimBlockCatalogue()
             auto& def = type.params[static_cast<size_t> (i)];
             def.id = static_cast<uint16_t> (i);
             def.symbol = symbols[static_cast<size_t> (i)];
-            auto spec = SimParamRules::describe (type, i, def.symbol);
+            auto traits = SimParamRules::describe (type, i, def.symbol);
             if (footController)
-                spec.defaultValue = static_cast<int16_t> (SimFootController::defaultWord (type.effectIds.front(), i));
-            apply (def, spec);
+                traits.defaultValue = static_cast<int16_t> (SimFootController::defaultWord (type.effectIds.front(), i));
+            apply (def, traits);
         }
 
         // ... and the hand-written definitions replace them by name.
@@ -289,7 +289,7 @@ SimBlockCatalogue::SimBlockCatalogue()
                 unresolved.add (named.name);
                 continue;
             }
-            apply (type.params[static_cast<size_t> (id)], named.spec);
+            apply (type.params[static_cast<size_t> (id)], named.traits);
         }
 
         for (auto id : type.effectIds)

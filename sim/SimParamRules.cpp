@@ -4,9 +4,9 @@
 
 namespace
 {
-SimParamSpec make (int kind, float lo, float hi, float def, const char* unit = "", float scale = 1.0f)
+SimParamTraits make (int kind, float lo, float hi, float def, const char* unit = "", float scale = 1.0f)
 {
-    SimParamSpec s;
+    SimParamTraits s;
     s.kind = kind;
     s.minimum = lo;
     s.maximum = hi;
@@ -16,7 +16,7 @@ SimParamSpec make (int kind, float lo, float hi, float def, const char* unit = "
     return s;
 }
 
-SimParamSpec list (std::initializer_list<const char*> strings, float def = 0.0f)
+SimParamTraits list (std::initializer_list<const char*> strings, float def = 0.0f)
 {
     auto s = make (SimParamKind::list, 0.0f, 0.0f, def);
     for (auto* text : strings)
@@ -26,7 +26,7 @@ SimParamSpec list (std::initializer_list<const char*> strings, float def = 0.0f)
 }
 
 // A list of count neutral values: "Type 1", "Type 2" ...
-SimParamSpec neutralList (const juce::String& word, int count)
+SimParamTraits neutralList (const juce::String& word, int count)
 {
     auto s = make (SimParamKind::list, 0.0f, static_cast<float> (count - 1), 0.0f);
     for (int i = 1; i <= count; ++i)
@@ -34,19 +34,19 @@ SimParamSpec neutralList (const juce::String& word, int count)
     return s;
 }
 
-SimParamSpec knob (float lo, float hi, float def, const char* unit = "", float scale = 1.0f)
+SimParamTraits knob (float lo, float hi, float def, const char* unit = "", float scale = 1.0f)
 {
     return make (SimParamKind::knob, lo, hi, def, unit, scale);
 }
-SimParamSpec decibel (float lo, float hi, float def) { return make (SimParamKind::decibel, lo, hi, def, "dB"); }
-SimParamSpec milliseconds (float lo, float hi, float def) { return make (SimParamKind::time, lo, hi, def, "ms"); }
-SimParamSpec hertz (float lo, float hi, float def) { return make (SimParamKind::frequency, lo, hi, def, "Hz"); }
-SimParamSpec integer (float lo, float hi, float def, const char* unit = "") { return make (SimParamKind::integer, lo, hi, def, unit); }
-SimParamSpec onOff (float def = 0.0f) { return make (SimParamKind::onOff, 0.0f, 1.0f, def); }
-SimParamSpec percent (float lo, float def) { return knob (lo, 100.0f, def, "%"); }
+SimParamTraits decibel (float lo, float hi, float def) { return make (SimParamKind::decibel, lo, hi, def, "dB"); }
+SimParamTraits milliseconds (float lo, float hi, float def) { return make (SimParamKind::time, lo, hi, def, "ms"); }
+SimParamTraits hertz (float lo, float hi, float def) { return make (SimParamKind::frequency, lo, hi, def, "Hz"); }
+SimParamTraits integer (float lo, float hi, float def, const char* unit = "") { return make (SimParamKind::integer, lo, hi, def, unit); }
+SimParamTraits onOff (float def = 0.0f) { return make (SimParamKind::onOff, 0.0f, 1.0f, def); }
+SimParamTraits percent (float lo, float def) { return knob (lo, 100.0f, def, "%"); }
 
-SimParamSpec bypassModes() { return list ({ "THRU", "MUTE FX OUT", "MUTE OUT", "MUTE FX IN", "MUTE IN" }); }
-SimParamSpec tempoDivisions() { return list ({ "NONE", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" }); }
+SimParamTraits bypassModes() { return list ({ "THRU", "MUTE FX OUT", "MUTE OUT", "MUTE FX IN", "MUTE IN" }); }
+SimParamTraits tempoDivisions() { return list ({ "NONE", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" }); }
 
 //==============================================================================
 // The rule table over names. A name is matched without its table prefix
@@ -115,7 +115,7 @@ juce::String selectorWord (const juce::String& stem)
     return "Value";
 }
 
-SimParamSpec specOfRule (Rule rule, const juce::String& stem)
+SimParamTraits traitsOfRule (Rule rule, const juce::String& stem)
 {
     switch (rule)
     {
@@ -154,14 +154,14 @@ juce::String stemOf (const char* symbol)
     return stem;
 }
 
-SimParamSpec specOfName (const char* symbol)
+SimParamTraits traitsOfName (const char* symbol)
 {
     if (symbol == nullptr)
         return knob (0, 10, 5);
     const auto stem = stemOf (symbol);
     for (const auto& rule : nameRules)
         if (stem.endsWith (rule.ending))
-            return specOfRule (rule.rule, stem);
+            return traitsOfRule (rule.rule, stem);
     return knob (0, 10, 5);
 }
 
@@ -176,7 +176,7 @@ bool inList (const BlockTypeParamEntry* table, int blockType, int paramId)
 //==============================================================================
 // The values of the types' variant selectors (their type or model). Types
 // without an entry here and without hand-written data get neutral values.
-SimParamSpec selectorOfType (int blockType)
+SimParamTraits selectorOfType (int blockType)
 {
     switch (blockType)
     {
@@ -238,7 +238,7 @@ SimParamSpec selectorOfType (int blockType)
 }
 
 //==============================================================================
-SimParamSpec SimParamRules::describe (const SimBlockType& type, int paramId, const char* symbol)
+SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, const char* symbol)
 {
     const int t = type.type;
 
@@ -261,21 +261,21 @@ SimParamSpec SimParamRules::describe (const SimBlockType& type, int paramId, con
     if (inList (spreadParamTable, t, paramId) || inList (panBalanceParamTable, t, paramId))
         return percent (-100, 0);
 
-    auto spec = specOfName (symbol);
-    if (inList (signedParamTable, t, paramId) && spec.kind != SimParamKind::list && spec.kind != SimParamKind::onOff)
+    auto traits = traitsOfName (symbol);
+    if (inList (signedParamTable, t, paramId) && traits.kind != SimParamKind::list && traits.kind != SimParamKind::onOff)
     {
         // Centred: as far below zero as above it, zero by default.
-        spec.maximum = std::max (std::abs (spec.minimum), spec.maximum);
-        spec.minimum = -spec.maximum;
-        if (spec.kind == SimParamKind::decibel)
-            spec.minimum = -(spec.maximum = 20.0f);
-        spec.defaultValue = 0.0f;
+        traits.maximum = std::max (std::abs (traits.minimum), traits.maximum);
+        traits.minimum = -traits.maximum;
+        if (traits.kind == SimParamKind::decibel)
+            traits.minimum = -(traits.maximum = 20.0f);
+        traits.defaultValue = 0.0f;
     }
-    return spec;
+    return traits;
 }
 
 //==============================================================================
-std::vector<SimParamRules::NamedSpec> SimParamRules::handWritten (int blockType)
+std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockType)
 {
     switch (blockType)
     {

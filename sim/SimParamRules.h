@@ -17,7 +17,7 @@
 //      the name says so; everything else a 0-10 knob;
 // and, last, hand-written definitions by name for the types whose rich pages
 // want more than the rules give.
-struct SimParamSpec
+struct SimParamTraits
 {
     int kind = SimParamKind::knob;
     float minimum = 0.0f;
@@ -32,14 +32,14 @@ namespace SimParamRules
 {
 // The definition of one parameter of the type (whose columns are filled in)
 // by steps 1 to 3; symbol is the parameter's name, or null when it has none.
-SimParamSpec describe (const SimBlockType& type, int paramId, const char* symbol);
+SimParamTraits describe (const SimBlockType& type, int paramId, const char* symbol);
 
-struct NamedSpec
+struct NamedTraits
 {
     const char* name;
-    SimParamSpec spec;
+    SimParamTraits traits;
 };
 
 // The hand-written definitions of a type, by parameter name.
-std::vector<NamedSpec> handWritten (int blockType);
+std::vector<NamedTraits> handWritten (int blockType);
 }
