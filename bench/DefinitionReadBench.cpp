@@ -1,38 +1,21 @@
 #include <benchmark/benchmark.h>
 
-#include "device/engine/K3DeviceManagerThread.h"
+#include "bench/BenchWorker.h"
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectManager.h"
+#include "sim/SimBlockCatalogue.h"
 #include "sim/SimulatedUnit.h"
 
 #include <memory>
 
-// "Query All Param Definitions" against the simulated unit answering at once:
-// every definition, every value string and the factory and legacy cabinet
-// names, one blocking round trip after the other on the worker thread.
+// "Query All Param Definitions" against the simulated unit at full scale,
+// answering at once: every definition the editor reads, every value string
+// and the factory and legacy cabinet names, one blocking round trip after
+// the other on the worker thread. Counters: the requests one reading sends,
+// the definitions and value strings it stores, the cabinet names among them,
+// and the definitions the unit describes in all.
 namespace
 {
-// The unit's worker, wired to the bench's own transport and effect
-// manager (there is no application object here).
-class BenchWorker : public K3DeviceManagerThread
-{
-public:
-    BenchWorker (MidiProcessing& midi, EffectManager& effects)
-        : K3DeviceManagerThread (firmware(), "BenchWorker")
-    {
-        transport = &midi;
-        effectManager = &effects;
-    }
-
-    static FirmwareVersion firmware()
-    {
-        FirmwareVersion fw;
-        fw.model = 16;
-        fw.major = 33;
-        return fw;
-    }
-};
-
 void BM_ReadAllParamDefinitions (benchmark::State& state)
 {
     VirtualMidiDevices devices;
@@ -46,22 +29,31 @@ void BM_ReadAllParamDefinitions (benchmark::State& state)
     }
 
     K3EffectManager effects;
-    int definitions = 0;
     for (auto _ : state)
     {
+        unit.clearLog();
         BenchWorker worker (*transport, effects);
-        worker.startOperation (2, 0);
-        while (worker.isThreadRunning())
-            juce::Thread::sleep (1);
-        if (worker.hasFailed())
+        if (! worker.runJob (2, 0))
         {
             state.SkipWithError ("the reading did not finish");
             break;
         }
-        definitions = effects.getTotalDefinitionCount();
     }
+
+    int definitions = 0, strings = 0, cabinetNames = 0;
+    for (const auto type : effects.getBlockTypes())
+        for (const auto& definition : effects.getDefinitionsOfType (type))
+        {
+            ++definitions;
+            strings += definition->getValueStringCount();
+            if (definition->getParamId() >= EffectManager::firstCabListParamId)
+                cabinetNames += definition->getValueStringCount();
+        }
+    state.counters["requests"] = static_cast<double> (unit.getLog().size());
     state.counters["definitions"] = definitions;
-    state.counters["requests_per_run"] = static_cast<double> (unit.getLog().size()) / static_cast<double> (state.iterations());
+    state.counters["value_strings"] = strings;
+    state.counters["cabinet_names"] = cabinetNames;
+    state.counters["described"] = SimBlockCatalogue::get().getDefinitionCount();
     transport.reset();
 }
 BENCHMARK (BM_ReadAllParamDefinitions)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (3.0);

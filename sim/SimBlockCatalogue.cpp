@@ -1,145 +1,22 @@
 #include "sim/SimBlockCatalogue.h"
 
+#include "model/BlockChoiceLists.h"
 #include "model/EffectIdentifiers.h"
 #include "model/ParamNameTables.h"
+#include "sim/SimFootController.h"
+#include "sim/SimParamRules.h"
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace
 {
-// What a parameter's definition holds beyond its name. Lists take their
-// range from their strings.
-struct ParamSpec
-{
-    const char* name;
-    int kind;
-    float minimum, maximum, defaultValue, displayScale;
-    const char* unit;
-    std::vector<const char*> strings;
-};
-
-ParamSpec list (const char* name, std::vector<const char*> strings, float def = 0.0f)
-{
-    return { name, SimParamKind::list, 0.0f, 0.0f, def, 1.0f, "", std::move (strings) };
-}
-ParamSpec knob (const char* name, float lo, float hi, float def, const char* unit = "", float scale = 1.0f)
-{
-    return { name, SimParamKind::knob, lo, hi, def, scale, unit, {} };
-}
-ParamSpec decibel (const char* name, float lo, float hi, float def)
-{
-    return { name, SimParamKind::decibel, lo, hi, def, 1.0f, "dB", {} };
-}
-ParamSpec integer (const char* name, float lo, float hi, float def, const char* unit = "")
-{
-    return { name, SimParamKind::integer, lo, hi, def, 1.0f, unit, {} };
-}
-ParamSpec onOff (const char* name, float def = 0.0f)
-{
-    return { name, SimParamKind::onOff, 0.0f, 1.0f, def, 1.0f, "", {} };
-}
-
-const std::vector<const char*> bypassModes { "THRU", "MUTE FX OUT", "MUTE OUT", "MUTE FX IN", "MUTE IN" };
-const std::vector<const char*> tempoDivisions { "NONE", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" };
-
-// The parameters each offered block type defines specifically; every other
-// parameter of the type gets a plain 0..10 knob.
-std::vector<ParamSpec> specsOfType (int type)
-{
-    switch (type)
-    {
-        case BlockType::global:
-            return { knob ("GLOBAL_REVERBMIX", -50, 50, 0, "%"), knob ("GLOBAL_EFFECTSMIX", -50, 50, 0, "%"),
-                     onOff ("GLOBAL_CABINETBYP"), onOff ("GLOBAL_PWRAMPBYP"),
-                     knob ("GLOBAL_TUNINGREF", 420, 460, 440, "Hz"), onOff ("GLOBAL_TUNERMUTE", 1),
-                     integer ("GLOBAL_DISPLAY_OFFSET", 0, 1, 0),
-                     list ("GLOBAL_DEFAULT_SCENE", { "LAST USED", "1", "2", "3", "4", "5", "6", "7", "8" }),
-                     list ("GLOBAL_LINEFREQ", { "50 Hz", "60 Hz" }) };
-        case BlockType::controllers:
-            return { list ("CONTROLLERS_LFO1TYPE", { "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }),
-                     knob ("CONTROLLERS_LFO1FREQ", 0.05f, 20, 1, "Hz"), knob ("CONTROLLERS_LFO1DEPTH", 0, 100, 100, "%"),
-                     list ("CONTROLLERS_LFO1TEMPO", tempoDivisions), integer ("CONTROLLERS_TEMPO", 24, 250, 120, "BPM"),
-                     list ("CONTROLLERS_TEMPOTOUSE", { "PRESET", "GLOBAL" }) };
-        case BlockType::compressor:
-            return { decibel ("COMP_THRESH", -60, 0, -20), knob ("COMP_RATIO", 1, 20, 4, ":1"),
-                     knob ("COMP_ATTACK", 0.1f, 100, 10, "ms"), knob ("COMP_RELEASE", 2, 2000, 100, "ms"),
-                     decibel ("COMP_LEVEL", -20, 20, 0), knob ("COMP_MIX", 0, 100, 100, "%"),
-                     list ("COMP_TYPE", { "STUDIO COMP", "PEDAL COMP 1", "PEDAL COMP 2", "OPTICAL COMP", "DYNAMICS PROC" }),
-                     list ("COMP_BYPASSMODE", bypassModes), onOff ("COMP_BYPASS") };
-        case BlockType::amp:
-            return { list ("DISTORT_TYPE", { "Brit Crunch", "Class A 30", "Brit 100", "US Clean", "Modern Hi-Gain",
-                                             "Tweed 5W", "Euro Lead", "Boutique OD" }),
-                     knob ("DISTORT_DRIVE", 0, 10, 5), knob ("DISTORT_BASS", 0, 10, 5), knob ("DISTORT_MID", 0, 10, 5),
-                     knob ("DISTORT_TREBLE", 0, 10, 5), knob ("DISTORT_MASTER", 0, 10, 5),
-                     knob ("DISTORT_PRESENCE", 0, 10, 5), decibel ("DISTORT_LEVEL", -80, 20, 0),
-                     knob ("DISTORT_PAN", -1, 1, 0, "%", 100), list ("DISTORT_BYPASSMODE", bypassModes),
-                     onOff ("DISTORT_BYPASS") };
-        case BlockType::cab:
-            return { list ("CABINET_BANK1", { "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }),
-                     integer ("CABINET_TYPE1", 0, 1023, 0), decibel ("CABINET_LEVEL1", -80, 20, 0),
-                     knob ("CABINET_PAN1", -1, 1, 0, "%", 100), decibel ("CABINET_LEVEL", -80, 20, 0),
-                     knob ("CABINET_PAN", -1, 1, 0, "%", 100), list ("CABINET_BYPASSMODE", bypassModes),
-                     onOff ("CABINET_BYPASS") };
-        case BlockType::reverb:
-            return { list ("REVERB_TYPE", { "Small Room", "Large Room", "Small Hall", "Large Hall", "Plate", "Spring",
-                                            "Cathedral" }),
-                     knob ("REVERB_TIME", 0.1f, 100, 2, "s"), knob ("REVERB_HICUT", 200, 20000, 8000, "Hz"),
-                     knob ("REVERB_LOWCUT", 20, 2000, 20, "Hz"), knob ("REVERB_PREDELAY", 0, 250, 0, "ms"),
-                     knob ("REVERB_MIX", 0, 100, 25, "%"), decibel ("REVERB_LEVEL", -80, 20, 0),
-                     knob ("REVERB_PAN", -1, 1, 0, "%", 100), list ("REVERB_BYPASSMODE", bypassModes),
-                     onOff ("REVERB_GLOBALMIX"), onOff ("REVERB_BYPASS") };
-        case BlockType::delay:
-            return { list ("DELAY_TYPE", { "Digital Mono", "Digital Stereo", "Analog Mono", "Tape", "Ping-Pong",
-                                           "Reverse" }),
-                     knob ("DELAY_TIME", 1, 8000, 500, "ms"), knob ("DELAY_FEED", -100, 100, 30, "%"),
-                     list ("DELAY_TEMPO", tempoDivisions), knob ("DELAY_HICUT", 200, 20000, 10000, "Hz"),
-                     knob ("DELAY_MIX", 0, 100, 30, "%"), decibel ("DELAY_LEVEL", -80, 20, 0),
-                     knob ("DELAY_PAN", -1, 1, 0, "%", 100), list ("DELAY_BYPASSMODE", bypassModes),
-                     onOff ("DELAY_GLOBALMIX"), onOff ("DELAY_BYPASS") };
-        case BlockType::chorus:
-            return { list ("CHORUS_TYPE", { "Digital Mono", "Digital Stereo", "Analog Mono", "Analog Stereo",
-                                            "Dimension", "Tri-Chorus" }),
-                     list ("CHORUS_VOICES", { "2", "4", "6", "8" }), knob ("CHORUS_RATE", 0.05f, 10, 0.8f, "Hz"),
-                     knob ("CHORUS_DEPTH", 0, 100, 50, "%"), list ("CHORUS_TEMPO", tempoDivisions),
-                     knob ("CHORUS_MIX", 0, 100, 50, "%"), decibel ("CHORUS_LEVEL", -80, 20, 0),
-                     knob ("CHORUS_PAN", -1, 1, 0, "%", 100), list ("CHORUS_BYPASSMODE", bypassModes),
-                     onOff ("CHORUS_BYPASS") };
-        case BlockType::flanger:
-            return { list ("FLANGER_TYPE", { "Digital Mono", "Digital Stereo", "Analog Mono", "Thru-Zero",
-                                             "Jet" }),
-                     knob ("FLANGER_RATE", 0.05f, 10, 0.3f, "Hz"), knob ("FLANGER_DEPTH", 0, 100, 60, "%"),
-                     knob ("FLANGER_FEEDBACK", -100, 100, 40, "%"), knob ("FLANGER_MIX", 0, 100, 50, "%"),
-                     decibel ("FLANGER_LEVEL", -80, 20, 0), knob ("FLANGER_PAN", -1, 1, 0, "%", 100),
-                     list ("FLANGER_BYPASSMODE", bypassModes), onOff ("FLANGER_BYPASS") };
-        case BlockType::drive:
-            return { list ("FUZZ_TYPE", { "Green OD", "Clear Boost", "Hard Clip Dist", "Round Fuzz", "Treble Boost",
-                                          "Blues OD" }),
-                     knob ("FUZZ_DRIVE", 0, 10, 3), knob ("FUZZ_TONE", 0, 10, 5), decibel ("FUZZ_LEVEL", -80, 20, 0),
-                     knob ("FUZZ_MIX", 0, 100, 100, "%"), list ("FUZZ_BYPASSMODE", bypassModes),
-                     onOff ("FUZZ_BYPASS") };
-        case BlockType::firstInput: case BlockType::firstInput + 1: case BlockType::firstInput + 2:
-        case BlockType::firstInput + 3: case BlockType::lastInput:
-            return { decibel ("INPUT_THRESH", -80, 0, -60), decibel ("INPUT_LEVEL", -20, 20, 0),
-                     list ("INPUT_TYPE", { "CLASSIC", "INTELLIGENT" }), onOff ("INPUT_BYPASS"),
-                     list ("INPUT_MODE", { "STEREO", "LEFT ONLY", "RIGHT ONLY", "SUM L+R" }) };
-        case BlockType::firstOutput: case BlockType::firstOutput + 1: case BlockType::firstOutput + 2:
-        case BlockType::lastOutput:
-            return { decibel ("OUTPUT_LEVEL", -80, 20, 0), knob ("OUTPUT_PAN", -1, 1, 0, "%", 100),
-                     list ("OUTPUT_BYPASSMODE", bypassModes), onOff ("OUTPUT_BYPASS") };
-        default:
-            return {};
-    }
-}
-
-// The types the unit offers.
-constexpr int offeredTypes[] = {
-    BlockType::global, BlockType::controllers, BlockType::compressor, BlockType::amp, BlockType::cab,
-    BlockType::reverb, BlockType::delay, BlockType::chorus, BlockType::flanger, BlockType::drive,
-    BlockType::firstInput, BlockType::firstInput + 1, BlockType::firstInput + 2, BlockType::firstInput + 3,
-    BlockType::lastInput, BlockType::firstOutput, BlockType::firstOutput + 1, BlockType::firstOutput + 2,
-    BlockType::lastOutput
-};
+// The newest firmware's block choice list names every block a preset's grid
+// can hold (and the Control block).
+constexpr uint32_t newestFirmwareMajor = 33;
+constexpr int effectIdsIndexed = 256;
 
 void putLe32 (std::vector<uint8_t>& out, size_t offset, uint32_t v)
 {
@@ -154,12 +31,64 @@ uint32_t floatBits (float f)
     return bits;
 }
 
+// Two decimals below 10, one below 100, none above (juce::String takes 0
+// decimal places as "as many as needed", so whole numbers are rounded here).
 juce::String formatNumber (float value)
 {
     const float magnitude = std::abs (value);
-    const int decimals = magnitude >= 100.0f ? 0 : (magnitude >= 10.0f ? 1 : 2);
-    return juce::String (value, decimals);
+    if (magnitude >= 100.0f)
+        return juce::String (juce::roundToInt (value));
+    return juce::String (value, magnitude >= 10.0f ? 1 : 2);
 }
+
+juce::String withUnit (const juce::String& number, const char* unit)
+{
+    return unit == nullptr || *unit == 0 ? number : number + " " + unit;
+}
+
+// The block types of the newest choice list.
+std::set<int> typesOfChoiceList()
+{
+    std::set<int> out;
+    const auto list = getBlockChoiceList (newestFirmwareMajor, false);
+    for (int i = 0; i < list.length; ++i)
+        if (list.entries[i] > 0)
+            out.insert (getBlockTypeOfEffect (static_cast<uint16_t> (list.entries[i])));
+    return out;
+}
+
+SimBlockHome homeOf (int type, const std::set<int>& choiceTypes)
+{
+    switch (type)
+    {
+        case BlockType::global:
+        case BlockType::footController:
+        case BlockType::presetPk:
+            return SimBlockHome::unit;
+        case BlockType::controllers:
+        case BlockType::performance:
+            return SimBlockHome::preset;
+        default:
+            return choiceTypes.count (type) != 0 ? SimBlockHome::grid : SimBlockHome::none;
+    }
+}
+
+int column (int32_t value) noexcept
+{
+    return value >= 0 ? value : -1;
+}
+}
+
+//==============================================================================
+juce::String SimParamDef::name() const
+{
+    return symbol != nullptr ? juce::String (symbol) : "PARAM_" + juce::String (id);
+}
+
+const juce::StringArray& SimParamDef::valueStrings() const noexcept
+{
+    static const juce::StringArray none;
+    return strings != nullptr ? *strings : none;
 }
 
 //==============================================================================
@@ -224,16 +153,17 @@ juce::String SimParamDef::displayText (uint16_t word) const
         case SimParamKind::list:
         {
             const int index = static_cast<int> (plain);
-            return juce::isPositiveAndBelow (index, valueStrings.size()) ? valueStrings[index] : juce::String (index);
+            const auto& values = valueStrings();
+            return juce::isPositiveAndBelow (index, values.size()) ? values[index] : juce::String (index);
         }
         case SimParamKind::onOff:
             return plain >= 0.5f ? "ON" : "OFF";
         case SimParamKind::integer:
-            return juce::String (static_cast<int> (plain)) + (unit.isEmpty() ? "" : " " + unit);
+            return withUnit (juce::String (static_cast<int> (plain)), unit);
         case SimParamKind::decibel:
             return juce::String (plain, 1) + " dB";
         default:
-            return formatNumber (plain * displayScale) + (unit.isEmpty() ? "" : " " + unit);
+            return withUnit (formatNumber (plain * displayScale), unit);
     }
 }
 
@@ -259,77 +189,111 @@ const SimBlockCatalogue& SimBlockCatalogue::get()
     return catalogue;
 }
 
+std::unique_ptr<const SimBlockCatalogue> SimBlockCatalogue::buildSeparate()
+{
+    return std::unique_ptr<const SimBlockCatalogue> (new SimBlockCatalogue());
+}
+
+const juce::StringArray* SimBlockCatalogue::internList (const juce::StringArray& strings)
+{
+    if (strings.isEmpty())
+        return nullptr;
+    for (const auto& existing : lists)
+        if (existing == strings)
+            return &existing;
+    lists.push_back (strings);
+    return &lists.back();
+}
+
 SimBlockCatalogue::SimBlockCatalogue()
 {
-    for (const int typeNumber : offeredTypes)
+    const auto choiceTypes = typesOfChoiceList();
+    typeIndexOfEffect.assign (effectIdsIndexed, -1);
+
+    for (int typeNumber = 1; typeNumber <= BlockType::last; ++typeNumber)
     {
         const auto* info = getBlockTypeInfo (typeNumber);
-        if (info == nullptr)
+        if (info == nullptr || info->paramCount <= 0 || typeNumber == BlockType::shunt)
             continue;
 
         SimBlockType type;
         type.type = typeNumber;
         type.displayName = info->displayName != nullptr ? info->displayName : "";
+        type.maxInstances = info->maxInstances;
         type.paramCount = info->paramCount;
         type.channelCount = std::max (1, info->channelCount);
-        type.bypassParam = info->bypassParam;
-        type.inPreset = typeNumber != BlockType::global;
+        type.variantParam = column (info->variantParam);
+        type.bypassModeParam = column (info->bypassModeParam);
+        type.bypassParam = column (info->bypassParam);
+        type.mixParam = column (info->mixParam);
+        type.globalMixParam = column (info->globalMixParam);
+        type.home = homeOf (typeNumber, choiceTypes);
 
         juce::Array<uint16_t> ids;
         collectEffectIdsOfType (typeNumber, ids);
         for (auto id : ids)
-            if (isEffectInstanceSupported (id))
+            if (isEffectInstanceSupported (id) && id < effectIdsIndexed)
                 type.effectIds.push_back (id);
+        if (type.effectIds.empty())
+            continue;
 
-        // Every parameter gets the name its type's table gives it (the first
-        // name for an id) and a plain knob definition ...
+        // Every parameter gets the first name its type's table gives its id
+        // (names of ids beyond the parameter count name nothing the unit
+        // holds) and the definition the rules give it ...
+        std::vector<const char*> symbols (static_cast<size_t> (type.paramCount), nullptr);
+        if (const auto* names = getParamNameTable (typeNumber))
+            for (const auto* row = names; row->id != -1; ++row)
+                if (juce::isPositiveAndBelow (row->id, type.paramCount) && symbols[static_cast<size_t> (row->id)] == nullptr)
+                    symbols[static_cast<size_t> (row->id)] = row->name;
+
+        const bool footController = typeNumber == BlockType::footController || typeNumber == BlockType::presetPk;
         type.params.resize (static_cast<size_t> (type.paramCount));
+        auto apply = [this, footController] (SimParamDef& def, const SimParamTraits& traits)
+        {
+            def.kind = static_cast<uint8_t> (traits.kind);
+            def.minimum = traits.minimum;
+            def.maximum = traits.maximum;
+            def.defaultValue = traits.defaultValue;
+            def.displayScale = traits.displayScale;
+            def.unit = traits.unit;
+            def.strings = internList (traits.strings);
+            def.flags = 0;
+            if (traits.kind == SimParamKind::list)
+            {
+                def.maximum = static_cast<float> (std::max (0, def.valueStrings().size() - 1));
+                def.flags |= SimParamDef::flagHasStrings;
+            }
+            const bool continuous = traits.kind == SimParamKind::knob || traits.kind == SimParamKind::decibel
+                                    || traits.kind == SimParamKind::time || traits.kind == SimParamKind::frequency;
+            if (continuous && ! footController)
+                def.flags |= SimParamDef::flagModifiable;
+        };
+
         for (int i = 0; i < type.paramCount; ++i)
         {
             auto& def = type.params[static_cast<size_t> (i)];
             def.id = static_cast<uint16_t> (i);
-            def.name = "PARAM_" + juce::String (i);
-        }
-        if (const auto* names = getParamNameTable (typeNumber))
-        {
-            std::vector<bool> named (type.params.size(), false);
-            for (const auto* row = names; row->id != -1; ++row)
-            {
-                if (juce::isPositiveAndBelow (row->id, type.paramCount) && ! named[static_cast<size_t> (row->id)])
-                {
-                    type.params[static_cast<size_t> (row->id)].name = row->name;
-                    named[static_cast<size_t> (row->id)] = true;
-                }
-            }
+            def.symbol = symbols[static_cast<size_t> (i)];
+            auto traits = SimParamRules::describe (type, i, def.symbol);
+            if (footController)
+                traits.defaultValue = static_cast<int16_t> (SimFootController::defaultWord (type.effectIds.front(), i));
+            apply (def, traits);
         }
 
-        // ... and the specific definitions replace them by name.
-        for (const auto& spec : specsOfType (typeNumber))
+        // ... and the hand-written definitions replace them by name.
+        for (const auto& named : SimParamRules::handWritten (typeNumber))
         {
-            const int id = getParamIdByName (typeNumber, spec.name);
+            const int id = getParamIdByName (typeNumber, named.name);
             if (! juce::isPositiveAndBelow (id, type.paramCount))
             {
-                unresolved.add (spec.name);
+                unresolved.add (named.name);
                 continue;
             }
-            auto& def = type.params[static_cast<size_t> (id)];
-            def.kind = spec.kind;
-            def.minimum = spec.minimum;
-            def.maximum = spec.maximum;
-            def.defaultValue = spec.defaultValue;
-            def.displayScale = spec.displayScale;
-            def.unit = spec.unit;
-            def.flags = 0;
-            for (auto* s : spec.strings)
-                def.valueStrings.add (s);
-            if (spec.kind == SimParamKind::list)
-            {
-                def.maximum = static_cast<float> (std::max (0, def.valueStrings.size() - 1));
-                def.flags |= SimParamDef::flagHasStrings;
-            }
-            if (spec.kind == SimParamKind::knob || spec.kind == SimParamKind::decibel)
-                def.flags |= SimParamDef::flagModifiable;
+            apply (type.params[static_cast<size_t> (id)], named.traits);
         }
+
+        for (auto id : type.effectIds)
+            typeIndexOfEffect[id] = static_cast<int16_t> (types.size());
         types.push_back (std::move (type));
     }
 }
@@ -344,13 +308,10 @@ const SimBlockType* SimBlockCatalogue::findType (int blockType) const noexcept
 
 const SimBlockType* SimBlockCatalogue::findTypeOfEffect (int effectId) const noexcept
 {
-    if (effectId <= 0 || effectId > 0xFFFF)
+    if (! juce::isPositiveAndBelow (effectId, static_cast<int> (typeIndexOfEffect.size())))
         return nullptr;
-    for (const auto& t : types)
-        for (auto id : t.effectIds)
-            if (id == effectId)
-                return &t;
-    return nullptr;
+    const int index = typeIndexOfEffect[static_cast<size_t> (effectId)];
+    return index >= 0 ? &types[static_cast<size_t> (index)] : nullptr;
 }
 
 const SimParamDef* SimBlockCatalogue::findParam (int effectId, int paramId) const noexcept
@@ -359,4 +320,12 @@ const SimParamDef* SimBlockCatalogue::findParam (int effectId, int paramId) cons
     if (type == nullptr || ! juce::isPositiveAndBelow (paramId, type->paramCount))
         return nullptr;
     return &type->params[static_cast<size_t> (paramId)];
+}
+
+int SimBlockCatalogue::getDefinitionCount() const noexcept
+{
+    int n = 0;
+    for (const auto& t : types)
+        n += static_cast<int> (t.params.size());
+    return n;
 }

@@ -88,10 +88,10 @@ void registerParameterCommands (SimHandlerTable& table)
     table.setEnvelopeHandler (31, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         const auto* def = SimBlockCatalogue::get().findParam (asInt (r.firstArg), asInt (r.secondArg));
         const int index = asInt (r.value);
-        if (def == nullptr || ! juce::isPositiveAndBelow (index, def->valueStrings.size()))
+        if (def == nullptr || ! juce::isPositiveAndBelow (index, def->valueStrings().size()))
             ctx.replyEnvelopeStatus (r, SimStatus::notAvailable);
         else
-            ctx.replyEnvelope (r, r.firstArg, r.secondArg, r.value, 0, textPayload (def->valueStrings[index], false));
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, r.value, 0, textPayload (def->valueStrings()[index], false));
     });
 
     // The modifier attached to a parameter: none on this unit.

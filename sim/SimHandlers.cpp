@@ -15,7 +15,6 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerFootControllerHandlers (table);
     // Wraps the block dump handlers registered above.
     registerModifierHandlers (table);
-    registerBlockInfoHandlers (table);
     registerCommHandlers (table);
 }
 

@@ -14,7 +14,6 @@ void registerIrHandlers (SimHandlerTable& table);             // 0x40 capture re
 void registerBlockRefreshHandlers (SimHandlerTable& table);   // commands 86 and 135 (amp channel soft reset)
 void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 131, 53, 114, 115: scenes, cables, global links
 void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 26, 27, 132 on effects 199 and 200
-void registerBlockInfoHandlers (SimHandlerTable& table);      // command 1 of instances the preset does not hold
 void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58; 0x1F, 0x74-0x76 of ids 3-34; 71-73
 void registerCommHandlers (SimHandlerTable& table);           // commands 80, 81; 0x12 mode select
 

@@ -6,13 +6,14 @@
 
 // The modifiers of the simulated unit's edit buffer: 32 slots (block ids 3
 // to 34), each attached to one parameter of one block, or free. A slot's
-// dump is a run of 16-bit values; the ninth (position 8) names the block it
-// belongs to and the tenth the parameter.
+// dump is a run of 16-bit values, one per parameter of the Modifier block
+// type; the ninth (position 8, MOD_EFFECTID) names the block it belongs to
+// and the tenth (MOD_PARAM) the parameter.
 struct SimModifiers
 {
     static constexpr int firstId = 3;
     static constexpr int count = 32;
-    static constexpr int valueCount = 16;
+    static constexpr int valueCount = 25;
     static constexpr size_t targetPosition = 8;
     static constexpr size_t paramPosition = 9;
 

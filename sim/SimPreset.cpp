@@ -1,7 +1,6 @@
 #include "sim/SimPreset.h"
 
 #include "model/EffectIdentifiers.h"
-#include "model/ParamNameTables.h"
 
 namespace
 {
@@ -54,21 +53,28 @@ uint16_t imageCrc (const std::vector<uint16_t>& words)
     }
     return simCrc16 (SimPreset::imageMark, bytes.data(), bytes.size());
 }
-
-const char* const factoryNames[] = { "Clean Sparkle", "Crunch Rhythm", "Lead Drive", "Ambient Wash", "Blues Edge",
-                                     "Heavy Chug", "Funk Chorus", "Slapback Twang" };
 }
 
 //==============================================================================
 uint16_t simCrc16 (uint16_t initial, const uint8_t* bytes, size_t length) noexcept
 {
+    // One table entry per value of the byte shifted in (MSB first).
+    static const auto table = []
+    {
+        std::array<uint16_t, 256> t {};
+        for (int i = 0; i < 256; ++i)
+        {
+            auto crc = static_cast<uint16_t> (i << 8);
+            for (int b = 0; b < 8; ++b)
+                crc = (crc & 0x8000) != 0 ? static_cast<uint16_t> ((crc << 1) ^ 0x1021) : static_cast<uint16_t> (crc << 1);
+            t[static_cast<size_t> (i)] = crc;
+        }
+        return t;
+    }();
+
     uint16_t crc = initial;
     for (size_t i = 0; i < length; ++i)
-    {
-        crc = static_cast<uint16_t> (crc ^ (bytes[i] << 8));
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 0x8000) != 0 ? static_cast<uint16_t> ((crc << 1) ^ 0x1021) : static_cast<uint16_t> (crc << 1);
-    }
+        crc = static_cast<uint16_t> ((crc << 8) ^ table[static_cast<size_t> (((crc >> 8) ^ bytes[i]) & 0xFF)]);
     return crc;
 }
 
@@ -127,6 +133,14 @@ int SimPreset::findCellOf (uint16_t effectId) const noexcept
         if (grid[static_cast<size_t> (i)].blockId == effectId)
             return i;
     return -1;
+}
+
+void SimPreset::addPresetBlocks()
+{
+    for (const auto& type : SimBlockCatalogue::get().getTypes())
+        if (type.home == SimBlockHome::preset)
+            for (auto id : type.effectIds)
+                blocks.emplace (id, SimBlock::make (id));
 }
 
 std::vector<uint16_t> SimPreset::getImage() const
@@ -219,7 +233,7 @@ bool SimPreset::parseImage (const std::vector<uint16_t>& words, SimPreset& out)
         if (id == 0)
             break;
         const auto* type = catalogue.findTypeOfEffect (id);
-        if (type == nullptr || ! type->inPreset || p.blocks.count (id) != 0 || ! take (recordExtraWords + 2))
+        if (type == nullptr || ! type->inPreset() || p.blocks.count (id) != 0 || ! take (recordExtraWords + 2))
             return false;
 
         auto block = SimBlock::make (id);
@@ -236,15 +250,24 @@ bool SimPreset::parseImage (const std::vector<uint16_t>& words, SimPreset& out)
         p.blocks.emplace (id, std::move (block));
     }
 
-    // Every placed block must have its record and one cell; the Control
-    // block has no cell.
+    // Every placed block must have its record and one cell (a shunt has no
+    // record, only its cell); the Control and Performance blocks have none.
     std::map<uint16_t, int> placed;
     for (const auto& cell : p.grid)
-        if (cell.blockId != 0 && (p.blocks.count (cell.blockId) == 0 || ++placed[cell.blockId] > 1))
+    {
+        if (cell.blockId == 0)
+            continue;
+        const auto* block = p.findBlock (cell.blockId);
+        if ((! isShuntId (cell.blockId) && (block == nullptr || ! block->type->placeable())) || ++placed[cell.blockId] > 1)
             return false;
+    }
     for (const auto& [id, block] : p.blocks)
-        if (id != EffectId::control && p.findCellOf (id) < 0)
+        if (block.type->placeable() && p.findCellOf (id) < 0)
             return false;
+
+    // An image without the blocks every preset holds outside the grid gets
+    // them at their defaults.
+    p.addPresetBlocks();
 
     out.name = p.name;
     out.sceneNames = p.sceneNames;
@@ -262,61 +285,8 @@ void SimPreset::setImage (const std::vector<uint16_t>& words)
         sceneNames.fill ({});
         grid.fill ({});
         blocks.clear();
-        blocks.emplace (static_cast<uint16_t> (EffectId::control), SimBlock::make (EffectId::control));
+        addPresetBlocks();
     }
     image = words;
     imageValid = true;
-}
-
-juce::String SimPreset::factoryName (int number)
-{
-    return juce::String (factoryNames[std::abs (number) % 8]) + " " + juce::String (number + 1).paddedLeft ('0', 3);
-}
-
-SimPreset SimPreset::makeFactory (int number)
-{
-    SimPreset p;
-    p.name = factoryName (number);
-
-    // One row of blocks from Input 1 to Output 1, each fed from the cell
-    // before it in the same row.
-    std::vector<uint16_t> chain { EffectId::firstInput };
-    if (number % 3 == 1)
-        chain.push_back (118); // Drive 1
-    if (number % 4 == 2)
-        chain.push_back (46);  // Compressor 1
-    chain.push_back (EffectId::firstAmp);
-    chain.push_back (EffectId::firstCab);
-    if (number % 2 == 0)
-        chain.push_back (70);  // Delay 1
-    if (number % 5 == 3)
-        chain.push_back (78);  // Chorus 1
-    chain.push_back (EffectId::firstReverb);
-    chain.push_back (EffectId::firstOutput);
-
-    const int row = 2;
-    for (size_t i = 0; i < chain.size(); ++i)
-    {
-        auto& cell = p.grid[i * SimGrid::rows + row];
-        cell.blockId = chain[i];
-        cell.inputMask = i == 0 ? 0 : static_cast<uint16_t> (1u << row);
-        p.blocks.emplace (chain[i], SimBlock::make (chain[i]));
-    }
-    p.blocks.emplace (static_cast<uint16_t> (EffectId::control), SimBlock::make (EffectId::control));
-
-    // A little variety in the amp.
-    if (auto* amp = p.findBlock (EffectId::firstAmp))
-    {
-        const auto& params = amp->type->params;
-        const int typeParam = getParamIdByName (BlockType::amp, "DISTORT_TYPE");
-        const int driveParam = getParamIdByName (BlockType::amp, "DISTORT_DRIVE");
-        for (int c = 0; c < amp->channelCount(); ++c)
-        {
-            if (juce::isPositiveAndBelow (typeParam, amp->paramCount()))
-                amp->setWord (c, typeParam, params[static_cast<size_t> (typeParam)].wordFromPlain (static_cast<float> ((number + c) % 8)));
-            if (juce::isPositiveAndBelow (driveParam, amp->paramCount()))
-                amp->setWord (c, driveParam, params[static_cast<size_t> (driveParam)].wordFromPlain (static_cast<float> ((number * 3 + c) % 11)));
-        }
-    }
-    return p;
 }

@@ -56,8 +56,8 @@ public:
 
     juce::String name;
     std::array<juce::String, SimGrid::scenes> sceneNames;
-    std::array<Cell, SimGrid::cells> grid {};
-    std::map<uint16_t, SimBlock> blocks; // the grid's blocks and the Control block
+    std::array<Cell, SimGrid::cells> grid {}; // block ids: the blocks', and shunts (1024..1087)
+    std::map<uint16_t, SimBlock> blocks; // the grid's blocks (not the shunts), Control and Performance
     // The words of the preset's foot-controller block (effect 200: its
     // per-preset switches and the overrides of the layout switches); empty
     // while every value is at its default. SimFootController reads it.
@@ -65,6 +65,10 @@ public:
 
     // Marks the preset changed: its image is rebuilt when next asked for.
     void touch() noexcept { imageValid = false; }
+
+    // Adds the blocks every preset holds outside the grid (Control and
+    // Performance) that it does not hold yet, at their defaults.
+    void addPresetBlocks();
 
     SimBlock* findBlock (uint16_t effectId);
     const SimBlock* findBlock (uint16_t effectId) const;
@@ -93,11 +97,6 @@ public:
 
     // Whether the image reads as a preset of this unit.
     static bool parseImage (const std::vector<uint16_t>& words, SimPreset& out);
-
-    // The factory content of preset n: a short chain from Input 1 to
-    // Output 1 that varies with n, and the Control block.
-    static SimPreset makeFactory (int number);
-    static juce::String factoryName (int number);
 
 private:
     std::vector<uint16_t> buildImage() const;

@@ -39,23 +39,36 @@ int cellRow (int cell) { return cell % SimGrid::rows; }
 
 SimUnitState::SimUnitState()
 {
-    editBuffer = SimPreset::makeFactory (0);
+    editBuffer = generator.make (0);
     global = SimBlock::make (EffectId::global);
 }
 
 //==============================================================================
+void SimUnitState::setPresetMemory (uint32_t seed)
+{
+    generator = SimPresetGenerator (seed);
+    stored.clear();
+    editBuffer = generator.make (0);
+    currentPreset = 0;
+    edited = false;
+    currentScene = 0;
+    selectedCell = 0;
+    bumpAllChangeCounts();
+}
+
 const SimPreset& SimUnitState::getStoredPreset (int n)
 {
-    auto it = stored.find (n);
-    if (it == stored.end())
-        it = stored.emplace (n, SimPreset::makeFactory (n)).first;
-    return it->second;
+    const auto it = stored.find (n);
+    if (it != stored.end())
+        return it->second;
+    generated = generator.make (n);
+    return generated;
 }
 
 juce::String SimUnitState::getStoredPresetName (int n) const
 {
     auto it = stored.find (n);
-    return it != stored.end() ? it->second.name : SimPreset::factoryName (n);
+    return it != stored.end() ? it->second.name : generator.nameOf (n);
 }
 
 void SimUnitState::putStoredPreset (int n, const SimPreset& preset)
@@ -202,7 +215,7 @@ uint8_t SimUnitState::readParameter (int effectId, int paramId, SimParamReading&
     out.normalised = def.normalisedFromWord (out.word);
     out.plain = def.plainFromWord (out.word);
     out.text = def.displayText (out.word);
-    if (effectId == EffectId::global && def.name == "GLOBAL_DEVICE_NAME_BEGIN")
+    if (effectId == EffectId::global && def.symbol != nullptr && std::strcmp (def.symbol, "GLOBAL_DEVICE_NAME_BEGIN") == 0)
         out.text = identity.deviceName;
     return SimStatus::ok;
 }
@@ -264,8 +277,9 @@ uint8_t SimUnitState::setParameter (int effectId, int paramId, int command, uint
 
 uint8_t SimUnitState::setBypass (int effectId, int state)
 {
+    // Only a block whose type has a bypass parameter can be bypassed.
     auto* block = findBlock (effectId);
-    if (block == nullptr || effectId == EffectId::global || effectId == EffectId::control)
+    if (block == nullptr || block->type->bypassParam < 0 || ! block->type->placeable())
         return SimStatus::notAvailable;
     const auto bit = static_cast<uint8_t> (1u << currentScene);
     const bool bypassed = state == 0 || state == 1 ? state == 1 : (block->bypassMask & bit) == 0;
@@ -313,16 +327,37 @@ uint8_t SimUnitState::resetBlock (int effectId)
 
 uint8_t SimUnitState::getBlockRecord (int effectId, std::vector<uint8_t>& out)
 {
-    auto* block = findBlock (effectId);
-    if (block == nullptr)
+    int type = 0, bypassed = 0, channel = 0, channels = 0, params = 0;
+    if (auto* block = findBlock (effectId))
+    {
+        type = block->type->type;
+        bypassed = (block->bypassMask >> currentScene) & 1;
+        channel = channelOf (*block);
+        channels = block->channelCount();
+        params = block->paramCount();
+    }
+    else if (const auto* offered = SimBlockCatalogue::get().findTypeOfEffect (effectId))
+    {
+        type = offered->type;
+        channels = offered->channelCount;
+        params = offered->paramCount;
+    }
+    else if (effectId >= 0 && isShuntId (static_cast<uint16_t> (effectId)))
+    {
+        type = BlockType::shunt;
+    }
+    else
+    {
         return SimStatus::notAvailable;
+    }
+
     out.assign (80, 0);
     putLe32 (out, 0, static_cast<uint32_t> (effectId));
-    putLe32 (out, 4, static_cast<uint32_t> (block->type->type));
-    putLe32 (out, 8, (block->bypassMask >> currentScene) & 1u);
-    putLe32 (out, 16, static_cast<uint32_t> (channelOf (*block)));
-    putLe32 (out, 24, static_cast<uint32_t> (block->channelCount()));
-    putLe32 (out, 28, static_cast<uint32_t> (block->paramCount()));
+    putLe32 (out, 4, static_cast<uint32_t> (type));
+    putLe32 (out, 8, static_cast<uint32_t> (bypassed));
+    putLe32 (out, 16, static_cast<uint32_t> (channel));
+    putLe32 (out, 24, static_cast<uint32_t> (channels));
+    putLe32 (out, 28, static_cast<uint32_t> (params));
     juce::String shortName;
     getEffectInstanceName (static_cast<uint16_t> (effectId), shortName);
     putText (out, 64, shortName.toUpperCase().removeCharacters (" "), 7);
@@ -363,8 +398,15 @@ uint8_t SimUnitState::selectCell (int cell)
 
 int SimUnitState::findFreeInstance (int blockType) const
 {
+    if (blockType == BlockType::shunt)
+    {
+        for (int id = EffectId::firstShunt; id <= EffectId::lastShunt; ++id)
+            if (editBuffer.findCellOf (static_cast<uint16_t> (id)) < 0)
+                return id;
+        return -1;
+    }
     const auto* type = SimBlockCatalogue::get().findType (blockType);
-    if (type == nullptr || ! type->inPreset || blockType == BlockType::controllers)
+    if (type == nullptr || ! type->placeable())
         return -1;
     for (auto id : type->effectIds)
         if (editBuffer.findBlock (id) == nullptr)
@@ -374,15 +416,17 @@ int SimUnitState::findFreeInstance (int blockType) const
 
 uint8_t SimUnitState::insertBlock (int effectId)
 {
+    const bool shunt = effectId >= 0 && isShuntId (static_cast<uint16_t> (effectId));
     const auto* type = SimBlockCatalogue::get().findTypeOfEffect (effectId);
     auto& cell = editBuffer.grid[static_cast<size_t> (selectedCell)];
-    if (type == nullptr || ! type->inPreset || effectId == EffectId::control || cell.blockId != 0
-        || editBuffer.findBlock (static_cast<uint16_t> (effectId)) != nullptr)
+    if ((! shunt && (type == nullptr || ! type->placeable())) || cell.blockId != 0
+        || editBuffer.findCellOf (static_cast<uint16_t> (effectId)) >= 0)
         return SimStatus::notAvailable;
 
     cell.blockId = static_cast<uint16_t> (effectId);
     cell.inputMask = 0;
-    editBuffer.blocks.emplace (static_cast<uint16_t> (effectId), SimBlock::make (static_cast<uint16_t> (effectId)));
+    if (! shunt)
+        editBuffer.blocks.emplace (static_cast<uint16_t> (effectId), SimBlock::make (static_cast<uint16_t> (effectId)));
     bumpChangeCount (effectId);
     editBuffer.touch();
     markEdited();

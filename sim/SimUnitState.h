@@ -3,6 +3,7 @@
 #include "sim/SimCabinetStore.h"
 #include "sim/SimNamStore.h"
 #include "sim/SimPreset.h"
+#include "sim/SimPresetGenerator.h"
 
 #include <juce_core/juce_core.h>
 #include <cstdint>
@@ -69,8 +70,14 @@ public:
     int getPresetCount() const noexcept { return identity.presetCount(); }
     bool isPresetNumber (int n) const noexcept { return juce::isPositiveAndBelow (n, getPresetCount()); }
 
-    // Stored preset n (its factory content until something is written);
-    // the caller checks the number.
+    // Replaces the whole preset memory with the one generated from the seed
+    // (SimPresetGenerator) and loads its preset 0 into the edit buffer.
+    void setPresetMemory (uint32_t seed);
+    const SimPresetGenerator& getPresetMemory() const noexcept { return generator; }
+
+    // Stored preset n: what was written to it, else what the memory
+    // generates for it. A generated preset is not kept: the reference is
+    // good until the next call. The caller checks the number.
     const SimPreset& getStoredPreset (int n);
     void putStoredPreset (int n, const SimPreset& preset);
     // The name of stored preset n, without making its content.
@@ -116,7 +123,10 @@ public:
     uint8_t resetBlock (int effectId);
 
     // The 80-byte block record: id, type, bypass, channel, channel count,
-    // parameter count, short name.
+    // parameter count, short name. An instance the unit offers but the
+    // preset does not hold is described as a fresh one would be (which is
+    // how the editor learns the parameter count of every block type); a
+    // shunt id as a block of the shunt type without channels or parameters.
     uint8_t getBlockRecord (int effectId, std::vector<uint8_t>& out);
 
     // The values of a block as its dump carries them (channelCount runs of
@@ -159,7 +169,9 @@ public:
 private:
     uint8_t clearCablesFrom (int cell);
 
-    std::map<int, SimPreset> stored;
+    SimPresetGenerator generator;
+    std::map<int, SimPreset> stored; // the presets written to the unit
+    SimPreset generated;             // the last preset made by the generator
     SimPreset editBuffer;
     int currentPreset = 0;
     bool edited = false;

@@ -45,6 +45,7 @@ SimulatedUnit::SimulatedUnit (VirtualMidiDevices& d, Options options)
     : juce::Thread ("SimulatedUnit"), devices (d), portName (options.portName)
 {
     state.identity = options.identity;
+    state.setPresetMemory (options.presetSeed);
     registerAllSimHandlers (handlers);
     startThread();
     if (options.plugIn)

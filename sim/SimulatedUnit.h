@@ -87,6 +87,8 @@ public:
     {
         juce::String portName { "Tarqon III" };
         SimIdentity identity;
+        // The seed the preset memory is generated from (SimPresetGenerator).
+        uint32_t presetSeed = SimPresetGenerator::defaultSeed;
         bool plugIn = true; // list the ports at once
     };
 

@@ -2,6 +2,7 @@
 
 #include "model/K3EffectManager.h"
 #include "platform/UserPrompts.h"
+#include "support/DefinitionsComparison.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
@@ -173,26 +174,7 @@ TEST_F (DefinitionCacheTest, ParsedDefinitionsSurviveASaveAndLoadUnchanged)
     EXPECT_FALSE (second.hasChangedDefinitions());
 
     // Every definition equal, field by field, in the same order.
-    ASSERT_EQ (second.getBlockTypes(), first.getBlockTypes());
-    for (auto type : first.getBlockTypes())
-    {
-        const auto a = first.getDefinitionsOfType (type);
-        const auto b = second.getDefinitionsOfType (type);
-        ASSERT_EQ (a.size(), b.size());
-        for (int i = 0; i < a.size(); ++i)
-        {
-            const auto fa = a[i]->getFields(), fb = b[i]->getFields();
-            EXPECT_EQ (a[i]->getParamId(), b[i]->getParamId());
-            EXPECT_EQ (fa.typeWord, fb.typeWord);
-            EXPECT_EQ (fa.minimum, fb.minimum);
-            EXPECT_EQ (fa.maximum, fb.maximum);
-            EXPECT_EQ (fa.displayScale, fb.displayScale);
-            EXPECT_EQ (fa.fifthValue, fb.fifthValue);
-            EXPECT_EQ (fa.flags, fb.flags);
-            EXPECT_EQ (a[i]->getValueStrings(), b[i]->getValueStrings());
-            EXPECT_EQ (a[i]->getNumbers(), b[i]->getNumbers());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE (testsupport::expectSameDefinitions (first, second));
     EXPECT_EQ (second.findParamDefinition (amp1, 7)->getFlags(), 0x8000);
     juce::String hall;
     EXPECT_TRUE (second.getValueStringOf (reverb1, 1, 1, hall));

@@ -358,7 +358,7 @@ TEST (LayoutDocuments, TheSimulatedUnitKnowsEveryParameterOfTheRichPages)
                     ASSERT_NE (simType, nullptr) << "block type " << blockType;
                     EXPECT_FALSE (simType->effectIds.empty()) << "block type " << blockType;
                     ASSERT_TRUE (juce::isPositiveAndBelow (id, simType->paramCount)) << name << ": " << param;
-                    EXPECT_EQ (simType->params[static_cast<size_t> (id)].name, param) << name;
+                    EXPECT_EQ (simType->params[static_cast<size_t> (id)].name(), param) << name;
                 }
             });
         }

@@ -405,10 +405,12 @@ TEST_F (SimulatedUnitTest, GridInsertMoveAndDelete)
     EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand50 (m, 78); })), 0u);
     EXPECT_EQ (cellBlock (presetState(), cell), 78u);
 
-    // A second insert of the same block, and an unknown block, fail.
+    // A second insert of the same block, an instance the unit does not
+    // support (Amp 3) and a block that sits in no cell (Control) fail.
     EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand48 (m, 65); })), 0u);
     EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand50 (m, 78); })), 2u);
-    EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand50 (m, 94); })), 2u);
+    EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand50 (m, 60); })), 2u);
+    EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand50 (m, 2); })), 2u);
 
     // Move it one column right, then delete it there.
     EXPECT_EQ (codec.readStatus (envelope ([] (auto& c, auto& m) { return c.buildCommand48 (m, 64); })), 0u);

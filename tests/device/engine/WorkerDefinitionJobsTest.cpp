@@ -59,12 +59,12 @@ TEST_F (WorkerDefinitionJobsTest, ReadAllDefinitionsReadsEveryDefinitionAndValue
         {
             if (! reader->shouldReadParameter (type.type, def.id))
                 continue;
-            SCOPED_TRACE (type.displayName + " " + def.name);
+            SCOPED_TRACE (type.displayName + " " + def.name());
             const auto held = effects().findParamDefinition ((uint16_t) effectId, def.id);
             ASSERT_NE (held, nullptr);
             EXPECT_EQ (held->getDisplayKind(), def.kind);
             EXPECT_EQ (held->getMaximum(), def.maximum);
-            EXPECT_EQ (held->getValueStrings(), def.valueStrings);
+            EXPECT_EQ (held->getValueStrings(), def.valueStrings());
             ++checked;
         }
     }
@@ -114,7 +114,7 @@ TEST_F (WorkerDefinitionJobsTest, ReadOneDefinitionReplacesItsStrings)
 
     const auto held = effects().findParamDefinition (EffectId::firstReverb, list->id);
     ASSERT_NE (held, nullptr);
-    EXPECT_EQ (held->getValueStrings(), list->valueStrings);
+    EXPECT_EQ (held->getValueStrings(), list->valueStrings());
     EXPECT_TRUE (held->isChanged());
 }
 

@@ -477,6 +477,13 @@ TEST_F (WorkerStepsTest, UnlinkAllGlobalBlocksUnlinksEveryLinkedBlock)
 
 TEST_F (WorkerStepsTest, BatchSetWritesEveryChannelOfEveryListedPresetAndComesBack)
 {
+    // Presets 1 to 3 hold the amp, as preset 0 does.
+    unit->withState ([] (SimUnitState& s) {
+        const auto basic = s.getStoredPreset (0);
+        for (const int preset : { 1, 2, 3 })
+            s.putStoredPreset (preset, basic);
+        return 0;
+    });
     initialise();
     ASSERT_TRUE (unit->changeScene (2));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { int scene = -1; return manager->getCurrentScene (scene) && scene == 2; }, 10000));
@@ -495,6 +502,11 @@ TEST_F (WorkerStepsTest, BatchSetWritesEveryChannelOfEveryListedPresetAndComesBa
         {
             auto stored = s.getStoredPreset (preset);
             const auto* block = stored.findBlock (EffectId::firstAmp);
+            if (block == nullptr)
+            {
+                ADD_FAILURE() << "preset " << preset << " holds no amp";
+                continue;
+            }
             EXPECT_GT (block->channelCount(), 1);
             for (int channel = 0; channel < block->channelCount(); ++channel)
                 EXPECT_EQ (block->getWord (channel, 1), def->wordFromNormalised (0.25f)) << preset << "/" << channel;
@@ -553,9 +565,24 @@ TEST_F (WorkerStepsTest, ListingNamesEveryPresetWithItsScenes)
     EXPECT_TRUE (lines[at + 3].startsWith ("003: "));
     for (const auto& line : lines)
         EXPECT_FALSE (line.startsWith ("005: "));
-    EXPECT_EQ (lines.size(), 511 + 2);
     EXPECT_TRUE (lines[0].startsWith ("000: "));
-    EXPECT_TRUE (lines[lines.size() - 1].startsWith ("511: "));
+
+    // Every other preset of the memory with its named scenes, in order.
+    const auto expected = unit->withState ([] (SimUnitState& s) {
+        juce::StringArray out;
+        for (int n = 0; n < s.getPresetCount(); ++n)
+        {
+            const auto& preset = s.getStoredPreset (n);
+            if (preset.name == "<EMPTY>")
+                continue;
+            out.add (juce::String::formatted ("%03d: ", n) + preset.name);
+            for (int scene = 0; scene < SimGrid::scenes; ++scene)
+                if (preset.sceneNames[(size_t) scene].isNotEmpty())
+                    out.add (juce::String::formatted ("\t%d: ", scene + 1) + preset.sceneNames[(size_t) scene]);
+        }
+        return out;
+    });
+    EXPECT_EQ (lines, expected);
 
     // The unit is back on the preset it showed.
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getCurrentPreset(); }), 0);

@@ -1,0 +1,373 @@
+#include "sim/SimParamRules.h"
+
+#include "model/EffectIdentifiers.h"
+
+namespace
+{
+SimParamTraits make (int kind, float lo, float hi, float def, const char* unit = "", float scale = 1.0f)
+{
+    SimParamTraits s;
+    s.kind = kind;
+    s.minimum = lo;
+    s.maximum = hi;
+    s.defaultValue = def;
+    s.displayScale = scale;
+    s.unit = unit;
+    return s;
+}
+
+SimParamTraits list (std::initializer_list<const char*> strings, float def = 0.0f)
+{
+    auto s = make (SimParamKind::list, 0.0f, 0.0f, def);
+    for (auto* text : strings)
+        s.strings.add (text);
+    s.maximum = static_cast<float> (std::max (0, s.strings.size() - 1));
+    return s;
+}
+
+// A list of count neutral values: "Type 1", "Type 2" ...
+SimParamTraits neutralList (const juce::String& word, int count)
+{
+    auto s = make (SimParamKind::list, 0.0f, static_cast<float> (count - 1), 0.0f);
+    for (int i = 1; i <= count; ++i)
+        s.strings.add (word + " " + juce::String (i));
+    return s;
+}
+
+SimParamTraits knob (float lo, float hi, float def, const char* unit = "", float scale = 1.0f)
+{
+    return make (SimParamKind::knob, lo, hi, def, unit, scale);
+}
+SimParamTraits decibel (float lo, float hi, float def) { return make (SimParamKind::decibel, lo, hi, def, "dB"); }
+SimParamTraits milliseconds (float lo, float hi, float def) { return make (SimParamKind::time, lo, hi, def, "ms"); }
+SimParamTraits hertz (float lo, float hi, float def) { return make (SimParamKind::frequency, lo, hi, def, "Hz"); }
+SimParamTraits integer (float lo, float hi, float def, const char* unit = "") { return make (SimParamKind::integer, lo, hi, def, unit); }
+SimParamTraits onOff (float def = 0.0f) { return make (SimParamKind::onOff, 0.0f, 1.0f, def); }
+SimParamTraits percent (float lo, float def) { return knob (lo, 100.0f, def, "%"); }
+
+SimParamTraits bypassModes() { return list ({ "THRU", "MUTE FX OUT", "MUTE OUT", "MUTE FX IN", "MUTE IN" }); }
+SimParamTraits tempoDivisions() { return list ({ "NONE", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" }); }
+
+//==============================================================================
+// The rule table over names. A name is matched without its table prefix
+// (DISTORT_, FUZZ_ ...) and without trailing digits (LEVEL1 is a LEVEL); the
+// first rule whose word ends the name wins.
+enum class Rule
+{
+    onOff, bypassMode, selector, inputSelect, integer, channel, level, gain, threshold,
+    time, attack, release, decay, shortDelay, lowCut, highCut, frequency, rate,
+    mix, depth, feedback, pan
+};
+
+struct NameRule
+{
+    const char* ending;
+    Rule rule;
+};
+
+constexpr NameRule nameRules[] = {
+    // Switches. BYPASSMODE must come before BYPASS, GLOBALMIX before MIX.
+    { "BYPASSMODE", Rule::bypassMode },
+    { "BYPASS", Rule::onOff }, { "BYP", Rule::onOff }, { "GLOBALMIX", Rule::onOff },
+    { "SCENEIGNORE", Rule::onOff }, { "KILLDRY", Rule::onOff }, { "MUTE", Rule::onOff }, { "SOLO", Rule::onOff },
+    { "ENABLE", Rule::onOff }, { "ONOFF", Rule::onOff }, { "EQON", Rule::onOff }, { "FREEZE", Rule::onOff },
+    { "REVERSE", Rule::onOff }, { "RUN", Rule::onOff }, { "RETRIG", Rule::onOff }, { "BRIGHT", Rule::onOff },
+    { "BOOST", Rule::onOff }, { "FAT", Rule::onOff }, { "INVERT", Rule::onOff }, { "EXCLUSIVE", Rule::onOff },
+    { "DISABLED", Rule::onOff }, { "SATSWITCH", Rule::onOff }, { "THRUZERO", Rule::onOff },
+    { "PHASEREV", Rule::onOff }, { "POLARITY", Rule::onOff }, { "LEARN", Rule::onOff }, { "ONCE", Rule::onOff },
+    { "HALF", Rule::onOff }, { "USETUNEOFFSETS", Rule::onOff }, { "_PHASE", Rule::onOff }, { "_PAD", Rule::onOff },
+    // Selectors.
+    { "INPUTSELECT", Rule::inputSelect }, { "INPUTSEL", Rule::inputSelect },
+    { "TYPE", Rule::selector }, { "MODEL", Rule::selector }, { "MODE", Rule::selector },
+    { "SOURCE", Rule::selector }, { "CONFIG", Rule::selector }, { "ORDER", Rule::selector },
+    { "TAPER", Rule::selector }, { "DETECT", Rule::selector }, { "SHAPE", Rule::selector },
+    { "PEAKRMS", Rule::selector }, { "SUBDIV", Rule::selector }, { "DIRECTION", Rule::selector },
+    // Integers.
+    { "NUMTAPS", Rule::integer }, { "NUMBANDS", Rule::integer }, { "VOICES", Rule::integer },
+    { "STAGES", Rule::integer }, { "SLOT", Rule::integer }, { "BANK", Rule::integer }, { "NOTE", Rule::integer },
+    { "CC", Rule::integer }, { "VERSION", Rule::integer }, { "NUM", Rule::integer },
+    { "CHAN", Rule::channel }, { "CHANNEL", Rule::channel },
+    // Levels in dB.
+    { "LEVEL", Rule::level }, { "LVL", Rule::level }, { "VOL", Rule::level }, { "GAIN", Rule::gain },
+    { "TRIM", Rule::gain }, { "THRESH", Rule::threshold }, { "THRESHOLD", Rule::threshold },
+    // Times in ms.
+    { "PREDELAY", Rule::shortDelay }, { "DELAY", Rule::shortDelay }, { "XFADE", Rule::shortDelay },
+    { "TIME", Rule::time }, { "TIMEOUT", Rule::time }, { "ATTACK", Rule::attack }, { "RELEASE", Rule::release },
+    { "DECAY", Rule::decay }, { "HOLD", Rule::attack },
+    // Frequencies in Hz.
+    { "LOWCUT", Rule::lowCut }, { "LOCUT", Rule::lowCut }, { "HPF", Rule::lowCut }, { "HPFREQ", Rule::lowCut },
+    { "HICUT", Rule::highCut }, { "HIGHCUT", Rule::highCut }, { "LPF", Rule::highCut }, { "LPFREQ", Rule::highCut },
+    { "FREQ", Rule::frequency }, { "XOVER", Rule::frequency }, { "RATE", Rule::rate }, { "SPEED", Rule::rate },
+    // Percentages.
+    { "MIX", Rule::mix }, { "DEPTH", Rule::depth }, { "FEEDBACK", Rule::feedback }, { "FDBK", Rule::feedback },
+    { "FEED", Rule::feedback }, { "PAN", Rule::pan }, { "PANL", Rule::pan }, { "PANR", Rule::pan },
+    { "BAL", Rule::pan }, { "BALANCE", Rule::pan },
+};
+
+// The last word of a selector's name, as its neutral values are called:
+// SOURCE gives "Source 1", "Source 2" ...
+juce::String selectorWord (const juce::String& stem)
+{
+    const auto word = stem.fromLastOccurrenceOf ("_", false, false);
+    for (const auto& rule : nameRules)
+        if (rule.rule == Rule::selector && word.endsWith (rule.ending))
+            return juce::String (rule.ending).substring (0, 1) + juce::String (rule.ending).substring (1).toLowerCase();
+    return "Value";
+}
+
+SimParamTraits traitsOfRule (Rule rule, const juce::String& stem)
+{
+    switch (rule)
+    {
+        case Rule::onOff: return onOff();
+        case Rule::bypassMode: return bypassModes();
+        case Rule::selector: return neutralList (selectorWord (stem), 4);
+        case Rule::inputSelect: return list ({ "LEFT", "RIGHT", "SUM L+R", "STEREO" }, 3.0f);
+        case Rule::integer: return integer (0, 127, 0);
+        case Rule::channel: return integer (1, 16, 1);
+        case Rule::level: return decibel (-80, 20, 0);
+        case Rule::gain: return decibel (-20, 20, 0);
+        case Rule::threshold: return decibel (-80, 0, -40);
+        case Rule::time: return milliseconds (1, 2000, 350);
+        case Rule::attack: return milliseconds (0.1f, 500, 10);
+        case Rule::release: return milliseconds (1, 5000, 200);
+        case Rule::decay: return milliseconds (10, 10000, 1000);
+        case Rule::shortDelay: return milliseconds (0, 250, 0);
+        case Rule::lowCut: return hertz (10, 2000, 20);
+        case Rule::highCut: return hertz (200, 20000, 20000);
+        case Rule::frequency: return hertz (20, 20000, 1000);
+        case Rule::rate: return hertz (0.05f, 20, 1);
+        case Rule::mix: return percent (0, 50);
+        case Rule::depth: return percent (0, 50);
+        case Rule::feedback: return percent (-100, 0);
+        case Rule::pan: return percent (-100, 0);
+    }
+    return knob (0, 10, 5);
+}
+
+// The name without its table prefix and trailing digits.
+juce::String stemOf (const char* symbol)
+{
+    auto stem = juce::String (symbol).fromFirstOccurrenceOf ("_", false, false);
+    while (stem.isNotEmpty() && juce::CharacterFunctions::isDigit (stem.getLastCharacter()))
+        stem = stem.dropLastCharacters (1);
+    return stem;
+}
+
+SimParamTraits traitsOfName (const char* symbol)
+{
+    if (symbol == nullptr)
+        return knob (0, 10, 5);
+    const auto stem = stemOf (symbol);
+    for (const auto& rule : nameRules)
+        if (stem.endsWith (rule.ending))
+            return traitsOfRule (rule.rule, stem);
+    return knob (0, 10, 5);
+}
+
+bool inList (const BlockTypeParamEntry* table, int blockType, int paramId)
+{
+    for (const auto* row = table; row->blockType != -1; ++row)
+        if (row->blockType == blockType && row->paramId == paramId)
+            return true;
+    return false;
+}
+
+//==============================================================================
+// The values of the types' variant selectors (their type or model). Types
+// without an entry here and without hand-written data get neutral values.
+SimParamTraits selectorOfType (int blockType)
+{
+    switch (blockType)
+    {
+        case BlockType::modifier:
+            return list ({ "NONE", "LFO 1A", "LFO 1B", "LFO 2A", "LFO 2B", "ADSR 1", "ADSR 2", "ENVELOPE", "PITCH",
+                           "SEQUENCER", "SCENE 1", "SCENE 2", "SCENE 3", "SCENE 4", "MANUAL A", "MANUAL B",
+                           "MANUAL C", "MANUAL D", "MANUAL E", "PEDAL 1", "PEDAL 2" });
+        case BlockType::graphicEq:
+            return list ({ "10 BAND CONST Q", "10 BAND VAR Q", "8 BAND", "7 BAND", "5 BAND", "5 BAND PASSIVE",
+                           "3 BAND CONSOLE" });
+        case BlockType::cab:
+            return list ({ "STANDARD", "HIGH RESOLUTION", "ULTRA RESOLUTION" });
+        case BlockType::delay:
+            return list ({ "DIGITAL", "ANALOG", "TAPE", "LO-FI", "DUCKING", "DUAL", "REVERSE", "SWEEP" });
+        case BlockType::multiDelay:
+            return list ({ "QUAD TAP", "RHYTHM TAP", "DIFFUSER", "BAND DELAY", "QUAD SERIES", "PLEX" });
+        case BlockType::plexDelay:
+            return list ({ "PLEX DELAY", "PLEX DETUNE", "PLEX SHIFT", "SHIMMER" });
+        case BlockType::phaser:
+            return list ({ "DIGITAL MONO", "DIGITAL STEREO", "VINTAGE 4-STAGE", "VINTAGE 6-STAGE", "BARBERPOLE",
+                           "VIBE", "STEREO 8-STAGE" });
+        case BlockType::wah:
+            return list ({ "CLASSIC", "VOCAL", "FULL RANGE", "MODERN", "BASS" });
+        case BlockType::tremolo:
+            return list ({ "TREMOLO", "PANNER", "HARMONIC", "BIAS", "OPTO" });
+        case BlockType::pitch:
+            return list ({ "DETUNE", "PITCH BEND", "OCTAVE DIVIDER", "HARMONY", "VIRTUAL CAPO", "CRYSTALS",
+                           "ARPEGGIATOR", "FLEX HARMONY" });
+        case BlockType::filter:
+            return list ({ "LOWPASS", "HIGHPASS", "BANDPASS", "NOTCH", "PEAKING", "LOW SHELF", "HIGH SHELF", "TILT EQ" });
+        case BlockType::enhancer:
+            return list ({ "MODERN", "CLASSIC", "STEREOIZER" });
+        case BlockType::megaTap:
+            return list ({ "LINEAR", "EXPONENTIAL", "RANDOM", "REVERSE" });
+        case BlockType::gateExpander:
+            return list ({ "CLASSIC", "MODERN", "DOWNWARD EXPANDER", "INTELLIGENT" });
+        case BlockType::ringMod:
+            return list ({ "SINE", "SQUARE", "TRIANGLE" });
+        case BlockType::tenTapDelay:
+            return list ({ "MANUAL", "RHYTHM", "SHUFFLE", "REVERSE" });
+        case BlockType::resonator:
+            return list ({ "COMB", "ALL-PASS", "CHORD" });
+        case BlockType::volPan:
+            return list ({ "VOLUME", "AUTO-SWELL", "PANNER" });
+        case BlockType::dynamicDistortion:
+            return list ({ "SOFT CLIP", "HARD CLIP", "FOLDBACK", "RECTIFIER" });
+        case BlockType::namPlayer:
+        {
+            // The model slots the player can play.
+            auto s = neutralList ("Slot", 128);
+            for (int i = 0; i < s.strings.size(); ++i)
+                s.strings.set (i, "Slot " + juce::String (i + 1).paddedLeft ('0', 3));
+            return s;
+        }
+        default:
+            return neutralList ("Type", 8);
+    }
+}
+}
+
+//==============================================================================
+SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, const char* symbol)
+{
+    const int t = type.type;
+
+    // The unit's foot-controller blocks hold plain signed numbers.
+    if (t == BlockType::footController || t == BlockType::presetPk)
+        return integer (-32768, 32767, 0);
+
+    if (paramId == type.bypassParam || paramId == type.globalMixParam)
+        return onOff();
+    if (paramId == type.bypassModeParam)
+        return bypassModes();
+    if (paramId == type.variantParam)
+        return selectorOfType (t);
+    if (paramId == type.mixParam)
+        return percent (0, 50);
+    if (inList (tempoParamTable, t, paramId))
+        return tempoDivisions();
+    if (inList (highCutParamTable, t, paramId))
+        return hertz (200, 20000, 20000);
+    if (inList (spreadParamTable, t, paramId) || inList (panBalanceParamTable, t, paramId))
+        return percent (-100, 0);
+
+    auto traits = traitsOfName (symbol);
+    if (inList (signedParamTable, t, paramId) && traits.kind != SimParamKind::list && traits.kind != SimParamKind::onOff)
+    {
+        // Centred: as far below zero as above it, zero by default.
+        traits.maximum = std::max (std::abs (traits.minimum), traits.maximum);
+        traits.minimum = -traits.maximum;
+        if (traits.kind == SimParamKind::decibel)
+            traits.minimum = -(traits.maximum = 20.0f);
+        traits.defaultValue = 0.0f;
+    }
+    return traits;
+}
+
+//==============================================================================
+std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockType)
+{
+    switch (blockType)
+    {
+        case BlockType::global:
+            return { { "GLOBAL_REVERBMIX", knob (-50, 50, 0, "%") }, { "GLOBAL_EFFECTSMIX", knob (-50, 50, 0, "%") },
+                     { "GLOBAL_CABINETBYP", onOff() }, { "GLOBAL_PWRAMPBYP", onOff() },
+                     { "GLOBAL_TUNINGREF", knob (420, 460, 440, "Hz") }, { "GLOBAL_TUNERMUTE", onOff (1) },
+                     { "GLOBAL_DISPLAY_OFFSET", integer (0, 1, 0) },
+                     { "GLOBAL_DEFAULT_SCENE", list ({ "LAST USED", "1", "2", "3", "4", "5", "6", "7", "8" }) },
+                     { "GLOBAL_LINEFREQ", list ({ "50 Hz", "60 Hz" }) },
+                     { "GLOBAL_MIDI_CHAN", list ({ "OMNI", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
+                                                   "12", "13", "14", "15", "16" }, 1) },
+                     { "GLOBAL_OFFSET1", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET2", knob (-50, 50, 0, "ct") },
+                     { "GLOBAL_OFFSET3", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET4", knob (-50, 50, 0, "ct") },
+                     { "GLOBAL_OFFSET5", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET6", knob (-50, 50, 0, "ct") } };
+        case BlockType::modifier:
+            // The channel a modifier acts on: all, or A to D.
+            return { { "MOD_CHANNEL", integer (0, 4, 0) } };
+        case BlockType::controllers:
+            return { { "CONTROLLERS_LFO1TYPE", list ({ "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }) },
+                     { "CONTROLLERS_LFO1FREQ", knob (0.05f, 20, 1, "Hz") },
+                     { "CONTROLLERS_LFO1DEPTH", knob (0, 100, 100, "%") },
+                     { "CONTROLLERS_LFO1TEMPO", tempoDivisions() },
+                     { "CONTROLLERS_TEMPO", integer (24, 250, 120, "BPM") },
+                     { "CONTROLLERS_TEMPOTOUSE", list ({ "PRESET", "GLOBAL" }) } };
+        case BlockType::compressor:
+            return { { "COMP_THRESH", decibel (-60, 0, -20) }, { "COMP_RATIO", knob (1, 20, 4, ":1") },
+                     { "COMP_ATTACK", knob (0.1f, 100, 10, "ms") }, { "COMP_RELEASE", knob (2, 2000, 100, "ms") },
+                     { "COMP_LEVEL", decibel (-20, 20, 0) }, { "COMP_MIX", knob (0, 100, 100, "%") },
+                     { "COMP_TYPE", list ({ "STUDIO COMP", "PEDAL COMP 1", "PEDAL COMP 2", "OPTICAL COMP",
+                                            "DYNAMICS PROC" }) },
+                     { "COMP_BYPASSMODE", bypassModes() }, { "COMP_BYPASS", onOff() } };
+        case BlockType::amp:
+            return { { "DISTORT_TYPE", list ({ "Brit Crunch", "Class A 30", "Brit 100", "US Clean", "Modern Hi-Gain",
+                                               "Tweed 5W", "Euro Lead", "Boutique OD" }) },
+                     { "DISTORT_DRIVE", knob (0, 10, 5) }, { "DISTORT_BASS", knob (0, 10, 5) },
+                     { "DISTORT_MID", knob (0, 10, 5) }, { "DISTORT_TREBLE", knob (0, 10, 5) },
+                     { "DISTORT_MASTER", knob (0, 10, 5) }, { "DISTORT_PRESENCE", knob (0, 10, 5) },
+                     { "DISTORT_LEVEL", decibel (-80, 20, 0) }, { "DISTORT_PAN", knob (-1, 1, 0, "%", 100) },
+                     { "DISTORT_BYPASSMODE", bypassModes() }, { "DISTORT_BYPASS", onOff() } };
+        case BlockType::cab:
+            return { { "CABINET_BANK1", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
+                     { "CABINET_TYPE1", integer (0, 1023, 0) }, { "CABINET_LEVEL1", decibel (-80, 20, 0) },
+                     { "CABINET_PAN1", knob (-1, 1, 0, "%", 100) }, { "CABINET_LEVEL", decibel (-80, 20, 0) },
+                     { "CABINET_PAN", knob (-1, 1, 0, "%", 100) }, { "CABINET_BYPASSMODE", bypassModes() },
+                     { "CABINET_BYPASS", onOff() } };
+        case BlockType::reverb:
+            return { { "REVERB_TYPE", list ({ "Small Room", "Large Room", "Small Hall", "Large Hall", "Plate", "Spring",
+                                              "Cathedral" }) },
+                     { "REVERB_TIME", knob (0.1f, 100, 2, "s") }, { "REVERB_HICUT", knob (200, 20000, 8000, "Hz") },
+                     { "REVERB_LOWCUT", knob (20, 2000, 20, "Hz") }, { "REVERB_PREDELAY", knob (0, 250, 0, "ms") },
+                     { "REVERB_MIX", knob (0, 100, 25, "%") }, { "REVERB_LEVEL", decibel (-80, 20, 0) },
+                     { "REVERB_PAN", knob (-1, 1, 0, "%", 100) }, { "REVERB_BYPASSMODE", bypassModes() },
+                     { "REVERB_GLOBALMIX", onOff() }, { "REVERB_BYPASS", onOff() } };
+        case BlockType::delay:
+            return { { "DELAY_TYPE", list ({ "Digital Mono", "Digital Stereo", "Analog Mono", "Tape", "Ping-Pong",
+                                             "Reverse" }) },
+                     { "DELAY_TIME", knob (1, 8000, 500, "ms") }, { "DELAY_FEED", knob (-100, 100, 30, "%") },
+                     { "DELAY_TEMPO", tempoDivisions() }, { "DELAY_HICUT", knob (200, 20000, 10000, "Hz") },
+                     { "DELAY_MIX", knob (0, 100, 30, "%") }, { "DELAY_LEVEL", decibel (-80, 20, 0) },
+                     { "DELAY_PAN", knob (-1, 1, 0, "%", 100) }, { "DELAY_BYPASSMODE", bypassModes() },
+                     { "DELAY_GLOBALMIX", onOff() }, { "DELAY_BYPASS", onOff() } };
+        case BlockType::chorus:
+            return { { "CHORUS_TYPE", list ({ "Digital Mono", "Digital Stereo", "Analog Mono", "Analog Stereo",
+                                              "Dimension", "Tri-Chorus" }) },
+                     { "CHORUS_VOICES", list ({ "2", "4", "6", "8" }) }, { "CHORUS_RATE", knob (0.05f, 10, 0.8f, "Hz") },
+                     { "CHORUS_DEPTH", knob (0, 100, 50, "%") }, { "CHORUS_TEMPO", tempoDivisions() },
+                     { "CHORUS_MIX", knob (0, 100, 50, "%") }, { "CHORUS_LEVEL", decibel (-80, 20, 0) },
+                     { "CHORUS_PAN", knob (-1, 1, 0, "%", 100) }, { "CHORUS_BYPASSMODE", bypassModes() },
+                     { "CHORUS_BYPASS", onOff() } };
+        case BlockType::flanger:
+            return { { "FLANGER_TYPE", list ({ "Digital Mono", "Digital Stereo", "Analog Mono", "Thru-Zero", "Jet" }) },
+                     { "FLANGER_RATE", knob (0.05f, 10, 0.3f, "Hz") }, { "FLANGER_DEPTH", knob (0, 100, 60, "%") },
+                     { "FLANGER_FEEDBACK", knob (-100, 100, 40, "%") }, { "FLANGER_MIX", knob (0, 100, 50, "%") },
+                     { "FLANGER_LEVEL", decibel (-80, 20, 0) }, { "FLANGER_PAN", knob (-1, 1, 0, "%", 100) },
+                     { "FLANGER_BYPASSMODE", bypassModes() }, { "FLANGER_BYPASS", onOff() } };
+        case BlockType::drive:
+            return { { "FUZZ_TYPE", list ({ "Green OD", "Clear Boost", "Hard Clip Dist", "Round Fuzz", "Treble Boost",
+                                            "Blues OD" }) },
+                     { "FUZZ_DRIVE", knob (0, 10, 3) }, { "FUZZ_TONE", knob (0, 10, 5) },
+                     { "FUZZ_LEVEL", decibel (-80, 20, 0) }, { "FUZZ_MIX", knob (0, 100, 100, "%") },
+                     { "FUZZ_BYPASSMODE", bypassModes() }, { "FUZZ_BYPASS", onOff() } };
+        case BlockType::firstInput: case BlockType::firstInput + 1: case BlockType::firstInput + 2:
+        case BlockType::firstInput + 3: case BlockType::lastInput:
+            return { { "INPUT_THRESH", decibel (-80, 0, -60) }, { "INPUT_LEVEL", decibel (-20, 20, 0) },
+                     { "INPUT_TYPE", list ({ "CLASSIC", "INTELLIGENT" }) }, { "INPUT_BYPASS", onOff() },
+                     { "INPUT_MODE", list ({ "STEREO", "LEFT ONLY", "RIGHT ONLY", "SUM L+R" }) } };
+        case BlockType::firstOutput: case BlockType::firstOutput + 1: case BlockType::firstOutput + 2:
+        case BlockType::lastOutput:
+            return { { "OUTPUT_LEVEL", decibel (-80, 20, 0) }, { "OUTPUT_PAN", knob (-1, 1, 0, "%", 100) },
+                     { "OUTPUT_BYPASSMODE", bypassModes() }, { "OUTPUT_BYPASS", onOff() } };
+        default:
+            return {};
+    }
+}
