@@ -589,6 +589,16 @@ void MidiProcessing::checkPorts()
         const bool output = ports.isCurrentOutputListed();
         setOpenFlags (input, output);
 
+        // A request in flight on a port that is gone can never be answered:
+        // it ends timed out now rather than when its time-out has passed, so
+        // that a worker waiting on it after an unplug is not held up.
+        if (! input || ! output)
+            if (auto* request = current.load(); request != nullptr && request->getRawState() == SysExRequest::pending)
+            {
+                request->setState (SysExRequest::timedOut);
+                finishCurrent();
+            }
+
         juce::String inputName, outputName;
         {
             const juce::ScopedLock sl (latchedNamesLock);

@@ -367,6 +367,29 @@ TEST_F (MidiProcessingTest, AnUnpluggedUnitIsNoticedAndReopenedByNameWhenItRetur
     EXPECT_EQ (request->getState(), SysExRequest::complete);
 }
 
+TEST_F (MidiProcessingTest, ARequestInFlightEndsWhenItsPortIsFoundGone)
+{
+    ManualProgramClock clock (100000);
+    ScopedProgramClock scopedClock (clock);
+
+    // The unit takes the request and never answers it.
+    unit->setSilentFunction (0x08, true);
+    auto request = makeRequest (firmwareRequestFrame());
+    ASSERT_TRUE (transport->enqueue (request.get()));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
+
+    // Unplugged: the port check that finds the ports gone ends the request,
+    // long before its 3000 ms time-out would have passed.
+    unit->unplug();
+    transport->refreshDeviceListsNow();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listsInput (*transport, portName); }));
+    EXPECT_EQ (request->getState(), SysExRequest::pending);
+    clock.advance (1001);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport->isOutputOpen(); }));
+    ASSERT_TRUE (waitEnded (*request));
+    EXPECT_EQ (request->getState(), SysExRequest::timedOut);
+}
+
 TEST_F (MidiProcessingTest, ProcessingWithoutPortsSendsNowhere)
 {
     transport->closePorts();
