@@ -104,6 +104,12 @@ bool parseFirmwareVersion (const juce::MidiMessage& message, FirmwareVersion& ve
     if (data[5] != IdentificationMessage::firmwareVersionFunction)
         return false;
 
+    // A reply that ends before its major and minor numbers (followed by the
+    // checksum and F7) holds no version: reading on would take the frame's
+    // end bytes for one and accept a unit whose version is unknown.
+    if (size < 10)
+        return false;
+
     version.major = byteField (message, 6);
     version.minor = byteField (message, 7);
     switch (version.model)

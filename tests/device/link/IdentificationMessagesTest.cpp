@@ -262,3 +262,16 @@ TEST (IdentificationMessages, CabinetCapacityRules)
         EXPECT_EQ (cabSlotOffsetForModel (c.v, c.info), c.offset) << int (c.v.model) << " " << c.v.major;
     }
 }
+
+TEST (IdentificationMessages, AFirmwareReplyWithoutItsVersionNumbersIsRefused)
+{
+    FirmwareVersion v;
+    EXPECT_FALSE (parseFirmwareVersion (messageOf (rawFrame (16, 0x08)), v));
+    EXPECT_EQ (v.model, 16);
+    EXPECT_FALSE (parseFirmwareVersion (messageOf (rawFrame (16, 0x08, { 0x03 })), v));
+
+    FirmwareVersion withNumbers;
+    ASSERT_TRUE (parseFirmwareVersion (messageOf (rawFrame (16, 0x08, { 0x03, 0x02 })), withNumbers));
+    EXPECT_EQ (withNumbers.major, 3u);
+    EXPECT_EQ (withNumbers.minor, 2u);
+}
