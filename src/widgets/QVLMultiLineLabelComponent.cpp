@@ -22,6 +22,8 @@ QVLMultiLineLabelComponent::QVLMultiLineLabelComponent (const SkinManager* skin,
     setMultiLine (true, true);
     setReadOnly (true);
     setCaretVisible (false);
+    // Newer JUCE versions set this with the caret; 7.0.5 leaves the I-beam.
+    setMouseCursor (juce::MouseCursor::NormalCursor);
 
     if (typefaceName.isNotEmpty())
     {
