@@ -110,17 +110,10 @@ std::unique_ptr<QVLCheckBox> createCheckBoxFromSkin (const SkinManager* skin, co
         checkBox->fitToText();
     checkBox->setDisabledOpacity (getSkinFloat (e, "disabledOpacity", 0.5f));
 
-    const std::pair<const char*, int> colours[] = {
-        { "fontColor", juce::ToggleButton::textColourId },
-        { "focusedOutlineColor", juce::TextEditor::focusedOutlineColourId },
-        { "buttonColor", juce::TextButton::buttonColourId },
-        { "tickColor", juce::ToggleButton::tickColourId },
-    };
-    for (const auto& [attribute, colourId] : colours)
-    {
-        juce::Colour colour;
-        if (readSkinColourIfSet (e, attribute, colour))
-            checkBox->setColour (colourId, colour);
-    }
+    setSkinColoursIfSet (*checkBox, e,
+                         { { "fontColor", juce::ToggleButton::textColourId },
+                           { "focusedOutlineColor", juce::TextEditor::focusedOutlineColourId },
+                           { "buttonColor", juce::TextButton::buttonColourId },
+                           { "tickColor", juce::ToggleButton::tickColourId } });
     return checkBox;
 }

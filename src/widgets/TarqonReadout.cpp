@@ -84,19 +84,12 @@ TarqonReadout::~TarqonReadout()
 
 void TarqonReadout::readEditorColours (const juce::XmlElement& element)
 {
-    const std::pair<const char*, int> colours[] = {
-        { "editBackgroundColor", juce::TextEditor::backgroundColourId },
-        { "editTextColor", juce::TextEditor::textColourId },
-        { "editHighlightColor", juce::TextEditor::highlightColourId },
-        { "editHighlightedTextColor", juce::TextEditor::highlightedTextColourId },
-        { "editCaretColor", juce::CaretComponent::caretColourId },
-    };
-    for (const auto& [attribute, colourId] : colours)
-    {
-        juce::Colour colour;
-        if (readSkinColourIfSet (element, attribute, colour))
-            setColour (colourId, colour);
-    }
+    setSkinColoursIfSet (*this, element,
+                         { { "editBackgroundColor", juce::TextEditor::backgroundColourId },
+                           { "editTextColor", juce::TextEditor::textColourId },
+                           { "editHighlightColor", juce::TextEditor::highlightColourId },
+                           { "editHighlightedTextColor", juce::TextEditor::highlightedTextColourId },
+                           { "editCaretColor", juce::CaretComponent::caretColourId } });
 
     const auto placeholder = element.getStringAttribute ("placeholderText");
     if (placeholder.isNotEmpty())
@@ -380,12 +373,18 @@ void TarqonReadout::enablementChanged()
 }
 
 //==============================================================================
+template <typename Value>
+void TarqonReadout::storeAndRepaint (Value& member, Value value)
+{
+    if (member == value)
+        return;
+    member = value;
+    repaint();
+}
+
 void TarqonReadout::setBackgroundColour (juce::Colour colour)
 {
-    if (colour == backgroundColour)
-        return;
-    backgroundColour = colour;
-    repaint();
+    storeAndRepaint (backgroundColour, colour);
 }
 
 void TarqonReadout::setTextColours (juce::Colour normal, juce::Colour hover)
@@ -409,26 +408,17 @@ void TarqonReadout::setStroke (float width, juce::Colour colour, juce::Colour ho
 
 void TarqonReadout::setUseDisabledAlpha (bool use)
 {
-    if (use == useDisabledAlpha)
-        return;
-    useDisabledAlpha = use;
-    repaint();
+    storeAndRepaint (useDisabledAlpha, use);
 }
 
 void TarqonReadout::setDisabledAlpha (float alpha)
 {
-    if (alpha == disabledAlpha)
-        return;
-    disabledAlpha = alpha;
-    repaint();
+    storeAndRepaint (disabledAlpha, alpha);
 }
 
 void TarqonReadout::setUseCharMask (bool use)
 {
-    if (use == useCharMask)
-        return;
-    useCharMask = use;
-    repaint();
+    storeAndRepaint (useCharMask, use);
 }
 
 void TarqonReadout::setCharMask (bool use, int index, float alpha)
@@ -440,18 +430,12 @@ void TarqonReadout::setCharMask (bool use, int index, float alpha)
 
 void TarqonReadout::setMinimumHorizontalScale (float scale)
 {
-    if (scale == minimumHorizontalScale)
-        return;
-    minimumHorizontalScale = scale;
-    repaint();
+    storeAndRepaint (minimumHorizontalScale, scale);
 }
 
 void TarqonReadout::setTextRect (juce::Rectangle<int> area)
 {
-    if (area == textArea)
-        return;
-    textArea = area;
-    repaint();
+    storeAndRepaint (textArea, area);
 }
 
 void TarqonReadout::setEditorBounds (juce::Rectangle<int> area)

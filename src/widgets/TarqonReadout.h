@@ -169,6 +169,10 @@ public:
     void textEditorEscapeKeyPressed (juce::TextEditor& editor) override;
 
 private:
+    // Stores the value and repaints, when it differs from the member.
+    template <typename Value>
+    void storeAndRepaint (Value& member, Value value);
+
     bool isNumericEntry (const juce::String& text, bool allowSign) const;
 
     juce::String enteredText;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "skin/LedReadoutCheckBoxFactories.h"
-#include "skin/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -16,13 +15,6 @@ namespace
 {
 using widgettest::fixtureSkin;
 using widgettest::fixtureWidget;
-
-std::unique_ptr<juce::XmlElement> widget (const juce::String& attributes)
-{
-    auto xml = parseXmlText ("<Widget name=\"test\" " + attributes + "/>");
-    EXPECT_NE (xml, nullptr) << attributes;
-    return xml;
-}
 
 juce::Image skinImage (const char* name)
 {
@@ -157,7 +149,7 @@ TEST (SkinDisplayFactories, EdgeCases)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto element = widget (c.attributes);
+        const auto element = widgettest::widgetElement (c.attributes);
         std::unique_ptr<juce::Component> made;
         switch (c.factory)
         {
@@ -172,7 +164,7 @@ TEST (SkinDisplayFactories, EdgeCases)
 
 TEST (SkinDisplayFactories, NullSkinOrElementGivesNoWidget)
 {
-    const auto element = widget ("bounds=\"0,0,10,10\"");
+    const auto element = widgettest::widgetElement ("bounds=\"0,0,10,10\"");
     EXPECT_EQ (createLedFromSkin (nullptr, element.get(), "x"), nullptr);
     EXPECT_EQ (createLedFromSkin (&fixtureSkin(), nullptr, "x"), nullptr);
     EXPECT_EQ (createReadoutFromSkin (nullptr, element.get(), "x", nullptr), nullptr);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "skin/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -16,10 +15,8 @@ using widgettest::fixtureWidget;
 
 CheckBoxProperties readFromXml (const juce::String& attributes)
 {
-    auto xml = parseXmlText ("<Widget name=\"test\" " + attributes + "/>");
-    EXPECT_NE (xml, nullptr) << attributes;
     CheckBoxProperties record;
-    readCheckBoxProperties (&fixtureSkin(), xml.get(), record);
+    readCheckBoxProperties (&fixtureSkin(), widgettest::widgetElement (attributes).get(), record);
     return record;
 }
 
@@ -28,15 +25,6 @@ CheckBoxProperties fixtureRecord (const juce::String& name)
     CheckBoxProperties record;
     readCheckBoxProperties (&fixtureSkin(), fixtureWidget ("CheckBoxes", name), record);
     return record;
-}
-
-int maxAlpha (const testsupport::Snapshot& shot, juce::Rectangle<int> area)
-{
-    int highest = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            highest = juce::jmax (highest, static_cast<int> (shot.pixelAt (x, y).getAlpha()));
-    return highest;
 }
 
 int textWidth (const CheckBoxProperties& record)
@@ -199,28 +187,28 @@ TEST (QVLCheckBox, ADisabledSquareBoxDimsFillOutlineAndText)
 
     const auto enabled = testsupport::takeSnapshot (box, "check-box-enabled");
     EXPECT_TRUE (enabled.hasColourAt (centre.x, centre.y, juce::Colour (0xff34363c), 2));
-    EXPECT_EQ (maxAlpha (enabled, textArea), 255);
+    EXPECT_EQ (enabled.maxAlpha (textArea), 255);
 
     box.setEnabled (false);
     const auto disabled = testsupport::takeSnapshot (box, "check-box-disabled");
     EXPECT_TRUE (disabled.hasColourAt (centre.x, centre.y, juce::Colour (0x9934363c), 2)) << "fill alpha 0x99";
-    EXPECT_NEAR (maxAlpha (disabled, textArea), 128, 2) << "text at the disabled opacity";
+    EXPECT_NEAR (disabled.maxAlpha (textArea), 128, 2) << "text at the disabled opacity";
 
     box.setDisabledOpacity (0.3f);
-    EXPECT_NEAR (maxAlpha (testsupport::takeSnapshot (box, "check-box-disabled-0.3"), textArea), 77, 2);
+    EXPECT_NEAR (testsupport::takeSnapshot (box, "check-box-disabled-0.3").maxAlpha (textArea), 77, 2);
 
     // The outline alone (no fill): thinner while disabled, thicker while the
     // pointer is over it.
     box.setColour (juce::TextButton::buttonColourId, juce::Colour());
     const juce::Rectangle<int> leftEdge (0, 7, 4, 6);
-    const auto disabledEdge = maxAlpha (testsupport::takeSnapshot (box, "check-box-outline-disabled"), leftEdge);
+    const auto disabledEdge = testsupport::takeSnapshot (box, "check-box-outline-disabled").maxAlpha (leftEdge);
     box.setEnabled (true);
-    const auto normalEdge = maxAlpha (testsupport::takeSnapshot (box, "check-box-outline-normal"), leftEdge);
+    const auto normalEdge = testsupport::takeSnapshot (box, "check-box-outline-normal").maxAlpha (leftEdge);
 
     testsupport::WidgetWindow window (box);
     window.moveTo (box, { 8.0f, 10.0f });
     ASSERT_TRUE (box.isOver());
-    const auto overEdge = maxAlpha (testsupport::takeSnapshot (box, "check-box-outline-over"), leftEdge);
+    const auto overEdge = testsupport::takeSnapshot (box, "check-box-outline-over").maxAlpha (leftEdge);
 
     EXPECT_NEAR (disabledEdge, 0.3 * 255.0 / 2.0, 12) << "0.3 wide, across two pixel columns";
     EXPECT_NEAR (normalEdge, 0.5 * 255.0 / 2.0, 12);

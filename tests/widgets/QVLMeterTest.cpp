@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "skin/XmlText.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLMeter.h"
 #include "widgets/QVLMeterComponent.h"
@@ -25,10 +24,8 @@ MeterProperties fixtureRecord (const juce::String& name)
 
 MeterProperties readFromXml (const juce::String& attributes)
 {
-    auto xml = parseXmlText ("<Widget " + attributes + "/>");
-    EXPECT_NE (xml, nullptr) << attributes;
     MeterProperties record;
-    readMeterProperties (xml.get(), record);
+    readMeterProperties (widgettest::widgetElement (attributes).get(), record);
     return record;
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "model/ParamUnits.h"
-#include "skin/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -15,10 +14,8 @@ using widgettest::fixtureWidget;
 
 ReadoutProperties readFromXml (const juce::String& attributes)
 {
-    auto xml = parseXmlText ("<Widget name=\"test\" " + attributes + "/>");
-    EXPECT_NE (xml, nullptr) << attributes;
     ReadoutProperties record;
-    readTarqonReadoutProperties (&fixtureSkin(), xml.get(), record);
+    readTarqonReadoutProperties (&fixtureSkin(), widgettest::widgetElement (attributes).get(), record);
     return record;
 }
 
@@ -32,16 +29,6 @@ ReadoutProperties fixtureRecord (const juce::String& name)
 juce::Font skinFont (const juce::String& typeface, float height)
 {
     return juce::Font (fixtureSkin().getTypeface (typeface)).withHeight (height);
-}
-
-// The highest alpha painted in the area.
-int maxAlpha (const testsupport::Snapshot& shot, juce::Rectangle<int> area)
-{
-    int highest = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            highest = juce::jmax (highest, static_cast<int> (shot.pixelAt (x, y).getAlpha()));
-    return highest;
 }
 
 // A readout of white text on nothing, so that the alpha it paints with can
@@ -564,15 +551,15 @@ TEST (TarqonReadout, ADisabledReadoutDimsItsTextOnlyWithDisabledAlpha)
 
     readout->setUseDisabledAlpha (true);
     readout->setDisabledAlpha (0.5f);
-    EXPECT_EQ (maxAlpha (testsupport::takeSnapshot (*readout, "readout-enabled"), all), 255);
+    EXPECT_EQ (testsupport::takeSnapshot (*readout, "readout-enabled").maxAlpha (all), 255);
     readout->setEnabled (false);
-    EXPECT_NEAR (maxAlpha (testsupport::takeSnapshot (*readout, "readout-disabled-alpha"), all), 128, 2);
+    EXPECT_NEAR (testsupport::takeSnapshot (*readout, "readout-disabled-alpha").maxAlpha (all), 128, 2);
 
     // Without the flag, full alpha even from a translucent text colour: the
     // factor replaces the colour's alpha.
     readout->setUseDisabledAlpha (false);
     readout->setTextColours (juce::Colours::white.withAlpha (0.4f), juce::Colours::white);
-    EXPECT_EQ (maxAlpha (testsupport::takeSnapshot (*readout, "readout-disabled-no-alpha"), all), 255);
+    EXPECT_EQ (testsupport::takeSnapshot (*readout, "readout-disabled-no-alpha").maxAlpha (all), 255);
 
     // A second name stands in for the value while disabled.
     readout->setSecondName ("n/a");
@@ -593,13 +580,13 @@ TEST (TarqonReadout, TheCharacterMaskDimsTheCharactersFromItsIndexOn)
     const auto fullWidth = juce::roundToInt (font.getStringWidthFloat ("12.5"));
 
     const auto shot = testsupport::takeSnapshot (*readout, "readout-char-mask");
-    EXPECT_EQ (maxAlpha (shot, { 0, 0, headWidth, 30 }), 255);
-    EXPECT_NEAR (maxAlpha (shot, { headWidth + 1, 0, fullWidth - headWidth + 4, 30 }), 102, 2);
-    EXPECT_EQ (maxAlpha (shot, { fullWidth + 4, 0, 200 - fullWidth - 4, 30 }), 0);
+    EXPECT_EQ (shot.maxAlpha ({ 0, 0, headWidth, 30 }), 255);
+    EXPECT_NEAR (shot.maxAlpha ({ headWidth + 1, 0, fullWidth - headWidth + 4, 30 }), 102, 2);
+    EXPECT_EQ (shot.maxAlpha ({ fullWidth + 4, 0, 200 - fullWidth - 4, 30 }), 0);
 
     // Index 0: all of it at the mask's alpha.
     readout->setCharMask (true, 0, 0.4f);
-    EXPECT_NEAR (maxAlpha (testsupport::takeSnapshot (*readout, "readout-char-mask-0"), { 0, 0, 200, 30 }), 102, 2);
+    EXPECT_NEAR (testsupport::takeSnapshot (*readout, "readout-char-mask-0").maxAlpha ({ 0, 0, 200, 30 }), 102, 2);
 
     // The fixture readout, for a person to look at.
     auto fixture = createTarqonReadout (fixtureRecord ("masked"));
@@ -662,12 +649,11 @@ TEST (TarqonReadout, EditorColoursDefaultToBlackOnWhite)
     readout->hideEditor();
 
     // An absent placeholder colour is light grey; an empty placeholder text sets nothing.
-    auto xml = parseXmlText ("<Widget placeholderText=\"Name\" editBackgroundColor=\"\"/>");
-    readout->readEditorColours (*xml);
+    readout->readEditorColours (*widgettest::widgetElement ("placeholderText=\"Name\" editBackgroundColor=\"\""));
     EXPECT_EQ (readout->getPlaceholderColour().getARGB(), 0xff999999u);
     EXPECT_FALSE (readout->isColourSpecified (juce::TextEditor::backgroundColourId));
     readout->setPlaceholder ({}, {});
-    readout->readEditorColours (*parseXmlText ("<Widget placeholderText=\"\" placeholderColor=\"ff112233\"/>"));
+    readout->readEditorColours (*widgettest::widgetElement ("placeholderText=\"\" placeholderColor=\"ff112233\""));
     EXPECT_TRUE (readout->getPlaceholder().isEmpty());
 }
 
