@@ -108,8 +108,10 @@ void visit (const SkinManager& skin, const juce::XmlElement& element, int depth)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // Fonts, components and change broadcasters need JUCE's GUI side.
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Fonts, components and change broadcasters need JUCE's GUI side. It
+    // stays up until the process ends: shut down from a static destructor,
+    // it would run after JUCE's own statics are gone and free twice.
+    juce::initialiseJuce_GUI();
     return 0;
 }
 

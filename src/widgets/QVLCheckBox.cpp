@@ -10,6 +10,9 @@ namespace
 {
 // The identifier under which the focus frame's colour is kept.
 constexpr int focusFrameColourId = juce::TextEditor::focusedOutlineColourId;
+
+// The largest font height JUCE draws.
+constexpr float maximumFontSize = 10000.0f;
 }
 
 QVLCheckBox::QVLCheckBox (const juce::String& text, const CheckBoxProperties& record)
@@ -38,7 +41,7 @@ QVLCheckBox::QVLCheckBox (const juce::String& text, const juce::Font& font, int 
 
 juce::Font QVLCheckBox::layoutFont() const
 {
-    return properties.font.withHeight (juce::jlimit (0.1f, 10000.0f, static_cast<float> (properties.fontSize)));
+    return properties.font.withHeight (juce::jlimit (0.1f, maximumFontSize, static_cast<float> (properties.fontSize)));
 }
 
 void QVLCheckBox::getTickAndTextAreas (juce::Rectangle<float>& tickArea, juce::Rectangle<float>& textArea) const
@@ -47,7 +50,9 @@ void QVLCheckBox::getTickAndTextAreas (juce::Rectangle<float>& tickArea, juce::R
     const auto w = static_cast<float> (getWidth());
     const auto textWidth = std::ceil (layoutFont().getStringWidthFloat (getButtonText() + "   "));
 
-    const auto fontSize = static_cast<float> (properties.fontSize);
+    // A font size beyond what a font can have would give a box too large to
+    // draw: the size is kept within the font's own limit.
+    const auto fontSize = juce::jlimit (0.0f, maximumFontSize, static_cast<float> (properties.fontSize));
     const auto size = properties.squareTickBox ? fontSize : fontSize * 1.1f;
     const auto gap = properties.squareTickBox ? 8.0f : 5.0f;
     const auto margin = properties.squareTickBox ? 2.0f : 4.0f;

@@ -134,6 +134,22 @@ TEST (QVLCheckBox, TheLayoutOfRoundAndRightHandTickBoxes)
     }
 }
 
+TEST (QVLCheckBox, AFontSizeBeyondAnyFontKeepsTheBoxDrawable)
+{
+    auto record = fixtureRecord ("round");
+    record.fontSize = 2000000000;
+    QVLCheckBox box (record.text, record);
+    juce::Rectangle<float> tick, text;
+    box.getTickAndTextAreas (tick, text);
+    EXPECT_FLOAT_EQ (tick.getWidth(), 11000.0f) << "the font's largest height, times 1.1";
+
+    record.fontSize = -5;
+    QVLCheckBox negative (record.text, record);
+    negative.getTickAndTextAreas (tick, text);
+    EXPECT_EQ (tick.getWidth(), 0.0f);
+    testsupport::takeSnapshot (box, "check-box-huge-font");
+}
+
 TEST (QVLCheckBox, TheRecordsColoursBecomeItsOwn)
 {
     const auto box = createQVLCheckBox (fixtureRecord ("square"));
