@@ -1,12 +1,18 @@
 // Feeds arbitrary XML to the widget toolkit's skin readers (labels, boxes,
-// shape slots, lines, control fields), makes the widgets from what they read
-// and paints them into a small image: every element of the document is read
-// as every kind of widget.
+// shape slots, lines, control fields, readouts, check boxes, meters) and the
+// skin factories of LEDs, readouts and check boxes, makes the widgets from
+// what they read and paints them into a small image: every element of the
+// document is read as every kind of widget.
+#include "skin/LedReadoutCheckBoxFactories.h"
 #include "skin/SkinManager.h"
 #include "skin/XmlText.h"
+#include "widgets/QVLCheckBox.h"
 #include "widgets/QVLControlField.h"
 #include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLLedComponent.h"
 #include "widgets/QVLLine.h"
+#include "widgets/QVLMeter.h"
+#include "widgets/TarqonReadout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +26,42 @@ void paintInto (juce::Component& component)
     juce::Image image (juce::Image::ARGB, 64, 64, true);
     juce::Graphics g (image);
     component.paint (g);
+}
+
+// Readouts, check boxes, meters and LEDs, each painted enabled and disabled.
+void readAndPaintDisplayWidgets (const SkinManager& skin, const juce::XmlElement& element)
+{
+    const auto paintBoth = [] (juce::Component& component) {
+        paintInto (component);
+        component.setEnabled (false);
+        paintInto (component);
+    };
+
+    ReadoutProperties readoutRecord;
+    readTarqonReadoutProperties (&skin, &element, readoutRecord);
+    auto readout = createTarqonReadout (readoutRecord);
+    readout->readEditorColours (element);
+    readout->setDisplayText (element.getStringAttribute ("text"));
+    paintBoth (*readout);
+
+    CheckBoxProperties checkBoxRecord;
+    readCheckBoxProperties (&skin, &element, checkBoxRecord);
+    auto checkBox = createQVLCheckBox (checkBoxRecord);
+    checkBox->setToggleState (true, juce::dontSendNotification);
+    paintBoth (*checkBox);
+
+    MeterProperties meterRecord;
+    readMeterProperties (&element, meterRecord);
+    auto meter = createQVLMeter (meterRecord);
+    meter->setLevelFromLinear (0.5f, -60.0f, 12.0f);
+    paintBoth (*meter);
+
+    if (auto led = createLedFromSkin (&skin, &element, "led"))
+        paintBoth (*led);
+    if (auto fromSkin = createReadoutFromSkin (&skin, &element, "readout", nullptr))
+        paintBoth (*fromSkin);
+    if (auto box = createCheckBoxFromSkin (&skin, &element))
+        paintBoth (*box);
 }
 
 void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
@@ -50,6 +92,8 @@ void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
     control->setEnabled (false);
     control->setDisabledAlpha (true, field.alphaDisabled);
     paintInto (*control);
+
+    readAndPaintDisplayWidgets (skin, element);
 }
 
 void visit (const SkinManager& skin, const juce::XmlElement& element, int depth)
@@ -64,8 +108,10 @@ void visit (const SkinManager& skin, const juce::XmlElement& element, int depth)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // Fonts, components and change broadcasters need JUCE's GUI side.
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Fonts, components and change broadcasters need JUCE's GUI side. It
+    // stays up until the process ends: shut down from a static destructor,
+    // it would run after JUCE's own statics are gone and free twice.
+    juce::initialiseJuce_GUI();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 //   missing_image_release.png                           the placeholder image
 //   titlebar/<button>_<up|over|down>.png                title-bar buttons (30 x 24)
 //   titlebar/connected.png, titlebar/disconnected.png   connection icons (20 x 20)
+//   leds/led_on.png, leds/led_off.png                   indicator LEDs (14 x 14)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -540,6 +541,54 @@ bool writeAll (const juce::File& root)
 }
 }
 
+//==============================================================================
+// Indicator LEDs: a lit amber lamp with a soft glow and a highlight, and the
+// same lamp unlit (leds/...).
+namespace leds
+{
+constexpr int size = 14;
+
+juce::Image lamp (bool lit)
+{
+    juce::Image image (juce::Image::ARGB, size, size, true);
+    juce::Graphics g (image);
+    const auto bounds = image.getBounds().toFloat();
+    const auto body = bounds.reduced (2.0f);
+    const juce::Colour engaged (0xfff0a030u);
+    const juce::Colour off (0xff5a5d66u);
+    const juce::Colour rim (0xff1e1f23u);
+
+    if (lit)
+    {
+        // The glow fades out towards the image's edge.
+        g.setGradientFill (juce::ColourGradient (engaged.withAlpha (0.55f), bounds.getCentre(),
+                                                 engaged.withAlpha (0.0f), { bounds.getCentreX(), 0.0f }, true));
+        g.fillEllipse (bounds);
+    }
+
+    const auto face = lit ? engaged : off.darker (0.35f);
+    g.setGradientFill (juce::ColourGradient (face.brighter (lit ? 0.45f : 0.25f), body.getX(), body.getY(),
+                                             face.darker (lit ? 0.15f : 0.3f), body.getRight(), body.getBottom(),
+                                             false));
+    g.fillEllipse (body);
+    g.setColour (rim);
+    g.drawEllipse (body, 1.0f);
+
+    // A small reflection in the top left.
+    g.setColour (juce::Colours::white.withAlpha (lit ? 0.6f : 0.18f));
+    g.fillEllipse (body.getX() + 2.0f, body.getY() + 1.8f, 3.0f, 2.2f);
+    return image;
+}
+
+bool writeAll (const juce::File& root)
+{
+    bool ok = true;
+    ok &= writePng (root.getChildFile ("leds/led_on.png"), lamp (true));
+    ok &= writePng (root.getChildFile ("leds/led_off.png"), lamp (false));
+    return ok;
+}
+}
+
 juce::String fileStem (const juce::String& setName)
 {
     return setName.toLowerCase();
@@ -618,6 +667,7 @@ int main (int argc, char** argv)
 
     ok &= writePng (root.getChildFile ("missing_image_release.png"), placeholderImage());
     ok &= titlebar::writeAll (root);
+    ok &= leds::writeAll (root);
 
     std::cout << icons;
 

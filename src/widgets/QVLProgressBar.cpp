@@ -16,3 +16,8 @@ void QVLProgressBar::setStatusText (const juce::String& text)
     setTextToDisplay (text);
     repaint();
 }
+
+void QVLProgressBar::applyScale (bool applyTransform)
+{
+    applyStandardScale (*this, applyTransform);
+}

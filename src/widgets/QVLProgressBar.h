@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/QVLResizableComponent.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The value a QVLProgressBar shows. It sits in a base ahead of
@@ -12,9 +14,11 @@ struct QVLProgressValue
 
 // The progress bar of long operations: a JUCE progress bar that shows a value
 // its owner writes directly (0.0 empty to 1.0 full), or a status text in
-// place of the percentage. Owners show and hide it with setVisible. Message
-// thread only.
-class QVLProgressBar : private QVLProgressValue, public juce::ProgressBar
+// place of the percentage. Owners show and hide it with setVisible; it
+// scales with the skin like every widget. Message thread only.
+class QVLProgressBar : private QVLProgressValue,
+                       public juce::ProgressBar,
+                       public QVLResizableComponent
 {
 public:
     QVLProgressBar();
@@ -24,6 +28,8 @@ public:
     // Shows the text instead of the percentage, from now on.
     void setStatusText (const juce::String& text);
     const juce::String& getStatusText() const noexcept { return statusText; }
+
+    void applyScale (bool applyTransform) override;
 
 private:
     juce::String statusText;

@@ -34,3 +34,14 @@ bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef na
 {
     return readIfSet (element, name, out, parseSkinRectangle);
 }
+
+void setSkinColoursIfSet (juce::Component& component, const juce::XmlElement& element,
+                          std::initializer_list<std::pair<const char*, int>> attributesAndIds)
+{
+    for (const auto& [attribute, colourId] : attributesAndIds)
+    {
+        juce::Colour colour;
+        if (readSkinColourIfSet (element, attribute, colour))
+            component.setColour (colourId, colour);
+    }
+}

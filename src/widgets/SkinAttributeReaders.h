@@ -16,4 +16,9 @@ juce::Colour getSkinColour (const juce::XmlElement& element, juce::StringRef nam
 
 bool readSkinColourIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Colour& out);
 bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<int>& out);
+
+// For each {attribute, colour id} pair whose attribute is set, parses the
+// colour and sets it as the component's own colour under that id.
+void setSkinColoursIfSet (juce::Component& component, const juce::XmlElement& element,
+                          std::initializer_list<std::pair<const char*, int>> attributesAndIds);
 bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<float>& out);

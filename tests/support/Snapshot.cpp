@@ -69,6 +69,15 @@ int Snapshot::countPainted (juce::Rectangle<int> area) const
     return countWhere (image, area, [] (juce::Colour c) { return c.getAlpha() > 0; });
 }
 
+int Snapshot::maxAlpha (juce::Rectangle<int> area) const
+{
+    int highest = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            highest = juce::jmax (highest, static_cast<int> (pixelAt (x, y).getAlpha()));
+    return highest;
+}
+
 Snapshot takeSnapshot (juce::Component& component, const juce::String& name, juce::Colour backdrop)
 {
     const auto bounds = component.getLocalBounds();

@@ -46,6 +46,10 @@ struct Snapshot
     // How many pixels of the area were painted at all (alpha above 0); for
     // snapshots over the transparent backdrop.
     int countPainted (juce::Rectangle<int> area) const;
+
+    // The highest alpha painted in the area: over the transparent backdrop,
+    // the alpha a widget draws its text or lines with.
+    int maxAlpha (juce::Rectangle<int> area) const;
 };
 
 // Whether two colours agree in every channel within the tolerance.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "support/WidgetWindow.h"
 #include "widgets/QVLProgressBar.h"
+#include "widgets/QVLProgressDialog.h"
 
 namespace
 {
@@ -66,8 +68,52 @@ TEST_F (QVLProgressBarTest, AStatusTextReplacesThePercentage)
     draw();
     EXPECT_EQ (lookAndFeel.drawnText, "Scanning...");
 
+    // Whatever the value.
+    for (auto value : { 0.0, 0.99, 1.0 })
+    {
+        bar.progressValue = value;
+        draw();
+        EXPECT_EQ (lookAndFeel.drawnText, "Scanning...") << value;
+    }
+
     // The percentage does not come back, not even for an empty text.
     bar.setStatusText ({});
     draw();
     EXPECT_EQ (lookAndFeel.drawnText, "");
+}
+
+TEST_F (QVLProgressBarTest, ScalesLikeEveryWidget)
+{
+    bar.setBounds (10, 20, 200, 20);
+    bar.setScaleFactor (1.5, false);
+    EXPECT_EQ (bar.skinBounds, juce::Rectangle<int> (10, 20, 200, 20));
+    EXPECT_FALSE (bar.isTransformed());
+
+    bar.setScaleFactor (1.5, true);
+    EXPECT_TRUE (bar.isTransformed());
+    EXPECT_EQ (bar.getBoundsInParent(), juce::Rectangle<int> (15, 30, 300, 30));
+
+    bar.setBounds (0, 0, 50, 10);
+    bar.setScaleFactor (1.0, true);
+    EXPECT_EQ (bar.skinBounds, juce::Rectangle<int> (10, 20, 200, 20)) << "the design bounds are kept once recorded";
+    EXPECT_FALSE (bar.isTransformed());
+}
+
+TEST (QVLProgressDialog, ItsThreadPassesEachNewValueToTheWindow)
+{
+    testsupport::WidgetWindow focusGuard (40, 40);   // the window's focus stays in this process
+    QVLProgressDialog dialog ("Importing", true);
+    dialog.launchThread();
+    ASSERT_TRUE (dialog.isThreadRunning());
+    EXPECT_EQ (dialog.getShownProgress(), 0.0);
+
+    for (auto value : { 0.25, 0.75, 1.0 })
+    {
+        dialog.setProgressSource (value);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog.getShownProgress() == value; })) << value;
+    }
+
+    // The thread runs until it is asked to stop.
+    EXPECT_TRUE (dialog.isThreadRunning());
+    EXPECT_TRUE (dialog.stopThread (5000));
 }

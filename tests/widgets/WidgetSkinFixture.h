@@ -18,4 +18,8 @@ SkinManager& fixtureSkin();
 
 // The "Widget" child with that "name" in the section of that tag, or null.
 juce::XmlElement* fixtureWidget (const juce::String& section, const juce::String& name);
+
+// A free-standing element <Widget name="test" attributes.../> for reader
+// tests; a failure is reported when it does not parse.
+std::unique_ptr<juce::XmlElement> widgetElement (const juce::String& attributes);
 }
