@@ -1,12 +1,16 @@
 // Feeds arbitrary XML to the widget toolkit's skin readers (labels, boxes,
-// shape slots, lines, control fields), makes the widgets from what they read
+// shape slots, lines, control fields, painted and drawable buttons,
+// parameter drop-downs), makes the widgets from what they read
 // and paints them into a small image: every element of the document is read
 // as every kind of widget.
+#include "controls/DropDownCtrl.h"
 #include "skin/SkinManager.h"
 #include "skin/XmlText.h"
 #include "widgets/QVLControlField.h"
+#include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLLine.h"
+#include "widgets/QVLPaintedButton.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +54,21 @@ void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
     control->setEnabled (false);
     control->setDisabledAlpha (true, field.alphaDisabled);
     paintInto (*control);
+
+    PaintedButtonProperties painted;
+    readPaintedButtonProperties (&skin, &element, painted);
+    if (auto button = createQVLPaintedButton (painted))
+        paintInto (*button);
+
+    DrawableButtonProperties drawable;
+    readDrawableButtonProperties (&skin, &element, drawable);
+    paintInto (*createQVLDrawableButton (drawable));
+
+    ParamControlProperties dropDownRecord;
+    readParamControlProperties (&skin, &element, dropDownRecord);
+    auto dropDown = createDropDownCtrl (dropDownRecord);
+    dropDown->setModifiable (true);
+    paintInto (*dropDown);
 }
 
 void visit (const SkinManager& skin, const juce::XmlElement& element, int depth)
