@@ -467,9 +467,7 @@ void readPaintedButtonProperties (const SkinManager* skin, const juce::XmlElemen
 
     const auto& e = *element;
 
-    if (! readSkinRectangleIfSet (e, "bounds", record.bounds))
-        record.bounds = { getSkinInt (e, "positionX"), getSkinInt (e, "positionY"), getSkinInt (e, "width"),
-                          getSkinInt (e, "height") };
+    record.bounds = readSkinBounds (e);
 
     record.toggleMode = e.getBoolAttribute ("toggleMode", false);
     record.toolTip = e.getStringAttribute ("toolTip");

@@ -34,3 +34,12 @@ bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef na
 {
     return readIfSet (element, name, out, parseSkinRectangle);
 }
+
+juce::Rectangle<int> readSkinBounds (const juce::XmlElement& element)
+{
+    juce::Rectangle<int> bounds;
+    if (! readSkinRectangleIfSet (element, "bounds", bounds))
+        bounds = { getSkinInt (element, "positionX"), getSkinInt (element, "positionY"), getSkinInt (element, "width"),
+                   getSkinInt (element, "height") };
+    return bounds;
+}

@@ -17,3 +17,7 @@ juce::Colour getSkinColour (const juce::XmlElement& element, juce::StringRef nam
 bool readSkinColourIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Colour& out);
 bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<int>& out);
 bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<float>& out);
+
+// "bounds" when it is set, else the integers "positionX", "positionY",
+// "width" and "height" (each 0 when absent).
+juce::Rectangle<int> readSkinBounds (const juce::XmlElement& element);

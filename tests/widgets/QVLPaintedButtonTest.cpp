@@ -66,6 +66,26 @@ PaintedButtonLook look (Set all, float opacity = 1.0f)
 {
     return { all, all, all, opacity };
 }
+
+// The look input of one table row; opacities 0.9 normal, 0.35 down, 0.6 over.
+PaintedButtonLookInput lookInput (bool toggleable, bool on, bool highlighted, bool down, bool useOpacity,
+                                  bool pressedColours, bool overColours, bool overWhenOn, bool labelOnly)
+{
+    PaintedButtonLookInput in;
+    in.toggleable = toggleable;
+    in.on = on;
+    in.highlighted = highlighted;
+    in.down = down;
+    in.useOpacity = useOpacity;
+    in.opacityNormal = 0.9f;
+    in.opacityDown = 0.35f;
+    in.opacityOver = 0.6f;
+    in.pressedColoursOn = pressedColours;
+    in.overColoursOn = overColours;
+    in.overWhenToggledOn = overWhenOn;
+    in.mouseOverChangesLabelOnly = labelOnly;
+    return in;
+}
 }
 
 //==============================================================================
@@ -99,19 +119,8 @@ TEST (PaintedButtonLook, ToggleableTable)
 
     for (const auto& c : cases)
     {
-        PaintedButtonLookInput in;
-        in.toggleable = true;
-        in.on = c.on;
-        in.highlighted = c.highlighted;
-        in.down = c.down;
-        in.useOpacity = c.useOpacity;
-        in.opacityNormal = 0.9f;
-        in.opacityDown = 0.35f;
-        in.opacityOver = 0.6f;
-        in.pressedColoursOn = c.pressedColours;
-        in.overColoursOn = c.overColours;
-        in.overWhenToggledOn = c.overWhenOn;
-        in.mouseOverChangesLabelOnly = c.labelOnly;
+        const auto in = lookInput (true, c.on, c.highlighted, c.down, c.useOpacity, c.pressedColours, c.overColours,
+                                   c.overWhenOn, c.labelOnly);
         EXPECT_TRUE (choosePaintedButtonLook (in) == c.expected) << c.rule;
     }
 }
@@ -138,19 +147,13 @@ TEST (PaintedButtonLook, PlainTable)
 
     for (const auto& c : cases)
     {
-        PaintedButtonLookInput in;
-        in.toggleable = false;
-        in.on = true;   // a plain button's toggle state plays no part
-        in.highlighted = c.highlighted;
-        in.down = c.down;
-        in.useOpacity = c.useOpacity;
-        in.opacityNormal = 0.9f;
-        in.opacityDown = 0.35f;
-        in.opacityOver = 0.6f;
-        in.pressedColoursOn = c.pressedColours;
-        in.overColoursOn = c.overColours;
-        in.mouseOverChangesLabelOnly = c.labelOnly;
-        EXPECT_TRUE (choosePaintedButtonLook (in) == c.expected) << c.rule;
+        // A plain button's toggle state and over-when-on play no part.
+        for (const bool on : { false, true })
+        {
+            const auto in = lookInput (false, on, c.highlighted, c.down, c.useOpacity, c.pressedColours,
+                                       c.overColours, on, c.labelOnly);
+            EXPECT_TRUE (choosePaintedButtonLook (in) == c.expected) << c.rule << (on ? ", on" : ", off");
+        }
     }
 }
 
