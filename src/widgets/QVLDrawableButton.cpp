@@ -216,6 +216,24 @@ void QVLDrawableButton::buttonStateChanged()
 }
 
 //==============================================================================
+int parseDrawableButtonStyle (const juce::String& text, int whenEmpty)
+{
+    if (text.isEmpty())
+        return whenEmpty;
+
+    static const std::pair<const char*, int> styles[] = {
+        { "ImageFitted", juce::DrawableButton::ImageFitted },
+        { "ImageRaw", juce::DrawableButton::ImageRaw },
+        { "ImageAboveTextLabel", juce::DrawableButton::ImageAboveTextLabel },
+        { "ImageOnButtonBackground", juce::DrawableButton::ImageOnButtonBackground },
+        { "ImageStretched", juce::DrawableButton::ImageStretched },
+    };
+    for (const auto& [name, value] : styles)
+        if (text.equalsIgnoreCase (name))
+            return value;
+    return juce::DrawableButton::ImageRaw;
+}
+
 void loadLayeredDrawable (const SkinManager* skin, const juce::String& text, std::unique_ptr<juce::Drawable>& out)
 {
     if (skin == nullptr || text.isEmpty())
@@ -281,21 +299,7 @@ void readDrawableButtonProperties (const SkinManager* skin, const juce::XmlEleme
     if (record.bounds.getHeight() == 0)
         record.bounds.setHeight (juce::roundToInt (normalSize.getHeight()));
 
-    const auto style = e.getStringAttribute ("style");
-    if (style.isNotEmpty())
-    {
-        static const std::pair<const char*, int> styles[] = {
-            { "ImageFitted", juce::DrawableButton::ImageFitted },
-            { "ImageRaw", juce::DrawableButton::ImageRaw },
-            { "ImageAboveTextLabel", juce::DrawableButton::ImageAboveTextLabel },
-            { "ImageOnButtonBackground", juce::DrawableButton::ImageOnButtonBackground },
-            { "ImageStretched", juce::DrawableButton::ImageStretched },
-        };
-        record.style = juce::DrawableButton::ImageRaw;
-        for (const auto& [name, value] : styles)
-            if (style.equalsIgnoreCase (name))
-                record.style = value;
-    }
+    record.style = parseDrawableButtonStyle (e.getStringAttribute ("style"), record.style);
 
     record.toolTip = e.getStringAttribute ("toolTip");
     record.accessibilityLabel = e.getStringAttribute ("accessibilityLabel");

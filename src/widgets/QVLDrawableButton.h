@@ -112,6 +112,12 @@ private:
 };
 
 //==============================================================================
+// A juce::DrawableButton::ButtonStyle from its skin name, compared ignoring
+// case: "ImageFitted", "ImageRaw", "ImageAboveTextLabel",
+// "ImageOnButtonBackground", "ImageStretched"; whenEmpty for an empty text,
+// ImageRaw for any other.
+int parseDrawableButtonStyle (const juce::String& text, int whenEmpty);
+
 // Builds one drawable from a list of image names separated by "," or ";":
 // ".svg" names are copies of the skin's drawables (nothing when missing),
 // ".png" names the skin's images at their own size at the origin (the
