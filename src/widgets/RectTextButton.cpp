@@ -1,6 +1,7 @@
 #include "widgets/RectTextButton.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -329,17 +330,29 @@ void RectTextButton::drawLabel (juce::Graphics& g, const RectButtonLabelProperti
         return;
     }
 
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (static_cast<float> (getWidth()) * scale)),
-                       juce::jmax (1, juce::roundToInt (static_cast<float> (getHeight()) * scale)), true);
+    // The text goes into an image at the display's pixel scale, which the
+    // effect then draws with its shadow. The image covers only what can be
+    // seen of the text and its shadow, however large the button.
+    const auto margin = label.dropshadowRadius + juce::jmax (std::abs (label.dropshadowOffset.x),
+                                                              std::abs (label.dropshadowOffset.y));
+    const auto region = area.expanded (margin).getIntersection (g.getClipBounds());
+    if (region.isEmpty())
+        return;
+
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (static_cast<float> (region.getWidth()) * scale)),
+                       juce::jmax (1, juce::roundToInt (static_cast<float> (region.getHeight()) * scale)), true);
     {
         juce::Graphics imageGraphics (image);
-        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
+        imageGraphics.addTransform (juce::AffineTransform::translation (static_cast<float> (-region.getX()),
+                                                                        static_cast<float> (-region.getY()))
+                                        .scaled (scale));
         drawText (imageGraphics);
     }
 
     effect.setShadowProperties (juce::DropShadow (label.dropshadowColor, label.dropshadowRadius, label.dropshadowOffset));
     juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::scale (1.0f / scale));
+    g.addTransform (juce::AffineTransform::scale (1.0f / scale)
+                        .translated (static_cast<float> (region.getX()), static_cast<float> (region.getY())));
     effect.applyEffect (image, g, scale, getAlpha());
 }
 

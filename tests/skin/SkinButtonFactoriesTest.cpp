@@ -2,7 +2,6 @@
 
 #include "platform/UserPrompts.h"
 #include "skin/SkinButtonFactories.h"
-#include "skin/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -15,27 +14,22 @@ namespace
 {
 using widgettest::fixtureSkin;
 using widgettest::fixtureWidget;
+using widgettest::parseWidget;
 
-std::unique_ptr<juce::XmlElement> element (const juce::String& attributes)
-{
-    auto xml = parseXmlText ("<Widget name=\"w\" " + attributes + "/>");
-    EXPECT_NE (xml, nullptr) << attributes;
-    return xml;
-}
 
 std::unique_ptr<QVLDrawableButton> imageButton (const juce::String& attributes, bool anyMouseButton = false)
 {
-    return createDrawableButtonFromSkin (&fixtureSkin(), element (attributes).get(), "image", nullptr, anyMouseButton);
+    return createDrawableButtonFromSkin (&fixtureSkin(), parseWidget (attributes).get(), "image", nullptr, anyMouseButton);
 }
 
 std::unique_ptr<QVLPaintedButton> paintedButton (const juce::String& attributes)
 {
-    return createPaintedButtonFromSkin (&fixtureSkin(), element (attributes).get());
+    return createPaintedButtonFromSkin (&fixtureSkin(), parseWidget (attributes).get());
 }
 
 std::unique_ptr<QVLToggleButton> imageToggle (const juce::String& attributes)
 {
-    return createImageToggleFromSkin (&fixtureSkin(), element (attributes).get());
+    return createImageToggleFromSkin (&fixtureSkin(), parseWidget (attributes).get());
 }
 
 juce::Image skinImage (const juce::String& name)
@@ -69,9 +63,9 @@ struct Clicks final : juce::Button::Listener
 //==============================================================================
 TEST (ImageButtonFromSkin, NullInputsMakeNothing)
 {
-    EXPECT_EQ (createDrawableButtonFromSkin (nullptr, element ("").get(), "n", nullptr, false), nullptr);
+    EXPECT_EQ (createDrawableButtonFromSkin (nullptr, parseWidget ("").get(), "n", nullptr, false), nullptr);
     EXPECT_EQ (createDrawableButtonFromSkin (&fixtureSkin(), nullptr, "n", nullptr, false), nullptr);
-    EXPECT_EQ (createPaintedButtonFromSkin (nullptr, element ("").get()), nullptr);
+    EXPECT_EQ (createPaintedButtonFromSkin (nullptr, parseWidget ("").get()), nullptr);
     EXPECT_EQ (createImageToggleFromSkin (&fixtureSkin(), nullptr), nullptr);
 }
 
@@ -152,9 +146,9 @@ TEST (ImageButtonFromSkin, CaptionOnlyWithItsRectangle)
 TEST (ImageButtonFromSkin, ListenerAndMouseButtons)
 {
     Clicks leftOnly, anyButton;
-    auto left = createDrawableButtonFromSkin (&fixtureSkin(), element ("upImage=\"blocks/bg/amp.png\"").get(), "l",
+    auto left = createDrawableButtonFromSkin (&fixtureSkin(), parseWidget ("upImage=\"blocks/bg/amp.png\"").get(), "l",
                                               &leftOnly, false);
-    auto any = createDrawableButtonFromSkin (&fixtureSkin(), element ("positionX=\"120\" upImage=\"blocks/bg/amp.png\"").get(),
+    auto any = createDrawableButtonFromSkin (&fixtureSkin(), parseWidget ("positionX=\"120\" upImage=\"blocks/bg/amp.png\"").get(),
                                              "a", &anyButton, true);
     testsupport::WidgetWindow window (240, 90);
     window.add (*left);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "skin/TextFieldAndSplitterFactories.h"
-#include "skin/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -12,24 +11,19 @@ namespace
 {
 using widgettest::fixtureSkin;
 using widgettest::fixtureWidget;
+using widgettest::parseWidget;
 
-std::unique_ptr<juce::XmlElement> element (const juce::String& attributes)
-{
-    auto xml = parseXmlText ("<Widget name=\"w\" " + attributes + "/>");
-    EXPECT_NE (xml, nullptr) << attributes;
-    return xml;
-}
 
 TextEditorProperties readFromXml (const juce::String& attributes)
 {
     TextEditorProperties record;
-    readTextEditorProperties (&fixtureSkin(), element (attributes).get(), record);
+    readTextEditorProperties (&fixtureSkin(), parseWidget (attributes).get(), record);
     return record;
 }
 
 std::unique_ptr<juce::TextEditor> fieldFromXml (const juce::String& attributes)
 {
-    return createTextEditorFromSkin (&fixtureSkin(), element (attributes).get(), "field");
+    return createTextEditorFromSkin (&fixtureSkin(), parseWidget (attributes).get(), "field");
 }
 }
 
@@ -59,9 +53,9 @@ TEST (TextFieldReader, ReadsEveryAttribute)
 
     // The record is not reset: an empty bounds attribute keeps the bounds.
     record.bounds = { 1, 2, 3, 4 };
-    readTextEditorProperties (&fixtureSkin(), element ("bounds=\"\"").get(), record);
+    readTextEditorProperties (&fixtureSkin(), parseWidget ("bounds=\"\"").get(), record);
     EXPECT_EQ (record.bounds, juce::Rectangle<int> (1, 2, 3, 4));
-    readTextEditorProperties (nullptr, element ("bounds=\"9,9,9,9\"").get(), record);
+    readTextEditorProperties (nullptr, parseWidget ("bounds=\"9,9,9,9\"").get(), record);
     EXPECT_EQ (record.bounds, juce::Rectangle<int> (1, 2, 3, 4));
 }
 
@@ -111,7 +105,7 @@ TEST (TextFieldFactory, BuildsTheFieldFromTheRecord)
         EXPECT_TRUE (c.holds (*field)) << c.attributes;
     }
 
-    EXPECT_EQ (createTextEditorFromSkin (nullptr, element ("").get(), "x"), nullptr);
+    EXPECT_EQ (createTextEditorFromSkin (nullptr, parseWidget ("").get(), "x"), nullptr);
     EXPECT_EQ (createTextEditorFromSkin (&fixtureSkin(), nullptr, "x"), nullptr);
 }
 
@@ -198,11 +192,11 @@ TEST (SplitterFactory, PlacesTheSplitterAtTheWindowsCorner)
     for (const auto& c : { Case { "defaultPosition=\"1.5\"", 1.0 }, Case { "defaultPosition=\"-0.2\"", 0.0 },
                            Case { "", 0.0 } })
     {
-        auto xml = element (c.attributes);
+        auto xml = parseWidget (c.attributes);
         EXPECT_DOUBLE_EQ (createWindowSplitterFromSkin (xml.get())->getDefaultPosition(), c.expected) << c.attributes;
     }
 
-    auto bare = createWindowSplitterFromSkin (element ("").get());
+    auto bare = createWindowSplitterFromSkin (parseWidget ("").get());
     EXPECT_EQ (bare->getBounds(), juce::Rectangle<int>());
     EXPECT_EQ (bare->getBackgroundColour().getARGB(), 0u) << "absent colours are transparent";
     EXPECT_EQ (bare->getStripeWidth(), 0);

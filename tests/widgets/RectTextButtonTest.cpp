@@ -196,6 +196,41 @@ TEST (RectTextButtonPainting, LabelsDimToHalfAlphaWhileDisabled)
     EXPECT_EQ (strongestAlpha (testsupport::takeSnapshot (button, "rect-button-disabled-undimmed")), 255);
 }
 
+TEST (RectTextButtonPainting, DropShadowDrawsUnderTheText)
+{
+    const auto darkPixels = [] (const testsupport::Snapshot& shot) {
+        int count = 0;
+        for (int y = 0; y < shot.image.getHeight(); ++y)
+            for (int x = 0; x < shot.image.getWidth(); ++x)
+                if (shot.pixelAt (x, y).getAlpha() > 30 && shot.pixelAt (x, y).getBrightness() < 0.3f)
+                    ++count;
+        return count;
+    };
+
+    RectTextButton button ("shadow");
+    button.setBounds (0, 0, 120, 30);
+    auto label = whiteLabel ("SHADOW", { 0, 0, 120, 30 }, 18.0f);
+    button.setStateLabel (0, label);
+    auto plain = testsupport::takeSnapshot (button, "rect-button-no-shadow");
+    EXPECT_EQ (darkPixels (plain), 0);
+
+    label.useDropshadow = true;
+    label.dropshadowColor = juce::Colours::black;
+    label.dropshadowRadius = 3;
+    label.dropshadowOffset = { 3, 3 };
+    button.setStateLabel (0, label);
+    auto shadowed = testsupport::takeSnapshot (button, "rect-button-shadow");
+    EXPECT_GT (darkPixels (shadowed), 40);
+    EXPECT_NEAR (shadowed.countPixels ({ 0, 0, 120, 30 }, juce::Colours::white, 40),
+                 plain.countPixels ({ 0, 0, 120, 30 }, juce::Colours::white, 40), 30)
+        << "the text itself is drawn as before";
+
+    // A shadow whose radius is 0 leaves the text plain.
+    label.dropshadowRadius = 0;
+    button.setStateLabel (0, label);
+    EXPECT_EQ (darkPixels (testsupport::takeSnapshot (button, "rect-button-shadow-radius-0")), 0);
+}
+
 TEST (RectTextButtonPainting, PicturesAndCaption)
 {
     RectTextButton button ("pictures");

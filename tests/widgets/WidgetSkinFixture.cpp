@@ -1,6 +1,7 @@
 #include "widgets/WidgetSkinFixture.h"
 
 #include "platform/EmbeddedArchives.h"
+#include "skin/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -67,5 +68,13 @@ juce::XmlElement* fixtureWidget (const juce::String& section, const juce::String
 
     ADD_FAILURE() << "no widget " << name << " in section " << section;
     return nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> parseWidget (const juce::String& attributes)
+{
+    auto element = parseXmlText ("<Widget name=\"test\" " + attributes + "/>");
+    if (element == nullptr)
+        ADD_FAILURE() << "the widget does not parse: " << attributes;
+    return element;
 }
 }

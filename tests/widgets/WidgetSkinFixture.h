@@ -18,4 +18,8 @@ SkinManager& fixtureSkin();
 
 // The "Widget" child with that "name" in the section of that tag, or null.
 juce::XmlElement* fixtureWidget (const juce::String& section, const juce::String& name);
+
+// A "Widget" element parsed from its attribute text, as a test writes one
+// inline: parseWidget ("bounds=\"0,0,10,10\"").
+std::unique_ptr<juce::XmlElement> parseWidget (const juce::String& attributes);
 }
