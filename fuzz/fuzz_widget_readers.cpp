@@ -4,15 +4,29 @@
 // what they read and paints them into a small image: every element of the
 // document is read as every kind of widget.
 #include "skin/LedReadoutCheckBoxFactories.h"
+// shape slots, lines, control fields, painted and drawable buttons,
+// parameter drop-downs) and the skin's button, toggle, rectangle button,
+// text field and splitter factories, makes the widgets from what they read
+// and paints them into a small image: every element of the document is read
+// as every kind of widget.
+#include "controls/DropDownCtrl.h"
+#include "skin/RectTextButtonFromSkin.h"
+#include "skin/SkinButtonFactories.h"
 #include "skin/SkinManager.h"
+#include "skin/TextFieldAndSplitterFactories.h"
 #include "skin/XmlText.h"
 #include "widgets/QVLCheckBox.h"
 #include "widgets/QVLControlField.h"
+#include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLLedComponent.h"
 #include "widgets/QVLLine.h"
 #include "widgets/QVLMeter.h"
 #include "widgets/TarqonReadout.h"
+#include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLToggleButton.h"
+#include "widgets/QVLWindowSplitter.h"
+#include "widgets/RectTextButton.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +108,33 @@ void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
     paintInto (*control);
 
     readAndPaintDisplayWidgets (skin, element);
+    PaintedButtonProperties painted;
+    readPaintedButtonProperties (&skin, &element, painted);
+    if (auto button = createQVLPaintedButton (painted))
+        paintInto (*button);
+
+    DrawableButtonProperties drawable;
+    readDrawableButtonProperties (&skin, &element, drawable);
+    paintInto (*createQVLDrawableButton (drawable));
+
+    ParamControlProperties dropDownRecord;
+    readParamControlProperties (&skin, &element, dropDownRecord);
+    auto dropDown = createDropDownCtrl (dropDownRecord);
+    dropDown->setModifiable (true);
+    paintInto (*dropDown);
+
+    paintInto (*createDrawableButtonFromSkin (&skin, &element, "image", nullptr, true));
+    paintInto (*createPaintedButtonFromSkin (&skin, &element));
+    paintInto (*createImageToggleFromSkin (&skin, &element));
+    auto rectButton = createRectTextButtonFromSkin (&skin, &element);
+    paintInto (*rectButton);
+    rectButton->setEnabled (false);
+    paintInto (*rectButton);
+    paintInto (*createTextEditorFromSkin (&skin, &element, "field"));
+    auto splitter = createWindowSplitterFromSkin (&element);
+    paintInto (*splitter);
+    splitter->setPosition (0.5, false);
+    (void) splitter->getPosition();
 }
 
 void visit (const SkinManager& skin, const juce::XmlElement& element, int depth)

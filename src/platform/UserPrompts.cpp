@@ -186,8 +186,25 @@ juce::File ScriptedUserPrompts::chooseFolder (const juce::String& title, const j
     return takeAnswer (a) && ! a.files.isEmpty() ? a.files.getFirst() : juce::File();
 }
 
-int ScriptedUserPrompts::showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&)
+juce::PopupMenu ScriptedUserPrompts::getLastMenu() const
 {
+    const juce::ScopedLock sl (lock);
+    return lastMenu;
+}
+
+juce::PopupMenu::Options ScriptedUserPrompts::getLastMenuOptions() const
+{
+    const juce::ScopedLock sl (lock);
+    return lastMenuOptions;
+}
+
+int ScriptedUserPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        lastMenu = menu;
+        lastMenuOptions = options;
+    }
     record (Kind::menu, Icon::none, {}, {});
     Answer a;
     return takeAnswer (a) ? a.number : 0;

@@ -82,6 +82,10 @@ public:
     void answerMenu (int itemId);
 
     std::vector<Shown> getShown() const;
+    // Copies of the last menu shown and of its options (empty ones before
+    // the first menu).
+    juce::PopupMenu getLastMenu() const;
+    juce::PopupMenu::Options getLastMenuOptions() const;
     // The texts of every prompt shown, in order.
     juce::StringArray getShownTexts() const;
     void clearShown();
@@ -110,6 +114,8 @@ private:
     mutable juce::CriticalSection lock;
     std::vector<Shown> shown;
     std::deque<Answer> answers;
+    juce::PopupMenu lastMenu;
+    juce::PopupMenu::Options lastMenuOptions;
 };
 
 // Installs prompts for the lifetime of the scope.

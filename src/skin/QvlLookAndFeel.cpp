@@ -1,8 +1,10 @@
 // The look-and-feel's data and its skin readers.
 #include "skin/QvlLookAndFeel.h"
 
+#include "skin/SkinButtonFactories.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValueParsers.h"
+#include "widgets/QVLDrawableButton.h"
 
 LookAndFeelImageSet::LookAndFeelImageSet()
     : upImage (std::make_unique<juce::DrawableImage>()),
@@ -166,49 +168,8 @@ void QvlLookAndFeel::readImageSet (const juce::XmlElement& widget, LookAndFeelIm
 std::unique_ptr<juce::Button> QvlLookAndFeel::createTitlebarButton (const juce::XmlElement& widget,
                                                                    const juce::String& name) const
 {
-    if (skin == nullptr)
-        return {};
-
-    // The image button of the skin's widgets, as far as the title bar uses
-    // it: up, over and down pictures with their "On" forms (each falling
-    // back to the plain one), the tooltip and the bounds.
-    auto drawable = [this, &widget] (const char* attribute) -> std::unique_ptr<juce::Drawable> {
-        if (widget.getStringAttribute (attribute).isEmpty())
-            return {};
-        auto image = std::make_unique<juce::DrawableImage>();
-        image->setImage (readImage (widget, attribute));
-        return image;
-    };
-
-    auto up = drawable ("upImage");
-    auto over = drawable ("overImage");
-    auto down = drawable ("downImage");
-    auto upOn = drawable ("upImageOn");
-    auto overOn = drawable ("overImageOn");
-    auto downOn = drawable ("downImageOn");
-
-    auto button = std::make_unique<juce::DrawableButton> (name, juce::DrawableButton::ImageRaw);
-    button->setImages (up.get(), over.get(), down.get(), down.get(),
-                       upOn != nullptr ? upOn.get() : up.get(),
-                       overOn != nullptr ? overOn.get() : over.get(),
-                       downOn != nullptr ? downOn.get() : down.get(), nullptr);
-
-    const auto tip = widget.getStringAttribute ("toolTip");
-    if (tip.isNotEmpty())
-        button->setTooltip (tip);
-
-    auto bounds = parseSkinRectangleInt (widget.getStringAttribute ("bounds"));
-    if (widget.getStringAttribute ("bounds").isEmpty())
-        bounds = { getSkinInt (widget, "positionX"), getSkinInt (widget, "positionY"),
-                   getSkinInt (widget, "width"), getSkinInt (widget, "height") };
-    const auto upSize = up != nullptr ? up->getDrawableBounds().getSmallestIntegerContainer()
-                                      : juce::Rectangle<int>();
-    if (bounds.getWidth() == 0)
-        bounds.setWidth (upSize.getWidth());
-    if (bounds.getHeight() == 0)
-        bounds.setHeight (upSize.getHeight());
-    button->setBounds (bounds);
-    return button;
+    // The skin's image button, reacting to the left mouse button only.
+    return createDrawableButtonFromSkin (skin, &widget, name, nullptr, false);
 }
 
 void QvlLookAndFeel::readTitlebarSkin()

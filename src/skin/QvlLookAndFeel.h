@@ -180,9 +180,9 @@ private:
     void readGenericDialogSkin();
     void readImageSet (const juce::XmlElement& widget, LookAndFeelImageSet& set, bool withOnImages);
 
-    // A title-bar widget from its "Widget" element: an image button with the
-    // element's up, over and down pictures (and their "On" forms), tooltip
-    // and bounds. Null when the skin or the element is missing.
+    // A title-bar widget from its "Widget" element: the skin's image button
+    // (createDrawableButtonFromSkin) with the widget's name. Null without a
+    // skin.
     std::unique_ptr<juce::Button> createTitlebarButton (const juce::XmlElement& widget,
                                                        const juce::String& name) const;
 

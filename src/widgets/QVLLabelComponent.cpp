@@ -542,9 +542,7 @@ void readLabelProperties (const SkinManager* skin, const juce::XmlElement* eleme
 
     const auto& e = *element;
 
-    if (! readSkinRectangleIfSet (e, "bounds", record.bounds))
-        record.bounds = { getSkinInt (e, "positionX"), getSkinInt (e, "positionY"), getSkinInt (e, "width"),
-                          getSkinInt (e, "height") };
+    record.bounds = readSkinBounds (e);
 
     record.text = e.getStringAttribute ("text");
     record.tooltip = e.getStringAttribute ("tooltip");

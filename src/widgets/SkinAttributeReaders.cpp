@@ -45,3 +45,12 @@ void setSkinColoursIfSet (juce::Component& component, const juce::XmlElement& el
             component.setColour (colourId, colour);
     }
 }
+
+juce::Rectangle<int> readSkinBounds (const juce::XmlElement& element)
+{
+    juce::Rectangle<int> bounds;
+    if (! readSkinRectangleIfSet (element, "bounds", bounds))
+        bounds = { getSkinInt (element, "positionX"), getSkinInt (element, "positionY"), getSkinInt (element, "width"),
+                   getSkinInt (element, "height") };
+    return bounds;
+}

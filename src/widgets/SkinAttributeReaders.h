@@ -22,3 +22,7 @@ bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef na
 void setSkinColoursIfSet (juce::Component& component, const juce::XmlElement& element,
                           std::initializer_list<std::pair<const char*, int>> attributesAndIds);
 bool readSkinRectangleIfSet (const juce::XmlElement& element, juce::StringRef name, juce::Rectangle<float>& out);
+
+// "bounds" when it is set, else the integers "positionX", "positionY",
+// "width" and "height" (each 0 when absent).
+juce::Rectangle<int> readSkinBounds (const juce::XmlElement& element);
