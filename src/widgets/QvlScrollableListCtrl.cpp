@@ -1,5 +1,7 @@
 #include "widgets/QvlScrollableListCtrl.h"
 
+#include "skin/SharedUtilities.h"
+
 #include <cmath>
 
 namespace
@@ -492,8 +494,8 @@ QvlScrollableListCtrl::Measures QvlScrollableListCtrl::measureItems (const std::
         if (item == nullptr)
             continue;
 
-        m.numberWidth = juce::jmax (m.numberWidth, measureTextWidth (numberFont, item->number));
-        m.nameWidth = juce::jmax (m.nameWidth, measureTextWidth (namePlainFont, item->name + "W"));
+        m.numberWidth = juce::jmax (m.numberWidth, measureTextWidthCeil (numberFont, item->number));
+        m.nameWidth = juce::jmax (m.nameWidth, measureTextWidthCeil (namePlainFont, item->name + "W"));
 
         const auto n = juce::jmin (item->columns.size(), m.columnWidths.size());
         for (size_t k = 0; k < n; ++k)

@@ -1,5 +1,6 @@
 #include "widgets/SLCStatusLine.h"
 
+#include "skin/SharedUtilities.h"
 #include "widgets/SlcItem.h"
 
 SLCStatusLine::SLCStatusLine()
@@ -68,13 +69,13 @@ void SLCStatusLine::paint (juce::Graphics& g)
     {
         g.setColour (leftColour);
         g.drawSingleLineText (left, x, baseline);
-        x = measureTextWidth (mainFont, left) + gap;
+        x = measureTextWidthCeil (mainFont, left) + gap;
     }
 
-    const auto rightWidth = right.isNotEmpty() ? measureTextWidth (rightFont, right) + gap : 0;
+    const auto rightWidth = right.isNotEmpty() ? measureTextWidthCeil (rightFont, right) + gap : 0;
     if (middle.isNotEmpty())
     {
-        const auto w = juce::jmin (measureTextWidth (mainFont, middle), juce::jmax (0, getWidth() - rightWidth - x));
+        const auto w = juce::jmin (measureTextWidthCeil (mainFont, middle), juce::jmax (0, getWidth() - rightWidth - x));
         const auto top = baseline - juce::roundToInt (mainFont.getAscent());
         g.setColour (middleColour);
         g.drawText (middle, juce::Rectangle<int> (x, top, w + 1, juce::roundToInt (mainFont.getHeight())),

@@ -1,6 +1,7 @@
 #include "widgets/ScrollableListCell.h"
 
 #include "platform/UserPrompts.h"
+#include "skin/SharedUtilities.h"
 #include "widgets/QvlScrollableListCtrl.h"
 
 #include <cmath>
@@ -135,8 +136,8 @@ void ScrollableListCell::setTexts (const juce::String& number, const juce::Strin
     item.number = number;
     item.name = name;
 
-    const auto numberWidth = measureTextWidth (numberFont, number);
-    const auto nameWidth = measureTextWidth (namePlainFont, name + "W");
+    const auto numberWidth = measureTextWidthCeil (numberFont, number);
+    const auto nameWidth = measureTextWidthCeil (namePlainFont, name + "W");
     const auto doesNotFit = getWidth() < numberWidth + nameWidth
                          || (! columnAreas.empty() && nameArea.getWidth() < nameWidth);
 
@@ -615,7 +616,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
     {
         const auto font = look.badgeFont != nullptr ? *look.badgeFont
                                                     : numberFont.withHeight (clampedFontHeight (0.75f * numberHeight));
-        const auto width = measureTextWidth (font, item.badge.text);
+        const auto width = measureTextWidthCeil (font, item.badge.text);
         const auto x = badgeArea.isEmpty() ? leadingArea.getCentreX() - width / 2 : badgeArea.getX();
         const auto baseline = juce::roundToInt ((static_cast<float> (getHeight()) - numberFont.getHeight()) / 2.0f
                                                 + numberFont.getAscent());

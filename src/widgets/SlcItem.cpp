@@ -1,15 +1,10 @@
 #include "widgets/SlcItem.h"
 
-#include <cmath>
+#include "skin/SharedUtilities.h"
 
 std::unique_ptr<juce::Drawable> copyDrawable (const juce::Drawable* drawable)
 {
     return drawable != nullptr ? drawable->createCopy() : nullptr;
-}
-
-int measureTextWidth (const juce::Font& font, const juce::String& text)
-{
-    return static_cast<int> (std::ceil (font.getStringWidthFloat (text)));
 }
 
 //==============================================================================
@@ -67,7 +62,7 @@ int SlcColumn::getContentWidth (const juce::Font& columnFont, int cellHeight) co
         width += gap * static_cast<int> (icons.size() - 1);
 
     if (text.isNotEmpty())
-        width += (icons.empty() ? 0 : gap) + measureTextWidth (columnFont, text);
+        width += (icons.empty() ? 0 : gap) + measureTextWidthCeil (columnFont, text);
 
     return width;
 }

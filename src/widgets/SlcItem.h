@@ -111,6 +111,3 @@ struct SLC_ITEM
 
 // A fresh copy of a drawable, or none.
 std::unique_ptr<juce::Drawable> copyDrawable (const juce::Drawable* drawable);
-
-// The width of the text in the font, rounded up to whole pixels.
-int measureTextWidth (const juce::Font& font, const juce::String& text);
