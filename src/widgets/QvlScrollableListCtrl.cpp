@@ -3,6 +3,7 @@
 #include "skin/SharedUtilities.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -20,6 +21,34 @@ int ceilDiv (int a, int b) noexcept
 {
     return b > 0 ? (a + b - 1) / b : 0;
 }
+
+// Hides the parent of the cells while many of them are added, removed or
+// moved. On a window every such change of a showing component asks the
+// window system whether the window is minimised and sends a mouse move; with
+// the parent hidden they cost nothing, and one repaint follows. A parent that
+// holds the keyboard focus (an open in-place editor) stays as it is, unless
+// its cells are about to go anyway.
+class ScopedHiddenCells
+{
+public:
+    ScopedHiddenCells (juce::Component& area, bool cellsGo)
+        : parent (area), hidden (area.isVisible() && (cellsGo || ! area.hasKeyboardFocus (true)))
+    {
+        if (hidden)
+            parent.setVisible (false);
+    }
+
+    ~ScopedHiddenCells()
+    {
+        if (hidden)
+            parent.setVisible (true);
+    }
+
+private:
+    juce::Component& parent;
+    const bool hidden;
+    JUCE_DECLARE_NON_COPYABLE (ScopedHiddenCells)
+};
 }
 
 //==============================================================================
@@ -606,6 +635,9 @@ void QvlScrollableListCtrl::retireCells()
 
 void QvlScrollableListCtrl::setItemList (const juce::Array<const SLC_ITEM*>& items)
 {
+    std::optional<ScopedHiddenCells> hiddenCells;
+    hiddenCells.emplace (listArea, true);
+
     // 1. Every cell goes.
     retireCells();
 
@@ -672,6 +704,7 @@ void QvlScrollableListCtrl::setItemList (const juce::Array<const SLC_ITEM*>& ite
     // 10. Per-column widths.
     if (perColumnWidthsApply())
         updateColumnWidths();
+    hiddenCells.reset();
 
     // 11. Back to the top, anchor at the first cell.
     afterLayout();
@@ -691,6 +724,7 @@ void QvlScrollableListCtrl::afterLayout()
 
 void QvlScrollableListCtrl::updateUniformCellWidth()
 {
+    const ScopedHiddenCells hiddenCells (listArea, false);
     const auto measures = measureItems (getCellItems (0, cells.size()));
     cellWidth = widthFor (measures);
     if (isStretchedSingleColumn())
@@ -706,6 +740,7 @@ void QvlScrollableListCtrl::updateUniformCellWidth()
 
 void QvlScrollableListCtrl::positionCells()
 {
+    const ScopedHiddenCells hiddenCells (listArea, false);
     const auto count = static_cast<int> (cells.size());
     computeGrid (count);
 
@@ -731,6 +766,7 @@ void QvlScrollableListCtrl::updateColumnWidths()
     if (! perColumnWidthsApply() || cells.empty() || numRows < 1)
         return;
 
+    const ScopedHiddenCells hiddenCells (listArea, false);
     const auto rows = static_cast<size_t> (numRows);
     int x = 0;
     for (size_t first = 0; first < cells.size(); first += rows)
@@ -772,6 +808,7 @@ void QvlScrollableListCtrl::updateStretchedWidth()
         return;
 
     cellWidth = width;
+    const ScopedHiddenCells hiddenCells (listArea, false);
     for (auto& cell : cells)
     {
         cell->setSize (cellWidth, cellHeight);
