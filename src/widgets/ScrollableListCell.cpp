@@ -81,7 +81,8 @@ ScrollableListCell::ScrollableListCell (int row, int column) : gridRow (row), gr
 ScrollableListCell::~ScrollableListCell()
 {
     editor.removeListener (this);
-    if (draggingFlag)
+    // A cell replaced while its button is held leaves no repeating drag behind.
+    if (dragAutoRepeatOn)
         juce::Desktop::getInstance().beginDragAutoRepeat (0);
 }
 
@@ -741,6 +742,7 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
     // Drag callbacks keep coming while the button is held still, so that the
     // view goes on scrolling near an edge.
     juce::Desktop::getInstance().beginDragAutoRepeat (250);
+    dragAutoRepeatOn = true;
 }
 
 void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
@@ -758,6 +760,7 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
             sendEvent (eventMouseUp, onIcon);
     }
     juce::Desktop::getInstance().beginDragAutoRepeat (0);
+    dragAutoRepeatOn = false;
 }
 
 void ScrollableListCell::endDrag()

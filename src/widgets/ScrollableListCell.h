@@ -254,6 +254,7 @@ private:
     bool dragHoverFlag = false;
     int dropZone = dropZoneNone;
     bool draggingFlag = false;
+    bool dragAutoRepeatOn = false;
     int dragCursorOperation = -1;   // none yet
     bool acceptsFileDrops = true;
 

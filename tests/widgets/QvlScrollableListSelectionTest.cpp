@@ -162,6 +162,27 @@ TEST (ScrollableListSelection, ClicksInMultipleSelection)
     });
 }
 
+TEST (ScrollableListSelection, APressAndItsReleaseReadTogetherAreBothHandled)
+{
+    // The window system can hand over a quick click's press and release in
+    // one go, before any posted message runs.
+    ListInWindow w;
+    w.list->setMultipleSelection (true);
+    w.show();
+    w.window->click (w.cell (3), { 40.0f, 8.0f });
+    w.window->click (w.cell (5), { 40.0f, 8.0f }, ModifierKeys (ctrl));
+    EXPECT_EQ (describe (selectedIndexes (*w.list)), "{3,5}");
+    EXPECT_EQ (w.list->getSelectionAnchor(), 5);
+    w.window->click (w.cell (3), { 40.0f, 8.0f }, ModifierKeys (ctrl));
+    EXPECT_EQ (describe (selectedIndexes (*w.list)), "{5}");
+    EXPECT_EQ (w.log->settle(), juce::Array<int> ({ 11 }));
+
+    // Keys reach the list from the cell that has the focus.
+    ASSERT_TRUE (w.cell (3).hasKeyboardFocus (false));
+    EXPECT_TRUE (w.window->pressKey (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (describe (selectedIndexes (*w.list)), "{6}");
+}
+
 TEST (ScrollableListSelection, NotifyOnReleaseMovesTheEventToTheRelease)
 {
     ListInWindow w;

@@ -171,6 +171,8 @@ TEST (ScrollableListRename, EscapeKeepsTheOldName)
     EXPECT_FALSE (f.cell().getEditorLabel().isVisible());
     EXPECT_EQ (f.cell().getItemRecord().name, "Preset 3");
     EXPECT_TRUE (f.log->settle().isEmpty());
+    // The keyboard goes back to the list.
+    EXPECT_TRUE (f.list->hasKeyboardFocus (false));
 }
 
 TEST (ScrollableListRename, OnlyARenamableItemOpensTheEditorAndOnlyOnce)
