@@ -170,31 +170,14 @@ void QvlScrollableListCtrl::setPerColumnWidths (bool perColumn)
 
 void QvlScrollableListCtrl::setCellPrimaryFont (const juce::Font* font, float height, juce::Colour colour)
 {
-    if (font != nullptr)
-        numberFont = *font;
-    numberHeight = height;
-    numberFont.setHeight (clampedFontHeight (height));
-    numberColour = numberSelectedColour = colour;
+    numberStyle.set (font, height, colour, colour);
 }
 
 void QvlScrollableListCtrl::setCellFontVariants (const juce::Font* plain, const juce::Font* bold,
                                                  const juce::Font* italic, const juce::Font* boldItalic,
                                                  float height, juce::Colour colour, juce::Colour selectedColour)
 {
-    if (plain != nullptr)
-        namePlainFont = *plain;
-    if (bold != nullptr)
-        nameBoldFont = *bold;
-    if (italic != nullptr)
-        nameItalicFont = *italic;
-    if (boldItalic != nullptr)
-        nameBoldItalicFont = *boldItalic;
-
-    nameHeight = height;
-    const auto h = clampedFontHeight (height);
-    for (auto* f : { &namePlainFont, &nameBoldFont, &nameItalicFont, &nameBoldItalicFont })
-        f->setHeight (h);
-
+    nameFonts.set (plain, bold, italic, boldItalic, height);
     nameColour = colour;
     nameHotColour = colour;
     nameSelectedColour = isUnset (selectedColour) ? colour : selectedColour;
@@ -207,10 +190,7 @@ void QvlScrollableListCtrl::setNameSelectedColour (juce::Colour colour)
 
 void QvlScrollableListCtrl::setCellSecondaryFont (const juce::Font* font, float height, juce::Colour colour)
 {
-    if (font != nullptr)
-        columnOverrideFont = *font;
-    columnOverrideHeight = height;
-    columnOverrideColour = columnOverrideSelectedColour = colour;
+    columnOverride.set (font, height, colour, colour);
     columnFontOverride = true;
 }
 
@@ -482,27 +462,16 @@ int QvlScrollableListCtrl::stretchedMinimumWidth() const noexcept
 void QvlScrollableListCtrl::chooseColumnFont()
 {
     if (columnFontOverride)
-    {
-        columnFont = columnOverrideFont;
-        columnHeight = columnOverrideHeight;
-        columnColour = columnOverrideColour;
-        columnSelectedColour = columnOverrideSelectedColour;
-    }
+        columnStyle = columnOverride;
     else
-    {
-        columnFont = namePlainFont;
-        columnHeight = nameHeight;
-        columnColour = nameColour;
-        columnSelectedColour = nameSelectedColour;
-    }
-    columnFont.setHeight (clampedFontHeight (columnHeight));
+        columnStyle.set (&nameFonts.plain, nameFonts.height, nameColour, nameSelectedColour);
 }
 
 int QvlScrollableListCtrl::computeCellHeight (bool hasColumns) const noexcept
 {
-    auto tallest = juce::jmax (numberHeight, nameHeight);
-    if (hasColumns && columnHeight > tallest)
-        tallest = columnHeight;
+    auto tallest = juce::jmax (numberStyle.height, nameFonts.height);
+    if (hasColumns && columnStyle.height > tallest)
+        tallest = columnStyle.height;
 
     auto height = baseCellHeight;
     if (static_cast<float> (baseCellHeight) < tallest)
@@ -523,12 +492,12 @@ QvlScrollableListCtrl::Measures QvlScrollableListCtrl::measureItems (const std::
         if (item == nullptr)
             continue;
 
-        m.numberWidth = juce::jmax (m.numberWidth, measureTextWidthCeil (numberFont, item->number));
-        m.nameWidth = juce::jmax (m.nameWidth, measureTextWidthCeil (namePlainFont, item->name + "W"));
+        m.numberWidth = juce::jmax (m.numberWidth, measureTextWidthCeil (numberStyle.font, item->number));
+        m.nameWidth = juce::jmax (m.nameWidth, measureTextWidthCeil (nameFonts.plain, item->name + "W"));
 
         const auto n = juce::jmin (item->columns.size(), m.columnWidths.size());
         for (size_t k = 0; k < n; ++k)
-            m.columnWidths[k] = juce::jmax (m.columnWidths[k], item->columns[k].getContentWidth (columnFont, cellHeight));
+            m.columnWidths[k] = juce::jmax (m.columnWidths[k], item->columns[k].getContentWidth (columnStyle.font, cellHeight));
     }
 
     for (size_t k = 0; k < m.columnWidths.size(); ++k)
@@ -608,10 +577,10 @@ void QvlScrollableListCtrl::layoutCell (ScrollableListCell& cell, const Measures
 void QvlScrollableListCtrl::configureNewCell (ScrollableListCell& cell) const
 {
     cell.scaleFactor = scaleFactor;
-    cell.setNumberFont (&numberFont, numberHeight, numberColour, numberSelectedColour);
-    cell.setNameFonts (&namePlainFont, &nameBoldFont, &nameItalicFont, &nameBoldItalicFont, nameHeight, nameColour,
-                       nameSelectedColour, nameHotColour);
-    cell.setColumnFont (&columnFont, columnHeight, columnColour, columnSelectedColour);
+    cell.setNumberFont (&numberStyle.font, numberStyle.height, numberStyle.colour, numberStyle.selectedColour);
+    cell.setNameFonts (&nameFonts.plain, &nameFonts.bold, &nameFonts.italic, &nameFonts.boldItalic, nameFonts.height,
+                       nameColour, nameSelectedColour, nameHotColour);
+    cell.setColumnFont (&columnStyle.font, columnStyle.height, columnStyle.colour, columnStyle.selectedColour);
     cell.setStateColours (hotBackground, selectedBackground, selectedHotBackground);
     cell.setEditorOutlineColour (editorOutlineColour);
     for (const auto& entry : editorColours)
@@ -959,10 +928,10 @@ void QvlScrollableListCtrl::setViewPosition (juce::Point<int> position)
 void QvlScrollableListCtrl::getColumnFont (juce::Font& font, float& height, juce::Colour& colour,
                                            juce::Colour& selectedColour) const
 {
-    font = columnFont;
-    height = columnHeight;
-    colour = columnColour;
-    selectedColour = columnSelectedColour;
+    font = columnStyle.font;
+    height = columnStyle.height;
+    colour = columnStyle.colour;
+    selectedColour = columnStyle.selectedColour;
 }
 
 juce::Colour QvlScrollableListCtrl::getSelectionColour() const noexcept

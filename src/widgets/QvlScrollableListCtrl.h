@@ -398,6 +398,7 @@ private:
     void updateFocusState();
     void paintListOverlay (juce::Graphics& g) const;
     void paintEmptyMessage (juce::Graphics& g) const;
+    ScrollableListCell* firstSelectedCellWithText() const noexcept;
     bool arrowMoveTarget (ScrollableListCell* start, int row, int column, ScrollableListCell*& result);
     void autoScrollTick();
 
@@ -429,23 +430,15 @@ private:
     int rightPadding = 0;
 
     // Fonts and colours.
-    juce::Font numberFont;
-    float numberHeight = 12.0f;
-    juce::Colour numberColour { 0xff000000 };
-    juce::Colour numberSelectedColour { 0xff000000 };
-    juce::Font namePlainFont, nameBoldFont, nameItalicFont, nameBoldItalicFont;
-    float nameHeight = 12.0f;
+    SlcTextStyle numberStyle;
+    SlcNameFonts nameFonts;
     juce::Colour nameColour { 0xff000000 };
     juce::Colour nameHotColour { 0xff000000 };
     juce::Colour nameSelectedColour { 0xff000000 };
     bool columnFontOverride = false;
-    juce::Font columnOverrideFont;
-    float columnOverrideHeight = 12.0f;
-    juce::Colour columnOverrideColour, columnOverrideSelectedColour;
-    // The column font chosen by the last build.
-    juce::Font columnFont;
-    float columnHeight = 12.0f;
-    juce::Colour columnColour, columnSelectedColour;
+    SlcTextStyle columnOverride { {}, 12.0f, {}, {} };
+    // The column style chosen by the last build.
+    SlcTextStyle columnStyle { {}, 12.0f, {}, {} };
 
     juce::Colour hotBackground { 0xffadd8e6 };
     juce::Colour selectedBackground { 0xff00008b };

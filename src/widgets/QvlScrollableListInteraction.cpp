@@ -300,6 +300,14 @@ bool QvlScrollableListCtrl::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
+ScrollableListCell* QvlScrollableListCtrl::firstSelectedCellWithText() const noexcept
+{
+    for (auto& cell : cells)
+        if (cell->isSelected() && cell->hasText())
+            return cell.get();
+    return nullptr;
+}
+
 bool QvlScrollableListCtrl::arrowMoveTarget (ScrollableListCell* start, int row, int column, ScrollableListCell*& result)
 {
     result = start;
@@ -322,15 +330,7 @@ bool QvlScrollableListCtrl::arrowMoveTarget (ScrollableListCell* start, int row,
 
 ScrollableListCell* QvlScrollableListCtrl::moveSelectionVertically (bool forward)
 {
-    ScrollableListCell* start = nullptr;
-    for (auto& cell : cells)
-    {
-        if (cell->isSelected() && cell->hasText())
-        {
-            start = cell.get();
-            break;
-        }
-    }
+    auto* start = firstSelectedCellWithText();
 
     int row = 0, column = 0;
     if (start != nullptr)
@@ -362,15 +362,7 @@ ScrollableListCell* QvlScrollableListCtrl::moveSelectionVertically (bool forward
 
 ScrollableListCell* QvlScrollableListCtrl::moveSelectionHorizontally (bool forward)
 {
-    ScrollableListCell* start = nullptr;
-    for (auto& cell : cells)
-    {
-        if (cell->isSelected() && cell->hasText())
-        {
-            start = cell.get();
-            break;
-        }
-    }
+    auto* start = firstSelectedCellWithText();
 
     int row = 0, column = 0;
     if (start != nullptr)

@@ -24,6 +24,38 @@ const juce::String reservedNameText ("This name is reserved.\nPlease enter a dif
 }
 
 //==============================================================================
+void SlcTextStyle::set (const juce::Font* newFont, float newHeight, juce::Colour newColour, juce::Colour newSelectedColour)
+{
+    if (newFont != nullptr)
+        font = *newFont;
+    height = newHeight;
+    font.setHeight (clampedFontHeight (newHeight));
+    colour = newColour;
+    selectedColour = isUnset (newSelectedColour) ? newColour : newSelectedColour;
+}
+
+void SlcNameFonts::set (const juce::Font* newPlain, const juce::Font* newBold, const juce::Font* newItalic,
+                        const juce::Font* newBoldItalic, float newHeight)
+{
+    const juce::Font* given[] = { newPlain, newBold, newItalic, newBoldItalic };
+    juce::Font* fonts[] = { &plain, &bold, &italic, &boldItalic };
+    height = newHeight;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (given[i] != nullptr)
+            *fonts[i] = *given[i];
+        fonts[i]->setHeight (clampedFontHeight (newHeight));
+    }
+}
+
+const juce::Font& SlcNameFonts::pick (bool isBold, bool isItalic) const noexcept
+{
+    if (isItalic)
+        return isBold ? boldItalic : italic;
+    return isBold ? bold : plain;
+}
+
+//==============================================================================
 AutoVisibleLabel::AutoVisibleLabel() = default;
 
 void AutoVisibleLabel::setInputLimits (int maximumLength, const juce::String& allowedCharacters)
@@ -137,8 +169,8 @@ void ScrollableListCell::setTexts (const juce::String& number, const juce::Strin
     item.number = number;
     item.name = name;
 
-    const auto numberWidth = measureTextWidthCeil (numberFont, number);
-    const auto nameWidth = measureTextWidthCeil (namePlainFont, name + "W");
+    const auto numberWidth = measureTextWidthCeil (numberStyle.font, number);
+    const auto nameWidth = measureTextWidthCeil (nameFonts.plain, name + "W");
     const auto doesNotFit = getWidth() < numberWidth + nameWidth
                          || (! columnAreas.empty() && nameArea.getWidth() < nameWidth);
 
@@ -183,7 +215,7 @@ void ScrollableListCell::setColumn (int index, const SlcColumn& column)
     if (item.columns.size() < slot + 1)
         item.columns.resize (slot + 1);
     item.columns[slot] = column;
-    const auto width = item.columns[slot].getContentWidth (columnFont, getHeight());
+    const auto width = item.columns[slot].getContentWidth (columnStyle.font, getHeight());
 
     const auto doesNotFit = slot >= columnAreas.size() || columnAreas[slot].getWidth() < width;
 
@@ -258,12 +290,12 @@ void ScrollableListCell::setAlternateTextColour (juce::Colour colour)
 
 void ScrollableListCell::setNumberColour (juce::Colour colour)
 {
-    storeAndRepaint (numberColour, colour);
+    storeAndRepaint (numberStyle.colour, colour);
 }
 
 void ScrollableListCell::setNumberSelectedColour (juce::Colour colour)
 {
-    storeAndRepaint (numberSelectedColour, colour);
+    storeAndRepaint (numberStyle.selectedColour, colour);
 }
 
 void ScrollableListCell::setEditorOutlineColour (juce::Colour colour)
@@ -285,12 +317,7 @@ void ScrollableListCell::setEditorRestrictions (int maximumLength, const juce::S
 void ScrollableListCell::setNumberFont (const juce::Font* font, float height, juce::Colour colour,
                                         juce::Colour selectedColour)
 {
-    if (font != nullptr)
-        numberFont = *font;
-    numberHeight = height;
-    numberFont.setHeight (clampedFontHeight (height));
-    numberColour = colour;
-    numberSelectedColour = isUnset (selectedColour) ? colour : selectedColour;
+    numberStyle.set (font, height, colour, selectedColour);
     repaint();
 }
 
@@ -298,20 +325,7 @@ void ScrollableListCell::setNameFonts (const juce::Font* plain, const juce::Font
                                        const juce::Font* boldItalic, float height, juce::Colour colour,
                                        juce::Colour selectedColour, juce::Colour hotColour)
 {
-    if (plain != nullptr)
-        namePlainFont = *plain;
-    if (bold != nullptr)
-        nameBoldFont = *bold;
-    if (italic != nullptr)
-        nameItalicFont = *italic;
-    if (boldItalic != nullptr)
-        nameBoldItalicFont = *boldItalic;
-
-    nameHeight = height;
-    const auto h = clampedFontHeight (height);
-    for (auto* f : { &namePlainFont, &nameBoldFont, &nameItalicFont, &nameBoldItalicFont })
-        f->setHeight (h);
-
+    nameFonts.set (plain, bold, italic, boldItalic, height);
     nameColour = colour;
     nameSelectedColour = isUnset (selectedColour) ? colour : selectedColour;
     nameHotColour = isUnset (hotColour) ? colour : hotColour;
@@ -322,12 +336,7 @@ void ScrollableListCell::setNameFonts (const juce::Font* plain, const juce::Font
 void ScrollableListCell::setColumnFont (const juce::Font* font, float height, juce::Colour colour,
                                         juce::Colour selectedColour)
 {
-    if (font != nullptr)
-        columnFont = *font;
-    columnHeight = height;
-    columnFont.setHeight (clampedFontHeight (height));
-    columnColour = colour;
-    columnSelectedColour = isUnset (selectedColour) ? colour : selectedColour;
+    columnStyle.set (font, height, colour, selectedColour);
     repaint();
 }
 
@@ -488,7 +497,7 @@ void ScrollableListCell::placeEditor()
     }
 
     editor.setBounds (area);
-    editor.setFont (namePlainFont);
+    editor.setFont (nameFonts.plain);
     editor.setColour (juce::Label::textColourId, nameColour);
 }
 
@@ -517,8 +526,7 @@ ScrollableListCell::ListLook ScrollableListCell::getListLook() const
 juce::Font ScrollableListCell::getNameFontForState() const
 {
     const auto bold = (currentFlag && getListLook().boldCurrent) || item.bold;
-    auto font = item.italic ? (bold ? nameBoldItalicFont : nameItalicFont) : (bold ? nameBoldFont : namePlainFont);
-    font.setHeight (clampedFontHeight (nameHeight));
+    auto font = nameFonts.pick (bold, item.italic);
     font.setUnderline (currentFlag && underlineCurrent);
     return font;
 }
@@ -534,7 +542,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
 
     // 1. Colours.
     std::optional<juce::Colour> background, overlay;
-    auto numberText = numberColour;
+    auto numberText = numberStyle.colour;
     auto nameText = nameColour;
     if (selectedFlag)
     {
@@ -552,7 +560,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
         {
             background = lit ? selectedHotBackground : selected;
         }
-        numberText = numberSelectedColour;
+        numberText = numberStyle.selectedColour;
         if (look.selectionActive)
             nameText = nameSelectedColour;
     }
@@ -608,15 +616,16 @@ void ScrollableListCell::paint (juce::Graphics& g)
         g.setColour (item.numberBoxColour);
         g.fillRoundedRectangle (numberArea.reduced (1).toFloat(), item.numberBoxRadius);
     }
-    g.setFont (numberFont);
+    g.setFont (numberStyle.font);
     g.setColour (numberText);
     g.drawText (item.number, numberArea, juce::Justification (item.numberJustification), true);
 
     // 5. Badge.
     if (item.badge.shown)
     {
+        const auto& numberFont = numberStyle.font;
         const auto font = look.badgeFont != nullptr ? *look.badgeFont
-                                                    : numberFont.withHeight (clampedFontHeight (0.75f * numberHeight));
+                                                    : numberFont.withHeight (clampedFontHeight (0.75f * numberStyle.height));
         const auto width = measureTextWidthCeil (font, item.badge.text);
         const auto x = badgeArea.isEmpty() ? leadingArea.getCentreX() - width / 2 : badgeArea.getX();
         const auto baseline = juce::roundToInt ((static_cast<float> (getHeight()) - numberFont.getHeight()) / 2.0f
@@ -670,8 +679,8 @@ void ScrollableListCell::paintColumns (juce::Graphics& g, bool selectedAndActive
             continue;
 
         const auto& column = item.columns[k];
-        const auto iconSize = column.getEffectiveIconSize (columnFont, getHeight());
-        const auto contentWidth = juce::jmin (column.getContentWidth (columnFont, getHeight()), area.getWidth());
+        const auto iconSize = column.getEffectiveIconSize (columnStyle.font, getHeight());
+        const auto contentWidth = juce::jmin (column.getContentWidth (columnStyle.font, getHeight()), area.getWidth());
 
         auto left = area.getX();
         if ((column.justification & juce::Justification::horizontallyCentred) != 0)
@@ -696,8 +705,8 @@ void ScrollableListCell::paintColumns (juce::Graphics& g, bool selectedAndActive
             continue;
 
         const auto textLeft = column.icons.empty() ? left : x;
-        g.setFont (columnFont);
-        g.setColour (selectedAndActive ? columnSelectedColour : (column.hasColour ? column.colour : columnColour));
+        g.setFont (columnStyle.font);
+        g.setColour (selectedAndActive ? columnStyle.selectedColour : (column.hasColour ? column.colour : columnStyle.colour));
         g.drawText (column.text, juce::Rectangle<int> (textLeft, area.getY(), juce::jmax (0, right - textLeft), area.getHeight()),
                     juce::Justification::centredLeft, true);
     }

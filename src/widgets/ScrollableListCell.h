@@ -7,6 +7,32 @@
 
 class QvlScrollableListCtrl;
 
+// A font at its height with a normal and a selected colour: the number and
+// column texts of a list and its cells.
+struct SlcTextStyle
+{
+    juce::Font font;
+    float height = 12.0f;
+    juce::Colour colour { 0xff000000 };
+    juce::Colour selectedColour { 0xff000000 };
+
+    // None keeps the font. The font takes the height clamped to 0.1 .. 10000,
+    // the style keeps it as given. A selected colour of 0 means the colour.
+    void set (const juce::Font* newFont, float newHeight, juce::Colour newColour, juce::Colour newSelectedColour);
+};
+
+// The four name fonts (plain, bold, italic, bold-italic) at one height.
+struct SlcNameFonts
+{
+    juce::Font plain, bold, italic, boldItalic;
+    float height = 12.0f;
+
+    // None keeps a font; every font takes the height, clamped as above.
+    void set (const juce::Font* newPlain, const juce::Font* newBold, const juce::Font* newItalic,
+              const juce::Font* newBoldItalic, float newHeight);
+    const juce::Font& pick (bool isBold, bool isItalic) const noexcept;
+};
+
 // The in-place editor of a list cell: a label that shows itself while its
 // text editor is open and hides itself when the editor closes, handing the
 // keyboard focus back to the enclosing list.
@@ -140,9 +166,9 @@ public:
                        juce::Colour selectedColour, juce::Colour hotColour);
     void setColumnFont (const juce::Font* font, float height, juce::Colour colour, juce::Colour selectedColour);
 
-    const juce::Font& getNumberFont() const noexcept { return numberFont; }
-    const juce::Font& getPlainNameFont() const noexcept { return namePlainFont; }
-    const juce::Font& getColumnFont() const noexcept { return columnFont; }
+    const juce::Font& getNumberFont() const noexcept { return numberStyle.font; }
+    const juce::Font& getPlainNameFont() const noexcept { return nameFonts.plain; }
+    const juce::Font& getColumnFont() const noexcept { return columnStyle.font; }
 
     void setEditorCoversNameOnly (bool nameOnly);
 
@@ -262,21 +288,12 @@ private:
     juce::Colour selectedBackground { 0xff00008b };
     juce::Colour selectedHotBackground { 0xffee82ee };
 
-    juce::Font numberFont;
-    float numberHeight = 12.0f;
-    juce::Colour numberColour { 0xff000000 };
-    juce::Colour numberSelectedColour { 0xff000000 };
-
-    juce::Font namePlainFont, nameBoldFont, nameItalicFont, nameBoldItalicFont;
-    float nameHeight = 12.0f;
+    SlcTextStyle numberStyle;
+    SlcNameFonts nameFonts;
     juce::Colour nameColour { 0xff000000 };
     juce::Colour nameSelectedColour { 0xff000000 };
     juce::Colour nameHotColour;
-
-    juce::Font columnFont;
-    float columnHeight = 12.0f;
-    juce::Colour columnColour { 0xff000000 };
-    juce::Colour columnSelectedColour { 0xff000000 };
+    SlcTextStyle columnStyle;
 
     bool editorCoversNameOnly = false;
     juce::StringArray reservedNames;

@@ -9,29 +9,14 @@
 using juce::ModifierKeys;
 using listtest::makeDarkList;
 using listtest::makeItems;
+using listtest::describe;
+using listtest::hoveredIndexes;
 using listtest::setItems;
 
 namespace
 {
 constexpr auto shift = ModifierKeys::shiftModifier;
 constexpr auto ctrl = ModifierKeys::ctrlModifier;
-
-juce::String describe (const juce::Array<int>& v)
-{
-    juce::StringArray parts;
-    for (auto i : v)
-        parts.add (juce::String (i));
-    return "{" + parts.joinIntoString (",") + "}";
-}
-
-std::vector<int> hovered (const QvlScrollableListCtrl& list)
-{
-    std::vector<int> indexes;
-    for (int i = 0; i < list.getNumCells(); ++i)
-        if (list.getCell (i)->isDragHover())
-            indexes.push_back (i);
-    return indexes;
-}
 
 // Presses on a cell (or another component) and moves far enough for the drag
 // to start, the keys held from the first move on.
@@ -175,7 +160,7 @@ TEST (ScrollableListDrag, DroppingSelectedCellsOnAnotherCellReportsByOperation)
         EXPECT_EQ (d.list->getDropTargetIndex(), 5);
         EXPECT_TRUE (d.list->isInternalDrop());
         EXPECT_EQ (d.list->getForeignDragSource(), nullptr);
-        EXPECT_TRUE (hovered (*d.list).empty());
+        EXPECT_TRUE (hoveredIndexes (*d.list).empty());
         EXPECT_FALSE (d.cell (2).isDragging());
 
         // The selection is the owner's business: the drop leaves it.
@@ -246,15 +231,15 @@ TEST (ScrollableListDrag, TheDropRangeMarksAsManyCellsAsAreDraggedWhenTheyFit)
     startDrag (*d.window, d.cell (1));
     d.window->moveTo (d.cell (4), { 40.0f, 10.0f });
     d.window->moveTo (d.cell (4), { 41.0f, 10.0f });
-    EXPECT_EQ (hovered (*d.list), std::vector<int> ({ 4, 5, 6 }));
+    EXPECT_EQ (hoveredIndexes (*d.list), std::vector<int> ({ 4, 5, 6 }));
 
     // From cell 6 three cells would run past the last one: only the target.
     d.window->moveTo (d.cell (6), { 40.0f, 10.0f });
     d.window->moveTo (d.cell (6), { 41.0f, 10.0f });
-    EXPECT_EQ (hovered (*d.list), std::vector<int> ({ 6 }));
+    EXPECT_EQ (hoveredIndexes (*d.list), std::vector<int> ({ 6 }));
 
     d.window->release (d.cell (6), { 41.0f, 10.0f });
-    EXPECT_TRUE (hovered (*d.list).empty());
+    EXPECT_TRUE (hoveredIndexes (*d.list).empty());
 }
 
 TEST (ScrollableListDrag, CellsThatDoNotDragStayPut)
@@ -390,13 +375,13 @@ TEST (ScrollableListDrag, FilesDroppedOnACellOrOnTheBackground)
 
     // Over a cell: the range of as many cells as files.
     EXPECT_TRUE (d.window->dragFilesOver (d.cell (1), { 30.0f, 10.0f }, files));
-    EXPECT_EQ (hovered (*d.list), std::vector<int> ({ 1, 2, 3 }));
+    EXPECT_EQ (hoveredIndexes (*d.list), std::vector<int> ({ 1, 2, 3 }));
     EXPECT_TRUE (d.window->dropFiles (d.cell (1), { 30.0f, 10.0f }, files));
     ASSERT_TRUE (d.log->waitFor (1));
     EXPECT_EQ (d.log->settle(), juce::Array<int> ({ 6 }));
     EXPECT_EQ (d.list->getDropTargetIndex(), 1);
     EXPECT_EQ (d.cell (1).getDroppedFiles(), juce::StringArray ({ "/presets/A.syx", "/presets/a.syx", "/presets/b.syx" }));
-    EXPECT_TRUE (hovered (*d.list).empty());
+    EXPECT_TRUE (hoveredIndexes (*d.list).empty());
 
     // Below the cells: the list itself.
     EXPECT_TRUE (d.window->dropFiles (*d.list, { 100.0f, 180.0f }, files));
@@ -407,9 +392,9 @@ TEST (ScrollableListDrag, FilesDroppedOnACellOrOnTheBackground)
 
     // Leaving takes the marks away.
     d.window->dragFilesOver (d.cell (2), { 30.0f, 10.0f }, files);
-    EXPECT_FALSE (hovered (*d.list).empty());
+    EXPECT_FALSE (hoveredIndexes (*d.list).empty());
     d.window->dragFilesAway (files);
-    EXPECT_TRUE (hovered (*d.list).empty());
+    EXPECT_TRUE (hoveredIndexes (*d.list).empty());
 }
 
 TEST (ScrollableListDrag, FilesGoToTheListWhereACellTakesNone)

@@ -7,6 +7,8 @@
 using juce::ModifierKeys;
 using listtest::makeDarkList;
 using listtest::makeItems;
+using listtest::describe;
+using listtest::selectedIndexes;
 using listtest::setItems;
 
 namespace
@@ -14,31 +16,6 @@ namespace
 constexpr auto shift = ModifierKeys::shiftModifier;
 constexpr auto ctrl = ModifierKeys::ctrlModifier;
 constexpr auto right = ModifierKeys::rightButtonModifier;
-
-std::vector<int> selectedIndexes (const QvlScrollableListCtrl& list)
-{
-    std::vector<int> indexes;
-    for (int i = 0; i < list.getNumCells(); ++i)
-        if (list.getCell (i)->isSelected())
-            indexes.push_back (i);
-    return indexes;
-}
-
-juce::String describe (const std::vector<int>& v)
-{
-    juce::StringArray parts;
-    for (auto i : v)
-        parts.add (juce::String (i));
-    return "{" + parts.joinIntoString (",") + "}";
-}
-
-juce::String describe (const juce::Array<int>& v)
-{
-    juce::StringArray parts;
-    for (auto i : v)
-        parts.add (juce::String (i));
-    return "{" + parts.joinIntoString (",") + "}";
-}
 
 // A list of eight items in one column, in a window, with an owner.
 struct ListInWindow

@@ -92,6 +92,42 @@ juce::Array<int> EventLog::settle()
     return result;
 }
 
+juce::String describe (const juce::Array<int>& values)
+{
+    juce::StringArray parts;
+    for (auto v : values)
+        parts.add (juce::String (v));
+    return "{" + parts.joinIntoString (",") + "}";
+}
+
+juce::String describe (const std::vector<int>& values)
+{
+    return describe (juce::Array<int> (values.data(), static_cast<int> (values.size())));
+}
+
+namespace
+{
+template <typename Predicate>
+std::vector<int> indexesWhere (const QvlScrollableListCtrl& list, Predicate matches)
+{
+    std::vector<int> indexes;
+    for (int i = 0; i < list.getNumCells(); ++i)
+        if (matches (*list.getCell (i)))
+            indexes.push_back (i);
+    return indexes;
+}
+}
+
+std::vector<int> selectedIndexes (const QvlScrollableListCtrl& list)
+{
+    return indexesWhere (list, [] (const ScrollableListCell& c) { return c.isSelected(); });
+}
+
+std::vector<int> hoveredIndexes (const QvlScrollableListCtrl& list)
+{
+    return indexesWhere (list, [] (const ScrollableListCell& c) { return c.isDragHover(); });
+}
+
 std::unique_ptr<juce::Drawable> squareIcon (juce::Colour colour, float size)
 {
     auto path = std::make_unique<juce::DrawablePath>();

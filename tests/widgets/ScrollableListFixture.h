@@ -70,6 +70,14 @@ public:
     std::function<void (int)> onEvent;
 };
 
+// "{1,2,3}", for failure messages that compare lists of indexes or codes.
+juce::String describe (const juce::Array<int>& values);
+juce::String describe (const std::vector<int>& values);
+
+// The indexes of the cells that are selected, or that show the drag hover.
+std::vector<int> selectedIndexes (const QvlScrollableListCtrl& list);
+std::vector<int> hoveredIndexes (const QvlScrollableListCtrl& list);
+
 // A square drawable of the colour, for icons.
 std::unique_ptr<juce::Drawable> squareIcon (juce::Colour colour, float size);
 }
