@@ -174,6 +174,13 @@ void ScrollableListCell::setTexts (const juce::String& number, const juce::Strin
     const auto doesNotFit = getWidth() < numberWidth + nameWidth
                          || (! columnAreas.empty() && nameArea.getWidth() < nameWidth);
 
+    askForLayout (doesNotFit);
+}
+
+void ScrollableListCell::askForLayout (bool doesNotFit)
+{
+    // Per-column widths follow the texts by themselves; otherwise the list
+    // hears that the cell has outgrown its areas.
     auto* list = getList();
     const QvlScrollableListCtrl::CellCallScope scope (list);
     if (list != nullptr && list->perColumnWidthsInUse())
@@ -219,13 +226,7 @@ void ScrollableListCell::setColumn (int index, const SlcColumn& column)
 
     const auto doesNotFit = slot >= columnAreas.size() || columnAreas[slot].getWidth() < width;
 
-    auto* list = getList();
-    const QvlScrollableListCtrl::CellCallScope scope (list);
-    if (list != nullptr && list->perColumnWidthsInUse())
-        list->requestColumnLayout (this);
-    else if (doesNotFit)
-        sendEvent (eventNeedsRelayout, 0);
-    repaint();
+    askForLayout (doesNotFit);
 }
 
 void ScrollableListCell::setBadge (const SlcItemTag& badge)

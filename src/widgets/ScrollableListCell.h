@@ -262,6 +262,7 @@ private:
     juce::Font getNameFontForState() const;
     void paintColumns (juce::Graphics& g, bool selectedAndActive) const;
     void placeEditor();
+    void askForLayout (bool doesNotFit);
     void endDrag();
     template <typename Value>
     void storeAndRepaint (Value& member, Value value);
