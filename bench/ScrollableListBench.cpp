@@ -127,8 +127,6 @@ void BM_ListSetItemList (benchmark::State& state)
     state.counters["cells"] = list->getNumCells();
 }
 
-juce::JUCEApplicationBase* noApplication() { return nullptr; }
-
 // The same on a window of the desktop, where every cell's repaint reaches the
 // window's list of areas to redraw. Needs a display.
 void BM_ListSetItemListOnScreen (benchmark::State& state)
@@ -138,12 +136,6 @@ void BM_ListSetItemListOnScreen (benchmark::State& state)
         state.SkipWithError ("needs a display (run under xvfb-run)");
         return;
     }
-
-    // The window system installs its error handlers (which log X errors
-    // instead of ending the process) only for a program with an application
-    // factory; none is ever called.
-    if (juce::JUCEApplicationBase::createInstance == nullptr)
-        juce::JUCEApplicationBase::createInstance = &noApplication;
 
     const auto count = static_cast<int> (state.range (0));
     const auto items = makeItems (count);
