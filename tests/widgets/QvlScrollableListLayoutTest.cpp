@@ -550,3 +550,57 @@ TEST (ScrollableListEvents, DisablingTheListDisablesItsCells)
     list->setEnabled (true);
     EXPECT_TRUE (list->getCell (1)->isEnabled());
 }
+
+TEST (ScrollableListLayout, CellsWithoutAnIconOfTheirOwnTakeTheListsIcon)
+{
+    auto list = makeDarkList ({ 0, 0, 300, 110 });
+    auto items = makeItems (3);
+    items[1].icon = listtest::squareIcon (juce::Colours::red, 10.0f);
+    items[1].iconAreaWidth = 30;
+    auto listIcon = listtest::squareIcon (juce::Colours::green, 16.0f);
+    list->setCellIcon (listIcon.get());
+    listIcon.reset();   // the list keeps its own copy
+    setItems (*list, items);
+
+    const auto& own = list->getCell (1)->getItemRecord();
+    EXPECT_EQ (own.iconAreaWidth, 30);
+    EXPECT_EQ (own.iconSize, 10);
+    const auto& taken = list->getCell (0)->getItemRecord();
+    ASSERT_NE (taken.icon, nullptr);
+    EXPECT_EQ (taken.iconAreaWidth, 24);
+    EXPECT_EQ (taken.iconSize, 16);
+    EXPECT_NE (taken.icon.get(), list->getCell (2)->getItemRecord().icon.get());
+
+    // An image serves as well; an invalid one removes the icon.
+    juce::Image image (juce::Image::ARGB, 12, 12, true);
+    list->setCellIconImage (image);
+    setItems (*list, items);
+    EXPECT_EQ (list->getCell (0)->getItemRecord().iconSize, 12);
+    list->setCellIconImage ({});
+    setItems (*list, items);
+    EXPECT_EQ (list->getCell (0)->getItemRecord().icon, nullptr);
+}
+
+TEST (ScrollableListLayout, ItemCopiesOwnTheirDrawables)
+{
+    SLC_ITEM item;
+    item.name = "Amp";
+    item.icon = listtest::squareIcon (juce::Colours::red, 10.0f);
+    SlcColumn column;
+    column.icons.push_back (listtest::squareIcon (juce::Colours::blue, 8.0f));
+    column.icons.push_back (nullptr);
+    item.columns.push_back (column);
+
+    SLC_ITEM copy;
+    copy = item;
+    EXPECT_NE (copy.icon.get(), item.icon.get());
+    ASSERT_EQ (copy.columns.size(), 1u);
+    ASSERT_EQ (copy.columns[0].icons.size(), 2u);
+    EXPECT_NE (copy.columns[0].icons[0].get(), column.icons[0].get());
+    EXPECT_EQ (copy.columns[0].icons[1], nullptr);
+
+    // The copy stays whole when the original goes.
+    item = SLC_ITEM();
+    EXPECT_NE (copy.icon, nullptr);
+    EXPECT_EQ (copy.name, "Amp");
+}
