@@ -346,19 +346,20 @@ TEST (ScrollableListDrag, AComponentOfAnAcceptedDescriptionCanBeDropped)
 TEST (ScrollableListDrag, DragCursorsFollowTheOperation)
 {
     DragList d;
-    const juce::MouseCursor copy (juce::MouseCursor::CopyingCursor);
-    const juce::MouseCursor move (juce::MouseCursor::DraggingHandCursor);
+    // Cursors of the list's own images.
+    const juce::MouseCursor copy (juce::Image (juce::Image::ARGB, 16, 16, true), 0, 0);
+    const juce::MouseCursor move (juce::Image (juce::Image::ARGB, 16, 16, true), 8, 8);
     d.list->setDragCursors (&copy, &move, nullptr, nullptr);
     d.show();
     d.list->selectCell (1, true, true, false);
 
     startDrag (*d.window, d.cell (1));
-    EXPECT_TRUE (d.cell (1).getMouseCursor() == juce::MouseCursor::DraggingHandCursor);
+    EXPECT_TRUE (d.cell (1).getMouseCursor() == move);
     d.window->moveTo (d.cell (1), { 48.0f, 14.0f }, ModifierKeys (ctrl));
-    EXPECT_TRUE (d.cell (1).getMouseCursor() == juce::MouseCursor::CopyingCursor);
+    EXPECT_TRUE (d.cell (1).getMouseCursor() == copy);
     // No cursor for Shift: the cell keeps the one it has.
     d.window->moveTo (d.cell (1), { 50.0f, 14.0f }, ModifierKeys (shift));
-    EXPECT_TRUE (d.cell (1).getMouseCursor() == juce::MouseCursor::CopyingCursor);
+    EXPECT_TRUE (d.cell (1).getMouseCursor() == copy);
 
     d.window->release (d.cell (1), { 50.0f, 14.0f });
     EXPECT_TRUE (d.cell (1).getMouseCursor() == juce::MouseCursor::NormalCursor);
