@@ -343,6 +343,37 @@ void WidgetWindow::moveAway()
                            nextEventTime());
 }
 
+juce::ComponentPeer::DragInfo WidgetWindow::fileDragAt (juce::Component& target, juce::Point<float> position,
+                                                        const juce::StringArray& files)
+{
+    juce::ComponentPeer::DragInfo info;
+    info.files = files;
+    if (auto* peer = target.getPeer())
+        info.position = peer->getComponent().getLocalPoint (&target, position).roundToInt();
+    return info;
+}
+
+bool WidgetWindow::dragFilesOver (juce::Component& target, juce::Point<float> position, const juce::StringArray& files)
+{
+    auto* peer = target.getPeer();
+    jassert (peer != nullptr);   // the target must be on the desktop
+    return peer != nullptr && peer->handleDragMove (fileDragAt (target, position, files));
+}
+
+bool WidgetWindow::dragFilesAway (const juce::StringArray& files)
+{
+    juce::ComponentPeer::DragInfo info;
+    info.files = files;
+    return getPeer().handleDragExit (info);
+}
+
+bool WidgetWindow::dropFiles (juce::Component& target, juce::Point<float> position, const juce::StringArray& files)
+{
+    auto* peer = target.getPeer();
+    jassert (peer != nullptr);
+    return peer != nullptr && peer->handleDragDrop (fileDragAt (target, position, files));
+}
+
 bool WidgetWindow::pressKey (const juce::KeyPress& key)
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();

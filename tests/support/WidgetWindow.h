@@ -17,6 +17,8 @@
 //     window.typeText ("Crunch");
 //     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
 //     window.moveAway();                            // exit
+//     window.dragFilesOver (list, { 20, 30 }, files);  // files from outside, as the window system reports them
+//     window.dropFiles (list, { 20, 30 }, files);      // the drop itself arrives when the message loop runs
 //     testsupport::pumpUntil ([&] { return listener.events > 0; });   // posted change messages
 //
 // Positions are in the coordinates of the component named (any component
@@ -89,6 +91,16 @@ public:
     // their exit).
     void moveAway();
 
+    // Files dragged in from another program, through the window's file-drag
+    // entry points: they move over the position (the file-drop target under
+    // it gets its enter and moves), leave the window, or are dropped at the
+    // position. The window system delivers a drop as a posted message, so
+    // the target sees it when the message loop runs. Each returns whether a
+    // target under the position is interested.
+    bool dragFilesOver (juce::Component& target, juce::Point<float> position, const juce::StringArray& files);
+    bool dragFilesAway (const juce::StringArray& files);
+    bool dropFiles (juce::Component& target, juce::Point<float> position, const juce::StringArray& files);
+
     // A key press (down, press, up) for the component with keyboard focus,
     // else the window's content; the key's modifiers are held meanwhile.
     // Returns whether some component used the key.
@@ -104,6 +116,8 @@ private:
     class Content;
     void open (int width, int height, juce::Colour backdrop);
     void send (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods);
+    static juce::ComponentPeer::DragInfo fileDragAt (juce::Component& target, juce::Point<float> position,
+                                                     const juce::StringArray& files);
 
     std::unique_ptr<Content> content;
     juce::ModifierKeys heldButtons;

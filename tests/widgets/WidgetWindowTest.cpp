@@ -162,3 +162,46 @@ TEST (WidgetWindow, AWindowAsLargeAsTheEditorLiesAwayFromTheRealPointer)
     window.moveTo (c, { 640.0f, 466.0f });
     EXPECT_TRUE (c.isMouseOver());
 }
+
+namespace
+{
+struct FileTarget final : juce::Component, juce::FileDragAndDropTarget
+{
+    bool isInterestedInFileDrag (const juce::StringArray& files) override { return ! files.isEmpty(); }
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override { log.add ("enter " + describe (files, x, y)); }
+    void fileDragMove (const juce::StringArray& files, int x, int y) override { log.add ("move " + describe (files, x, y)); }
+    void fileDragExit (const juce::StringArray&) override { log.add ("exit"); }
+    void filesDropped (const juce::StringArray& files, int x, int y) override { log.add ("drop " + describe (files, x, y)); }
+
+    static juce::String describe (const juce::StringArray& files, int x, int y)
+    {
+        return files.joinIntoString ("+") + " " + juce::String (x) + "," + juce::String (y);
+    }
+
+    juce::StringArray log;
+};
+}
+
+TEST (WidgetWindow, FileDragsComeThroughThePeerAndTheDropIsPosted)
+{
+    FileTarget target;
+    target.setBounds (20, 20, 100, 40);
+    testsupport::WidgetWindow window (target);
+    const juce::StringArray files { "/tmp/a.syx", "/tmp/b.syx" };
+
+    EXPECT_TRUE (window.dragFilesOver (target, { 10.0f, 5.0f }, files));
+    EXPECT_TRUE (window.dragFilesOver (target, { 12.0f, 6.0f }, files));
+    EXPECT_FALSE (window.dragFilesAway (files));
+    EXPECT_TRUE (window.dropFiles (target, { 30.0f, 8.0f }, files));
+    const juce::String d = "/tmp/a.syx+/tmp/b.syx ";
+    EXPECT_EQ (target.log.size(), 6);   // the drop itself is still on its way
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return target.log.size() == 7; }));
+    juce::StringArray expected;
+    for (auto line : { "enter 10,5", "move 10,5", "move 12,6", "exit", "enter 30,8", "move 30,8", "drop 30,8" })
+    {
+        const juce::String text (line);
+        expected.add (text == "exit" ? text : text.upToFirstOccurrenceOf (" ", true, false) + d
+                                                  + text.fromFirstOccurrenceOf (" ", false, false));
+    }
+    EXPECT_EQ (target.log, expected);
+}
