@@ -95,18 +95,30 @@ TEST (CabinetNameFormat, Rewrites)
         EXPECT_EQ (capitalised (c.first), c.second) << c.first;
 }
 
-// Letters that continue a word after an apostrophe stay lower case: a
-// contraction is one word, not two.
-TEST (CabinetNameFormat, ContractionsKeepLowerCaseAfterTheApostrophe)
+// After an apostrophe only the ending of a contraction is lower case ('s,
+// 't, 'd, 'm, 'll, 're, 've); any other word is capitalised as a word of its
+// own, and so is a word after an apostrophe that opens a quotation.
+TEST (CabinetNameFormat, OnlyContractionEndingsAreLowerCaseAfterAnApostrophe)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "DON'T", "Don't" },
+        { "PLAYER'S", "Player's" },
         { "I'VE GOT", "I've Got" },
         { "WE'RE", "We're" },
-        { "O'NEILL 2X12", "O'neill 2x12" },
+        { "WE'LL", "We'll" },
+        { "I'M", "I'm" },
+        { "SHE'D", "She'd" },
+        { "don't", "Don't" },
+        { "L'AMOUR", "L'Amour" },
+        { "O'NEILL 2X12", "O'Neill 2x12" },
+        { "D'ANGELO'S", "D'Angelo's" },
+        { "ROCK'N'ROLL", "Rock'N'Roll" },
         { "60'S", "60's" },
         { "'S", "'s" },
+        { "'T", "'T" },
         { "'QUOTED'", "'Quoted'" },
+        { "ROCK 'N' ROLL", "Rock 'N' Roll" },
+        { "JOHN'S 'LL", "John's 'Ll" },
     };
 
     for (auto& c : cases)

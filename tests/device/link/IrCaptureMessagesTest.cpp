@@ -169,11 +169,12 @@ TEST (IrCaptureReply, CaptureDumpIsCheckedAgainstItsFooter)
     EXPECT_EQ (dump.slot, 9);
     EXPECT_EQ (samples (dump.samples), (std::vector<uint32_t> { 5, 6 }));
 
-    // A data message promising more words than it holds reads the missing ones as 0.
+    // A data message promising more words than it holds gives only the words
+    // it holds.
     auto shortData = completedCapture ({ header, frame (16, 0x68, { 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00 }),
                                          frame (16, 0x69, word32 (1)) });
     ASSERT_TRUE (parseCaptureDump (*shortData, dump));
-    EXPECT_EQ (samples (dump.samples), (std::vector<uint32_t> { 1, 0, 0 }));
+    EXPECT_EQ (samples (dump.samples), (std::vector<uint32_t> { 1 }));
 }
 
 TEST (IrCaptureReply, ReadsTheStatusAndTheDumpOfEachFormat)
