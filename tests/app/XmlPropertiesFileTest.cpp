@@ -13,6 +13,12 @@ class XmlPropertiesFileTest : public testsupport::TempHomeTest
 protected:
     juce::File file() const { return root().getChildFile ("folder/test.settings"); }
 
+    void writeFile (const juce::String& text) const
+    {
+        ASSERT_TRUE (file().getParentDirectory().createDirectory());
+        ASSERT_TRUE (file().replaceWithText (text));
+    }
+
     static juce::PropertiesFile::Options savedAtOnce()
     {
         auto options = makeProductPropertiesOptions (".settings");
@@ -53,17 +59,16 @@ TEST_F (XmlPropertiesFileTest, ValuesReadBackExactlyAsTheyWereSet)
 
 TEST_F (XmlPropertiesFileTest, NumbersAreReadWithRangeChecks)
 {
-    ASSERT_TRUE (file().getParentDirectory().createDirectory());
-    ASSERT_TRUE (file().replaceWithText ("<PROPERTIES>"
-                                         "<VALUE name=\"INT\" val=\"42\"/>"
-                                         "<VALUE name=\"HUGE\" val=\"99999999999999999999\"/>"
-                                         "<VALUE name=\"MIN\" val=\"-2147483648\"/>"
-                                         "<VALUE name=\"EXP\" val=\"1e9999999999\"/>"
-                                         "<VALUE name=\"REAL\" val=\"0.35\"/>"
-                                         "<VALUE name=\"TEXT\" val=\"abc\"/>"
-                                         "<VALUE name=\"ON\" val=\"1\"/>"
-                                         "<VALUE name=\"OFF\" val=\"0\"/>"
-                                         "</PROPERTIES>"));
+    writeFile ("<PROPERTIES>"
+               "<VALUE name=\"INT\" val=\"42\"/>"
+               "<VALUE name=\"HUGE\" val=\"99999999999999999999\"/>"
+               "<VALUE name=\"MIN\" val=\"-2147483648\"/>"
+               "<VALUE name=\"EXP\" val=\"1e9999999999\"/>"
+               "<VALUE name=\"REAL\" val=\"0.35\"/>"
+               "<VALUE name=\"TEXT\" val=\"abc\"/>"
+               "<VALUE name=\"ON\" val=\"1\"/>"
+               "<VALUE name=\"OFF\" val=\"0\"/>"
+               "</PROPERTIES>");
     XmlPropertiesFile f (file(), savedAtOnce());
     ASSERT_TRUE (f.isValidFile());
     EXPECT_EQ (f.getIntValue ("INT", 7), 42);
@@ -83,12 +88,11 @@ TEST_F (XmlPropertiesFileTest, NumbersAreReadWithRangeChecks)
 
 TEST_F (XmlPropertiesFileTest, ValuesStoredAsElementsByEarlierVersionsAreRead)
 {
-    ASSERT_TRUE (file().getParentDirectory().createDirectory());
-    ASSERT_TRUE (file().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
-                                         "  <VALUE name=\"STATE\"><WINDOW x=\"1\"/></VALUE>\n"
-                                         "  <VALUE name=\"\" val=\"no name\"/>\n"
-                                         "  <OTHER name=\"X\" val=\"not a value\"/>\n"
-                                         "</PROPERTIES>\n"));
+    writeFile ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+               "  <VALUE name=\"STATE\"><WINDOW x=\"1\"/></VALUE>\n"
+               "  <VALUE name=\"\" val=\"no name\"/>\n"
+               "  <OTHER name=\"X\" val=\"not a value\"/>\n"
+               "</PROPERTIES>\n");
     XmlPropertiesFile f (file(), savedAtOnce());
     ASSERT_TRUE (f.isValidFile());
     EXPECT_EQ (f.getValue ("STATE"), "<WINDOW x=\"1\"/>");
@@ -98,10 +102,9 @@ TEST_F (XmlPropertiesFileTest, ValuesStoredAsElementsByEarlierVersionsAreRead)
 
 TEST_F (XmlPropertiesFileTest, AFileThatIsNoPropertiesFileIsInvalidAndUntouched)
 {
-    ASSERT_TRUE (file().getParentDirectory().createDirectory());
     for (auto* text : { "<a><?b?>c", "<OTHER/>", "not xml" })
     {
-        ASSERT_TRUE (file().replaceWithText (text));
+        writeFile (text);
         {
             XmlPropertiesFile f (file(), savedAtOnce());
             EXPECT_FALSE (f.isValidFile()) << text;
