@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/CabinetNameFormat.h"
+#include "skin/Utf8Text.h"
 
 namespace
 {
@@ -129,4 +130,21 @@ TEST (CabinetNameFormat, CharactersOutsideAsciiKeepTheirCase)
 {
     EXPECT_EQ (capitalised (juce::String::fromUTF8 ("\xc3\x89T\xc3\x89 CAB")), juce::String::fromUTF8 ("\xc3\x89t\xc3\x89 Cab"));
     EXPECT_EQ (capitalised (juce::String::fromUTF8 ("caf\xc3\xa9")), juce::String::fromUTF8 ("Caf\xc3\xa9"));
+}
+
+// Bytes from the unit that are not UTF-8 (here an overlong zero) are read as
+// U+FFFD: the splitter keeps every character, and so does the rewrite.
+TEST (CabinetNameFormat, BadBytesFromTheUnitAreReplacedNotDropped)
+{
+    const char bytes[] = { 'a', '\xc0', '\x80', 'b' };
+    const auto text = decodeUtf8Text (bytes, sizeof (bytes));
+    EXPECT_EQ (text, juce::String::fromUTF8 ("a\xef\xbf\xbd\xef\xbf\xbd" "b"));
+
+    juce::StringArray words;
+    splitIntoWords (text, words);
+    EXPECT_EQ (words.joinIntoString (""), text);
+
+    auto name = text;
+    capitaliseCabName (name);
+    EXPECT_EQ (name, juce::String::fromUTF8 ("A\xef\xbf\xbd\xef\xbf\xbd" "b"));
 }
