@@ -214,7 +214,8 @@ TEST (NamModelConverter, TextsThatAreNoModelFileAreRefused)
     for (int i = 0; i < 100000; ++i)
         deep += '[';
     const std::string texts[] = { "", "not json", "[1, 2, 3]", "\"SlimmableContainer\"", "{\"architecture\": \"SlimmableContainer\"",
-                                  "{\"architecture\": \"SlimmableContainer\", \"config\": {\"submodels\": {}}}", deep };
+                                  "{\"architecture\": \"SlimmableContainer\", \"config\": {\"submodels\": {}}}", deep,
+                                  "[-[000000000000000000]", "[1e3366666666" };
     for (auto& t : texts)
     {
         const auto c = convert (t);
