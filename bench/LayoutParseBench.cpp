@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "skin/XmlText.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
@@ -72,7 +73,7 @@ void BM_ParseLayoutDocument (benchmark::State& state)
         K3EffectLayoutManager model;
         LayoutDocuments::fillNameTables (model);
 
-        auto root = juce::parseXML (text);
+        auto root = parseXmlText (text);
         juce::String failure;
         if (root == nullptr || ! LayoutDocuments::validateLayoutDocument (*root, failure))
         {
@@ -90,7 +91,7 @@ BENCHMARK (BM_ParseLayoutDocument)->Arg (17000)->Unit (benchmark::kMillisecond);
 // The model part alone, from an already parsed tree.
 void BM_BuildLayoutModel (benchmark::State& state)
 {
-    const auto root = juce::parseXML (generatedDocument (static_cast<int> (state.range (0))));
+    const auto root = parseXmlText (generatedDocument (static_cast<int> (state.range (0))));
     for (auto _ : state)
     {
         K3EffectLayoutManager model;

@@ -6,6 +6,7 @@
 #include "device/link/DeviceMessageCodec.h"
 #include "device/link/K3ComponentComm.h"
 #include "device/link/SysExRequest.h"
+#include "model/K3EffectManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,11 +14,58 @@
 
 namespace
 {
+// Effects of several block types (Global, Control, Amp, Cab ...), each with
+// definitions of every display kind, so that replies reach value scaling.
+const uint16_t knownEffects[] = { 1, 2, 37, 58, 62, 66, 70, 118 };
+const uint16_t knownParams[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 128, 1318, 1333 };
+
+void putWord (uint8_t* bytes, int at, uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        bytes[at + k] = static_cast<uint8_t> (v >> (8 * k));
+}
+
+void putFloat (uint8_t* bytes, int at, float f)
+{
+    uint32_t v = 0;
+    std::memcpy (&v, &f, sizeof (v));
+    putWord (bytes, at, v);
+}
+
+K3EffectManager& definitions()
+{
+    static K3EffectManager* manager = []
+    {
+        auto* m = new K3EffectManager();
+        const float ranges[][2] = { { 0.0f, 10.0f }, { -100.0f, 100.0f }, { 0.0f, 3.0e38f }, { -2.0e9f, 2.0e9f } };
+        int n = 0;
+        for (auto effect : knownEffects)
+            for (auto param : knownParams)
+            {
+                uint8_t payload[32] = {};
+                putWord (payload, 4, static_cast<uint32_t> ((n % 16) << 4));
+                putFloat (payload, 8, ranges[n % 4][0]);
+                putFloat (payload, 12, ranges[n % 4][1]);
+                putFloat (payload, 16, 1.0f);
+                m->parseParamDefinitionReply (effect, param, payload, sizeof (payload));
+                ++n;
+            }
+        return m;
+    }();
+    return *manager;
+}
+
 // Every callback does a little with what it is given, so that the values
 // are read.
 class Page : public K3ComponentComm
 {
 public:
+    explicit Page (uint8_t model)
+    {
+        effectManager = &definitions();
+        codec.setModel (model);
+    }
+
     size_t sink = 0;
     void parameterValueReceived (ParamValue& v) override { sink += (size_t) v.displayText.length() + (size_t) v.valueIndex; }
     void command25Received (ParamValue& v) override { sink += (size_t) v.valueIndex; }
@@ -56,6 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         d.command = knownCommands[data[1] % (sizeof (knownCommands) / sizeof (knownCommands[0]))];
         d.firstArg = readWord (data, size, 2) & 0x3FFF;
         d.secondArg = readWord (data, size, 6) & 0x3FFF;
+        if ((data[0] & 4) != 0)
+        {
+            // A parameter that has a definition.
+            d.firstArg = knownEffects[d.firstArg % (sizeof (knownEffects) / sizeof (knownEffects[0]))];
+            d.secondArg = knownParams[d.secondArg % (sizeof (knownParams) / sizeof (knownParams[0]))];
+        }
         d.value = readWord (data, size, 10);
         d.status = (data[0] & 2) != 0 ? readWord (data, size, 14) & 0x3FFF : 0u;
         const size_t payloadStart = 18;
@@ -77,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     request.setExpectedReplyCount (-1);
     request.addReply (reply);
 
-    Page page;
+    Page page ((data[0] & 8) != 0 ? 17 : 16);
     page.handleReply (&request);
     return page.sink == 0xFFFFFFFFu ? 1 : 0;
 }

@@ -4,13 +4,14 @@
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
 #include "model/LayoutValueSyntax.h"
+#include "skin/XmlText.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (size > 1 << 16)
+    if (size > 1 << 20)
         return 0;
 
     const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     (void) LayoutValueSyntax::readIntegerList (text, ", ", true);
     (void) LayoutValueSyntax::readFloatNumbers (text);
 
-    auto root = juce::parseXML (text);
+    auto root = parseXmlText (text);
     if (root == nullptr)
         return 0;
 

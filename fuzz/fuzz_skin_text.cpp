@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (size > 1 << 16)
+    if (size > 1 << 20)
         return 0;
 
     SkinManager skin;
@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
     (void) parseSkinColour (text);
     (void) parseSkinJustification (text);
-    (void) juce::Rectangle<int>::fromString (text);
-    (void) juce::Rectangle<float>::fromString (text);
+    (void) parseSkinRectangleInt (text);
+    (void) parseSkinRectangle (text);
+    (void) parseSkinDouble (text);
+    (void) parseSkinInt (text);
 
     if (auto* root = skin.getRootElement())
     {
@@ -34,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                     const auto value = widget->getAttributeValue (i);
                     (void) parseSkinColour (value);
                     (void) parseSkinJustification (value);
-                    (void) juce::Rectangle<int>::fromString (value);
+                    (void) parseSkinRectangleInt (value);
+                    (void) parseSkinFloat (value);
                 }
                 (void) skin.getImage (SkinManager::hashName (widget->getStringAttribute ("image")));
                 (void) skin.getTypeface (widget->getStringAttribute ("font"));

@@ -5,33 +5,20 @@
 #include "model/ParamUnits.h"
 #include "model/SceneAndGridNumbers.h"
 #include "skin/CabinetNameFormat.h"
+#include "skin/Utf8Text.h"
 
 #include <cstdlib>
-
-namespace
-{
-juce::String textFromBytes (const uint8_t* data, size_t size)
-{
-    auto* chars = reinterpret_cast<const char*> (data);
-
-    if (juce::CharPointer_UTF8::isValidString (chars, (int) size))
-        return juce::String::fromUTF8 (chars, (int) size);
-
-    // Not UTF-8: take each byte as one character.
-    juce::String text;
-    for (size_t i = 0; i < size; ++i)
-        if (data[i] != 0)
-            text += (juce::juce_wchar) data[i];
-    return text;
-}
-}
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     if (size > 4096)
         return 0;
 
-    const auto text = textFromBytes (data, size);
+    // Texts from the unit are decoded as the program decodes them: bad bytes
+    // become U+FFFD, never a character 0 or nothing.
+    const auto text = decodeUtf8Text (data, size);
+    if (decodeUtf8Text (text.toRawUTF8(), text.getNumBytesAsUTF8()) != text)
+        std::abort();
 
     juce::StringArray words;
     splitIntoWords (text, words);

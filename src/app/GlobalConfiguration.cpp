@@ -118,25 +118,25 @@ bool GlobalConfiguration::openPropertiesFiles()
     if (file == juce::File())
         return false;
 
-    auto opened = std::make_unique<juce::PropertiesFile> (file, options);
+    auto opened = std::make_unique<XmlPropertiesFile> (file, options);
     if (file.existsAsFile() && ! opened->isValidFile())
     {
         // Nothing was changed, so this writes nothing.
         opened.reset();
         if (! moveUnreadableFileAside (file))
             return false;
-        opened = std::make_unique<juce::PropertiesFile> (file, options);
+        opened = std::make_unique<XmlPropertiesFile> (file, options);
     }
     userFile = std::move (opened);
     return true;
 }
 
-int GlobalConfiguration::readInt (juce::PropertiesFile& file, const char* key, int defaultValue)
+int GlobalConfiguration::readInt (XmlPropertiesFile& file, const char* key, int defaultValue)
 {
     return file.getIntValue (key, defaultValue);
 }
 
-bool GlobalConfiguration::readBool (juce::PropertiesFile& file, const char* key, bool defaultValue)
+bool GlobalConfiguration::readBool (XmlPropertiesFile& file, const char* key, bool defaultValue)
 {
     return file.getBoolValue (key, defaultValue);
 }
@@ -307,7 +307,7 @@ bool GlobalConfiguration::save()
         f.setValue ("PRESETS_VERSION_MINOR", presetsVersionMinor);
 
         // Written now rather than from the file's timer, so that a failure is
-        // known to the caller. JUCE writes a temporary sibling and moves it
+        // known to the caller. The file writes a temporary sibling and moves it
         // over the old file.
         if (! f.saveIfNeeded())
         {

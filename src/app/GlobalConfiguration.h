@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "app/NameIdIndex.h"
+#include "app/XmlPropertiesFile.h"
 #include "app/SingletonHolder.h"
 
 #include <array>
@@ -133,14 +134,14 @@ protected:
     // Opens the user properties file when it is not open yet; false when no
     // file can be opened (the keys are then neither read nor written).
     bool openPropertiesFiles();
-    juce::PropertiesFile* getUserFile() const noexcept { return userFile.get(); }
+    XmlPropertiesFile* getUserFile() const noexcept { return userFile.get(); }
 
     // Notes a failure of save(); the first one of a save is kept.
     void noteSaveError (const juce::String& error);
     void clearSaveError() { lastSaveError.clear(); }
 
-    static int readInt (juce::PropertiesFile&, const char* key, int defaultValue);
-    static bool readBool (juce::PropertiesFile&, const char* key, bool defaultValue);
+    static int readInt (XmlPropertiesFile&, const char* key, int defaultValue);
+    static bool readBool (XmlPropertiesFile&, const char* key, bool defaultValue);
 
 private:
     void ensureTemplatesFolder();
@@ -148,7 +149,7 @@ private:
     bool saveColourAssignments();
 
     juce::PropertiesFile::Options options;
-    std::unique_ptr<juce::PropertiesFile> userFile;
+    std::unique_ptr<XmlPropertiesFile> userFile;
     // Set when an unreadable colour file could not be moved aside: that file
     // is then never written over. (An unreadable settings file that cannot be
     // moved aside is never opened, so it is never written over either.)

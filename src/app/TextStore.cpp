@@ -69,7 +69,7 @@ void TextStore::open()
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    file = std::make_unique<juce::PropertiesFile> (path, options);
+    file = std::make_unique<XmlPropertiesFile> (path, options);
 }
 
 const char* TextStore::findInTable (const TextStoreRecord* table, int key) noexcept

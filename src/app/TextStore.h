@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "app/SingletonHolder.h"
+#include "app/XmlPropertiesFile.h"
 #include "app/TextStoreTables.h"
 
 #include <memory>
@@ -41,7 +42,7 @@ private:
     static const char* findInTable (const TextStoreRecord* table, int key) noexcept;
 
     int language = 1;
-    std::unique_ptr<juce::PropertiesFile> file;
+    std::unique_ptr<XmlPropertiesFile> file;
     juce::PropertiesFile::Options options;
     const TextStoreRecord* keyNames = nullptr;
     const TextStoreRecord* defaultTexts = nullptr;

@@ -1,6 +1,7 @@
 #include "model/EffectLayoutManager.h"
 
 #include "model/LayoutValueSyntax.h"
+#include "skin/SkinValueParsers.h"
 
 namespace LayoutXml
 {
@@ -205,7 +206,7 @@ EffectPage* EffectLayoutManager::parsePage (int32_t blockType, const juce::XmlEl
 {
     auto page = std::make_unique<EffectPage>();
     page->name = element.getStringAttribute ("name");
-    page->pageNumber = element.hasAttribute ("pageNum") ? element.getIntAttribute ("pageNum") : runningIndex;
+    page->pageNumber = element.hasAttribute ("pageNum") ? getSkinInt (element, "pageNum") : runningIndex;
     page->typeText = element.getStringAttribute ("typeContains");
 
     const auto effect = resolveEffect (element.getStringAttribute ("effectName"));
@@ -246,7 +247,7 @@ EffectPage* EffectLayoutManager::parsePage (int32_t blockType, const juce::XmlEl
     if (auto* mixer = LayoutXml::firstChild (element, "Mixer"))
         parseArea (*mixer, page->mixerControls);
 
-    page->graphIndex = static_cast<uint8_t> (element.getIntAttribute ("graphIndex"));
+    page->graphIndex = static_cast<uint8_t> (getSkinInt (element, "graphIndex"));
     page->readVersionRange (element);
 
     const auto showLibrary = element.getStringAttribute ("show_block_library");
@@ -297,7 +298,7 @@ ControlTable* EffectLayoutManager::parseControlTable (int32_t blockType, const j
 {
     auto table = std::make_unique<ControlTable>();
 
-    const auto vSpacing = element.getIntAttribute ("vSpacing");
+    const auto vSpacing = getSkinInt (element, "vSpacing");
     const auto origin = LayoutValueSyntax::readNumbers (element.getStringAttribute ("position"), 4);
     const int32_t originX = origin[0], originY = origin[1]; // missing numbers read as 0
 
@@ -367,8 +368,8 @@ void EffectLayoutManager::parseFields (int32_t blockType, const juce::XmlElement
 
         auto* field = target.add (new EditorField());
         field->placement = readPlacement (element->getStringAttribute ("placement"));
-        field->cornerRadius = static_cast<float> (element->getDoubleAttribute ("radius"));
-        field->strokeWidth = static_cast<float> (element->getDoubleAttribute ("strokeWidth"));
+        field->cornerRadius = getSkinFloat (*element, "radius");
+        field->strokeWidth = getSkinFloat (*element, "strokeWidth");
         field->strokeColour = static_cast<uint32_t> (element->getStringAttribute ("strokeColor").getHexValue32());
 
         const auto id = resolveParam (blockType, element->getStringAttribute ("controllingParamName"));

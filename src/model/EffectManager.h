@@ -84,6 +84,10 @@ public:
     // and " (" its parameter label ")". False for an id outside 3..34.
     virtual bool getModifierText (uint16_t modifierId, const ParamLabelSource* labels, juce::String& out) const;
 
+    // [4] A yes-or-no query that each device layer answers for itself; this
+    // device's answer is no.
+    virtual bool query() const = 0;
+
     // [5] Writes the modifier records as comma-separated lines. The file is
     // replaced through a temporary sibling; true when it was written.
     virtual bool exportModifierTableCsv (const juce::File& file) const;

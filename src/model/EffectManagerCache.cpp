@@ -15,6 +15,7 @@
 
 #include "platform/UserPrompts.h"
 #include "skin/SharedUtilities.h"
+#include "skin/Utf8Text.h"
 
 #include <cstring>
 
@@ -84,7 +85,7 @@ public:
         int32_t length = 0;
         if (! readCount (length, 1))
             return false;
-        out = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), length);
+        out = decodeUtf8Text (bytes, static_cast<size_t> (length));
         bytes += length;
         remaining -= static_cast<size_t> (length);
         return true;

@@ -74,19 +74,19 @@ EditorControl* K3EffectLayoutManager::parseEditorControl (int32_t blockType, con
     if (element.hasAttribute ("offsetX"))
     {
         control->hasOffsetX = true;
-        control->offsetX = element.getIntAttribute ("offsetX");
+        control->offsetX = getSkinInt (element, "offsetX");
     }
     if (element.hasAttribute ("offsetY"))
     {
         control->hasOffsetY = true;
-        control->offsetY = element.getIntAttribute ("offsetY");
+        control->offsetY = getSkinInt (element, "offsetY");
     }
 
     if (control->kind == EditorControlKind::labelAttributed)
     {
         control->attributedLabel.text = element.getStringAttribute ("text");
-        control->attributedLabel.width = element.getIntAttribute ("width");
-        control->attributedLabel.height = element.getIntAttribute ("height");
+        control->attributedLabel.width = getSkinInt (element, "width");
+        control->attributedLabel.height = getSkinInt (element, "height");
     }
 
     if (element.hasAttribute ("positionExact"))
@@ -100,7 +100,7 @@ EditorControl* K3EffectLayoutManager::parseEditorControl (int32_t blockType, con
     control->readVersionRange (element);
 
     if (element.hasAttribute ("col"))
-        control->column = element.getIntAttribute ("col");
+        control->column = getSkinInt (element, "col");
 
     const auto controlling = resolveParam (blockType, element.getStringAttribute ("controllingParamName"));
     if (controlling >= 0)
@@ -130,17 +130,17 @@ EditorControl* K3EffectLayoutManager::parseEditorControl (int32_t blockType, con
     if (markerY >= 0)
         control->markerYParamId = static_cast<uint16_t> (markerY);
 
-    control->minDb = static_cast<float> (element.getDoubleAttribute ("min_dB"));
-    control->maxDb = static_cast<float> (element.getDoubleAttribute ("max_dB"));
+    control->minDb = getSkinFloat (element, "min_dB");
+    control->maxDb = getSkinFloat (element, "max_dB");
     control->useMarker = element.getBoolAttribute ("useMarker");
 
     const auto markerColour = element.getStringAttribute ("markerColor");
     if (markerColour.isNotEmpty())
         control->markerColour = parseSkinColour (markerColour);
 
-    control->sectionLabelColCount = element.getIntAttribute ("sectionLabel_col_count");
-    control->sectionLabelPixelCount = element.getIntAttribute ("sectionLabel_pixel_count");
-    control->separatorHeight = element.getIntAttribute ("seperator_height");
+    control->sectionLabelColCount = getSkinInt (element, "sectionLabel_col_count");
+    control->sectionLabelPixelCount = getSkinInt (element, "sectionLabel_pixel_count");
+    control->separatorHeight = getSkinInt (element, "seperator_height");
     control->disabledText = element.getStringAttribute ("disabledText");
     control->dynamicParamInfo = element.getBoolAttribute ("dynamicParamInfo");
 

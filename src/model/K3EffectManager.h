@@ -34,6 +34,8 @@ public:
     // target parameter (parameter 9) when they are known. Always true.
     bool getModifierText (uint16_t modifierId, const ParamLabelSource* labels, juce::String& out) const override;
 
+    bool query() const override { return false; }
+
     bool exportModifierTableCsv (const juce::File&) const override { return false; }
 
     // The parameter whose definition stands for the whole group: Foot

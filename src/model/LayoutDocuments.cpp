@@ -4,6 +4,8 @@
 #include "model/EffectLayoutManager.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/UserPrompts.h"
+#include "skin/SkinValueParsers.h"
+#include "skin/XmlText.h"
 
 namespace
 {
@@ -54,7 +56,7 @@ bool validateLayoutDocument (const juce::XmlElement& root, juce::String& failure
         return false;
     }
 
-    if (! root.hasAttribute ("version") || root.getIntAttribute ("version") != 1)
+    if (! root.hasAttribute ("version") || getSkinInt (root, "version") != 1)
     {
         failure = invalidApplicationVersion;
         return false;
@@ -65,14 +67,14 @@ bool validateLayoutDocument (const juce::XmlElement& root, juce::String& failure
         if (! device->getTagName().equalsIgnoreCase ("Device"))
             continue;
 
-        const auto* supported = findSupportedDevice (device->getIntAttribute ("model"));
+        const auto* supported = findSupportedDevice (getSkinInt (*device, "model"));
         if (supported == nullptr)
         {
             failure = invalidFirmwareModel;
             return false;
         }
 
-        if (device->getIntAttribute ("majorVersion") != (supported->majorVersion & ~0x40))
+        if (getSkinInt (*device, "majorVersion") != (supported->majorVersion & ~0x40))
         {
             failure = invalidFirmwareVersion;
             return false;
@@ -91,7 +93,7 @@ std::unique_ptr<juce::XmlElement> readLayoutDocument (juce::ZipFile& archive, co
     if (! EmbeddedArchives::readEntryAsText (archive, entryName, text))
         return nullptr;
 
-    auto root = juce::parseXML (text);
+    auto root = parseXmlText (text);
     if (root == nullptr)
         return nullptr;
 

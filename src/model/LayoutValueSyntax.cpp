@@ -1,4 +1,5 @@
 #include "model/LayoutValueSyntax.h"
+#include "skin/SkinValueParsers.h"
 
 #include <limits>
 
@@ -76,7 +77,7 @@ juce::Array<float> readFloatNumbers (const juce::String& text, int maxCount)
 {
     juce::Array<float> numbers;
     for (const auto& piece : numberPieces (text, maxCount))
-        numbers.add (piece.getFloatValue());
+        numbers.add (parseSkinFloat (piece));
     return numbers;
 }
 

@@ -20,60 +20,50 @@ const IdNameEntry unitNameTable[] =
 
 namespace
 {
-bool isAsciiDigit (juce::juce_wchar c) noexcept  { return c >= '0' && c <= '9'; }
-bool isAsciiLetter (juce::juce_wchar c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isBlank (juce::juce_wchar c) noexcept       { return c == ' ' || c == '\t'; }
-
-// The code of the unit whose name is exactly the token, -1 when none.
-int unitCodeOfToken (const juce::String& token)
+// Characters of a word: letters, and any character outside ASCII (a letter of
+// another script). Digits, blanks and punctuation end a word.
+bool isWordCharacter (juce::juce_wchar c) noexcept
 {
-    if (token.isEmpty())
-        return -1;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c > 127;
+}
 
-    for (auto* row = unitNameTable; row->id != -1; ++row)
-        if (row->name[0] != 0 && token == row->name)
-            return row->id;
+// The words of a text: runs of word characters, and each "%" on its own.
+juce::StringArray wordsOf (const juce::String& text)
+{
+    juce::StringArray words;
+    auto p = text.getCharPointer();
 
-    return -1;
+    while (! p.isEmpty())
+    {
+        if (*p == '%')
+        {
+            words.add ("%");
+            ++p;
+            continue;
+        }
+
+        if (! isWordCharacter (*p))
+        {
+            ++p;
+            continue;
+        }
+
+        const auto start = p;
+        while (! p.isEmpty() && isWordCharacter (*p))
+            ++p;
+        words.add (juce::String (start, p));
+    }
+    return words;
 }
 } // namespace
 
 int findUnitInText (const juce::String& text)
 {
-    const int length = text.length();
-    int i = 0;
+    const auto words = wordsOf (text);
 
-    while (i < length)
-    {
-        if (! isAsciiDigit (text[i]))
-        {
-            ++i;
-            continue;
-        }
-
-        // A number: digits, with a decimal point or comma between digits.
-        while (i < length && (isAsciiDigit (text[i])
-                              || ((text[i] == '.' || text[i] == ',') && i + 1 < length && isAsciiDigit (text[i + 1]))))
-            ++i;
-
-        int start = i;
-
-        while (start < length && isBlank (text[start]))
-            ++start;
-
-        int end = start;
-
-        if (end < length && text[end] == '%')
-            ++end;
-        else
-            while (end < length && isAsciiLetter (text[end]))
-                ++end;
-
-        const int code = unitCodeOfToken (text.substring (start, end));
-
-        if (code >= 0)
-            return code;
-    }
+    for (auto* row = unitNameTable; row->id != -1; ++row)
+        if (row->name[0] != 0 && words.contains (row->name, false))
+            return row->id;
 
     return 0;
 }

@@ -10,11 +10,12 @@
 // 8 "pF", 10 "cm", 14 "SAMPLES".
 extern const IdNameEntry unitNameTable[];
 
-// The unit of a value's display text: the code of the unit whose name equals
-// the token (a run of letters, or "%") that directly follows a number in the
-// text, blanks between them allowed; the first number followed by a unit
-// name wins. 0 when no number is followed by one.
+// The unit of a value's display text: the code of the first unit, in table
+// order, whose name equals a whole word of the text exactly (letter case
+// included). Words are runs of letters (any character outside ASCII counts
+// as a letter) and each "%"; digits, blanks and punctuation separate them,
+// so "-inf dB", "dB" and "350ms" have a unit. 0 when no word is a unit's name.
 //
-// Only a whole token counts, so "10 msec" has no unit (not seconds), "1.2 kHz"
+// Only a whole word counts, so "10 msec" has no unit (not seconds), "1.2 kHz"
 // none (not Hz) and a name such as "Octave Up" none (not cents).
 int findUnitInText (const juce::String& text);

@@ -44,18 +44,6 @@ bool isAllDigits (const juce::String& word) noexcept
     return true;
 }
 
-bool isAllLetters (const juce::String& word) noexcept
-{
-    if (word.isEmpty())
-        return false;
-
-    for (auto c : word)
-        if (! isLetter (c))
-            return false;
-
-    return true;
-}
-
 bool equalsAsciiIgnoreCase (const juce::String& word, const char* text) noexcept
 {
     auto p = word.getCharPointer();
@@ -65,6 +53,15 @@ bool equalsAsciiIgnoreCase (const juce::String& word, const char* text) noexcept
             return false;
 
     return p.isEmpty();
+}
+
+// The endings of English contractions after their apostrophe.
+bool isContractionEnding (const juce::String& word) noexcept
+{
+    for (auto* ending : { "T", "D", "M", "LL", "RE", "VE" })
+        if (equalsAsciiIgnoreCase (word, ending))
+            return true;
+    return false;
 }
 
 juce::String mapCharacters (const juce::String& word, bool titleCase)
@@ -91,15 +88,17 @@ juce::String rewriteWord (const juce::String& w, const juce::String& beforePrevi
     if (w == "W" && next == "/")
         return "w";
 
-    // After an apostrophe: an S is lower case (MARSHALL'S), and so is any
-    // word that continues a word of letters (DON'T -> Don't, I'VE -> I've).
-    // An apostrophe that opens a quotation ('N' after a blank) is left alone.
+    // After an apostrophe: an S is lower case (MARSHALL'S), and so is the
+    // ending of a contraction that continues a word of letters (DON'T ->
+    // Don't, I'VE -> I've, WE'LL -> We'll). Any other word after an apostrophe
+    // (L'AMOUR -> L'Amour) and an apostrophe that opens a quotation ('N' after
+    // a blank) take the rules below.
     if (previous == "'")
     {
         if (equalsAsciiIgnoreCase (w, "S"))
             return "s";
 
-        if (isAllLetters (w) && beforePrevious.isNotEmpty() && isLetter (beforePrevious.getLastCharacter()))
+        if (isContractionEnding (w) && beforePrevious.isNotEmpty() && isLetter (beforePrevious.getLastCharacter()))
             return mapCharacters (w, false);
     }
 

@@ -1,4 +1,6 @@
 #include "skin/SkinManager.h"
+#include "skin/SkinValueParsers.h"
+#include "skin/XmlText.h"
 
 #include <cstring>
 
@@ -40,17 +42,13 @@ juce::Result SkinManager::loadFromXmlText (const void* text, int length, double 
     requiredEngineVersion = requiredVersion;
     root.reset();
 
-    juce::String xmlText;
+    std::unique_ptr<juce::XmlElement> parsed;
     if (text != nullptr && length != 0)
     {
         const auto* bytes = static_cast<const char*> (text);
-        const auto size = length < 0 ? static_cast<int> (std::strlen (bytes)) : length;
-        xmlText = juce::String::createStringFromData (bytes, size);
+        const auto size = length < 0 ? std::strlen (bytes) : static_cast<size_t> (length);
+        parsed = parseXmlData (bytes, size);
     }
-
-    std::unique_ptr<juce::XmlElement> parsed;
-    if (xmlText.isNotEmpty())
-        parsed = juce::XmlDocument::parse (xmlText);
 
     const auto result = adoptRoot (std::move (parsed));
     loaded = result.wasOk();
@@ -68,7 +66,7 @@ juce::Result SkinManager::adoptRoot (std::unique_ptr<juce::XmlElement> newRoot)
     }
 
     archiveName = root->getStringAttribute ("skin");
-    foundEngineVersion = root->getDoubleAttribute ("skinEngineVersion", 0.0);
+    foundEngineVersion = getSkinDouble (*root, "skinEngineVersion", 0.0);
 
     // An exact comparison: a NaN never matches.
     if (! (foundEngineVersion == requiredEngineVersion))
@@ -156,11 +154,25 @@ void SkinManager::addDrawable (const juce::String& name, juce::InputStream* stre
     juce::MemoryBlock data;
     stream->readIntoMemoryBlock (data);
 
-    // A name whose content does not parse still takes its place, so that the
-    // two arrays stay parallel.
+    // The document goes through the program's XML reader; JUCE builds the
+    // drawable from the tree. A name whose content does not parse still takes
+    // its place, so that the two arrays stay parallel.
+    std::unique_ptr<juce::Drawable> drawable;
+    const auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+    if (image.isValid())
+    {
+        auto picture = std::make_unique<juce::DrawableImage>();
+        picture->setImage (image);
+        drawable = std::move (picture);
+    }
+    else if (auto svg = parseXmlData (data.getData(), data.getSize()))
+    {
+        if (svg->hasTagNameIgnoringNamespace ("svg"))
+            drawable = juce::Drawable::createFromSVG (*svg);
+    }
+
     drawableNames.add (name);
-    drawables.add (data.getSize() > 0 ? juce::Drawable::createFromImageData (data.getData(), data.getSize()).release()
-                                      : nullptr);
+    drawables.add (drawable.release());
 }
 
 void SkinManager::addTypeface (const juce::String& name, juce::InputStream* stream, bool isCustom)
@@ -195,7 +207,7 @@ juce::String SkinManager::getDocumentTitle()
 
 juce::Result SkinManager::loadDocument (const juce::File& file)
 {
-    const auto result = adoptRoot (juce::parseXML (file));
+    const auto result = adoptRoot (parseXmlFile (file));
     if (result.failed())
         return result;
 

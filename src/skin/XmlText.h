@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <cstddef>
 #include <memory>
 
 // The one reader of XML text from outside the program (the skin and layout
@@ -8,7 +9,22 @@
 // It builds the juce::XmlElement tree the rest of the code works on; no other
 // code parses XML text itself.
 //
-// Both answer nullptr when the text is not well-formed XML or has no root
-// element.
+// The tree holds what juce::XmlElement can hold: the first element of the
+// document with its attributes (the first of two equal names counts), child
+// elements and text. Text that is only white space is left out, CDATA
+// sections become text, entities and character references are resolved;
+// comments, processing instructions, the declaration and the document type
+// are skipped. Text that is not well-formed UTF-8 is read with U+FFFD in
+// place of the bad bytes.
+//
+// All three answer nullptr when the text is not well-formed XML, has no root
+// element, has a name that juce::XmlElement cannot hold, or nests elements
+// more than maxXmlDepth deep.
+constexpr int maxXmlDepth = 256;
+
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
+
+// The bytes of an XML document. Its encoding comes from a byte order mark or
+// the declaration (UTF-8, UTF-16, UTF-32, Latin-1); UTF-8 without either.
+std::unique_ptr<juce::XmlElement> parseXmlData (const void* data, size_t size);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "skin/XmlText.h"
 #include "app/GlobalConfiguration.h"
 #include "irnam/ir/IrDataCipher.h"
 #include "platform/UserPrompts.h"
@@ -125,7 +126,7 @@ protected:
     juce::StringPairArray readSettings() const
     {
         juce::StringPairArray result;
-        auto root = juce::parseXML (settingsFile());
+        auto root = parseXmlFile (settingsFile());
         if (root == nullptr)
             return result;
         EXPECT_TRUE (root->hasTagName ("PROPERTIES"));

@@ -66,21 +66,6 @@ void expectSameLayout (const PkLayoutData& a, const PkLayoutData& b)
 }
 }
 
-TEST (PkLayoutData, DefaultsHoldNoDataAndNoOverride)
-{
-    PkLayoutData layout;
-    EXPECT_FALSE (layout.valid);
-    EXPECT_TRUE (layout.name.isEmpty());
-    for (const auto& sw : layout.switches)
-    {
-        EXPECT_EQ (sw.perPresetOverride, -1);
-        EXPECT_FALSE (sw.tap.valid);
-        EXPECT_FALSE (sw.hold.valid);
-        EXPECT_EQ (sw.tap.params[5], 0);
-        EXPECT_EQ (sw.hold.views[3], 0);
-    }
-}
-
 TEST (PkLayoutData, CopiesAreIndependentOfTheirSource)
 {
     const auto original = makeLayout ("Rhythm", 3);
@@ -145,6 +130,8 @@ TEST (PkLayoutData, SwapContentsTakesOverATemporaryAndHandsBackTheFormerTexts)
     }
 }
 
+// A record as made holds no data and no override; swapping it in carries
+// those defaults over.
 TEST (PkLayoutData, SwapContentsCopiesFlagsAndOverridesEvenWhenTheyAreDefaults)
 {
     auto target = makeLayout ("Full", 5);

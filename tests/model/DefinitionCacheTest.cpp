@@ -402,3 +402,35 @@ TEST_F (DefinitionCacheTest, TheApplicationsManagerUsesTheDefinitionsFolderSetti
     ASSERT_TRUE (manager->loadDefinitionCache (juce::File (settings->effectDefsDir), model, 32, 2));
     EXPECT_NE (manager->findParamDefinition (amp1, 7), nullptr);
 }
+
+// A value string whose bytes are not UTF-8 (a three-byte sequence cut short)
+// is read with U+FFFD in place of the bad bytes; from then on a save and a
+// load give the same bytes, so nothing shrinks from run to run.
+TEST (DefinitionCacheText, BadUtf8IsReplacedAndThenKeptByteForByte)
+{
+    juce::MemoryBlock original;
+    ASSERT_TRUE (juce::File (TARQON_SOURCE_DIR).getChildFile ("fuzz/corpus/fuzz_definition_cache/defcache_invalid_utf8.bin")
+                     .loadFileAsData (original));
+
+    K3EffectManager first;
+    ASSERT_TRUE (first.readDefinitionCache (original.getData(), original.getSize()));
+    juce::MemoryOutputStream firstOut;
+    first.writeDefinitionCache (firstOut);
+
+    bool sawReplacement = false;
+    for (auto type : first.getBlockTypes())
+        for (auto& definition : first.getDefinitionsOfType (type))
+            for (int i = 0; i < definition->getValueStringCount(); ++i)
+            {
+                juce::String text;
+                ASSERT_TRUE (definition->getValueString (i, text));
+                sawReplacement = sawReplacement || text.containsChar (0xFFFD);
+            }
+    EXPECT_TRUE (sawReplacement);
+
+    K3EffectManager second;
+    ASSERT_TRUE (second.readDefinitionCache (firstOut.getData(), firstOut.getDataSize()));
+    juce::MemoryOutputStream secondOut;
+    second.writeDefinitionCache (secondOut);
+    EXPECT_EQ (secondOut.getMemoryBlock(), firstOut.getMemoryBlock());
+}

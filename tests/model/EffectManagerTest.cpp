@@ -57,6 +57,7 @@ std::vector<uint8_t> makeReply (int size, const ReplyFields& f = {})
 struct GenericManager : public EffectManager
 {
     bool parseParamDefinitionReply (uint16_t, uint16_t, const uint8_t*, int) override { return false; }
+    bool query() const override { return true; }
 };
 
 ParamValue valueOf (uint16_t effectId, uint16_t paramId, int32_t valueIndex, const juce::String& text = {})
@@ -477,4 +478,17 @@ TEST_F (ModifierTableTest, GenericExportWritesEveryEntryAndTheDeviceWritesNothin
     const auto other = root().getChildFile ("tables/device.csv");
     EXPECT_FALSE (device.exportModifierTableCsv (other));
     EXPECT_FALSE (other.exists());
+}
+
+// The query is each device layer's own; this device answers no, through the
+// generic class as callers hold it.
+TEST (EffectManagerQuery, TheDeviceAnswersNo)
+{
+    K3EffectManager device;
+    const EffectManager& asGeneric = device;
+    EXPECT_FALSE (asGeneric.query());
+
+    GenericManager other;
+    const EffectManager& otherAsGeneric = other;
+    EXPECT_TRUE (otherAsGeneric.query());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "skin/XmlText.h"
 #include "LayoutTestSupport.h"
 #include "model/EditorControlKinds.h"
 #include "model/EffectIdentifiers.h"
@@ -96,7 +97,7 @@ void walkDocuments (const Entries& entries, const std::function<void (const juce
 {
     for (const auto& [name, text] : entries)
     {
-        auto root = juce::parseXML (text);
+        auto root = parseXmlText (text);
         ASSERT_NE (root, nullptr) << name;
         auto* layouts = root->getChildByName ("EffectLayouts");
         ASSERT_NE (layouts, nullptr) << name;
@@ -148,7 +149,7 @@ TEST (LayoutDocuments, ValidationChecksNameVersionAndDevices)
     };
     for (const auto& c : cases)
     {
-        auto root = juce::parseXML (c.root);
+        auto root = parseXmlText (c.root);
         ASSERT_NE (root, nullptr);
         juce::String failure;
         EXPECT_EQ (LayoutDocuments::validateLayoutDocument (*root, failure), c.failure == nullptr) << c.root;
@@ -334,7 +335,7 @@ TEST (LayoutDocuments, TheSimulatedUnitKnowsEveryParameterOfTheRichPages)
 
     for (const auto& [name, text] : shipped)
     {
-        auto root = juce::parseXML (text);
+        auto root = parseXmlText (text);
         ASSERT_NE (root, nullptr);
         for (auto* controls : root->getChildByName ("EffectLayouts")->getChildIterator())
         {

@@ -165,3 +165,12 @@ TEST (EffectLayout, VariantForValueTakesAHolderThenADefaultThenTheFirst)
     EXPECT_EQ (excluded.findVariantForValue (0, 20, 0), nullptr);
     EXPECT_EQ (excluded.findVariantForValueAnyVersion (0)->getName(), "Old");
 }
+
+// Fractional numbers of placements are read with range checks: an exponent
+// too large for any number reads as 0 rather than overflow.
+TEST (LayoutValueSyntax, FloatNumbersWithRangeChecks)
+{
+    EXPECT_EQ (LayoutValueSyntax::readFloatNumbers ("12.5, -3;1e2 x"), juce::Array<float> ({ 12.5f, -3.0f, 100.0f, 0.0f }));
+    EXPECT_EQ (LayoutValueSyntax::readFloatNumbers ("1e9999999999,1e39,.5"), juce::Array<float> ({ 0.0f, 0.0f, 0.5f }));
+    EXPECT_EQ (LayoutValueSyntax::readFloatNumbers ("1,2,3,4,5"), juce::Array<float> ({ 1.0f, 2.0f, 3.0f, 4.0f }));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/XmlText.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
 
@@ -36,7 +37,7 @@ inline juce::String pageDocument (const juce::String& typeName, const juce::Stri
 
 inline bool parseInto (EffectLayoutManager& model, const juce::String& text)
 {
-    auto root = juce::parseXML (text);
+    auto root = parseXmlText (text);
     if (root == nullptr)
         return false;
     model.parseLayoutXml (*root);

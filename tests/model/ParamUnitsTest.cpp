@@ -37,7 +37,11 @@ TEST (ParamUnits, UnitOfADisplayText)
         { "470 pF", 8 },
         { "10 cm", 10 },
         { "128 SAMPLES", 14 },
-        { "Delay 1: 350 ms", 4 },   // the first number is not followed by a unit
+        { "Delay 1: 350 ms", 4 },
+        { "-inf dB", 1 },           // no number before the unit
+        { "dB", 1 },
+        { "Gain (dB)", 1 },
+        { "350 ms / 2 sec", 3 },    // two units: the first in table order
         { "1/4 sec", 3 },
         { "1,5 sec", 3 },
         { "Off", 0 },
@@ -59,4 +63,7 @@ TEST (ParamUnits, UnitNamesInsideWordsAreNotUnits)
     EXPECT_EQ (findUnitInText ("2 Octaves Up"), 0);
     EXPECT_EQ (findUnitInText ("Harmony, 3rd"), 0);
     EXPECT_EQ (findUnitInText ("Scale: Hzzz"), 0);
+    EXPECT_EQ (findUnitInText ("Mode: dBm"), 0);
+    // A letter outside ASCII belongs to the word.
+    EXPECT_EQ (findUnitInText (juce::String::fromUTF8 ("10 \xc3\xa9" "dB")), 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/CabinetNameFormat.h"
+#include "skin/Utf8Text.h"
 
 namespace
 {
@@ -95,18 +96,30 @@ TEST (CabinetNameFormat, Rewrites)
         EXPECT_EQ (capitalised (c.first), c.second) << c.first;
 }
 
-// Letters that continue a word after an apostrophe stay lower case: a
-// contraction is one word, not two.
-TEST (CabinetNameFormat, ContractionsKeepLowerCaseAfterTheApostrophe)
+// After an apostrophe only the ending of a contraction is lower case ('s,
+// 't, 'd, 'm, 'll, 're, 've); any other word is capitalised as a word of its
+// own, and so is a word after an apostrophe that opens a quotation.
+TEST (CabinetNameFormat, OnlyContractionEndingsAreLowerCaseAfterAnApostrophe)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "DON'T", "Don't" },
+        { "PLAYER'S", "Player's" },
         { "I'VE GOT", "I've Got" },
         { "WE'RE", "We're" },
-        { "O'NEILL 2X12", "O'neill 2x12" },
+        { "WE'LL", "We'll" },
+        { "I'M", "I'm" },
+        { "SHE'D", "She'd" },
+        { "don't", "Don't" },
+        { "L'AMOUR", "L'Amour" },
+        { "O'NEILL 2X12", "O'Neill 2x12" },
+        { "D'ANGELO'S", "D'Angelo's" },
+        { "ROCK'N'ROLL", "Rock'N'Roll" },
         { "60'S", "60's" },
         { "'S", "'s" },
+        { "'T", "'T" },
         { "'QUOTED'", "'Quoted'" },
+        { "ROCK 'N' ROLL", "Rock 'N' Roll" },
+        { "JOHN'S 'LL", "John's 'Ll" },
     };
 
     for (auto& c : cases)
@@ -117,4 +130,21 @@ TEST (CabinetNameFormat, CharactersOutsideAsciiKeepTheirCase)
 {
     EXPECT_EQ (capitalised (juce::String::fromUTF8 ("\xc3\x89T\xc3\x89 CAB")), juce::String::fromUTF8 ("\xc3\x89t\xc3\x89 Cab"));
     EXPECT_EQ (capitalised (juce::String::fromUTF8 ("caf\xc3\xa9")), juce::String::fromUTF8 ("Caf\xc3\xa9"));
+}
+
+// Bytes from the unit that are not UTF-8 (here an overlong zero) are read as
+// U+FFFD: the splitter keeps every character, and so does the rewrite.
+TEST (CabinetNameFormat, BadBytesFromTheUnitAreReplacedNotDropped)
+{
+    const char bytes[] = { 'a', '\xc0', '\x80', 'b' };
+    const auto text = decodeUtf8Text (bytes, sizeof (bytes));
+    EXPECT_EQ (text, juce::String::fromUTF8 ("a\xef\xbf\xbd\xef\xbf\xbd" "b"));
+
+    juce::StringArray words;
+    splitIntoWords (text, words);
+    EXPECT_EQ (words.joinIntoString (""), text);
+
+    auto name = text;
+    capitaliseCabName (name);
+    EXPECT_EQ (name, juce::String::fromUTF8 ("A\xef\xbf\xbd\xef\xbf\xbd" "b"));
 }

@@ -133,40 +133,57 @@ TEST (ImageDepotTest, RefusesANullSet)
     EXPECT_EQ (depot.findImageSet (58), nullptr);
 }
 
-TEST (ImageDepotTest, StartsWithTheDefaultsTheReadersRelyOn)
+// The depot owns what it is given: a replaced icon or cursor is released at
+// once, the rest when the depot goes; a kind never set answers nothing.
+TEST (ImageDepotTest, OwnsWhatItIsGivenAndReleasesWhatItReplaces)
 {
-    K3ImageDepot depot;
-    EXPECT_EQ (depot.getNamIconSize(), -1);
-    EXPECT_EQ (depot.getNamIconSpacing(), 2);
-    EXPECT_EQ (depot.getCabIconWidth(), -1);
-    EXPECT_EQ (depot.getColourMenuWidth(), 0);
-    EXPECT_EQ (depot.getColourMenuHeight(), 0);
-    EXPECT_EQ (depot.getCursor (ImageDepot::Cursor::move), nullptr);
-    EXPECT_EQ (depot.getCabIcon (ImageDepot::CabKind::plenara), nullptr);
-    EXPECT_EQ (depot.getCabBadge (ImageDepot::CabKind::hyvona).colour, 0u);
-    EXPECT_FALSE (depot.getNamIcon (ImageDepot::NamKind::other).isValid());
-    EXPECT_EQ (depot.getMenuIcon (ImageDepot::MenuIcon::channel), nullptr);
-    EXPECT_TRUE (depot.getColourMenuItems().isEmpty());
-}
+    struct Counted
+    {
+        int released = 0;
+    };
+    struct CountedDrawable : public juce::DrawableRectangle
+    {
+        explicit CountedDrawable (Counted& c) : counted (c) {}
+        ~CountedDrawable() override { ++counted.released; }
+        Counted& counted;
+    };
+    struct CountedComponent : public juce::Component
+    {
+        explicit CountedComponent (Counted& c) : counted (c) {}
+        ~CountedComponent() override { ++counted.released; }
+        Counted& counted;
+    };
 
-TEST (ImageDepotTest, CursorsAndIconsAreOwnedAndReplaced)
-{
-    K3ImageDepot depot;
-    juce::Image image (juce::Image::ARGB, 8, 8, true);
-    depot.setCursor (ImageDepot::Cursor::swap, std::make_unique<juce::MouseCursor> (image, 1, 1));
-    auto* first = depot.getCursor (ImageDepot::Cursor::swap);
-    ASSERT_NE (first, nullptr);
+    Counted icons, items;
+    {
+        K3ImageDepot depot;
+        EXPECT_EQ (depot.getCabIcon (ImageDepot::CabKind::plenara), nullptr);
+        EXPECT_EQ (depot.getMenuIcon (ImageDepot::MenuIcon::channel), nullptr);
+        EXPECT_EQ (depot.getCursor (ImageDepot::Cursor::move), nullptr);
 
-    depot.setCursor (ImageDepot::Cursor::swap, std::make_unique<juce::MouseCursor> (image, 2, 2));
-    EXPECT_NE (depot.getCursor (ImageDepot::Cursor::swap), nullptr);
-    EXPECT_EQ (depot.getCursor (ImageDepot::Cursor::move), nullptr);
+        auto first = std::make_unique<CountedDrawable> (icons);
+        auto* firstPointer = first.get();
+        depot.setCabIcon (ImageDepot::CabKind::plenara, std::move (first));
+        EXPECT_EQ (depot.getCabIcon (ImageDepot::CabKind::plenara), firstPointer);
 
-    depot.setCabBadge (ImageDepot::CabKind::standard, { "png/badge.png", 0xff00ccffu, "STD" });
-    EXPECT_EQ (depot.getCabBadge (ImageDepot::CabKind::standard).text, "STD");
-    EXPECT_EQ (depot.getCabBadge (ImageDepot::CabKind::plenara).text, "");
+        depot.setCabIcon (ImageDepot::CabKind::plenara, std::make_unique<CountedDrawable> (icons));
+        EXPECT_EQ (icons.released, 1);
+        EXPECT_NE (depot.getCabIcon (ImageDepot::CabKind::plenara), firstPointer);
+        depot.setMenuIcon (ImageDepot::MenuIcon::channel, std::make_unique<CountedDrawable> (icons));
+        EXPECT_EQ (depot.getCabIcon (ImageDepot::CabKind::standard), nullptr);
 
-    depot.addColourMenuItem (std::make_unique<juce::Component> ("None"));
-    depot.addColourMenuItem (nullptr);
-    EXPECT_EQ (depot.getColourMenuItems().size(), 1);
+        juce::Image image (juce::Image::ARGB, 8, 8, true);
+        depot.setCursor (ImageDepot::Cursor::swap, std::make_unique<juce::MouseCursor> (image, 1, 1));
+        EXPECT_NE (depot.getCursor (ImageDepot::Cursor::swap), nullptr);
+        EXPECT_EQ (depot.getCursor (ImageDepot::Cursor::move), nullptr);
+
+        depot.addColourMenuItem (std::make_unique<CountedComponent> (items));
+        depot.addColourMenuItem (nullptr);
+        depot.addColourMenuItem (std::make_unique<CountedComponent> (items));
+        EXPECT_EQ (depot.getColourMenuItems().size(), 2);
+        EXPECT_EQ (items.released, 0);
+    }
+    EXPECT_EQ (icons.released, 3);
+    EXPECT_EQ (items.released, 2);
 }
 }

@@ -122,7 +122,7 @@ TEST_F (ShippedSkinTest, DragCursorsNameImagesOfTheArchive)
         const auto image = skin.getImage (SkinManager::hashName (cursor->getStringAttribute ("image")));
         ASSERT_TRUE (archiveHas (cursor->getStringAttribute ("image")));
         EXPECT_EQ (image.getWidth(), 32);
-        EXPECT_TRUE (image.getBounds().contains (cursor->getIntAttribute ("hotSpotX"), cursor->getIntAttribute ("hotSpotY")));
+        EXPECT_TRUE (image.getBounds().contains (getSkinInt (*cursor, "hotSpotX"), getSkinInt (*cursor, "hotSpotY")));
     }
     EXPECT_EQ (names, juce::StringArray ({ "Move", "Copy", "Swap", "NotAllowed" }));
 }

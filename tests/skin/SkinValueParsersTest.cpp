@@ -1,4 +1,5 @@
 #include "skin/SkinValueParsers.h"
+#include "skin/XmlText.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -101,8 +102,9 @@ TEST (SkinJustificationTest, NumbersBeyondThirtyTwoBitsWrapInsteadOfFailing)
     EXPECT_EQ (parseSkinJustification ("-4294967297"), -1);
 }
 
-// The rectangle syntax is the framework's; the skin data depends on its exact
-// behaviour, so it is pinned here.
+// The rectangle syntax: up to four numbers split at commas, semicolons and
+// white space, where two separators in a row leave an empty field (read as
+// 0). The skin data depends on this exact behaviour, so it is pinned here.
 struct RectangleCase
 {
     const char* text;
@@ -115,7 +117,7 @@ class SkinRectangleTest : public ::testing::TestWithParam<RectangleCase> {};
 
 TEST_P (SkinRectangleTest, IntegerReaderFollowsTheSkinSyntax)
 {
-    const auto r = juce::Rectangle<int>::fromString (GetParam().text);
+    const auto r = parseSkinRectangleInt (GetParam().text);
     EXPECT_EQ (r, juce::Rectangle<int> (GetParam().x, GetParam().y, GetParam().w, GetParam().h))
         << "text: \"" << GetParam().text << "\"";
 }
@@ -129,23 +131,63 @@ INSTANTIATE_TEST_SUITE_P (Table, SkinRectangleTest, ::testing::Values (
     RectangleCase { "1 2 3 4 5", 1, 2, 3, 4 },
     RectangleCase { "12.7,3.5,4,5", 12, 3, 4, 5 },
     RectangleCase { "", 0, 0, 0, 0 },
-    RectangleCase { "a,b,c,d", 0, 0, 0, 0 }));
+    RectangleCase { "a,b,c,d", 0, 0, 0, 0 },
+    RectangleCase { "1e9999999999,99999999999,-99999999999,4", 0, 2147483647, -2147483647 - 1, 4 }));
 
 TEST (SkinRectangleTest, RealReaderKeepsFractions)
 {
-    EXPECT_EQ (juce::Rectangle<float>::fromString ("3.5,3.5,18,18"), juce::Rectangle<float> (3.5f, 3.5f, 18.0f, 18.0f));
-    EXPECT_EQ (juce::Rectangle<int>::fromString ("3.5,3.5,18,18"), juce::Rectangle<int> (3, 3, 18, 18));
+    EXPECT_EQ (parseSkinRectangle ("3.5,3.5,18,18"), juce::Rectangle<float> (3.5f, 3.5f, 18.0f, 18.0f));
+    EXPECT_EQ (parseSkinRectangleInt ("3.5,3.5,18,18"), juce::Rectangle<int> (3, 3, 18, 18));
+    EXPECT_EQ (parseSkinRectangle ("1e39,-1e39,nan,2e-1"), juce::Rectangle<float> (0.0f, 0.0f, 0.0f, 0.2f));
 }
 
-TEST (SkinAttributeTest, PlainAttributesFollowTheFrameworkRules)
+// The number readers: the number at the start of the text, the fallback
+// where there is none or it does not fit.
+TEST (SkinNumberTest, LeadingNumbersWithRangeChecks)
 {
-    auto element = juce::parseXML ("<W i=\"3.5\" d=\"3.5\" t1=\"true\" t2=\"Yes\" t3=\" 1\" f1=\"false\" f2=\"no\" f3=\"0\" f4=\"\" n=\"abc\"/>");
+    struct Case { const char* text; double asDouble; float asFloat; int asInt; };
+    const Case cases[] = {
+        { "3.5", 3.5, 3.5f, 3 },
+        { "  -3.5dB", -3.5, -3.5f, -3 },
+        { "+4", 4.0, 4.0f, 4 },
+        { ".5", 0.5, 0.5f, 0 },
+        { "-.25", -0.25, -0.25f, 0 },
+        { "1e3", 1000.0, 1000.0f, 1000 },
+        { "2.5E+0000000000000000001", 25.0, 25.0f, 25 },
+        { "1e9999999999", 7.0, 7.0f, 7 },     // exponent beyond any range: the fallback
+        { "1e-9999999999", 7.0, 7.0f, 7 },
+        { "1e39", 1e39, 7.0f, 2147483647 },  // beyond float range, clamped to int
+        { "-1e300", -1e300, 7.0f, -2147483647 - 1 },
+        { "99999999999999999999999999", 1e26, 1e26f, 2147483647 },
+        { "inf", 7.0, 7.0f, 7 },
+        { "-nan", 7.0, 7.0f, 7 },
+        { "abc", 7.0, 7.0f, 7 },
+        { "", 7.0, 7.0f, 7 },
+        { "-", 7.0, 7.0f, 7 },
+        { "0x10", 0.0, 0.0f, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        EXPECT_EQ (parseSkinDouble (c.text, 7.0), c.asDouble) << c.text;
+        EXPECT_EQ (parseSkinFloat (c.text, 7.0f), c.asFloat) << c.text;
+        EXPECT_EQ (parseSkinInt (c.text, 7), c.asInt) << c.text;
+    }
+}
+
+TEST (SkinAttributeTest, AttributeReadersUseTheNumberReaders)
+{
+    auto element = parseXmlText ("<W i=\"3.5\" d=\"3.5\" big=\"1e9999999999\" t1=\"true\" t2=\"Yes\" t3=\" 1\" "
+                                 "f1=\"false\" f2=\"no\" f3=\"0\" f4=\"\" n=\"abc\"/>");
     ASSERT_NE (element, nullptr);
 
-    EXPECT_EQ (element->getIntAttribute ("i", 7), 3);
-    EXPECT_DOUBLE_EQ (element->getDoubleAttribute ("d", 7.0), 3.5);
-    EXPECT_EQ (element->getIntAttribute ("absent", 7), 7);
-    EXPECT_DOUBLE_EQ (element->getDoubleAttribute ("n", 7.0), 0.0);
+    EXPECT_EQ (getSkinInt (*element, "i", 7), 3);
+    EXPECT_DOUBLE_EQ (getSkinDouble (*element, "d", 7.0), 3.5);
+    EXPECT_FLOAT_EQ (getSkinFloat (*element, "d", 7.0f), 3.5f);
+    EXPECT_EQ (getSkinInt (*element, "absent", 7), 7);
+    EXPECT_DOUBLE_EQ (getSkinDouble (*element, "n", 7.0), 7.0);
+    EXPECT_DOUBLE_EQ (getSkinDouble (*element, "big", 7.0), 7.0);
+    EXPECT_EQ (getSkinInt (*element, "big", 7), 7);
 
     for (auto name : { "t1", "t2", "t3" })
         EXPECT_TRUE (element->getBoolAttribute (name, false)) << name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TarqonEditApplication.h"
+#include "device/link/SysExMessage.h"
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     void destroy();
 
 private:
+    // Identification sets the process-wide model byte; it is put back when
+    // the application (and with it the transport thread) has gone.
+    ScopedCurrentModelByte modelByte { getCurrentModelByte() };
     std::unique_ptr<TarqonEditApplication> app;
 };
 }

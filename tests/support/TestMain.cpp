@@ -3,14 +3,41 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "device/link/SysExMessage.h"
+
+#include <iostream>
+
 namespace
 {
 juce::JUCEApplicationBase* createNoApplication() { return nullptr; }
+
+// The current model byte is one value for the whole process. Tests that
+// change it (identification, port scans, converters) restore it with
+// ScopedCurrentModelByte; should one not, the byte is put back here and the
+// test is named, so that no test depends on the order the tests run in.
+class ModelByteGuard : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart (const ::testing::TestInfo&) override { atStart = getCurrentModelByte(); }
+
+    void OnTestEnd (const ::testing::TestInfo& test) override
+    {
+        if (getCurrentModelByte() == atStart)
+            return;
+        std::cerr << "note: " << test.test_suite_name() << "." << test.name() << " left the current model byte at "
+                  << (int) getCurrentModelByte() << "; it was " << (int) atStart << std::endl;
+        setCurrentModelByte (atStart);
+    }
+
+private:
+    uint8_t atStart = 0;
+};
 }
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new ModelByteGuard());
 
     // JUCE installs its X error handlers (which log and go on, instead of the
     // default handler that ends the process) only in a standalone program.

@@ -94,8 +94,9 @@ public:
     void setConnectionList (const juce::Array<uint64_t>& list);
     void setPresetUpdateArgs (const juce::Array<int32_t>& presets, int32_t channel, const ParamAddress& parameter);
     // The block library that the library load reads into (null: the load
-    // does nothing), and the 8192-byte image of the slot upload.
+    // fails, having loaded nothing), and the 8192-byte image of the slot upload.
     void setBlockLibraryLoader (BlockLibraryLoader* loader);
+    bool hasBlockLibraryLoader() const noexcept { return libraryLoader != nullptr; }
     void setTransferData (const juce::MemoryBlock& data);
     // The names read by the preset-name job.
     void getPresetNames (juce::StringArray& out) const;

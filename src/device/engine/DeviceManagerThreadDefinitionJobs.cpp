@@ -332,8 +332,12 @@ void DeviceManagerThread::jobUploadTransferData()
 // 12
 void DeviceManagerThread::jobLoadBlockLibrary()
 {
+    // Without a library nothing is loaded: the job fails rather than pass as done.
     if (libraryLoader == nullptr)
+    {
+        markFailed();
         return;
+    }
 
     libraryLoader->deleteAllBlocks();
     libraryLoader->setEntryCounter (1);

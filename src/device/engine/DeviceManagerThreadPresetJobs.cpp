@@ -79,14 +79,6 @@ bool inMask (int mask, int scene) noexcept
 {
     return (mask & (1 << scene)) != 0;
 }
-
-juce::String namRecordName (const NamModelInfo& info)
-{
-    size_t length = 0;
-    while (length < (size_t) nameBytes && info.name[length] != 0)
-        ++length;
-    return juce::String (juce::CharPointer_UTF8 (info.name), length);
-}
 }
 
 //==============================================================================
@@ -562,7 +554,7 @@ void DeviceManagerThread::jobReadNamModels()
     auto add = [this] (const NamModelInfo& record) {
         namModels.add (record);
         if (effectManager != nullptr)
-            effectManager->addParamValueString (namPlayer1, namNamesParam, namRecordName (record));
+            effectManager->addParamValueString (namPlayer1, namNamesParam, getNamModelName (record));
     };
 
     for (int slot = 0; slot < count; ++slot)

@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
+#include "skin/SkinValueParsers.h"
 
 #include <limits>
 
@@ -18,7 +19,8 @@ bool readPresetNumber (const juce::String& piece, int32_t& out)
     if (digits.isEmpty() || digits.length() > 10 || ! digits.containsOnly ("0123456789"))
         return false;
 
-    const auto value = text.getLargeIntValue();
+    // At most ten digits: the number is exact as a double.
+    const auto value = parseSkinDouble (text);
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return false;
 

@@ -1,4 +1,5 @@
 #include "device/engine/NamDevice.h"
+#include "skin/Utf8Text.h"
 
 #include <cstring>
 
@@ -11,4 +12,13 @@ NamModelInfo makeEmptyNamModelInfo() noexcept
     info.inputLevelDbu = NamModelRecord::notGiven();
     info.outputLevelDbu = NamModelRecord::notGiven();
     return info;
+}
+
+juce::String getNamModelName (const NamModelInfo& info)
+{
+    constexpr size_t nameBytes = sizeof (info.name) < 32 ? sizeof (info.name) : 32;
+    size_t length = 0;
+    while (length < nameBytes && info.name[length] != 0)
+        ++length;
+    return decodeUtf8Text (info.name, length);
 }

@@ -11,6 +11,10 @@ using NamModelInfo = QVL_NAM::NAM_METADATA;
 // The empty record: 256 zero bytes followed by four NaN numbers.
 NamModelInfo makeEmptyNamModelInfo() noexcept;
 
+// The model name at the start of a record as the unit sent it: up to its
+// first 0 byte, at most 32 bytes, decoded as UTF-8 with bad bytes replaced.
+juce::String getNamModelName (const NamModelInfo& info);
+
 namespace QVL_NAM
 {
 // What the NAM code of the editor (installer, chooser, the NAM Player page)

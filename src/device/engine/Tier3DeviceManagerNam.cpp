@@ -21,17 +21,6 @@ constexpr int scratchSlot = 0;
 constexpr uint16_t globalBlock = 1;
 constexpr uint16_t transferFlagParam = 114;
 constexpr uint32_t setValueCommand = 9;
-constexpr int nameBytes = 32;
-
-// The model name at the start of a record: up to its first 0 byte, at most
-// 32 bytes.
-juce::String nameOf (const NamModelInfo& info)
-{
-    size_t length = 0;
-    while (length < (size_t) nameBytes && info.name[length] != 0)
-        ++length;
-    return juce::String (juce::CharPointer_UTF8 (info.name), length);
-}
 }
 
 int Tier3DeviceManager::getModelId()
@@ -174,7 +163,7 @@ bool Tier3DeviceManager::setAuditionModelInfo (const NamModelInfo& info)
     // changed outside the lock.
     if (effectManager != nullptr)
         if (auto definition = effectManager->findParamDefinition (namPlayer1, namNamesParam))
-            definition->setValueString (slots, nameOf (info));
+            definition->setValueString (slots, getNamModelName (info));
     return true;
 }
 

@@ -68,7 +68,7 @@ bool isTransferRunning (const SysExMultiMsgTimer* transfer)
     return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
 }
 
-void showImportAlert (const juce::String& text)
+void showFailureAlert (const juce::String& text)
 {
     UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", text);
 }
@@ -120,7 +120,7 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
             if (! converted
                 || ! rewritePresetDumpHeader (operation.dumpLocationA, operation.dumpLocationB, operation.data))
             {
-                showImportAlert (converted ? "Import Preset Error: Unable to set destination preset number."
+                showFailureAlert (converted ? "Import Preset Error: Unable to set destination preset number."
                                            : "Import Preset Error: Unable to convert preset data.");
                 failureAlertShown = true;
                 operation.finish (resultFailed);
@@ -174,6 +174,18 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
         workerThread = createWorkerThread (firmwareVersion, {});
         if (workerThread == nullptr)
         {
+            operation.hold = false;
+            operation.finish (resultFailed);
+            return true;
+        }
+
+        if (step == 9 && ! workerThread->hasBlockLibraryLoader())
+        {
+            // Nothing to load into: say why, rather than let the operation
+            // pass as done or blame the connection.
+            workerThread.reset();
+            showFailureAlert ("Unable to load the block library: this version of Tarqon-Edit III has no block library.");
+            failureAlertShown = true;
             operation.hold = false;
             operation.finish (resultFailed);
             return true;

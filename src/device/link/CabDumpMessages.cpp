@@ -23,19 +23,17 @@ uint32_t field (const juce::MidiMessage& m, int position, int width) noexcept
     return decodeSeptets (&m, position, width);
 }
 
-// Appends count words of five septets from offset 8; a word that does not lie
-// wholly inside the message is 0.
+// Appends the words of a data frame that lie wholly inside it (at most the
+// count given).
 void appendWords32 (const juce::MidiMessage& m, uint32_t count, juce::MemoryBlock& out)
 {
-    const auto* data = m.getRawData();
-    const int size = m.getRawDataSize();
+    const auto n = dataFrameWordCount (m, count);
     const size_t start = out.getSize();
-    out.setSize (start + static_cast<size_t> (count) * 4, true);
+    out.setSize (start + static_cast<size_t> (n) * 4, true);
     auto* dest = static_cast<uint8_t*> (out.getData()) + start;
-    for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t i = 0; i < n; ++i)
     {
-        const int64_t at = 8 + 5 * static_cast<int64_t> (i);
-        const uint32_t w = at + 5 <= size ? decodeWord32 (data + at) : 0;
+        const uint32_t w = decodeWord32 (m.getRawData() + 8 + 5 * static_cast<size_t> (i));
         std::memcpy (dest + 4 * static_cast<size_t> (i), &w, 4);
     }
 }
@@ -67,7 +65,7 @@ uint32_t footerValue (const juce::MidiMessage& m) noexcept
 // value read equals the XOR of the samples.
 template <typename Step>
 bool readDumpReplies (const SysExRequest& request, std::initializer_list<uint8_t> requestFunctions,
-                      const juce::MemoryBlock& samples, Step&& step)
+                      uint8_t dataFunction, juce::MemoryBlock& samples, Step&& step)
 {
     const auto& message = request.message;
     if (! isFrame (message))
@@ -79,17 +77,45 @@ bool readDumpReplies (const SysExRequest& request, std::initializer_list<uint8_t
     if (static_cast<int64_t> (numReplies) != request.getExpectedReplyCount())
         return false;
 
+    DumpWords words (request, dataFunction);
     uint32_t footer = 0;
+    bool ok = true;
     juce::MidiMessage reply;
-    for (size_t i = 0; i < numReplies; ++i)
-    {
-        if (! request.getReply (i, reply) || ! isFrame (reply))
-            return false;
-        if (! step (reply, footer))
-            return false;
-    }
-    return footer == sampleWordsXor (samples);
+    for (size_t i = 0; i < numReplies && ok; ++i)
+        ok = request.getReply (i, reply) && isFrame (reply) && step (reply, footer, words);
+
+    words.storeInto (samples);
+    return ok && footer == sampleWordsXor (samples);
 }
+}
+
+uint32_t dataFrameWordCount (const juce::MidiMessage& frame, uint32_t declaredCount) noexcept
+{
+    const int size = frame.getRawDataSize();
+    const auto room = size > 8 ? static_cast<uint32_t> ((size - 8) / 5) : 0u;
+    return juce::jmin (declaredCount, room);
+}
+
+DumpWords::DumpWords (const SysExRequest& request, uint8_t dataFunction)
+{
+    size_t total = 0;
+    juce::MidiMessage reply;
+    for (size_t i = 0; i < request.getNumReplies(); ++i)
+        if (request.getReply (i, reply) && isRawFrameWithFunction (reply.getRawData(), reply.getRawDataSize(), dataFunction))
+            total += dataFrameWordCount (reply, field (reply, 6, 2));
+    words.reserve (total);
+}
+
+void DumpWords::append (const juce::MidiMessage& frame, uint32_t declaredCount)
+{
+    const auto n = dataFrameWordCount (frame, declaredCount);
+    for (uint32_t i = 0; i < n; ++i)
+        words.push_back (decodeWord32 (frame.getRawData() + 8 + 5 * static_cast<size_t> (i)));
+}
+
+void DumpWords::storeInto (juce::MemoryBlock& samples) const
+{
+    samples.replaceAll (words.data(), words.size() * sizeof (uint32_t));
 }
 
 uint32_t sampleWordsXor (const juce::MemoryBlock& samples) noexcept
@@ -230,8 +256,9 @@ bool parseCabDumpFooter (const juce::MidiMessage& message, uint32_t& value)
 
 bool parseCabDump (const SysExRequest& request, CabDump& dump)
 {
-    return readDumpReplies (request, { CabDumpFunction::getUserCab, CabDumpFunction::captureRequest }, dump.samples,
-                            [&dump] (const juce::MidiMessage& reply, uint32_t& footer)
+    return readDumpReplies (request, { CabDumpFunction::getUserCab, CabDumpFunction::captureRequest },
+                            CabDumpFunction::userData, dump.samples,
+                            [&dump] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
                             {
                                 switch (reply.getRawData()[5])
                                 {
@@ -242,11 +269,11 @@ bool parseCabDump (const SysExRequest& request, CabDump& dump)
                                         CabDumpHeader header;
                                         parseCabDumpHeader (reply, header);
                                         dump.slot = static_cast<int32_t> (header.slot);
-                                        dump.samples.reset();
+                                        words.restart();
                                         return true;
                                     }
                                     case CabDumpFunction::userData:
-                                        appendWords32 (reply, field (reply, 6, 2), dump.samples);
+                                        words.append (reply, field (reply, 6, 2));
                                         return true;
                                     case CabDumpFunction::userFooter:
                                         footer = footerValue (reply);
@@ -355,8 +382,9 @@ bool parsePlenaraCabFooter (const juce::MidiMessage& message, uint32_t& value)
 
 bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
 {
-    return readDumpReplies (request, { CabDumpFunction::getPlenaraCab, CabDumpFunction::captureRequest }, dump.samples,
-                            [&dump] (const juce::MidiMessage& reply, uint32_t& footer)
+    return readDumpReplies (request, { CabDumpFunction::getPlenaraCab, CabDumpFunction::captureRequest },
+                            CabDumpFunction::plenaraData, dump.samples,
+                            [&dump] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
                             {
                                 switch (reply.getRawData()[5])
                                 {
@@ -368,11 +396,11 @@ bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
                                         parsePlenaraCabHeader (reply, header);
                                         dump.slot = header.slot;
                                         dump.index = header.index;
-                                        dump.samples.reset();
+                                        words.restart();
                                         return true;
                                     }
                                     case CabDumpFunction::plenaraData:
-                                        appendWords32 (reply, field (reply, 6, 2), dump.samples);
+                                        words.append (reply, field (reply, 6, 2));
                                         return true;
                                     case CabDumpFunction::plenaraFooter:
                                         footer = footerValue (reply);

@@ -4,6 +4,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
+#include <vector>
 
 class SysExRequest;
 
@@ -85,6 +86,29 @@ struct PlenaraCabDump
 // The XOR of the complete 32-bit words of the samples (a trailing part-word
 // is ignored); 0 for no words.
 uint32_t sampleWordsXor (const juce::MemoryBlock& samples) noexcept;
+
+// The number of 32-bit words (five septets each, from byte 8) that a data
+// frame declaring the count carries: the count, but no more words than lie
+// wholly inside the frame.
+uint32_t dataFrameWordCount (const juce::MidiMessage& frame, uint32_t declaredCount) noexcept;
+
+// The words of one dump's data frames as a dump reader gathers them: room for
+// the words of every data frame among the replies is taken once, a header
+// frame starts the words anew, and the words are stored into the samples in
+// one piece. Reading a dump so stays linear in the size of its replies.
+class DumpWords
+{
+public:
+    DumpWords (const SysExRequest& request, uint8_t dataFunction);
+
+    void restart() noexcept { words.clear(); }
+    // Appends the words of a data frame (dataFrameWordCount of them).
+    void append (const juce::MidiMessage& frame, uint32_t declaredCount);
+    void storeInto (juce::MemoryBlock& samples) const;
+
+private:
+    std::vector<uint32_t> words;
+};
 
 //==============================================================================
 // Requests: each sets the request's message and its expected reply count.

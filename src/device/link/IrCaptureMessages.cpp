@@ -70,6 +70,18 @@ bool parseIrCaptureReply (const SysExRequest& request, IrCaptureReply& out)
     out.command = static_cast<uint8_t> (decodeSeptets (&request.message, 6, 1));
     out.argument = static_cast<uint8_t> (decodeSeptets (&request.message, 7, 1));
 
+    // Each dump reader walks all the replies, so each runs once, however many
+    // header frames of its format there are; a later header frame takes the
+    // result of the first.
+    enum { notRead, readOk, readFailed };
+    int plenara = notRead, capture = notRead, cab = notRead;
+    const auto readOnce = [] (int& state, auto&& read)
+    {
+        if (state == notRead)
+            state = read() ? readOk : readFailed;
+        return state == readOk;
+    };
+
     const size_t n = request.getNumReplies();
     for (size_t i = 0; i < n; ++i)
     {
@@ -82,9 +94,15 @@ bool parseIrCaptureReply (const SysExRequest& request, IrCaptureReply& out)
         bool result = true;
         switch (reply.getRawData()[5])
         {
-            case CabDumpFunction::plenaraHeader: result = parsePlenaraCabDump (request, out.plenara); break;
-            case CabDumpFunction::captureHeader: result = parseCaptureDump (request, out.capture); break;
-            case CabDumpFunction::userHeader: result = parseCabDump (request, out.cab); break;
+            case CabDumpFunction::plenaraHeader:
+                result = readOnce (plenara, [&] { return parsePlenaraCabDump (request, out.plenara); });
+                break;
+            case CabDumpFunction::captureHeader:
+                result = readOnce (capture, [&] { return parseCaptureDump (request, out.capture); });
+                break;
+            case CabDumpFunction::userHeader:
+                result = readOnce (cab, [&] { return parseCabDump (request, out.cab); });
+                break;
             case SmallReply::statusFunction:
             {
                 StatusReply status;
@@ -109,38 +127,34 @@ bool parseCaptureDump (const SysExRequest& request, CaptureDump& out)
     if (! isCompletedRequestOf (request, IrCapture::requestFunction))
         return false;
 
+    DumpWords words (request, CabDumpFunction::captureData);
     uint32_t footer = 0;
+    bool ok = true;
     const size_t n = request.getNumReplies();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n && ok; ++i)
     {
         juce::MidiMessage reply;
         if (! request.getReply (i, reply) || ! isFrame (reply))
-            return false;
+        {
+            ok = false;
+            break;
+        }
         switch (reply.getRawData()[5])
         {
             case SmallReply::statusFunction: break;
             case CabDumpFunction::captureHeader:
                 if (reply.getRawData()[4] < SysEx::modelTarqonIII)
                     out.slot = static_cast<int16_t> (decodeSeptets (&reply, 6, 1));
-                out.samples.reset();
+                words.restart();
                 break;
-            case CabDumpFunction::captureData:
-            {
-                const uint32_t count = decodeSeptets (&reply, 6, 2);
-                const int size = reply.getRawDataSize();
-                for (uint32_t w = 0; w < count; ++w)
-                {
-                    const int64_t position = 8 + 5 * static_cast<int64_t> (w);
-                    const uint32_t word = position + 5 <= size ? decodeWord32 (reply.getRawData() + position) : 0u;
-                    out.samples.append (&word, sizeof (word));
-                }
-                break;
-            }
+            case CabDumpFunction::captureData: words.append (reply, decodeSeptets (&reply, 6, 2)); break;
             case CabDumpFunction::captureFooter: footer = decodeSeptets (&reply, 6, 5); break;
-            default: return false;
+            default: ok = false; break;
         }
     }
-    return footer == sampleWordsXor (out.samples);
+
+    words.storeInto (out.samples);
+    return ok && footer == sampleWordsXor (out.samples);
 }
 
 bool buildFileCheckRequest (SysExRequest& request, uint8_t model)

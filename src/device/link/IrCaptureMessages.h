@@ -70,11 +70,13 @@ bool parseIrCaptureStatus (const juce::MidiMessage& message, uint8_t& first, uin
 // Reads a completed 0x40 request: command and argument from the request,
 // then each reply in order (0x5A: the Plenara dump, 0x64: the status, 0x67:
 // the capture dump, 0x7A: the user cabinet dump; each dump reader walks all
-// the replies). A non-zero status is recorded, not a failure.
+// the replies, once however many header frames there are). A non-zero status
+// is recorded, not a failure.
 bool parseIrCaptureReply (const SysExRequest& request, IrCaptureReply& out);
 
 // Reads the capture dump of a completed 0x40 request; succeeds only when the
-// footer equals the XOR of the samples.
+// footer equals the XOR of the samples. A data frame gives the words it
+// declares, but no more than lie wholly inside it.
 bool parseCaptureDump (const SysExRequest& request, CaptureDump& out);
 
 // Sets the request's message to 0x46 with the payload 7F 7F; the expected

@@ -10,6 +10,7 @@
 #include "model/EffectManager.h"
 #include "model/K3EffectManager.h"
 #include "skin/SharedUtilities.h"
+#include "skin/SkinValueParsers.h"
 
 #include <cmath>
 #include <cstring>
@@ -668,7 +669,7 @@ void K3ComponentComm::handleReply (SysExRequest* request)
         value.value = floatFromBits (r.value);
         value.valueIndex = scaledValueIndex (effectId, paramId, value.value, ruleA);
         if (textValueParam)
-            value.value = value.displayText.getFloatValue() / 100.0f;
+            value.value = parseSkinFloat (value.displayText) / 100.0f;
         parameterValueReceived (value);
         return;
     }
@@ -699,7 +700,7 @@ void K3ComponentComm::handleReply (SysExRequest* request)
             value.value = floatFromBits (r.value);
             value.valueIndex = scaledValueIndex (effectId, paramId, value.value, ruleC);
             if (textValueParam)
-                value.value = value.displayText.getFloatValue() / 100.0f;
+                value.value = parseSkinFloat (value.displayText) / 100.0f;
             parameterValueReceived (value);
             break;
         }

@@ -14,18 +14,15 @@ constexpr int converted = 0;
 constexpr int notValidModel = 1;   // any failure but the one below
 constexpr int otherArchitecture = 2; // a NAM model of another kind
 
-// Refused before parsing (code 1): JSON nested deeper than this (model files
-// nest a dozen levels, and the parser recurses once per level), and integer
-// literals of more digits than this, which the parser cannot hold.
-constexpr int maxJsonDepth = 512;
-constexpr int maxIntegerDigits = 18;
-
 // What callers show for a code of notValidModel.
 const char* const notValidModelMessage = "The file does not contain a valid NAM A2 model.";
 }
 
 // Converts the text of a ".nam" file. `out` is reset first and stays in its
-// default state on failure; resultCode (when given) receives 0, 1 or 2.
+// default state on failure; resultCode (when given) receives 0, 1 or 2. A
+// text that is not strict JSON, or nests deeper than the JSON reader takes,
+// gives code 1. A weight or metadata number written as text reads as the
+// number at its start (0 without one).
 // Every weight and every number read from the metadata must be finite as a
 // 32-bit float: NaN, infinities and numbers beyond the float range refuse the
 // model (code 1) rather than reach the unit. Safe on any thread; two
@@ -36,14 +33,13 @@ bool convertNamModel (const juce::String& jsonText, NamModelRecord& out, int* re
 // ending in ':' (the digest's name). Writes out only when it returns true.
 bool parseWeightsHash (const juce::String& text, uint8_t (&out)[32]);
 
-// "nam-content-v1:" and 64 lower-case hex digits of the SHA-256 of the model's
-// canonical weight stream; empty when the model has not the required shape.
-juce::String computeNamContentHash (const juce::var& model);
-
-// Writes the canonical weight stream of one node: containers by ascending
-// "max_value", sequences in order, other networks as their weight count
-// (64-bit little-endian) and weights (32-bit little-endian floats, -0 as +0).
-bool writeNamContent (const juce::var& node, juce::OutputStream& stream);
+// "nam-content-v1:" and 64 lower-case hex digits of the SHA-256 of the
+// canonical weight stream of the model in the JSON text: containers by
+// ascending "max_value", sequences in order, other networks as their weight
+// count (64-bit little-endian) and weights (32-bit little-endian floats, -0 as
+// +0). Empty when the text is not JSON or the model has not the required
+// shape.
+juce::String computeNamContentHash (const juce::String& jsonText);
 
 // The message shown when a file holds a NAM model of another kind.
 juce::String notNamA2Message (const juce::String& path);

@@ -563,35 +563,6 @@ TEST_F (DeviceManagerTest, GenerationLayerRefusesFeaturesWithItsReasons)
 }
 
 //==============================================================================
-TEST_F (DeviceManagerTest, FinishedRequestsAreDeleted)
-{
-    TestDeviceManager manager;
-
-    // Each freed (the sanitizer build would report a leak).
-    for (auto state : { SysExRequest::complete, SysExRequest::timedOut, SysExRequest::cancelled })
-    {
-        auto* request = new SysExRequest (3000);
-        request->setState (state);
-        manager.deleteRequestSafely (request);
-    }
-
-    manager.deleteRequestSafely (nullptr);
-}
-
-TEST_F (DeviceManagerTest, DestructionReleasesHeldRequestsOnce)
-{
-    auto manager = std::make_unique<TestDeviceManager>();
-
-    auto* current = new SysExRequest (3000);
-    current->setState (SysExRequest::complete);
-    auto* other = new SysExRequest (3000);
-    other->setState (SysExRequest::cancelled);
-    manager->holdRequest (other, false);
-    manager->holdRequest (current, true); // also the running step's request
-
-    manager.reset(); // each freed exactly once (checked by the sanitizer build)
-}
-
 TEST_F (DeviceManagerTest, DestructionSavesChangedDefinitionsIntoTheDefinitionFolder)
 {
     auto* effects = app->get().getEffectManager();
@@ -664,15 +635,31 @@ TEST_F (DeviceManagerTransportTest, ManagerTakesTheTransportAndItsTransfer)
     EXPECT_EQ (manager->getTransferTimer(), &transport->getMultiMsgTimer());
 }
 
-TEST_F (DeviceManagerTransportTest, RequestWaitingInAStoppedTransportIsWithdrawnAndDeleted)
+// A finished request is deleted at once; a pending one that waits in a
+// stopped transport is withdrawn from it, then deleted (each freed once,
+// which the sanitizer build checks).
+TEST_F (DeviceManagerTransportTest, FinishedRequestsAreDeletedAndWaitingOnesWithdrawn)
 {
     TestDeviceManager manager;
-    auto* request = newFirmwareRequest (3000);
-    ASSERT_TRUE (transport->enqueue (request));
-    ASSERT_EQ (transport->getNumQueuedRequests(), 1);
-    ASSERT_EQ (request->getState(), SysExRequest::pending);
+    for (auto state : { SysExRequest::complete, SysExRequest::timedOut, SysExRequest::cancelled })
+    {
+        auto* request = newFirmwareRequest (3000);
+        request->setState (state);
+        manager.deleteRequestSafely (request);
+    }
+    manager.deleteRequestSafely (nullptr);
+    EXPECT_EQ (transport->getNumQueuedRequests(), 0);
 
-    manager.deleteRequestSafely (request); // freed (checked by the sanitizer build)
+    auto* first = newFirmwareRequest (3000);
+    auto* second = newFirmwareRequest (3000);
+    ASSERT_TRUE (transport->enqueue (first));
+    ASSERT_TRUE (transport->enqueue (second));
+    ASSERT_EQ (transport->getNumQueuedRequests(), 2);
+    ASSERT_EQ (first->getState(), SysExRequest::pending);
+
+    manager.deleteRequestSafely (first);
+    EXPECT_EQ (transport->getNumQueuedRequests(), 1);
+    manager.deleteRequestSafely (second);
     EXPECT_EQ (transport->getNumQueuedRequests(), 0);
 }
 
@@ -701,11 +688,50 @@ TEST_F (DeviceManagerTransportTest, DestructionWithdrawsRequestsStillQueuedInThe
     auto manager = std::make_unique<TestDeviceManager>();
     auto* first = newFirmwareRequest (3000);
     auto* second = newFirmwareRequest (3000);
+    auto* finished = newFirmwareRequest (3000);
+    finished->setState (SysExRequest::complete);
     ASSERT_TRUE (transport->enqueue (first));
     ASSERT_TRUE (transport->enqueue (second));
     manager->holdRequest (first, false);
+    manager->holdRequest (finished, false);
     manager->holdRequest (second, true);
 
     manager.reset();
     EXPECT_EQ (transport->getNumQueuedRequests(), 0);
+}
+
+// Destroyed while its polling worker runs and the transport is sending one of
+// its requests: the worker is asked to stop and joined before its object
+// goes, the request on the wire is left to the transport (not freed under
+// it), and the request that finished is released.
+TEST_F (DeviceManagerTransportTest, DestructionWithThreadsRunningJoinsThemAndLeavesTheRequestOnTheWire)
+{
+    ASSERT_TRUE (transport->openPortsByName ("Tarqon III", "Tarqon III", true));
+    unit->setSilentFunction (0x08, true);
+
+    auto manager = std::make_unique<TestDeviceManager>();
+    manager->startInitialization();
+    ASSERT_EQ (manager->logs.size(), 1u);
+    const auto log = manager->logs[0];
+    ASSERT_TRUE (log->running.wait (5000));
+
+    std::unique_ptr<SysExRequest> onTheWire (newFirmwareRequest (60000));
+    ASSERT_TRUE (transport->enqueue (onTheWire.get()));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
+    auto* finished = newFirmwareRequest (3000);
+    finished->setState (SysExRequest::complete);
+    manager->holdRequest (onTheWire.get(), true);
+    manager->holdRequest (finished, false);
+
+    manager.reset();
+
+    EXPECT_EQ (log->started.load(), 1);
+    EXPECT_EQ (log->endedOnRequest.load(), 1);
+    EXPECT_EQ (log->deleted.load(), 1);
+    EXPECT_EQ (onTheWire->getState(), SysExRequest::pending);
+    EXPECT_TRUE (onTheWire->isInTransport());
+
+    // Stopping the transport ends the request; only then may it go.
+    transport->stopProcessing();
+    EXPECT_EQ (onTheWire->getState(), SysExRequest::cancelled);
 }

@@ -223,10 +223,11 @@ TEST_F (WorkerDefinitionJobsTest, LibraryLoadEmptiesTheLibraryAndReadsEveryFile)
     EXPECT_EQ (library.calls.joinIntoString (","), "delete,counter 1,selections,walk,read,read,read,read,read");
     EXPECT_TRUE (unit->getLog().empty());
 
-    // Without a library the job does nothing.
+    // Without a library nothing is loaded, and the job fails rather than pass
+    // as done.
     auto none = makeWorker();
     ASSERT_TRUE (none->startOperation (loadBlockLibraryJob, 0));
     ASSERT_TRUE (waitForEnd (*none));
-    EXPECT_FALSE (none->hasFailed());
+    EXPECT_TRUE (none->hasFailed());
 }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "device/link/DeviceLock.h"
 #include "platform/UserPrompts.h"
+#include "support/DeviceLockProbe.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
@@ -8,50 +9,7 @@
 
 namespace
 {
-// A helper process started by the cross-process test: this same test program,
-// run with a filter that selects only DeviceLockProbe and with the lock to try
-// named in this environment variable ("model|input|output", or
-// "model|input|output|folder" to hold the lock: it then creates "held" in the
-// folder and keeps the lock until "release" appears there). It reports
-// through its exit code.
-constexpr const char* probeVariable = "TARQON_DEVICE_LOCK_PROBE";
-constexpr int probeTookLock = 10;
-constexpr int probeWasRefused = 11;
-
-// Port names no other test run on this machine uses at the same time.
-juce::String uniquePortName (const juce::String& base)
-{
-    return base + " " + juce::String ((int) ::getpid()) + " "
-         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-}
-
-// The lock files stay behind in the system's temporary folder; the tests
-// remove theirs.
-void removeLockFile (const juce::String& name)
-{
-    for (auto folder : { "/var/tmp", "/tmp" })
-        juce::File (folder).getChildFile (name).deleteFile();
-}
-
-// Runs the helper process against the lock and returns its exit code, or -1
-// when it could not be started or did not finish.
-bool startProbe (juce::ChildProcess& child, const juce::String& request)
-{
-    ::setenv (probeVariable, request.toRawUTF8(), 1);
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    const bool started = child.start (juce::StringArray { program.getFullPathName(),
-                                                          "--gtest_filter=DeviceLockProbe.*" });
-    ::unsetenv (probeVariable);
-    return started;
-}
-
-int finishProbe (juce::ChildProcess& child)
-{
-    child.readAllProcessOutput();
-    if (! child.waitForProcessToFinish (60000))
-        return -1;
-    return (int) child.getExitCode();
-}
+using namespace testsupport;
 
 int probeInOtherProcess (int modelId, const juce::String& input, const juce::String& output)
 {

@@ -169,11 +169,12 @@ TEST (IrCaptureReply, CaptureDumpIsCheckedAgainstItsFooter)
     EXPECT_EQ (dump.slot, 9);
     EXPECT_EQ (samples (dump.samples), (std::vector<uint32_t> { 5, 6 }));
 
-    // A data message promising more words than it holds reads the missing ones as 0.
+    // A data message promising more words than it holds gives only the words
+    // it holds.
     auto shortData = completedCapture ({ header, frame (16, 0x68, { 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00 }),
                                          frame (16, 0x69, word32 (1)) });
     ASSERT_TRUE (parseCaptureDump (*shortData, dump));
-    EXPECT_EQ (samples (dump.samples), (std::vector<uint32_t> { 1, 0, 0 }));
+    EXPECT_EQ (samples (dump.samples), (std::vector<uint32_t> { 1 }));
 }
 
 TEST (IrCaptureReply, ReadsTheStatusAndTheDumpOfEachFormat)
@@ -290,4 +291,37 @@ TEST (FileCheck, RefusesForeignMessagesAndIncompleteReplies)
     EXPECT_EQ (dropped.second, 0);
     // No replies: an empty list.
     EXPECT_TRUE (split ({}, 0).first);
+}
+
+// A data frame declares its word count; only the words that lie in the frame
+// are read, so a short frame promising 16,383 words gives none, and many such
+// frames after many header frames read in one pass (each dump reader runs
+// once, however many header frames there are).
+TEST (IrCaptureReply, DeclaredWordCountsAreBoundedByTheFrame)
+{
+    const auto header = frame (16, 0x67, { 0x00, 0x04, 0x00 });
+    const auto empty = frame (16, 0x68, { 0x7F, 0x7F });
+
+    std::vector<juce::MidiMessage> replies;
+    for (int i = 0; i < 200; ++i)
+    {
+        replies.push_back (header);
+        replies.push_back (empty);
+    }
+    const std::vector<uint32_t> words { 3, 9 };
+    replies.push_back (dataMessage (16, 0x68, words));
+    replies.push_back (frame (16, 0x69, word32 (xorOf (words))));
+
+    auto request = completedCapture (replies);
+    CaptureDump dump;
+    ASSERT_TRUE (parseCaptureDump (*request, dump));
+    EXPECT_EQ (samples (dump.samples), words);
+
+    IrCaptureReply reply;
+    ASSERT_TRUE (parseIrCaptureReply (*request, reply));
+    EXPECT_EQ (samples (reply.capture.samples), words);
+
+    EXPECT_EQ (dataFrameWordCount (empty, 0x3FFF), 0u);
+    EXPECT_EQ (dataFrameWordCount (dataMessage (16, 0x68, words), 0x3FFF), 2u);
+    EXPECT_EQ (dataFrameWordCount (dataMessage (16, 0x68, words), 1), 1u);
 }

@@ -69,6 +69,26 @@ public:
         calls.push_back ({ "block", block, static_cast<uint32_t> (dump.words.size()), 0.0f, 0, {} });
         blockBytes.assign (static_cast<const uint8_t*> (bytes.getData()), static_cast<const uint8_t*> (bytes.getData()) + bytes.getSize());
     }
+    void command35DataReceived (uint32_t first, uint32_t second, const uint8_t* data, int words) override
+    {
+        calls.push_back ({ "35", first, second, 0.0f, words, {} });
+        dataBytes.assign (data, data + 4 * words);
+    }
+    void command57Received (uint32_t first, uint32_t second, uint32_t value) override
+    {
+        calls.push_back ({ "57", first, second, 0.0f, static_cast<int32_t> (value), {} });
+    }
+    void blockStringReceived (uint32_t effect, uint32_t param, int unused, const juce::String& text) override
+    {
+        calls.push_back ({ "string", effect, param, 0.0f, unused, text });
+    }
+    void cabNameReceived (const juce::String& name, uint32_t value) override
+    {
+        calls.push_back ({ "cab", 0, 0, 0.0f, static_cast<int32_t> (value), name });
+    }
+    void command88Received (uint32_t first, uint32_t value) override { calls.push_back ({ "88", first, value, 0.0f, 0, {} }); }
+    void command90Received (uint32_t first, uint32_t value) override { calls.push_back ({ "90", first, value, 0.0f, 0, {} }); }
+    void command115Received (uint32_t first, uint32_t value) override { calls.push_back ({ "115", first, value, 0.0f, 0, {} }); }
     void rawReplyReceived (SysExRequest* request, uint8_t function) override
     {
         calls.push_back ({ "raw", function, 0, 0.0f, 0, {} });
@@ -90,7 +110,26 @@ public:
     BlockSetCnt& blocks() { return watchedBlocks; }
     void setModel (uint8_t model) { codec.setModel (model); }
 
+    // Sends any envelope command the codec builds.
+    SysExRequest* sendEnvelope (uint32_t command, uint32_t first, uint32_t second, uint32_t value)
+    {
+        juce::MidiMessage message;
+        codec.buildCommand (message, command, first, second, value);
+        return sendRequest (message);
+    }
+
+    SysExRequest* requestBlockString (uint16_t effect, uint16_t param, uint32_t index)
+    {
+        juce::MidiMessage message;
+        codec.buildGetBlockString (message, effect, param, index);
+        return sendRequest (message);
+    }
+
+    int32_t getLastDataArg() const { return lastDataArg; }
+    bool holdsBackInSlot (int slot) const { return setSlots[slot].deferred.effectId != 0; }
+
     std::vector<uint8_t> blockBytes;
+    std::vector<uint8_t> dataBytes;
 };
 
 class K3ComponentCommTest : public enginetest::EngineFixture
@@ -748,4 +787,243 @@ TEST_F (K3ComponentCommTest, WithoutATransportNothingIsSentAndNothingIsHeldBack)
     page.processReplies();
     EXPECT_TRUE (page.calls.empty());
     app = std::make_unique<testsupport::TestApplication>(); // for the fixture's teardown
+}
+
+//==============================================================================
+// The replies whose meaning the owners give: each reaches its callback with
+// the reply's arguments and value, and only when its status is 0.
+TEST_F (K3ComponentCommTest, OwnerCommandRepliesReachTheirCallbacks)
+{
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        for (uint32_t command : { 88u, 90u })
+            table.setEnvelopeHandler (command, [command] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+                ctx.replyEnvelope (r, r.firstArg, r.secondArg, r.firstArg * 10 + command, 0);
+            });
+    });
+
+    TestPage page;
+    page.sendEnvelope (88, 7, 0, 0);
+    page.sendEnvelope (90, 9, 0, 0);
+    ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "88", "90" }));
+    EXPECT_EQ (page.calls[0].first, 7u);
+    EXPECT_EQ (page.calls[0].second, 158u);
+    EXPECT_EQ (page.calls[1].first, 9u);
+    EXPECT_EQ (page.calls[1].second, 180u);
+
+    // A reply with a status calls nothing.
+    page.calls.clear();
+    unit->setForcedCommandStatus (88, 2);
+    unit->setForcedCommandStatus (90, 4);
+    page.sendEnvelope (88, 7, 0, 0);
+    page.sendEnvelope (90, 9, 0, 0);
+    ASSERT_TRUE (settle (page));
+    EXPECT_TRUE (page.calls.empty());
+}
+
+TEST_F (K3ComponentCommTest, BlockGlobalLinkRepliesCarryTheLink)
+{
+    TestPage page;
+    page.sendCommand114 (amp, 3, 0); // link the amp to global block 2: decoded, no callback
+    page.sendEnvelope (115, amp, 0, 0);
+    page.sendEnvelope (115, EffectId::global, 0, 0); // the unit refuses it: no callback
+    ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "115" }));
+    EXPECT_EQ (page.calls[0].first, amp);
+    EXPECT_EQ (page.calls[0].second, 2u); // global block 2 (value 3 links to block 3 - 1)
+}
+
+TEST_F (K3ComponentCommTest, ModifierRepliesOfBothCommandsGoToOneCallback)
+{
+    TestPage page;
+    page.sendCommand57 (amp, drive); // none attached yet
+    page.sendCommand58 (amp, drive); // attach one
+    ASSERT_TRUE (settle (page));
+    page.sendCommand57 (amp, drive); // the one now attached
+    page.sendCommand57 (amp, 0x3FFF); // no such parameter: a status, no callback
+    ASSERT_TRUE (settle (page));
+
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "57", "57", "57" }));
+    EXPECT_EQ (page.calls[0].first, amp);
+    EXPECT_EQ (page.calls[0].second, drive);
+    EXPECT_EQ (page.calls[0].index, 0);
+    EXPECT_GT (page.calls[1].index, 0);
+    EXPECT_EQ (page.calls[2].index, page.calls[1].index);
+}
+
+TEST_F (K3ComponentCommTest, CabinetNameRepliesCarryTheNameAndItsKind)
+{
+    juce::String expectedName;
+    uint32_t expectedKind = 0;
+    ASSERT_TRUE (unit->withState ([&] (SimUnitState& s) {
+        return s.cabinets.getName (0, 0, s.identity, expectedName, expectedKind);
+    }));
+    ASSERT_TRUE (expectedName.isNotEmpty());
+
+    TestPage page;
+    page.requestCabName (0);
+    page.requestCabName (7 * 1024 + 5); // no such bank: a status, no callback
+    ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "cab" }));
+    EXPECT_EQ (page.calls[0].text, expectedName.substring (0, 31));
+    EXPECT_EQ (page.calls[0].index, static_cast<int32_t> (expectedKind));
+}
+
+TEST_F (K3ComponentCommTest, BlockStringRepliesAreTextsOfAtMost32Bytes)
+{
+    TestPage page;
+    page.requestBlockString (amp, ampType, 5);
+    ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "string" }));
+    EXPECT_EQ (page.calls[0].first, amp);
+    EXPECT_EQ (page.calls[0].second, ampType);
+    EXPECT_EQ (page.calls[0].index, 0);
+    EXPECT_EQ (page.calls[0].text, "Tweed 5W");
+
+    // Bytes with the top bit set read as blanks; a payload over 32 bytes
+    // gives an empty text.
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (31, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            std::vector<uint8_t> payload { 'A', 0xC1, 'B' };
+            if (r.value == 1)
+                payload.assign (33, 'x');
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, r.value, 0, payload);
+        });
+    });
+    page.calls.clear();
+    page.requestBlockString (amp, ampType, 0);
+    page.requestBlockString (amp, ampType, 1);
+    ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "string", "string" }));
+    EXPECT_EQ (page.calls[0].text, "A B");
+    EXPECT_EQ (page.calls[1].text, "");
+}
+
+TEST_F (K3ComponentCommTest, Command25RepliesAreScaledByTheDefinitionOnly)
+{
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (25, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, simFloatBits (r.secondArg == ampType ? 5.0f / 7.0f : 1.0f), 0);
+        });
+    });
+
+    TestPage page;
+    page.requestParamInfo (amp, ampType);
+    page.requestParamInfo (reverb, reverbGlobalMix);
+    ASSERT_TRUE (settle (page));
+    page.calls.clear();
+
+    page.sendCommand25 (amp, ampType);           // a list: scaled
+    page.sendCommand25 (reverb, reverbGlobalMix); // on/off: not read as such here
+    ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "25", "25" }));
+    EXPECT_EQ (page.calls[0].first, amp);
+    EXPECT_EQ (page.calls[0].second, ampType);
+    EXPECT_FLOAT_EQ (page.calls[0].value, 5.0f / 7.0f);
+    EXPECT_EQ (page.calls[0].index, 5);
+    EXPECT_FLOAT_EQ (page.calls[1].value, 1.0f);
+    EXPECT_EQ (page.calls[1].index, 0);
+}
+
+TEST_F (K3ComponentCommTest, Command35RepliesFillTheDataBufferWithAtMost512Bytes)
+{
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (35, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            std::vector<uint8_t> payload (r.firstArg == 1 ? 600 : 8);
+            for (size_t i = 0; i < payload.size(); ++i)
+                payload[i] = static_cast<uint8_t> ((i * 7 + r.firstArg) & 0xFF);
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, 0, 0, payload);
+        });
+    });
+
+    TestPage page;
+    page.sendCommand35 (1, 44);
+    ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "35" }));
+    EXPECT_EQ (page.calls[0].first, 1u);
+    EXPECT_EQ (page.calls[0].second, 44u);
+    EXPECT_EQ (page.calls[0].index, 128);
+    EXPECT_EQ (page.getLastDataArg(), 44);
+    ASSERT_EQ (page.dataBytes.size(), 512u);
+    for (size_t i = 0; i < 512; ++i)
+        ASSERT_EQ (page.dataBytes[i], static_cast<uint8_t> ((i * 7 + 1) & 0xFF)) << i;
+
+    // A shorter payload leaves nothing of the previous one behind.
+    page.calls.clear();
+    page.sendCommand35 (2, 45);
+    ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.dataBytes.size(), 512u);
+    EXPECT_EQ (page.dataBytes[7], static_cast<uint8_t> ((7 * 7 + 2) & 0xFF));
+    EXPECT_EQ (page.dataBytes[8], 0);
+    EXPECT_EQ (page.dataBytes[511], 0);
+    EXPECT_EQ (page.getLastDataArg(), 45);
+}
+
+// On this unit the Amp's parameter 128 carries a whole number in its value:
+// its value index is the value cut toward zero, where every other parameter
+// of a scaled kind is scaled by its range.
+TEST_F (K3ComponentCommTest, TheAmpParameter128IsTruncatedInsteadOfScaled)
+{
+    auto* effects = app->get().getEffectManager();
+    for (auto [effect, param] : { std::pair<uint16_t, uint16_t> { amp, 128 }, { amp, 127 }, { reverb, 128 } })
+    {
+        EffectManager::ParsedDefinition definition;
+        definition.effectId = effect;
+        definition.paramId = param;
+        definition.typeWord = 0x10; // a scaled kind
+        definition.minimum = 0.0f;
+        definition.maximum = 10.0f;
+        definition.displayScale = 1.0f;
+        ASSERT_TRUE (effects->setDefinitionValues (definition, 0));
+    }
+
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (26, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            const float value = r.firstArg == amp && r.secondArg == 128 ? (r.value == 1 ? -2.7f : 5.9f) : 0.59f;
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, simFloatBits (value), 0);
+        });
+    });
+
+    TestPage page;
+    page.requestParameterValue (amp, 128);
+    page.requestParameterValue (amp, 127);
+    page.requestParameterValue (reverb, 128);
+    ASSERT_TRUE (settle (page));
+    juce::MidiMessage negative;
+    DeviceMessageCodec codec;
+    codec.buildCommand (negative, 26, amp, 128, 1);
+    page.sendRequest (negative);
+    ASSERT_TRUE (settle (page));
+
+    ASSERT_EQ (page.kinds(), (std::vector<std::string> { "value", "value", "value", "value" }));
+    EXPECT_EQ (page.calls[0].index, 5);   // 5.9 cut to 5
+    EXPECT_EQ (page.calls[1].index, 6);   // 0.59 x 10 = 5.9, rounded
+    EXPECT_EQ (page.calls[2].index, 6);
+    EXPECT_EQ (page.calls[3].index, -2);  // toward zero
+}
+
+// Slot 1 serves a control that drives a second parameter: it holds back sets
+// of its own parameter while slot 0 does the same for the first.
+TEST_F (K3ComponentCommTest, SlotOneCoalescesItsOwnParameterBesideSlotZero)
+{
+    TestPage page;
+    unit->clearLog();
+
+    page.setParameterInSlot (address (amp, drive, 82, 0.1f), 0);
+    page.setParameterInSlot (address (amp, bass, 82, 0.2f), 1);
+    page.setParameterInSlot (address (amp, drive, 82, 0.3f), 0);
+    page.setParameterInSlot (address (amp, bass, 82, 0.4f), 1);
+    page.setParameterInSlot (address (amp, bass, 82, 0.6f), 1);
+
+    EXPECT_EQ (page.numPending(), 2);
+    EXPECT_TRUE (page.holdsBackInSlot (0));
+    EXPECT_TRUE (page.holdsBackInSlot (1));
+    // The busy count is raised once, by the first slot that held a set back.
+    EXPECT_EQ (settings().busyOperationCount, 1);
+
+    ASSERT_TRUE (settle (page));
+    EXPECT_EQ (setValuesReceived (82, amp, drive), (std::vector<float> { 0.1f, 0.3f }));
+    EXPECT_EQ (setValuesReceived (82, amp, bass), (std::vector<float> { 0.2f, 0.6f }));
+    EXPECT_NEAR (unitValue (amp, bass), 0.6f, wordPrecision);
+    EXPECT_EQ (settings().busyOperationCount, 0);
 }

@@ -190,8 +190,9 @@ TEST (NamModelConverter, RefusedFilesLeaveTheRecordInItsDefaultState)
         { "negative weight beyond the float range", [] (NamFile& f) { f.subModels[1].weightOverrides[3] = "-3.5e38"; }, 1 },
         { "weight beyond the double range", [] (NamFile& f) { f.subModels[1].weightOverrides[3] = "1e400"; }, 1 },
         { "weight text reading as NaN", [] (NamFile& f) { f.subModels[1].weightOverrides[3] = "\"nan\""; }, 1 },
-        { "integer weight of 19 digits", [] (NamFile& f) { f.subModels[0].weightOverrides[0] = "1000000000000000000"; }, 1 },
-        { "negative integer weight of 25 digits", [] (NamFile& f) { f.subModels[1].weightOverrides[9] = "-1000000000000000000000000"; }, 1 },
+        { "negative integer weight beyond 64 bits", [] (NamFile& f) { f.subModels[1].weightOverrides[9] = "-1000000000000000000000000"; }, 1 },
+        { "integer weight beyond 64 bits", [] (NamFile& f) { f.subModels[0].weightOverrides[0] = "18446744073709551616"; }, 1 },
+        { "weight text beyond the double range", [] (NamFile& f) { f.subModels[0].weightOverrides[0] = "\"1e9999999999\""; }, 1 },
         { "huge loudness", [] (NamFile& f) { (*f.metadata)["loudness"] = "1e39"; }, 1 },
         { "huge amp control", [] (NamFile& f) { (*f.metadata)["sens"] = "-1e300"; }, 1 },
         { "input level text reading as infinity", [] (NamFile& f) { (*f.metadata)["input_level_dbu"] = "\"inf\""; }, 1 },
@@ -213,13 +214,19 @@ TEST (NamModelConverter, TextsThatAreNoModelFileAreRefused)
     for (int i = 0; i < 100000; ++i)
         deep += '[';
     const std::string texts[] = { "", "not json", "[1, 2, 3]", "\"SlimmableContainer\"", "{\"architecture\": \"SlimmableContainer\"",
-                                  "{\"architecture\": \"SlimmableContainer\", \"config\": {\"submodels\": {}}}", deep };
+                                  "{\"architecture\": \"SlimmableContainer\", \"config\": {\"submodels\": {}}}", deep,
+                                  "[-[000000000000000000]", "[1e3366666666" };
     for (auto& t : texts)
     {
         const auto c = convert (t);
         EXPECT_FALSE (c.ok) << t.substr (0, 60);
         EXPECT_EQ (c.code, 1) << t.substr (0, 60);
     }
+
+    // Only strict JSON is read: nothing may follow the document.
+    const auto trailing = convert (toJson (typicalFile()) + " x");
+    EXPECT_FALSE (trailing.ok);
+    EXPECT_EQ (trailing.code, 1);
 
     // A record that held a model before is reset too.
     auto record = std::make_unique<NamModelRecord>();
@@ -232,6 +239,8 @@ TEST (NamModelConverter, LongNumbersWithinWhatTheParserHolds)
 {
     NamFile file = typicalFile();
     file.subModels[0].weightOverrides[0] = "-100000000000000000";     // 18 digits
+    file.subModels[0].weightOverrides[4] = "1000000000000000000";     // 19 digits
+    file.subModels[0].weightOverrides[5] = "18446744073709551615";    // the largest 64-bit integer
     file.subModels[0].weightOverrides[1] = "0.12345678901234567890123"; // a long fraction
     file.subModels[0].weightOverrides[2] = "12345678901234567.5e-16";   // 17 digits before the point
     file.subModels[0].weightOverrides[3] = "2.5E+0000000000000000001";  // a long exponent
@@ -242,6 +251,8 @@ TEST (NamModelConverter, LongNumbersWithinWhatTheParserHolds)
     EXPECT_EQ (c.record->largeModelWeights[1], 0.12345678901234567890123f);
     EXPECT_EQ (c.record->largeModelWeights[2], 1.23456789012345675f);
     EXPECT_EQ (c.record->largeModelWeights[3], 25.0f);
+    EXPECT_EQ (c.record->largeModelWeights[4], 1.0e18f);
+    EXPECT_EQ (c.record->largeModelWeights[5], 18446744073709551615.0f);
     EXPECT_EQ (text (c.record->info.trainer), "run 12345678901234567890123");
 }
 
@@ -355,7 +366,7 @@ TEST (NamModelConverter, WeightWrittenAsTextConvertsButCannotBeHashed)
 
 TEST (NamModelConverter, ContentHashOfNestedModels)
 {
-    const auto parse = [] (const std::string& json) { return juce::JSON::parse (juce::String (json)); };
+    const auto parse = [] (const std::string& json) { return juce::String (json); };
 
     const auto leafA = std::string ("{\"architecture\": \"LSTM\", \"weights\": [1.5, -2, 0.1]}");
     const auto leafB = std::string ("{\"architecture\": \"WaveNet\", \"weights\": [3]}");
@@ -382,7 +393,8 @@ TEST (NamModelConverter, ContentHashOfNestedModels)
     };
     for (auto& json : unhashable)
         EXPECT_EQ (computeNamContentHash (parse (json)), juce::String()) << json;
-    EXPECT_EQ (computeNamContentHash (juce::var()), juce::String());
+    EXPECT_EQ (computeNamContentHash (juce::String()), juce::String());
+    EXPECT_EQ (computeNamContentHash ("not json"), juce::String());
 }
 
 TEST (NamModelConverter, NotNamA2MessageNamesTheFile)
@@ -412,7 +424,7 @@ TEST (NamModelConverter, TrainerFilesOfOtherKindsAreRefused)
 
     // The container's three sub-models have distinct max_values and plain
     // weight arrays, so its content hash exists.
-    const auto container = juce::JSON::parse (folder.getChildFile ("slimmable_container.nam").loadFileAsString());
+    const auto container = folder.getChildFile ("slimmable_container.nam").loadFileAsString();
     EXPECT_TRUE (computeNamContentHash (container).startsWith ("nam-content-v1:"));
     EXPECT_EQ (computeNamContentHash (container).length(), 15 + 64);
 }
