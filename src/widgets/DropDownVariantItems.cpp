@@ -2,6 +2,16 @@
 
 #include "platform/UserPrompts.h"
 
+void DropDownVariantList::setLook (const juce::Font& normal, const juce::Font& alternate, float height,
+                                   juce::Colour textColour, int textJustification)
+{
+    normalFont = normal;
+    alternateFont = alternate;
+    fontHeight = height;
+    colour = textColour;
+    justification = textJustification;
+}
+
 const DropDownVariantItem* DropDownVariantList::current() const noexcept
 {
     return juce::isPositiveAndBelow (currentIndex, items.size()) ? &items.getReference (currentIndex) : nullptr;

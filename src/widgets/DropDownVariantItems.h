@@ -26,6 +26,9 @@ struct DropDownVariantList
     juce::Colour colour { 0xffe4e4e4 };
     int justification = juce::Justification::centred;
 
+    void setLook (const juce::Font& normal, const juce::Font& alternate, float height, juce::Colour textColour,
+                  int textJustification);
+
     // The current item, or null when the index lies outside the list.
     const DropDownVariantItem* current() const noexcept;
 

@@ -66,11 +66,7 @@ void QVLDropDownEx::setCaptionOffset (bool offset)
 void QVLDropDownEx::setItemLook (const juce::Font& normal, const juce::Font& alternate, float fontHeight,
                                  juce::Colour colour, int justification)
 {
-    list.normalFont = normal;
-    list.alternateFont = alternate;
-    list.fontHeight = fontHeight;
-    list.colour = colour;
-    list.justification = justification;
+    list.setLook (normal, alternate, fontHeight, colour, justification);
     repaint();
 }
 

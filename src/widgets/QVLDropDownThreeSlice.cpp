@@ -30,11 +30,7 @@ void QVLDropDownThreeSlice::setHideTextWhenDisabled (bool hide)
 void QVLDropDownThreeSlice::setItemLook (const juce::Font& normal, const juce::Font& alternate, float fontHeight,
                                          juce::Colour colour, int justification)
 {
-    list.normalFont = normal;
-    list.alternateFont = alternate;
-    list.fontHeight = fontHeight;
-    list.colour = colour;
-    list.justification = justification;
+    list.setLook (normal, alternate, fontHeight, colour, justification);
     repaint();
 }
 

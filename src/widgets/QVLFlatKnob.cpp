@@ -8,9 +8,6 @@
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
-constexpr float twoPi = juce::MathConstants<float>::twoPi;
-
 // The least arc shown, as a part of the span.
 constexpr float minimumArc = 0.025f;
 
@@ -290,15 +287,7 @@ void QVLFlatKnob::mouseDrag (const juce::MouseEvent& e)
         const auto dx = position.x - static_cast<float> (getWidth()) * 0.5f;
         const auto dy = position.y - static_cast<float> (getHeight()) * 0.5f;
         if (dx * dx + dy * dy >= centreDeadZone)
-        {
-            newAngle = std::atan2 (dx, -dy);
-            if (newAngle < 0.0f)
-                newAngle += twoPi;
-            if (newAngle - lastAngle > pi)
-                newAngle -= twoPi;
-            else if (lastAngle - newAngle > pi)
-                newAngle += twoPi;
-        }
+            newAngle = circularDragAngle (dx, dy, lastAngle);
     }
 
     setAngleWithinSpan (newAngle);
@@ -328,21 +317,9 @@ bool QVLFlatKnob::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    if (key.isKeyCode (juce::KeyPress::upKey))
+    if (const auto event = knobKeyEvent (*this, key))
     {
-        notify (getKnobDragStyle (true));
-        return true;
-    }
-    if (key.isKeyCode (juce::KeyPress::downKey))
-    {
-        notify (getKnobDragStyle (false));
-        return true;
-    }
-    if (isModifierCommandKey (key))
-    {
-        if (! isModifiable())
-            return false;
-        notify (3);
+        notify (event);
         return true;
     }
     if (key.isKeyCode (juce::KeyPress::returnKey))
@@ -387,7 +364,7 @@ void QVLFlatKnob::paint (juce::Graphics& g)
     };
 
     g.setColour (look.trackColour);
-    g.fillPath (arc (0.0f, twoPi));
+    g.fillPath (arc (0.0f, juce::MathConstants<float>::twoPi));
     g.setColour (focused ? look.arcFocused : look.arcUnfocused);
     g.fillPath (arc (startAngle, displayAngle));
 

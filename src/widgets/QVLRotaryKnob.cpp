@@ -10,7 +10,6 @@
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
 // The readout accepts numbers only, however long the unit's texts get.
 constexpr int readoutMaximumLength = 100;
@@ -488,18 +487,7 @@ void QVLRotaryKnob::mouseDrag (const juce::MouseEvent& e)
         const auto dx = x - getWidth() / 2;
         const auto dy = y - getHeight() / 2;
         if (dx * dx + dy * dy > centreDeadZone)
-        {
-            candidate = std::atan2 (static_cast<float> (dx), static_cast<float> (-dy));
-            if (candidate < 0.0f)
-                candidate += twoPi;
-
-            // Unwrapped towards the reference, so that passing below the
-            // knob does not jump from one end of the sweep to the other.
-            if (candidate - referenceAngle > pi)
-                candidate -= twoPi;
-            else if (referenceAngle - candidate > pi)
-                candidate += twoPi;
-        }
+            candidate = circularDragAngle (static_cast<float> (dx), static_cast<float> (dy), referenceAngle);
     }
 
     candidate = juce::jlimit (startAngle, endAngle, candidate);
@@ -544,21 +532,9 @@ bool QVLRotaryKnob::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    if (key.isKeyCode (juce::KeyPress::upKey))
+    if (const auto event = knobKeyEvent (*this, key))
     {
-        notify (getKnobDragStyle (true));
-        return true;
-    }
-    if (key.isKeyCode (juce::KeyPress::downKey))
-    {
-        notify (getKnobDragStyle (false));
-        return true;
-    }
-    if (isModifierCommandKey (key))
-    {
-        if (! isModifiable())
-            return false;
-        notify (3);
+        notify (event);
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include "support/WidgetWindow.h"
 #include "widgets/QVLDropDownEx.h"
 #include "widgets/QVLDropDownThreeSlice.h"
+#include "widgets/MenuItemStates.h"
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
@@ -42,20 +43,7 @@ juce::Array<DropDownVariantItem> reverbItems()
     return items;
 }
 
-struct MenuItemState
-{
-    int id;
-    juce::String text;
-    bool ticked;
-};
-
-std::vector<MenuItemState> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<MenuItemState> result;
-    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
-        result.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isTicked });
-    return result;
-}
+const auto itemsOf = widgettest::menuItemsOf;
 
 // 220 x 56: caption (30, 0, 160, 16) over the display area (30, 18, 160, 34),
 // previous and next buttons left and right of it, the modifier and menu
