@@ -7,6 +7,7 @@
 #include "widgets/SkinAttributeReaders.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -116,10 +117,13 @@ void QVLPaginationComponent::setItemCount (int count, int perPage)
     itemCount = count;
     itemsPerPage = perPage;
 
-    if (perPage == 0)
-        pageCount = 1;
-    else
-        pageCount = count / perPage + (count % perPage != 0 ? 1 : 0);
+    // The counts come from a search service's answer: in 64 bits no pair of
+    // them overflows the division, and the page count stays within 0 .. the
+    // int range.
+    const auto items = static_cast<juce::int64> (count);
+    const auto per = static_cast<juce::int64> (perPage);
+    const auto pages = per == 0 ? juce::int64 (1) : items / per + (items % per != 0 ? 1 : 0);
+    pageCount = static_cast<int> (juce::jlimit<juce::int64> (0, std::numeric_limits<int>::max(), pages));
 
     if (pageCount > 1)
     {

@@ -10,6 +10,7 @@
 #include "widgets/QVLPaintedButton.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -192,6 +193,15 @@ TEST (PaginationCounts, PageCountsVisibilityAndEnabledButtons)
     bar->setItemCount (20, 25);
     EXPECT_FALSE (bar->isVisible());
     EXPECT_EQ (bar->getCurrentPage(), 1);
+
+    // Counts from a search service's answer: nonsense never crashes the bar.
+    bar->setItemCount (std::numeric_limits<int>::min(), -1);
+    EXPECT_EQ (bar->getPageCount(), std::numeric_limits<int>::max());
+    bar->setCurrentPage (std::numeric_limits<int>::max());
+    EXPECT_EQ (currentText (*bar), juce::String (std::numeric_limits<int>::max()));
+    bar->setItemCount (-100, 25);
+    EXPECT_EQ (bar->getPageCount(), 0);
+    EXPECT_FALSE (bar->isVisible());
 
     bar->setItemCount (100, 25);
     bar->setCurrentPage (2);

@@ -583,6 +583,19 @@ TEST (RotaryKnobLook, GlobalMixButtonCarriesTheSecondValue)
     EXPECT_TRUE (on.hasColourAt (3, 11, juce::Colour (0xfff0a030)));
 }
 
+TEST (RotaryKnobLook, TheArtSpansItsViewBoxSoTheTopTurnsAboutItsCentre)
+{
+    const std::pair<const char*, float> art[] = { { "knobs/knob_base.svg", 56.0f }, { "knobs/knob_top.svg", 40.0f },
+                                                  { "knobs/globalmix_up.svg", 22.0f },
+                                                  { "knobs/globalmix_down.svg", 22.0f } };
+    for (const auto& [name, size] : art)
+    {
+        auto* drawable = skinDrawable (name);
+        ASSERT_NE (drawable, nullptr);
+        EXPECT_EQ (drawable->getDrawableBounds(), juce::Rectangle<float> (0.0f, 0.0f, size, size)) << name;
+    }
+}
+
 TEST (RotaryKnobLook, SnapshotsShowThePointerWhereTheAngleSays)
 {
     auto knob = makeKnob();
