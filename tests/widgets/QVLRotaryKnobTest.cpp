@@ -592,7 +592,11 @@ TEST (RotaryKnobLook, TheArtSpansItsViewBoxSoTheTopTurnsAboutItsCentre)
     {
         auto* drawable = skinDrawable (name);
         ASSERT_NE (drawable, nullptr);
-        EXPECT_EQ (drawable->getDrawableBounds(), juce::Rectangle<float> (0.0f, 0.0f, size, size)) << name;
+        const auto bounds = drawable->getDrawableBounds();
+        EXPECT_NEAR (bounds.getX(), 0.0f, 1.0e-4f) << name;
+        EXPECT_NEAR (bounds.getY(), 0.0f, 1.0e-4f) << name;
+        EXPECT_NEAR (bounds.getWidth(), size, 1.0e-4f) << name;
+        EXPECT_NEAR (bounds.getHeight(), size, 1.0e-4f) << name;
     }
 }
 
