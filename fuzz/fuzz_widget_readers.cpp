@@ -1,18 +1,16 @@
 // Feeds arbitrary XML to the widget toolkit's skin readers (labels, boxes,
-// shape slots, lines, control fields, readouts, check boxes, meters) and the
-// skin factories of LEDs, readouts and check boxes, makes the widgets from
-// what they read and paints them into a small image: every element of the
-// document is read as every kind of widget.
-#include "skin/LedReadoutCheckBoxFactories.h"
-// shape slots, lines, control fields, painted and drawable buttons,
-// parameter drop-downs) and the skin's button, toggle, rectangle button,
-// text field and splitter factories, makes the widgets from what they read
+// shape slots, lines, control fields, readouts, check boxes, meters, painted
+// and drawable buttons, parameter drop-downs), the skin factories of LEDs,
+// readouts, check boxes, buttons, toggles, rectangle buttons, text fields and
+// splitters, and the pagination bar; makes the widgets from what they read
 // and paints them into a small image: every element of the document is read
 // as every kind of widget.
+#include "skin/LedReadoutCheckBoxFactories.h"
 #include "controls/DropDownCtrl.h"
 #include "skin/RectTextButtonFromSkin.h"
 #include "skin/SkinButtonFactories.h"
 #include "skin/SkinManager.h"
+#include "skin/SkinValueParsers.h"
 #include "skin/TextFieldAndSplitterFactories.h"
 #include "skin/XmlText.h"
 #include "widgets/QVLCheckBox.h"
@@ -22,6 +20,7 @@
 #include "widgets/QVLLedComponent.h"
 #include "widgets/QVLLine.h"
 #include "widgets/QVLMeter.h"
+#include "widgets/QVLPaginationComponent.h"
 #include "widgets/TarqonReadout.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLToggleButton.h"
@@ -135,6 +134,13 @@ void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
     paintInto (*splitter);
     splitter->setPosition (0.5, false);
     (void) splitter->getPosition();
+
+    // The element as a pagination bar: its children become the bar's
+    // buttons and dividers, laid out for a few counts and pages.
+    QVLPaginationComponent pagination (&skin, &element);
+    pagination.setItemCount (getSkinInt (element, "items"), getSkinInt (element, "perPage"));
+    for (const auto page : { 1, 2, 3, getSkinInt (element, "page"), pagination.getPageCount() })
+        pagination.setCurrentPage (page);
 }
 
 void visit (const SkinManager& skin, const juce::XmlElement& element, int depth)

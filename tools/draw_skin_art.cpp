@@ -13,6 +13,8 @@
 //   titlebar/<button>_<up|over|down>.png                title-bar buttons (30 x 24)
 //   titlebar/connected.png, titlebar/disconnected.png   connection icons (20 x 20)
 //   leds/led_on.png, leds/led_off.png                   indicator LEDs (14 x 14)
+//   knobs/knob_base.svg, knobs/knob_top.svg             rotary knob base (56 x 56) and top (40 x 40)
+//   knobs/globalmix_up.svg, knobs/globalmix_down.svg    the knobs' Global Mix button (22 x 22)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -589,6 +591,132 @@ bool writeAll (const juce::File& root)
 }
 }
 
+//==============================================================================
+// Rotary knobs: a fixed base with a scale of ticks over the sweep (-135 to
+// +135 degrees), a cap that the knob rotates, whose pointer stands straight
+// up at angle 0, and the Global Mix toggle beside a mix knob (knobs/...).
+// Each drawing spans its whole view box (an unfilled frame where the shapes
+// do not reach), so that the knob can rotate the cap about its centre and
+// stretch the base exactly into its rectangles.
+namespace knobs
+{
+constexpr float baseSize = 56.0f;
+constexpr float topSize = 40.0f;
+constexpr float mixSize = 22.0f;
+
+juce::String svgFile (float size, const juce::String& body)
+{
+    const auto n = number (size);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n + "\" viewBox=\"0 0 " + n
+           + " " + n + "\">\n"
+           "  <rect x=\"0\" y=\"0\" width=\"" + n + "\" height=\"" + n + "\" fill=\"none\"/>\n"
+           + body + "</svg>\n";
+}
+
+juce::String pathElement (const juce::Path& path, const juce::String& fill)
+{
+    return "  <path fill=\"" + fill + "\" d=\"" + toSvgPathData (path) + "\"/>\n";
+}
+
+juce::Path strokedArc (float cx, float cy, float radius, float from, float to, float thickness)
+{
+    juce::Path arc;
+    arc.addCentredArc (cx, cy, radius, radius, 0.0f, from, to, true);
+    juce::Path stroke;
+    juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (stroke, arc);
+    return stroke;
+}
+
+// The base: a dark well, a track ring over the sweep and eleven ticks.
+juce::String base()
+{
+    const auto c = baseSize * 0.5f;
+    const auto sweep = 0.75f * juce::MathConstants<float>::pi;
+
+    juce::Path ticks;
+    for (int i = 0; i <= 10; ++i)
+    {
+        const auto a = -sweep + 2.0f * sweep * static_cast<float> (i) / 10.0f;
+        const auto inner = (i == 0 || i == 5 || i == 10) ? 22.5f : 23.5f;
+        juce::Path tick;
+        tick.startNewSubPath (c + inner * std::sin (a), c - inner * std::cos (a));
+        tick.lineTo (c + 26.5f * std::sin (a), c - 26.5f * std::cos (a));
+        juce::Path stroke;
+        juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (stroke, tick);
+        ticks.addPath (stroke);
+    }
+
+    juce::String body;
+    body << "  <circle cx=\"" << number (c) << "\" cy=\"" << number (c) << "\" r=\"" << number (c)
+         << "\" fill=\"#1e1f23\"/>\n";
+    body << pathElement (strokedArc (c, c, 21.0f, -sweep, sweep, 2.0f), "#34363c");
+    body << pathElement (ticks, "#5a5d66");
+    return svgFile (baseSize, body);
+}
+
+// The cap: a shaded disc with a rim and an accent pointer towards 12 o'clock.
+juce::String top()
+{
+    const auto c = topSize * 0.5f;
+    juce::Path pointer;
+    pointer.addRoundedRectangle (c - 1.5f, 4.0f, 3.0f, 11.0f, 1.5f);
+
+    juce::String body;
+    body << "  <defs>\n"
+            "    <linearGradient id=\"cap\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\""
+         << number (topSize) << "\">\n"
+            "      <stop offset=\"0\" stop-color=\"#5a5d66\"/>\n"
+            "      <stop offset=\"1\" stop-color=\"#2a2b30\"/>\n"
+            "    </linearGradient>\n"
+            "  </defs>\n";
+    body << "  <circle cx=\"" << number (c) << "\" cy=\"" << number (c) << "\" r=\"" << number (c)
+         << "\" fill=\"#16171a\"/>\n";
+    body << "  <circle cx=\"" << number (c) << "\" cy=\"" << number (c) << "\" r=\"" << number (c - 1.5f)
+         << "\" fill=\"url(#cap)\"/>\n";
+    body << "  <circle cx=\"" << number (c) << "\" cy=\"" << number (c) << "\" r=\"" << number (c - 6.0f)
+         << "\" fill=\"#34363c\"/>\n";
+    body << pathElement (pointer, "#4fa3ff");
+    return svgFile (topSize, body);
+}
+
+// The Global Mix toggle: a globe on a rounded well; engaged, the well turns
+// amber and the globe dark.
+juce::String globalMix (bool down)
+{
+    const auto c = mixSize * 0.5f;
+    juce::Path globe;
+    const auto r = 6.0f;
+    globe.addEllipse (c - r, c - r, 2.0f * r, 2.0f * r);
+    globe.addEllipse (c - r * 0.45f, c - r, r * 0.9f, 2.0f * r);
+    globe.startNewSubPath (c - r, c);
+    globe.lineTo (c + r, c);
+    juce::Path stroke;
+    juce::PathStrokeType (1.3f).createStrokedPath (stroke, globe);
+
+    juce::String body;
+    body << "  <rect x=\"0\" y=\"0\" width=\"" << number (mixSize) << "\" height=\"" << number (mixSize)
+         << "\" rx=\"4\" ry=\"4\" fill=\"" << (down ? "#f0a030" : "#34363c") << "\"/>\n";
+    if (! down)
+        body << "  <rect x=\"0.5\" y=\"0.5\" width=\"" << number (mixSize - 1.0f) << "\" height=\""
+             << number (mixSize - 1.0f) << "\" rx=\"3.5\" ry=\"3.5\" fill=\"none\" stroke=\"#4a4d55\"/>\n";
+    body << pathElement (stroke, down ? "#1e1f23" : "#8c8c8c");
+    return svgFile (mixSize, body);
+}
+
+bool writeAll (const juce::File& root)
+{
+    bool ok = true;
+    ok &= writeText (root.getChildFile ("knobs/knob_base.svg"), base());
+    ok &= writeText (root.getChildFile ("knobs/knob_top.svg"), top());
+    ok &= writeText (root.getChildFile ("knobs/globalmix_up.svg"), globalMix (false));
+    ok &= writeText (root.getChildFile ("knobs/globalmix_down.svg"), globalMix (true));
+    return ok;
+}
+}
+
 juce::String fileStem (const juce::String& setName)
 {
     return setName.toLowerCase();
@@ -668,6 +796,7 @@ int main (int argc, char** argv)
     ok &= writePng (root.getChildFile ("missing_image_release.png"), placeholderImage());
     ok &= titlebar::writeAll (root);
     ok &= leds::writeAll (root);
+    ok &= knobs::writeAll (root);
 
     std::cout << icons;
 

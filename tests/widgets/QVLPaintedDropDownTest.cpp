@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 #include "widgets/QVLPaintedDropDown.h"
+#include "widgets/MenuItemStates.h"
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
@@ -56,20 +57,7 @@ juce::String shownText (const QVLPaintedDropDown& dropDown)
     return dropDown.getValueLabel() != nullptr ? dropDown.getValueLabel()->getText() : juce::String ("<no label>");
 }
 
-struct MenuItemState
-{
-    int id;
-    juce::String text;
-    bool ticked;
-};
-
-std::vector<MenuItemState> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<MenuItemState> result;
-    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
-        result.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isTicked });
-    return result;
-}
+const auto itemsOf = widgettest::menuItemsOf;
 }
 
 //==============================================================================
