@@ -257,6 +257,15 @@ void QVLSliderBar::setSliderProperties (const SliderBarProperties& newProperties
     slider->setLookAndFeel (&lookAndFeel);
 }
 
+void QVLSliderBar::applyProperties (const SliderCtrlProperties& record)
+{
+    properties.bounds = record.bounds;
+    setBounds (record.bounds);
+    setLabelProperties (record.label);
+    setModifierGlyph (record.modifier);
+    setSliderProperties (record.slider);
+}
+
 void QVLSliderBar::setLabelProperties (const LabelProperties& record)
 {
     properties.label = record;
@@ -470,10 +479,6 @@ void readSliderBarProperties (const SkinManager* skin, const juce::XmlElement* e
 std::unique_ptr<QVLSliderBar> createSliderBar (const SliderCtrlProperties& record)
 {
     auto bar = std::make_unique<QVLSliderBar>();
-    bar->setBounds (record.bounds);
-    bar->setLabelProperties (record.label);
-    bar->setModifierGlyph (record.modifier);
-    bar->repaint();
-    bar->setSliderProperties (record.slider);
+    bar->applyProperties (record);
     return bar;
 }

@@ -46,6 +46,11 @@ public:
     // returns the current value, so that typing leaves the slider where it is.
     double getValueFromText (const juce::String& text) override;
 
+    // Uses no key: the row turns arrows into step events for its page, so
+    // they must not move the slider on their way there (the focused text
+    // box hands them up through the slider).
+    bool keyPressed (const juce::KeyPress&) override { return false; }
+
 private:
     juce::String displayText;
     float enteredValue = 0.0f;
@@ -131,6 +136,9 @@ public:
 
     QVLSliderBar();
     ~QVLSliderBar() override;
+
+    // Bounds, name label, glyph, then the slider, from the record.
+    void applyProperties (const SliderCtrlProperties& record);
 
     // Stores the properties, replaces the slider by a new one built from them
     // and gives it this row's look-and-feel.
