@@ -47,6 +47,15 @@ std::unique_ptr<Recorder> plainBar (int width, int height)
     return bar;
 }
 
+// The bar at a fill mode and value, without a value text, over the window
+// background.
+testsupport::Snapshot fillSnapshot (QVLSliderBar& bar, int mode, float proportion, const juce::String& name)
+{
+    bar.setFillMode (mode);
+    bar.setValueAndText (proportion, {});
+    return testsupport::takeSnapshot (bar, name, testsupport::darkBackground);
+}
+
 juce::Label* textBoxOf (juce::Slider& slider)
 {
     for (auto* child : slider.getChildren())
@@ -467,13 +476,8 @@ TEST (SliderBarLook, HorizontalFillsFromTheLeftTheRightOrTheCentre)
     auto bar = plainBar (200, 20);
     const auto at = [] (int x) { return juce::Point<int> (10 + x, 20); };
 
-    const auto fill = [&] (int mode, float proportion, const juce::String& name) {
-        bar->setFillMode (mode);
-        bar->setValueAndText (proportion, {});
-        return testsupport::takeSnapshot (*bar, name, testsupport::darkBackground);
-    };
 
-    auto shot = fill (0, 0.3f, "slider-bar-h-mode0");
+    auto shot = fillSnapshot (*bar, 0, 0.3f, "slider-bar-h-mode0");
     EXPECT_TRUE (shot.hasColourAt (at (30).x, at (30).y, accent));
     EXPECT_TRUE (shot.hasColourAt (at (90).x, at (90).y, field));
     // The border: one pixel round the bar.
@@ -483,16 +487,16 @@ TEST (SliderBarLook, HorizontalFillsFromTheLeftTheRightOrTheCentre)
     EXPECT_TRUE (shot.hasColourAt (110, 29, warning));
     EXPECT_TRUE (shot.hasColourAt (110, 9, testsupport::darkBackground)) << "nothing outside the bar";
 
-    shot = fill (1, 0.3f, "slider-bar-h-mode1");
+    shot = fillSnapshot (*bar, 1, 0.3f, "slider-bar-h-mode1");
     EXPECT_TRUE (shot.hasColourAt (at (30).x, at (30).y, field));
     EXPECT_TRUE (shot.hasColourAt (at (150).x, at (150).y, accent));
 
-    shot = fill (2, 0.3f, "slider-bar-h-mode2-left");
+    shot = fillSnapshot (*bar, 2, 0.3f, "slider-bar-h-mode2-left");
     EXPECT_TRUE (shot.hasColourAt (at (40).x, at (40).y, field));
     EXPECT_TRUE (shot.hasColourAt (at (80).x, at (80).y, accent));
     EXPECT_TRUE (shot.hasColourAt (at (120).x, at (120).y, field));
 
-    shot = fill (2, 0.8f, "slider-bar-h-mode2-right");
+    shot = fillSnapshot (*bar, 2, 0.8f, "slider-bar-h-mode2-right");
     EXPECT_TRUE (shot.hasColourAt (at (80).x, at (80).y, field));
     EXPECT_TRUE (shot.hasColourAt (at (130).x, at (130).y, accent));
     EXPECT_TRUE (shot.hasColourAt (at (170).x, at (170).y, field));
@@ -528,41 +532,36 @@ TEST (SliderBarLook, VerticalFillsFromTheBottomTheTopOrTheCentre)
     bar->getSlider()->setSliderStyle (juce::Slider::LinearBarVertical);
     const auto at = [] (int y) { return juce::Point<int> (30, 10 + y); };
 
-    const auto fill = [&] (int mode, float proportion, const juce::String& name) {
-        bar->setFillMode (mode);
-        bar->setValueAndText (proportion, {});
-        return testsupport::takeSnapshot (*bar, name, testsupport::darkBackground);
-    };
 
     // At 0.3 the thumb sits 140 pixels down.
-    auto shot = fill (0, 0.3f, "slider-bar-v-mode0");
+    auto shot = fillSnapshot (*bar, 0, 0.3f, "slider-bar-v-mode0");
     EXPECT_TRUE (shot.hasColourAt (at (170).x, at (170).y, accent));
     EXPECT_TRUE (shot.hasColourAt (at (100).x, at (100).y, field));
     EXPECT_TRUE (shot.hasColourAt (10, 100, warning));
     EXPECT_TRUE (shot.hasColourAt (30, 209, warning));
 
-    shot = fill (1, 0.3f, "slider-bar-v-mode1");
+    shot = fillSnapshot (*bar, 1, 0.3f, "slider-bar-v-mode1");
     EXPECT_TRUE (shot.hasColourAt (at (70).x, at (70).y, accent));
     EXPECT_TRUE (shot.hasColourAt (at (170).x, at (170).y, field));
 
-    shot = fill (2, 0.3f, "slider-bar-v-mode2-below");
+    shot = fillSnapshot (*bar, 2, 0.3f, "slider-bar-v-mode2-below");
     EXPECT_TRUE (shot.hasColourAt (at (80).x, at (80).y, field));
     EXPECT_TRUE (shot.hasColourAt (at (120).x, at (120).y, accent)) << "from the centre down to the thumb";
     EXPECT_TRUE (shot.hasColourAt (at (160).x, at (160).y, field));
 
-    shot = fill (2, 0.7f, "slider-bar-v-mode2-above");
+    shot = fillSnapshot (*bar, 2, 0.7f, "slider-bar-v-mode2-above");
     EXPECT_TRUE (shot.hasColourAt (at (50).x, at (50).y, field));
     EXPECT_TRUE (shot.hasColourAt (at (80).x, at (80).y, accent)) << "from the thumb down to the centre";
     EXPECT_TRUE (shot.hasColourAt (at (120).x, at (120).y, field));
 
-    shot = fill (2, 0.5f, "slider-bar-v-mode2-line");
+    shot = fillSnapshot (*bar, 2, 0.5f, "slider-bar-v-mode2-line");
     EXPECT_EQ (shot.countPixels ({ 11, 11, 38, 198 }, accent), 38);
     EXPECT_TRUE (shot.hasColourAt (30, 110, accent));
 
     // Mode 0 at the bottom fills nothing, at the top the whole height.
-    shot = fill (0, 0.0f, "slider-bar-v-empty");
+    shot = fillSnapshot (*bar, 0, 0.0f, "slider-bar-v-empty");
     EXPECT_EQ (shot.countPixels ({ 11, 11, 38, 198 }, accent, 40), 0);
-    shot = fill (0, 1.0f, "slider-bar-v-full");
+    shot = fillSnapshot (*bar, 0, 1.0f, "slider-bar-v-full");
     EXPECT_EQ (shot.countPixels ({ 11, 11, 38, 198 }, accent), 38 * 198);
 }
 
