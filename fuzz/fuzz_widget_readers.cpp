@@ -23,6 +23,7 @@
 #include "widgets/QVLPaginationComponent.h"
 #include "widgets/TarqonReadout.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLSliderBar.h"
 #include "widgets/QVLToggleButton.h"
 #include "widgets/QVLWindowSplitter.h"
 #include "widgets/RectTextButton.h"
@@ -121,6 +122,19 @@ void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
     auto dropDown = createDropDownCtrl (dropDownRecord);
     dropDown->setModifiable (true);
     paintInto (*dropDown);
+
+    SliderCtrlProperties sliderBarRecord;
+    readSliderBarProperties (&skin, &element, sliderBarRecord);
+    auto sliderBar = createSliderBar (sliderBarRecord);
+    sliderBar->setModifiable (true);
+    sliderBar->setValueAndText (0.5f, element.getStringAttribute ("text"));
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        sliderBar->setFillMode (mode);
+        paintInto (*sliderBar);
+        if (auto* slider = sliderBar->getSlider())
+            paintInto (*slider);
+    }
 
     paintInto (*createDrawableButtonFromSkin (&skin, &element, "image", nullptr, true));
     paintInto (*createPaintedButtonFromSkin (&skin, &element));

@@ -15,6 +15,8 @@
 //   leds/led_on.png, leds/led_off.png                   indicator LEDs (14 x 14)
 //   knobs/knob_base.svg, knobs/knob_top.svg             rotary knob base (56 x 56) and top (40 x 40)
 //   knobs/globalmix_up.svg, knobs/globalmix_down.svg    the knobs' Global Mix button (22 x 22)
+//   sliders/slot_v.svg, sliders/fader_v.svg             vertical fader slot (12 x 220) and head (40 x 22)
+//   sliders/slot_h.svg, sliders/fader_h.svg             horizontal fader slot (220 x 12) and head (22 x 40)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -717,6 +719,95 @@ bool writeAll (const juce::File& root)
 }
 }
 
+//==============================================================================
+// Faders of the parameter controls: the slot the head runs in and the head
+// itself, for vertical and horizontal sliders (sliders/...). Drawables, so
+// that a slider stretches its slot to any travel without blur. The head is
+// a dark cap with grip ridges and an accent line where it points.
+namespace sliders
+{
+const char* const slotFill = "#141518";
+const char* const slotEdge = "#4a4d55";
+const char* const capTop = "#5a5d66";
+const char* const capBottom = "#34363c";
+const char* const capEdge = "#1e1f23";
+const char* const ridge = "#8c8c8c";
+const char* const pointer = "#4fa3ff";
+
+juce::String document (int width, int height, const juce::String& body)
+{
+    const auto w = juce::String (width), h = juce::String (height);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 "
+           + w + " " + h + "\">\n"
+           "  <rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"none\"/>\n"
+           + body + "</svg>\n";
+}
+
+juce::String rect (float x, float y, float w, float h, float radius, const juce::String& fill,
+                   const juce::String& extra = {})
+{
+    return "  <rect x=\"" + number (x) + "\" y=\"" + number (y) + "\" width=\"" + number (w) + "\" height=\""
+           + number (h) + "\" rx=\"" + number (radius) + "\" fill=\"" + fill + "\"" + extra + "/>\n";
+}
+
+// The groove: a dark rounded channel with a lighter rim, across the middle of
+// the picture's short side.
+juce::String slot (bool vertical)
+{
+    const float length = 220.0f, across = 12.0f, groove = 6.0f;
+    const auto offset = (across - groove) / 2.0f;
+    const auto body = vertical ? rect (offset, 1.0f, groove, length - 2.0f, 3.0f, slotFill,
+                                       " stroke=\"" + juce::String (slotEdge) + "\" stroke-width=\"1\"")
+                               : rect (1.0f, offset, length - 2.0f, groove, 3.0f, slotFill,
+                                       " stroke=\"" + juce::String (slotEdge) + "\" stroke-width=\"1\"");
+    return vertical ? document ((int) across, (int) length, body) : document ((int) length, (int) across, body);
+}
+
+// The head: a cap shaded from its top (or left) edge, two ridges on each
+// side of the accent line that marks the value.
+juce::String fader (bool vertical)
+{
+    const float longSide = 40.0f, shortSide = 22.0f;
+    const auto w = vertical ? longSide : shortSide;
+    const auto h = vertical ? shortSide : longSide;
+
+    juce::String body;
+    body << "  <defs>\n"
+         << "    <linearGradient id=\"cap\" x1=\"0\" y1=\"0\" x2=\"" << (vertical ? "0" : "1") << "\" y2=\""
+         << (vertical ? "1" : "0") << "\">\n"
+         << "      <stop offset=\"0\" stop-color=\"" << capTop << "\"/>\n"
+         << "      <stop offset=\"1\" stop-color=\"" << capBottom << "\"/>\n"
+         << "    </linearGradient>\n"
+         << "  </defs>\n";
+    body << rect (0.5f, 0.5f, w - 1.0f, h - 1.0f, 3.0f, "url(#cap)",
+                  " stroke=\"" + juce::String (capEdge) + "\" stroke-width=\"1\"");
+
+    // Ridges at 4 and 7 pixels from the middle, the pointer line across it.
+    const auto middle = shortSide / 2.0f;
+    for (const auto distance : { -7.0f, -4.0f, 4.0f, 7.0f })
+    {
+        const auto at = middle + distance - 0.5f;
+        body << (vertical ? rect (5.0f, at, longSide - 10.0f, 1.0f, 0.0f, ridge, " fill-opacity=\"0.55\"")
+                          : rect (at, 5.0f, 1.0f, longSide - 10.0f, 0.0f, ridge, " fill-opacity=\"0.55\""));
+    }
+    body << (vertical ? rect (2.0f, middle - 1.0f, longSide - 4.0f, 2.0f, 0.0f, pointer)
+                      : rect (middle - 1.0f, 2.0f, 2.0f, longSide - 4.0f, 0.0f, pointer));
+
+    return document ((int) w, (int) h, body);
+}
+
+bool writeAll (const juce::File& root)
+{
+    bool ok = true;
+    ok &= writeText (root.getChildFile ("sliders/slot_v.svg"), slot (true));
+    ok &= writeText (root.getChildFile ("sliders/fader_v.svg"), fader (true));
+    ok &= writeText (root.getChildFile ("sliders/slot_h.svg"), slot (false));
+    ok &= writeText (root.getChildFile ("sliders/fader_h.svg"), fader (false));
+    return ok;
+}
+}
+
 juce::String fileStem (const juce::String& setName)
 {
     return setName.toLowerCase();
@@ -797,6 +888,7 @@ int main (int argc, char** argv)
     ok &= titlebar::writeAll (root);
     ok &= leds::writeAll (root);
     ok &= knobs::writeAll (root);
+    ok &= sliders::writeAll (root);
 
     std::cout << icons;
 

@@ -237,7 +237,8 @@ struct KnobStyleProperties
     float indicatorCenter = 0.5f;
 };
 
-// A slider component with caption.
+// The expert slider bar's row: its bounds, the name label, the modifier
+// glyph and the bar.
 struct SliderCtrlProperties
 {
     juce::Rectangle<int> bounds;

@@ -234,6 +234,10 @@ struct SliderBarProperties
     int32_t textJustify = 36;
     juce::Font font;
     float fontSize = 10.0f;
+    // Where the fill starts: 0 the left (a vertical bar's bottom), 1 the
+    // right (the top), 2 the centre. Not in the skin: the control factory
+    // sets it from the layout.
+    int32_t fillMode = 0;
 };
 
 //==============================================================================

@@ -131,6 +131,7 @@ TEST (SkinPropertyRecords, TheOtherToolkitRecordsHoldTheirTabledDefaults)
     EXPECT_EQ (slider.textJustify, 36);
     EXPECT_EQ (slider.fontSize, 10.0f);
     EXPECT_EQ (slider.trackColour.getARGB(), transparent);
+    EXPECT_EQ (slider.fillMode, 0);
 
     const RectButtonLabelProperties caption;
     EXPECT_EQ (caption.color.getARGB(), black);
