@@ -18,5 +18,5 @@ void showGenericDialog (juce::Component* centreAround, const juce::String& title
     if (buttonText.isNotEmpty())
         content.setButtonText (buttonText);
 
-    juce::DialogWindow::showModalDialog (title, &content, centreAround, juce::Colour (0xffd3d3d3), true, false, false);
+    content.runModalDialog (title, centreAround);
 }

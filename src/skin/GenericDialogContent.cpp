@@ -41,6 +41,9 @@ GenericDialogContent::GenericDialogContent (const GenericDialogProperties& dialo
         link->setFont (look.textFont, false, juce::Justification::horizontallyCentred);
         link->setColour (juce::HyperlinkButton::textColourId, juce::Colour (look.textColour));
         link->setBounds (0, 0, 0, (int) (look.textFontSize * 1.25f));
+        // A click on the link leaves the keyboard focus where it was, so that
+        // Return still closes the dialog afterwards.
+        link->setMouseClickGrabsKeyboardFocus (false);
         addChildComponent (*link);
     }
 
@@ -224,6 +227,26 @@ void GenericDialogContent::changeListenerCallback (juce::ChangeBroadcaster* sour
 {
     if (button != nullptr && source == static_cast<juce::ChangeBroadcaster*> (button.get()) && button->getValue() == 2)
         closeDialog();
+}
+
+void GenericDialogContent::runModalDialog (const juce::String& title, juce::Component* centreAround)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = title;
+    options.content.setNonOwned (this);
+    options.componentToCentreAround = centreAround;
+    options.dialogBackgroundColour = juce::Colour (0xffd3d3d3);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+
+    // The window takes the focus when it becomes modal; Return and Space are
+    // the content's keys, so the content takes it from there. The window
+    // deletes itself once it is dismissed.
+    auto* window = options.launchAsync();
+    grabKeyboardFocus();
+    window->runModalLoop();
 }
 
 void GenericDialogContent::closeDialog()

@@ -52,6 +52,12 @@ public:
     // to a whole pixel; -1 without a look or with an empty message.
     int getWidestLineWidth() const;
 
+    // Shows this content in a modal dialog window titled so, centred over the
+    // component (the screen without one), with the keyboard focus on the
+    // content so that its keys work at once; returns when it is closed. The
+    // window only borrows the content.
+    void runModalDialog (const juce::String& title, juce::Component* centreAround);
+
     // Closes the dialog window this content is shown in (the first
     // juce::DialogWindow among its parents), which ends its modal loop.
     void closeDialog();
