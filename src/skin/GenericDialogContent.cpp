@@ -6,6 +6,16 @@
 #include <cmath>
 #include <limits>
 
+namespace
+{
+// A size from the skin, cut to a whole number of pixels; values beyond any
+// screen are held to a million so that the cut stays defined.
+int truncatedSize (double value)
+{
+    return std::isfinite (value) ? (int) juce::jlimit (-1.0e6, 1.0e6, value) : 0;
+}
+}
+
 // The link opens its address through the program's launcher: an argument
 // vector, never a shell line, and only http and https addresses.
 class GenericDialogContent::Link final : public juce::HyperlinkButton
@@ -40,7 +50,7 @@ GenericDialogContent::GenericDialogContent (const GenericDialogProperties& dialo
         link = std::make_unique<Link>();
         link->setFont (look.textFont, false, juce::Justification::horizontallyCentred);
         link->setColour (juce::HyperlinkButton::textColourId, juce::Colour (look.textColour));
-        link->setBounds (0, 0, 0, (int) (look.textFontSize * 1.25f));
+        link->setBounds (0, 0, 0, truncatedSize (look.textFontSize * 1.25));
         // A click on the link leaves the keyboard focus where it was, so that
         // Return still closes the dialog afterwards.
         link->setMouseClickGrabsKeyboardFocus (false);
@@ -123,14 +133,14 @@ int GenericDialogContent::getWidestLineWidth() const
     lines.addTokens (message, "\n", "");
     int widest = 0;
     for (const auto& line : lines)
-        widest = juce::jmax (widest, (int) std::ceil (look.textFont.getStringWidthFloat (line)));
+        widest = juce::jmax (widest, truncatedSize (std::ceil (look.textFont.getStringWidthFloat (line))));
     return widest;
 }
 
 void GenericDialogContent::layoutContent()
 {
     const int lineCount = message.isEmpty() ? 0 : message.retainCharacters ("\n").length() + 1;
-    const int textHeight = (int) ((float) (lineCount + 2) * look.textFontSize);
+    const int textHeight = truncatedSize ((double) (lineCount + 2) * look.textFontSize);
 
     logoArea = {};
     iconArea = {};
@@ -168,7 +178,7 @@ void GenericDialogContent::layoutContent()
         if (link != nullptr && link->isVisible())
         {
             link->setTopLeftPosition (juce::jmax (0, width / 2 - linkBounds.getWidth() / 2), y);
-            y += linkBounds.getHeight() + (int) look.textFontSize;
+            y += linkBounds.getHeight() + truncatedSize (look.textFontSize);
         }
 
         if (button != nullptr)

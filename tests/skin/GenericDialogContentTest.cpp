@@ -2,11 +2,11 @@
 // itself to its text, link and logo, how it closes, and where its link goes.
 #include <gtest/gtest.h>
 
-#include "platform/EmbeddedArchives.h"
 #include "platform/Launcher.h"
 #include "skin/GenericDialogContent.h"
 #include "skin/QvlLookAndFeel.h"
 #include "skin/SkinManager.h"
+#include "skin/SkinTestSupport.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -22,12 +22,7 @@ class GenericDialogContentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        archive = EmbeddedArchives::openAppArchive();
-        ASSERT_NE (archive, nullptr);
-        juce::MemoryBlock text;
-        ASSERT_TRUE (EmbeddedArchives::readEntry (*archive, "__components.xml", text));
-        ASSERT_TRUE (skin.loadFromXmlText (text.getData(), (int) text.getSize(), 2.0).wasOk());
-        ASSERT_TRUE (skin.loadSkinResources (*archive).wasOk());
+        ASSERT_TRUE (skintest::loadShippedSkin (skin));
         lookAndFeel.applySkin (&skin);
         ASSERT_TRUE (look().loaded);
     }
@@ -56,7 +51,6 @@ protected:
         return closedByItself;
     }
 
-    std::unique_ptr<juce::ZipFile> archive;
     SkinManager skin;
     QvlLookAndFeel lookAndFeel;
 };
