@@ -17,6 +17,10 @@
 //   knobs/globalmix_up.svg, knobs/globalmix_down.svg    the knobs' Global Mix button (22 x 22)
 //   sliders/slot_v.svg, sliders/fader_v.svg             vertical fader slot (12 x 220) and head (40 x 22)
 //   sliders/slot_h.svg, sliders/fader_h.svg             horizontal fader slot (220 x 12) and head (22 x 40)
+//   dialog/logo.png, dialog/icon_<sign>[_small].png,
+//   dialog/button_<up|down>.png                         the generic dialog's art
+//   library/menu_<block|channel>.svg                    library menu icons (16 x 16)
+//   picker/cab_<kind>.svg, picker/nam_<kind>.png         picker icons (16 x 16)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -808,6 +812,292 @@ bool writeAll (const juce::File& root)
 }
 }
 
+
+//==============================================================================
+// The main window's own art: the generic dialog's logo, icons and button
+// (dialog/...), the block library menu icons (library/...) and the
+// cabinet and NAM model icons of the pickers (picker/...).
+namespace mainart
+{
+const juce::Colour panel (0xff2a2b30u);
+const juce::Colour field (0xff34363cu);
+const juce::Colour line (0xff4a4d55u);
+const juce::Colour text (0xffe4e4e4u);
+const juce::Colour secondary (0xff8c8c8cu);
+const juce::Colour accent (0xff4fa3ffu);
+const juce::Colour engaged (0xfff0a030u);
+const juce::Colour warning (0xffe05050u);
+
+juce::String svgOfSize (int width, int height, const juce::String& body)
+{
+    const auto w = juce::String (width), h = juce::String (height);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w
+           + " " + h + "\">\n" + body + "</svg>\n";
+}
+
+juce::String svgPath (const juce::Path& path, juce::Colour fill)
+{
+    return "  <path fill=\"#" + fill.toDisplayString (false) + "\" d=\"" + toSvgPathData (path) + "\"/>\n";
+}
+
+// The editor's mark: a ring around a stylised delay-line wave, with the
+// product name beside it.
+juce::Image logo (const juce::Font& font)
+{
+    constexpr int width = 320, height = 76;
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+
+    const juce::Rectangle<float> mark (10.0f, 12.0f, 52.0f, 52.0f);
+    g.setGradientFill (juce::ColourGradient (accent.brighter (0.2f), mark.getX(), mark.getY(), accent.darker (0.5f),
+                                             mark.getRight(), mark.getBottom(), false));
+    g.fillEllipse (mark);
+    g.setColour (panel);
+    g.fillEllipse (mark.reduced (5.0f));
+
+    juce::Path wave;
+    const auto inner = mark.reduced (12.0f);
+    wave.startNewSubPath (inner.getX(), inner.getCentreY());
+    for (int i = 1; i <= 28; ++i)
+    {
+        const auto t = (float) i / 28.0f;
+        const auto amplitude = (1.0f - t) * inner.getHeight() * 0.45f;
+        wave.lineTo (inner.getX() + t * inner.getWidth(),
+                     inner.getCentreY() - amplitude * std::sin (t * juce::MathConstants<float>::twoPi * 2.0f));
+    }
+    g.setColour (engaged);
+    g.strokePath (wave, juce::PathStrokeType (2.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    const auto name = textOutline (font, "TARQON-EDIT", 34.0f, 0.0f, 0.0f, 200.0f);
+    auto nameBounds = name.getBounds();
+    auto placedName = name;
+    placedName.applyTransform (juce::AffineTransform::translation (76.0f - nameBounds.getX(), 20.0f - nameBounds.getY()));
+    g.setColour (text);
+    g.fillPath (placedName);
+
+    const auto numeral = textOutline (font, "III", 34.0f, 0.0f, 0.0f, 60.0f);
+    auto placedNumeral = numeral;
+    placedNumeral.applyTransform (juce::AffineTransform::translation (
+        placedName.getBounds().getRight() + 8.0f - numeral.getBounds().getX(), 20.0f - numeral.getBounds().getY()));
+    g.setColour (accent);
+    g.fillPath (placedNumeral);
+
+    const auto tagline = textOutline (font, "EDITOR AND LIBRARIAN", 12.0f, 0.0f, 0.0f, 220.0f);
+    auto placedTagline = tagline;
+    placedTagline.applyTransform (
+        juce::AffineTransform::translation (77.0f - tagline.getBounds().getX(), 52.0f - tagline.getBounds().getY()));
+    g.setColour (secondary);
+    g.fillPath (placedTagline);
+    return image;
+}
+
+enum class Sign { stop, question, warning };
+
+// A message icon: a red octagon with a bar, a blue disc with a question
+// mark, an amber triangle with an exclamation mark.
+juce::Image messageIcon (Sign sign, int size, const juce::Font& font)
+{
+    juce::Image image (juce::Image::ARGB, size, size, true);
+    juce::Graphics g (image);
+    const auto s = (float) size;
+    const auto area = image.getBounds().toFloat().reduced (s * 0.06f);
+
+    juce::Path shape;
+    juce::Colour colour;
+    switch (sign)
+    {
+        case Sign::stop:
+        {
+            colour = warning;
+            for (int i = 0; i < 8; ++i)
+            {
+                const auto angle = juce::MathConstants<float>::pi / 8.0f + (float) i * juce::MathConstants<float>::pi / 4.0f;
+                const juce::Point<float> p (area.getCentreX() + std::cos (angle) * area.getWidth() * 0.5f,
+                                            area.getCentreY() + std::sin (angle) * area.getHeight() * 0.5f);
+                if (i == 0)
+                    shape.startNewSubPath (p);
+                else
+                    shape.lineTo (p);
+            }
+            shape.closeSubPath();
+            break;
+        }
+        case Sign::question:
+            colour = accent;
+            shape.addEllipse (area);
+            break;
+        case Sign::warning:
+            colour = engaged;
+            shape.addTriangle (area.getCentreX(), area.getY() + s * 0.02f, area.getRight(), area.getBottom() - s * 0.04f,
+                               area.getX(), area.getBottom() - s * 0.04f);
+            shape = shape.createPathWithRoundedCorners (s * 0.08f);
+            break;
+    }
+
+    g.setGradientFill (juce::ColourGradient (colour.brighter (0.25f), 0.0f, 0.0f, colour.darker (0.35f), 0.0f, s, false));
+    g.fillPath (shape);
+
+    g.setColour (juce::Colours::white);
+    if (sign == Sign::stop)
+        g.fillRoundedRectangle (juce::Rectangle<float> (s * 0.26f, s * 0.43f, s * 0.48f, s * 0.14f), s * 0.03f);
+    else
+        g.fillPath (textOutline (font, sign == Sign::question ? "?" : "!", s * 0.62f, s * 0.5f,
+                                 sign == Sign::warning ? s * 0.6f : s * 0.5f, s * 0.6f));
+    return image;
+}
+
+// The dialog's button: a rounded well with a rim, pressed in the accent.
+juce::Image dialogButton (bool down)
+{
+    juce::Image image (juce::Image::ARGB, 110, 30, true);
+    juce::Graphics g (image);
+    const auto area = image.getBounds().toFloat().reduced (1.0f);
+    const auto face = down ? accent.darker (0.35f) : field;
+    g.setGradientFill (juce::ColourGradient (face.brighter (0.12f), 0.0f, area.getY(), face.darker (0.12f), 0.0f,
+                                             area.getBottom(), false));
+    g.fillRoundedRectangle (area, 5.0f);
+    g.setColour (down ? accent : line);
+    g.drawRoundedRectangle (area.reduced (0.5f), 5.0f, 1.0f);
+    return image;
+}
+
+juce::String hex (juce::Colour colour)
+{
+    return "#" + colour.toDisplayString (false);
+}
+
+juce::String svgNumber (float v)
+{
+    return number (v);
+}
+
+juce::String roundedFrame (float x, float y, float w, float h, float radius, juce::Colour colour, float thickness)
+{
+    return "  <rect x=\"" + svgNumber (x) + "\" y=\"" + svgNumber (y) + "\" width=\"" + svgNumber (w) + "\" height=\""
+           + svgNumber (h) + "\" rx=\"" + svgNumber (radius) + "\" fill=\"none\" stroke=\"" + hex (colour)
+           + "\" stroke-width=\"" + svgNumber (thickness) + "\"/>\n";
+}
+
+juce::String disc (float cx, float cy, float r, juce::Colour colour)
+{
+    return "  <circle cx=\"" + svgNumber (cx) + "\" cy=\"" + svgNumber (cy) + "\" r=\"" + svgNumber (r) + "\" fill=\""
+           + hex (colour) + "\"/>\n";
+}
+
+// Library menu: a block (a frame holding a filled slot) and a channel (a
+// frame holding an H-like pair of bars).
+juce::String libraryIcon (bool channel)
+{
+    juce::Path inside;
+    if (channel)
+    {
+        inside.addRectangle (4.5f, 5.5f, 2.0f, 5.0f);
+        inside.addRectangle (9.5f, 5.5f, 2.0f, 5.0f);
+        inside.addRectangle (4.5f, 7.3f, 7.0f, 1.4f);
+    }
+    else
+    {
+        inside.addRoundedRectangle (4.5f, 5.5f, 7.0f, 5.0f, 1.0f);
+    }
+    return svgOfSize (16, 16, roundedFrame (1.5f, 2.5f, 13.0f, 11.0f, 2.0f, secondary, 1.4f)
+                                  + svgPath (inside, channel ? engaged : accent));
+}
+
+// Cabinet kinds: a speaker cabinet outline with one, two or four cones.
+juce::String cabIcon (int cones, juce::Colour colour)
+{
+    juce::String body = roundedFrame (1.5f, 1.5f, 13.0f, 13.0f, 1.5f, secondary, 1.2f);
+    if (cones == 1)
+    {
+        body << disc (8.0f, 8.0f, 4.0f, colour);
+    }
+    else if (cones == 2)
+    {
+        body << disc (8.0f, 5.2f, 2.6f, colour) << disc (8.0f, 10.8f, 2.6f, colour);
+    }
+    else
+    {
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                body << disc (5.5f + (float) column * 5.0f, 5.5f + (float) row * 5.0f, 2.2f, colour);
+    }
+    return svgOfSize (16, 16, body);
+}
+
+// Model kinds of the NAM picker, drawn at 16 x 16.
+juce::Image namIcon (int kind)
+{
+    juce::Image image (juce::Image::ARGB, 16, 16, true);
+    juce::Graphics g (image);
+    switch (kind)
+    {
+        case 0: // amp: a head with two knobs
+            g.setColour (engaged);
+            g.fillRoundedRectangle (1.0f, 4.0f, 14.0f, 9.0f, 1.5f);
+            g.setColour (panel);
+            g.fillEllipse (3.5f, 7.0f, 3.0f, 3.0f);
+            g.fillEllipse (9.5f, 7.0f, 3.0f, 3.0f);
+            break;
+        case 1: // cab: a box with a cone
+            g.setColour (accent);
+            g.fillRoundedRectangle (1.5f, 1.5f, 13.0f, 13.0f, 1.5f);
+            g.setColour (panel);
+            g.fillEllipse (4.0f, 4.0f, 8.0f, 8.0f);
+            g.setColour (accent);
+            g.fillEllipse (6.5f, 6.5f, 3.0f, 3.0f);
+            break;
+        case 2: // pedal: a stomp box with a footswitch
+            g.setColour (juce::Colour (0xff4fb04fu));
+            g.fillRoundedRectangle (3.0f, 1.0f, 10.0f, 14.0f, 1.5f);
+            g.setColour (panel);
+            g.fillEllipse (6.0f, 9.5f, 4.0f, 4.0f);
+            g.fillRect (5.0f, 3.0f, 6.0f, 3.0f);
+            break;
+        default: // other: a waveform in a circle
+        {
+            g.setColour (secondary);
+            g.drawEllipse (1.5f, 1.5f, 13.0f, 13.0f, 1.4f);
+            juce::Path wave;
+            wave.startNewSubPath (4.0f, 8.0f);
+            wave.quadraticTo (6.0f, 3.0f, 8.0f, 8.0f);
+            wave.quadraticTo (10.0f, 13.0f, 12.0f, 8.0f);
+            g.setColour (text);
+            g.strokePath (wave, juce::PathStrokeType (1.4f));
+            break;
+        }
+    }
+    return image;
+}
+
+bool writeAll (const juce::File& root, const juce::Font& font)
+{
+    bool ok = true;
+    ok &= writePng (root.getChildFile ("dialog/logo.png"), logo (font));
+    const std::pair<Sign, const char*> signs[] = { { Sign::stop, "stop" }, { Sign::question, "question" },
+                                                   { Sign::warning, "warning" } };
+    for (const auto& [sign, stem] : signs)
+    {
+        ok &= writePng (root.getChildFile ("dialog/icon_" + juce::String (stem) + ".png"), messageIcon (sign, 48, font));
+        ok &= writePng (root.getChildFile ("dialog/icon_" + juce::String (stem) + "_small.png"),
+                        messageIcon (sign, 24, font));
+    }
+    ok &= writePng (root.getChildFile ("dialog/button_up.png"), dialogButton (false));
+    ok &= writePng (root.getChildFile ("dialog/button_down.png"), dialogButton (true));
+
+    ok &= writeText (root.getChildFile ("library/menu_block.svg"), libraryIcon (false));
+    ok &= writeText (root.getChildFile ("library/menu_channel.svg"), libraryIcon (true));
+
+    ok &= writeText (root.getChildFile ("picker/cab_standard.svg"), cabIcon (1, secondary));
+    ok &= writeText (root.getChildFile ("picker/cab_hyvona.svg"), cabIcon (2, accent));
+    ok &= writeText (root.getChildFile ("picker/cab_plenara.svg"), cabIcon (4, engaged));
+
+    const char* namStems[] = { "amp", "cab", "pedal", "other" };
+    for (int kind = 0; kind < 4; ++kind)
+        ok &= writePng (root.getChildFile ("picker/nam_" + juce::String (namStems[kind]) + ".png"), namIcon (kind));
+    return ok;
+}
+}
 juce::String fileStem (const juce::String& setName)
 {
     return setName.toLowerCase();
@@ -889,6 +1179,7 @@ int main (int argc, char** argv)
     ok &= leds::writeAll (root);
     ok &= knobs::writeAll (root);
     ok &= sliders::writeAll (root);
+    ok &= mainart::writeAll (root, font);
 
     std::cout << icons;
 

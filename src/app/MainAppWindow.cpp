@@ -1,6 +1,9 @@
 #include "app/MainAppWindow.h"
 
+#include "app/GenericDialog.h"
 #include "app/GlobalConfiguration.h"
+#include "app/MainContentComponent.h"
+#include "app/PausedCommContent.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
@@ -34,30 +37,50 @@ bool isPortWanted (const juce::String& name)
 }
 }
 
-// The window's content until the panels exist: the nominal page, blank.
-class MainAppWindow::PlainContent final : public juce::Component
+// The window's own commands as the command manager reaches them (a key, the
+// paused panel), carried out as the window performs them from a menu. The
+// application's command target takes them over once it exists.
+class MainAppWindow::WindowCommands final : public juce::ApplicationCommandTarget
 {
 public:
-    PlainContent() { setSize (contentWidth, contentHeight); }
+    explicit WindowCommands (MainAppWindow& w) : window (w) {}
 
-    void paint (juce::Graphics& g) override
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override
     {
-        g.fillAll (juce::Colour (0xff2a2a2a));
-        if (! painted)
+        commands.addArray ({ commandFullScreen, commandNormalSize, commandPauseCommunications });
+    }
+
+    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override
+    {
+        switch (id)
         {
-            painted = true;
-            if (auto* observer = windowObserver.load())
-                observer->windowPainted();
+            case commandFullScreen:          info.setInfo ("Full Screen", "Fills the display", "View", 0); break;
+            case commandNormalSize:          info.setInfo ("Normal Size", "Restores the nominal size", "View", 0); break;
+            case commandPauseCommunications: info.setInfo ("Pause Communications", "Pauses or resumes communication", "View", 0); break;
+            default: break;
         }
     }
 
+    bool perform (const InvocationInfo& info) override
+    {
+        window.performFromMenu (info.commandID);
+        return true;
+    }
+
 private:
-    bool painted = false;
+    MainAppWindow& window;
 };
 
 void MainAppWindow::setObserver (Observer* observer) noexcept
 {
     windowObserver.store (observer);
+}
+
+MainAppWindow::Observer* MainAppWindow::getObserver() noexcept
+{
+    return windowObserver.load();
 }
 
 MainAppWindow::MainAppWindow()
@@ -93,7 +116,14 @@ MainAppWindow::MainAppWindow()
     limitMaximumToDisplay();
     centreWithSize (nominalWidth, nominalHeight);
 
-    setContentOwned (new PlainContent(), false);
+    if (app != nullptr && app->getCommandTarget() == nullptr)
+    {
+        windowCommands = std::make_unique<WindowCommands> (*this);
+        app->getCommandManager().setFirstCommandTarget (windowCommands.get());
+    }
+
+    content = new MainContentComponent (this);
+    setContentOwned (content, false);
 
     if (app != nullptr)
         addKeyListener (app->getCommandManager().getKeyMappings());
@@ -124,6 +154,12 @@ MainAppWindow::~MainAppWindow()
         deviceManager->removeChangeListener (this);
     detachTitlebarButtons();
     clearContentComponent();
+    content = nullptr;
+
+    if (windowCommands != nullptr)
+        if (auto* app = Tier3Application::getInstance())
+            if (app->getCommandManager().getFirstCommandTarget (commandPauseCommunications) == windowCommands.get())
+                app->getCommandManager().setFirstCommandTarget (nullptr);
 }
 
 //==============================================================================
@@ -242,15 +278,28 @@ void MainAppWindow::setTooltipsEnabled (bool on)
         app->setTooltipsEnabled (on);
 }
 
+juce::Component* MainAppWindow::getOpenDialog() const
+{
+    return content != nullptr ? content->getOpenDialog() : nullptr;
+}
+
 bool MainAppWindow::isDialogOpen() const
 {
-    // The content's dialogs: none until the content builds them.
-    return false;
+    return getOpenDialog() != nullptr;
 }
 
 void MainAppWindow::closeAllPanels()
 {
-    // Each panel that the content builds closes itself here.
+    if (content == nullptr)
+        return;
+    content->closeDialogs (true, true);
+    content->closeToolWindows();
+}
+
+bool MainAppWindow::isPausePanelShown() const
+{
+    auto* panel = content != nullptr ? content->getPausedPanel() : nullptr;
+    return panel != nullptr && panel->isVisible();
 }
 
 //==============================================================================
@@ -287,7 +336,8 @@ void MainAppWindow::broadcastPauseChange()
 
 void MainAppWindow::setPauseShown (bool paused)
 {
-    pauseShown = paused;
+    if (auto* panel = content != nullptr ? content->getPausedPanel() : nullptr)
+        panel->showPanel (paused);
     if (lookAndFeel != nullptr)
         if (auto* button = lookAndFeel->getPauseButton())
             button->setToggleState (paused, juce::dontSendNotification);
@@ -337,7 +387,7 @@ void MainAppWindow::timerCallback()
             {
                 setConnected (transport->arePortsOpen());
             }
-            else if (pauseShown)
+            else if (isPausePanelShown())
             {
                 // The ports went while paused: the pause ends with them.
                 setPauseShown (false);
@@ -362,8 +412,8 @@ void MainAppWindow::timerCallback()
 
             if (isDialogOpen())
             {
-                // Told by the content's bubble once the content exists.
                 pauseToggleRequested = false;
+                content->showPauseRefusedBubble();
             }
             else if (head != nullptr && head->isRunning()
                      && (head->getStepIndex() >= head->getNumSteps() || head->getCurrentStep() != 0))
@@ -440,6 +490,11 @@ void MainAppWindow::setConnected (bool nowConnected)
             deviceManager->queueVersionQuery();
     }
     connected = nowConnected;
+    if (! nowConnected && content != nullptr)
+    {
+        content->closeDialogs (false, false);
+        content->closeSidePanels (true);
+    }
 
     if (lookAndFeel != nullptr)
     {
@@ -449,6 +504,8 @@ void MainAppWindow::setConnected (bool nowConnected)
     repaint (getTitleBarArea());
 
     // Each panel the content builds follows the connection here.
+    if (auto* panel = content != nullptr ? content->getPausedPanel() : nullptr)
+        panel->connectionChanged (nowConnected);
 }
 
 void MainAppWindow::reopenPorts()
@@ -681,4 +738,33 @@ bool MainAppWindow::canQuit()
             deviceManager->saveRecentPresets (settings->presetMru);
     }
     return true;
+}
+
+//==============================================================================
+juce::String MainAppWindow::getAboutTitle()
+{
+    return "About " + juce::String ("Tarqon-Edit III");
+}
+
+juce::String MainAppWindow::getAboutLinkText()
+{
+    // The address as people type it: no scheme, no final slash.
+    auto address = juce::String (productPageUrl).fromFirstOccurrenceOf ("://", false, false);
+    if (address.endsWithChar ('/'))
+        address = address.dropLastCharacters (1);
+    return "For updates please visit " + address;
+}
+
+juce::String MainAppWindow::getAboutMessage (juce::int64 wallClockMs)
+{
+    const auto year = juce::Time (wallClockMs).getYear();
+    return juce::String::formatted ("Version %d.%0.2d.%0.2d", 1, 15, 3) + "\n\n"
+           + juce::String::charToString ((juce::juce_wchar) 169) + " " + juce::String (firstCopyrightYear) + "-"
+           + juce::String (year) + " Quorvel Audio. All rights reserved.";
+}
+
+void MainAppWindow::showAboutBox()
+{
+    showGenericDialog (this, getAboutTitle(), getAboutMessage (ProgramClock::wallClockReading()), getAboutLinkText(),
+                       productPageUrl, {});
 }

@@ -3,8 +3,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <memory>
 
 class K3DeviceManager;
+class MainContentComponent;
 class K3GlobalConfiguration;
 class MidiProcessing;
 class TextStore;
@@ -83,7 +85,11 @@ public:
     bool reopenInputPort();
     bool reopenOutputPort();
     void forgetPortsAndClose();
+    // Closes every dialog, the device list and the preferences included,
+    // and the tool windows.
     void closeAllPanels();
+    // The content's first open dialog; nullptr without one (or content).
+    juce::Component* getOpenDialog() const;
     bool isDialogOpen() const;
     double getUiScale() const;
     void setTooltipsEnabled (bool on);
@@ -99,6 +105,23 @@ public:
 
     // Performs one of the window's commands the way a menu would.
     void performFromMenu (int commandId);
+
+    // The About box: the editor's version, copyright and the link to the
+    // product page; returns when it is closed.
+    void showAboutBox();
+    // The product page the About box links to, and the first year of the
+    // copyright line.
+    static constexpr const char* productPageUrl = "https://quorvel.example.com/tarqon-edit-iii/";
+    static constexpr int firstCopyrightYear = 2019;
+    // The About box's title and message for the wall-clock time (ms since
+    // 1970) at which it is shown.
+    static juce::String getAboutTitle();
+    static juce::String getAboutMessage (juce::int64 wallClockMs);
+    static juce::String getAboutLinkText();
+
+    MainContentComponent* getContent() const noexcept { return content; }
+    // Whether the paused-communication panel is showing.
+    bool isPausePanelShown() const;
 
     //==========================================================================
     // State, for the panels (and tests).
@@ -127,6 +150,7 @@ public:
         virtual void unitAccepted() {}
     };
     static void setObserver (Observer* observer) noexcept;
+    static Observer* getObserver() noexcept;
 
     //==========================================================================
     void resized() override;
@@ -137,7 +161,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
 private:
-    class PlainContent;
+    class WindowCommands;
 
     void tickPanels();
     // Closes one port and opens it again by its configured name.
@@ -161,6 +185,11 @@ private:
     K3SkinManager* skinManager = nullptr;
     DeviceLock* deviceLock = nullptr;
     QvlLookAndFeel* lookAndFeel = nullptr;
+    // Owned through the window's content slot.
+    MainContentComponent* content = nullptr;
+    // Carries out the window's own commands for the command manager until
+    // the application's command target exists.
+    std::unique_ptr<WindowCommands> windowCommands;
 
     int nominalWidth = 0;
     int nominalHeight = 0;
@@ -172,9 +201,6 @@ private:
     int64_t lastWallClock = 0;
     bool pauseToggleRequested = false;
     bool portHandlingSuspended = false;
-    // Stands for the paused-communication panel until it exists: shown while
-    // the user has paused communication.
-    bool pauseShown = false;
 
     int broadcastState = 0;
     juce::CriticalSection windowLock;

@@ -117,6 +117,17 @@ public:
     uint32_t getDividerColour() const noexcept { return dividerColour; }
     int getDividerWidth() const noexcept { return dividerWidth; }
 
+    // The scale of the user interface against its nominal size; the main
+    // content writes it on every resize.
+    void setInterfaceScale (double scale) noexcept { interfaceScale = scale; }
+    double getInterfaceScale() const noexcept { return interfaceScale; }
+
+    // A colour attribute read as hexadecimal digits only (other characters
+    // are skipped, so "FF3B3B3B" and "0xFF878889" both read; no colour
+    // names); an absent attribute reads as 0. The skin sections of the
+    // look-and-feel and of the main window's own panels read colours so.
+    static uint32_t readColour (const juce::XmlElement& element, const char* attribute);
+
     // The text a popup-menu item shows: the part after the first
     // "shortcut: '" without the text's last character, else the text itself.
     static juce::String getPopupItemDisplayText (const juce::String& itemText);
@@ -186,9 +197,8 @@ private:
     std::unique_ptr<juce::Button> createTitlebarButton (const juce::XmlElement& widget,
                                                        const juce::String& name) const;
 
-    // Skin value readers (the look-and-feel's own rules: colours are read as
-    // hexadecimal only, fonts keep their old value for an unknown typeface).
-    static uint32_t readColour (const juce::XmlElement& element, const char* attribute);
+    // Skin value readers (the look-and-feel's own rules: fonts keep their
+    // old value for an unknown typeface).
     void readFont (const juce::XmlElement& element, const char* attribute, juce::Font& font) const;
     juce::Image readImage (const juce::XmlElement& element, const char* attribute) const;
 
@@ -196,6 +206,7 @@ private:
     static juce::TextLayout layoutTooltipText (const juce::String& text, juce::Colour colour);
 
     GenericDialogProperties genericDialog;
+    double interfaceScale = 1.0;
     bool connectedFlag = false;
     bool busyFlag = false;
     SkinManager* skin = nullptr;

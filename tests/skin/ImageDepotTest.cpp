@@ -1,8 +1,9 @@
 #include "skin/K3ImageDepot.h"
 #include "skin/SkinManager.h"
-#include "platform/EmbeddedArchives.h"
 
 #include <gtest/gtest.h>
+
+#include "SkinTestSupport.h"
 
 namespace
 {
@@ -20,12 +21,7 @@ class ShippedDepotTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto archive = EmbeddedArchives::openAppArchive();
-        ASSERT_NE (archive, nullptr);
-        juce::MemoryBlock text;
-        ASSERT_TRUE (EmbeddedArchives::readEntry (*archive, "__components.xml", text));
-        ASSERT_TRUE (skin.loadFromXmlText (text.getData(), static_cast<int> (text.getSize()), 2.0).wasOk());
-        ASSERT_TRUE (skin.loadSkinResources (*archive).wasOk());
+        ASSERT_TRUE (skintest::loadShippedSkin (skin));
 
         auto* icons = skin.getRootElement()->getChildByName ("GridUnitSkin")->getChildByName ("BlockIcons");
         ASSERT_NE (icons, nullptr);

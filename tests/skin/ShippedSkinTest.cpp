@@ -1,7 +1,7 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValueParsers.h"
-#include "platform/EmbeddedArchives.h"
 #include "support/TestSupport.h"
+#include "SkinTestSupport.h"
 
 namespace
 {
@@ -12,15 +12,7 @@ class ShippedSkinTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        archive = EmbeddedArchives::openAppArchive();
-        ASSERT_NE (archive, nullptr);
-
-        juce::MemoryBlock text;
-        ASSERT_TRUE (EmbeddedArchives::readEntry (*archive, "__components.xml", text));
-        const auto loadResult = skin.loadFromXmlText (text.getData(), static_cast<int> (text.getSize()), 2.0);
-        ASSERT_TRUE (loadResult.wasOk()) << loadResult.getErrorMessage();
-        const auto resourceResult = skin.loadSkinResources (*archive);
-        ASSERT_TRUE (resourceResult.wasOk()) << resourceResult.getErrorMessage();
+        ASSERT_TRUE (skintest::loadShippedSkin (skin, &archive));
     }
 
     juce::XmlElement& section (const juce::String& tag)

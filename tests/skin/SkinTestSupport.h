@@ -1,11 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 #include <utility>
 #include <vector>
 
-// Small helpers for the skin tests: archives built in memory.
+#include "platform/EmbeddedArchives.h"
+#include "skin/SkinManager.h"
+
+// Small helpers for the skin tests: archives built in memory, the editor's
+// own skin.
 namespace skintest
 {
 using Entry = std::pair<juce::String, juce::MemoryBlock>;
@@ -52,5 +57,27 @@ struct MemoryArchive
 inline juce::String skinText (const juce::String& rootAttributes, const juce::String& body = {})
 {
     return "<?xml version=\"1.0\"?>\n<SKIN " + rootAttributes + ">" + body + "</SKIN>";
+}
+
+// The editor's own skin as the application loads it: "__components.xml" of
+// the embedded archive with engine version 2.0, then every resource of the
+// archive, which the caller may keep.
+inline ::testing::AssertionResult loadShippedSkin (SkinManager& skin, std::unique_ptr<juce::ZipFile>* keepArchive = nullptr)
+{
+    auto archive = EmbeddedArchives::openAppArchive();
+    if (archive == nullptr)
+        return ::testing::AssertionFailure() << "no embedded archive";
+    juce::MemoryBlock text;
+    if (! EmbeddedArchives::readEntry (*archive, "__components.xml", text))
+        return ::testing::AssertionFailure() << "no __components.xml";
+    const auto loaded = skin.loadFromXmlText (text.getData(), static_cast<int> (text.getSize()), 2.0);
+    if (! loaded.wasOk())
+        return ::testing::AssertionFailure() << loaded.getErrorMessage();
+    const auto resources = skin.loadSkinResources (*archive);
+    if (! resources.wasOk())
+        return ::testing::AssertionFailure() << resources.getErrorMessage();
+    if (keepArchive != nullptr)
+        *keepArchive = std::move (archive);
+    return ::testing::AssertionSuccess();
 }
 }

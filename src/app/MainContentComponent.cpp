@@ -1,0 +1,383 @@
+#include "app/MainContentComponent.h"
+
+#include "app/ColoredMenuItem.h"
+#include "app/GlobalConfiguration.h"
+#include "app/MainAppWindow.h"
+#include "app/PausedCommContent.h"
+#include "app/TextStore.h"
+#include "app/Tier3Application.h"
+#include "app/UndoManagerClient.h"
+#include "device/engine/K3DeviceManager.h"
+#include "platform/UserPrompts.h"
+#include "skin/K3ImageDepot.h"
+#include "skin/K3SkinManager.h"
+#include "skin/QvlLookAndFeel.h"
+#include "skin/SkinValueParsers.h"
+#include "widgets/QVLProgressBar.h"
+
+#include <cmath>
+
+namespace
+{
+juce::String textOf (TextStore* texts, int key)
+{
+    juce::String text;
+    if (texts != nullptr)
+        texts->getText (key, text);
+    return text;
+}
+
+juce::Colour hexColour (const juce::XmlElement& element, const char* attribute)
+{
+    return juce::Colour (QvlLookAndFeel::readColour (element, attribute));
+}
+}
+
+MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owner)
+{
+    setName ("MainContentComponent");
+
+    if (auto* app = Tier3Application::getInstance())
+    {
+        deviceManager = app->getDeviceManager();
+        settings = app->getConfiguration();
+        imageDepot = app->getImageDepot();
+        textStore = app->getTextStore();
+        skinManager = app->getSkinManager();
+        lookAndFeel = &app->getQvlLookAndFeel();
+    }
+    if (window != nullptr)
+        windowNominalWidth = window->getNominalWidth();
+
+    readSkin();
+    buildPanels();
+    setBounds (getX(), getY(), nominalWidth, nominalHeight);
+}
+
+MainContentComponent::~MainContentComponent()
+{
+    cancelPendingUpdate();
+    if (deviceManager != nullptr)
+        deviceManager->setProgressBar (nullptr);
+
+    // The owned panels in the reverse order of their slots.
+    pausedPanel.reset();
+    progressBar.reset();
+}
+
+//==============================================================================
+void MainContentComponent::readSkin()
+{
+    auto* root = skinManager != nullptr ? skinManager->getRootElement() : nullptr;
+    if (root == nullptr)
+        return;
+
+    if (auto* section = root->getChildByName ("PauseModeBubbleMsgSkin"))
+        readBubbleSkin (*section);
+    if (auto* section = root->getChildByName ("ColorFilterMenu"))
+        readColourFilterMenu (*section);
+    if (auto* section = root->getChildByName ("BlockLibraryMenu"))
+        readBlockLibraryMenu (*section);
+    if (auto* section = root->getChildByName ("CabPickerIcons"))
+        readCabPickerIcons (*section);
+    if (auto* section = root->getChildByName ("NamPickerIcons"))
+        readNamPickerIcons (*section);
+}
+
+void MainContentComponent::readBubbleSkin (const juce::XmlElement& section)
+{
+    if (section.getStringAttribute ("font").isNotEmpty())
+        if (auto typeface = skinManager->getTypeface (section.getStringAttribute ("font")))
+            bubbleFont = juce::Font (typeface);
+    bubbleFontSize = getSkinFloat (section, "fontSize");
+    bubbleFont.setBold (getSkinInt (section, "fontBold") != 0);
+    bubbleTextColour = hexColour (section, "fontColor");
+    bubbleBackgroundColour = hexColour (section, "backgroundColor");
+    bubbleDefaultTimeMs = getSkinInt (section, "bubblePopTime");
+}
+
+void MainContentComponent::readColourFilterMenu (const juce::XmlElement& section)
+{
+    if (imageDepot != nullptr)
+        imageDepot->setColourMenuSize (getSkinInt (section, "width"), getSkinInt (section, "height"));
+
+    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto colour = hexColour (*widget, "color");
+        auto item = std::make_unique<ColoredMenuItem> (widget->getStringAttribute ("name"), colour);
+
+        juce::Font font;
+        if (auto typeface = skinManager->getTypeface (widget->getStringAttribute ("font")))
+            font = juce::Font (typeface);
+        item->setFont (font, getSkinFloat (*widget, "fontSize"), hexColour (*widget, "fontColor"));
+
+        if (imageDepot != nullptr)
+            imageDepot->addColourMenuItem (std::move (item));
+
+        // A colour that replaced an earlier one takes over the names that
+        // were stored under the earlier one.
+        if (widget->getStringAttribute ("previousColor").isNotEmpty())
+            migrateColourAssignments ((juce::int32) hexColour (*widget, "previousColor").getARGB(),
+                                      (juce::int32) colour.getARGB());
+    }
+}
+
+void MainContentComponent::migrateColourAssignments (juce::int32 previousColour, juce::int32 newColour)
+{
+    if (settings == nullptr)
+        return;
+    auto& index = settings->colourAssignments;
+    for (int i = 0; i < index.size(); ++i)
+        if (auto* list = index.getList (i))
+            index.changeId (list->getKind(), previousColour, newColour);
+}
+
+void MainContentComponent::readBlockLibraryMenu (const juce::XmlElement& section)
+{
+    if (imageDepot == nullptr)
+        return;
+    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        if (name != "menuBlock" && name != "menuChannel")
+            continue;
+        const auto which = name == "menuBlock" ? ImageDepot::MenuIcon::block : ImageDepot::MenuIcon::channel;
+        imageDepot->setMenuIcon (which, std::unique_ptr<juce::Drawable> (
+                                            skinManager->getDrawable (widget->getStringAttribute ("image"), true)));
+    }
+}
+
+void MainContentComponent::readCabPickerIcons (const juce::XmlElement& section)
+{
+    if (imageDepot == nullptr)
+        return;
+    imageDepot->setCabIconWidth (getSkinInt (section, "iconWidth"));
+
+    struct Kind
+    {
+        ImageDepot::CabKind kind;
+        const char* suffix;
+    };
+    for (const auto& k : { Kind { ImageDepot::CabKind::standard, "Standard" }, Kind { ImageDepot::CabKind::hyvona, "Hyvona" },
+                           Kind { ImageDepot::CabKind::plenara, "Plenara" } })
+    {
+        const auto iconName = section.getStringAttribute ("icon" + juce::String (k.suffix));
+        if (iconName.isNotEmpty())
+            imageDepot->setCabIcon (k.kind, std::unique_ptr<juce::Drawable> (skinManager->getDrawable (iconName, true)));
+
+        ImageDepot::Badge badge;
+        badge.imageName = section.getStringAttribute ("badge" + juce::String (k.suffix));
+        badge.colour = parseSkinColour (section.getStringAttribute ("badge" + juce::String (k.suffix) + "Color"));
+        badge.text = section.getStringAttribute ("badge" + juce::String (k.suffix) + "Text");
+        imageDepot->setCabBadge (k.kind, badge);
+    }
+}
+
+void MainContentComponent::readNamPickerIcons (const juce::XmlElement& section)
+{
+    if (imageDepot == nullptr)
+        return;
+    imageDepot->setNamIconSize (getSkinInt (section, "iconSize", -1));
+    imageDepot->setNamIconSpacing (getSkinInt (section, "iconSpacing", 2));
+
+    struct Kind
+    {
+        ImageDepot::NamKind kind;
+        const char* attribute;
+    };
+    for (const auto& k : { Kind { ImageDepot::NamKind::amp, "iconAmp" }, Kind { ImageDepot::NamKind::cab, "iconCab" },
+                           Kind { ImageDepot::NamKind::pedal, "iconPedal" }, Kind { ImageDepot::NamKind::other, "iconOther" } })
+    {
+        const auto name = section.getStringAttribute (k.attribute);
+        if (name.isNotEmpty())
+            imageDepot->setNamIcon (k.kind, skinManager->getImage (SkinManager::hashName (name)));
+    }
+}
+
+//==============================================================================
+void MainContentComponent::buildPanels()
+{
+    // 1. The bubble.
+    addChildComponent (bubble);
+
+    // 2 to 14: the control strip, block editor, grid, side panels, pop-ups,
+    // preferences, tuner, memory manager and browser chooser join here.
+
+    // 15, 16. The paused-communication panel.
+    pausedPanel = std::make_unique<PausedCommContent> (skinManager, textOf (textStore, TextKeys::PROMPT_PAUSE_COMM_BLOCK1),
+                                                       textOf (textStore, TextKeys::PROMPT_PAUSE_COMM_BLOCK2));
+    pausedPanel->setBounds (pausedPanel->getBackgroundBounds());
+    if (auto* app = Tier3Application::getInstance())
+        pausedPanel->setCommandManager (&app->getCommandManager());
+    addChildComponent (*pausedPanel);
+
+    // 17 to 28: the sequencer, block-library save, device list, foot
+    // controller dialogs, IR capture, bundle dialogs, songs and set lists and
+    // the modifier dialog join here.
+
+    // 29. The list picker joins here once it exists.
+
+    // 30. The progress bar of the device manager's long operations.
+    progressBar = std::make_unique<QVLProgressBar>();
+    progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));
+    progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xff222222));
+    progressBarNominalBounds = { juce::roundToInt (nominalWidth * 0.125), nominalHeight - 24,
+                                 juce::roundToInt (nominalWidth * 0.75), 20 };
+    layoutProgressBar();
+    addChildComponent (*progressBar);
+    if (deviceManager != nullptr)
+        deviceManager->setProgressBar (progressBar.get());
+
+    // 31 to 35: the tool windows, the meter labels and the change listeners
+    // of the panels join here.
+}
+
+//==============================================================================
+juce::Component* MainContentComponent::getOpenDialog() const
+{
+    // The dialogs in this order, each as it exists: list picker,
+    // preferences, tuner, modifier, sequencer, memory manager, browser
+    // chooser, block-library save, foot-controller devices, config,
+    // control-switch MIDI, layout links, IR capture, bundle export, bundle
+    // import, device list, songs and set lists.
+    const juce::Array<juce::Component*> dialogs;
+    for (auto* dialog : dialogs)
+        if (dialog != nullptr && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
+{
+    // The editing panels in this order, each as it exists: block editor,
+    // sequencer, modifier, foot-controller devices, config, control-switch
+    // MIDI, list picker, preferences, tuner, memory manager, browser chooser,
+    // block-library save, layout links, IR capture, bundle export, bundle
+    // import, leveling window, songs and set lists.
+    const juce::Array<juce::Component*> panels;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr)
+        return nullptr;
+    for (auto* panel : panels)
+        if (panel != nullptr && panel->isShowing() && (panel == focused || panel->isParentOf (focused)))
+            if (auto* client = dynamic_cast<UndoManagerClient*> (panel))
+                return client;
+    return nullptr;
+}
+
+bool MainContentComponent::closeSidePanels (bool)
+{
+    // Quick build, scene manager, the two switch editors and (when asked) the
+    // performance panel close here as they exist.
+    return false;
+}
+
+bool MainContentComponent::closeDialogs (bool, bool)
+{
+    // Each dialog that exists closes here when visible, in the order of
+    // getOpenDialog; the memory manager's answer becomes the result.
+    return true;
+}
+
+bool MainContentComponent::closeToolWindows()
+{
+    // The preset-exchange, model-service, leveling and meters windows close
+    // here as they exist.
+    return false;
+}
+
+//==============================================================================
+void MainContentComponent::showBubbleMessage (const juce::String& text, int timeMs)
+{
+    const auto scale = getWindowScale();
+    auto font = bubbleFont;
+    font.setHeight ((float) (bubbleFontSize * scale));
+
+    juce::AttributedString attributed;
+    attributed.append (text, font, bubbleTextColour);
+    attributed.setWordWrap (juce::AttributedString::byWord);
+
+    const auto shownTime = timeMs < 0 ? bubbleDefaultTimeMs : timeMs;
+    lastBubble = { text, font.getHeight(), bubbleTextColour, bubbleBackgroundColour, shownTime };
+
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
+    bubble.toFront (false);
+    bubble.showAt (juce::Rectangle<int> (getX() + getWidth() / 2, 0, 1, 1), attributed, shownTime);
+}
+
+void MainContentComponent::showPauseRefusedBubble()
+{
+    showBubbleMessage (textOf (textStore, TextKeys::PROMPT_PAUSE_COMM_WARN_MODE_DLG), -1);
+}
+
+//==============================================================================
+void MainContentComponent::launchFirmwareUpdater (const juce::String& firmwareFile)
+{
+    if (hasUpdaterDialog())
+        return;
+    firmwareFilePath = firmwareFile;
+    triggerAsyncUpdate();
+}
+
+void MainContentComponent::handleAsyncUpdate()
+{
+    // The firmware updater is not part of this build yet: say so, and forget
+    // the file it was to open.
+    firmwareFilePath.clear();
+    UserPrompts::get().showMessage (UserPrompts::Icon::info, "Tarqon-Edit III",
+                                    "Quorvel-Bot is not part of this version of Tarqon-Edit III.");
+}
+
+//==============================================================================
+double MainContentComponent::getWindowScale() const
+{
+    return windowNominalWidth > 0 ? (double) getWidth() / (double) windowNominalWidth : 1.0;
+}
+
+void MainContentComponent::setProgressBarBounds (juce::Rectangle<int> bounds)
+{
+    progressBarNominalBounds = bounds;
+    layoutProgressBar();
+}
+
+void MainContentComponent::layoutProgressBar()
+{
+    if (progressBar == nullptr)
+        return;
+    const auto scale = getWindowScale();
+    const auto b = progressBarNominalBounds.toDouble();
+    progressBar->setBounds (juce::roundToInt (b.getX() * scale), juce::roundToInt (b.getY() * scale),
+                            juce::roundToInt (b.getWidth() * scale), juce::roundToInt (b.getHeight() * scale));
+}
+
+void MainContentComponent::resized()
+{
+    const auto scale = getWindowScale();
+    if (lookAndFeel != nullptr)
+        lookAndFeel->setInterfaceScale (scale);
+
+    // Every panel that exists, in this order: control strip, grid, block
+    // editor, list picker, preferences, tuner, modifier, paused-communication
+    // panel, sequencer, IR capture, bundle export, bundle import, memory
+    // manager, browser chooser, block-library save, quick build, scene
+    // manager, device list, amp information popup, the two switch editors,
+    // foot-controller devices, config, control-switch MIDI, layout links,
+    // performance controls, songs and set lists.
+    for (auto* panel : { static_cast<QVLResizableComponent*> (pausedPanel.get()) })
+        if (panel != nullptr)
+            panel->setScaleFactor (scale, true);
+
+    layoutProgressBar();
+}
+
+void MainContentComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff2a2a2a));
+
+    if (! painted)
+    {
+        painted = true;
+        if (auto* observer = MainAppWindow::getObserver())
+            observer->windowPainted();
+    }
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <memory>
+
+class K3DeviceManager;
+class K3GlobalConfiguration;
+class K3ImageDepot;
+class K3SkinManager;
+class MainAppWindow;
+class PausedCommContent;
+class QVLProgressBar;
+class QvlLookAndFeel;
+class TextStore;
+class UndoManagerClient;
+
+// The content of the main window. It reads the application-wide skin
+// elements (the bubble's style and the resources of the colour, library,
+// cabinet and model menus, which go to the image depot), builds every panel
+// and dialog once in a fixed order and keeps them, hidden until used, for the
+// whole run; it scales them all when the window is resized and offers the
+// operations the commands and the main window use on them: which dialog is
+// open, close the open dialogs, side panels or tool windows, show a timed
+// bubble, find the panel whose undo history the undo commands step.
+//
+// Each panel joins buildPanels at its place in the order, and these
+// operations, as its subsystem lands. The list picker's place is still empty.
+//
+// Message thread only.
+class MainContentComponent : public juce::Component,
+                             public juce::DragAndDropContainer,
+                             public juce::AsyncUpdater
+{
+public:
+    static constexpr int nominalWidth = 1280;
+    static constexpr int nominalHeight = 932;
+    static constexpr int bubbleWrapWidth = 640;
+
+    // The window owns the content; without one (nullptr) the content scales
+    // against the nominal width, as a window without a border would.
+    explicit MainContentComponent (MainAppWindow* window);
+    ~MainContentComponent() override;
+
+    // The first visible dialog, in the order the pause check and the
+    // commands rely on; nullptr when none is open.
+    juce::Component* getOpenDialog() const;
+    bool isDialogOpen() const { return getOpenDialog() != nullptr; }
+
+    // The first showing editing panel that holds the keyboard focus (itself
+    // or a child) and keeps an undo history; nullptr for none.
+    UndoManagerClient* getFocusedUndoClient() const;
+
+    // Shows the text in the bubble at the top centre of the content for the
+    // time, or for the skin's time when the time is negative.
+    void showBubbleMessage (const juce::String& text, int timeMs);
+    // "Communications can only be paused from the Tarqon-Edit home screen."
+    // for the skin's time.
+    void showPauseRefusedBubble();
+
+    // Hides the side panels that are open; true when one was.
+    bool closeSidePanels (bool alsoPerformancePanel);
+    // Closes the open dialogs (the preferences and the device list only when
+    // asked); false only when the memory manager refused to close.
+    bool closeDialogs (bool closePreferences, bool closeDeviceList);
+    // Closes the tool windows that are shown; true when one was.
+    bool closeToolWindows();
+
+    // Starts the firmware updater later, from the message loop, with the
+    // file to open (empty: none); nothing while the updater is open.
+    void launchFirmwareUpdater (const juce::String& firmwareFile);
+    bool hasUpdaterDialog() const noexcept { return false; }
+    bool isUpdaterBusy() const noexcept { return false; }
+    void closeUpdaterDialog() {}
+    const juce::String& getFirmwareFilePath() const noexcept { return firmwareFilePath; }
+
+    // New nominal bounds of the progress bar, placed at once.
+    void setProgressBarBounds (juce::Rectangle<int> bounds);
+
+    // The scale of the panels: content width against the window's nominal
+    // width.
+    double getWindowScale() const;
+
+    //==========================================================================
+    // The panels (the main window keeps copies for its tick; tests look at
+    // them). Null before they are built.
+    PausedCommContent* getPausedPanel() const noexcept { return pausedPanel.get(); }
+    QVLProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
+    juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
+
+    // What the bubble was last asked to show, as it was shown.
+    struct BubbleShown
+    {
+        juce::String text;
+        float fontHeight = 0.0f;
+        juce::Colour textColour;
+        juce::Colour backgroundColour;
+        int timeMs = 0;
+    };
+    const BubbleShown& getLastBubble() const noexcept { return lastBubble; }
+
+    // The bubble's style as read from the skin.
+    const juce::Font& getBubbleFont() const noexcept { return bubbleFont; }
+    float getBubbleFontSize() const noexcept { return bubbleFontSize; }
+    int getBubbleDefaultTime() const noexcept { return bubbleDefaultTimeMs; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void handleAsyncUpdate() override;
+
+private:
+    void readSkin();
+    void readBubbleSkin (const juce::XmlElement& section);
+    void readColourFilterMenu (const juce::XmlElement& section);
+    void readBlockLibraryMenu (const juce::XmlElement& section);
+    void readCabPickerIcons (const juce::XmlElement& section);
+    void readNamPickerIcons (const juce::XmlElement& section);
+    void migrateColourAssignments (juce::int32 previousColour, juce::int32 newColour);
+
+    void buildPanels();
+    void layoutProgressBar();
+
+    MainAppWindow* window = nullptr;
+    K3DeviceManager* deviceManager = nullptr;
+    K3GlobalConfiguration* settings = nullptr;
+    K3ImageDepot* imageDepot = nullptr;
+    TextStore* textStore = nullptr;
+    K3SkinManager* skinManager = nullptr;
+    QvlLookAndFeel* lookAndFeel = nullptr;
+    int windowNominalWidth = nominalWidth;
+
+    juce::Font bubbleFont;
+    float bubbleFontSize = 12.0f;
+    juce::Colour bubbleTextColour { 0xff000000 };
+    juce::Colour bubbleBackgroundColour { 0xffffffff };
+    int bubbleDefaultTimeMs = 2000;
+    BubbleShown lastBubble;
+
+    juce::Rectangle<int> progressBarNominalBounds;
+    juce::String firmwareFilePath;
+
+    // Stands in for the skinned bubble until that widget exists.
+    juce::BubbleMessageComponent bubble;
+    std::unique_ptr<PausedCommContent> pausedPanel;
+    std::unique_ptr<QVLProgressBar> progressBar;
+
+    bool painted = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
+};
