@@ -17,6 +17,7 @@
 //   knobs/globalmix_up.svg, knobs/globalmix_down.svg    the knobs' Global Mix button (22 x 22)
 //   sliders/slot_v.svg, sliders/fader_v.svg             vertical fader slot (12 x 220) and head (40 x 22)
 //   sliders/slot_h.svg, sliders/fader_h.svg             horizontal fader slot (220 x 12) and head (22 x 40)
+//   toggles/toggle_off.svg, toggles/toggle_on.svg       parameter toggle switch (52 x 28)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -808,6 +809,44 @@ bool writeAll (const juce::File& root)
 }
 }
 
+//==============================================================================
+// Toggles of the parameter controls: a switch whose knob rests on the left
+// while off (grey on a dark track) and on the right while on (dark on an
+// amber track) (toggles/...). Drawables, so that a toggle kind can stretch
+// them to its own size.
+namespace toggles
+{
+constexpr float width = 52.0f;
+constexpr float height = 28.0f;
+
+juce::String toggleSwitch (bool on)
+{
+    const auto radius = height * 0.5f;
+    const auto knobRadius = radius - 4.0f;
+    const auto knobX = on ? width - radius : radius;
+
+    juce::String body;
+    if (on)
+        body << "  <rect x=\"0\" y=\"0\" width=\"" << number (width) << "\" height=\"" << number (height)
+             << "\" rx=\"" << number (radius) << "\" fill=\"#f0a030\"/>\n";
+    else
+        body << "  <rect x=\"0.5\" y=\"0.5\" width=\"" << number (width - 1.0f) << "\" height=\""
+             << number (height - 1.0f) << "\" rx=\"" << number (radius - 0.5f)
+             << "\" fill=\"#34363c\" stroke=\"#4a4d55\" stroke-width=\"1\"/>\n";
+    body << "  <circle cx=\"" << number (knobX) << "\" cy=\"" << number (radius) << "\" r=\"" << number (knobRadius)
+         << "\" fill=\"" << (on ? "#1e1f23" : "#8c8c8c") << "\"/>\n";
+    return sliders::document ((int) width, (int) height, body);
+}
+
+bool writeAll (const juce::File& root)
+{
+    bool ok = true;
+    ok &= writeText (root.getChildFile ("toggles/toggle_off.svg"), toggleSwitch (false));
+    ok &= writeText (root.getChildFile ("toggles/toggle_on.svg"), toggleSwitch (true));
+    return ok;
+}
+}
+
 juce::String fileStem (const juce::String& setName)
 {
     return setName.toLowerCase();
@@ -889,6 +928,7 @@ int main (int argc, char** argv)
     ok &= leds::writeAll (root);
     ok &= knobs::writeAll (root);
     ok &= sliders::writeAll (root);
+    ok &= toggles::writeAll (root);
 
     std::cout << icons;
 
