@@ -59,22 +59,9 @@ void readRotaryKnobProperties (const SkinManager* skin, const juce::XmlElement* 
     record.knobTop = skinDrawable (*skin, e, "knobTop");
     readSkinRectangleIfSet (e, "knobTopRect", record.knobTopRect);
 
-    auto& field = record.field;
-    readSkinRectangleIfSet (e, "fieldRect", field.fieldRect);
-    field.fieldColor = getSkinColour (e, "fieldColor");
-    readKnownSkinFont (*skin, e, "fieldFont", field.fieldFont);
-    field.fieldFontSize = getSkinFloat (e, "fieldFontSize");
-    field.fieldTextJustify = parseSkinJustification (e.getStringAttribute ("fieldTextJustify"));
-    field.fieldFontColor = getSkinColour (e, "fieldFontColor");
-    field.fieldMinHorzScaling = getSkinFloat (e, "fieldMinHorzScaling", 1.0f);
-    readSkinRectangleIfSet (e, "fieldTextRect", field.fieldTextRect);
-    field.fieldHide = e.getBoolAttribute ("fieldHide", false);
-
-    readKnownSkinFont (*skin, e, "labelFont", record.labelFont);
-    record.labelFontColor = getSkinColour (e, "labelFontColor");
-    record.labelFontSize = getSkinFloat (e, "labelFontSize");
-    record.labelTextJustify = parseSkinJustification (e.getStringAttribute ("labelTextJustify"));
-    readSkinRectangleIfSet (e, "labelTextRect", record.labelTextRect);
+    readValueFieldAttributes (*skin, e, record.field);
+    record.field.fieldHide = e.getBoolAttribute ("fieldHide", false);
+    readCaptionAttributes (*skin, e, record);
     record.loaded = true;
 
     for (auto* child : e.getChildWithTagNameIterator ("Widget"))

@@ -42,11 +42,6 @@ juce::Rectangle<float> floatRectangle (const juce::XmlElement& element, juce::St
 {
     return parseSkinRectangle (element.getStringAttribute (attribute));
 }
-
-juce::Rectangle<int> intRectangle (const juce::XmlElement& element, juce::StringRef attribute)
-{
-    return parseSkinRectangleInt (element.getStringAttribute (attribute));
-}
 }
 
 void readSliderCtrlProperties (const SkinManager* skin, const juce::XmlElement* element, FaderCtrlProperties& record)
@@ -70,20 +65,8 @@ void readSliderCtrlProperties (const SkinManager* skin, const juce::XmlElement* 
     record.faderTravelMax = getSkinInt (e, "faderTravelMax");
     record.vertical = e.getBoolAttribute ("vertical", false);
 
-    record.fieldRect = intRectangle (e, "fieldRect");
-    record.fieldColor = getSkinColour (e, "fieldColor");
-    readKnownSkinFont (*skin, e, "fieldFont", record.fieldFont);
-    record.fieldFontSize = getSkinFloat (e, "fieldFontSize");
-    record.fieldTextJustify = parseSkinJustification (e.getStringAttribute ("fieldTextJustify"));
-    record.fieldFontColor = getSkinColour (e, "fieldFontColor");
-    record.fieldMinHorzScaling = getSkinFloat (e, "fieldMinHorzScaling", 1.0f);
-    record.fieldTextRect = intRectangle (e, "fieldTextRect");
-
-    readKnownSkinFont (*skin, e, "labelFont", record.labelFont);
-    record.labelFontColor = getSkinColour (e, "labelFontColor");
-    record.labelFontSize = getSkinFloat (e, "labelFontSize");
-    record.labelTextJustify = parseSkinJustification (e.getStringAttribute ("labelTextJustify"));
-    record.labelTextRect = intRectangle (e, "labelTextRect");
+    readValueFieldAttributes (*skin, e, record);
+    readCaptionAttributes (*skin, e, record);
 
     record.indicatorRect = floatRectangle (e, "indicatorRect");
     record.indicatorColor = getSkinColour (e, "indicatorColor");

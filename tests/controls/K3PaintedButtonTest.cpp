@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BindingEventLog.h"
+#include "ControlRecords.h"
 #include "controls/K3PaintedButton.h"
 #include "skin/XmlText.h"
 #include "support/Snapshot.h"
@@ -10,23 +11,15 @@
 namespace
 {
 using controltest::BindingEventLog;
-using widgettest::shippedSkin;
-using widgettest::shippedWidget;
 
 PaintedButtonCtrlProperties readButton (const juce::String& xml)
 {
-    auto element = parseXmlText (xml);
-    EXPECT_NE (element, nullptr) << xml;
-    PaintedButtonCtrlProperties record;
-    readK3PaintedButtonProperties (&shippedSkin(), element.get(), record);
-    return record;
+    return controltest::readFromXml (readK3PaintedButtonProperties, xml);
 }
 
 PaintedButtonCtrlProperties shippedButtonRecord (const juce::String& kind)
 {
-    PaintedButtonCtrlProperties record;
-    readK3PaintedButtonProperties (&shippedSkin(), shippedWidget ("GenericControls", kind), record);
-    return record;
+    return controltest::readShippedKind (readK3PaintedButtonProperties, kind);
 }
 }
 

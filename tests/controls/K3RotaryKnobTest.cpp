@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BindingEventLog.h"
+#include "ControlRecords.h"
 #include "RepaintCounter.h"
 #include "controls/K3RotaryKnob.h"
 #include "skin/XmlText.h"
@@ -18,7 +19,6 @@ namespace
 {
 using controltest::BindingEventLog;
 using widgettest::shippedSkin;
-using widgettest::shippedWidget;
 
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float degrees = pi / 180.0f;
@@ -28,11 +28,7 @@ const juce::Colour trackColour { 0xff34363c };
 
 RotaryKnobProperties readKnob (const juce::String& xml)
 {
-    auto element = parseXmlText (xml);
-    EXPECT_NE (element, nullptr) << xml;
-    RotaryKnobProperties record;
-    readRotaryKnobProperties (&shippedSkin(), element.get(), record);
-    return record;
+    return controltest::readFromXml (readRotaryKnobProperties, xml);
 }
 
 RotaryKnobProperties readKnobAttributes (const juce::String& attributes)
@@ -41,21 +37,27 @@ RotaryKnobProperties readKnobAttributes (const juce::String& attributes)
 }
 
 // A knob of the shipped skin's "knob" kind, set up as the control factory
-// sets it up: a sweep of 300 degrees and a forward arc.
-std::unique_ptr<K3RotaryKnob> shippedKnob (bool globalMix = false)
+// sets it up (a sweep of 300 degrees, a forward arc), at half its travel in
+// a window, with the keyboard focus; its binding's events from then on.
+struct KnobInWindow
 {
-    RotaryKnobProperties record;
-    readRotaryKnobProperties (&shippedSkin(), shippedWidget ("GenericControls", "knob"), record);
-    auto knob = createK3RotaryKnob (record, "Mix", globalMix, 21);
-    if (knob != nullptr)
+    explicit KnobInWindow (bool globalMix = false)
+        : knob (createK3RotaryKnob (controltest::readShippedKind (readRotaryKnobProperties, "knob"), "Mix",
+                                    globalMix, 21))
     {
         knob->setTopLeftPosition (10, 10);
         knob->setAngleRange (300.0f);
         knob->setArcDirection (RotaryKnobProperties::forward);
         knob->setValueProportion (0.5f);
+        window = std::make_unique<testsupport::WidgetWindow> (*knob);
+        knob->grabKeyboardFocus();
+        events = std::make_unique<BindingEventLog> (*knob);
     }
-    return knob;
-}
+
+    std::unique_ptr<K3RotaryKnob> knob;
+    std::unique_ptr<testsupport::WidgetWindow> window;
+    std::unique_ptr<BindingEventLog> events;
+};
 
 // A bare knob whose arc is the only thing it draws: a ring of width 4 on a
 // 60 x 60 square.
@@ -353,8 +355,7 @@ TEST (KnobFactory, MakesTheKnobFromTheRecord)
 {
     EXPECT_EQ (createK3RotaryKnob (RotaryKnobProperties(), "Mix", true, 21), nullptr) << "a record never read";
 
-    RotaryKnobProperties record;
-    readRotaryKnobProperties (&shippedSkin(), shippedWidget ("GenericControls", "knob"), record);
+    auto record = controltest::readShippedKind (readRotaryKnobProperties, "knob");
     record.labelTextRect = { 0, 0, 0, 30 };
     auto knob = createK3RotaryKnob (record, "Noise Gate\nOffset", false, 0);
     ASSERT_NE (knob, nullptr);
@@ -390,8 +391,8 @@ TEST (KnobFactory, MakesTheKnobFromTheRecord)
 
 TEST (KnobFactory, AGlobalMixKnobCarriesItsButtonAndParameter)
 {
-    auto knob = shippedKnob (true);
-    ASSERT_NE (knob, nullptr);
+    KnobInWindow k (true);
+    auto& knob = k.knob;
     auto* button = knob->getGlobalMixButton();
     ASSERT_NE (button, nullptr);
     EXPECT_EQ (button->getName(), "Global Mix");
@@ -407,86 +408,59 @@ TEST (KnobFactory, AGlobalMixKnobCarriesItsButtonAndParameter)
 //==============================================================================
 TEST (KnobEvents, ADragTurnsThePointerAndSendsFour)
 {
-    auto knob = shippedKnob();
-    ASSERT_NE (knob, nullptr);
-    testsupport::WidgetWindow window (*knob);
-    BindingEventLog events (*knob);
-
-    const auto before = knob->getAngle();
+    KnobInWindow k;
+    const auto before = k.knob->getAngle();
     // The cap sits at (22, 42, 40, 40): press on it and drag 20 pixels right.
-    window.drag (*knob, { 42.0f, 52.0f }, { 62.0f, 52.0f });
-    EXPECT_NEAR (knob->getAngle() - before, 20.0f * 1.5f / 180.0f, 1.0e-4f);
-    EXPECT_EQ (knob->getArcValueAngle(), knob->getAngle());
-    const auto codes = events.take();
-    ASSERT_FALSE (codes.empty());
-    EXPECT_EQ (codes.back(), 4);
+    k.window->drag (*k.knob, { 42.0f, 52.0f }, { 62.0f, 52.0f });
+    EXPECT_NEAR (k.knob->getAngle() - before, 20.0f * 1.5f / 180.0f, 1.0e-4f);
+    EXPECT_EQ (k.knob->getArcValueAngle(), k.knob->getAngle());
+    EXPECT_EQ (k.events->take(), (std::vector<int> { 4 }));
 
     // A press beside the cap turns nothing.
-    window.drag (*knob, { 4.0f, 60.0f }, { 24.0f, 60.0f });
-    for (const auto code : events.take())
-        EXPECT_NE (code, 4);
+    k.window->drag (*k.knob, { 4.0f, 60.0f }, { 24.0f, 60.0f });
+    EXPECT_TRUE (k.events->take().empty());
 }
 
 TEST (KnobEvents, TheWheelStepsByTheStepMode)
 {
-    auto knob = shippedKnob();
-    ASSERT_NE (knob, nullptr);
-    testsupport::WidgetWindow window (*knob);
-    window.click (*knob, { 42.0f, 10.0f });
-    BindingEventLog events (*knob);
-    events.take();
+    KnobInWindow k;
+    const auto wheel = [&] (float delta, juce::ModifierKeys keys = {}) {
+        k.window->wheel (*k.knob, { 42.0f, 62.0f }, delta, 0.0f, keys);
+        return k.events->take();
+    };
 
-    const juce::Point<float> atCap { 42.0f, 62.0f };
-    window.wheel (*knob, atCap, 0.25f);
-    EXPECT_EQ (events.take(), (std::vector<int> { 5 }));
-    window.wheel (*knob, atCap, -0.25f);
-    EXPECT_EQ (events.take(), (std::vector<int> { 7 }));
-
-    knob->setStepMode (2);
-    window.wheel (*knob, atCap, 0.25f);
-    EXPECT_EQ (events.take(), (std::vector<int> { 6 }));
-    window.wheel (*knob, atCap, -0.25f);
-    EXPECT_EQ (events.take(), (std::vector<int> { 8 }));
-
-    // The step keys swap the modes back.
-    window.wheel (*knob, atCap, 0.25f, 0.0f, juce::ModifierKeys::ctrlModifier);
-    EXPECT_EQ (events.take(), (std::vector<int> { 5 }));
+    EXPECT_EQ (wheel (0.25f), (std::vector<int> { 5 }));
+    EXPECT_EQ (wheel (-0.25f), (std::vector<int> { 7 }));
+    k.knob->setStepMode (2);
+    EXPECT_EQ (wheel (0.25f), (std::vector<int> { 6 }));
+    EXPECT_EQ (wheel (-0.25f), (std::vector<int> { 8 }));
+    EXPECT_EQ (wheel (0.25f, juce::ModifierKeys::ctrlModifier), (std::vector<int> { 5 })) << "the step keys swap the modes";
 }
 
 TEST (KnobEvents, ARightClickIsTheModifierCommandOrTheContextMenu)
 {
-    auto knob = shippedKnob();
-    ASSERT_NE (knob, nullptr);
-    testsupport::WidgetWindow window (*knob);
-    window.click (*knob, { 42.0f, 10.0f });
-    BindingEventLog events (*knob);
-    events.take();
-
+    KnobInWindow k;
     const auto rightClick = [&] {
-        window.click (*knob, { 42.0f, 62.0f }, juce::ModifierKeys::rightButtonModifier);
-        return events.take();
+        k.window->click (*k.knob, { 42.0f, 62.0f }, juce::ModifierKeys::rightButtonModifier);
+        return k.events->take();
     };
 
     EXPECT_EQ (rightClick(), (std::vector<int> { 13 })) << "not modifiable";
-    knob->setModifiable (true);
+    k.knob->setModifiable (true);
     EXPECT_EQ (rightClick(), (std::vector<int> { 3 })) << "modifiable, right-click flag set";
-    knob->clearRightClickModifier();
+    k.knob->clearRightClickModifier();
     EXPECT_EQ (rightClick(), (std::vector<int> { 13 })) << "the factory clears the flag";
 }
 
 TEST (KnobEvents, TheGlobalMixButtonSendsEleven)
 {
-    auto knob = shippedKnob (true);
-    ASSERT_NE (knob, nullptr);
-    testsupport::WidgetWindow window (*knob);
-    window.click (*knob, { 42.0f, 10.0f });
-    BindingEventLog events (*knob);
-    events.take();
+    KnobInWindow k (true);
+    auto& button = *k.knob->getGlobalMixButton();
 
-    window.click (*knob->getGlobalMixButton(), { 9.0f, 9.0f });
-    EXPECT_EQ (events.take(), (std::vector<int> { 11 }));
-    EXPECT_EQ (knob->getSecondControlValue(), 1) << "the button toggled on";
-    window.click (*knob->getGlobalMixButton(), { 9.0f, 9.0f });
-    EXPECT_EQ (events.take(), (std::vector<int> { 11 }));
-    EXPECT_EQ (knob->getSecondControlValue(), 0);
+    k.window->click (button, { 9.0f, 9.0f });
+    EXPECT_EQ (k.events->take(), (std::vector<int> { 11 }));
+    EXPECT_EQ (k.knob->getSecondControlValue(), 1) << "the button toggled on";
+    k.window->click (button, { 9.0f, 9.0f });
+    EXPECT_EQ (k.events->take(), (std::vector<int> { 11 }));
+    EXPECT_EQ (k.knob->getSecondControlValue(), 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BindingEventLog.h"
+#include "ControlRecords.h"
 #include "controls/K3SliderComponent.h"
 #include "skin/XmlText.h"
 #include "support/Snapshot.h"
@@ -11,22 +12,17 @@ namespace
 {
 using controltest::BindingEventLog;
 using widgettest::shippedSkin;
-using widgettest::shippedWidget;
 
 FaderCtrlProperties readFader (const juce::String& attributes, FaderCtrlProperties record = {},
-                               const SkinManager* skin = &shippedSkin())
+                               const SkinManager* skin = nullptr)
 {
-    auto element = parseXmlText ("<Widget name=\"slider\" " + attributes + "/>");
-    EXPECT_NE (element, nullptr) << attributes;
-    readSliderCtrlProperties (skin, element.get(), record);
-    return record;
+    return controltest::readFromXml (readSliderCtrlProperties, "<Widget name=\"slider\" " + attributes + "/>",
+                                     record, skin);
 }
 
 FaderCtrlProperties shippedFaderRecord()
 {
-    FaderCtrlProperties record;
-    readSliderCtrlProperties (&shippedSkin(), shippedWidget ("GenericControls", "slider"), record);
-    return record;
+    return controltest::readShippedKind (readSliderCtrlProperties, "slider");
 }
 
 // A skin with two drawables: an SVG (a composite drawable) and a PNG (an

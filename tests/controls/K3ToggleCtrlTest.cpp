@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BindingEventLog.h"
+#include "ControlRecords.h"
 #include "controls/K3ToggleCtrl.h"
 #include "skin/XmlText.h"
 #include "support/Snapshot.h"
@@ -13,14 +14,10 @@
 namespace
 {
 using controltest::BindingEventLog;
-using widgettest::shippedSkin;
-using widgettest::shippedWidget;
 
 ToggleCtrlProperties shippedToggleRecord()
 {
-    ToggleCtrlProperties record;
-    readToggleCtrlProperties (&shippedSkin(), shippedWidget ("GenericControls", "toggle"), record);
-    return record;
+    return controltest::readShippedKind (readToggleCtrlProperties, "toggle");
 }
 
 // A toggle of the shipped skin, named and placed in a window, with the
@@ -75,17 +72,17 @@ TEST (ToggleReader, ReadsItsThreeChildrenByName)
     EXPECT_EQ (record.label.bounds, juce::Rectangle<int> (0, 0, 84, 30));
     EXPECT_EQ (record.modifier.bounds, juce::Rectangle<float> (39.0f, 84.0f, 6.0f, 6.0f));
 
-    auto element = parseXmlText ("<Widget name=\"toggle\" bounds=\"1,2,30,40\">"
-                                 "<Widget name=\"svgLabel\" bounds=\"9,9,9,9\" text=\"x\"/>"
-                                 "<Widget name=\"modifier\" bounds=\"2,3,4,4\"/></Widget>");
-    ToggleCtrlProperties other;
-    readToggleCtrlProperties (&shippedSkin(), element.get(), other);
+    const juce::String xml = "<Widget name=\"toggle\" bounds=\"1,2,30,40\">"
+                             "<Widget name=\"svgLabel\" bounds=\"9,9,9,9\" text=\"x\"/>"
+                             "<Widget name=\"modifier\" bounds=\"2,3,4,4\"/></Widget>";
+    const auto other = controltest::readFromXml (readToggleCtrlProperties, xml);
     EXPECT_EQ (other.bounds, juce::Rectangle<int> (1, 2, 30, 40));
     EXPECT_EQ (other.svgButton.imageNormal, nullptr);
     EXPECT_FALSE (other.label.loaded) << "other names are ignored";
     EXPECT_EQ (other.modifier.bounds, juce::Rectangle<float> (2.0f, 3.0f, 4.0f, 4.0f));
 
     auto reset = record;
+    auto element = parseXmlText (xml);
     readToggleCtrlProperties (nullptr, element.get(), reset);
     EXPECT_EQ (reset.bounds, juce::Rectangle<int>());
     EXPECT_EQ (reset.svgButton.imageNormal, nullptr);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ControlRecords.h"
 #include "controls/K3PaintedButton.h"
 #include "controls/K3RotaryKnob.h"
 #include "controls/K3SliderComponent.h"
 #include "controls/K3ToggleCtrl.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLDrawableButton.h"
-#include "widgets/WidgetSkinFixture.h"
 
 #include <cmath>
 
@@ -16,8 +16,7 @@
 // and checked by pixel samples.
 namespace
 {
-using widgettest::shippedSkin;
-using widgettest::shippedWidget;
+using controltest::readShippedKind;
 
 constexpr float pi = juce::MathConstants<float>::pi;
 
@@ -31,41 +30,6 @@ const juce::Colour secondary { 0xff8c8c8c };
 juce::Colour overBackdrop (juce::Colour colour, float alpha)
 {
     return backdrop.interpolatedWith (colour, alpha);
-}
-
-RotaryKnobProperties knobRecord (const juce::String& kind)
-{
-    RotaryKnobProperties record;
-    readRotaryKnobProperties (&shippedSkin(), shippedWidget ("GenericControls", kind), record);
-    return record;
-}
-
-FaderCtrlProperties faderRecord (const juce::String& kind)
-{
-    FaderCtrlProperties record;
-    readSliderCtrlProperties (&shippedSkin(), shippedWidget ("GenericControls", kind), record);
-    return record;
-}
-
-ToggleCtrlProperties toggleRecord (const juce::String& kind)
-{
-    ToggleCtrlProperties record;
-    readToggleCtrlProperties (&shippedSkin(), shippedWidget ("GenericControls", kind), record);
-    return record;
-}
-
-PaintedButtonCtrlProperties buttonRecord (const juce::String& kind)
-{
-    PaintedButtonCtrlProperties record;
-    readK3PaintedButtonProperties (&shippedSkin(), shippedWidget ("GenericControls", kind), record);
-    return record;
-}
-
-PaintedButtonProperties plainButtonRecord (const juce::String& kind)
-{
-    PaintedButtonProperties record;
-    readPaintedButtonProperties (&shippedSkin(), shippedWidget ("GenericControls", kind), record);
-    return record;
 }
 
 // The three looks of one kind: low value without a modifier, high value
@@ -117,7 +81,7 @@ struct Gallery
 
     void addKnob (const juce::String& kind, const juce::String& name, Look look, int x, int y, bool globalMix)
     {
-        auto knob = createK3RotaryKnob (knobRecord (kind), name, globalMix, 21);
+        auto knob = createK3RotaryKnob (readShippedKind (readRotaryKnobProperties, kind), name, globalMix, 21);
         ASSERT_NE (knob, nullptr) << kind;
         // As the control factory sets a knob up.
         knob->setAngleRange (300.0f);
@@ -131,7 +95,7 @@ struct Gallery
 
     void addFader (Look look, int x, int y)
     {
-        auto fader = createK3SliderComponent (faderRecord ("slider"), "250");
+        auto fader = createK3SliderComponent (readShippedKind (readSliderCtrlProperties, "slider"), "250");
         ASSERT_NE (fader, nullptr);
         fader->setValueAndText (look == Look::low ? 0.2f : 0.8f, look == Look::low ? "-7.2" : "7.2");
         applyLook (*fader, *fader, look);
@@ -142,7 +106,7 @@ struct Gallery
 
     void addToggle (Look look, int x, int y)
     {
-        auto toggle = createK3ToggleCtrl (toggleRecord ("toggle"));
+        auto toggle = createK3ToggleCtrl (readShippedKind (readToggleCtrlProperties, "toggle"));
         toggle->setParamName ("Edit on Scene\nChange");
         toggle->setToggleState (look != Look::low);
         applyLook (*toggle, *toggle, look);
@@ -153,7 +117,7 @@ struct Gallery
 
     void addButton (const juce::String& kind, const juce::String& name, Look look, int x, int y)
     {
-        auto button = createK3PaintedButton (buttonRecord (kind));
+        auto button = createK3PaintedButton (readShippedKind (readK3PaintedButtonProperties, kind));
         ASSERT_NE (button, nullptr) << kind;
         button->setParamName (name);
         button->setToggleState (look != Look::low, juce::dontSendNotification);
@@ -165,7 +129,7 @@ struct Gallery
 
     void addPlainButton (const juce::String& kind, const juce::String& name, Look look, int x, int y)
     {
-        auto button = createQVLPaintedButton (plainButtonRecord (kind));
+        auto button = createQVLPaintedButton (readShippedKind (readPaintedButtonProperties, kind));
         ASSERT_NE (button, nullptr) << kind;
         button->setParamName (name);
         button->setToggleState (look != Look::low, juce::dontSendNotification);
