@@ -2,11 +2,16 @@
 // shape slots, lines, control fields, readouts, check boxes, meters, painted
 // and drawable buttons, parameter drop-downs), the skin factories of LEDs,
 // readouts, check boxes, buttons, toggles, rectangle buttons, text fields and
-// splitters, and the pagination bar; makes the widgets from what they read
-// and paints them into a small image: every element of the document is read
-// as every kind of widget.
+// splitters, the pagination bar, and the parameter knobs, faders, toggles
+// and painted buttons; makes the widgets from what they read and paints them
+// into a small image: every element of the document is read as every kind
+// of widget.
 #include "skin/LedReadoutCheckBoxFactories.h"
 #include "controls/DropDownCtrl.h"
+#include "controls/K3PaintedButton.h"
+#include "controls/K3RotaryKnob.h"
+#include "controls/K3SliderComponent.h"
+#include "controls/K3ToggleCtrl.h"
 #include "skin/RectTextButtonFromSkin.h"
 #include "skin/SkinButtonFactories.h"
 #include "skin/SkinManager.h"
@@ -78,6 +83,50 @@ void readAndPaintDisplayWidgets (const SkinManager& skin, const juce::XmlElement
         paintBoth (*box);
 }
 
+// The parameter controls, each painted with the modifier glyph off and on,
+// at a value the element gives.
+void readAndPaintParamControls (const SkinManager& skin, const juce::XmlElement& element)
+{
+    const auto value = getSkinFloat (element, "value");
+    const auto paintLooks = [] (juce::Component& component, QVLEffectParam& binding) {
+        binding.setModifiable (true);
+        paintInto (component);
+        binding.setModifierEnabled (true);
+        paintInto (component);
+    };
+
+    RotaryKnobProperties knobRecord;
+    readRotaryKnobProperties (&skin, &element, knobRecord);
+    if (auto knob = createK3RotaryKnob (knobRecord, element.getStringAttribute ("text"), true, 21))
+    {
+        knob->setAngleRange (getSkinFloat (element, "sweep", 300.0f));
+        knob->setArcDirection (getSkinInt (element, "direction"));
+        knob->setArcAlpha (value);
+        knob->setValueProportion (value);
+        paintLooks (*knob, *knob);
+    }
+
+    FaderCtrlProperties faderRecord;
+    readSliderCtrlProperties (&skin, &element, faderRecord);
+    if (auto fader = createK3SliderComponent (faderRecord, element.getStringAttribute ("text")))
+    {
+        fader->setValueAndText (value, element.getStringAttribute ("text"));
+        paintLooks (*fader, *fader);
+    }
+
+    ToggleCtrlProperties toggleRecord;
+    readToggleCtrlProperties (&skin, &element, toggleRecord);
+    auto toggle = createK3ToggleCtrl (toggleRecord);
+    toggle->setParamName (element.getStringAttribute ("text"));
+    toggle->setToggleState (value > 0.5f);
+    paintLooks (*toggle, *toggle);
+
+    PaintedButtonCtrlProperties buttonRecord;
+    readK3PaintedButtonProperties (&skin, &element, buttonRecord);
+    if (auto button = createK3PaintedButton (buttonRecord))
+        paintLooks (*button, *button);
+}
+
 void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
 {
     LabelProperties label;
@@ -108,6 +157,7 @@ void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
     paintInto (*control);
 
     readAndPaintDisplayWidgets (skin, element);
+    readAndPaintParamControls (skin, element);
     PaintedButtonProperties painted;
     readPaintedButtonProperties (&skin, &element, painted);
     if (auto button = createQVLPaintedButton (painted))

@@ -189,7 +189,8 @@ struct RotaryKnobProperties
     int32_t arcDirection = forward;
 };
 
-// A device-bound slider control of the generic controls.
+// A device-bound slider control of the generic controls (a fader). The
+// slot and head rectangles are real, as the skin writes them.
 struct KnobStyleProperties
 {
     enum IndicatorType : int32_t
@@ -207,9 +208,9 @@ struct KnobStyleProperties
     juce::Image background;
     juce::Rectangle<int> backgroundRect;
     const juce::Drawable* imageSlot = nullptr;       // drawable reference
-    juce::Rectangle<int> slotRect;
+    juce::Rectangle<float> slotRect;
     const juce::Drawable* imageFader = nullptr;      // drawable reference
-    juce::Rectangle<int> faderRect;
+    juce::Rectangle<float> faderRect;
     int32_t faderTravelMin = 0;
     int32_t faderTravelMax = 0;
     bool vertical = false;
@@ -236,6 +237,9 @@ struct KnobStyleProperties
     float indicatorAlphaDisabled = 0.6f;
     float indicatorCenter = 0.5f;
 };
+
+// The faders' name for the same record.
+using FaderCtrlProperties = KnobStyleProperties;
 
 // The expert slider bar's row: its bounds, the name label, the modifier
 // glyph and the bar.

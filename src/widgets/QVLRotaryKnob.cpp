@@ -62,7 +62,7 @@ void QVLRotaryKnob::setValueProportion (float proportion)
     const auto newAngle = startAngle + (endAngle - startAngle) * juce::jlimit (0.0f, 1.0f, proportion);
     if (newAngle == angle)
         return;
-    setAngle (newAngle);
+    setPointerAngle (newAngle);
     repaint();
 }
 
@@ -73,12 +73,12 @@ float QVLRotaryKnob::getValueProportion() const noexcept
     return (angle - startAngle) / (endAngle - startAngle);
 }
 
-void QVLRotaryKnob::setAngle (float radians)
+void QVLRotaryKnob::setPointerAngle (float radians)
 {
     angle = radians;
 }
 
-void QVLRotaryKnob::setSweepAngle (float degrees)
+void QVLRotaryKnob::setAngleRange (float degrees)
 {
     const auto sweep = juce::jlimit (0.0f, 360.0f, degrees);
     endAngle = sweep * 0.5f * pi / 180.0f;
@@ -494,7 +494,7 @@ void QVLRotaryKnob::mouseDrag (const juce::MouseEvent& e)
     if (candidate == angle)
         return;
 
-    setAngle (candidate);
+    setPointerAngle (candidate);
     lastDragX = x;
     lastDragY = y;
     referenceAngle = candidate;

@@ -61,11 +61,11 @@ public:
     float getValueProportion() const noexcept;
 
     // Stores the angle as it is: no clamp, no repaint.
-    virtual void setAngle (float radians);
+    virtual void setPointerAngle (float radians);
     float getAngle() const noexcept { return angle; }
 
     // The sweep in degrees (clamped to 0 .. 360), centred on straight up.
-    virtual void setSweepAngle (float degrees);
+    virtual void setAngleRange (float degrees);
     float getStartAngle() const noexcept { return startAngle; }
     float getEndAngle() const noexcept { return endAngle; }
 

@@ -104,16 +104,16 @@ TEST (RotaryKnobPosition, ProportionsMapOntoTheSweepAndClamp)
     EXPECT_FLOAT_EQ (knob.getAngle(), 135.0f * degrees);
     EXPECT_FLOAT_EQ (knob.getValueProportion(), 1.0f);
 
-    knob.setSweepAngle (400.0f);
+    knob.setAngleRange (400.0f);
     EXPECT_FLOAT_EQ (knob.getStartAngle(), -pi);
     EXPECT_FLOAT_EQ (knob.getEndAngle(), pi);
-    knob.setSweepAngle (-20.0f);
+    knob.setAngleRange (-20.0f);
     EXPECT_FLOAT_EQ (knob.getEndAngle(), 0.0f);
     EXPECT_EQ (knob.getValueProportion(), 0.0f) << "an empty sweep has no proportion";
 
-    knob.setSweepAngle (270.0f);
-    knob.setAngle (3.0f);
-    EXPECT_EQ (knob.getAngle(), 3.0f) << "setAngle stores without a clamp";
+    knob.setAngleRange (270.0f);
+    knob.setPointerAngle (3.0f);
+    EXPECT_EQ (knob.getAngle(), 3.0f) << "setPointerAngle stores without a clamp";
 }
 
 TEST (RotaryKnobPosition, SetValuesTakePositionsOnTheScaleOf127)
@@ -169,7 +169,7 @@ TEST (RotaryKnobPosition, TopTransformRotatesAboutTheSourceCentreThenScalesAndMo
     EXPECT_NEAR (p.x, 60.0f, 1.0e-3f);
     EXPECT_NEAR (p.y, 32.0f, 1.0e-3f);
 
-    knob.setAngle (pi / 2.0f);
+    knob.setPointerAngle (pi / 2.0f);
     p = juce::Point<float> (20.0f, 0.0f).transformedBy (knob.getTopTransform (source, target));
     EXPECT_NEAR (p.x, 100.0f, 1.0e-3f) << "the tip turns to 3 o'clock, at the target's right edge";
     EXPECT_NEAR (p.y, 72.0f, 1.0e-3f);

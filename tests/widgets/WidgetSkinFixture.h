@@ -19,6 +19,11 @@ SkinManager& fixtureSkin();
 // The "Widget" child with that "name" in the section of that tag, or null.
 juce::XmlElement* fixtureWidget (const juce::String& section, const juce::String& name);
 
+// The editor's own skin ("__components.xml" of its archive), loaded the
+// same way and kept as long, and its widgets.
+SkinManager& shippedSkin();
+juce::XmlElement* shippedWidget (const juce::String& section, const juce::String& name);
+
 // A free-standing element <Widget name="test" attributes.../> for reader
 // tests; a failure is reported when it does not parse.
 std::unique_ptr<juce::XmlElement> widgetElement (const juce::String& attributes);
