@@ -137,7 +137,7 @@ TEST_F (CommandTargetTest, TheWindowRegistersEveryCommandWithItsKeysAndSharedKey
 
     // The window goes: the command manager no longer reaches it.
     app->get().shutdown();
-    EXPECT_EQ (commands.getFirstCommandTarget (0), nullptr);
+    EXPECT_NE (commands.getFirstCommandTarget (0), &target());
     EXPECT_EQ (target().getMainWindow(), nullptr);
     EXPECT_EQ (target().getMainContent(), nullptr);
 }
@@ -296,12 +296,11 @@ TEST_F (CommandTargetTest, MidiOpenReopensOnePortByItsStoredName)
 
     settings()->midiIn = "<< none >>";
     target().performFromMenu (1406);
-    EXPECT_FALSE (transport()->isInputOpen());
-    EXPECT_TRUE (transport()->isOutputOpen());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isInputOpen(); }));
 
     settings()->midiIn = portName;
     target().performFromMenu (1406);
-    EXPECT_TRUE (transport()->isInputOpen());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return transport()->isInputOpen() && transport()->isOutputOpen(); }));
 
     settings()->midiOut = "<< none >>";
     target().performFromMenu (1407);

@@ -30,8 +30,13 @@ protected:
 
     void focusWindow()
     {
+        // The X server hands the focus over asynchronously: keys pressed
+        // before it arrived would go to the input window instead.
         window().getPeer()->grabFocus();
-        testsupport::pumpPending();
+        testsupport::pumpUntil ([&] {
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            return focused != nullptr && focused->getTopLevelComponent() == &window();
+        });
     }
 
     void TearDown() override
@@ -61,6 +66,7 @@ TEST_F (WindowCommandsTest, F8PausesAndResumes)
 
     // The paused panel holds the focus now; the key reaches the command
     // through it.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return window().getContent()->getPausedPanel()->hasKeyboardFocus (true); }));
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::F8Key)));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 10000));
     EXPECT_FALSE (window().getContent()->getPausedPanel()->isVisible());
