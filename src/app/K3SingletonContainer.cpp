@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
@@ -153,9 +154,14 @@ void K3SingletonContainer::create (Member member)
             imageDepot = K3ImageDepot::getInstance();
             break;
 
+        case Member::commandTarget:
+            // Takes the transport, texts, definitions, snapshots, device
+            // manager, settings and device lock made before it.
+            commandTarget = Tier3CommandTarget::getInstance();
+            break;
+
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
-        case Member::commandTarget:
         case Member::controlManager:
             break;
     }
@@ -216,9 +222,13 @@ void K3SingletonContainer::destroy (Member member)
             imageDepot = nullptr;
             break;
 
+        case Member::commandTarget:
+            Tier3CommandTarget::deleteInstance();
+            commandTarget = nullptr;
+            break;
+
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder
-        case Member::commandTarget:
         case Member::controlManager:
             break;
     }

@@ -5,6 +5,7 @@
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
 #include "app/Tier3Application.h"
+#include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/IdentificationMessages.h"
@@ -37,42 +38,6 @@ bool isPortWanted (const juce::String& name)
 }
 }
 
-// The window's own commands as the command manager reaches them (a key, the
-// paused panel), carried out as the window performs them from a menu. The
-// application's command target takes them over once it exists.
-class MainAppWindow::WindowCommands final : public juce::ApplicationCommandTarget
-{
-public:
-    explicit WindowCommands (MainAppWindow& w) : window (w) {}
-
-    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-
-    void getAllCommands (juce::Array<juce::CommandID>& commands) override
-    {
-        commands.addArray ({ commandFullScreen, commandNormalSize, commandPauseCommunications });
-    }
-
-    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override
-    {
-        switch (id)
-        {
-            case commandFullScreen:          info.setInfo ("Full Screen", "Fills the display", "View", 0); break;
-            case commandNormalSize:          info.setInfo ("Normal Size", "Restores the nominal size", "View", 0); break;
-            case commandPauseCommunications: info.setInfo ("Pause Communications", "Pauses or resumes communication", "View", 0); break;
-            default: break;
-        }
-    }
-
-    bool perform (const InvocationInfo& info) override
-    {
-        window.performFromMenu (info.commandID);
-        return true;
-    }
-
-private:
-    MainAppWindow& window;
-};
-
 void MainAppWindow::setObserver (Observer* observer) noexcept
 {
     windowObserver.store (observer);
@@ -96,6 +61,7 @@ MainAppWindow::MainAppWindow()
         skinManager = app->getSkinManager();
         deviceLock = app->getDeviceLock();
         lookAndFeel = &app->getQvlLookAndFeel();
+        commandTarget = app->getCommandTarget();
     }
 
     if (lookAndFeel != nullptr && lookAndFeel->getTitleHeight() > 0)
@@ -116,14 +82,21 @@ MainAppWindow::MainAppWindow()
     limitMaximumToDisplay();
     centreWithSize (nominalWidth, nominalHeight);
 
-    if (app != nullptr && app->getCommandTarget() == nullptr)
+    // The command target answers every command; the command manager learns
+    // them all, with their default keys, before the content is made.
+    if (app != nullptr && commandTarget != nullptr)
     {
-        windowCommands = std::make_unique<WindowCommands> (*this);
-        app->getCommandManager().setFirstCommandTarget (windowCommands.get());
+        app->getCommandManager().setFirstCommandTarget (commandTarget);
+        app->getCommandManager().registerAllCommandsForTarget (commandTarget);
     }
 
     content = new MainContentComponent (this);
     setContentOwned (content, false);
+    if (commandTarget != nullptr)
+    {
+        commandTarget->setMainWindow (this);
+        commandTarget->attachMainContent (content);
+    }
 
     if (app != nullptr)
         addKeyListener (app->getCommandManager().getKeyMappings());
@@ -153,13 +126,18 @@ MainAppWindow::~MainAppWindow()
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
     detachTitlebarButtons();
+
+    if (commandTarget != nullptr)
+    {
+        commandTarget->attachMainContent (nullptr);
+        commandTarget->setMainWindow (nullptr);
+        if (auto* app = Tier3Application::getInstance())
+            if (app->getCommandManager().getFirstCommandTarget (commandPauseCommunications) == commandTarget)
+                app->getCommandManager().setFirstCommandTarget (nullptr);
+    }
+
     clearContentComponent();
     content = nullptr;
-
-    if (windowCommands != nullptr)
-        if (auto* app = Tier3Application::getInstance())
-            if (app->getCommandManager().getFirstCommandTarget (commandPauseCommunications) == windowCommands.get())
-                app->getCommandManager().setFirstCommandTarget (nullptr);
 }
 
 //==============================================================================
@@ -208,7 +186,7 @@ void MainAppWindow::closeButtonPressed()
 
 void MainAppWindow::maximiseButtonPressed()
 {
-    performFromMenu (commandFullScreen);
+    performCommand (commandFullScreen);
 }
 
 void MainAppWindow::buttonClicked (juce::Button* button)
@@ -216,25 +194,17 @@ void MainAppWindow::buttonClicked (juce::Button* button)
     if (lookAndFeel == nullptr || button == nullptr)
         return;
     if (button == lookAndFeel->getSettingsButton())
-        performFromMenu (commandPreferences);
+        performCommand (commandPreferences);
     else if (button == lookAndFeel->getNetbookButton())
-        performFromMenu (commandNormalSize);
+        performCommand (commandNormalSize);
     else if (button == lookAndFeel->getPauseButton())
-        performFromMenu (commandPauseCommunications);
+        performCommand (commandPauseCommunications);
 }
 
-void MainAppWindow::performFromMenu (int commandId)
+void MainAppWindow::performCommand (int commandId)
 {
-    // The window's own commands, carried out here until the command table
-    // takes them over. "Preferences..." and "Show Available Devices..." open
-    // dialogs that do not exist yet.
-    switch (commandId)
-    {
-        case commandFullScreen:          fillDisplay(); break;
-        case commandNormalSize:          restoreNormalSize(); break;
-        case commandPauseCommunications: requestPauseToggle(); break;
-        default: break;
-    }
+    if (commandTarget != nullptr)
+        commandTarget->performFromMenu (commandId);
 }
 
 //==============================================================================
@@ -638,7 +608,7 @@ void MainAppWindow::handleDeviceEvent (int32_t event)
         // Another program of the maker holds the unit: let the user pick
         // other ports, and do not try these again by themselves.
         forgetPortsAndClose();
-        performFromMenu (commandPreferences);
+        performCommand (commandPreferences);
         UserPrompts::get().showMessage (UserPrompts::Icon::info, productName, deviceInUseText (productName));
     }
     else if (event == 4)

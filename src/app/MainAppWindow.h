@@ -13,6 +13,7 @@ class TextStore;
 class K3SkinManager;
 class DeviceLock;
 class QvlLookAndFeel;
+class Tier3CommandTarget;
 
 // The one top-level window of the application and the main loop of the
 // program. Its 33 ms timer keeps the MIDI ports open and the connected state
@@ -103,9 +104,6 @@ public:
     // The editor's version text for the firmware messages.
     static juce::String getEditorVersionText();
 
-    // Performs one of the window's commands the way a menu would.
-    void performFromMenu (int commandId);
-
     // The About box: the editor's version, copyright and the link to the
     // product page; returns when it is closed.
     void showAboutBox();
@@ -161,7 +159,8 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
 private:
-    class WindowCommands;
+    // Performs a command through the command target, as a menu would.
+    void performCommand (int commandId);
 
     void tickPanels();
     // Closes one port and opens it again by its configured name.
@@ -185,11 +184,9 @@ private:
     K3SkinManager* skinManager = nullptr;
     DeviceLock* deviceLock = nullptr;
     QvlLookAndFeel* lookAndFeel = nullptr;
+    Tier3CommandTarget* commandTarget = nullptr;
     // Owned through the window's content slot.
     MainContentComponent* content = nullptr;
-    // Carries out the window's own commands for the command manager until
-    // the application's command target exists.
-    std::unique_ptr<WindowCommands> windowCommands;
 
     int nominalWidth = 0;
     int nominalHeight = 0;

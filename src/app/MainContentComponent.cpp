@@ -5,6 +5,8 @@
 #include "app/MainAppWindow.h"
 #include "app/PausedCommContent.h"
 #include "app/TextStore.h"
+#include "app/Tier3CommandTarget.h"
+#include "app/Tier3MenuBarModel.h"
 #include "app/Tier3Application.h"
 #include "app/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
@@ -45,6 +47,7 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
         textStore = app->getTextStore();
         skinManager = app->getSkinManager();
         lookAndFeel = &app->getQvlLookAndFeel();
+        commandTarget = app->getCommandTarget();
     }
     if (window != nullptr)
         windowNominalWidth = window->getNominalWidth();
@@ -52,13 +55,23 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
     readSkin();
     buildPanels();
     setBounds (getX(), getY(), nominalWidth, nominalHeight);
+
+    // The command target follows the device manager's events.
+    if (deviceManager != nullptr && commandTarget != nullptr)
+        deviceManager->addChangeListener (commandTarget);
 }
 
 MainContentComponent::~MainContentComponent()
 {
     cancelPendingUpdate();
     if (deviceManager != nullptr)
+    {
         deviceManager->setProgressBar (nullptr);
+        if (commandTarget != nullptr)
+            deviceManager->removeChangeListener (commandTarget);
+    }
+    menuBar.reset();
+    menuBarModel.reset();
 
     // The owned panels in the reverse order of their slots.
     pausedPanel.reset();
@@ -200,6 +213,9 @@ void MainContentComponent::buildPanels()
     // 1. The bubble.
     addChildComponent (bubble);
 
+    // 2. The menu bar, which the control strip takes over once it exists.
+    buildMenuBar();
+
     // 2 to 14: the control strip, block editor, grid, side panels, pop-ups,
     // preferences, tuner, memory manager and browser chooser join here.
 
@@ -230,6 +246,18 @@ void MainContentComponent::buildPanels()
 
     // 31 to 35: the tool windows, the meter labels and the change listeners
     // of the panels join here.
+}
+
+void MainContentComponent::buildMenuBar()
+{
+    menuBarModel = std::make_unique<K3MenuBarModel>();
+    menuBarModel->clearMenus();
+    menuBarModel->getMenuBarBounds (menuBarNominalBounds);
+    if (auto* app = Tier3Application::getInstance())
+        menuBarModel->setApplicationCommandManagerToWatch (&app->getCommandManager());
+    menuBar = std::make_unique<juce::MenuBarComponent> (menuBarModel.get());
+    menuBar->setBounds (menuBarNominalBounds);
+    addAndMakeVisible (*menuBar);
 }
 
 //==============================================================================
@@ -367,6 +395,9 @@ void MainContentComponent::resized()
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
 
+    if (menuBar != nullptr)
+        menuBar->setBounds (menuBarNominalBounds.toDouble().transformedBy (juce::AffineTransform::scale (scale))
+                                .getSmallestIntegerContainer());
     layoutProgressBar();
 }
 

@@ -7,12 +7,14 @@
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
+class K3MenuBarModel;
 class K3SkinManager;
 class MainAppWindow;
 class PausedCommContent;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
+class Tier3CommandTarget;
 class UndoManagerClient;
 
 // The content of the main window. It reads the application-wide skin
@@ -85,6 +87,8 @@ public:
     // The panels (the main window keeps copies for its tick; tests look at
     // them). Null before they are built.
     PausedCommContent* getPausedPanel() const noexcept { return pausedPanel.get(); }
+    // The menu bar, hosted here until the control strip takes it over.
+    juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
     QVLProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
     juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
 
@@ -118,6 +122,7 @@ private:
     void migrateColourAssignments (juce::int32 previousColour, juce::int32 newColour);
 
     void buildPanels();
+    void buildMenuBar();
     void layoutProgressBar();
 
     MainAppWindow* window = nullptr;
@@ -127,6 +132,7 @@ private:
     TextStore* textStore = nullptr;
     K3SkinManager* skinManager = nullptr;
     QvlLookAndFeel* lookAndFeel = nullptr;
+    Tier3CommandTarget* commandTarget = nullptr;
     int windowNominalWidth = nominalWidth;
 
     juce::Font bubbleFont;
@@ -143,6 +149,9 @@ private:
     juce::BubbleMessageComponent bubble;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<QVLProgressBar> progressBar;
+    std::unique_ptr<K3MenuBarModel> menuBarModel;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
+    juce::Rectangle<int> menuBarNominalBounds;
 
     bool painted = false;
 

@@ -74,6 +74,12 @@ public:
     // one instance can execute at a time." without waiting for it.
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
+    // The Insert and Library menus of the menu bar's Block menu, built anew
+    // for each showing (the caller owns them); null when there is none. The
+    // device layer builds them.
+    virtual std::unique_ptr<juce::PopupMenu> buildInsertMenu() { return nullptr; }
+    virtual std::unique_ptr<juce::PopupMenu> buildLibraryMenu() { return nullptr; }
+
     // On: makes the tooltip window (1250 ms before a tip shows) when there is
     // none. Off: deletes it.
     void setTooltipsEnabled (bool on);

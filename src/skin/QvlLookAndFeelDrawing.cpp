@@ -81,8 +81,11 @@ void QvlLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
                                         const juce::String& text, const juce::String& shortcutKeyText,
                                         const juce::Drawable* icon, const juce::Colour* textColour)
 {
+    // The framework writes a one-character key of a command item as
+    // "shortcut: 'Q'": the key is shown alone there too.
     juce::LookAndFeel_V2::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
-                                             getPopupItemDisplayText (text), shortcutKeyText, icon, textColour);
+                                             getPopupItemDisplayText (text), getPopupItemDisplayText (shortcutKeyText),
+                                             icon, textColour);
 }
 
 juce::Font QvlLookAndFeel::getPopupMenuFont()

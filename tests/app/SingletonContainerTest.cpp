@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
+#include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
@@ -72,7 +73,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "commandTarget", "controlManager", "load settings" }));
     EXPECT_EQ (recorder.made_, juce::StringArray ({ "skinManager", "midiProcessing", "imageDepot", "configuration",
                                                     "effectManager", "layoutManager", "textStore", "snapshotList",
-                                                    "deviceLock", "deviceManager" }));
+                                                    "deviceLock", "deviceManager", "commandTarget" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -82,7 +83,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
-               juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "snapshotList",
+               juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "commandTarget", "snapshotList",
                                     "skinManager", "imageDepot", "configuration", "midiProcessing", "deviceLock" }));
 }
 
@@ -124,6 +125,9 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     ASSERT_NE (instance->getDeviceManager(), nullptr);
     EXPECT_EQ (instance->getDeviceManager(), K3DeviceManager::getInstanceWithoutCreating());
 
+    ASSERT_NE (instance->getCommandTarget(), nullptr);
+    EXPECT_EQ (instance->getCommandTarget(), Tier3CommandTarget::getInstanceWithoutCreating());
+
     // The device-lock holder exists from the start, empty.
     ASSERT_NE (instance->getDeviceLock(), nullptr);
     EXPECT_FALSE (instance->getDeviceLock()->isHeld());
@@ -157,6 +161,7 @@ TEST_F (SingletonContainerTest, NoManagerIsRecreatedAfterTheApplicationIsDeleted
     EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
     EXPECT_EQ (K3SkinManager::getInstance(), nullptr);
     EXPECT_EQ (K3ImageDepot::getInstance(), nullptr);
+    EXPECT_EQ (Tier3CommandTarget::getInstance(), nullptr);
     EXPECT_EQ (K3GlobalConfiguration::getInstanceWithoutCreating(), nullptr);
 }
 

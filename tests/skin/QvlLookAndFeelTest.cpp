@@ -290,6 +290,23 @@ TEST (QvlLookAndFeel, PopupItemsShowTheKeyAfterTheShortcutMarker)
     };
     for (const auto& c : cases)
         EXPECT_EQ (QvlLookAndFeel::getPopupItemDisplayText (c.text), juce::String (c.shown)) << c.text;
+
+    // The key column of a command item with a one-character key shows the
+    // key alone as well.
+    QvlLookAndFeel laf;
+    const auto item = [&] (const juce::String& shortcut) {
+        return render (240, 24, [&] (juce::Graphics& g) {
+            laf.drawPopupMenuItem (g, { 0, 0, 240, 24 }, false, true, false, false, false, "Quick Build", shortcut,
+                                   nullptr, nullptr);
+        });
+    };
+    const auto marked = item ("shortcut: 'Q'");
+    const auto plain = item ("Q");
+    EXPECT_EQ (countPixels (marked, { 0, 0, 240, 24 }, 0), countPixels (plain, { 0, 0, 240, 24 }, 0));
+    for (int x = 0; x < 240; ++x)
+        for (int y = 0; y < 24; ++y)
+            ASSERT_EQ (marked.getPixelAt (x, y).getARGB(), plain.getPixelAt (x, y).getARGB()) << x << "," << y;
+    EXPECT_NE (countPixels (marked, { 120, 0, 120, 24 }, 0), 120 * 24);
 }
 
 TEST (QvlLookAndFeel, TooltipBoundsAreTheFrameworksUntilPaddingIsSet)

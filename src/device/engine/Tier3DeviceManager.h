@@ -357,6 +357,7 @@ public:
     void loadRecentPresets (const juce::String& text);
     void saveRecentPresets (juce::String& out) const;
     int buildRecentPresetsMenu (juce::PopupMenu& menu) const;
+    int getNumRecentPresets() const noexcept { return recentPresets.getEntries().size(); }
 
     //==============================================================================
     // Name caches, reply values and preset conversion.

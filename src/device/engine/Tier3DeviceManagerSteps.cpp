@@ -535,8 +535,14 @@ void Tier3DeviceManager::tick (bool abort)
             }
 
             if (abortEntry)
-            {
                 entry->finish (resultAborted);
+
+            // An entry that its last step finished goes the way an aborted
+            // one goes: left in the queue, where only a connected tick
+            // removes it, it would keep the editor locked while no unit is
+            // there.
+            if (! entry->isRunning())
+            {
                 removeFinishedOperation (entry);
                 if (entry->showsProgress())
                     setProgressVisible (false);

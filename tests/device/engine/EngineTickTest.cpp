@@ -264,7 +264,9 @@ TEST_F (EngineTickTest, UnpluggingTheUnitDuringAnOperationEndsItAndAbortsTheQueu
     // The operation that has not begun is aborted with event 1. The one
     // waiting for its probe waits until the transport times the request
     // out, then finishes as "ports closed", without sending again or an
-    // alert.
+    // alert, and leaves the queue at once with event 1 as an aborted one
+    // does: the editor that locked itself for it unlocks while no unit is
+    // there.
     const auto& query = manager->getOperation (OperationId::queryDeviceVersion);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! query.isRunning() && ! change.isRunning(); }, 10000));
     EXPECT_EQ (change.getResult(), 5);
@@ -272,10 +274,9 @@ TEST_F (EngineTickTest, UnpluggingTheUnitDuringAnOperationEndsItAndAbortsTheQueu
     EXPECT_EQ (unit->countReceived (0x08), 1);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! timer.events.empty() && timer.events.back().code == 1; }, 2000));
     EXPECT_EQ (timer.events.back(), (EngineTimer::Event { 1, 0, 0 }));
-    EXPECT_EQ (manager->getRunQueue().size(), 1);
+    EXPECT_TRUE (manager->getRunQueue().isEmpty());
     EXPECT_TRUE (prompts.getShown().empty());
 
-    // Connected again, the normal pass removes the ended operation.
     timer.connected = true;
     EXPECT_TRUE (runUntilIdle (2000));
     EXPECT_TRUE (prompts.getShown().empty());

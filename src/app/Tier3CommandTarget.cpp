@@ -1,0 +1,206 @@
+// The command target's registration and command information: the ids it
+// registers, the state its rules read, the texts, enablement, ticks and
+// default keys the command manager shows.
+#include "app/Tier3CommandTarget.h"
+
+#include "app/CommandTables.h"
+#include "app/GlobalConfiguration.h"
+#include "app/MainContentComponent.h"
+#include "app/SnapshotList.h"
+#include "app/Tier3Application.h"
+#include "app/UndoManagerClient.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/MidiProcessing.h"
+
+TARQON_IMPLEMENT_SINGLETON (Tier3CommandTarget)
+
+namespace
+{
+int32_t readLe32 (const uint8_t* bytes) noexcept
+{
+    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
+                      | ((uint32_t) bytes[3] << 24));
+}
+
+// A scene name of the preset record: up to 32 8-bit characters, ended early
+// by a zero byte.
+juce::String sceneNameAt (const PresetState& state, int scene)
+{
+    constexpr int nameBytes = 32;
+    const auto* bytes = state.bytes.data() + PresetState::sceneNamesOffset + (size_t) (scene * nameBytes);
+    juce::String name;
+    for (int i = 0; i < nameBytes && bytes[i] != 0; ++i)
+        name += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+    return name;
+}
+
+// The fields of the 80-byte block record that the rules read.
+constexpr size_t blockTypeOffset = 4;
+constexpr size_t currentChannelOffset = 16;
+constexpr size_t channelCountOffset = 24;
+}
+
+Tier3CommandTarget::Tier3CommandTarget()
+{
+    if (auto* app = Tier3Application::getInstance())
+    {
+        midiProcessing = app->getMidiProcessing();
+        blockLibrary = app->getBlockLibrary();
+        textStore = app->getTextStore();
+        effectManager = app->getEffectManager();
+        snapshotList = app->getSnapshotList();
+        deviceManager = app->getDeviceManager();
+        configuration = app->getConfiguration();
+        deviceLockHolder = app->getDeviceLock();
+    }
+}
+
+Tier3CommandTarget::~Tier3CommandTarget()
+{
+    clearDroppedPresets();
+}
+
+void Tier3CommandTarget::attachMainContent (MainContentComponent* content)
+{
+    mainContent = content;
+    // The content's panels join here as they exist; without content they
+    // are all forgotten.
+    if (content == nullptr)
+        setPicker (nullptr);
+}
+
+void Tier3CommandTarget::setPicker (ListPicker* listPicker)
+{
+    picker = listPicker;
+}
+
+//==============================================================================
+juce::ApplicationCommandTarget* Tier3CommandTarget::getNextCommandTarget()
+{
+    // The target is no component: there is no further target.
+    return findFirstTargetParentComponent();
+}
+
+void Tier3CommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    for (const auto* table : commandTables)
+        for (auto* row = table; row->commandID != kTableEnd; ++row)
+            if (! isMenuMarker (row->commandID))
+                commands.addIfNotAlreadyThere (row->commandID);
+
+    for (int i = 0; i < numExtraRegisteredCommands; ++i)
+        commands.add (extraRegisteredCommands[i]);
+}
+
+bool Tier3CommandTarget::isCommandAvailable (int commandId)
+{
+    if (commandId == 1315 || commandId == 2551)
+        return deviceManager != nullptr && deviceManager->supportsNamModels();
+    return true;
+}
+
+Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
+{
+    CommandState state;
+
+    if (mainContent != nullptr)
+    {
+        state.modalOpen = mainContent->getOpenDialog() != nullptr;
+        if (auto* client = mainContent->getFocusedUndoClient())
+        {
+            state.canUndo = client->getUndoManager().canUndo();
+            state.canRedo = client->getUndoManager().canRedo();
+        }
+    }
+    // The memory manager, sequencer, performance panel, block editor and
+    // grid add what the rules read of them here as they exist; until then
+    // none is visible, no block is shown and no cell is selected.
+
+    if (midiProcessing != nullptr)
+    {
+        state.portsOpen = midiProcessing->arePortsOpen();
+        state.paused = midiProcessing->isCommunicationPaused();
+    }
+
+    if (deviceManager != nullptr)
+    {
+        BlockStatus record;
+        bool haveRecord = false;
+        if (state.editorShowsControl)
+            haveRecord = deviceManager->getBlockInfo (2, record);
+        if (state.cellSelected)
+            haveRecord = deviceManager->getGridCell (state.row + Grid::numRows * state.column, record);
+        if (haveRecord)
+        {
+            state.effectId = readLe32 (record.bytes.data());
+            state.blockType = readLe32 (record.bytes.data() + blockTypeOffset);
+            state.currentChannel = readLe32 (record.bytes.data() + currentChannelOffset);
+            state.channelCount = readLe32 (record.bytes.data() + channelCountOffset);
+        }
+
+        state.model = (uint8_t) deviceManager->getModelId();
+
+        PresetState preset;
+        if (deviceManager->getCurrentPresetState (preset))
+        {
+            state.presetLoaded = true;
+            state.currentScene = readLe32 (preset.bytes.data() + PresetState::sceneOffset);
+            for (int scene = 0; scene < (int) state.sceneNames.size(); ++scene)
+                state.sceneNames[(size_t) scene] = sceneNameAt (preset, scene);
+        }
+
+        state.blockClipboardType = deviceManager->getBlockClipboardType();
+        state.channelClipboardType = deviceManager->getChannelClipboardType();
+    }
+
+    state.snapshotsListed = snapshotList != nullptr && snapshotList->hasEntries();
+    state.blockLibraryExists = blockLibrary != nullptr;
+
+    if (configuration != nullptr)
+    {
+        state.irProcessingMode = configuration->irProcessingMode;
+        state.irOutputFormat = configuration->irOutputFormat;
+        state.wavImportFormat = configuration->wavImportFormat;
+    }
+    return state;
+}
+
+void Tier3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    const auto state = takeStateSnapshot();
+    const auto* key = findDefaultKey (commandID);
+    const auto outcome = applyRule (commandID, state);
+    const bool enabled = applyGates (commandID, state, commandsEnabled, outcome.enabled, isCommandAvailable (commandID));
+
+    if (outcome.hasTexts)
+        result.setInfo (outcome.shortName, outcome.description, outcome.category, 0);
+    if (key != nullptr)
+    {
+        // The command manager hands in copies of the registered information:
+        // the key is there once.
+        const juce::KeyPress press (key->keyCode, juce::ModifierKeys (key->modifiers), 0);
+        if (! result.defaultKeypresses.contains (press))
+            result.defaultKeypresses.add (press);
+    }
+    result.setActive (enabled);
+    result.setTicked (outcome.ticked);
+}
+
+void Tier3CommandTarget::appendShortcutsToText (juce::ApplicationCommandTarget* target, int commandId, juce::String& text)
+{
+    auto* app = Tier3Application::getInstance();
+    if (app == nullptr)
+    {
+        text.clear();
+        return;
+    }
+
+    juce::ApplicationCommandInfo info (commandId);
+    if (target != nullptr)
+        target->getCommandInfo (commandId, info);
+    text = info.description.isNotEmpty() ? info.description : info.shortName;
+
+    for (const auto& press : app->getCommandManager().getKeyMappings()->getKeyPressesAssignedToCommand (commandId))
+        text << " [" << press.getTextDescription() << "]";
+    text = text.trim();
+}

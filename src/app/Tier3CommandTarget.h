@@ -1,0 +1,242 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/SingletonHolder.h"
+#include "device/link/IdentificationMessages.h"
+
+#include <array>
+#include <cstdint>
+
+class DeviceLock;
+class K3BlockLibraryManager;
+class K3DeviceManager;
+class K3EffectManager;
+class K3GlobalConfiguration;
+class ListPicker;
+class MainAppWindow;
+class MainContentComponent;
+class MidiProcessing;
+class SnapshotList;
+class TextStore;
+
+// The one command target of the application: every menu entry, keyboard
+// shortcut and many buttons are its commands. The application's command
+// manager registers them all when the main window is made and asks the
+// target, whenever a menu is drawn or a key is pressed, for each command's
+// text, enabled state, tick and default key (getCommandInfo). perform()
+// carries a command out; panels reach it through performFromMenu() and the
+// other invocation helpers, which run a command even while it is shown
+// disabled.
+//
+// It also follows the device manager's events: it keeps the unit's identity
+// from the last identification, greys out every command but "Pause
+// Communications" while an operation that locks the editor runs, and resumes
+// work that waited for a refresh of the unit's lists.
+//
+// The singleton container makes it after the device manager. Message thread
+// only.
+class Tier3CommandTarget : public juce::ApplicationCommandTarget,
+                           public juce::ChangeListener
+{
+public:
+    // Takes the managers from the application's container (all null without
+    // an application object).
+    Tier3CommandTarget();
+    ~Tier3CommandTarget() override;
+
+    //==========================================================================
+    // What the rules of getCommandInfo read, taken once per call.
+    struct CommandState
+    {
+        bool modalOpen = false;
+        bool managerVisible = false;
+        bool sequencerVisible = false;
+        bool performPanelVisible = false;
+        bool portsOpen = true;
+        bool paused = false;
+
+        int editorEffect = 0;            // the block editor's effect (0: none)
+        bool editorShowsControl = false; // the editor shows the Control block
+        // The editor's name for each channel of its block (empty: none).
+        std::array<juce::String, 6> editorChannelNames;
+        // The editor's block-library selector names an entry.
+        bool libraryEntrySelected = false;
+
+        bool cellSelected = false;
+        int row = 0, column = 0;
+        bool cellHasConnections = false; // to the previous or the next column
+
+        // From the block record of the selected cell or the editor's block.
+        int effectId = 0;
+        int blockType = 0;
+        int currentChannel = 0;          // 0 = A
+        int channelCount = 0;
+
+        uint8_t model = 0;
+        bool presetLoaded = false;
+        int currentScene = 0;            // 0 without a loaded preset
+        std::array<juce::String, 8> sceneNames;
+
+        int blockClipboardType = 0;      // 0: empty
+        int channelClipboardType = 0;
+        bool canUndo = false, canRedo = false;
+        bool snapshotsListed = false;
+        bool blockLibraryExists = false;
+
+        // Settings the browser ticks read.
+        int irProcessingMode = 0, irOutputFormat = 0, wavImportFormat = 0;
+
+        bool blockKnown() const noexcept { return effectId != 0; }
+        bool isShunt() const noexcept { return effectId >= 1024 && effectId <= 1087; }
+    };
+
+    // A rule's answer: texts (when it gives any), enabled and ticked.
+    struct RuleOutcome
+    {
+        bool hasTexts = false;
+        juce::String shortName, description, category;
+        bool enabled = true;
+        bool ticked = false;
+    };
+
+    // The rule of a command for the state (texts, enablement before the
+    // gates, tick).
+    static RuleOutcome applyRule (int commandId, const CommandState& state);
+    // The enabled state after the gates (commands switched off, paused, ports
+    // closed, a modal panel open), given the rule's answer and the
+    // command's availability.
+    static bool applyGates (int commandId, const CommandState& state, bool commandsAreEnabled, bool ruleEnabled,
+                            bool available);
+
+    // The state the rules read, as it is now.
+    CommandState takeStateSnapshot() const;
+
+    //==========================================================================
+    // The main content and the panels it holds; nullptr clears the panels.
+    void attachMainContent (MainContentComponent* content);
+    void setMainWindow (MainAppWindow* window) noexcept { mainWindow = window; }
+    MainAppWindow* getMainWindow() const noexcept { return mainWindow; }
+    MainContentComponent* getMainContent() const noexcept { return mainContent; }
+    // The shared list picker whose results this target follows (the content
+    // hands it over); nullptr for none.
+    void setPicker (ListPicker* listPicker);
+
+    //==========================================================================
+    // The command manager's side.
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    // Always true: a command that can do nothing does nothing.
+    bool perform (const InvocationInfo& info) override;
+    // Whether the connected unit offers the command at all: "Manage NAM" and
+    // "TONE3000" need a unit that takes NAM models.
+    virtual bool isCommandAvailable (int commandId);
+
+    // The text replaced by the command's description (or short name when it
+    // has none), followed by " [key]" for each key press the application's
+    // command manager maps to it; empty without an application object.
+    static void appendShortcutsToText (juce::ApplicationCommandTarget* target, int commandId, juce::String& text);
+
+    //==========================================================================
+    // Invocations for panels and menus. Each passes the command to perform()
+    // as a menu invocation; arguments travel in the id's high 16 bits.
+    void performFromMenu (int commandId);
+    void loadSnapshot (int index);
+    void recallLibraryEntry (int libraryEntryId);
+    // cell 0..83, mode and flag 0..15 each.
+    void invokeMoveBlock (int cell, int mode, int flag);
+    // For the Global and Controllers blocks always, else only for a block of
+    // the current grid; false otherwise.
+    bool invokeSelectEffect (int effectId);
+    // Inserts a block instance (37..209) or a shunt (the first shunt the grid
+    // does not use replaces the id given) at the selected cell; false without
+    // a main window, for any other id and when all 64 shunts are in use.
+    bool insertBlock (int effectId);
+
+    //==========================================================================
+    // The memory manager's requests before it opens a tab: 0 preset names,
+    // 1 and 2 cabinet names (the cab and full-resolution cab tabs), 3 the
+    // block library, 4 the NAM models (the two values go along).
+    void requestDeviceRefresh (int kind, int value1, int value2);
+    void resetRequest() noexcept { pendingManagerTab = 0; }
+
+    // The outcome of the device list dialog: 1 opened and scanning, 2 a unit
+    // was chosen (its ports given), 3 closed without a choice.
+    struct DeviceListChoice
+    {
+        juce::String inputName;
+        int inputIndex = -1;
+        juce::String outputName;
+        int outputIndex = -1;
+    };
+    void applyDeviceListOutcome (int outcome, const DeviceListChoice& chosen);
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    //==========================================================================
+    // State, for the panels (and tests).
+    bool areCommandsEnabled() const noexcept { return commandsEnabled; }
+    int getPickerPurpose() const noexcept { return pickerPurpose; }
+    void setPickerPurpose (int purpose) noexcept { pickerPurpose = purpose; }
+    int getPendingManagerTab() const noexcept { return pendingManagerTab; }
+    uint8_t getDroppedPresetModel() const noexcept { return droppedPresetModel; }
+    int getNumDroppedPresets() const noexcept { return droppedPresets.size(); }
+
+    // The unit's identity as the last identification left it.
+    struct DeviceIdentity
+    {
+        FirmwareVersion firmware;
+        bool connected = false;
+        DeviceInfo info;
+    };
+    const DeviceIdentity& getDeviceIdentity() const noexcept { return deviceIdentity; }
+
+    // The text of the box shown for a command that this version does not
+    // carry out yet.
+    static constexpr const char* comingSoonText = "Coming soon.";
+
+private:
+    void handleDeviceEvent (int32_t event);
+    void handlePickerResult();
+    void showComingSoon (int commandId);
+    void saveDefinitionsAndVersion();
+    void openPresetManager();
+    // Work that waited for a refresh of the unit's lists; each belongs to a
+    // command whose handler this version does not carry out yet.
+    void openCabManager (int variant);
+    void openNamManager();
+    void showPresetPicker();
+    void exportPresetList();
+    void exportPresetSceneNames();
+    void openTarqonChange();
+    // True once the preset was stored in the slot.
+    bool confirmSavePresetTo (int slot);
+    void importDroppedPreset (int index);
+    void clearDroppedPresets();
+
+    MidiProcessing* midiProcessing = nullptr;
+    K3BlockLibraryManager* blockLibrary = nullptr;
+    TextStore* textStore = nullptr;
+    K3EffectManager* effectManager = nullptr;
+    SnapshotList* snapshotList = nullptr;
+    K3DeviceManager* deviceManager = nullptr;
+    K3GlobalConfiguration* configuration = nullptr;
+    DeviceLock* deviceLockHolder = nullptr;
+    MainAppWindow* mainWindow = nullptr;
+    MainContentComponent* mainContent = nullptr;
+    ListPicker* picker = nullptr;
+
+    bool commandsEnabled = true;
+    int pickerPurpose = 0;
+    int pendingManagerTab = 0;
+    bool presetListExportPending = false;
+    bool presetExchangePending = false;
+    juce::OwnedArray<juce::MemoryBlock> droppedPresets;
+    uint8_t droppedPresetModel = 254;
+    DeviceIdentity deviceIdentity;
+
+    TARQON_DECLARE_SINGLETON (Tier3CommandTarget)
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tier3CommandTarget)
+};

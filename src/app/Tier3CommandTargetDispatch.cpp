@@ -1,0 +1,512 @@
+// The command target at work: perform() with its cases, the invocations
+// panels use, and the follow-up on the device manager's events, the list
+// picker's results, the device list's outcomes and the memory manager's
+// refresh requests.
+#include "app/Tier3CommandTarget.h"
+
+#include "app/GlobalConfiguration.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/Tier3Application.h"
+#include "device/engine/K3DeviceManager.h"
+#include "model/BlockIdList.h"
+#include "model/EffectIdentifiers.h"
+#include "platform/UserPrompts.h"
+#include "widgets/ListPicker.h"
+
+namespace
+{
+constexpr int argumentShift = 16;
+
+int withArgument (int command, int argument) noexcept
+{
+    return (int) (((uint32_t) argument << argumentShift) | ((uint32_t) command & 0xffffu));
+}
+
+// The grid's blocks as a block list.
+void fillGridBlocks (const K3DeviceManager& manager, BlockIdList& list)
+{
+    juce::Array<GridCell> cells;
+    manager.getGridBlocks (cells);
+    for (const auto& cell : cells)
+        list.add ({ cell.blockId, cell.inputMask });
+}
+}
+
+//==============================================================================
+bool Tier3CommandTarget::perform (const InvocationInfo& info)
+{
+    // The low 16 bits, as a signed number, select the command; the high 16
+    // bits carry the argument of the commands that take one.
+    const int command = (int16_t) (info.commandID & 0xffff);
+
+    switch (command)
+    {
+        // The window and the application.
+        case 1401:
+            if (mainWindow != nullptr)
+                mainWindow->fillDisplay();
+            break;
+
+        case 1402:
+            if (mainWindow != nullptr)
+                mainWindow->restoreNormalSize();
+            break;
+
+        case 1404:
+            if (mainWindow != nullptr)
+                mainWindow->requestPauseToggle();
+            break;
+
+        case 1405:
+            if (deviceManager != nullptr)
+                deviceManager->queueQueryAllParamDefinitions();
+            break;
+
+        case 1406:
+            if (mainWindow != nullptr)
+                mainWindow->reopenInputPort();
+            break;
+
+        case 1407:
+            if (mainWindow != nullptr)
+                mainWindow->reopenOutputPort();
+            break;
+
+        case 1408:
+            if (auto* app = Tier3Application::getInstance())
+                if (configuration != nullptr)
+                    app->setTooltipsEnabled (configuration->showTooltips);
+            break;
+
+        case 2301:
+            if (mainWindow != nullptr)
+                mainWindow->showAboutBox();
+            break;
+
+        // Preset files, templates, snapshots.
+        case 1000: case 1001: case 1002: case 1003: case 1004: case 1005:
+        case 1900: case 1901: case 2003:
+        // Block clipboard, placement and the block library.
+        case 1102: case 1200: case 1201: case 1202: case 1203: case 1205: case 1209:
+        case 1700: case 1701: case 1702: case 1703: case 1704: case 1705:
+        case 2000: case 2001: case 2002:
+        // Bypass, channels, moves, editor pages and selection.
+        case 1206: case 1207: case 1208: case 1210: case 1211: case 1212: case 1213: case 1214: case 1215:
+        case 1218: case 1219: case 1500: case 2004: case 2403: case 2404:
+        case 2408: case 2409: case 2410: case 2411: case 2412: case 2413:
+        case 2414: case 2415: case 2416: case 2417: case 2418:
+        case 2420: case 2421: case 2422: case 2423: case 2424:
+        case 2426: case 2427: case 2428: case 2429: case 2430:
+        case 2432: case 2433: case 2434: case 2435: case 2436:
+        case 2438: case 2439: case 2440: case 2441: case 2442:
+        case 2444: case 2445: case 2446: case 2447: case 2448:
+        case 2490: case 2491: case 2492: case 2493: case 2494: case 2495:
+        case 2509: case 2510: case 2511: case 2512:
+        case 2516: case 2517: case 2518: case 2519: case 2520: case 2521: case 2522: case 2523: case 2524: case 2525:
+        case 2526: case 2527: case 2528: case 2529: case 2530: case 2531: case 2532: case 2533: case 2534: case 2535:
+        case 2550:
+        // Presets, scenes and the preset list.
+        case 1100: case 1105: case 1109: case 1110: case 1111: case 1112: case 1113: case 1114: case 1115: case 1116:
+        case 1117: case 1118: case 1119: case 1123: case 1124: case 1304: case 1310: case 1314:
+        case 1603: case 1604: case 1605: case 1606: case 1607: case 1608: case 1609: case 1610: case 1611:
+        case 2480: case 2481: case 2482: case 2483: case 2484: case 2485: case 2486: case 2487: case 2488: case 2489:
+        case 2544:
+        // Cab lists.
+        case 1305: case 1306:
+        // Panels, tools and the other window commands.
+        case 1108: case 1122: case 1300: case 1301: case 1302: case 1303: case 1312: case 1315: case 1400:
+        case 2300: case 2303: case 2304: case 2401: case 2402: case 2405: case 2406: case 2407:
+        case 2513: case 2514: case 2515: case 2536: case 2537: case 2542: case 2543: case 2547: case 2551: case 2552:
+        // The memory manager's browser panes.
+        case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
+        case 2209: case 2210: case 2211: case 2212: case 2215: case 2216: case 2217: case 2218: case 2219:
+        case 2220: case 2221: case 2222: case 2224: case 2225: case 2226: case 2227: case 2228: case 2229:
+        case 2230: case 2231: case 2232: case 2233: case 2234:
+        case 2497: case 2498: case 2499: case 2500: case 2501: case 2502: case 2503: case 2504: case 2505:
+        case 2506: case 2507: case 2508:
+        // SysEx file information, release notes and logs.
+        case 1316: case 2302: case 2548: case 2549:
+        default:
+            showComingSoon (command);
+            break;
+    }
+    return true;
+}
+
+void Tier3CommandTarget::showComingSoon (int commandId)
+{
+    juce::ApplicationCommandInfo info (commandId);
+    getCommandInfo (commandId, info);
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, info.shortName, comingSoonText);
+}
+
+//==============================================================================
+void Tier3CommandTarget::performFromMenu (int commandId)
+{
+    InvocationInfo info (commandId);
+    info.invocationMethod = InvocationInfo::fromMenu;
+    perform (info);
+}
+
+void Tier3CommandTarget::loadSnapshot (int index)
+{
+    performFromMenu (withArgument (2003, index));
+}
+
+void Tier3CommandTarget::recallLibraryEntry (int libraryEntryId)
+{
+    performFromMenu (withArgument (2002, libraryEntryId));
+}
+
+void Tier3CommandTarget::invokeMoveBlock (int cell, int mode, int flag)
+{
+    const auto packed = ((uint32_t) (cell & 0xff) << 16) | ((uint32_t) (flag & 0xf) << 24)
+                      | ((uint32_t) (mode & 0xf) << 28) | 2001u;
+    performFromMenu ((int) packed);
+}
+
+bool Tier3CommandTarget::invokeSelectEffect (int effectId)
+{
+    if (effectId != EffectId::global && effectId != EffectId::control)
+    {
+        if (deviceManager == nullptr || effectId <= 0 || effectId > 0xffff)
+            return false;
+        BlockIdList placed;
+        fillGridBlocks (*deviceManager, placed);
+        if (! placed.contains ((uint16_t) effectId))
+            return false;
+    }
+
+    InvocationInfo info (withArgument (2004, effectId));
+    info.invocationMethod = InvocationInfo::fromMenu;
+    return perform (info);
+}
+
+bool Tier3CommandTarget::insertBlock (int effectId)
+{
+    if (mainWindow == nullptr)
+        return false;
+
+    int insertedId = 0;
+    if (effectId >= 37 && effectId <= 209)
+    {
+        insertedId = effectId;
+    }
+    else if (effectId >= EffectId::firstShunt && effectId <= EffectId::lastShunt)
+    {
+        // Shunts are interchangeable: the first one the grid does not use.
+        BlockIdList placed;
+        if (deviceManager != nullptr)
+            fillGridBlocks (*deviceManager, placed);
+        insertedId = placed.findFreeShuntId (nullptr);
+        if (insertedId < 0)
+            return false;
+    }
+    else
+    {
+        return false;
+    }
+
+    InvocationInfo info (withArgument (2000, insertedId));
+    info.invocationMethod = InvocationInfo::fromMenu;
+    return perform (info);
+}
+
+//==============================================================================
+void Tier3CommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == nullptr)
+        return;
+
+    if (deviceManager != nullptr && source == static_cast<juce::ChangeBroadcaster*> (deviceManager))
+        handleDeviceEvent (deviceManager->getEvent (nullptr, nullptr));
+    else if (picker != nullptr && source == &picker->getChangeBroadcaster())
+        handlePickerResult();
+    // The device list dialog reads its outcome under its lock and hands it
+    // to applyDeviceListOutcome.
+}
+
+void Tier3CommandTarget::handleDeviceEvent (int32_t event)
+{
+    switch (event)
+    {
+        case 4:
+            deviceManager->getFirmwareInfo (deviceIdentity.firmware, false);
+            deviceManager->getDeviceInfo (deviceIdentity.info);
+            deviceIdentity.connected = deviceManager->isConnected();
+            break;
+
+        case 16:
+        case 22:
+            saveDefinitionsAndVersion();
+            // The list picker's controls are enabled again here.
+            if (pendingManagerTab == 2)
+                openCabManager (0);
+            else if (pendingManagerTab == 3)
+                openCabManager (1);
+            break;
+
+        case 19:
+        case 21:
+            // The list picker's controls are disabled here.
+            break;
+
+        case 20:
+            saveDefinitionsAndVersion();
+            if (pickerPurpose != 0)
+            {
+                showPresetPicker();
+            }
+            else if (pendingManagerTab == 1)
+            {
+                openPresetManager();
+            }
+            else if (presetListExportPending)
+            {
+                presetListExportPending = false;
+                exportPresetList();
+            }
+            else if (presetExchangePending)
+            {
+                presetExchangePending = false;
+                openTarqonChange();
+            }
+            break;
+
+        case 24:
+            if (pendingManagerTab == 4)
+                openNamManager();
+            break;
+
+        case 118:
+            exportPresetSceneNames();
+            break;
+
+        default:
+            break;
+    }
+
+    // The operations that lock the editor grey the commands out from their
+    // begin to their end; an abort always gives them back.
+    switch (event)
+    {
+        case 3: case 7: case 9: case 15: case 19: case 21: case 29: case 35: case 37: case 39: case 41:
+        case 43: case 49: case 81: case 111: case 115: case 117:
+            commandsEnabled = false;
+            break;
+
+        case 1: case 4: case 8: case 10: case 16: case 20: case 22: case 30: case 36: case 38: case 40: case 42:
+        case 44: case 50: case 82: case 112: case 116: case 118:
+            commandsEnabled = true;
+            break;
+
+        default:
+            break;
+    }
+}
+
+void Tier3CommandTarget::saveDefinitionsAndVersion()
+{
+    deviceManager->saveDefinitionCacheIfChanged();
+    if (configuration != nullptr)
+        configuration->editorVersion = GlobalConfiguration::editorVersionNumber;
+}
+
+void Tier3CommandTarget::handlePickerResult()
+{
+    // The picker's two option toggles go to "PRESET_PICKER_SORT" and
+    // "PRESET_PICKER_PK_BANKS", and its keep-open option is read, once the
+    // picker offers them; until then it closes after every choice.
+    const bool keepOpen = false;
+
+    juce::Array<int32_t> chosen;
+    const int result = picker->getResult (chosen);
+    const int itemId = chosen.isEmpty() ? 0 : (int) chosen.getFirst();
+
+    const auto closeAndForget = [this] {
+        picker->closePicker();
+        pickerPurpose = 0;
+    };
+
+    switch (result)
+    {
+        case 1:
+            closeAndForget();
+            clearDroppedPresets();
+            break;
+
+        case 2:
+            if (pickerPurpose == 3)
+            {
+                if (confirmSavePresetTo (itemId))
+                    closeAndForget();
+            }
+            else if (pickerPurpose == 1)
+            {
+                if (deviceManager != nullptr)
+                    deviceManager->changePreset (itemId, true);
+                if (! keepOpen)
+                    closeAndForget();
+            }
+            else if (pickerPurpose == 5)
+            {
+                if (itemId >= 0 && itemId < droppedPresets.size())
+                    importDroppedPreset (itemId);
+                if (! keepOpen)
+                {
+                    closeAndForget();
+                    droppedPresets.clear();
+                }
+            }
+            break;
+
+        case 3:
+            if (deviceManager != nullptr)
+                deviceManager->queueRefreshPresetNames();
+            break;
+
+        case 4:
+            closeAndForget();
+            performFromMenu (1302);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void Tier3CommandTarget::clearDroppedPresets()
+{
+    droppedPresets.clear();
+    droppedPresetModel = 254;
+}
+
+//==============================================================================
+void Tier3CommandTarget::applyDeviceListOutcome (int outcome, const DeviceListChoice& chosen)
+{
+    switch (outcome)
+    {
+        case 1:
+            // The dialog scans the ports: the window must not reopen them meanwhile.
+            if (mainWindow != nullptr)
+                mainWindow->setPortHandlingSuspended (true);
+            break;
+
+        case 2:
+            if (configuration != nullptr)
+            {
+                configuration->midiIn = chosen.inputName;
+                configuration->inputPortIndex = chosen.inputIndex;
+                configuration->midiOut = chosen.outputName;
+                configuration->outputPortIndex = chosen.outputIndex;
+                configuration->usePortIndexes = true;
+                configuration->newDeviceChosen = true;
+            }
+            if (mainWindow != nullptr)
+                mainWindow->setPortHandlingSuspended (false);
+            break;
+
+        case 3:
+            if (mainWindow != nullptr)
+                mainWindow->setPortHandlingSuspended (false);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void Tier3CommandTarget::requestDeviceRefresh (int kind, int value1, int value2)
+{
+    juce::ignoreUnused (value1, value2);
+    if (deviceManager == nullptr)
+        return;
+
+    const bool connected = deviceManager->isConnected();
+    switch (kind)
+    {
+        case 0:
+            // A refresh already under way ends with the same event.
+            if (connected && ! deviceManager->getOperation (OperationId::refreshPresetNames).isRunning())
+                deviceManager->queueRefreshPresetNames();
+            pendingManagerTab = 1;
+            break;
+
+        case 1:
+        case 2:
+            if (connected && ! deviceManager->getOperation (OperationId::refreshCabinetNames).isRunning())
+                deviceManager->queueRefreshCabinetNames (false);
+            pendingManagerTab = kind == 1 ? 2 : 3;
+            break;
+
+        case 3:
+            deviceManager->queueLibraryLoad();
+            break;
+
+        case 4:
+            // The unit's model list: its refresh operation carries no values
+            // of its own.
+            deviceManager->refreshNamModels();
+            pendingManagerTab = 4;
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void Tier3CommandTarget::openPresetManager()
+{
+    if (mainContent == nullptr || ! mainContent->closeDialogs (true, true))
+        return;
+    // The memory manager opens on its presets tab here once it exists.
+}
+
+// The commands these belong to are not carried out by this version yet: each
+// says so, titled with the command, and forgets what it waited for.
+void Tier3CommandTarget::openCabManager (int variant)
+{
+    pendingManagerTab = 0;
+    showComingSoon (variant == 0 ? 1303 : 2537);
+}
+
+void Tier3CommandTarget::openNamManager()
+{
+    pendingManagerTab = 0;
+    showComingSoon (1315);
+}
+
+void Tier3CommandTarget::showPresetPicker()
+{
+    const int purpose = pickerPurpose;
+    pickerPurpose = 0;
+    showComingSoon (purpose >= 3 && purpose <= 4 ? 1119 : 1117);
+}
+
+void Tier3CommandTarget::exportPresetList()
+{
+    showComingSoon (1304);
+}
+
+void Tier3CommandTarget::exportPresetSceneNames()
+{
+    showComingSoon (1314);
+}
+
+void Tier3CommandTarget::openTarqonChange()
+{
+    showComingSoon (1310);
+}
+
+bool Tier3CommandTarget::confirmSavePresetTo (int)
+{
+    showComingSoon (1119);
+    return false;
+}
+
+void Tier3CommandTarget::importDroppedPreset (int)
+{
+    showComingSoon (1001);
+}
