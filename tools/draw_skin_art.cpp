@@ -21,6 +21,8 @@
 //   dialog/button_<up|down>.png                         the generic dialog's art
 //   library/menu_<block|channel>.svg                    library menu icons (16 x 16)
 //   picker/cab_<kind>.svg, picker/nam_<kind>.png         picker icons (16 x 16)
+//   picker/<glyph>.svg                                  the list picker's glyphs (16 x 16;
+//                                                       jump_current 18 x 18, dropdown_arrow 10 x 6)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -1098,6 +1100,140 @@ bool writeAll (const juce::File& root, const juce::Font& font)
     return ok;
 }
 }
+
+// The list picker's glyphs: outlines stroked at 16 x 16 (the jump-to-current
+// crosshair at 18 x 18), written as filled SVG paths.
+namespace pickerart
+{
+using mainart::svgOfSize;
+using mainart::svgPath;
+
+const juce::Colour glyph (0xffe4e4e4u);
+const juce::Colour glyphOn (0xff1e1f23u);
+const juce::Colour muted (0xff8c8c8cu);
+const juce::Colour well (0xff5a5d66u);
+
+juce::Path stroked (const juce::Path& path, float thickness)
+{
+    juce::Path out;
+    juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (out, path, {}, 6.0f);
+    return out;
+}
+
+juce::Path segment (float x1, float y1, float x2, float y2)
+{
+    juce::Path p;
+    p.startNewSubPath (x1, y1);
+    p.lineTo (x2, y2);
+    return p;
+}
+
+// A magnifier: a ring with a handle to the lower right.
+juce::String searchIcon()
+{
+    juce::Path ring;
+    ring.addEllipse (2.0f, 2.0f, 9.0f, 9.0f);
+    auto body = stroked (ring, 1.6f);
+    body.addPath (stroked (segment (10.2f, 10.2f, 14.0f, 14.0f), 2.0f));
+    return svgOfSize (16, 16, svgPath (body, muted));
+}
+
+// A grey disc with a light cross: empties the search field.
+juce::String clearIcon()
+{
+    juce::Path disc;
+    disc.addEllipse (1.0f, 1.0f, 14.0f, 14.0f);
+    auto cross = stroked (segment (5.5f, 5.5f, 10.5f, 10.5f), 1.6f);
+    cross.addPath (stroked (segment (10.5f, 5.5f, 5.5f, 10.5f), 1.6f));
+    return svgOfSize (16, 16, svgPath (disc, well) + svgPath (cross, glyph));
+}
+
+// Three quarters of a ring with an arrow head: reload the list.
+juce::String refreshIcon()
+{
+    juce::Path arc;
+    arc.addCentredArc (8.0f, 8.5f, 5.2f, 5.2f, 0.0f, 0.35f, juce::MathConstants<float>::twoPi - 0.45f, true);
+    auto body = stroked (arc, 1.7f);
+    juce::Path head;
+    head.addTriangle (6.6f, 0.9f, 11.2f, 3.3f, 6.6f, 5.9f);
+    body.addPath (head);
+    return svgOfSize (16, 16, svgPath (body, glyph));
+}
+
+// A pushpin seen from the side: head, collar and needle.
+juce::String pushpinIcon (juce::Colour colour)
+{
+    juce::Path pin;
+    pin.addRoundedRectangle (5.0f, 1.5f, 6.0f, 2.2f, 0.8f);
+    pin.addRectangle (6.2f, 3.7f, 3.6f, 4.6f);
+    pin.addRoundedRectangle (3.2f, 8.3f, 9.6f, 2.0f, 0.8f);
+    pin.addPath (stroked (segment (8.0f, 10.3f, 8.0f, 14.8f), 1.3f));
+    return svgOfSize (16, 16, svgPath (pin, colour));
+}
+
+// A cross: close the picker.
+juce::String closeIcon()
+{
+    auto cross = stroked (segment (3.5f, 3.5f, 12.5f, 12.5f), 1.8f);
+    cross.addPath (stroked (segment (12.5f, 3.5f, 3.5f, 12.5f), 1.8f));
+    return svgOfSize (16, 16, svgPath (cross, glyph));
+}
+
+// Three rows, each a box and a line, the first two ticked: several items
+// selected at once.
+juce::String multiSelectIcon (juce::Colour colour)
+{
+    juce::Path rows;
+    for (int row = 0; row < 3; ++row)
+    {
+        const auto y = 2.0f + (float) row * 4.6f;
+        juce::Path box;
+        box.addRectangle (1.6f, y, 3.2f, 3.2f);
+        rows.addPath (stroked (box, 1.1f));
+        rows.addPath (stroked (segment (7.0f, y + 1.6f, 14.4f, y + 1.6f), 1.4f));
+    }
+    return svgOfSize (16, 16, svgPath (rows, colour));
+}
+
+// A crosshair: jump to the current item.
+juce::String jumpToCurrentIcon()
+{
+    juce::Path ring;
+    ring.addEllipse (3.5f, 3.5f, 11.0f, 11.0f);
+    auto body = stroked (ring, 1.5f);
+    body.addPath (stroked (segment (9.0f, 0.8f, 9.0f, 5.0f), 1.5f));
+    body.addPath (stroked (segment (9.0f, 13.0f, 9.0f, 17.2f), 1.5f));
+    body.addPath (stroked (segment (0.8f, 9.0f, 5.0f, 9.0f), 1.5f));
+    body.addPath (stroked (segment (13.0f, 9.0f, 17.2f, 9.0f), 1.5f));
+    body.addEllipse (7.4f, 7.4f, 3.2f, 3.2f);
+    return svgOfSize (18, 18, svgPath (body, glyph));
+}
+
+// A small downward triangle: the drop-downs' value labels draw it on their right.
+juce::String dropDownArrow()
+{
+    juce::Path arrow;
+    arrow.addTriangle (0.5f, 0.5f, 9.5f, 0.5f, 5.0f, 5.5f);
+    return svgOfSize (10, 6, svgPath (arrow, muted));
+}
+
+bool writeAll (const juce::File& root)
+{
+    bool ok = true;
+    ok &= writeText (root.getChildFile ("picker/dropdown_arrow.svg"), dropDownArrow());
+    ok &= writeText (root.getChildFile ("picker/search.svg"), searchIcon());
+    ok &= writeText (root.getChildFile ("picker/clear.svg"), clearIcon());
+    ok &= writeText (root.getChildFile ("picker/refresh.svg"), refreshIcon());
+    ok &= writeText (root.getChildFile ("picker/pushpin.svg"), pushpinIcon (glyph));
+    ok &= writeText (root.getChildFile ("picker/pushpin_on.svg"), pushpinIcon (glyphOn));
+    ok &= writeText (root.getChildFile ("picker/close.svg"), closeIcon());
+    ok &= writeText (root.getChildFile ("picker/multiselect.svg"), multiSelectIcon (glyph));
+    ok &= writeText (root.getChildFile ("picker/multiselect_on.svg"), multiSelectIcon (glyphOn));
+    ok &= writeText (root.getChildFile ("picker/jump_current.svg"), jumpToCurrentIcon());
+    return ok;
+}
+}
 juce::String fileStem (const juce::String& setName)
 {
     return setName.toLowerCase();
@@ -1180,6 +1316,7 @@ int main (int argc, char** argv)
     ok &= knobs::writeAll (root);
     ok &= sliders::writeAll (root);
     ok &= mainart::writeAll (root, font);
+    ok &= pickerart::writeAll (root);
 
     std::cout << icons;
 

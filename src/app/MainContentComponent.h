@@ -10,6 +10,7 @@ class K3ImageDepot;
 class K3SkinManager;
 class MainAppWindow;
 class PausedCommContent;
+class PickerWindow;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -25,7 +26,7 @@ class UndoManagerClient;
 // bubble, find the panel whose undo history the undo commands step.
 //
 // Each panel joins buildPanels at its place in the order, and these
-// operations, as its subsystem lands. The list picker's place is still empty.
+// operations, as its subsystem lands.
 //
 // Message thread only.
 class MainContentComponent : public juce::Component,
@@ -85,6 +86,8 @@ public:
     // The panels (the main window keeps copies for its tick; tests look at
     // them). Null before they are built.
     PausedCommContent* getPausedPanel() const noexcept { return pausedPanel.get(); }
+    // The one list picker of every page, dialog and command of the window.
+    PickerWindow* getPicker() const noexcept { return picker.get(); }
     QVLProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
     juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
 
@@ -142,6 +145,7 @@ private:
     // Stands in for the skinned bubble until that widget exists.
     juce::BubbleMessageComponent bubble;
     std::unique_ptr<PausedCommContent> pausedPanel;
+    std::unique_ptr<PickerWindow> picker;
     std::unique_ptr<QVLProgressBar> progressBar;
 
     bool painted = false;
