@@ -156,6 +156,9 @@ public:
     void refreshSortFilterDropDowns();
     void chooseSortOrFilter (DropDownCtrl* dropDown);
     void fillBankDropDown (int bankIndex);
+    // The items a bank id stands for: all of them without banks or for
+    // "<All Banks>", the bank's run for one of the banks, none for any other id.
+    static juce::Range<int> getBankRange (const juce::Array<PickerBank>& banks, int bankId, int numItems);
     int findBankOfItem (int id) const;
     void toggleSortAlpha();
     void togglePkBanks();

@@ -11,24 +11,10 @@
 void PickerWindow::rebuildList (const juce::String& searchText, juce::uint32 colourFilterArgb)
 {
     // 1. The bank range.
-    int first = 0;
-    int count = items.size();
-    const int bankId = bankDropDown != nullptr ? bankDropDown->getSelectedItemValue() : 0;
-    if (! banks.isEmpty() && bankId != allBanksId)
-    {
-        if (juce::isPositiveAndBelow (bankId, banks.size()))
-        {
-            first = 0;
-            for (int b = 0; b < bankId; ++b)
-                first += juce::jmax (0, banks.getReference (b).count);
-            first = juce::jmin (first, items.size());
-            count = juce::jlimit (0, items.size() - first, banks.getReference (bankId).count);
-        }
-        else
-        {
-            count = 0;
-        }
-    }
+    const auto range = getBankRange (banks, bankDropDown != nullptr ? bankDropDown->getSelectedItemValue() : 0,
+                                     items.size());
+    const int first = range.getStart();
+    const int count = range.getLength();
 
     // 2. The items of the range that are shown.
     const bool searchBoth = settings != nullptr && settings->searchNumberAndName;
@@ -109,6 +95,20 @@ void PickerWindow::rebuildList (const juce::String& searchText, juce::uint32 col
     }
     updateJumpButtons();
     updateStatusText();
+}
+
+juce::Range<int> PickerWindow::getBankRange (const juce::Array<PickerBank>& bankList, int bankId, int numItems)
+{
+    if (bankList.isEmpty() || bankId == allBanksId)
+        return { 0, numItems };
+    if (! juce::isPositiveAndBelow (bankId, bankList.size()))
+        return {};
+
+    int first = 0;
+    for (int b = 0; b < bankId; ++b)
+        first += juce::jmax (0, bankList.getReference (b).count);
+    first = juce::jmin (first, numItems);
+    return { first, first + juce::jlimit (0, numItems - first, bankList.getReference (bankId).count) };
 }
 
 void PickerWindow::refreshList()
