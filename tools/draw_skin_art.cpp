@@ -25,6 +25,8 @@
 //   dialog/button_<up|down>.png                         the generic dialog's art
 //   library/menu_<block|channel>.svg                    library menu icons (16 x 16)
 //   picker/cab_<kind>.svg, picker/nam_<kind>.png         picker icons (16 x 16)
+//   picker/<glyph>.svg                                  the list picker's glyphs (16 x 16;
+//                                                       jump_current 18 x 18, dropdown_arrow 10 x 6)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -370,6 +372,7 @@ juce::Image placeholderImage()
 #include "art/sliders.inc"
 #include "art/mainart.inc"
 #include "art/toggles.inc"
+#include "art/pickerart.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -453,6 +456,7 @@ int main (int argc, char** argv)
     ok &= knobs::writeAll (root);
     ok &= sliders::writeAll (root);
     ok &= toggles::writeAll (root);
+    ok &= pickerart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 
     std::cout << icons;

@@ -129,6 +129,10 @@ public:
     juce::int32 outputPortIndex = -1;
     bool newDeviceChosen = false;
     juce::int16 presetNumberOffset = 0;
+    // Presets per bank of the foot controller, mirrored from the unit's
+    // global setting; 0 while unknown. The list pickers group their columns
+    // by it.
+    juce::uint16 pkBankSize = 0;
 
 protected:
     // Opens the user properties file when it is not open yet; false when no

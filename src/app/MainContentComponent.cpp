@@ -15,6 +15,7 @@
 #include "skin/K3SkinManager.h"
 #include "skin/QvlLookAndFeel.h"
 #include "skin/SkinValueParsers.h"
+#include "widgets/PickerWindow.h"
 #include "widgets/QVLProgressBar.h"
 
 #include <cmath>
@@ -75,6 +76,7 @@ MainContentComponent::~MainContentComponent()
 
     // The owned panels in the reverse order of their slots.
     pausedPanel.reset();
+    picker.reset();
     progressBar.reset();
 }
 
@@ -231,7 +233,9 @@ void MainContentComponent::buildPanels()
     // controller dialogs, IR capture, bundle dialogs, songs and set lists and
     // the modifier dialog join here.
 
-    // 29. The list picker joins here once it exists.
+    // 29. The list picker, over the whole content.
+    picker = std::make_unique<PickerWindow> (nominalWidth, nominalHeight, "PickerWindow", skinManager);
+    addChildComponent (*picker);
 
     // 30. The progress bar of the device manager's long operations.
     progressBar = std::make_unique<QVLProgressBar>();
@@ -268,7 +272,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // chooser, block-library save, foot-controller devices, config,
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
-    const juce::Array<juce::Component*> dialogs;
+    const juce::Array<juce::Component*> dialogs { picker.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -282,7 +286,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // MIDI, list picker, preferences, tuner, memory manager, browser chooser,
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
-    const juce::Array<juce::Component*> panels;
+    const juce::Array<juce::Component*> panels { picker.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -304,6 +308,8 @@ bool MainContentComponent::closeDialogs (bool, bool)
 {
     // Each dialog that exists closes here when visible, in the order of
     // getOpenDialog; the memory manager's answer becomes the result.
+    if (picker != nullptr && picker->isVisible())
+        picker->closePicker();
     return true;
 }
 
@@ -391,7 +397,8 @@ void MainContentComponent::resized()
     // manager, device list, amp information popup, the two switch editors,
     // foot-controller devices, config, control-switch MIDI, layout links,
     // performance controls, songs and set lists.
-    for (auto* panel : { static_cast<QVLResizableComponent*> (pausedPanel.get()) })
+    for (auto* panel : { static_cast<QVLResizableComponent*> (picker.get()),
+                         static_cast<QVLResizableComponent*> (pausedPanel.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
 

@@ -11,6 +11,7 @@ class K3MenuBarModel;
 class K3SkinManager;
 class MainAppWindow;
 class PausedCommContent;
+class PickerWindow;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -27,7 +28,7 @@ class UndoManagerClient;
 // bubble, find the panel whose undo history the undo commands step.
 //
 // Each panel joins buildPanels at its place in the order, and these
-// operations, as its subsystem lands. The list picker's place is still empty.
+// operations, as its subsystem lands.
 //
 // Message thread only.
 class MainContentComponent : public juce::Component,
@@ -89,6 +90,8 @@ public:
     PausedCommContent* getPausedPanel() const noexcept { return pausedPanel.get(); }
     // The menu bar, hosted here until the control strip takes it over.
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
+    // The one list picker of every page, dialog and command of the window.
+    PickerWindow* getPicker() const noexcept { return picker.get(); }
     QVLProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
     juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
 
@@ -148,6 +151,7 @@ private:
     // Stands in for the skinned bubble until that widget exists.
     juce::BubbleMessageComponent bubble;
     std::unique_ptr<PausedCommContent> pausedPanel;
+    std::unique_ptr<PickerWindow> picker;
     std::unique_ptr<QVLProgressBar> progressBar;
     std::unique_ptr<K3MenuBarModel> menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;

@@ -34,7 +34,8 @@ public:
     virtual void setMultipleSelection (bool multiple) = 0;
     // The result code, and the ids of the chosen items in picker order.
     virtual int getResult (juce::Array<int32_t>& chosenIds) const = 0;
-    // Hides the picker and notifies its listeners.
+    // Hides the picker. It sends no change message: listeners hear only of
+    // results.
     virtual void closePicker() = 0;
     // The broadcaster through which the picker notifies its listener.
     virtual juce::ChangeBroadcaster& getChangeBroadcaster() = 0;

@@ -30,13 +30,14 @@ protected:
 
     void focusWindow()
     {
-        // The X server hands the focus over asynchronously: keys pressed
-        // before it arrived would go to the input window instead.
+        // The input window's virtual focus takes the grab; the focus-in
+        // event the X server would send then is delivered here, since the
+        // server's one real focus is shared by every test process.
         window().getPeer()->grabFocus();
-        testsupport::pumpUntil ([&] {
-            auto* focused = juce::Component::getCurrentlyFocusedComponent();
-            return focused != nullptr && focused->getTopLevelComponent() == &window();
-        });
+        window().getPeer()->handleFocusGain();
+        testsupport::pumpPending();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_TRUE (focused != nullptr && focused->getTopLevelComponent() == &window());
     }
 
     void TearDown() override
