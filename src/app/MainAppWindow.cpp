@@ -577,18 +577,7 @@ bool MainAppWindow::setDeviceLockForPause (bool paused)
 
     juce::String input, output;
     if (transport != nullptr)
-    {
-        if (transport->isPausedWithPortsReleased())
-        {
-            transport->getPausedPortName (true, input);
-            transport->getPausedPortName (false, output);
-        }
-        else
-        {
-            transport->getInputName (true, input);
-            transport->getOutputName (true, output);
-        }
-    }
+        transport->getLockPortNames (input, output);
     return acquireDeviceLock (*deviceLock, getCurrentModelByte(), input, output, true);
 }
 

@@ -169,16 +169,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             if (supportedModels.size() == 1 && deviceLockHolder != nullptr)
             {
                 juce::String input, output;
-                if (transport->isPausedWithPortsReleased())
-                {
-                    transport->getPausedPortName (true, input);
-                    transport->getPausedPortName (false, output);
-                }
-                else
-                {
-                    transport->getInputName (true, input);
-                    transport->getOutputName (true, output);
-                }
+                transport->getLockPortNames (input, output);
                 if (! acquireDeviceLock (*deviceLockHolder, supportedModels[0]->modelId, input, output, false))
                     postEvent (deviceInUseEvent, 1, 0);
             }

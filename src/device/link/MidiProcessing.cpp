@@ -253,6 +253,20 @@ void MidiProcessing::getPausedPortName (bool input, juce::String& out) const
         out = {};
 }
 
+void MidiProcessing::getLockPortNames (juce::String& input, juce::String& output) const
+{
+    if (isPausedWithPortsReleased())
+    {
+        getPausedPortName (true, input);
+        getPausedPortName (false, output);
+    }
+    else
+    {
+        getInputName (true, input);
+        getOutputName (true, output);
+    }
+}
+
 bool MidiProcessing::getCurrentIdentifier (bool input, juce::String& out) const
 {
     return ports.getCurrentIdentifier (input, out);

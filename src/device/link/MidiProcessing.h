@@ -111,6 +111,10 @@ public:
     bool getInputName (bool primary, juce::String& out) const;
     bool getOutputName (bool primary, juce::String& out) const;
     void getPausedPortName (bool input, juce::String& out) const;
+    // The port names the unit's inter-process lock is named after: the
+    // names kept for the pause while paused with the ports released, the
+    // open ports' names otherwise.
+    void getLockPortNames (juce::String& input, juce::String& output) const;
     bool getCurrentIdentifier (bool input, juce::String& out) const;
 
     bool takeSentFlag();
