@@ -659,3 +659,16 @@ TEST_F (GlobalConfigurationTest, IrCipherKeyComesFromTheSettingAndIsNeverWritten
     EXPECT_EQ (readSettings()["IR_CIPHER_KEY"], keyText (custom));
     setIrCipherBaseKey (GlobalConfiguration::builtInIrCipherKey);
 }
+
+TEST_F (GlobalConfigurationTest, TheFootControllerBankSizeIsAMirrorThatIsNeverStored)
+{
+    auto c = loadFresh();
+    EXPECT_EQ (c->pkBankSize, 0);   // unknown
+    ASSERT_TRUE (c->save());
+    const auto withoutMirror = settingsFile().loadFileAsString();
+
+    c->pkBankSize = 4;
+    ASSERT_TRUE (c->save());
+    EXPECT_EQ (settingsFile().loadFileAsString(), withoutMirror);
+    EXPECT_EQ (loadFresh()->pkBankSize, 0);
+}

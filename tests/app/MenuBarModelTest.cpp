@@ -249,8 +249,25 @@ TEST_F (MenuBarModelTest, TheMenuBarSitsAtTheSkinsPlaceAndDrawsInItsColours)
     const auto area = menu.image.getBounds().reduced (4);
     EXPECT_GT (menu.countPixels (area, popupBackground, 4), area.getWidth() * area.getHeight() / 2);
     EXPECT_GT (menu.countPixels (area, text, 40), 200);
-    // Disabled items are drawn dimmer than the text colour.
-    EXPECT_GT (menu.countPixels (area, text.interpolatedWith (popupBackground, 0.6f), 30), 50);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return findOpenMenuWindow() == nullptr; }));
+
+    // The Block menu with nothing selected and no history: "Cut" (its fourth
+    // row, after Undo, Redo and a separator) is disabled and drawn at 30 % of
+    // the text colour; the "Move" submenu (its eleventh row) in the text
+    // colour.
+    bar->showMenu (1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return (popup = findOpenMenuWindow()) != nullptr && popup->isShowing(); }));
+    testsupport::pumpPending();
+    ASSERT_GT (popup->getNumChildComponents(), 10);
+    const auto blockMenu = testsupport::takeSnapshot (*popup, "menu-block-open");
+    const auto moveRow = popup->getChildComponent (10)->getBounds();
+    const auto cutRow = popup->getChildComponent (3)->getBounds();
+    const auto disabled = text.interpolatedWith (popupBackground, 0.7f);
+    EXPECT_GT (blockMenu.countPixels (moveRow, text, 24), 20);
+    EXPECT_EQ (blockMenu.countPixels (cutRow, text, 24), 0);
+    EXPECT_GT (blockMenu.countPixels (cutRow, disabled, 6), 20);
 
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return findOpenMenuWindow() == nullptr; }));

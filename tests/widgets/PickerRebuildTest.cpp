@@ -263,7 +263,9 @@ TEST_F (PickerFixture, HighlightModeKeepsEveryItemAndMarksTheMatches)
         const bool match = item.name.startsWith ("Preset 2");
         EXPECT_EQ (item.hasNameColour, match) << item.name;
         if (match)
+        {
             EXPECT_EQ (item.nameColour, juce::Colour (0xffff0000));
+        }
     }
     // The picker's own items keep no mark.
     EXPECT_FALSE (picker->getItem (1)->hasNameColour);
@@ -284,6 +286,12 @@ TEST_F (PickerFixture, FootControllerBanksFillWholeColumnsWhileTheListIsInOrder)
     for (int i : { 4, 7, 12, 28 })
         EXPECT_FALSE (cell (i)->getItemRecord().hasBackground) << i;
     EXPECT_EQ (cell (0)->getItemRecord().background, juce::Colour (0xff26272c));
+    // 650 high: 25 rows fit, whole banks 24.
+    list().setSize (list().getWidth(), 650);
+    picker->refreshList();
+    EXPECT_EQ (list().getNumRows(), 24);
+    list().setSize (list().getWidth(), 700);
+    picker->refreshList();
 
     // A search breaks the order: back to the plain layout; clearing it restores the banks.
     picker->rebuildList ("Preset 1", 0);
