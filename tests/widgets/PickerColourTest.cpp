@@ -288,6 +288,10 @@ TEST_F (PickerColourTest, TheColourFilterNarrowsTheListAndARecolouredItemLeavesI
     EXPECT_EQ (picker->getColourFilter(), red);
     EXPECT_EQ (picker->getColourFilterButton()->getText(), "Red");
     EXPECT_EQ (shownIds(), (juce::Array<int> { 1, 3, 5 }));
+    auto shot = testsupport::takeSnapshot (*picker, "picker-colour-filter", testsupport::darkBackground);
+    // The swatch's name in light text on the button.
+    const auto button = picker->getColourFilterButton()->getBounds();
+    EXPECT_GT (shot.countPixels (button.withWidth (40), juce::Colour (0xffe4e4e4), 40), 10);
 
     // Blue on a red item: the list is rebuilt without it.
     assignWithMenu (cellOf (3), "Blue");
