@@ -2,6 +2,7 @@
 // timerCallback takes, with its 99th percentile. Needs a display.
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.h"
 #include "app/MainAppWindow.h"
 #include "app/SingletonHolder.h"
 #include "app/TarqonEditApplication.h"
@@ -20,8 +21,6 @@
 
 namespace
 {
-juce::JUCEApplicationBase* noApplication() { return nullptr; }
-
 bool pumpUntil (const std::function<bool()>& condition, int deadlineMs)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) deadlineMs;
@@ -58,11 +57,7 @@ void BM_MainWindowTickWhileConnected (benchmark::State& state)
 
     std::vector<double> durations;
     {
-        SingletonHolderBase::beginNewRunForTesting();
-        const auto previous = juce::JUCEApplicationBase::createInstance;
-        juce::JUCEApplicationBase::createInstance = &noApplication;
-        auto app = std::make_unique<TarqonEditApplication>();
-        juce::JUCEApplicationBase::createInstance = previous;
+        auto app = makeBenchApplication();
 
         auto archive = EmbeddedArchives::openAppArchive();
         if (archive == nullptr || ! app->startUp (*archive))

@@ -4,9 +4,8 @@
 // its settings store and skin, as in the program.
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.h"
 #include "app/GlobalConfiguration.h"
-#include "app/SingletonHolder.h"
-#include "app/TarqonEditApplication.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/Folders.h"
 #include "widgets/PickerWindow.h"
@@ -15,8 +14,6 @@
 
 namespace
 {
-juce::JUCEApplicationBase* noApplication() { return nullptr; }
-
 void BM_PickerColourModeOn (benchmark::State& state)
 {
     const int numItems = (int) state.range (0);
@@ -27,11 +24,7 @@ void BM_PickerColourModeOn (benchmark::State& state)
     RootedFolders folders (root);
     Folders::setInstance (&folders);
     {
-        SingletonHolderBase::beginNewRunForTesting();
-        const auto previous = juce::JUCEApplicationBase::createInstance;
-        juce::JUCEApplicationBase::createInstance = &noApplication;
-        auto app = std::make_unique<TarqonEditApplication>();
-        juce::JUCEApplicationBase::createInstance = previous;
+        auto app = makeBenchApplication();
 
         auto archive = EmbeddedArchives::openAppArchive();
         if (archive == nullptr || ! app->loadApplicationResources (*archive, "__components.xml", 2.0))
