@@ -416,6 +416,7 @@ void PickerWindow::openPicker (juce::ChangeListener* listener, const juce::Array
                                const juce::String& initialSearchText)
 {
     // 1. Only the last opener is told of results.
+    ++openCount;
     const auto keys = juce::ModifierKeys::getCurrentModifiers();
     removeAllChangeListeners();
     if (listener != nullptr)
@@ -476,6 +477,7 @@ void PickerWindow::closePicker()
         return;
 
     // 1.
+    ++openCount;
     items.clear();
     if (searchField != nullptr)
         searchField->setDisplayText ({});
@@ -806,8 +808,14 @@ void PickerWindow::listEvent()
             commitPick (runLength > 0 ? commitSeveral : commitDoubleClick);
             break;
         case QvlScrollableListCtrl::eventRightClick:
+        {
+            // The menu runs a message loop of its own.
+            const juce::Component::SafePointer<PickerWindow> alive (this);
             showAssignColourMenu();
+            if (alive == nullptr)
+                return;
             break;
+        }
         case PickerList::eventDragAttempt:
             UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, productTitle,
                                                  "Drag and drop is not supported in the Picker.\n"

@@ -341,6 +341,9 @@ private:
     int runLength = 0;
     PickerSortFilter sortFilter;
     int previousBankSize = 0;
+    // Counts openings and closings: a menu that runs its own message loop
+    // acts only on the picker it was opened for.
+    int openCount = 0;
 
     // Children.
     std::unique_ptr<PickerList> list;

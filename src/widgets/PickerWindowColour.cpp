@@ -197,11 +197,13 @@ void PickerWindow::showColourFilterMenu()
     if (colourFilterButton != nullptr)
         options = options.withTargetComponent (colourFilterButton.get());
 
-    // The menu runs its own message loop: the picker may be closed, or even
-    // deleted with its owner, before it returns.
+    // The menu runs its own message loop: the picker may be closed or
+    // reopened for other items, or even deleted with its owner, before it
+    // returns. The choice then no longer applies.
     const juce::Component::SafePointer<PickerWindow> alive (this);
+    const int opening = openCount;
     const int index = UserPrompts::get().showMenu (menu, options) - 1;
-    if (alive == nullptr || ! juce::isPositiveAndBelow (index, (int) swatches.size()))
+    if (alive == nullptr || openCount != opening || ! juce::isPositiveAndBelow (index, (int) swatches.size()))
         return;
 
     const auto& chosen = swatches[(size_t) index];
@@ -222,11 +224,14 @@ void PickerWindow::showAssignColourMenu()
     juce::PopupMenu menu;
     menu.addSubMenu ("Assign Color", colours);
 
+    // As for the filter menu: the choice applies to the selection it was
+    // made for, not to one of a picker closed or reopened meanwhile.
     const juce::Component::SafePointer<PickerWindow> alive (this);
+    const int opening = openCount;
     const int index = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options()) - assignColourFirstId;
     // Every swatch the menu shows can be chosen, however many the skin has.
-    // A picker closed or reopened meanwhile keeps its new state.
-    if (alive == nullptr || ! isVisible() || ! colourMode || ! juce::isPositiveAndBelow (index, (int) swatches.size()))
+    if (alive == nullptr || openCount != opening || ! colourMode
+        || ! juce::isPositiveAndBelow (index, (int) swatches.size()))
         return;
     assignColourToSelection (swatches[(size_t) index].colour);
 }

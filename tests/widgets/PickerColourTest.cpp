@@ -147,6 +147,36 @@ protected:
     std::unique_ptr<MainContentComponent> content;
 };
 
+// Prompts whose menus let something else happen while they are open (as
+// the message loop of a real menu does), then answer as the scripted ones.
+class BusyMenuPrompts final : public UserPrompts
+{
+public:
+    BusyMenuPrompts (ScriptedUserPrompts& scripted, std::function<void()> whileOpen)
+        : answers (scripted), meanwhile (std::move (whileOpen))
+    {
+    }
+
+    int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+        meanwhile();
+        return answers.showMenu (menu, options);
+    }
+
+    void showMessage (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override { answers.showMessage (i, t, x, b); }
+    void showMessageAsync (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override { answers.showMessageAsync (i, t, x, b); }
+    bool askOkCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& o, const juce::String& c) override { return answers.askOkCancel (i, t, x, o, c); }
+    int askYesNoCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& y, const juce::String& n, const juce::String& c) override { return answers.askYesNoCancel (i, t, x, y, n, c); }
+    juce::File chooseFileToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override { return answers.chooseFileToOpen (t, f, p); }
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override { return answers.chooseFilesToOpen (t, f, p); }
+    juce::File chooseFileToSave (const juce::String& t, const juce::File& f, const juce::String& p) override { return answers.chooseFileToSave (t, f, p); }
+    juce::File chooseFolder (const juce::String& t, const juce::File& f) override { return answers.chooseFolder (t, f); }
+
+private:
+    ScriptedUserPrompts& answers;
+    std::function<void()> meanwhile;
+};
+
 PickerItemList namedItems (const juce::StringArray& names)
 {
     auto list = pickertest::numberedItems (names.size());
@@ -157,7 +187,7 @@ PickerItemList namedItems (const juce::StringArray& names)
 }
 
 //==============================================================================
-TEST_F (PickerColourTest, ColourModeShowsTheIndexsMarksAndAssigningColoursThreeSelectedCells)
+TEST_F (PickerColourTest, ColourModeShowsStoredMarksAndAssignsAColourToThreeSelectedCells)
 {
     const auto red = colourOf ("Red"), blue = colourOf ("Blue");
     index().addName (0, "Preset 2", (juce::int32) red);
@@ -496,4 +526,55 @@ TEST_F (PickerColourTest, TheMenusSwatchEntriesShowTheirColourNameAndHighlight)
     }
     for (auto& entry : entries)
         column.removeChildComponent (entry.customComponent.get());
+}
+
+TEST_F (PickerColourTest, AChoiceMadeWhileThePickerClosedOrReopenedAppliesToNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        { "closed", [this] { picker->closePicker(); } },
+        { "reopened", [this] {
+              // Another list, its current item selected, colour mode on again.
+              picker->openPicker (&results, namedItems ({ "Lead", "Rhythm", "Solo" }), 1, true);
+              picker->setPickMode (true, 0);
+          } },
+    };
+
+    for (const auto& c : cases)
+        for (const bool filterMenu : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (filterMenu ? " during the filter menu" : " during Assign Color"));
+            makePicker();
+            openInColourMode (pickertest::numberedItems (10));
+
+            BusyMenuPrompts busy (prompts, c.meanwhile);
+            UserPrompts::setInstance (&busy);
+            if (filterMenu)
+            {
+                prompts.answerMenu (1 + swatchIndex ("Red"));
+                window->click (*picker->getColourFilterButton(), { 20.0f, 14.0f });
+            }
+            else
+            {
+                prompts.answerMenu (PickerWindow::assignColourFirstId + swatchIndex ("Blue"));
+                click (3, juce::ModifierKeys::rightButtonModifier);
+            }
+            drain();
+            UserPrompts::setInstance (&prompts);
+
+            EXPECT_EQ (prompts.getNumPendingAnswers(), 0);
+            EXPECT_EQ (index().findList (0), nullptr);
+            EXPECT_EQ (picker->getColourFilter(), 0u);
+            for (int i = 0; i < picker->getNumItems(); ++i)
+                EXPECT_EQ (picker->getItem (i)->numberBoxColour.getARGB(), 0u) << i;
+            if (picker->isVisible())
+            {
+                EXPECT_EQ (list().getNumCellsWithText(), 3);
+                EXPECT_EQ (picker->getColourFilterButton()->getText(), "Any");
+            }
+        }
 }
