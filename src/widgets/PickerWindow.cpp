@@ -416,6 +416,7 @@ void PickerWindow::openPicker (juce::ChangeListener* listener, const juce::Array
                                const juce::String& initialSearchText)
 {
     // 1. Only the last opener is told of results.
+    ++openCount;
     const auto keys = juce::ModifierKeys::getCurrentModifiers();
     removeAllChangeListeners();
     if (listener != nullptr)
@@ -476,6 +477,7 @@ void PickerWindow::closePicker()
         return;
 
     // 1.
+    ++openCount;
     items.clear();
     if (searchField != nullptr)
         searchField->setDisplayText ({});
@@ -718,75 +720,6 @@ void PickerWindow::updateSearchClearVisibility (bool forceHidden)
 }
 
 //==============================================================================
-void PickerWindow::setPickMode (bool on, int kind)
-{
-    const bool changed = on != colourMode || kind != colourListKind;
-    colourMode = on;
-    colourListKind = kind;
-    colourFilter = 0;
-
-    setColourControlsVisible (on);
-    showColourFilter (0, {});
-    if (multiSelectButton != nullptr)
-        multiSelectButton->setToggleState (false, juce::dontSendNotification);
-
-    if (settings != nullptr)
-    {
-        for (auto* item : items)
-        {
-            item->numberBox = on;
-            if (! on)
-            {
-                item->numberBoxColour = {};
-                continue;
-            }
-            const auto colour = (juce::uint32) settings->colourAssignments.findIdByName (kind, item->name);
-            item->numberBoxColour = juce::Colour (colour);
-            item->hasNumberColour = colour != 0;
-            item->numberColour = colour != 0 ? assignedNumberColour : juce::Colour();
-        }
-    }
-
-    if (changed)
-        rebuildList (getSearchText(), 0);
-}
-
-void PickerWindow::setColourControlsVisible (bool visible)
-{
-    for (auto* button : { colourFilterButton.get(), multiSelectButton.get() })
-        if (button != nullptr)
-        {
-            button->setEnabled (visible);
-            button->setVisible (visible);
-        }
-    showChild (colourLabel, visible);
-}
-
-void PickerWindow::showColourFilter (juce::uint32 colourArgb, const juce::String& name)
-{
-    if (colourFilterButton == nullptr)
-        return;
-
-    if (anyColourText.isNotEmpty())
-    {
-        colourFilterButton->setText (colourArgb == 0 || name.isEmpty() ? anyColourText : name);
-        return;
-    }
-
-    // A button drawn as a coloured symbol shows the colour itself.
-    for (int state = 0; state < 3; ++state)
-    {
-        auto label = colourFilterButton->getStateLabel (state);
-        if (label.color.getARGB() != colourArgb)
-        {
-            label.color = juce::Colour (colourArgb);
-            colourFilterButton->setStateLabel (state, label);
-            colourFilterButton->repaint();
-        }
-    }
-}
-
-//==============================================================================
 bool PickerWindow::commitPick (int kind)
 {
     if (ProgramClock::elapsed (openTime, ProgramClock::reading()) <= openGuardMs)
@@ -874,6 +807,15 @@ void PickerWindow::listEvent()
                 selectRunAtClick();
             commitPick (runLength > 0 ? commitSeveral : commitDoubleClick);
             break;
+        case QvlScrollableListCtrl::eventRightClick:
+        {
+            // The menu runs a message loop of its own.
+            const juce::Component::SafePointer<PickerWindow> alive (this);
+            showAssignColourMenu();
+            if (alive == nullptr)
+                return;
+            break;
+        }
         case PickerList::eventDragAttempt:
             UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, productTitle,
                                                  "Drag and drop is not supported in the Picker.\n"
@@ -977,6 +919,15 @@ void PickerWindow::buttonClicked (juce::Button* button)
     else if (button == pushpinButton.get())
     {
         setPinned (! pinned);
+        focusList();
+    }
+    else if (button == colourFilterButton.get())
+    {
+        showColourFilterMenu();
+    }
+    else if (button == multiSelectButton.get())
+    {
+        toggleMultiSelect();
         focusList();
     }
 }

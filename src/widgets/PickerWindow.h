@@ -171,13 +171,37 @@ public:
 
     //==============================================================================
     // Colour mode. Switching it marks each item with the colour the settings
-    // store assigns to its name for the kind of list.
+    // store assigns to its name for the kind of list (0 presets, 11 cabinets,
+    // others of the callers' choosing), and shows the colour filter and the
+    // multi-select button. The colours are the swatches of the image depot's
+    // colour menu; colour 0 is none.
     void setPickMode (bool on, int kind);
     bool isColourMode() const noexcept { return colourMode; }
     int getColourListKind() const noexcept { return colourListKind; }
     juce::uint32 getColourFilter() const noexcept { return colourFilter; }
     void setColourControlsVisible (bool visible);
+    // The filter's swatch on its button: the name, or the "Any" text for
+    // colour 0; on skins without that text, the button's text takes the colour.
     void showColourFilter (juce::uint32 colourArgb, const juce::String& name);
+    // The menu of the colour filter button: one swatch per entry (ids 1 ..);
+    // a choice filters the list by that colour, dismissing changes nothing.
+    void showColourFilterMenu();
+    // The context menu of the list in colour mode: "Assign Color" with one
+    // swatch per entry (ids assignColourFirstId + the swatch's index); a
+    // choice assigns its colour to the selection.
+    void showAssignColourMenu();
+    // Marks every selected cell with the colour (0 removes the mark),
+    // deselects it, and keeps the colour for its name in the settings store.
+    // With a colour filter on, a different colour rebuilds the list, so that
+    // the recoloured items leave it.
+    void assignColourToSelection (juce::uint32 colourArgb);
+    // Multi-select mode, in colour mode only: the list takes several cells
+    // (Shift for ranges, Control for single cells) and the picker stays
+    // pinned meanwhile.
+    void toggleMultiSelect();
+    bool isMultiSelectOn() const noexcept;
+
+    static constexpr int assignColourFirstId = 1317;
 
     //==============================================================================
     // Picks, jumps, status line and export.
@@ -317,6 +341,9 @@ private:
     int runLength = 0;
     PickerSortFilter sortFilter;
     int previousBankSize = 0;
+    // Counts openings and closings: a menu that runs its own message loop
+    // acts only on the picker it was opened for.
+    int openCount = 0;
 
     // Children.
     std::unique_ptr<PickerList> list;
