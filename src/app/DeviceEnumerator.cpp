@@ -252,13 +252,7 @@ void DeviceEnumerator::closeWithResult (int n)
     {
         thread->stopThread (threadStopWaitMs);
         thread.reset();
-        if (progressBar != nullptr)
-        {
-            progressBar->progressValue = 0.0;
-            progressBar->setVisible (false);
-        }
-        if (testButton != nullptr)
-            testButton->setVisible (true);
+        showIdle();
     }
 
     setWantsKeyboardFocus (false);
@@ -338,6 +332,7 @@ void DeviceEnumerator::scanClicked()
         testButton->setVisible (false);
 
     threadMode = DeviceEnumeratorThread::scanPairs;
+    ++scansStarted;
     thread->startScan (DeviceEnumeratorThread::scanPairs, scanPorts.inputName, scanPorts.outputName);
 }
 
@@ -399,6 +394,11 @@ void DeviceEnumerator::scanFinished()
     }
 
     thread.reset();
+    showIdle();
+}
+
+void DeviceEnumerator::showIdle()
+{
     if (progressBar != nullptr)
     {
         progressBar->progressValue = 0.0;

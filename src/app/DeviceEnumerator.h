@@ -116,6 +116,8 @@ public:
     DeviceLBModel& getListModel() noexcept { return listModel; }
     DeviceEnumeratorThread* getThread() const noexcept { return thread.get(); }
     bool isThreadRunning() const;
+    // Scans started since construction.
+    int getNumScansStarted() const noexcept { return scansStarted; }
     const FoundDevice& getChosenDevice() const noexcept { return chosenDevice; }
 
     //==========================================================================
@@ -135,6 +137,8 @@ private:
     void scanClicked();
     void testClicked();
     void scanFinished();
+    // No scan: the progress bar cleared and hidden, Test shown.
+    void showIdle();
 
     juce::Colour backgroundColour { 0xff000000 };
     juce::Rectangle<int> backgroundBounds;
@@ -153,6 +157,7 @@ private:
 
     // The mode the owned thread was last started in.
     int32_t threadMode = 0;
+    int scansStarted = 0;
 
     // The model outlives the list box that points to it.
     DeviceLBModel listModel;

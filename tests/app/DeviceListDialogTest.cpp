@@ -62,14 +62,12 @@ protected:
 
     bool scanRunning() { return dialog().isThreadRunning(); }
 
-    // Until the dialog took the results of its scan. The scan starts with a
-    // posted click; its thread stays with the dialog until the dialog's
-    // next timer callback after its end, so it is seen even when it ends at
-    // once.
-    bool waitForScanEnd()
+    // Until the dialog started its scans-th scan (they start with a posted
+    // click) and took the results.
+    bool waitForScanEnd (int scans)
     {
-        return testsupport::pumpUntil ([&] { return dialog().getThread() != nullptr; })
-               && testsupport::pumpUntil ([&] { return dialog().getThread() == nullptr; }, 30000);
+        return testsupport::pumpUntil (
+            [&] { return dialog().getNumScansStarted() >= scans && dialog().getThread() == nullptr; }, 30000);
     }
 
     int rowOf (const juce::String& inputName)
@@ -93,7 +91,7 @@ protected:
         makeTwoUnits (replyDelayMs);
         startApplication();
         takeInput();
-        ASSERT_TRUE (waitForScanEnd());
+        ASSERT_TRUE (waitForScanEnd (1));
         ASSERT_EQ (dialog().getListModel().getNumRows(), 2);
     }
 
@@ -113,7 +111,7 @@ TEST_F (DeviceListDialogTest, StartUpWithTwoUnitsOpensTheDialogOnce)
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_EQ (window().getContent()->getOpenDialog(), &dialog());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getResult() == DeviceEnumerator::opened; }));
-    ASSERT_TRUE (waitForScanEnd());
+    ASSERT_TRUE (waitForScanEnd (1));
     EXPECT_EQ (dialog().getListModel().getNumRows(), 2);
 
     // Nothing opens it again, and nothing touches the units while it waits
@@ -179,7 +177,9 @@ TEST_F (DeviceListDialogTest, ScanHidesTestShowsProgressThenListsBothUnitsAndFoc
     EXPECT_FALSE (dialog().getTestButton()->isVisible());
     EXPECT_TRUE (dialog().getProgressBar()->isVisible());
     EXPECT_EQ (dialog().getListModel().getNumRows(), 0);
-    testsupport::takeSnapshot (dialog(), "device-list-scanning");
+    // The bar shows the value on its own timer.
+    testsupport::pumpUntil ([&] { return ! scanRunning(); }, 300);
+    testsupport::takeSnapshot (*window().getContent(), "device-list-scanning", testsupport::darkBackground);
 
     // Scan again meanwhile: the same scan goes on.
     auto* running = dialog().getThread();
@@ -188,7 +188,7 @@ TEST_F (DeviceListDialogTest, ScanHidesTestShowsProgressThenListsBothUnitsAndFoc
     runTicks (5);
     EXPECT_EQ (dialog().getThread(), running);
 
-    ASSERT_TRUE (waitForScanEnd());
+    ASSERT_TRUE (waitForScanEnd (1));
     EXPECT_TRUE (dialog().getTestButton()->isVisible());
     EXPECT_FALSE (dialog().getProgressBar()->isVisible());
 
@@ -251,7 +251,7 @@ TEST_F (DeviceListDialogTest, ReturnInTheListAndDoubleClickConnectReturnElsewher
 
     // A double click on row 1 connects to that row.
     target().performFromMenu (1312);
-    ASSERT_TRUE (waitForScanEnd());
+    ASSERT_TRUE (waitForScanEnd (2));
     ASSERT_EQ (dialog().getListModel().getNumRows(), 2);
     const auto rowHeight = list().getRowHeight();
     input->doubleClick (list(), { 60.0f, rowHeight * 1.5f });
@@ -260,13 +260,13 @@ TEST_F (DeviceListDialogTest, ReturnInTheListAndDoubleClickConnectReturnElsewher
 
     // Return with the focus on the dialog itself scans again.
     target().performFromMenu (1312);
-    ASSERT_TRUE (waitForScanEnd());
+    ASSERT_TRUE (waitForScanEnd (3));
     dialog().grabKeyboardFocus();
     ASSERT_TRUE (dialog().hasKeyboardFocus (false));
     input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return scanRunning(); }));
     EXPECT_EQ (dialog().getListModel().getNumRows(), 0);
-    ASSERT_TRUE (waitForScanEnd());
+    ASSERT_TRUE (waitForScanEnd (4));
     EXPECT_EQ (dialog().getListModel().getNumRows(), 2);
 
     // Escape cancels: hidden, outcome 3, the ports are the window's again.
@@ -311,7 +311,7 @@ TEST_F (DeviceListDialogTest, ConnectWithAnEmptyListAsksForADeviceAndStaysOpen)
     startApplication();
     takeInput();
     target().performFromMenu (1312);
-    ASSERT_TRUE (waitForScanEnd());
+    ASSERT_TRUE (waitForScanEnd (1));
     EXPECT_EQ (dialog().getListModel().getNumRows(), 0);
 
     click (*dialog().getConnectButton());
