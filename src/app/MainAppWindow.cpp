@@ -1,5 +1,6 @@
 #include "app/MainAppWindow.h"
 
+#include "app/DeviceEnumerator.h"
 #include "app/GenericDialog.h"
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
@@ -22,6 +23,8 @@ namespace
 std::atomic<MainAppWindow::Observer*> windowObserver { nullptr };
 
 constexpr const char* noPortName = "<< none >>";
+// What the name of every port of the unit contains.
+constexpr const char* unitPortName = "Tarqon III";
 
 // The firmware each model needs at least: {model, major, minor}.
 struct RequiredFirmware
@@ -116,6 +119,8 @@ MainAppWindow::MainAppWindow()
     if (lookAndFeel != nullptr)
         setIcon (lookAndFeel->getDisconnectedImage());
 
+    openDeviceListForSeveralUnits();
+
     setVisible (true);
     startTimer (tickIntervalMs);
 }
@@ -138,6 +143,24 @@ MainAppWindow::~MainAppWindow()
 
     clearContentComponent();
     content = nullptr;
+}
+
+//==============================================================================
+void MainAppWindow::openDeviceListForSeveralUnits()
+{
+    auto* deviceList = content != nullptr ? content->getDeviceList() : nullptr;
+    if (deviceList == nullptr || transport == nullptr)
+        return;
+
+    juce::Array<MidiPortEntry> inputs;
+    transport->getInputList (inputs);
+    int units = 0;
+    for (const auto& input : inputs)
+        if (input.name.contains (unitPortName))
+            ++units;
+
+    if (units > 1 && ! deviceList->isVisible())
+        performCommand (commandShowAvailableDevices);
 }
 
 //==============================================================================

@@ -163,6 +163,9 @@ private:
     void performCommand (int commandId);
 
     void tickPanels();
+    // Opens the device list when more than one MIDI input carries the
+    // unit's name.
+    void openDeviceListForSeveralUnits();
     // Closes one port and opens it again by its configured name.
     bool reopenPort (bool input);
     void runDeferredAction (int code);

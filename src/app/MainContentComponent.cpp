@@ -1,6 +1,7 @@
 #include "app/MainContentComponent.h"
 
 #include "app/ColoredMenuItem.h"
+#include "app/DeviceEnumerator.h"
 #include "app/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/PausedCommContent.h"
@@ -75,6 +76,7 @@ MainContentComponent::~MainContentComponent()
     menuBarModel.reset();
 
     // The owned panels in the reverse order of their slots.
+    deviceList.reset();
     pausedPanel.reset();
     picker.reset();
     progressBar.reset();
@@ -229,9 +231,14 @@ void MainContentComponent::buildPanels()
         pausedPanel->setCommandManager (&app->getCommandManager());
     addChildComponent (*pausedPanel);
 
-    // 17 to 28: the sequencer, block-library save, device list, foot
-    // controller dialogs, IR capture, bundle dialogs, songs and set lists and
-    // the modifier dialog join here.
+    // 17, 18: the sequencer and block-library save join here.
+
+    // 19. The device list.
+    deviceList = std::make_unique<Tier3DeviceEnumerator> (skinManager);
+    addChildComponent (*deviceList);
+
+    // 20 to 28: the foot-controller dialogs, IR capture, bundle dialogs,
+    // songs and set lists and the modifier dialog join here.
 
     // 29. The list picker, over the whole content.
     picker = std::make_unique<PickerWindow> (nominalWidth, nominalHeight, "PickerWindow", skinManager);
@@ -272,7 +279,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // chooser, block-library save, foot-controller devices, config,
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
-    const juce::Array<juce::Component*> dialogs { picker.get() };
+    const juce::Array<juce::Component*> dialogs { picker.get(), deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -304,12 +311,15 @@ bool MainContentComponent::closeSidePanels (bool)
     return false;
 }
 
-bool MainContentComponent::closeDialogs (bool, bool)
+bool MainContentComponent::closeDialogs (bool, bool closeDeviceList)
 {
     // Each dialog that exists closes here when visible, in the order of
     // getOpenDialog; the memory manager's answer becomes the result.
     if (picker != nullptr && picker->isVisible())
         picker->closePicker();
+    // Closed without a choice: the listener resumes the window's ports.
+    if (closeDeviceList && deviceList != nullptr && deviceList->isVisible())
+        deviceList->closeWithResult (1);
     return true;
 }
 
@@ -398,7 +408,8 @@ void MainContentComponent::resized()
     // foot-controller devices, config, control-switch MIDI, layout links,
     // performance controls, songs and set lists.
     for (auto* panel : { static_cast<QVLResizableComponent*> (picker.get()),
-                         static_cast<QVLResizableComponent*> (pausedPanel.get()) })
+                         static_cast<QVLResizableComponent*> (pausedPanel.get()),
+                         static_cast<QVLResizableComponent*> (deviceList.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class DeviceEnumerator;
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
@@ -88,6 +89,8 @@ public:
     // The panels (the main window keeps copies for its tick; tests look at
     // them). Null before they are built.
     PausedCommContent* getPausedPanel() const noexcept { return pausedPanel.get(); }
+    // The device list dialog.
+    DeviceEnumerator* getDeviceList() const noexcept { return deviceList.get(); }
     // The menu bar, hosted here until the control strip takes it over.
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
     // The one list picker of every page, dialog and command of the window.
@@ -151,6 +154,7 @@ private:
     // Stands in for the skinned bubble until that widget exists.
     juce::BubbleMessageComponent bubble;
     std::unique_ptr<PausedCommContent> pausedPanel;
+    std::unique_ptr<DeviceEnumerator> deviceList;
     std::unique_ptr<PickerWindow> picker;
     std::unique_ptr<QVLProgressBar> progressBar;
     std::unique_ptr<K3MenuBarModel> menuBarModel;

@@ -67,6 +67,7 @@ void Tier3CommandTarget::attachMainContent (MainContentComponent* content)
     // are all forgotten.
     if (content == nullptr)
         setPicker (nullptr);
+    attachDeviceList (content != nullptr ? content->getDeviceList() : nullptr);
 }
 
 void Tier3CommandTarget::setPicker (ListPicker* listPicker)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+class DeviceEnumerator;
 class DeviceLock;
 class K3BlockLibraryManager;
 class K3DeviceManager;
@@ -172,6 +173,15 @@ public:
     };
     void applyDeviceListOutcome (int outcome, const DeviceListChoice& chosen);
 
+    //==========================================================================
+    // The device list dialog (the content's, attached with it).
+    // 1312 "Show Available Devices...": suspends the window's port handling,
+    // then restarts the dialog's scan with the settings' default port names.
+    void showAvailableDevices();
+    DeviceEnumerator* getDeviceList() const noexcept { return deviceList; }
+    // Follows the dialog's outcomes (nullptr: none any more).
+    void attachDeviceList (DeviceEnumerator* dialog);
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     //==========================================================================
@@ -226,6 +236,9 @@ private:
     MainAppWindow* mainWindow = nullptr;
     MainContentComponent* mainContent = nullptr;
     ListPicker* picker = nullptr;
+    DeviceEnumerator* deviceList = nullptr;
+    // When the source is the device list: reads its outcome and applies it.
+    void handleDeviceListChange (juce::ChangeBroadcaster* source);
 
     bool commandsEnabled = true;
     int pickerPurpose = 0;

@@ -25,6 +25,19 @@ bool passes (const MidiPortEntry& entry, const juce::String& filter)
 }
 }
 
+juce::String FoundDevice::describe() const
+{
+    juce::String model, versionText;
+    formatDeviceVersion (version, model, versionText, nullptr);
+
+    juce::String text;
+    if (name.isNotEmpty())
+        text << name << " - ";
+    text << model << " (" << versionText << ") Ports[ " << inputName << ", " << outputName << " ]";
+    return text;
+}
+
+//==============================================================================
 DeviceEnumeratorThread::DeviceEnumeratorThread() : juce::Thread ("DeviceEnumeratorThread") {}
 
 DeviceEnumeratorThread::~DeviceEnumeratorThread()

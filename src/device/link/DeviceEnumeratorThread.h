@@ -22,6 +22,11 @@ struct FoundDevice
     int32_t inputIndex = -1;
     juce::String outputName;
     int32_t outputIndex = -1;
+
+    // The line the device list shows for the unit: "N - M (V) Ports[ in, out ]"
+    // with its name N, "M (V) Ports[ in, out ]" without one; M and V are
+    // the model's name and the firmware version text.
+    juce::String describe() const;
 };
 
 // The port scan: a thread that tries every pair of one MIDI input and one

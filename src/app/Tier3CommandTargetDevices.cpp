@@ -1,0 +1,52 @@
+// The command target and the device list dialog: opening it (1312 "Show
+// Available Devices...") and following its outcomes.
+#include "app/Tier3CommandTarget.h"
+
+#include "app/DeviceEnumerator.h"
+#include "app/GlobalConfiguration.h"
+#include "app/MainAppWindow.h"
+
+void Tier3CommandTarget::attachDeviceList (DeviceEnumerator* dialog)
+{
+    if (deviceList == dialog)
+        return;
+    if (deviceList != nullptr)
+        deviceList->removeChangeListener (this);
+    deviceList = dialog;
+    if (deviceList != nullptr)
+        deviceList->addChangeListener (this);
+}
+
+void Tier3CommandTarget::showAvailableDevices()
+{
+    if (deviceList == nullptr)
+        return;
+
+    // The dialog closes the ports now but reports that it opened only by a
+    // posted message: a tick of the window before that message arrives
+    // would open the ports again under the starting scan. Port handling
+    // stops here, before they close.
+    if (mainWindow != nullptr)
+        mainWindow->setPortHandlingSuspended (true);
+
+    // The names the settings were made with, not the ports last used: the
+    // scan looks at every port of that name.
+    juce::String inputName { K3GlobalConfiguration::defaultPortName };
+    juce::String outputName { K3GlobalConfiguration::defaultPortName };
+    if (configuration != nullptr)
+        configuration->getDefaultMidiPorts (inputName, outputName);
+
+    deviceList->restartWithPorts (inputName, outputName);
+}
+
+void Tier3CommandTarget::handleDeviceListChange (juce::ChangeBroadcaster* source)
+{
+    if (deviceList == nullptr || source != static_cast<juce::ChangeBroadcaster*> (deviceList))
+        return;
+
+    DeviceListChoice chosen;
+    const int outcome = deviceList->getResult();
+    if (outcome == DeviceEnumerator::connected)
+        deviceList->getChosenPorts (chosen.inputName, chosen.inputIndex, chosen.outputName, chosen.outputIndex);
+    applyDeviceListOutcome (outcome, chosen);
+}
