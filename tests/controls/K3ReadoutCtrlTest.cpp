@@ -43,6 +43,13 @@ struct InWindow
         return log->take();
     }
 
+    // Waits until the code arrived; the codes received meanwhile.
+    std::vector<int> eventsUntil (int code)
+    {
+        testsupport::pumpUntil ([&] { return std::find (log->codes.begin(), log->codes.end(), code) != log->codes.end(); });
+        return log->take();
+    }
+
     juce::Point<float> inReadout() const
     {
         return control->getReadout()->getBounds().getCentre().toFloat();
@@ -204,7 +211,8 @@ TEST (CabNumReadout, TwelveGivesElevenFromBothGetters)
     w.window.click (*w.control, w.inReadout());
     w.window.typeText ("12");
     w.window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    const auto codes = w.events (2);
+    const auto codes = w.eventsUntil (10);
+    ASSERT_FALSE (codes.empty());
     EXPECT_EQ (codes.back(), 10);
     EXPECT_FLOAT_EQ (w.control->getNumericValue(), 11.0f);
     EXPECT_EQ (w.control->getEnteredInt(), 11);
