@@ -219,6 +219,21 @@ TEST_F (CabNameLabelTest, NamesColoursAndTooltipsComeFromTheUnitsCabinetLists)
         EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colours::white);
     }
 
+    // The three kinds side by side, as a page shows them.
+    juce::Component area;
+    area.setSize (280, 130);
+    std::vector<std::unique_ptr<CabNameLabel>> labels;
+    for (const auto& c : cases)
+    {
+        labels.push_back (makeLabel (c.bank, c.slot));
+        labels.back()->setTopLeftPosition (10, 10 + 40 * (int) (labels.size() - 1));
+        area.addAndMakeVisible (*labels.back());
+    }
+    const auto shot = testsupport::takeSnapshot (area, "cab-name-labels", testsupport::darkBackground);
+    for (size_t i = 0; i < labels.size(); ++i)
+        EXPECT_GT (shot.countPixels (labels[i]->getBounds(), juce::Colour (cases[i].colour), 24), 20)
+            << "the name is drawn in its kind's colour: " << cases[i].name;
+
     // A bank the manager does not know changes nothing.
     auto label = makeLabel (2, 0);
     label->setCabBank (9);
