@@ -96,15 +96,14 @@ void ReadoutControl::applyScale (bool applyTransform)
 {
     applyStandardScale (*this, applyTransform);
 
-    if (readout != nullptr)
+    for (auto* child : { static_cast<QVLResizableComponent*> (readout.get()),
+                         static_cast<QVLResizableComponent*> (label.get()) })
     {
-        readout->scaleFactor = scaleFactor;
-        readout->applyScale (applyTransform);
-    }
-    if (label != nullptr)
-    {
-        label->scaleFactor = scaleFactor;
-        label->applyScale (applyTransform);
+        if (child != nullptr)
+        {
+            child->scaleFactor = scaleFactor;
+            child->applyScale (applyTransform);
+        }
     }
 }
 
