@@ -262,7 +262,6 @@ void CabNameLabel::exportCabFinished()
     if (decodeSysExDump (cabData, decoded))
         readIrName (decoded, irName);
 
-    juce::Component::SafePointer<CabNameLabel> safeThis (this);
     auto file = UserPrompts::get().chooseFileToSave ("Export Cab", proposeCabExportFile (folder, irName), "*.syx");
     if (file == juce::File())
         return;
@@ -274,8 +273,7 @@ void CabNameLabel::exportCabFinished()
 
     const auto error = writeMemoryBlockToFile (file, cabData);
     if (error.isNotEmpty())
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, error);
-    juce::ignoreUnused (safeThis);
+        showWarning (error);
 }
 
 //==============================================================================

@@ -552,3 +552,16 @@ TEST (CabExportFile, TheIrNameBecomesOneLegalFileInsideTheFolder)
         EXPECT_FALSE (file.getFileName().containsAnyOf ("/\\"));
     }
 }
+
+TEST_F (CabNameLabelTest, AnExportThatCannotBeWrittenSaysWhy)
+{
+    auto label = makeLabel (2, 0);
+    prompts.answerMenu (CabNameLabel::exportItem);
+    prompts.answerFile (juce::File ("/proc/no such folder/cab.syx"));
+    label->showCabMenu();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! label->isWaitingForExport(); }, 20000));
+    const auto messages = shownMessages();
+    ASSERT_EQ (messages.size(), 1);
+    EXPECT_TRUE (messages[0].isNotEmpty());
+    EXPECT_FALSE (juce::File ("/proc/no such folder/cab.syx").exists());
+}
