@@ -27,6 +27,7 @@
 //   picker/cab_<kind>.svg, picker/nam_<kind>.png         picker icons (16 x 16)
 //   picker/<glyph>.svg                                  the list picker's glyphs (16 x 16;
 //                                                       jump_current 18 x 18, dropdown_arrow 10 x 6)
+//   cabinet/speaker_side.svg                            the speaker image control's picture (220 x 160)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -373,6 +374,7 @@ juce::Image placeholderImage()
 #include "art/mainart.inc"
 #include "art/toggles.inc"
 #include "art/pickerart.inc"
+#include "art/speaker.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -456,6 +458,7 @@ int main (int argc, char** argv)
     ok &= knobs::writeAll (root);
     ok &= sliders::writeAll (root);
     ok &= toggles::writeAll (root);
+    ok &= speaker::writeAll (root);
     ok &= pickerart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 

@@ -1,0 +1,370 @@
+#include "controls/CabNameLabel.h"
+
+#include "app/GlobalConfiguration.h"
+#include "app/TextStore.h"
+#include "app/Tier3Application.h"
+#include "device/engine/K3DeviceManager.h"
+#include "irnam/ir/CabIrSysEx.h"
+#include "irnam/ir/DeviceIrBlock.h"
+#include "platform/UserPrompts.h"
+#include "skin/SharedUtilities.h"
+#include "widgets/QVLResizableComponent.h"
+#include "widgets/WidgetInput.h"
+
+namespace
+{
+const char* const productTitle = "Tarqon-Edit III";
+constexpr int importTitleKey = 24;   // PROMPT_FILE_IMPORT_CAB_IR_TITLE
+constexpr int exportEndEvent = 84;   // end of "Export User Cab"
+constexpr int plenaraSamples = 65536;
+
+const juce::String notImportBank ("To import a Cab IR, please select a User or Scratchpad bank.");
+const juce::String needsStandardBank (
+    "Unable to import.\nPlease select a non-Plenara bank when importing a standard resolution or Hyvona IR.");
+const juce::String needsPlenaraBank (
+    "Unable to import.\nPlease select a Plenara User or Scratchpad bank when importing a Plenara IR.");
+const juce::String notValid ("Unable to import.\nNot a valid Cab IR file.");
+
+// The folder of a chosen file, as the setting remembers it: the parent
+// folder with a trailing separator.
+juce::String folderOfChosen (const juce::File& chosen)
+{
+    return chosen.getParentDirectory().getFullPathName() + juce::File::getSeparatorString();
+}
+}
+
+juce::File proposeCabExportFile (const juce::File& folder, const juce::String& irName)
+{
+    const auto name = juce::File::createLegalFileName (irName.trim()).trim();
+    if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
+        return folder;
+    const auto file = folder.getChildFile (name);
+    return file.getParentDirectory() == folder ? file : folder;
+}
+
+//==============================================================================
+CabNameLabel::CabNameLabel()
+{
+    if (auto* app = Tier3Application::getInstance())
+    {
+        deviceManager = app->getDeviceManager();
+        settings = app->getConfiguration();
+        textStore = app->getTextStore();
+    }
+    setWantsKeyboardFocus (true);
+}
+
+CabNameLabel::~CabNameLabel()
+{
+    stopListening();
+}
+
+void CabNameLabel::setIrConverter (std::unique_ptr<IrConverter> newConverter)
+{
+    converter = std::move (newConverter);
+}
+
+void CabNameLabel::setCabBank (int bank)
+{
+    cabBank = bank;
+    updateResolutionBadge();
+}
+
+void CabNameLabel::setCabSlot (int slot)
+{
+    cabSlot = slot;
+    updateResolutionBadge();
+}
+
+void CabNameLabel::setColourCoding (bool on)
+{
+    colourCoding = on;
+    updateResolutionBadge();
+}
+
+bool CabNameLabel::isEnabledWithParent() const
+{
+    // isEnabled() is false while any parent is disabled.
+    return isEnabled();
+}
+
+void CabNameLabel::showWarning (const juce::String& text) const
+{
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, text);
+}
+
+//==============================================================================
+void CabNameLabel::updateResolutionBadge()
+{
+    if (deviceManager == nullptr)
+        return;
+
+    juce::String name;
+    int32_t kind = 255;
+    if (! deviceManager->getCabSlot (cabBank, cabSlot, name, kind))
+        return;
+
+    const auto colour = ! colourCoding ? juce::Colours::white
+                                       : juce::Colour (kind == 0 ? standardColour : otherKindColour);
+    setNormalTextColour (colour);
+    setColour (juce::Label::textColourId, colour);
+    setText (name.trim(), juce::dontSendNotification);
+    setTooltip (kind == 1 ? "Hyvona (tm)" : kind == 2 ? "Plenara (tm)" : "");
+    repaint();
+}
+
+//==============================================================================
+void CabNameLabel::importCabFile (const juce::String& path)
+{
+    if (deviceManager == nullptr || converter == nullptr)
+        return;
+
+    int processingMode = 1, outputKind = 1;
+    if (settings != nullptr)
+    {
+        processingMode = settings->irProcessingMode;
+        outputKind = settings->irOutputFormat;
+    }
+
+    if (! deviceManager->isWritableCabBank (cabBank))
+    {
+        showWarning (notImportBank);
+        return;
+    }
+
+    converter->clearItems();
+    converter->setFileList (juce::StringArray (path));
+    IrConvertedItem* item = nullptr;
+    if (! converter->convertFile (item) || item == nullptr)
+    {
+        showWarning (notValid);
+        return;
+    }
+
+    const bool plenaraBank = deviceManager->isPlenaraCabBank (cabBank);
+    const bool scratchpad = deviceManager->isScratchpadCabBank (cabBank);
+    const bool scratchpadTakesPlenara = deviceManager->supportsPlenaraIrs();
+
+    bool plenara = false;
+    if ((item->fileKind == IrConvertedItem::sysExFile || item->fileKind == IrConvertedItem::irFile)
+        && item->numSamples == plenaraSamples)
+    {
+        plenara = true;
+    }
+    else if (item->fileKind == IrConvertedItem::wavFile)
+    {
+        item->sampleBlock = 1;
+        // Only cab 3 and cab 4 (slot parameters 6 and 7) take Plenara IRs.
+        const auto slotParam = getCompanionParamId();
+        plenara = (plenaraBank || (scratchpad && scratchpadTakesPlenara)) && (slotParam == 6 || slotParam == 7);
+    }
+
+    juce::Array<int32_t> banks;
+    if (plenara)
+    {
+        deviceManager->listUserCabBanks (false, true, true, banks);
+        if (! banks.contains (cabBank))
+        {
+            showWarning (needsPlenaraBank);
+            return;
+        }
+        if (processingMode == 3)
+            processingMode = 2;
+        outputKind = IrConverter::outputFullResolution;
+    }
+    else
+    {
+        deviceManager->listUserCabBanks (true, false, true, banks);
+        if (! banks.contains (cabBank))
+        {
+            showWarning (needsStandardBank);
+            return;
+        }
+    }
+
+    if (item->success || item->errorCode == IrConvertedItem::errorAlreadyDeviceFormat)
+    {
+        juce::MemoryBlock data;
+        if (converter->buildDeviceIr (*item, processingMode, outputKind, data)
+            && deviceManager->queueImportUserCab (cabBank, cabSlot, data))
+            return;
+    }
+    showWarning (notValid);
+}
+
+//==============================================================================
+void CabNameLabel::showCabMenu()
+{
+    const bool userBank = deviceManager != nullptr && deviceManager->isRegularUserCabBank (cabBank);
+
+    juce::PopupMenu menu;
+    menu.addItem (importItem, "Import Cab...", userBank && converter != nullptr);
+    menu.addItem (exportItem, "Export Cab...", userBank);
+
+    juce::Component::SafePointer<CabNameLabel> safeThis (this);
+    const auto chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
+    if (safeThis == nullptr)
+        return;
+
+    if (chosen == importItem && userBank && converter != nullptr)
+    {
+        juce::String folder = settings != nullptr ? settings->mruDirImport : juce::String();
+        GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
+        juce::String title;
+        if (textStore != nullptr)
+            textStore->getText (importTitleKey, title);
+
+        const auto file = UserPrompts::get().chooseFileToOpen (title, juce::File (folder), "*.syx");
+        if (safeThis == nullptr || file == juce::File())
+            return;
+        if (settings != nullptr)
+            settings->mruDirImport = folderOfChosen (file);
+        importCabFile (file.getFullPathName());
+    }
+    else if (chosen == exportItem && userBank)
+    {
+        deviceManager->addChangeListener (this);
+        waitingForExport = true;
+        if (! deviceManager->queueExportUserCab (cabBank, cabSlot))
+            stopListening();
+    }
+}
+
+void CabNameLabel::stopListening()
+{
+    if (waitingForExport && deviceManager != nullptr)
+        deviceManager->removeChangeListener (this);
+    waitingForExport = false;
+}
+
+void CabNameLabel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (! waitingForExport || deviceManager == nullptr || source != deviceManager)
+        return;
+    if (deviceManager->getEvent (nullptr, nullptr) == exportEndEvent)
+        exportCabFinished();
+}
+
+void CabNameLabel::exportCabFinished()
+{
+    stopListening();
+    if (deviceManager == nullptr)
+        return;
+
+    juce::String folderPath = settings != nullptr ? settings->mruDirectory : juce::String();
+    GlobalConfiguration::ensureDocumentsFolderIfMissing (folderPath);
+    const juce::File folder (folderPath);
+
+    juce::MemoryBlock cabData;
+    deviceManager->getCabDumpData (cabData);
+    juce::MemoryBlock decoded;
+    juce::String irName;
+    if (decodeSysExDump (cabData, decoded))
+        readIrName (decoded, irName);
+
+    auto file = UserPrompts::get().chooseFileToSave ("Export Cab", proposeCabExportFile (folder, irName), "*.syx");
+    if (file == juce::File())
+        return;
+
+    if (settings != nullptr)
+        settings->mruDirectory = folderOfChosen (file);
+    if (file.getFileExtension().isEmpty())
+        file = file.withFileExtension (".syx");
+
+    const auto error = writeMemoryBlockToFile (file, cabData);
+    if (error.isNotEmpty())
+        showWarning (error);
+}
+
+//==============================================================================
+void CabNameLabel::mouseDown (const juce::MouseEvent& e)
+{
+    juce::Component::SafePointer<CabNameLabel> safeThis (this);
+    if (e.mods.isRightButtonDown() && isEnabledWithParent())
+        showCabMenu();
+    if (safeThis != nullptr)
+        QVLLabelComponent::mouseDown (e);
+}
+
+void CabNameLabel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (isEnabledWithParent() && isWheelEnabled())
+        notifyChange (getKnobDragStyle ((wheel.deltaY > 0.0f) != isWheelInverted()), false, 0);
+    juce::Component::mouseWheelMove (e, wheel);
+}
+
+bool CabNameLabel::keyPressed (const juce::KeyPress& key)
+{
+    if (! isEnabledWithParent())
+        return false;
+
+    const auto code = key.getKeyCode();
+    const int ctrl = key.getModifiers().isCtrlDown() ? 1 : 0;
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+    {
+        notifyChange (5 + ctrl, false, 0);
+        return true;
+    }
+    if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+    {
+        notifyChange (7 + ctrl, false, 0);
+        return true;
+    }
+    return false;
+}
+
+void CabNameLabel::focusGained (FocusChangeType cause)
+{
+    if (isFocusFromUser (cause))
+        notifyChange (1, false, 0);
+    QVLLabelComponent::focusGained (cause);
+}
+
+void CabNameLabel::paint (juce::Graphics& g)
+{
+    QVLLabelComponent::paint (g);
+    if (dragOver)
+        drawDashedFocusRectangle (g, getLocalBounds().reduced (1), juce::Colour (dragOverColour), 1.0f);
+}
+
+//==============================================================================
+bool CabNameLabel::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1 && converter != nullptr;
+}
+
+void CabNameLabel::fileDragEnter (const juce::StringArray&, int, int)
+{
+    dragOver = true;
+    repaint();
+}
+
+void CabNameLabel::fileDragMove (const juce::StringArray&, int, int) {}
+
+void CabNameLabel::fileDragExit (const juce::StringArray&)
+{
+    dragOver = false;
+    repaint();
+}
+
+void CabNameLabel::filesDropped (const juce::StringArray& files, int, int)
+{
+    juce::Component::SafePointer<CabNameLabel> safeThis (this);
+    if (files.size() == 1)
+        importCabFile (files[0]);
+    if (safeThis == nullptr)
+        return;
+    dragOver = false;
+    repaint();
+}
+
+//==============================================================================
+std::unique_ptr<CabNameLabel> createCabNameLabel (const LabelProperties& record)
+{
+    if (! record.loaded)
+        return nullptr;
+    auto label = std::make_unique<CabNameLabel>();
+    label->applyProperties (record);
+    label->enableChangeNotification (false);
+    return label;
+}

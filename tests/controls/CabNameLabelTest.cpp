@@ -1,0 +1,567 @@
+// The cabinet name label against the simulated unit, through the real
+// transport and engine: the names, kinds and exports come from the unit's
+// cabinet banks; imports go through a scripted converter into the unit.
+#include "BindingEventLog.h"
+#include "ControlRecords.h"
+#include "app/TextStore.h"
+#include "app/TextStoreTables.h"
+#include "controls/CabNameLabel.h"
+#include "device/engine/EngineFixture.h"
+#include "irnam/ir/CabIrSysEx.h"
+#include "irnam/ir/DeviceIrBlock.h"
+#include "sim/SimCabinetStore.h"
+#include "skin/SharedUtilities.h"
+#include "support/Snapshot.h"
+#include "support/WidgetWindow.h"
+
+#include <cstring>
+
+namespace
+{
+using controltest::BindingEventLog;
+
+const juce::String notImportBank ("To import a Cab IR, please select a User or Scratchpad bank.");
+const juce::String needsStandardBank (
+    "Unable to import.\nPlease select a non-Plenara bank when importing a standard resolution or Hyvona IR.");
+const juce::String needsPlenaraBank (
+    "Unable to import.\nPlease select a Plenara User or Scratchpad bank when importing a Plenara IR.");
+const juce::String notValid ("Unable to import.\nNot a valid Cab IR file.");
+
+// The converter the label is given in these tests: each file converts into
+// the item scripted for it, and the IR data it builds are real device
+// blocks (full resolution for output kind 3), named after the item.
+class ScriptedIrConverter final : public IrConverter
+{
+public:
+    struct Build
+    {
+        int processingMode;
+        int outputKind;
+    };
+
+    void setFileList (const juce::StringArray& paths) override
+    {
+        files = paths;
+        next = 0;
+    }
+
+    bool convertFile (IrConvertedItem*& newItem) override
+    {
+        if (next >= files.size())
+            return false;
+        auto* item = items.add (new IrConvertedItem (script));
+        item->path = files[next++];
+        newItem = item;
+        return true;
+    }
+
+    bool buildDeviceIr (const IrConvertedItem& item, int processingMode, int outputKind, juce::MemoryBlock& out) override
+    {
+        builds.push_back ({ processingMode, outputKind });
+        lastSampleBlock = item.sampleBlock;
+        const bool full = outputKind == outputFullResolution;
+        std::vector<double> samples (full ? 65000 : 2000, 0.0);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::exp (-0.01 * (double) i) * std::sin (0.07 * (double) i);
+        return buildDeviceIrBlock (samples.data(), samples.size(), full ? DeviceIrFormat::plenara : DeviceIrFormat::standard,
+                                   item.name.isEmpty() ? juce::String ("EMPTY") : item.name,
+                                   full ? DeviceIrFormat::plenaraWords : DeviceIrFormat::standardWords, out);
+    }
+
+    void clearItems() override
+    {
+        items.clear();
+        ++clears;
+    }
+
+    IrConvertedItem script;
+    juce::StringArray files;
+    int next = 0;
+    juce::OwnedArray<IrConvertedItem> items;
+    std::vector<Build> builds;
+    int lastSampleBlock = -1;
+    int clears = 0;
+};
+
+// Delivers the engine's events to the manager's listeners, as the main
+// window's timer does.
+class DeliveringTimer : public juce::Timer
+{
+public:
+    explicit DeliveringTimer (Tier3DeviceManager& m) : manager (m) { startTimer (33); }
+    ~DeliveringTimer() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        manager.tickGuarded (false);
+        if (manager.takePendingEvent())
+            manager.sendSynchronousChangeMessage();
+    }
+
+    Tier3DeviceManager& manager;
+};
+
+class CabNameLabelTest : public enginetest::EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        // The larger unit: both further user banks.
+        unit->setMarkII (true);
+        writeIr (2, 0, "Crunch 4x12", 0x80);
+        writeIr (3, 5, "Room Hyvona", 0xA0);
+        writeIr (6, 2, "Plenara Hall", 0xB0);
+
+        timer = std::make_unique<DeliveringTimer> (*manager);
+        ASSERT_TRUE (manager->queueVersionQuery());
+        ASSERT_TRUE (runUntilIdle());
+        ASSERT_TRUE (manager->queueRefreshCabinetNames (false));
+        ASSERT_TRUE (runUntilIdle (120000));
+        prompts.clearShown();
+    }
+
+    void TearDown() override
+    {
+        timer.reset();
+        EngineFixture::TearDown();
+    }
+
+    void writeIr (int bank, int slot, const juce::String& name, uint8_t format)
+    {
+        ASSERT_TRUE (unit->withState ([&] (SimUnitState& s) {
+            return s.cabinets.write (bank, slot, s.identity, SimCabinetStore::makeIr (name, format, 3));
+        }));
+    }
+
+    // The name the unit holds in a slot ("" when empty).
+    juce::String unitName (int bank, int slot)
+    {
+        return unit->withState ([&] (SimUnitState& s) {
+            juce::String name;
+            uint32_t kind = 0;
+            s.cabinets.getName (bank, slot, s.identity, name, kind);
+            return name;
+        });
+    }
+
+    // A label of the shipped skin at bank and slot, with a scripted converter
+    // unless left out.
+    std::unique_ptr<CabNameLabel> makeLabel (int bank, int slot, bool withConverter = true)
+    {
+        auto label = createCabNameLabel (controltest::readShippedKind (readLabelProperties, "labelCabName"));
+        EXPECT_NE (label, nullptr);
+        if (withConverter)
+        {
+            auto owned = std::make_unique<ScriptedIrConverter>();
+            converter = owned.get();
+            label->setIrConverter (std::move (owned));
+        }
+        label->setCabBank (bank);
+        label->setCabSlot (slot);
+        return label;
+    }
+
+    juce::StringArray shownMessages()
+    {
+        juce::StringArray texts;
+        for (const auto& shown : prompts.getShown())
+            if (shown.kind == ScriptedUserPrompts::Kind::messageAsync)
+            {
+                EXPECT_EQ (shown.title, "Tarqon-Edit III");
+                EXPECT_EQ (shown.icon, UserPrompts::Icon::warning);
+                texts.add (shown.text);
+            }
+        prompts.clearShown();
+        return texts;
+    }
+
+    bool importRunning() { return manager->getOperation (OperationId::importUserCab).isRunning(); }
+
+    std::unique_ptr<DeliveringTimer> timer;
+    ScriptedIrConverter* converter = nullptr;
+};
+
+// The items of the last menu shown: text and enabled flag.
+std::vector<std::pair<juce::String, bool>> menuItems (const juce::PopupMenu& menu)
+{
+    std::vector<std::pair<juce::String, bool>> out;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        out.emplace_back (it.getItem().text, it.getItem().isEnabled);
+    return out;
+}
+}
+
+//==============================================================================
+TEST_F (CabNameLabelTest, NamesColoursAndTooltipsComeFromTheUnitsCabinetLists)
+{
+    struct Case
+    {
+        int bank, slot;
+        const char* name;
+        juce::uint32 colour;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        { 2, 0, "Crunch 4x12", 0xff008000, "" },
+        { 3, 5, "Room Hyvona", 0xff9361e6, "Hyvona (tm)" },
+        { 6, 2, "Plenara Hall", 0xff9361e6, "Plenara (tm)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto label = makeLabel (c.bank, c.slot);
+        EXPECT_EQ (label->getText(), c.name);
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (c.colour));
+        EXPECT_EQ (label->getTooltip(), c.tooltip);
+
+        label->setColourCoding (false);
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colours::white);
+    }
+
+    // The three kinds side by side, as a page shows them.
+    juce::Component area;
+    area.setSize (280, 130);
+    std::vector<std::unique_ptr<CabNameLabel>> labels;
+    for (const auto& c : cases)
+    {
+        labels.push_back (makeLabel (c.bank, c.slot));
+        labels.back()->setTopLeftPosition (10, 10 + 40 * (int) (labels.size() - 1));
+        area.addAndMakeVisible (*labels.back());
+    }
+    const auto shot = testsupport::takeSnapshot (area, "cab-name-labels", testsupport::darkBackground);
+    for (size_t i = 0; i < labels.size(); ++i)
+        EXPECT_GT (shot.countPixels (labels[i]->getBounds(), juce::Colour (cases[i].colour), 24), 20)
+            << "the name is drawn in its kind's colour: " << cases[i].name;
+
+    // A bank the manager does not know changes nothing.
+    auto label = makeLabel (2, 0);
+    label->setCabBank (9);
+    EXPECT_EQ (label->getText(), "Crunch 4x12");
+}
+
+TEST_F (CabNameLabelTest, ImportEdgeCasesGiveTheirMessages)
+{
+    struct Case
+    {
+        const char* what;
+        int bank;
+        int slotParam;
+        IrConvertedItem item;
+        juce::String expected;
+    };
+    IrConvertedItem plenaraSyx;
+    plenaraSyx.fileKind = IrConvertedItem::sysExFile;
+    plenaraSyx.success = true;
+    plenaraSyx.numSamples = 65536;
+    IrConvertedItem standardIr;
+    standardIr.fileKind = IrConvertedItem::irFile;
+    standardIr.success = true;
+    standardIr.numSamples = 8192;
+    IrConvertedItem wav;
+    wav.fileKind = IrConvertedItem::wavFile;
+    wav.success = true;
+    wav.numSamples = 48000;
+    IrConvertedItem unreadable;
+
+    const Case cases[] = {
+        { "bank not set", -1, 4, standardIr, notImportBank },
+        { "factory bank", 0, 4, standardIr, notImportBank },
+        { "Plenara SysEx on a user bank", 2, 4, plenaraSyx, needsPlenaraBank },
+        { "standard IR on the Plenara bank", 6, 4, standardIr, needsStandardBank },
+        { "WAV on cab 1 with the Plenara bank", 6, 4, wav, needsStandardBank },
+        { "unreadable file on a user bank", 2, 4, unreadable, notValid },
+        { "unreadable file on the Plenara bank", 6, 4, unreadable, needsStandardBank },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto label = makeLabel (c.bank, 7);
+        label->setCompanionParamId ((int16_t) c.slotParam);
+        converter->script = c.item;
+        label->importCabFile ("/tmp/some file.ir");
+        EXPECT_EQ (shownMessages(), juce::StringArray (c.expected));
+        EXPECT_FALSE (importRunning());
+        EXPECT_TRUE (converter->builds.empty());
+    }
+}
+
+TEST_F (CabNameLabelTest, ImportsReachTheUnitWithBankSlotModeAndOutputKind)
+{
+    auto& settings = *app->get().getConfiguration();
+    settings.irProcessingMode = 3;
+    settings.irOutputFormat = 2;
+
+    // A standard IR into User 1, slot 8: the settings' mode and kind.
+    {
+        auto label = makeLabel (2, 7);
+        label->setCompanionParamId (4);
+        converter->script.fileKind = IrConvertedItem::irFile;
+        converter->script.success = true;
+        converter->script.numSamples = 8192;
+        converter->script.name = "Studio Room";
+        label->importCabFile ("/tmp/studio room.ir");
+        EXPECT_EQ (converter->files, juce::StringArray ("/tmp/studio room.ir"));
+        EXPECT_EQ (converter->clears, 1);
+        ASSERT_EQ (converter->builds.size(), 1u);
+        EXPECT_EQ (converter->builds[0].processingMode, 3);
+        EXPECT_EQ (converter->builds[0].outputKind, 2);
+        ASSERT_TRUE (runUntilIdle());
+        EXPECT_EQ (unitName (2, 7), "Studio Room");
+        label->updateResolutionBadge();
+        EXPECT_EQ (label->getText(), "Studio Room") << "the manager updated its cached name";
+        EXPECT_TRUE (shownMessages().isEmpty());
+    }
+
+    // A WAV on the cab 3 label of the Plenara bank: a Plenara IR from the
+    // first sample block, mode 3 becomes 2, output kind 3.
+    {
+        auto label = makeLabel (6, 9);
+        label->setCompanionParamId (6);
+        converter->script.fileKind = IrConvertedItem::wavFile;
+        converter->script.success = true;
+        converter->script.numSamples = 96000;
+        converter->script.name = "Big Hall";
+        label->importCabFile ("/tmp/big hall.wav");
+        ASSERT_EQ (converter->builds.size(), 1u);
+        EXPECT_EQ (converter->builds[0].processingMode, 2);
+        EXPECT_EQ (converter->builds[0].outputKind, 3);
+        EXPECT_EQ (converter->lastSampleBlock, 1);
+        ASSERT_TRUE (runUntilIdle());
+        EXPECT_EQ (unitName (6, 9), "Big Hall");
+        EXPECT_TRUE (shownMessages().isEmpty());
+    }
+
+    // SysEx already in the unit's format counts as converted.
+    {
+        auto label = makeLabel (5, 3);
+        converter->script = {};
+        converter->script.fileKind = IrConvertedItem::sysExFile;
+        converter->script.errorCode = IrConvertedItem::errorAlreadyDeviceFormat;
+        converter->script.numSamples = 2048;
+        converter->script.name = "Pad Take";
+        label->importCabFile ("/tmp/pad.syx");
+        ASSERT_TRUE (runUntilIdle());
+        EXPECT_EQ (unitName (5, 3), "Pad Take");
+        EXPECT_TRUE (shownMessages().isEmpty());
+    }
+}
+
+TEST_F (CabNameLabelTest, FileDragsAcceptOneFileAndOnlyWithAConverter)
+{
+    auto label = makeLabel (2, 11);
+    label->setTopLeftPosition (10, 10);
+    testsupport::WidgetWindow window (*label);
+    converter->script.fileKind = IrConvertedItem::irFile;
+    converter->script.success = true;
+    converter->script.numSamples = 8192;
+    converter->script.name = "Dropped";
+
+    const juce::StringArray one ("/tmp/dropped.ir");
+    const juce::StringArray two { "/tmp/a.ir", "/tmp/b.ir" };
+    const juce::Point<float> inside (20.0f, 10.0f);
+
+    EXPECT_FALSE (window.dragFilesOver (*label, inside, two));
+    EXPECT_FALSE (label->isDragOver());
+    window.dragFilesAway (two);
+
+    EXPECT_TRUE (window.dragFilesOver (*label, inside, one));
+    EXPECT_TRUE (label->isDragOver());
+    const auto over = testsupport::takeSnapshot (*label, "cab-name-label-drag-over", testsupport::darkBackground);
+    // The dashed highlight, inset 1 pixel: amber dashes along the top edge,
+    // about half of its length.
+    const auto amberAlongTop = [&] (const testsupport::Snapshot& shot) {
+        int count = 0;
+        for (int x = 0; x < label->getWidth(); ++x)
+        {
+            const auto c = shot.pixelAt (x, 1);
+            count += c.getRed() > 0x90 && c.getGreen() > 0x60 && c.getBlue() < 0x40 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT (amberAlongTop (over), label->getWidth() / 3);
+    EXPECT_LT (amberAlongTop (over), label->getWidth() * 2 / 3);
+    window.dragFilesAway (one);
+    EXPECT_FALSE (label->isDragOver());
+    const auto plain = testsupport::takeSnapshot (*label, "cab-name-label-after-drag", testsupport::darkBackground);
+    EXPECT_EQ (amberAlongTop (plain), 0);
+
+    EXPECT_TRUE (window.dropFiles (*label, inside, one));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! converter->builds.empty(); }));
+    EXPECT_FALSE (label->isDragOver());
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (unitName (2, 11), "Dropped");
+
+    // Without a converter no file is taken.
+    auto bare = makeLabel (2, 12, false);
+    EXPECT_FALSE (bare->isInterestedInFileDrag (one));
+}
+
+TEST_F (CabNameLabelTest, MenuItemsAreEnabledOnlyOnUserBanks)
+{
+    struct Case
+    {
+        int bank;
+        bool converter;
+        bool importEnabled, exportEnabled;
+    };
+    const Case cases[] = {
+        { 2, true, true, true },   { 3, true, true, true },   { 5, true, false, false },
+        { 6, true, false, false }, { -1, true, false, false }, { 2, false, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.bank) + (c.converter ? "" : " without converter"));
+        auto label = makeLabel (c.bank, 0, c.converter);
+        label->setTopLeftPosition (10, 10);
+        testsupport::WidgetWindow window (*label);
+        window.click (*label, { 20.0f, 10.0f }, juce::ModifierKeys::rightButtonModifier);
+        const auto items = menuItems (prompts.getLastMenu());
+        ASSERT_EQ (items.size(), 2u);
+        EXPECT_EQ (items[0], std::make_pair (juce::String ("Import Cab..."), c.importEnabled));
+        EXPECT_EQ (items[1], std::make_pair (juce::String ("Export Cab..."), c.exportEnabled));
+    }
+}
+
+TEST_F (CabNameLabelTest, ImportFromTheMenuRemembersTheFolder)
+{
+    // The texts as the application sets them up at start.
+    auto* texts = app->get().getTextStore();
+    ASSERT_NE (texts, nullptr);
+    texts->setTables (textStoreKeyNames, textStoreDefaultTexts);
+    texts->open();
+
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("irs");
+    ASSERT_TRUE (folder.createDirectory());
+    auto label = makeLabel (2, 14);
+    converter->script.fileKind = IrConvertedItem::irFile;
+    converter->script.success = true;
+    converter->script.numSamples = 8192;
+    converter->script.name = "From Menu";
+
+    prompts.answerMenu (CabNameLabel::importItem);
+    prompts.answerFile (folder.getChildFile ("from menu.syx"));
+    label->showCabMenu();
+
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 2u);
+    EXPECT_EQ (shown[1].kind, ScriptedUserPrompts::Kind::openFile);
+    EXPECT_EQ (shown[1].title, "Import User Cab");
+    EXPECT_EQ (shown[1].text, "*.syx");
+    EXPECT_EQ (app->get().getConfiguration()->mruDirImport,
+               folder.getFullPathName() + juce::File::getSeparatorString());
+    EXPECT_EQ (converter->files, juce::StringArray (folder.getChildFile ("from menu.syx").getFullPathName()));
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (unitName (2, 14), "From Menu");
+}
+
+TEST_F (CabNameLabelTest, ExportWritesTheSysExTheUnitSentAddingTheExtension)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("exports");
+    ASSERT_TRUE (folder.createDirectory());
+
+    struct Case
+    {
+        const char* chosen;
+        const char* written;
+    };
+    for (const auto& c : { Case { "My Crunch", "My Crunch.syx" }, Case { "Kept.syx", "Kept.syx" } })
+    {
+        SCOPED_TRACE (c.chosen);
+        auto label = makeLabel (2, 0);
+        prompts.answerMenu (CabNameLabel::exportItem);
+        prompts.answerFile (folder.getChildFile (c.chosen));
+        label->showCabMenu();
+        EXPECT_TRUE (label->isWaitingForExport());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! label->isWaitingForExport(); }, 20000));
+
+        const auto file = folder.getChildFile (c.written);
+        ASSERT_TRUE (file.existsAsFile());
+        juce::MemoryBlock written, sent;
+        file.loadFileAsData (written);
+        manager->getCabDumpData (sent);
+        EXPECT_EQ (written, sent);
+
+        // The unit's own words, byte for byte, named as in its slot.
+        juce::MemoryBlock decoded;
+        ASSERT_TRUE (decodeSysExDump (written, decoded));
+        const auto words = unit->withState ([] (SimUnitState& s) {
+            std::vector<uint32_t> w;
+            s.cabinets.read (2, 0, s.identity, w);
+            return w;
+        });
+        ASSERT_EQ (decoded.getSize(), words.size() * 4);
+        EXPECT_EQ (std::memcmp (decoded.getData(), words.data(), decoded.getSize()), 0);
+
+        const auto shown = prompts.getShown();
+        ASSERT_GE (shown.size(), 2u);
+        EXPECT_EQ (shown[1].kind, ScriptedUserPrompts::Kind::saveFile);
+        EXPECT_EQ (shown[1].title, "Export Cab");
+        EXPECT_EQ (shown[1].text, "*.syx");
+        EXPECT_EQ (app->get().getConfiguration()->mruDirectory,
+                   folder.getFullPathName() + juce::File::getSeparatorString());
+        prompts.clearShown();
+    }
+
+    // A cancelled chooser writes nothing and stops listening.
+    auto label = makeLabel (2, 0);
+    prompts.answerMenu (CabNameLabel::exportItem);
+    label->showCabMenu();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! label->isWaitingForExport(); }, 20000));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
+}
+
+TEST_F (CabNameLabelTest, ARefusedExportStopsListening)
+{
+    // A slot past the bank's end: the manager refuses.
+    auto label = makeLabel (2, 5000);
+    prompts.answerMenu (CabNameLabel::exportItem);
+    label->showCabMenu();
+    EXPECT_FALSE (label->isWaitingForExport());
+    EXPECT_EQ (prompts.getNumPendingAnswers(), 0);
+}
+
+//==============================================================================
+TEST (CabExportFile, TheIrNameBecomesOneLegalFileInsideTheFolder)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cab-exports");
+    struct Case
+    {
+        const char* irName;
+        const char* expected;   // null: the folder itself
+    };
+    const Case cases[] = {
+        { "Crunch 4x12", "Crunch 4x12" },
+        { "  Padded  ", "Padded" },
+        { "..", nullptr },
+        { ".", nullptr },
+        { "", nullptr },
+        { "../../etc/passwd", nullptr },
+        { "a/b\\c", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.irName);
+        const auto file = proposeCabExportFile (folder, c.irName);
+        if (c.expected != nullptr)
+            EXPECT_EQ (file, folder.getChildFile (c.expected));
+        else
+            EXPECT_TRUE (file == folder || file.getParentDirectory() == folder) << file.getFullPathName();
+        EXPECT_TRUE (file == folder || file.getParentDirectory() == folder);
+        EXPECT_FALSE (file.getFileName().containsAnyOf ("/\\"));
+    }
+}
+
+TEST_F (CabNameLabelTest, AnExportThatCannotBeWrittenSaysWhy)
+{
+    auto label = makeLabel (2, 0);
+    prompts.answerMenu (CabNameLabel::exportItem);
+    prompts.answerFile (juce::File ("/proc/no such folder/cab.syx"));
+    label->showCabMenu();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! label->isWaitingForExport(); }, 20000));
+    const auto messages = shownMessages();
+    ASSERT_EQ (messages.size(), 1);
+    EXPECT_TRUE (messages[0].isNotEmpty());
+    EXPECT_FALSE (juce::File ("/proc/no such folder/cab.syx").exists());
+}
