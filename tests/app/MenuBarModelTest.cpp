@@ -8,6 +8,7 @@
 #include "app/Tier3CommandTarget.h"
 #include "app/Tier3MenuBarModel.h"
 #include "support/Snapshot.h"
+#include "support/WidgetWindow.h"
 
 using apptest::MainWindowFixture;
 
@@ -221,6 +222,12 @@ TEST_F (MenuBarModelTest, InsertAndLibraryItemsReachTheTargetOnlyFromTheBlockMen
 TEST_F (MenuBarModelTest, TheMenuBarSitsAtTheSkinsPlaceAndDrawsInItsColours)
 {
     connectIdle();
+    // Popup menus close when the program loses the focus; the X server's one
+    // real focus is shared by every test process, so the focus here is the
+    // input window's virtual one, handed to the main window.
+    testsupport::WidgetWindow input (1, 1);
+    window().getPeer()->grabFocus();
+    window().getPeer()->handleFocusGain();
     auto& content = *window().getContent();
     auto* bar = content.getMenuBar();
     ASSERT_NE (bar, nullptr);
