@@ -4,6 +4,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/PausedCommContent.h"
+#include "app/PreferencesDialog.h"
 #include "app/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "app/Tier3MenuBarModel.h"
@@ -57,9 +58,11 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
     buildPanels();
     setBounds (getX(), getY(), nominalWidth, nominalHeight);
 
-    // The command target follows the device manager's events.
+    // The command target and the preferences follow the device manager's events.
     if (deviceManager != nullptr && commandTarget != nullptr)
         deviceManager->addChangeListener (commandTarget);
+    if (deviceManager != nullptr && preferences != nullptr)
+        deviceManager->addChangeListener (preferences.get());
 }
 
 MainContentComponent::~MainContentComponent()
@@ -70,12 +73,15 @@ MainContentComponent::~MainContentComponent()
         deviceManager->setProgressBar (nullptr);
         if (commandTarget != nullptr)
             deviceManager->removeChangeListener (commandTarget);
+        if (preferences != nullptr)
+            deviceManager->removeChangeListener (preferences.get());
     }
     menuBar.reset();
     menuBarModel.reset();
 
     // The owned panels in the reverse order of their slots.
     pausedPanel.reset();
+    preferences.reset();
     picker.reset();
     progressBar.reset();
 }
@@ -218,8 +224,15 @@ void MainContentComponent::buildPanels()
     // 2. The menu bar, which the control strip takes over once it exists.
     buildMenuBar();
 
-    // 2 to 14: the control strip, block editor, grid, side panels, pop-ups,
-    // preferences, tuner, memory manager and browser chooser join here.
+    // 2 to 10: the control strip, block editor, grid, side panels and
+    // pop-ups join here.
+
+    // 11. The preferences dialog, over the whole content; it builds its
+    // pages when first shown.
+    preferences = std::make_unique<PreferencesDialog>();
+    addChildComponent (*preferences);
+
+    // 12 to 14: the tuner, memory manager and browser chooser join here.
 
     // 15, 16. The paused-communication panel.
     pausedPanel = std::make_unique<PausedCommContent> (skinManager, textOf (textStore, TextKeys::PROMPT_PAUSE_COMM_BLOCK1),
@@ -272,7 +285,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // chooser, block-library save, foot-controller devices, config,
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
-    const juce::Array<juce::Component*> dialogs { picker.get() };
+    const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -286,7 +299,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // MIDI, list picker, preferences, tuner, memory manager, browser chooser,
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
-    const juce::Array<juce::Component*> panels { picker.get() };
+    const juce::Array<juce::Component*> panels { picker.get(), preferences.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -304,12 +317,14 @@ bool MainContentComponent::closeSidePanels (bool)
     return false;
 }
 
-bool MainContentComponent::closeDialogs (bool, bool)
+bool MainContentComponent::closeDialogs (bool closePreferences, bool)
 {
     // Each dialog that exists closes here when visible, in the order of
     // getOpenDialog; the memory manager's answer becomes the result.
     if (picker != nullptr && picker->isVisible())
         picker->closePicker();
+    if (closePreferences && preferences != nullptr && preferences->isVisible())
+        preferences->closeDialog();
     return true;
 }
 
@@ -398,6 +413,7 @@ void MainContentComponent::resized()
     // foot-controller devices, config, control-switch MIDI, layout links,
     // performance controls, songs and set lists.
     for (auto* panel : { static_cast<QVLResizableComponent*> (picker.get()),
+                         static_cast<QVLResizableComponent*> (preferences.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);

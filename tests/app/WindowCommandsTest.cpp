@@ -5,6 +5,7 @@
 
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
+#include "app/PreferencesDialog.h"
 #include "app/Tier3CommandTarget.h"
 #include "skin/GenericDialogContent.h"
 #include "skin/QvlLookAndFeel.h"
@@ -113,13 +114,12 @@ TEST_F (WindowCommandsTest, TheTitleBarButtonsPerformTheirCommands)
     input->click (*pause, centreOf (*pause));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 10000));
 
-    // Preferences: not part of this version yet.
+    // Preferences: the dialog opens over the content.
     prompts.clearShown();
     auto* settingsButton = lookAndFeel.getSettingsButton();
     input->click (*settingsButton, centreOf (*settingsButton));
-    ASSERT_EQ (prompts.getShown().size(), 1u);
-    EXPECT_EQ (prompts.getShown()[0].title, "Preferences...");
-    EXPECT_EQ (prompts.getShown()[0].text, "Coming soon.");
+    EXPECT_TRUE (prompts.getShown().empty());
+    EXPECT_TRUE (window().getContent()->getPreferences()->isVisible());
 }
 
 TEST_F (WindowCommandsTest, AboutShowsTheAboutBox)

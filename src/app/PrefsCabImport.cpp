@@ -1,0 +1,95 @@
+#include "app/PrefsCabImport.h"
+
+#include "app/GlobalConfiguration.h"
+#include "app/Tier3Application.h"
+#include "skin/K3SkinManager.h"
+#include "widgets/QVLDrawableButton.h"
+#include "widgets/QVLLabelComponent.h"
+
+const PreferencesCategory::ChoiceRow PrefsCabImport::irProcessingChoices[] = {
+    { 1, "None" }, { 2, "Auto Trim" }, { 3, "Min Phase" }, { -1, nullptr }
+};
+
+const PreferencesCategory::ChoiceRow PrefsCabImport::irOutputChoices[] = {
+    { 1, "Normal" }, { 2, "Hyvona" }, { -1, nullptr }
+};
+
+const PreferencesCategory::ChoiceRow PrefsCabImport::wavImportChoices[] = {
+    { 1, "Left Only" }, { 2, "Right Only" }, { 3, "Both Left and Right (default)" }, { -1, nullptr }
+};
+
+PrefsCabImport::PrefsCabImport (const juce::String& name, PreferencesDialog* dialog)
+    : PreferencesCategory (name, dialog)
+{
+    const SkinManager* skin = nullptr;
+    if (auto* app = Tier3Application::getInstance())
+    {
+        settings = app->getConfiguration();
+        skin = app->getSkinManager();
+    }
+    buildFromSkin (skin);
+}
+
+PrefsCabImport::~PrefsCabImport() = default;
+
+void PrefsCabImport::buildFromSkin (const SkinManager* skin)
+{
+    auto* root = skin != nullptr ? skin->getRootElement() : nullptr;
+    auto* section = root != nullptr ? root->getChildByName ("PreferencesCabImport") : nullptr;
+    if (section == nullptr)
+        return;
+
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = widget->getStringAttribute ("name");
+        const auto& w = *widget;
+
+        if (name == "labelCabImport")          labelCabImport = addLabel (skin, w);
+        else if (name == "labelIrProcessing")  labelIrProcessing = addLabel (skin, w);
+        else if (name == "btnIrProcessing")    btnIrProcessing = addButton (skin, w, this);
+        else if (name == "notesIrProcessing")  notesIrProcessing = addNotes (skin, w);
+        else if (name == "labelIrOutput")      labelIrOutput = addLabel (skin, w);
+        else if (name == "btnIrOutput")        btnIrOutput = addButton (skin, w, this);
+        else if (name == "notesIrOutput")      notesIrOutput = addNotes (skin, w);
+        else if (name == "labelWavImport")     labelWavImport = addLabel (skin, w);
+        else if (name == "btnWavImport")       btnWavImport = addButton (skin, w, this);
+        else if (name == "notesWavImport")     notesWavImport = addNotes (skin, w);
+    }
+}
+
+void PrefsCabImport::loadValues()
+{
+    if (settings == nullptr)
+        return;
+    showChoice (btnIrProcessing.get(), irProcessingChoices, settings->irProcessingMode);
+    showChoice (btnIrOutput.get(), irOutputChoices, settings->irOutputFormat);
+    showChoice (btnWavImport.get(), wavImportChoices, settings->wavImportFormat);
+}
+
+void PrefsCabImport::setControlsEnabled (bool enabled)
+{
+    for (auto* button : { btnIrProcessing.get(), btnIrOutput.get(), btnWavImport.get() })
+        enableControl (button, enabled);
+}
+
+void PrefsCabImport::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+
+    if (button == btnIrProcessing.get())
+    {
+        if (const int id = showChoiceMenu (btnIrProcessing.get(), irProcessingChoices, settings))
+            settings->irProcessingMode = id;
+    }
+    else if (button == btnIrOutput.get())
+    {
+        if (const int id = showChoiceMenu (btnIrOutput.get(), irOutputChoices, settings))
+            settings->irOutputFormat = id;
+    }
+    else if (button == btnWavImport.get())
+    {
+        if (const int id = showChoiceMenu (btnWavImport.get(), wavImportChoices, settings))
+            settings->wavImportFormat = id;
+    }
+}
