@@ -10,6 +10,7 @@
 #include "app/PrefsCabImport.h"
 #include "app/PrefsGeneralContent.h"
 #include "app/Tier3CommandTarget.h"
+#include "device/link/MidiPortPair.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 #include "widgets/QVLDrawableButton.h"
@@ -75,6 +76,13 @@ protected:
     {
         target().performFromMenu (1400);
         ASSERT_TRUE (dialog().isVisible());
+        ASSERT_TRUE (dialog().hasKeyboardFocus (false));
+        // The window remembers the dialog as its focused component, so that
+        // a focus-in event the X server sends the window later (its one real
+        // focus is shared by every test process) gives the focus back to it.
+        window().getPeer()->handleFocusLoss();
+        window().getPeer()->handleFocusGain();
+        ASSERT_TRUE (dialog().hasKeyboardFocus (false));
     }
 
     // A click on a button of the dialog through the window's peer.
@@ -230,7 +238,6 @@ TEST_F (PreferencesDialogTest, ASlowRefreshOfThePresetNamesDisablesThePagesUntil
     startConnected();
     openPreferences();
     ASSERT_TRUE (pagesEnabled());
-
     unit->setReplyDelay (40);
     ASSERT_TRUE (manager()->queueRefreshPresetNames());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return pagesDisabled(); }, 10000));
@@ -277,14 +284,20 @@ TEST_F (PreferencesDialogTest, TheBeginAndEndOfTheDefinitionsQueryChangeNothing)
 //==============================================================================
 TEST_F (PreferencesDialogTest, ThePortMenuListsThePortsAndTheChoiceIsStoredAndOpened)
 {
-    SilentEndpoint silent;
-    const auto second = "Loop " + juce::String ((int) ::getpid()) + " B";
-    const auto third = "Loop " + juce::String ((int) ::getpid()) + " C";
-    ASSERT_TRUE (devices.addPortPair (second, &silent));
-    ASSERT_TRUE (devices.addPortPair (third, &silent));
-
     startConnected();
+    SilentEndpoint silent;
+    ASSERT_TRUE (devices.addPortPair ("Zone " + juce::String ((int) ::getpid()) + " B", &silent));
+    ASSERT_TRUE (devices.addPortPair ("Zone " + juce::String ((int) ::getpid()) + " C", &silent));
     transport()->refreshDeviceListsNow();
+    juce::Array<MidiPortEntry> inputs, outputs;
+    transport()->getInputList (inputs);
+    transport()->getOutputList (outputs);
+    ASSERT_EQ (inputs.size(), 3);
+    ASSERT_EQ (outputs.size(), 3);
+    juce::String expectedMenu ("<< none >>;|");
+    for (const auto& port : inputs)
+        expectedMenu << ";" << port.name;
+
     openPreferences();
     auto* inputButton = general().getInputButton();
     EXPECT_EQ (textOf (inputButton), portName);
@@ -294,7 +307,7 @@ TEST_F (PreferencesDialogTest, ThePortMenuListsThePortsAndTheChoiceIsStoredAndOp
     prompts.clearShown();
     clickOn (*inputButton);
     ASSERT_EQ (prompts.getShown().size(), 1u);
-    EXPECT_EQ (lastMenuTexts().joinIntoString (";"), "<< none >>;|;" + portName + ";" + second + ";" + third);
+    EXPECT_EQ (lastMenuTexts().joinIntoString (";"), expectedMenu);
     EXPECT_EQ (settings()->midiIn, portName);
     EXPECT_EQ (textOf (inputButton), portName);
     EXPECT_TRUE (transport()->isInputOpen());
@@ -311,6 +324,8 @@ TEST_F (PreferencesDialogTest, ThePortMenuListsThePortsAndTheChoiceIsStoredAndOp
     EXPECT_FALSE (devices.isInputOpen (portName));
 
     // The third port: its name stored and shown, its check mark once open.
+    const auto third = inputs[2].name;
+    ASSERT_NE (third, portName);
     choose (inputButton, 3);
     EXPECT_EQ (settings()->midiIn, third);
     EXPECT_EQ (textOf (inputButton), third);
@@ -320,9 +335,12 @@ TEST_F (PreferencesDialogTest, ThePortMenuListsThePortsAndTheChoiceIsStoredAndOp
     // The output's menu lists the outputs.
     auto* outputButton = general().getOutputButton();
     choose (outputButton, 2);
-    EXPECT_EQ (lastMenuTexts().joinIntoString (";"), "<< none >>;|;" + portName + ";" + second + ";" + third);
-    EXPECT_EQ (settings()->midiOut, second);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return devices.isOutputOpen (second); }));
+    juce::String expectedOutputs ("<< none >>;|");
+    for (const auto& port : outputs)
+        expectedOutputs << ";" << port.name;
+    EXPECT_EQ (lastMenuTexts().joinIntoString (";"), expectedOutputs);
+    EXPECT_EQ (settings()->midiOut, outputs[1].name);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return devices.isOutputOpen (outputs[1].name); }));
 }
 
 TEST_F (PreferencesDialogTest, ResetPortsGoesBackToTheDefaultNamesEvenWhileThePageIsDisabled)
@@ -431,8 +449,9 @@ TEST_F (PreferencesDialogTest, ChoicesReachTheSettingsFileWhenTheProgramEnds)
     openPreferences();
     choose (general().getRefreshRateButton(), 2);
     choose (general().getKnobRingButton(), 2);
-    choose (cabImport().getIrOutputButton(), 1);
     choose (general().getInputButton(), -1);
+    dialog().selectCategory (1);
+    choose (cabImport().getIrOutputButton(), 1);
     // Closing the dialog undoes nothing.
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
 
@@ -471,7 +490,10 @@ TEST_F (PreferencesDialogTest, ThePortsStateFollowsTheConnection)
 
     // The unit goes: the marks go with the ports, the dialog stays open.
     unit->unplug();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! window().isConnected(); }, 10000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (200);
+        return ! window().isConnected();
+    }, 10000));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! general().getInputCheck()->isVisible(); }, 10000));
     EXPECT_TRUE (dialog().isVisible());
 }
