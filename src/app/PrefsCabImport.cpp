@@ -77,19 +77,21 @@ void PrefsCabImport::buttonClicked (juce::Button* button)
     if (button == nullptr)
         return;
 
-    if (button == btnIrProcessing.get())
+    if (settings == nullptr)
+        return;
+    struct Choice
     {
-        if (const int id = showChoiceMenu (btnIrProcessing.get(), irProcessingChoices, settings))
-            settings->irProcessingMode = id;
-    }
-    else if (button == btnIrOutput.get())
-    {
-        if (const int id = showChoiceMenu (btnIrOutput.get(), irOutputChoices, settings))
-            settings->irOutputFormat = id;
-    }
-    else if (button == btnWavImport.get())
-    {
-        if (const int id = showChoiceMenu (btnWavImport.get(), wavImportChoices, settings))
-            settings->wavImportFormat = id;
-    }
+        QVLDrawableButton* button;
+        const ChoiceRow* table;
+        int& setting;
+    };
+    const Choice choices[] = {
+        { btnIrProcessing.get(), irProcessingChoices, settings->irProcessingMode },
+        { btnIrOutput.get(), irOutputChoices, settings->irOutputFormat },
+        { btnWavImport.get(), wavImportChoices, settings->wavImportFormat },
+    };
+    for (const auto& choice : choices)
+        if (button == choice.button)
+            if (const int id = showChoiceMenu (choice.button, choice.table, settings))
+                choice.setting = id;
 }

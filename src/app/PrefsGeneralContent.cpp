@@ -227,41 +227,37 @@ void PrefsGeneralContent::buttonClicked (juce::Button* button)
         return;
     }
 
-    auto* dialog = getOwner();
-    if (button == btnKnobControl.get())
+    // The choice buttons: the setting each stores, and what the other
+    // panels must apply afterwards (0: the refresh intervals, recomputed
+    // here).
+    if (settings == nullptr)
+        return;
+    struct Choice
     {
-        if (const int id = showChoiceMenu (btnKnobControl.get(), knobModeChoices, settings))
-        {
-            settings->knobTracking = id;
-            if (dialog != nullptr)
-                dialog->setChangeCode (PreferencesDialog::knobMode);
-        }
-    }
-    else if (button == btnKnobRing.get())
+        QVLDrawableButton* button;
+        const ChoiceRow* table;
+        int& setting;
+        int changeCode;
+    };
+    const Choice choices[] = {
+        { btnKnobControl.get(), knobModeChoices, settings->knobTracking, PreferencesDialog::knobMode },
+        { btnKnobRing.get(), knobRingChoices, settings->knobContrast, PreferencesDialog::knobRingBrightness },
+        { btnMouseWheel.get(), mouseWheelChoices, settings->mouseScrolling, PreferencesDialog::mouseWheelMode },
+        { btnParameterRefresh.get(), refreshRateChoices, settings->refreshRate, 0 },
+    };
+    for (const auto& choice : choices)
     {
-        if (const int id = showChoiceMenu (btnKnobRing.get(), knobRingChoices, settings))
-        {
-            settings->knobContrast = id;
-            if (dialog != nullptr)
-                dialog->setChangeCode (PreferencesDialog::knobRingBrightness);
-        }
-    }
-    else if (button == btnMouseWheel.get())
-    {
-        if (const int id = showChoiceMenu (btnMouseWheel.get(), mouseWheelChoices, settings))
-        {
-            settings->mouseScrolling = id;
-            if (dialog != nullptr)
-                dialog->setChangeCode (PreferencesDialog::mouseWheelMode);
-        }
-    }
-    else if (button == btnParameterRefresh.get())
-    {
-        if (const int id = showChoiceMenu (btnParameterRefresh.get(), refreshRateChoices, settings))
-        {
-            settings->refreshRate = id;
+        if (button != choice.button)
+            continue;
+        const int id = showChoiceMenu (choice.button, choice.table, settings);
+        if (id == 0)
+            return;
+        choice.setting = id;
+        if (choice.changeCode == 0)
             settings->applyRefreshRate();
-        }
+        else if (auto* dialog = getOwner())
+            dialog->setChangeCode (choice.changeCode);
+        return;
     }
     // The check marks take no action.
 }

@@ -37,32 +37,7 @@ struct ChangeCounter final : juce::ChangeListener
 class PreferencesDialogTest : public MainWindowFixture
 {
 protected:
-    void startConnected()
-    {
-        makeUnit();
-        startApplication();
-        ASSERT_TRUE (waitUntilAccepted());
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
-        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
-        focusWindow();
-    }
-
-    void focusWindow()
-    {
-        // The input window's virtual focus takes the grab; the focus-in
-        // event is delivered here, since the X server's one real focus is
-        // shared by every test process.
-        window().getPeer()->grabFocus();
-        window().getPeer()->handleFocusGain();
-        testsupport::pumpPending();
-    }
-
-    void TearDown() override
-    {
-        input.reset();
-        MainWindowFixture::TearDown();
-    }
+    void startConnected() { startConnectedWithInput(); }
 
     Tier3CommandTarget& target() { return *app->get().getCommandTarget(); }
     PreferencesDialog& dialog() { return *window().getContent()->getPreferences(); }
@@ -132,8 +107,6 @@ protected:
                 return false;
         return true;
     }
-
-    std::unique_ptr<testsupport::WidgetWindow> input;
 };
 }
 
