@@ -2,6 +2,7 @@
 
 #include "platform/UserPrompts.h"
 #include "skin/SkinButtonFactories.h"
+#include "skin/SkinManager.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 
@@ -67,6 +68,17 @@ juce::String PreferencesCategory::getButtonText (const QVLDrawableButton* button
 }
 
 //==============================================================================
+void PreferencesCategory::forEachWidget (const SkinManager* skin, const char* sectionName,
+                                         const std::function<void (const juce::String&, const juce::XmlElement&)>& visit)
+{
+    auto* root = skin != nullptr ? skin->getRootElement() : nullptr;
+    auto* section = root != nullptr ? root->getChildByName (sectionName) : nullptr;
+    if (section == nullptr)
+        return;
+    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+        visit (widget->getStringAttribute ("name"), *widget);
+}
+
 std::unique_ptr<QVLLabelComponent> PreferencesCategory::addLabel (const SkinManager* skin,
                                                                   const juce::XmlElement& widget)
 {

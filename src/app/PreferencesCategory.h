@@ -5,6 +5,7 @@
 #include "widgets/QVLResizableComponent.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class K3GlobalConfiguration;
@@ -71,6 +72,11 @@ public:
     static juce::String getButtonText (const QVLDrawableButton* button);
 
 protected:
+    // Calls the function for each "Widget" of the skin section, in document
+    // order, with its name; nothing without the skin or the section.
+    static void forEachWidget (const SkinManager* skin, const char* sectionName,
+                               const std::function<void (const juce::String&, const juce::XmlElement&)>& visit);
+
     // Helpers for building a page from its skin section: a label with the
     // skin's text, a notes label (its text in the "string" attribute), a
     // drop-down or image button. Each is shown and added to the page; null

@@ -34,16 +34,7 @@ PrefsCabImport::~PrefsCabImport() = default;
 
 void PrefsCabImport::buildFromSkin (const SkinManager* skin)
 {
-    auto* root = skin != nullptr ? skin->getRootElement() : nullptr;
-    auto* section = root != nullptr ? root->getChildByName ("PreferencesCabImport") : nullptr;
-    if (section == nullptr)
-        return;
-
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-        const auto& w = *widget;
-
+    forEachWidget (skin, "PreferencesCabImport", [&] (const juce::String& name, const juce::XmlElement& w) {
         if (name == "labelCabImport")          labelCabImport = addLabel (skin, w);
         else if (name == "labelIrProcessing")  labelIrProcessing = addLabel (skin, w);
         else if (name == "btnIrProcessing")    btnIrProcessing = addButton (skin, w, this);
@@ -54,7 +45,7 @@ void PrefsCabImport::buildFromSkin (const SkinManager* skin)
         else if (name == "labelWavImport")     labelWavImport = addLabel (skin, w);
         else if (name == "btnWavImport")       btnWavImport = addButton (skin, w, this);
         else if (name == "notesWavImport")     notesWavImport = addNotes (skin, w);
-    }
+    });
 }
 
 void PrefsCabImport::loadValues()

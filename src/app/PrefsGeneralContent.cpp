@@ -52,16 +52,7 @@ PrefsGeneralContent::~PrefsGeneralContent()
 
 void PrefsGeneralContent::buildFromSkin (const SkinManager* skin)
 {
-    auto* root = skin != nullptr ? skin->getRootElement() : nullptr;
-    auto* section = root != nullptr ? root->getChildByName ("PreferencesGeneral") : nullptr;
-    if (section == nullptr)
-        return;
-
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
-    {
-        const auto name = widget->getStringAttribute ("name");
-        const auto& w = *widget;
-
+    forEachWidget (skin, "PreferencesGeneral", [&] (const juce::String& name, const juce::XmlElement& w) {
         if (name == "labelPorts")                      labelPorts = addLabel (skin, w);
         else if (name == "labelMidiIn")                labelMidiIn = addLabel (skin, w);
         else if (name == "btnMidiIn")                  btnMidiIn = addButton (skin, w, this);
@@ -85,7 +76,7 @@ void PrefsGeneralContent::buildFromSkin (const SkinManager* skin)
         else if (name == "btnResetPort")
         {
             PaintedButtonProperties record;
-            readPaintedButtonProperties (skin, widget, record);
+            readPaintedButtonProperties (skin, &w, record);
             btnResetPort = createQVLPaintedButton (record);
             if (btnResetPort != nullptr)
             {
@@ -95,9 +86,9 @@ void PrefsGeneralContent::buildFromSkin (const SkinManager* skin)
                 addAndMakeVisible (*btnResetPort);
             }
         }
-    }
+    });
 
-    // The check marks only show a state: they take no clicks.
+    // The check marks show only while their port is open.
     for (auto* check : { midiInCheck.get(), midiOutCheck.get() })
         if (check != nullptr)
             check->setVisible (false);
