@@ -511,3 +511,49 @@ TEST_F (PreferencesDialogTest, EachPageLooksAsItsSkinSays)
     testsupport::takeSnapshot (dialog(), "preferences-general-disabled");
     EXPECT_LT (general().getKnobModeButton()->getAlpha(), 1.0f);
 }
+
+//==============================================================================
+namespace
+{
+class PreferencesWithoutSkinTest : public testsupport::TempHomeTest
+{
+};
+}
+
+TEST_F (PreferencesWithoutSkinTest, WithoutItsSkinTheDialogIsAnEmptyPanelWhoseCategoryOperationsDoNothing)
+{
+    testsupport::TestApplication app;
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scopedPrompts (prompts);
+
+    PreferencesDialog dialog;
+    EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
+    dialog.ensureBuilt();
+    EXPECT_EQ (dialog.getNumCategories(), 0);
+    EXPECT_EQ (dialog.getTitleLabel(), nullptr);
+    EXPECT_EQ (dialog.getCloseButton(), nullptr);
+    dialog.stepCategory (true);
+    dialog.selectCategory (0);
+    EXPECT_EQ (dialog.getSelectedCategory(), -1);
+    dialog.setAllPagesEnabled (false);
+    dialog.refreshConnectionState();
+
+    auto shot = testsupport::takeSnapshot (dialog, "preferences-without-skin");
+    EXPECT_TRUE (shot.hasColourAt (100, 100, juce::Colour (PreferencesDialog::dimColour)));
+    EXPECT_TRUE (shot.hasColourAt (240, 226, juce::Colour (PreferencesDialog::panelColour)));
+    EXPECT_TRUE (shot.hasColourAt (600, 600, juce::Colour (PreferencesDialog::contentColour)));
+
+    // A page's choice menu needs its button and the settings store: without
+    // them no menu is shown and nothing is chosen.
+    EXPECT_EQ (PreferencesCategory::showChoiceMenu (nullptr, PrefsCabImport::irProcessingChoices,
+                                                    app->getConfiguration()), 0);
+    QVLDrawableButton button ("choice", juce::DrawableButton::ImageRaw);
+    EXPECT_EQ (PreferencesCategory::showChoiceMenu (&button, PrefsCabImport::irProcessingChoices, nullptr), 0);
+    EXPECT_TRUE (prompts.getShown().empty());
+
+    // An id no row holds leaves the text alone.
+    PreferencesCategory::showChoice (&button, PrefsCabImport::irOutputChoices, 2);
+    EXPECT_EQ (PreferencesCategory::getButtonText (&button), "Hyvona");
+    PreferencesCategory::showChoice (&button, PrefsCabImport::irOutputChoices, 7);
+    EXPECT_EQ (PreferencesCategory::getButtonText (&button), "Hyvona");
+}
