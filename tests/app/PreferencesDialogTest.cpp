@@ -171,9 +171,13 @@ TEST_F (PreferencesDialogTest, ArrowKeysStepThroughTheCategoriesAndWrap)
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::downKey)));
     EXPECT_EQ (dialog().getSelectedCategory(), 1);
 
-    // Beyond the list nothing changes.
+    // Outside the list nothing changes: no page is hidden by an index
+    // below it either.
     dialog().selectCategory (7);
     EXPECT_EQ (dialog().getSelectedCategory(), 1);
+    dialog().selectCategory (-1);
+    EXPECT_EQ (dialog().getSelectedCategory(), 1);
+    EXPECT_TRUE (dialog().getPage (1)->isVisible());
 }
 
 TEST_F (PreferencesDialogTest, APressOnTheDimmedAreaOrTheCloseButtonClosesItAPressOnThePanelDoesNot)
