@@ -28,6 +28,8 @@
 //   picker/<glyph>.svg                                  the list picker's glyphs (16 x 16;
 //                                                       jump_current 18 x 18, dropdown_arrow 10 x 6)
 //   cabinet/speaker_side.svg                            the speaker image control's picture (220 x 160)
+//   dropdown.png, dropdown_<over|down>.png,
+//   png/icon-check.png, prefs/close_<up|over|down>.png  the preferences dialog's art (260 x 28; 20 x 20; 24 x 24)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -375,6 +377,7 @@ juce::Image placeholderImage()
 #include "art/toggles.inc"
 #include "art/pickerart.inc"
 #include "art/speaker.inc"
+#include "art/prefsart.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -460,6 +463,7 @@ int main (int argc, char** argv)
     ok &= toggles::writeAll (root);
     ok &= speaker::writeAll (root);
     ok &= pickerart::writeAll (root);
+    ok &= prefsart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 
     std::cout << icons;

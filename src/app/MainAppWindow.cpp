@@ -5,6 +5,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
+#include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
@@ -473,6 +474,10 @@ void MainAppWindow::runDeferredAction (int code)
 //==============================================================================
 void MainAppWindow::setConnected (bool nowConnected)
 {
+    // The preferences show the ports' state on every call.
+    if (auto* preferences = content != nullptr ? content->getPreferences() : nullptr)
+        preferences->refreshConnectionState();
+
     if (nowConnected == connected)
         return;
 

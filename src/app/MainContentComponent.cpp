@@ -5,6 +5,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/PausedCommContent.h"
+#include "app/PreferencesDialog.h"
 #include "app/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "app/Tier3MenuBarModel.h"
@@ -58,9 +59,11 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
     buildPanels();
     setBounds (getX(), getY(), nominalWidth, nominalHeight);
 
-    // The command target follows the device manager's events.
+    // The command target and the preferences follow the device manager's events.
     if (deviceManager != nullptr && commandTarget != nullptr)
         deviceManager->addChangeListener (commandTarget);
+    if (deviceManager != nullptr && preferences != nullptr)
+        deviceManager->addChangeListener (preferences.get());
 }
 
 MainContentComponent::~MainContentComponent()
@@ -71,6 +74,8 @@ MainContentComponent::~MainContentComponent()
         deviceManager->setProgressBar (nullptr);
         if (commandTarget != nullptr)
             deviceManager->removeChangeListener (commandTarget);
+        if (preferences != nullptr)
+            deviceManager->removeChangeListener (preferences.get());
     }
     menuBar.reset();
     menuBarModel.reset();
@@ -78,6 +83,7 @@ MainContentComponent::~MainContentComponent()
     // The owned panels in the reverse order of their slots.
     deviceList.reset();
     pausedPanel.reset();
+    preferences.reset();
     picker.reset();
     progressBar.reset();
 }
@@ -220,8 +226,15 @@ void MainContentComponent::buildPanels()
     // 2. The menu bar, which the control strip takes over once it exists.
     buildMenuBar();
 
-    // 2 to 14: the control strip, block editor, grid, side panels, pop-ups,
-    // preferences, tuner, memory manager and browser chooser join here.
+    // 2 to 10: the control strip, block editor, grid, side panels and
+    // pop-ups join here.
+
+    // 11. The preferences dialog, over the whole content; it builds its
+    // pages when first shown.
+    preferences = std::make_unique<PreferencesDialog>();
+    addChildComponent (*preferences);
+
+    // 12 to 14: the tuner, memory manager and browser chooser join here.
 
     // 15, 16. The paused-communication panel.
     pausedPanel = std::make_unique<PausedCommContent> (skinManager, textOf (textStore, TextKeys::PROMPT_PAUSE_COMM_BLOCK1),
@@ -279,7 +292,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // chooser, block-library save, foot-controller devices, config,
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
-    const juce::Array<juce::Component*> dialogs { picker.get(), deviceList.get() };
+    const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -293,7 +306,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // MIDI, list picker, preferences, tuner, memory manager, browser chooser,
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
-    const juce::Array<juce::Component*> panels { picker.get() };
+    const juce::Array<juce::Component*> panels { picker.get(), preferences.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -311,12 +324,14 @@ bool MainContentComponent::closeSidePanels (bool)
     return false;
 }
 
-bool MainContentComponent::closeDialogs (bool, bool closeDeviceList)
+bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDeviceList)
 {
     // Each dialog that exists closes here when visible, in the order of
     // getOpenDialog; the memory manager's answer becomes the result.
     if (picker != nullptr && picker->isVisible())
         picker->closePicker();
+    if (closePreferences && preferences != nullptr && preferences->isVisible())
+        preferences->closeDialog();
     // Closed without a choice: the listener resumes the window's ports.
     if (closeDeviceList && deviceList != nullptr && deviceList->isVisible())
         deviceList->closeWithResult (1);
@@ -408,6 +423,7 @@ void MainContentComponent::resized()
     // foot-controller devices, config, control-switch MIDI, layout links,
     // performance controls, songs and set lists.
     for (auto* panel : { static_cast<QVLResizableComponent*> (picker.get()),
+                         static_cast<QVLResizableComponent*> (preferences.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()) })
         if (panel != nullptr)

@@ -13,6 +13,7 @@ class K3SkinManager;
 class MainAppWindow;
 class PausedCommContent;
 class PickerWindow;
+class PreferencesDialog;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -95,6 +96,7 @@ public:
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
     // The one list picker of every page, dialog and command of the window.
     PickerWindow* getPicker() const noexcept { return picker.get(); }
+    PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
     QVLProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
     juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
 
@@ -153,6 +155,7 @@ private:
 
     // Stands in for the skinned bubble until that widget exists.
     juce::BubbleMessageComponent bubble;
+    std::unique_ptr<PreferencesDialog> preferences;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;
     std::unique_ptr<PickerWindow> picker;

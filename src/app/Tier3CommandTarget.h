@@ -207,6 +207,9 @@ public:
     static constexpr const char* comingSoonText = "Coming soon.";
 
 private:
+    // The preferences dialog (Tier3CommandTargetPreferences.cpp).
+    void showPreferences();
+
     void handleDeviceEvent (int32_t event);
     void handlePickerResult();
     void showComingSoon (int commandId);

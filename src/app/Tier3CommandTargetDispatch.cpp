@@ -79,6 +79,8 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
                     app->setTooltipsEnabled (configuration->showTooltips);
             break;
 
+        case 1400: showPreferences(); break;
+
         case 2301:
             if (mainWindow != nullptr)
                 mainWindow->showAboutBox();
@@ -117,7 +119,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         // Cab lists.
         case 1305: case 1306:
         // Panels, tools and the other window commands.
-        case 1108: case 1122: case 1300: case 1301: case 1302: case 1303: case 1315: case 1400:
+        case 1108: case 1122: case 1300: case 1301: case 1302: case 1303: case 1315:
         case 2300: case 2303: case 2304: case 2401: case 2402: case 2405: case 2406: case 2407:
         case 2513: case 2514: case 2515: case 2536: case 2537: case 2542: case 2543: case 2547: case 2551: case 2552:
         // The memory manager's browser panes.

@@ -3,6 +3,9 @@
 // by another program.
 #include "MainWindowFixture.h"
 
+#include "app/MainContentComponent.h"
+#include "app/PreferencesDialog.h"
+
 #include "device/link/IdentificationMessages.h"
 
 #include <cstdlib>
@@ -271,4 +274,6 @@ TEST_F (MainWindowFixture, AUnitHeldByAnotherProgramIsLetGoWithTheInUseText)
     EXPECT_FALSE (app->get().getDeviceLock()->isHeld());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! window().isConnected(); }));
     EXPECT_FALSE (isInitializationQueued());
+    // The preferences are open for the user to pick other ports.
+    EXPECT_TRUE (window().getContent()->getPreferences()->isVisible());
 }

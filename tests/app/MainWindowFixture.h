@@ -10,6 +10,7 @@
 
 #include "app/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
+#include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
@@ -20,6 +21,7 @@
 #include "sim/SimulatedUnit.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
+#include "support/WidgetWindow.h"
 
 #include <memory>
 #include <unistd.h>
@@ -42,6 +44,7 @@ protected:
 
     void TearDown() override
     {
+        input.reset();
         if (app != nullptr)
         {
             app->get().shutdown();
@@ -116,6 +119,32 @@ protected:
         testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= target; }, 5000);
     }
 
+    // The unit connected and idle with the commands enabled, a window for
+    // the test's virtual pointer and focus (input), and the main window
+    // holding that focus.
+    void startConnectedWithInput()
+    {
+        makeUnit();
+        startApplication();
+        ASSERT_TRUE (waitUntilAccepted());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return app->get().getCommandTarget()->areCommandsEnabled(); }));
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+    }
+
+    void focusMainWindow()
+    {
+        // The input window's virtual focus takes the grab; the focus-in
+        // event the X server would send then is delivered here, since the
+        // server's one real focus is shared by every test process.
+        window().getPeer()->grabFocus();
+        window().getPeer()->handleFocusGain();
+        testsupport::pumpPending();
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_TRUE (focused != nullptr && focused->getTopLevelComponent() == &window());
+    }
+
     juce::StringArray promptTexts() const { return prompts.getShownTexts(); }
 
     bool promptShownContaining (const juce::String& part) const
@@ -135,6 +164,7 @@ protected:
     ScopedUserPrompts scopedPrompts { prompts };
     std::unique_ptr<SimulatedUnit> unit;
     std::unique_ptr<testsupport::TestApplication> app;
+    std::unique_ptr<testsupport::WidgetWindow> input;
     int quitRequests = 0;
 };
 }

@@ -5,6 +5,7 @@
 
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
+#include "app/PreferencesDialog.h"
 #include "app/Tier3CommandTarget.h"
 #include "skin/GenericDialogContent.h"
 #include "skin/QvlLookAndFeel.h"
@@ -17,41 +18,13 @@ namespace
 class WindowCommandsTest : public MainWindowFixture
 {
 protected:
-    void startConnected()
-    {
-        makeUnit();
-        startApplication();
-        ASSERT_TRUE (waitUntilAccepted());
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return app->get().getCommandTarget()->areCommandsEnabled(); }));
-        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
-        focusWindow();
-    }
-
-    void focusWindow()
-    {
-        // The input window's virtual focus takes the grab; the focus-in
-        // event the X server would send then is delivered here, since the
-        // server's one real focus is shared by every test process.
-        window().getPeer()->grabFocus();
-        window().getPeer()->handleFocusGain();
-        testsupport::pumpPending();
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        ASSERT_TRUE (focused != nullptr && focused->getTopLevelComponent() == &window());
-    }
-
-    void TearDown() override
-    {
-        input.reset();
-        MainWindowFixture::TearDown();
-    }
+    void startConnected() { startConnectedWithInput(); }
+    void focusWindow() { focusMainWindow(); }
 
     juce::Rectangle<int> displayArea()
     {
         return juce::Desktop::getInstance().getDisplays().getDisplayForRect (window().getScreenBounds())->userArea;
     }
-
-    std::unique_ptr<testsupport::WidgetWindow> input;
 };
 
 const auto ctrl = juce::ModifierKeys::ctrlModifier;
@@ -113,13 +86,12 @@ TEST_F (WindowCommandsTest, TheTitleBarButtonsPerformTheirCommands)
     input->click (*pause, centreOf (*pause));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 10000));
 
-    // Preferences: not part of this version yet.
+    // Preferences: the dialog opens over the content.
     prompts.clearShown();
     auto* settingsButton = lookAndFeel.getSettingsButton();
     input->click (*settingsButton, centreOf (*settingsButton));
-    ASSERT_EQ (prompts.getShown().size(), 1u);
-    EXPECT_EQ (prompts.getShown()[0].title, "Preferences...");
-    EXPECT_EQ (prompts.getShown()[0].text, "Coming soon.");
+    EXPECT_TRUE (prompts.getShown().empty());
+    EXPECT_TRUE (window().getContent()->getPreferences()->isVisible());
 }
 
 TEST_F (WindowCommandsTest, AboutShowsTheAboutBox)

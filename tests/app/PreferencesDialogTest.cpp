@@ -1,0 +1,563 @@
+// The preferences dialog in the running window against the simulated unit:
+// opening, categories, keys and closing, the device events that disable the
+// pages, the General page's ports and choices, the Cabinet Import page, and
+// what reaches the settings file. Menus are scripted; input goes through a
+// window's peer.
+#include "MainWindowFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "app/PreferencesDialog.h"
+#include "app/PrefsCabImport.h"
+#include "app/PrefsGeneralContent.h"
+#include "app/Tier3CommandTarget.h"
+#include "device/link/MidiPortPair.h"
+#include "support/Snapshot.h"
+#include "support/WidgetWindow.h"
+#include "widgets/QVLDrawableButton.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedButton.h"
+
+using apptest::MainWindowFixture;
+
+namespace
+{
+// A port pair nobody answers on: more ports for the menus.
+struct SilentEndpoint final : VirtualMidiDevices::Endpoint
+{
+    void receivedFromHost (const juce::MidiMessage&) override {}
+};
+
+// Counts the dialog's change messages.
+struct ChangeCounter final : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
+
+class PreferencesDialogTest : public MainWindowFixture
+{
+protected:
+    void startConnected() { startConnectedWithInput(); }
+
+    Tier3CommandTarget& target() { return *app->get().getCommandTarget(); }
+    PreferencesDialog& dialog() { return *window().getContent()->getPreferences(); }
+    PrefsGeneralContent& general() { return *dialog().getGeneralPage(); }
+    PrefsCabImport& cabImport()
+    {
+        return *dynamic_cast<PrefsCabImport*> (dialog().findPage (PreferencesDialog::cabinetImport));
+    }
+
+    void openPreferences()
+    {
+        target().performFromMenu (1400);
+        ASSERT_TRUE (dialog().isVisible());
+        ASSERT_TRUE (dialog().hasKeyboardFocus (false));
+        // The window remembers the dialog as its focused component, so that
+        // a focus-in event the X server sends the window later (its one real
+        // focus is shared by every test process) gives the focus back to it.
+        window().getPeer()->handleFocusLoss();
+        window().getPeer()->handleFocusGain();
+        ASSERT_TRUE (dialog().hasKeyboardFocus (false));
+    }
+
+    // A click on a button of the dialog through the window's peer.
+    void clickOn (juce::Component& component)
+    {
+        input->click (component, component.getLocalBounds().toFloat().getCentre());
+    }
+
+    // Clicks the choice button with the menu answer queued.
+    void choose (QVLDrawableButton* button, int answer)
+    {
+        ASSERT_NE (button, nullptr);
+        prompts.answerMenu (answer);
+        clickOn (*button);
+        ASSERT_EQ (prompts.getNumPendingAnswers(), 0);
+    }
+
+    static juce::String textOf (const QVLDrawableButton* button) { return PreferencesCategory::getButtonText (button); }
+
+    // The texts of the last menu shown ("|" for a separator).
+    juce::StringArray lastMenuTexts() const
+    {
+        juce::StringArray texts;
+        const auto menu = prompts.getLastMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            texts.add (it.getItem().isSeparator ? juce::String ("|") : it.getItem().text);
+        return texts;
+    }
+
+    bool pagesEnabled()
+    {
+        auto* label = dialog().getCategoryLabel (0);
+        return label->isEnabled() && general().getKnobModeButton()->isEnabled()
+               && cabImport().getIrProcessingButton()->isEnabled();
+    }
+
+    bool pagesDisabled()
+    {
+        for (int i = 0; i < dialog().getNumCategories(); ++i)
+            if (dialog().getCategoryLabel (i)->isEnabled())
+                return false;
+        for (auto* button : { general().getInputButton(), general().getOutputButton(), general().getKnobModeButton(),
+                              general().getKnobRingButton(), general().getMouseWheelButton(),
+                              general().getRefreshRateButton(), cabImport().getIrProcessingButton(),
+                              cabImport().getIrOutputButton(), cabImport().getWavImportButton() })
+            if (button->isEnabled())
+                return false;
+        return true;
+    }
+};
+}
+
+//==============================================================================
+TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShowKeepsTheCategoryAndReloads)
+{
+    startConnected();
+    EXPECT_EQ (dialog().getNumCategories(), 0);
+    EXPECT_FALSE (dialog().isVisible());
+
+    openPreferences();
+    // Until the Workspace, Refresh and Options pages exist, their categories
+    // are left out.
+    ASSERT_EQ (dialog().getNumCategories(), 2);
+    EXPECT_EQ (dialog().getCategoryLabel (0)->getText(), "General");
+    EXPECT_EQ (dialog().getCategoryLabel (1)->getText(), "Cabinet Import");
+    EXPECT_EQ (dialog().getCategoryLabel (1)->getName(), "1");
+    EXPECT_EQ (dialog().getSelectedCategory(), 0);
+    EXPECT_TRUE (dialog().getPage (0)->isVisible());
+    EXPECT_FALSE (dialog().getPage (1)->isVisible());
+    EXPECT_EQ (dialog().getTitleLabel()->getBounds(), juce::Rectangle<int> (211, 220, 858, 36));
+    EXPECT_EQ (dialog().getTitleLabel()->getText(), "Preferences");
+    EXPECT_EQ (dialog().getPage (0)->getBounds(), juce::Rectangle<int> (387, 294, 676, 412));
+    EXPECT_TRUE (dialog().hasKeyboardFocus (false));
+    EXPECT_EQ (window().getContent()->getOpenDialog(), &dialog());
+
+    // A click on a category's label selects it.
+    clickOn (*dialog().getCategoryLabel (1));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getSelectedCategory() == 1; }));
+    EXPECT_TRUE (dialog().getPage (1)->isVisible());
+    EXPECT_FALSE (dialog().getPage (0)->isVisible());
+
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (dialog().isVisible());
+
+    // Values changed elsewhere meanwhile are shown at the next opening.
+    settings()->irProcessingMode = 1;
+    settings()->knobTracking = 2;
+    openPreferences();
+    EXPECT_EQ (dialog().getSelectedCategory(), 1);
+    EXPECT_EQ (textOf (cabImport().getIrProcessingButton()), "None");
+    EXPECT_EQ (textOf (general().getKnobModeButton()), "Circular Knob Mode");
+}
+
+TEST_F (PreferencesDialogTest, ArrowKeysStepThroughTheCategoriesAndWrap)
+{
+    startConnected();
+    openPreferences();
+    const int last = dialog().getNumCategories() - 1;
+
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_EQ (dialog().getSelectedCategory(), last);
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (dialog().getSelectedCategory(), 0);
+
+    // With none selected, up gives the last and down index 1.
+    dialog().getCategoryLabel (0)->setSelected (false);
+    ASSERT_EQ (dialog().getSelectedCategory(), -1);
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_EQ (dialog().getSelectedCategory(), last);
+    dialog().getCategoryLabel (last)->setSelected (false);
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (dialog().getSelectedCategory(), 1);
+
+    // Outside the list nothing changes: no page is hidden by an index
+    // below it either.
+    dialog().selectCategory (7);
+    EXPECT_EQ (dialog().getSelectedCategory(), 1);
+    dialog().selectCategory (-1);
+    EXPECT_EQ (dialog().getSelectedCategory(), 1);
+    EXPECT_TRUE (dialog().getPage (1)->isVisible());
+}
+
+TEST_F (PreferencesDialogTest, APressOnTheDimmedAreaOrTheCloseButtonClosesItAPressOnThePanelDoesNot)
+{
+    startConnected();
+    openPreferences();
+
+    input->click (dialog(), { 400.0f, 600.0f });
+    EXPECT_TRUE (dialog().isVisible());
+    input->click (dialog(), { 240.0f, 230.0f });
+    EXPECT_TRUE (dialog().isVisible());
+
+    input->click (dialog(), { 100.0f, 100.0f });
+    EXPECT_FALSE (dialog().isVisible());
+
+    openPreferences();
+    ASSERT_NE (dialog().getCloseButton(), nullptr);
+    clickOn (*dialog().getCloseButton());
+    EXPECT_FALSE (dialog().isVisible());
+}
+
+TEST_F (PreferencesDialogTest, TheTitleBarButtonOpensIt)
+{
+    startConnected();
+    auto* settingsButton = app->get().getQvlLookAndFeel().getSettingsButton();
+    ASSERT_NE (settingsButton, nullptr);
+    clickOn (*settingsButton);
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_EQ (dialog().getSelectedCategory(), 0);
+}
+
+//==============================================================================
+TEST_F (PreferencesDialogTest, ASlowRefreshOfThePresetNamesDisablesThePagesUntilItsEndThenReloadsThem)
+{
+    startConnected();
+    openPreferences();
+    ASSERT_TRUE (pagesEnabled());
+    unit->setReplyDelay (40);
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return pagesDisabled(); }, 10000));
+
+    // The arrow keys still change the category; Reset Ports stays usable.
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (dialog().getSelectedCategory(), 1);
+    EXPECT_TRUE (general().getResetButton()->isEnabled());
+
+    // A value changed meanwhile is shown once the refresh has ended.
+    settings()->wavImportFormat = 1;
+    unit->setReplyDelay (0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return pagesEnabled(); }, 60000));
+    EXPECT_EQ (textOf (cabImport().getWavImportButton()), "Left Only");
+}
+
+TEST_F (PreferencesDialogTest, TheBeginAndEndOfTheDefinitionsQueryChangeNothing)
+{
+    startConnected();
+    openPreferences();
+
+    settings()->knobContrast = 1;
+    for (int event : { 15, 16 })
+    {
+        manager()->postEvent (event, 0, 0);
+        runTicks (3);
+        EXPECT_TRUE (pagesEnabled()) << event;
+        EXPECT_EQ (textOf (general().getKnobRingButton()), "High") << event;
+    }
+
+    // What the device manager's other operations send does act.
+    manager()->postEvent (21, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (pagesDisabled());
+    manager()->postEvent (1, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (pagesEnabled());
+    EXPECT_EQ (textOf (general().getKnobRingButton()), "High");
+    manager()->postEvent (22, 0, 0);
+    runTicks (3);
+    EXPECT_EQ (textOf (general().getKnobRingButton()), "Low");
+}
+
+//==============================================================================
+TEST_F (PreferencesDialogTest, ThePortMenuListsThePortsAndTheChoiceIsStoredAndOpened)
+{
+    startConnected();
+    SilentEndpoint silent;
+    ASSERT_TRUE (devices.addPortPair ("Zone " + juce::String ((int) ::getpid()) + " B", &silent));
+    ASSERT_TRUE (devices.addPortPair ("Zone " + juce::String ((int) ::getpid()) + " C", &silent));
+    transport()->refreshDeviceListsNow();
+    juce::Array<MidiPortEntry> inputs, outputs;
+    transport()->getInputList (inputs);
+    transport()->getOutputList (outputs);
+    ASSERT_EQ (inputs.size(), 3);
+    ASSERT_EQ (outputs.size(), 3);
+    juce::String expectedMenu ("<< none >>;|");
+    for (const auto& port : inputs)
+        expectedMenu << ";" << port.name;
+
+    openPreferences();
+    auto* inputButton = general().getInputButton();
+    EXPECT_EQ (textOf (inputButton), portName);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return general().getInputCheck()->isVisible(); }));
+
+    // Dismissed: nothing changes.
+    prompts.clearShown();
+    clickOn (*inputButton);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (lastMenuTexts().joinIntoString (";"), expectedMenu);
+    EXPECT_EQ (settings()->midiIn, portName);
+    EXPECT_EQ (textOf (inputButton), portName);
+    EXPECT_TRUE (transport()->isInputOpen());
+
+    // No port: the input closes and stays closed.
+    choose (inputButton, -1);
+    EXPECT_EQ (settings()->midiIn, "<< none >>");
+    EXPECT_EQ (textOf (inputButton), "<< none >>");
+    EXPECT_FALSE (transport()->isInputOpen());
+    EXPECT_FALSE (general().getInputCheck()->isVisible());
+    clock.advance (6000);
+    runTicks (10);
+    EXPECT_FALSE (transport()->isInputOpen());
+    EXPECT_FALSE (devices.isInputOpen (portName));
+
+    // The third port: its name stored and shown, its check mark once open.
+    const auto third = inputs[2].name;
+    ASSERT_NE (third, portName);
+    choose (inputButton, 3);
+    EXPECT_EQ (settings()->midiIn, third);
+    EXPECT_EQ (textOf (inputButton), third);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return devices.isInputOpen (third); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return general().getInputCheck()->isVisible(); }));
+
+    // The output's menu lists the outputs.
+    auto* outputButton = general().getOutputButton();
+    choose (outputButton, 2);
+    juce::String expectedOutputs ("<< none >>;|");
+    for (const auto& port : outputs)
+        expectedOutputs << ";" << port.name;
+    EXPECT_EQ (lastMenuTexts().joinIntoString (";"), expectedOutputs);
+    EXPECT_EQ (settings()->midiOut, outputs[1].name);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return devices.isOutputOpen (outputs[1].name); }));
+}
+
+TEST_F (PreferencesDialogTest, ResetPortsGoesBackToTheDefaultNamesEvenWhileThePageIsDisabled)
+{
+    startConnected();
+    openPreferences();
+    choose (general().getInputButton(), -1);
+    choose (general().getOutputButton(), -1);
+    ASSERT_FALSE (transport()->isInputOpen());
+    ASSERT_FALSE (transport()->isOutputOpen());
+
+    dialog().setAllPagesEnabled (false);
+    clickOn (*general().getResetButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return settings()->midiIn == "Tarqon III"; }));
+    EXPECT_EQ (settings()->midiOut, "Tarqon III");
+    EXPECT_EQ (textOf (general().getInputButton()), "Tarqon III");
+    EXPECT_EQ (textOf (general().getOutputButton()), "Tarqon III");
+    // The default name finds the unit's ports.
+    EXPECT_TRUE (devices.isInputOpen (portName));
+    EXPECT_TRUE (devices.isOutputOpen (portName));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return general().getInputCheck()->isVisible()
+                                                      && general().getOutputCheck()->isVisible(); }));
+}
+
+TEST_F (PreferencesDialogTest, AnEmptyPortSettingAsksForAPort)
+{
+    startConnected();
+    settings()->midiIn.clear();
+    settings()->midiOut.clear();
+    openPreferences();
+    EXPECT_EQ (textOf (general().getInputButton()), "Select an Input Port");
+    EXPECT_EQ (textOf (general().getOutputButton()), "Select an Output Port");
+}
+
+//==============================================================================
+TEST_F (PreferencesDialogTest, TheControlChoicesAreStoredAndTakeEffect)
+{
+    startConnected();
+    openPreferences();
+    ChangeCounter changes;
+    dialog().addChangeListener (&changes);
+
+    choose (general().getRefreshRateButton(), 3);
+    EXPECT_EQ (settings()->refreshRate, 3);
+    EXPECT_EQ (textOf (general().getRefreshRateButton()), "Slow");
+    const std::array<juce::int32, 8> slow { 750, 500, 300, 99, 99, 1800, 300, 1500 };
+    EXPECT_EQ (settings()->refreshIntervals, slow);
+    runTicks (2);
+    EXPECT_EQ (changes.count, 0);
+
+    choose (general().getKnobModeButton(), 2);
+    EXPECT_EQ (settings()->knobTracking, 2);
+    EXPECT_EQ (textOf (general().getKnobModeButton()), "Circular Knob Mode");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return changes.count == 1; }));
+    EXPECT_EQ (dialog().getChangeCode(), PreferencesDialog::knobMode);
+
+    choose (general().getKnobRingButton(), 1);
+    EXPECT_EQ (settings()->knobContrast, 1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return changes.count == 2; }));
+    EXPECT_EQ (dialog().getChangeCode(), PreferencesDialog::knobRingBrightness);
+
+    choose (general().getMouseWheelButton(), 3);
+    EXPECT_EQ (settings()->mouseScrolling, 3);
+    EXPECT_EQ (textOf (general().getMouseWheelButton()), "Disable mouse wheel/scroll action");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return changes.count == 3; }));
+    EXPECT_EQ (dialog().getChangeCode(), PreferencesDialog::mouseWheelMode);
+    EXPECT_EQ (lastMenuTexts(), juce::StringArray ({ "Default mouse wheel/scroll action ", "Reverse mouse wheel/scroll action",
+                                                     "Disable mouse wheel/scroll action" }));
+
+    // Dismissing a menu keeps the setting and the text, and says nothing.
+    choose (general().getKnobModeButton(), 0);
+    EXPECT_EQ (settings()->knobTracking, 2);
+    EXPECT_EQ (textOf (general().getKnobModeButton()), "Circular Knob Mode");
+    runTicks (2);
+    EXPECT_EQ (changes.count, 3);
+    dialog().removeChangeListener (&changes);
+}
+
+TEST_F (PreferencesDialogTest, TheCabinetImportChoicesAreStored)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (1);
+
+    choose (cabImport().getIrProcessingButton(), 3);
+    EXPECT_EQ (settings()->irProcessingMode, 3);
+    EXPECT_EQ (textOf (cabImport().getIrProcessingButton()), "Min Phase");
+    EXPECT_EQ (lastMenuTexts(), juce::StringArray ({ "None", "Auto Trim", "Min Phase" }));
+
+    choose (cabImport().getIrOutputButton(), 1);
+    EXPECT_EQ (settings()->irOutputFormat, 1);
+    EXPECT_EQ (textOf (cabImport().getIrOutputButton()), "Normal");
+
+    choose (cabImport().getWavImportButton(), 2);
+    EXPECT_EQ (settings()->wavImportFormat, 2);
+    EXPECT_EQ (textOf (cabImport().getWavImportButton()), "Right Only");
+
+    choose (cabImport().getWavImportButton(), 0);
+    EXPECT_EQ (settings()->wavImportFormat, 2);
+    EXPECT_EQ (textOf (cabImport().getWavImportButton()), "Right Only");
+}
+
+TEST_F (PreferencesDialogTest, ChoicesReachTheSettingsFileWhenTheProgramEnds)
+{
+    startConnected();
+    openPreferences();
+    choose (general().getRefreshRateButton(), 2);
+    choose (general().getKnobRingButton(), 2);
+    choose (general().getInputButton(), -1);
+    dialog().selectCategory (1);
+    choose (cabImport().getIrOutputButton(), 1);
+    // Closing the dialog undoes nothing.
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+
+    app->get().shutdown();
+    K3GlobalConfiguration reloaded;
+    reloaded.load();
+    EXPECT_EQ (reloaded.refreshRate, 2);
+    EXPECT_EQ (reloaded.knobContrast, 2);
+    EXPECT_EQ (reloaded.irOutputFormat, 1);
+    EXPECT_EQ (reloaded.midiIn, "<< none >>");
+    EXPECT_EQ (reloaded.midiOut, portName);
+    app.reset();
+}
+
+//==============================================================================
+TEST_F (PreferencesDialogTest, PauseIsRefusedWithABubbleWhileTheDialogIsOpen)
+{
+    startConnected();
+    openPreferences();
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::F8Key)));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return window().getContent()->getLastBubble().text
+               == "Communications can only be paused from the Tarqon-Edit home screen.";
+    }));
+    runTicks (3);
+    EXPECT_FALSE (transport()->isCommunicationPaused());
+    EXPECT_FALSE (window().isPauseToggleRequested());
+    EXPECT_TRUE (dialog().isVisible());
+}
+
+TEST_F (PreferencesDialogTest, ThePortsStateFollowsTheConnection)
+{
+    startConnected();
+    openPreferences();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return general().getOutputCheck()->isVisible(); }));
+
+    // The unit goes: the marks go with the ports, the dialog stays open.
+    unit->unplug();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (200);
+        return ! window().isConnected();
+    }, 10000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! general().getInputCheck()->isVisible(); }, 10000));
+    EXPECT_TRUE (dialog().isVisible());
+}
+
+//==============================================================================
+TEST_F (PreferencesDialogTest, EachPageLooksAsItsSkinSays)
+{
+    startConnected();
+    openPreferences();
+    const juce::Colour dim (PreferencesDialog::dimColour), panel (PreferencesDialog::panelColour),
+        content (PreferencesDialog::contentColour), selected (0xffa2c2f4);
+
+    for (int category = 0; category < dialog().getNumCategories(); ++category)
+    {
+        dialog().selectCategory (category);
+        const auto name = "preferences-" + dialog().getCategoryLabel (category)->getText().toLowerCase().replace (" ", "-");
+        SCOPED_TRACE (name.toStdString());
+
+        auto shot = testsupport::takeSnapshot (dialog(), name);
+        EXPECT_TRUE (shot.hasColourAt (100, 100, dim));
+        EXPECT_TRUE (shot.hasColourAt (1200, 900, dim));
+        EXPECT_TRUE (shot.hasColourAt (240, 226, panel));
+        EXPECT_TRUE (shot.hasColourAt (213, 700, content));
+        EXPECT_TRUE (shot.hasColourAt (1066, 260, content));
+        // The selected category's band, right of its text.
+        const auto labelBounds = dialog().getCategoryLabel (category)->getBounds();
+        EXPECT_TRUE (shot.hasColourAt (labelBounds.getRight() - 6, labelBounds.getCentreY(), selected));
+        for (int other = 0; other < dialog().getNumCategories(); ++other)
+            if (other != category)
+            {
+                const auto b = dialog().getCategoryLabel (other)->getBounds();
+                EXPECT_TRUE (shot.lacksColourAt (b.getRight() - 6, b.getCentreY(), selected));
+            }
+
+        // The page as a person sees it in the window.
+        testsupport::takeSnapshot (*window().getContent(), name + "-window");
+    }
+
+    // Disabled, the pages dim their buttons and the labels.
+    dialog().selectCategory (0);
+    dialog().setAllPagesEnabled (false);
+    testsupport::takeSnapshot (dialog(), "preferences-general-disabled");
+    EXPECT_LT (general().getKnobModeButton()->getAlpha(), 1.0f);
+}
+
+//==============================================================================
+namespace
+{
+class PreferencesWithoutSkinTest : public testsupport::TempHomeTest
+{
+};
+}
+
+TEST_F (PreferencesWithoutSkinTest, WithoutItsSkinTheDialogIsAnEmptyPanelWhoseCategoryOperationsDoNothing)
+{
+    testsupport::TestApplication app;
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scopedPrompts (prompts);
+
+    PreferencesDialog dialog;
+    EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
+    dialog.ensureBuilt();
+    EXPECT_EQ (dialog.getNumCategories(), 0);
+    EXPECT_EQ (dialog.getTitleLabel(), nullptr);
+    EXPECT_EQ (dialog.getCloseButton(), nullptr);
+    dialog.stepCategory (true);
+    dialog.selectCategory (0);
+    EXPECT_EQ (dialog.getSelectedCategory(), -1);
+    dialog.setAllPagesEnabled (false);
+    dialog.refreshConnectionState();
+
+    auto shot = testsupport::takeSnapshot (dialog, "preferences-without-skin");
+    EXPECT_TRUE (shot.hasColourAt (100, 100, juce::Colour (PreferencesDialog::dimColour)));
+    EXPECT_TRUE (shot.hasColourAt (240, 226, juce::Colour (PreferencesDialog::panelColour)));
+    EXPECT_TRUE (shot.hasColourAt (600, 600, juce::Colour (PreferencesDialog::contentColour)));
+
+    // A page's choice menu needs its button and the settings store: without
+    // them no menu is shown and nothing is chosen.
+    EXPECT_EQ (PreferencesCategory::showChoiceMenu (nullptr, PrefsCabImport::irProcessingChoices,
+                                                    app->getConfiguration()), 0);
+    QVLDrawableButton button ("choice", juce::DrawableButton::ImageRaw);
+    EXPECT_EQ (PreferencesCategory::showChoiceMenu (&button, PrefsCabImport::irProcessingChoices, nullptr), 0);
+    EXPECT_TRUE (prompts.getShown().empty());
+
+    // An id no row holds leaves the text alone.
+    PreferencesCategory::showChoice (&button, PrefsCabImport::irOutputChoices, 2);
+    EXPECT_EQ (PreferencesCategory::getButtonText (&button), "Hyvona");
+    PreferencesCategory::showChoice (&button, PrefsCabImport::irOutputChoices, 7);
+    EXPECT_EQ (PreferencesCategory::getButtonText (&button), "Hyvona");
+}
