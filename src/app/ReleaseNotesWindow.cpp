@@ -1,5 +1,21 @@
 #include "app/ReleaseNotesWindow.h"
 
+namespace
+{
+// The content: the text editor covers it at whatever size the window gives it.
+class ReleaseNotesContent final : public juce::Component
+{
+public:
+    ReleaseNotesContent() : juce::Component ("Release Notes") {}
+
+    void resized() override
+    {
+        for (auto* child : getChildren())
+            child->setBounds (getLocalBounds());
+    }
+};
+}
+
 ReleaseNotesWindow::ReleaseNotesWindow()
 {
     options.escapeKeyTriggersCloseButton = true;
@@ -20,7 +36,7 @@ void ReleaseNotesWindow::show (const juce::String& text)
 {
     if (content == nullptr)
     {
-        content = std::make_unique<juce::Component> ("Release Notes");
+        content = std::make_unique<ReleaseNotesContent>();
         content->setSize (width, height);
     }
 

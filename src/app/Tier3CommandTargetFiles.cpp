@@ -298,24 +298,12 @@ void Tier3CommandTarget::showDroppedPresetPicker()
         return;
 
     pickerPurpose = 5;
+    picker->openPicker (this, entries, 0, 1);
+
+    // Only the list and the title: no saving, managing, sorting or jumping.
     auto* window = dynamic_cast<PickerWindow*> (picker);
     if (window == nullptr)
-    {
-        picker->openPicker (this, entries, 0, 1);
         return;
-    }
-
-    // The labels are shown as they are: the picker's own numbering is for
-    // preset numbers.
-    PickerItemList list;
-    for (const auto& entry : entries)
-    {
-        auto* item = list.items.add (new SLC_ITEM());
-        item->id = entry.id;
-        item->number = entry.firstText;
-        item->name = entry.secondText;
-    }
-    window->openPicker (this, list, 0, true);
     window->setManageShown (false);
     window->setSaveCancelShown (false);
     window->showSortAlphaButton (false, false);
