@@ -78,17 +78,8 @@ bool isPresetDump (const juce::MemoryBlock& piece, uint8_t model)
 
 bool Tier3CommandTarget::isConvertibleModel (int connectedModel, int fileModel) noexcept
 {
-    switch (connectedModel)
-    {
-        case 5: return fileModel == 10;
-        case 6: return fileModel == 3 || fileModel == 7;
-        case 7: return fileModel == 3 || fileModel == 6;
-        case 10: return fileModel == 5;
-        case 16: return fileModel == 17 || fileModel == 18;
-        case 17: return fileModel == 16 || fileModel == 18;
-        case 18: return fileModel == 16 || fileModel == 17;
-        default: return false;
-    }
+    // The engine converts the same models.
+    return Tier3DeviceManager::acceptsDumpsOf (connectedModel, fileModel);
 }
 
 juce::String Tier3CommandTarget::getDeviceModelName (int model)

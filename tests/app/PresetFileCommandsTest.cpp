@@ -20,6 +20,8 @@
 #include "widgets/SlcItem.h"
 
 #include <functional>
+#include <map>
+#include <set>
 
 using apptest::MainWindowFixture;
 
@@ -820,4 +822,27 @@ TEST_F (PresetFileCommandsTest, ReleaseNotesOpenOneReadOnlyWindowThatComesToTheF
     ASSERT_TRUE (notes.isOpen());
     EXPECT_EQ (notes.getWindow()->getContentComponent(), notes.getContent());
     EXPECT_EQ (notes.getEditor()->getText(), text);
+}
+
+//==============================================================================
+TEST (PresetFileModels, ConvertibleModelsFollowTheFamiliesAndNamesComeFromTheModelTable)
+{
+    const std::map<int, std::set<int>> accepted {
+        { 5, { 10 } }, { 6, { 3, 7 } }, { 7, { 3, 6 } }, { 10, { 5 } },
+        { 16, { 17, 18 } }, { 17, { 16, 18 } }, { 18, { 16, 17 } },
+    };
+    for (int connected = 0; connected < 24; ++connected)
+        for (int file = 0; file < 24; ++file)
+        {
+            const auto row = accepted.find (connected);
+            const bool expected = row != accepted.end() && row->second.count (file) != 0;
+            EXPECT_EQ (Tier3CommandTarget::isConvertibleModel (connected, file), expected) << connected << " " << file;
+        }
+
+    EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (3), "Tarqon II Rev A/B");
+    EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (10), "Strato Rev B");
+    EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (16), "Tarqon III");
+    EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (21), "Brevan");
+    EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (9), "");
+    EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (-1), "");
 }
