@@ -291,12 +291,14 @@ void Tier3CommandTarget::showDroppedPresetPicker()
     pickerPurpose = 5;
     picker->openPicker (this, entries, 0, 1);
 
-    // Only the list and the title: no saving, managing, sorting or jumping.
+    // Only the list and the title: no saving, managing, sorting or jumping,
+    // and no refresh of the unit's preset names, which a file's list is not.
     auto* window = dynamic_cast<PickerWindow*> (picker);
     if (window == nullptr)
         return;
     window->setManageShown (false);
     window->setSaveCancelShown (false);
+    window->setRefreshShown (false);
     window->showSortAlphaButton (false, false);
     window->showPkBankButton (false, false);
     window->setTitle (true, title, {});

@@ -17,6 +17,7 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/RectTextButton.h"
 #include "widgets/SlcItem.h"
 
 #include <functional>
@@ -277,7 +278,9 @@ TEST_F (PresetFileCommandsTest, ABankFileListsItsPresetsInThePickerAndThePickedO
         EXPECT_EQ (picker().getItem (i)->number.trim(), juce::String (i + 1));
         EXPECT_EQ (picker().getItem (i)->name, "Bank preset " + juce::String (i + 1));
     }
-    for (auto* button : { picker().getSaveButton(), picker().getManageButton() })
+    for (auto* button : { static_cast<juce::Component*> (picker().getSaveButton()),
+                          static_cast<juce::Component*> (picker().getManageButton()),
+                          static_cast<juce::Component*> (picker().getRefreshButton()) })
     {
         if (button != nullptr)
         {
