@@ -420,6 +420,8 @@ TEST_F (PresetFileCommandsTest, OpenFileTakesEachKindOfFileByItsContentAndExtens
         { "upper.SYX", preset16, true, {} },
         { "folder.with.dot/no extension", preset16, true, {} },
         { "nelvar.syx", preset17, true, {} },
+        // A message ahead of the one dump does not make the file a bank.
+        { "leading message.syx", join ({ frame (16, 0x10, { 1, 2 }), preset16 }), true, {} },
         { "old.syx", preset3,
           false, "Unable to import.\nThe selected file contains data for the Tarqon II Rev A/B and is not compatible "
                  "with this firmware." },
