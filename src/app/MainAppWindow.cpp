@@ -284,6 +284,8 @@ bool MainAppWindow::isDialogOpen() const
 
 void MainAppWindow::closeAllPanels()
 {
+    if (commandTarget != nullptr)
+        commandTarget->closeReleaseNotes();
     if (content == nullptr)
         return;
     content->closeDialogs (true, true);

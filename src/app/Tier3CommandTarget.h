@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/ReleaseNotesWindow.h"
 #include "app/SingletonHolder.h"
 #include "device/link/IdentificationMessages.h"
 
@@ -18,6 +19,8 @@ class ListPicker;
 class MainAppWindow;
 class MainContentComponent;
 class MidiProcessing;
+class PresetBundleReader;
+class PresetDumpReader;
 class SnapshotList;
 class TextStore;
 
@@ -202,6 +205,27 @@ public:
     };
     const DeviceIdentity& getDeviceIdentity() const noexcept { return deviceIdentity; }
 
+    //==========================================================================
+    // Preset files, snapshots, SysEx file information, logs and release notes
+    // (Tier3CommandTargetFiles.cpp).
+
+    // Opens a preset-related file by its kind: a parameter script, a preset
+    // bundle or a SysEx file (a preset or a bank of presets of this model or
+    // a convertible one; a firmware file goes to the firmware updater).
+    // Every refusal says why in one warning box. rememberFolder stores the
+    // file's folder as the import folder. True when the file was taken.
+    bool openFile (const juce::String& path, bool rememberFolder);
+    // Whether presets of the file model may go to a unit of the connected one.
+    static bool isConvertibleModel (int connectedModel, int fileModel) noexcept;
+    // The name of a device model, empty for an unknown id.
+    static juce::String getDeviceModelName (int model);
+    // The readers of the preset library (not owned; nullptr for none).
+    void setPresetDumpReader (PresetDumpReader* reader) noexcept { presetDumpReader = reader; }
+    void setPresetBundleReader (PresetBundleReader* reader) noexcept { presetBundleReader = reader; }
+    // Closes the release-notes window (the main window does at quit).
+    void closeReleaseNotes();
+    const ReleaseNotesWindow& getReleaseNotes() const noexcept { return releaseNotes; }
+
     // The text of the box shown for a command that this version does not
     // carry out yet.
     static constexpr const char* comingSoonText = "Coming soon.";
@@ -225,8 +249,28 @@ private:
     void openTarqonChange();
     // True once the preset was stored in the slot.
     bool confirmSavePresetTo (int slot);
-    void importDroppedPreset (int index);
+    // Pastes the dump of droppedPresets into the unit's current preset,
+    // asking first when it is edited; true when the paste was queued.
+    bool importDroppedPreset (int index);
     void clearDroppedPresets();
+
+    // Preset files, snapshots, SysEx file information, logs and release notes
+    // (Tier3CommandTargetFiles.cpp).
+    void importPreset();
+    void newFromTemplate();
+    void exportPresetFile (int kind);
+    void openSnapshotEntry (int index);
+    void showSnapshotsFolder();
+    void clearSnapshotList();
+    void showDroppedPresetPicker();
+    void showSysExFileInformation();
+    void openBlockLibraryLog();
+    void openPresetTranslatorLog();
+    void showReleaseNotes();
+    bool openSysExFile (const juce::File& file, int connectedModel, juce::String& message);
+    void openChosenFile (const juce::String& title, juce::String& folderSetting, const juce::String& patterns,
+                         bool rememberFolder);
+    void openLogFile (const juce::String& folder, const juce::String& fileName, const juce::String& missingText);
 
     MidiProcessing* midiProcessing = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;
@@ -251,6 +295,9 @@ private:
     juce::OwnedArray<juce::MemoryBlock> droppedPresets;
     uint8_t droppedPresetModel = 254;
     DeviceIdentity deviceIdentity;
+    PresetDumpReader* presetDumpReader = nullptr;
+    PresetBundleReader* presetBundleReader = nullptr;
+    ReleaseNotesWindow releaseNotes;
 
     TARQON_DECLARE_SINGLETON (Tier3CommandTarget)
 

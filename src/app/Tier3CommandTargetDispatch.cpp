@@ -89,8 +89,22 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 1312: showAvailableDevices(); break;
 
         // Preset files, templates, snapshots.
-        case 1000: case 1001: case 1002: case 1003: case 1004: case 1005:
-        case 1900: case 1901: case 2003:
+        case 1000: exportPresetFile (3); break;
+        case 1001: importPreset(); break;
+        case 1002: exportPresetFile (0); break;
+        case 1003: newFromTemplate(); break;
+        case 1004: exportPresetFile (4); break;
+        case 1005: exportPresetFile (5); break;
+        case 1900: showSnapshotsFolder(); break;
+        case 1901: clearSnapshotList(); break;
+        case 2003: openSnapshotEntry ((int) ((uint32_t) info.commandID >> argumentShift)); break;
+
+        // SysEx file information, release notes and logs.
+        case 1316: showSysExFileInformation(); break;
+        case 2302: showReleaseNotes(); break;
+        case 2548: openBlockLibraryLog(); break;
+        case 2549: openPresetTranslatorLog(); break;
+
         // Block clipboard, placement and the block library.
         case 1102: case 1200: case 1201: case 1202: case 1203: case 1205: case 1209:
         case 1700: case 1701: case 1702: case 1703: case 1704: case 1705:
@@ -129,8 +143,6 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2230: case 2231: case 2232: case 2233: case 2234:
         case 2497: case 2498: case 2499: case 2500: case 2501: case 2502: case 2503: case 2504: case 2505:
         case 2506: case 2507: case 2508:
-        // SysEx file information, release notes and logs.
-        case 1316: case 2302: case 2548: case 2549:
         default:
             showComingSoon (command);
             break;
@@ -502,15 +514,4 @@ void Tier3CommandTarget::exportPresetSceneNames()
 void Tier3CommandTarget::openTarqonChange()
 {
     showComingSoon (1310);
-}
-
-bool Tier3CommandTarget::confirmSavePresetTo (int)
-{
-    showComingSoon (1119);
-    return false;
-}
-
-void Tier3CommandTarget::importDroppedPreset (int)
-{
-    showComingSoon (1001);
 }

@@ -379,6 +379,9 @@ public:
     void saveDefinitionCacheIfChanged();
     bool convertPresetForDevice (juce::MemoryBlock& dump);
     bool rewritePresetDumpHeader (int bank, int index, juce::MemoryBlock& dump);
+    // The models whose preset dumps a unit of the connected model takes after
+    // conversion (besides its own).
+    static bool acceptsDumpsOf (int connected, int model) noexcept;
     // The translator that converts presets of other models (not owned).
     // Without one, dumps of another model are refused.
     void setPresetConverter (PresetConverter* converter);

@@ -22,10 +22,9 @@ constexpr int functionByteIndex = 5;
 constexpr int headerBankIndex = 6;   // the header's two locations, one septet each
 constexpr int headerSlotIndex = 7;
 constexpr int maxLocation = 0x7F;
+}
 
-// The models whose preset dumps a unit of the connected model takes after
-// conversion; any model takes dumps of its own.
-bool acceptsDumpsOf (uint8_t connected, uint8_t model) noexcept
+bool Tier3DeviceManager::acceptsDumpsOf (int connected, int model) noexcept
 {
     switch (connected)
     {
@@ -38,7 +37,6 @@ bool acceptsDumpsOf (uint8_t connected, uint8_t model) noexcept
         case 18: return model == 16 || model == 17;
         default: return false;
     }
-}
 }
 
 void Tier3DeviceManager::setPresetConverter (PresetConverter* converter)
