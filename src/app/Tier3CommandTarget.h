@@ -19,6 +19,7 @@ class MainContentComponent;
 class MidiProcessing;
 class SnapshotList;
 class TextStore;
+enum class OperationId : int;
 
 // The one command target of the application: every menu entry, keyboard
 // shortcut and many buttons are its commands. The application's command
@@ -252,6 +253,9 @@ private:
     void savePreset();
     void clearPreset();
     void unlinkAllGlobalBlocks();
+    // With a device manager: asks the question (warning, OK and Cancel);
+    // true on OK when the operation is neither queued nor running.
+    bool confirmPresetOperation (const juce::String& question, OperationId operation);
     void swapSceneWith (int scene);
     void copySceneTo (int mask);
     void copySceneToEnd();

@@ -206,24 +206,22 @@ void Tier3CommandTarget::savePreset()
 
 void Tier3CommandTarget::clearPreset()
 {
-    if (deviceManager == nullptr)
-        return;
-    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
-                                          "Are you sure you want to clear the current preset?"))
-        return;
-    if (! isOperationQueuedOrRunning (*deviceManager, OperationId::clearPreset))
+    if (confirmPresetOperation ("Are you sure you want to clear the current preset?", OperationId::clearPreset))
         deviceManager->queueClearPreset();
 }
 
 void Tier3CommandTarget::unlinkAllGlobalBlocks()
 {
-    if (deviceManager == nullptr)
-        return;
-    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
-                                          "Are you sure you want to unlink all blocks in the current preset?"))
-        return;
-    if (! isOperationQueuedOrRunning (*deviceManager, OperationId::unlinkAllGlobalBlocks))
+    if (confirmPresetOperation ("Are you sure you want to unlink all blocks in the current preset?",
+                                OperationId::unlinkAllGlobalBlocks))
         deviceManager->queueUnlinkAllGlobalBlocks();
+}
+
+bool Tier3CommandTarget::confirmPresetOperation (const juce::String& question, OperationId operation)
+{
+    return deviceManager != nullptr
+           && UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, question)
+           && ! isOperationQueuedOrRunning (*deviceManager, operation);
 }
 
 int Tier3CommandTarget::expectedPresetCount() const

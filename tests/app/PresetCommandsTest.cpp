@@ -2,10 +2,9 @@
 // stepping with its wrap, save, revert, clear and unlink with their
 // questions, scene selection, swaps and copies, the preset picker for loading
 // and saving a copy, and the firmware gate of the scene swap.
-#include "MainWindowFixture.h"
+#include "ConnectedUnitFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/Tier3CommandTarget.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimGlobalLinks.h"
@@ -13,47 +12,16 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
 
-using apptest::MainWindowFixture;
+using apptest::ConnectedUnitFixture;
 
 namespace
 {
 constexpr uint16_t presetNameListParam = 0xFFFF;
 
-class PresetCommandsTest : public MainWindowFixture
+class PresetCommandsTest : public ConnectedUnitFixture
 {
 protected:
-    Tier3CommandTarget& target() { return *app->get().getCommandTarget(); }
     PickerWindow& picker() { return *window().getContent()->getPicker(); }
-
-    void connectIdle (SimIdentity identity = {})
-    {
-        if (unit == nullptr)
-            makeUnit (identity);
-        startApplication();
-        ASSERT_TRUE (waitUntilAccepted());
-        waitIdle();
-    }
-
-    void waitIdle()
-    {
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 60000));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
-    }
-
-    // Lets the polling thread take over the unit's state.
-    bool pollUntil (const std::function<bool()>& condition, int deadlineMs = 20000)
-    {
-        return testsupport::pumpUntil ([&] {
-            clock.advance (100);
-            return condition();
-        }, deadlineMs);
-    }
-
-    template <typename Function>
-    auto onUnit (Function&& function)
-    {
-        return unit->withState (std::forward<Function> (function));
-    }
 
     int unitPreset() { return onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); }); }
     bool unitEdited() { return onUnit ([] (SimUnitState& s) { return s.isEdited(); }); }
@@ -67,12 +35,6 @@ protected:
         int number = -1;
         manager()->getCurrentPresetNumber (number);
         return number;
-    }
-
-    bool managerSeesEdited()
-    {
-        PresetState state;
-        return manager()->getCurrentPresetState (state) && state.bytes[(size_t) PresetState::editedOffset] != 0;
     }
 
     // Changes the unit's preset at its front panel and waits until the editor
@@ -108,23 +70,6 @@ protected:
     {
         picker().requestClose();
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker().isVisible(); }));
-    }
-
-    int cachedNameCount()
-    {
-        juce::StringArray names;
-        manager()->getPresetNames (names, false);
-        return names.size();
-    }
-
-    // Every name of the unit in the cache.
-    void refreshNames (int count = 512)
-    {
-        if (cachedNameCount() == count)
-            return;
-        ASSERT_TRUE (manager()->queueRefreshPresetNames());
-        waitIdle();
-        ASSERT_EQ (cachedNameCount(), count);
     }
 
     static void setSceneNames (SimPreset& preset, std::initializer_list<const char*> names)

@@ -2,69 +2,17 @@
 // preset list, the preset and scene names read afresh from the unit, and the
 // cab lists, byte for byte; the chosen folder remembered; a failed write that
 // keeps the old file and says so.
-#include "MainWindowFixture.h"
+#include "ConnectedUnitFixture.h"
 
-#include "app/Tier3CommandTarget.h"
-#include "model/EffectIdentifiers.h"
-#include "model/K3EffectManager.h"
 #include "sim/SimCabinetStore.h"
 
-using apptest::MainWindowFixture;
+using apptest::ConnectedUnitFixture;
 
 namespace
 {
-constexpr uint16_t presetNameListParam = 0xFFFF;
-
-class TextExportsTest : public MainWindowFixture
+class TextExportsTest : public ConnectedUnitFixture
 {
 protected:
-    Tier3CommandTarget& target() { return *app->get().getCommandTarget(); }
-
-    void connectIdle (SimIdentity identity = {})
-    {
-        if (unit == nullptr)
-            makeUnit (identity);
-        startApplication();
-        ASSERT_TRUE (waitUntilAccepted());
-        waitIdle();
-    }
-
-    void waitIdle (int deadlineMs = 60000)
-    {
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, deadlineMs));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
-    }
-
-    bool pollUntil (const std::function<bool()>& condition, int deadlineMs = 20000)
-    {
-        return testsupport::pumpUntil ([&] {
-            clock.advance (100);
-            return condition();
-        }, deadlineMs);
-    }
-
-    template <typename Function>
-    auto onUnit (Function&& function)
-    {
-        return unit->withState (std::forward<Function> (function));
-    }
-
-    int cachedNameCount()
-    {
-        juce::StringArray names;
-        manager()->getPresetNames (names, false);
-        return names.size();
-    }
-
-    void refreshNames (int count = 512)
-    {
-        if (cachedNameCount() == count)
-            return;
-        ASSERT_TRUE (manager()->queueRefreshPresetNames());
-        waitIdle();
-        ASSERT_EQ (cachedNameCount(), count);
-    }
-
     juce::File outputFolder() { return root().getChildFile ("exports"); }
 
     juce::File answerWith (const juce::String& name)
@@ -294,10 +242,7 @@ TEST_F (TextExportsTest, PresetAndSceneNamesListEveryNamedPresetWithItsNamedScen
         s.setPresetName ("Edited Two");
         return 0;
     });
-    ASSERT_TRUE (pollUntil ([&] {
-        PresetState state;
-        return manager()->getCurrentPresetState (state) && state.bytes[(size_t) PresetState::editedOffset] != 0;
-    }));
+    ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited(); }));
     prompts.clearShown();
     prompts.answerOkCancel (false);
     target().performFromMenu (1314);
@@ -311,10 +256,7 @@ TEST_F (TextExportsTest, PresetAndSceneNamesListEveryNamedPresetWithItsNamedScen
 
     // Revert at the unit, then the listing.
     ASSERT_TRUE (unit->changePreset (2));
-    ASSERT_TRUE (pollUntil ([&] {
-        PresetState state;
-        return manager()->getCurrentPresetState (state) && state.bytes[(size_t) PresetState::editedOffset] == 0;
-    }));
+    ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited (false); }));
     const auto file = answerWith ("scenes.txt");
     prompts.clearShown();
     target().performFromMenu (1314);
