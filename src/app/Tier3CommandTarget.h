@@ -265,6 +265,8 @@ private:
     void requestTarqonChange();
     void createPresetSceneList();
     void exportCabList (int kind);
+    // The open picker's controls, off while the unit's lists are read.
+    void setPickerControlsEnabled (bool enabled);
     // The states of the picker's option toggles into the settings; returns
     // whether the picker is pinned open.
     bool storePickerOptions();

@@ -250,7 +250,7 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
         case 16:
         case 22:
             saveDefinitionsAndVersion();
-            // The list picker's controls are enabled again here.
+            setPickerControlsEnabled (true);
             if (pendingManagerTab == 2)
                 openCabManager (0);
             else if (pendingManagerTab == 3)
@@ -259,11 +259,12 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
 
         case 19:
         case 21:
-            // The list picker's controls are disabled here.
+            setPickerControlsEnabled (false);
             break;
 
         case 20:
             saveDefinitionsAndVersion();
+            setPickerControlsEnabled (true);
             if (pickerPurpose != 0)
             {
                 showPresetPicker();

@@ -354,6 +354,12 @@ void Tier3CommandTarget::showPresetPicker()
     window->setPickMode (true, 0);
 }
 
+void Tier3CommandTarget::setPickerControlsEnabled (bool enabled)
+{
+    if (auto* window = dynamic_cast<PickerWindow*> (picker))
+        window->setControlsEnabled (enabled);
+}
+
 bool Tier3CommandTarget::storePickerOptions()
 {
     auto* window = dynamic_cast<PickerWindow*> (picker);

@@ -11,6 +11,7 @@
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QvlScrollableListCtrl.h"
 
 using apptest::ConnectedUnitFixture;
 
@@ -515,5 +516,69 @@ TEST_F (PresetCommandsTest, ThePickerOptionsComeFromAndGoBackToTheSettings)
     target().performFromMenu (1117);
     EXPECT_FALSE (picker().isSortAlphaOn());
     EXPECT_TRUE (picker().isPkBanksOn());
+    closePicker();
+}
+
+//==============================================================================
+// The preset exchange's refresh-then-open.
+
+TEST_F (PresetCommandsTest, ThePresetExchangeReadsMissingNamesOnceBeforeItOpens)
+{
+    connectIdle();
+    refreshNames();
+    const auto exchangeBoxes = [&] {
+        int boxes = 0;
+        for (const auto& shown : prompts.getShown())
+            if (shown.title == "Tarqon-Change" && shown.text == "Coming soon.")
+                ++boxes;
+        return boxes;
+    };
+
+    // Every name there: it opens at once (the window itself is not part of
+    // this version yet and says so).
+    prompts.clearShown();
+    target().performFromMenu (1310);
+    EXPECT_EQ (exchangeBoxes(), 1);
+    EXPECT_FALSE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
+
+    // Names missing, and a unit that refuses to give them: one refresh, then
+    // it opens with what there is instead of refreshing again and again.
+    setCachedNames (100);
+    unit->setForcedCommandStatus (42, SimStatus::outOfRange);
+    prompts.clearShown();
+    target().performFromMenu (1310);
+    EXPECT_TRUE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
+    EXPECT_EQ (exchangeBoxes(), 0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return exchangeBoxes() == 1; }, 60000));
+    waitIdle();
+    runTicks (5);
+    EXPECT_EQ (exchangeBoxes(), 1);
+    EXPECT_TRUE (manager()->getRunQueue().isEmpty());
+}
+
+TEST_F (PresetCommandsTest, ThePickersRefreshDisablesItsControlsAndReopensItWithTheNewNames)
+{
+    connectIdle();
+    refreshNames();
+    target().performFromMenu (1117);
+    ASSERT_TRUE (picker().isVisible());
+
+    onUnit ([] (SimUnitState& s) {
+        SimPreset preset = s.getStoredPreset (20);
+        preset.name = "Renamed Twenty";
+        s.putStoredPreset (20, preset);
+        return 0;
+    });
+    unit->setReplyDelay (5);
+    picker().setResult (PickerWindow::resultRefresh);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker().getList()->isEnabled(); }, 10000));
+    EXPECT_EQ (target().getPickerPurpose(), 1);
+    unit->setReplyDelay (0);
+
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().getList()->isEnabled(); }, 60000));
+    waitIdle();
+    ASSERT_TRUE (picker().isVisible());
+    EXPECT_EQ (picker().getItem (20)->name, "Renamed Twenty");
+    EXPECT_EQ (target().getPickerPurpose(), 1);
     closePicker();
 }
