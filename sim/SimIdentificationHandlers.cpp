@@ -6,7 +6,8 @@
 // 0x00 with status 0; its model byte tells the unit's model.
 // 0x08: major (bit 0x40 marks a beta), minor, five further version bytes and
 // a 32-byte text.
-// 0x47: five 14-bit fields; the fifth is the preset count (1024 on a Mark II).
+// 0x47: five 14-bit fields; the fifth is the preset count (1024 on a Mark II),
+// left out when the identity says the unit does not report it.
 void registerIdentificationHandlers (SimHandlerTable& table)
 {
     table.setRawHandler (0x00, [] (SimContext& ctx, const SimFrame&) { ctx.replyStatus (0x00, SimStatus::ok); });
@@ -30,7 +31,8 @@ void registerIdentificationHandlers (SimHandlerTable& table)
         w.septets (SimCabinetStore::deviceInfoCabFirst, 2);        // cab slots before the user banks
         w.septets (SimCabinetStore::deviceInfoCabSecond, 2);       // user cab slots
         w.septets (0, 2);
-        w.septets (static_cast<uint32_t> (id.presetCount()), 2);
+        if (id.reportsPresetCount)
+            w.septets (static_cast<uint32_t> (id.presetCount()), 2);
         ctx.reply (w.finish());
     });
 }

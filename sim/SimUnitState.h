@@ -30,6 +30,8 @@ struct SimIdentity
     int firmwareMinor = 0;
     bool beta = false;
     bool markII = false; // 1024 presets and the larger memory
+    // Older firmware leaves the preset count out of its device information.
+    bool reportsPresetCount = true;
     juce::String deviceName { "Tarqon III" };
     juce::String firmwareText { "Tarqon III firmware" };
 

@@ -23,6 +23,7 @@ class PresetBundleReader;
 class PresetDumpReader;
 class SnapshotList;
 class TextStore;
+enum class OperationId : int;
 
 // The one command target of the application: every menu entry, keyboard
 // shortcut and many buttons are its commands. The application's command
@@ -230,6 +231,38 @@ public:
     // carry out yet.
     static constexpr const char* comingSoonText = "Coming soon.";
 
+    //==========================================================================
+    // Presets, scenes, the preset list and the text exports
+    // (Tier3CommandTargetPresets.cpp).
+
+    // The box that refuses a scene swap on the unit's firmware; empty when the
+    // model and version allow it (the beta bit of the major number ignored).
+    static juce::String getSceneSwapRefusal (int model, uint32_t major, uint32_t minor);
+    // The mask of every scene after the current one (0..7): bits current + 1
+    // to 7, none for the last scene.
+    static int scenesAfterMask (int currentScene) noexcept;
+    // The preset list file: one line per name, the slot plus the offset
+    // zero-padded to the digits of the count, two blanks, a tab, the trimmed
+    // name, a line feed. Empty for no names.
+    static juce::String formatPresetList (const juce::StringArray& names, int offset);
+    // The line prefixes of cab banks: "F1.", "F2.", "L." by kind for the
+    // factory list, "U" and the bank's place in the list from 1 for the user
+    // list.
+    static juce::StringArray getCabBankPrefixes (const juce::Array<int32_t>& kinds, bool factory);
+    // One line per name: prefix, slot from 1 zero-padded to the digits of the
+    // count, two blanks, the trimmed name ("<EMPTY>" for a blank one), " (*)"
+    // for an IR class other than 0 (never for an empty slot), CR LF.
+    static void appendCabBankLines (juce::String& text, const juce::String& prefix, const juce::StringArray& names,
+                                    const juce::Array<int32_t>& classes);
+    // The cab list file of kind 0 (user banks) or 1 (factory banks) from the
+    // device manager's name cache: prefix, slot number, two blanks, the name,
+    // " (*)" for an IR class other than 0, CR LF. Empty without a manager.
+    static juce::String formatCabList (K3DeviceManager* manager, int kind);
+    // Writes an export to a temporary sibling and moves it over the file; on
+    // failure the old file stays and a warning box titled as the chooser
+    // names the path. True when written.
+    static bool writeTextExport (const juce::String& title, const juce::File& file, const juce::String& text);
+
 private:
     // The preferences dialog (Tier3CommandTargetPreferences.cpp).
     void showPreferences();
@@ -271,6 +304,32 @@ private:
     void openChosenFile (const juce::String& title, juce::String& folderSetting, const juce::String& patterns,
                          bool rememberFolder);
     void openLogFile (const juce::String& folder, const juce::String& fileName, const juce::String& missingText);
+    // Presets, scenes, the preset list and the text exports.
+    void stepPreset (bool forward);
+    void savePreset();
+    void clearPreset();
+    void unlinkAllGlobalBlocks();
+    // With a device manager: asks the question (warning, OK and Cancel);
+    // true on OK when the operation is neither queued nor running.
+    bool confirmPresetOperation (const juce::String& question, OperationId operation);
+    void swapSceneWith (int scene);
+    void copySceneTo (int mask);
+    void copySceneToEnd();
+    void bypassAllBlocks();
+    void openPresetPicker (int purpose);
+    void requestPresetListExport();
+    void requestTarqonChange();
+    void createPresetSceneList();
+    void exportCabList (int kind);
+    // The open picker's controls, off while the unit's lists are read.
+    void setPickerControlsEnabled (bool enabled);
+    // The states of the picker's option toggles into the settings; returns
+    // whether the picker is pinned open.
+    bool storePickerOptions();
+    int expectedPresetCount() const;
+    juce::File chooseExportFile (const juce::String& title, const juce::String& defaultName);
+    void rememberExportFolder (const juce::File& file);
+    bool presetExchangeRefreshed = false;
 
     MidiProcessing* midiProcessing = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;

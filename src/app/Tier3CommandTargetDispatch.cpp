@@ -87,6 +87,23 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
             break;
 
         case 1312: showAvailableDevices(); break;
+        // Presets, scenes, the preset list and the text exports.
+        case 1123: case 1124: stepPreset (command == 1123); break;
+        case 1118: savePreset(); break;
+        case 1105: if (deviceManager != nullptr) deviceManager->queueRevertPreset(); break;
+        case 1100: clearPreset(); break;
+        case 1117: case 1119: openPresetPicker (command == 1117 ? 1 : 3); break;
+        case 2544: unlinkAllGlobalBlocks(); break;
+        case 1109: case 1110: case 1111: case 1112: case 1113: case 1114: case 1115: case 1116: if (deviceManager != nullptr) deviceManager->queueChangeScene (command - 1109); break;
+        case 1603: case 1604: case 1605: case 1606: case 1607: case 1608: case 1609: case 1610: swapSceneWith (command - 1603); break;
+        case 2480: case 2481: case 2482: case 2483: case 2484: case 2485: case 2486: case 2487: copySceneTo (1 << (command - 2480)); break;
+        case 2488: copySceneTo (255); break;
+        case 2489: copySceneToEnd(); break;
+        case 1611: bypassAllBlocks(); break;
+        case 1304: requestPresetListExport(); break;
+        case 1314: createPresetSceneList(); break;
+        case 1310: requestTarqonChange(); break;
+        case 1305: case 1306: exportCabList (command == 1305 ? 0 : 1); break;
 
         // Preset files, templates, snapshots.
         case 1000: exportPresetFile (3); break;
@@ -124,14 +141,6 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2516: case 2517: case 2518: case 2519: case 2520: case 2521: case 2522: case 2523: case 2524: case 2525:
         case 2526: case 2527: case 2528: case 2529: case 2530: case 2531: case 2532: case 2533: case 2534: case 2535:
         case 2550:
-        // Presets, scenes and the preset list.
-        case 1100: case 1105: case 1109: case 1110: case 1111: case 1112: case 1113: case 1114: case 1115: case 1116:
-        case 1117: case 1118: case 1119: case 1123: case 1124: case 1304: case 1310: case 1314:
-        case 1603: case 1604: case 1605: case 1606: case 1607: case 1608: case 1609: case 1610: case 1611:
-        case 2480: case 2481: case 2482: case 2483: case 2484: case 2485: case 2486: case 2487: case 2488: case 2489:
-        case 2544:
-        // Cab lists.
-        case 1305: case 1306:
         // Panels, tools and the other window commands.
         case 1108: case 1122: case 1300: case 1301: case 1302: case 1303: case 1315:
         case 2300: case 2303: case 2304: case 2401: case 2402: case 2405: case 2406: case 2407:
@@ -256,7 +265,7 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
         case 16:
         case 22:
             saveDefinitionsAndVersion();
-            // The list picker's controls are enabled again here.
+            setPickerControlsEnabled (true);
             if (pendingManagerTab == 2)
                 openCabManager (0);
             else if (pendingManagerTab == 3)
@@ -265,11 +274,12 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
 
         case 19:
         case 21:
-            // The list picker's controls are disabled here.
+            setPickerControlsEnabled (false);
             break;
 
         case 20:
             saveDefinitionsAndVersion();
+            setPickerControlsEnabled (true);
             if (pickerPurpose != 0)
             {
                 showPresetPicker();
@@ -331,10 +341,7 @@ void Tier3CommandTarget::saveDefinitionsAndVersion()
 
 void Tier3CommandTarget::handlePickerResult()
 {
-    // The picker's two option toggles go to "PRESET_PICKER_SORT" and
-    // "PRESET_PICKER_PK_BANKS", and its keep-open option is read, once the
-    // picker offers them; until then it closes after every choice.
-    const bool keepOpen = false;
+    const bool keepOpen = storePickerOptions();
 
     juce::Array<int32_t> chosen;
     const int result = picker->getResult (chosen);
@@ -494,24 +501,3 @@ void Tier3CommandTarget::openNamManager()
     showComingSoon (1315);
 }
 
-void Tier3CommandTarget::showPresetPicker()
-{
-    const int purpose = pickerPurpose;
-    pickerPurpose = 0;
-    showComingSoon (purpose >= 3 && purpose <= 4 ? 1119 : 1117);
-}
-
-void Tier3CommandTarget::exportPresetList()
-{
-    showComingSoon (1304);
-}
-
-void Tier3CommandTarget::exportPresetSceneNames()
-{
-    showComingSoon (1314);
-}
-
-void Tier3CommandTarget::openTarqonChange()
-{
-    showComingSoon (1310);
-}

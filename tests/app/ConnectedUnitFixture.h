@@ -1,0 +1,75 @@
+#pragma once
+
+// The main window connected to the simulated unit and idle, with the helpers
+// the tests of the preset commands and the text exports share: waiting for
+// the engine, letting the polling thread take the unit's state over, reading
+// and changing the unit's state, and filling the preset-name cache.
+
+#include "MainWindowFixture.h"
+
+#include "app/Tier3CommandTarget.h"
+
+namespace apptest
+{
+class ConnectedUnitFixture : public MainWindowFixture
+{
+protected:
+    Tier3CommandTarget& target() { return *app->get().getCommandTarget(); }
+
+    // Makes the unit (unless a test made it already) and waits until the
+    // window has accepted it and the engine is idle.
+    void connectIdle (SimIdentity identity = {})
+    {
+        if (unit == nullptr)
+            makeUnit (identity);
+        startApplication();
+        ASSERT_TRUE (waitUntilAccepted());
+        waitIdle();
+    }
+
+    void waitIdle (int deadlineMs = 60000)
+    {
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, deadlineMs));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
+    }
+
+    // Lets the polling thread take over the unit's state.
+    bool pollUntil (const std::function<bool()>& condition, int deadlineMs = 20000)
+    {
+        return testsupport::pumpUntil ([&] {
+            clock.advance (100);
+            return condition();
+        }, deadlineMs);
+    }
+
+    template <typename Function>
+    auto onUnit (Function&& function)
+    {
+        return unit->withState (std::forward<Function> (function));
+    }
+
+    bool managerSeesEdited (bool edited = true)
+    {
+        PresetState state;
+        return manager()->getCurrentPresetState (state)
+               && (state.bytes[(size_t) PresetState::editedOffset] != 0) == edited;
+    }
+
+    int cachedNameCount()
+    {
+        juce::StringArray names;
+        manager()->getPresetNames (names, false);
+        return names.size();
+    }
+
+    // Every name of the unit in the cache.
+    void refreshNames (int count = 512)
+    {
+        if (cachedNameCount() == count)
+            return;
+        ASSERT_TRUE (manager()->queueRefreshPresetNames());
+        waitIdle();
+        ASSERT_EQ (cachedNameCount(), count);
+    }
+};
+}
