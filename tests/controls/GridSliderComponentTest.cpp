@@ -8,6 +8,14 @@
 
 namespace
 {
+juce::Array<juce::Rectangle<int>> rects (std::initializer_list<juce::Rectangle<int>> list)
+{
+    juce::Array<juce::Rectangle<int>> out;
+    for (const auto& r : list)
+        out.add (r);
+    return out;
+}
+
 // What the grid learns of a selector drag; on release it notes the handle's
 // index and target index as they are then.
 struct SliderLog : public GridSliderComponent::Listener
@@ -72,7 +80,7 @@ TEST (GridSliderComponent, HandlesSitCentredOnTheirItems)
 
     // Rows: x 0, centred vertically.
     GridSliderComponent rows ("rowSelector", GridSliderComponent::rows, nullptr, { 0, 0, 12, 30 });
-    rows.rebuildButtons ({ { 21, 11, 55, 41 }, { 21, 71, 55, 41 } });
+    rows.rebuildButtons (rects ({ { 21, 11, 55, 41 }, { 21, 71, 55, 41 } }));
     EXPECT_EQ (rows.getButton (1)->getBounds(), juce::Rectangle<int> (0, 71 + 20 - 15, 12, 30));
 }
 
@@ -99,7 +107,7 @@ TEST (GridSliderComponent, DraggingStopsAtTheStripsEndAndHighlightsTheTarget)
 
     // Back onto its own item: every highlight cleared, the listener told all the same.
     const auto before = s.log.events.size();
-    s.window->moveTo (s.handle (1), { 20 - (s.handleX (1) - home1), 6 }, juce::ModifierKeys::leftButtonModifier);
+    s.window->moveTo (s.handle (1), { (float) (20 - (s.handleX (1) - home1)), 6.0f }, juce::ModifierKeys::leftButtonModifier);
     EXPECT_EQ (s.handle (1).getTargetIndex(), 1);
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE (s.handle (i).isHighlighted()) << i;
@@ -122,7 +130,7 @@ TEST (GridSliderComponent, ReleaseTellsTheTargetThenReturnsHome)
     s.window->moveTo (s.handle (1), { 20 + 182, 6 }, juce::ModifierKeys::leftButtonModifier);
     s.window->release (s.handle (1), { 20 + 182, 6 });
 
-    EXPECT_EQ (s.log.events.getLast(), "ended 1 onto 3");   // the target before it is reset
+    EXPECT_EQ (s.log.events[s.log.events.size() - 1], "ended 1 onto 3");   // the target before it is reset
     EXPECT_EQ (s.handle (1).getTargetIndex(), 1);
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE (s.handle (i).isHighlighted()) << i;
@@ -135,7 +143,7 @@ TEST (GridSliderComponent, AHandleOverTwoItemsTargetsTheFirst)
     // Items 30 wide and 40 apart; a 40-wide handle spans the gap.
     GridSliderComponent strip ("columnSelector", GridSliderComponent::columns, nullptr, { 0, 0, 40, 12 });
     strip.setSize (200, 12);
-    strip.rebuildButtons ({ { 0, 0, 30, 10 }, { 40, 0, 30, 10 }, { 80, 0, 30, 10 } });
+    strip.rebuildButtons (rects ({ { 0, 0, 30, 10 }, { 40, 0, 30, 10 }, { 80, 0, 30, 10 } }));
     juce::Component probe;
     probe.setBounds (20, 0, 40, 12);   // leading edge in item 0, trailing edge in item 1
     EXPECT_EQ (strip.findItemIndexAt (probe), 0);
@@ -164,15 +172,18 @@ TEST (GridSliderComponent, SnapshotOfBothStrips)
                               { 0, 0, 12, 30 });
     columns.setBounds (20, 100, 280, 14);
     rows.setBounds (2, 0, 14, 100);
-    columns.rebuildButtons ({ { 0, 0, 55, 41 }, { 91, 0, 55, 41 }, { 182, 0, 55, 41 } });
-    rows.rebuildButtons ({ { 0, 11, 55, 41 }, { 0, 71, 55, 41 } });
+    columns.rebuildButtons (rects ({ { 0, 0, 55, 41 }, { 91, 0, 55, 41 }, { 182, 0, 55, 41 } }));
+    rows.rebuildButtons (rects ({ { 0, 11, 55, 41 }, { 0, 71, 55, 41 } }));
     columns.setHighlightedIndex (1, true);
     panel.addAndMakeVisible (columns);
     panel.addAndMakeVisible (rows);
 
     const auto shot = testsupport::takeSnapshot (panel, "grid-selectors", testsupport::darkBackground);
-    EXPECT_TRUE (shot.hasColourAt (20 + 27, 100 + 1, juce::Colour (0xff4a4d55), 20));        // handle outline
-    EXPECT_TRUE (shot.hasColourAt (2 + 6, 31 - 15 + 15, juce::Colour (0xff8c8c8c), 30));   // a ridge of row 0's handle
-    // The highlighted handle is drawn at 0.4: its outline is darker than its neighbour's.
-    EXPECT_LT (shot.pixelAt (20 + 91 + 27, 101).getBrightness(), shot.pixelAt (20 + 27, 101).getBrightness());
+    // Column handles at x 47, 138, 229 (40 x 12), row handles at y 16 and 76 (12 x 30).
+    EXPECT_TRUE (shot.hasColourAt (57, 100, juce::Colour (0xff4a4d55), 20));             // outline
+    EXPECT_TRUE (shot.hasColourAt (57, 106, juce::Colour (0xff34363c), 8));              // grip
+    EXPECT_GT (shot.pixelAt (47 + 20, 106).getBrightness(), shot.pixelAt (47 + 10, 106).getBrightness() + 0.1f);   // a ridge
+    EXPECT_GT (shot.countPixels ({ 5, 16 + 10, 6, 10 }, juce::Colour (0xff8c8c8c), 30), 6);
+    // The highlighted handle is drawn at 0.4: darker than its neighbour.
+    EXPECT_LT (shot.pixelAt (138 + 10, 106).getBrightness() + 0.02f, shot.pixelAt (47 + 10, 106).getBrightness());
 }

@@ -2,6 +2,7 @@
 
 #include "GridCellFixture.h"
 #include "RepaintCounter.h"
+#include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
 #include "support/ScriptedBlockLibrary.h"
 #include "support/Snapshot.h"
@@ -180,7 +181,7 @@ TEST (K3BlockComponentPainting, EveryStateAndLabelModeInTheDarkSkin)
         { "mode 2", record (amp1 + 1).instance (1).channel (1).channels (4).global (3).information().name ("AMP2"),
           [] (auto& c) { c.setLabelMode (2); } },
         { "mode 2 input", record (input1).channels (1).information().name ("INPUT1"), [] (auto& c) { c.setLabelMode (2); } },
-        { "badge", record (100).channels (2).global (2), [] (auto& c) {
+        { "badge", record (94).channels (2).global (2), [] (auto& c) {
               c.createGlobalBlockLabel ({ 41, 1, 13, 13 }, juce::Font (10.0f, juce::Font::bold), juce::Colours::black,
                                         juce::Colour (0xff00ffff), juce::Colours::black);
           } },
@@ -214,7 +215,7 @@ TEST (K3BlockComponentPainting, EveryStateAndLabelModeInTheDarkSkin)
     expectColour (0, 0, 20, skin.empty.normal.colour);
     expectColour (1, 0, 20, skin.effect.normal.colour);
     expectColour (2, 0, 20, skin.effect.bypassed.colour);
-    expectColour (3, 0, 20, skin.effect.bypassed.colour);     // a shunt: the Bypassed border
+    expectColour (3, 0, 10, skin.effect.bypassed.colour);     // a shunt: the Bypassed border
     expectColour (4, 1, 20, skin.effect.down.colour);
     expectColour (5, 1, 20, skin.effect.over.colour);
     expectColour (6, 1, 20, skin.empty.down.colour);
@@ -305,6 +306,7 @@ struct DragPair
         : source (1, 2, { 10, 10, 55, 41 }), target (targetRow, targetColumn, { 110, 10, 55, 41 })
     {
         target.cell.setListener (&source.listener);   // one grid listens to both
+        source.cell.setDragDescription ("Grid Block");
         host.addAndMakeVisible (source.cell);
         host.addAndMakeVisible (target.cell);
         window = std::make_unique<testsupport::WidgetWindow> (host);
@@ -410,6 +412,7 @@ TEST (K3BlockComponentFiles, TwoFilesAnInvalidStateOrNoLibraryAreRefused)
 {
     FileDropCell f;
     EXPECT_FALSE (f.window->dragFilesOver (f.c.cell, { 20, 20 }, { f.file, f.file + "2" }));
+    f.window->dragFilesAway ({ f.file, f.file + "2" });
     EXPECT_TRUE (f.window->dragFilesOver (f.c.cell, { 20, 20 }, { f.file }));
     EXPECT_TRUE (f.c.cell.isDragOver());
     f.window->dragFilesAway ({ f.file });
@@ -417,9 +420,11 @@ TEST (K3BlockComponentFiles, TwoFilesAnInvalidStateOrNoLibraryAreRefused)
 
     f.c.cell.setStateValid (false);
     EXPECT_FALSE (f.window->dragFilesOver (f.c.cell, { 20, 20 }, { f.file }));
+    f.window->dragFilesAway ({ f.file });
     f.c.cell.setStateValid (true);
     f.c.cell.setBlockLibrary (nullptr);
     EXPECT_FALSE (f.window->dragFilesOver (f.c.cell, { 20, 20 }, { f.file }));
+    f.window->dragFilesAway ({ f.file });
     EXPECT_TRUE (f.library.calls.isEmpty());
 }
 
