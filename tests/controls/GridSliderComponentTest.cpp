@@ -179,11 +179,11 @@ TEST (GridSliderComponent, SnapshotOfBothStrips)
     panel.addAndMakeVisible (rows);
 
     const auto shot = testsupport::takeSnapshot (panel, "grid-selectors", testsupport::darkBackground);
-    // Column handles at x 47, 138, 229 (40 x 12), row handles at y 16 and 76 (12 x 30).
-    EXPECT_TRUE (shot.hasColourAt (57, 100, juce::Colour (0xff4a4d55), 20));             // outline
-    EXPECT_TRUE (shot.hasColourAt (57, 106, juce::Colour (0xff34363c), 8));              // grip
-    EXPECT_GT (shot.pixelAt (47 + 20, 106).getBrightness(), shot.pixelAt (47 + 10, 106).getBrightness() + 0.1f);   // a ridge
+    // Column handles at x 27, 118, 209 (40 x 12), row handles at y 16 and 76 (12 x 30).
+    EXPECT_TRUE (shot.hasColourAt (37, 100, juce::Colour (0xff4a4d55), 20));             // outline
+    EXPECT_TRUE (shot.hasColourAt (37, 106, juce::Colour (0xff34363c), 8));              // grip
+    EXPECT_GT (shot.pixelAt (27 + 20, 106).getBrightness(), shot.pixelAt (27 + 10, 106).getBrightness() + 0.1f);   // a ridge
     EXPECT_GT (shot.countPixels ({ 5, 16 + 10, 6, 10 }, juce::Colour (0xff8c8c8c), 30), 6);
     // The highlighted handle is drawn at 0.4: darker than its neighbour.
-    EXPECT_LT (shot.pixelAt (138 + 10, 106).getBrightness() + 0.02f, shot.pixelAt (47 + 10, 106).getBrightness());
+    EXPECT_LT (shot.pixelAt (118 + 10, 106).getBrightness() + 0.02f, shot.pixelAt (27 + 10, 106).getBrightness());
 }
