@@ -17,6 +17,7 @@ struct FullGrid
     FullGrid()
     {
         grid.setBounds (0, 0, 1280, 375);
+        grid.setVisible (true);   // getComponentAt looks into visible components only
         // The shipped geometry: top-left cell 21, 11, 55 x 41, spacing 91 x 60.
         for (int column = 1; column < 14; ++column)
             for (int row = 0; row < 6; ++row)
@@ -41,20 +42,29 @@ FullGrid& fullGrid()
     return instance;
 }
 
-void hitTest (benchmark::State& state, juce::Point<int> point)
+void hitTest (benchmark::State& state, juce::Point<int> point, bool expectCable)
 {
     auto& g = fullGrid();
+    juce::Component* hit = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize (g.grid.getComponentAt (point));
+    {
+        hit = g.grid.getComponentAt (point);
+        benchmark::DoNotOptimize (hit);
+    }
+    // Each point is chosen for what lies under it: say so if it does not.
+    const bool onCable = dynamic_cast<CableComponent*> (hit) != nullptr;
+    if (onCable != expectCable)
+        state.SkipWithError (onCable ? "a cable took the point" : "no cable took the point");
     state.counters["cables"] = (double) g.cables.size();
 }
 
 // On the straight cable from row 2 of column 6 into row 2 of column 7.
-void BM_CableHitOnACable (benchmark::State& state) { hitTest (state, { 21 + 6 * 91 + 55 + 18, 11 + 2 * 60 + 20 }); }
+void BM_CableHitOnACable (benchmark::State& state) { hitTest (state, { 21 + 6 * 91 + 55 + 18, 11 + 2 * 60 + 20 }, true); }
 // Next to the input jack of row 3, column 7, where every cable into it ends.
-void BM_CableHitNearAJack (benchmark::State& state) { hitTest (state, { 21 + 7 * 91 - 3, 11 + 3 * 60 + 20 }); }
-// Between rows, where the bounds of many cables overlap but no path passes.
-void BM_CableHitOnEmptyGrid (benchmark::State& state) { hitTest (state, { 21 + 6 * 91 + 55 + 18, 11 + 2 * 60 + 50 }); }
+void BM_CableHitNearAJack (benchmark::State& state) { hitTest (state, { 21 + 7 * 91 - 3, 11 + 3 * 60 + 20 }, false); }
+// Just after the outputs of column 6, half-way between rows 0 and 1: inside
+// the bounds of every cable that leaves row 0 downwards, on none of them.
+void BM_CableHitOnEmptyGrid (benchmark::State& state) { hitTest (state, { 21 + 6 * 91 + 55 + 4, 11 + 20 + 30 }, false); }
 }
 
 BENCHMARK (BM_CableHitOnACable);
