@@ -8,7 +8,9 @@ GridSliderButton::GridSliderButton (GridSliderComponent& ownerIn, int indexIn, u
       targetIndex (indexIn),
       orientation (orientationIn)
 {
-    setImages (image, nullptr, pressed, image);
+    // A strip made without a handle drawable has handles without pictures.
+    if (image != nullptr)
+        setImages (image, nullptr, pressed, image);
 }
 
 GridSliderButton::~GridSliderButton() = default;

@@ -80,29 +80,17 @@ void JackComponent::readSkin (const JackProperties& p)
 
 void JackComponent::setTargetMark (bool on)
 {
-    if (on != targetMark)
-    {
-        targetMark = on;
-        repaint();
-    }
+    setFlagAndRepaint (*this, targetMark, on);
 }
 
 void JackComponent::setConnectedMark (bool on)
 {
-    if (on != connectedMark)
-    {
-        connectedMark = on;
-        repaint();
-    }
+    setFlagAndRepaint (*this, connectedMark, on);
 }
 
 void JackComponent::setShownMark (bool on)
 {
-    if (on != shownMark)
-    {
-        shownMark = on;
-        repaint();
-    }
+    setFlagAndRepaint (*this, shownMark, on);
 }
 
 int JackComponent::getImageChoice (bool over, bool down, juce::Colour& colour) const

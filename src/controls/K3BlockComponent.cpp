@@ -463,10 +463,7 @@ bool K3BlockComponent::isInterestedInDragSource (const SourceDetails& details)
 
 void K3BlockComponent::setDragOverMark (bool on)
 {
-    if (on == dragOver)
-        return;
-    dragOver = on;
-    repaint();
+    setFlagAndRepaint (*this, dragOver, on);
 }
 
 void K3BlockComponent::itemDropped (const SourceDetails& details)

@@ -46,29 +46,17 @@ void BlockComponent::setChannel (int channelIn)
 
 void BlockComponent::setDimmed (bool on)
 {
-    if (on != dimmed)
-    {
-        dimmed = on;
-        repaint();
-    }
+    setFlagAndRepaint (*this, dimmed, on);
 }
 
 void BlockComponent::setRowColumnHighlight (bool on)
 {
-    if (on != rowColumnHighlight)
-    {
-        rowColumnHighlight = on;
-        repaint();
-    }
+    setFlagAndRepaint (*this, rowColumnHighlight, on);
 }
 
 void BlockComponent::setTargetMark (bool on)
 {
-    if (on != targetMark)
-    {
-        targetMark = on;
-        repaint();
-    }
+    setFlagAndRepaint (*this, targetMark, on);
 }
 
 void BlockComponent::setBlockProperties (const BlockProperties& empty, const BlockProperties& effect)

@@ -9,6 +9,17 @@
 
 class ImageDepot;
 
+// Stores the value in the flag and, when it changed, repaints the component
+// (the grid's marks and highlights).
+inline void setFlagAndRepaint (juce::Component& component, bool& flag, bool value)
+{
+    if (flag != value)
+    {
+        flag = value;
+        component.repaint();
+    }
+}
+
 // One cell of the routing grid (and a block button of the quick build
 // panel): a button that shows one block, starts a drag of it and takes
 // drops of other blocks. The device layer (K3BlockComponent) decides how it
