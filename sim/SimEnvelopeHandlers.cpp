@@ -207,6 +207,16 @@ void registerGridCommands (SimHandlerTable& table)
         ctx.replyEnvelopeStatus (r, ctx.state.moveSelected (asInt (r.value)));
     });
 
+    // Swap Blocks: the block, then the payload's two cells and move flag.
+    table.setEnvelopeHandler (122, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        if (r.payload.size() < 3)
+        {
+            ctx.replyEnvelopeStatus (r, SimStatus::badRequest);
+            return;
+        }
+        ctx.replyEnvelopeStatus (r, ctx.state.swapBlocks (asInt (r.firstArg), r.payload[0], r.payload[1], r.payload[2]));
+    });
+
     // Insert check: the free instance of the block type, status 2 when none.
     table.setEnvelopeHandler (56, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         const int id = ctx.state.findFreeInstance (asInt (r.value));

@@ -351,11 +351,16 @@ uint8_t SimUnitState::getBlockRecord (int effectId, std::vector<uint8_t>& out)
         return SimStatus::notAvailable;
     }
 
+    // Effect id, type, instance index, channel, bypassed, channel count,
+    // parameter count, information flag, short name, global block number.
+    const int firstOfType = type > 0 && type != BlockType::shunt ? getFirstEffectIdOfType (type) : 0;
     out.assign (80, 0);
     putLe32 (out, 0, static_cast<uint32_t> (effectId));
     putLe32 (out, 4, static_cast<uint32_t> (type));
-    putLe32 (out, 8, static_cast<uint32_t> (bypassed));
+    putLe32 (out, 8, static_cast<uint32_t> (firstOfType > 0 && effectId >= firstOfType ? effectId - firstOfType : 0));
     putLe32 (out, 16, static_cast<uint32_t> (channel));
+    putLe32 (out, 20, static_cast<uint32_t> (bypassed));
+    out[32] = 1;
     putLe32 (out, 24, static_cast<uint32_t> (channels));
     putLe32 (out, 28, static_cast<uint32_t> (params));
     juce::String shortName;
@@ -515,3 +520,29 @@ uint8_t SimUnitState::moveSelected (int kind)
     return SimStatus::ok;
 }
 
+
+uint8_t SimUnitState::swapBlocks (int effectId, int a, int b, int moveFlag)
+{
+    if (! juce::isPositiveAndBelow (a, SimGrid::cells) || ! juce::isPositiveAndBelow (b, SimGrid::cells) || a == b
+        || moveFlag < 0 || moveFlag > 1)
+        return SimStatus::outOfRange;
+    auto& source = editBuffer.grid[static_cast<size_t> (a)];
+    auto& target = editBuffer.grid[static_cast<size_t> (b)];
+    if (source.blockId == 0 || source.blockId != static_cast<uint16_t> (effectId))
+        return SimStatus::notAvailable;
+
+    if (moveFlag == 0)
+    {
+        std::swap (source.blockId, target.blockId);
+    }
+    else
+    {
+        clearCablesFrom (a);
+        clearCablesFrom (b);
+        std::swap (source, target);
+    }
+    selectedCell = b;
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}

@@ -150,6 +150,11 @@ public:
     // Kinds 0/1 the block left/right, 2/3 up/down, 4/5 the column
     // left/right, 6/7 the row up/down, one cell per call.
     uint8_t moveSelected (int kind);
+    // Swap Blocks: the block (which must stand at cell a) goes to cell b.
+    // moveFlag 0 exchanges the two cells' blocks, their cables staying in
+    // place; 1 moves the block onto b with the cables of both cells
+    // removed, leaving a empty (a block at b goes to a).
+    uint8_t swapBlocks (int effectId, int a, int b, int moveFlag);
 
     //==========================================================================
     // State of handler groups that need their own (dumps being assembled,

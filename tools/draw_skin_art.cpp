@@ -25,6 +25,8 @@
 //   dialog/button_<up|down>.png                         the generic dialog's art
 //   library/menu_<block|channel>.svg                    library menu icons (16 x 16)
 //   picker/cab_<kind>.svg, picker/nam_<kind>.png         picker icons (16 x 16)
+//   grid/jack[_make|_break].svg                         the grid's jacks (16 x 15)
+//   grid/selector_<column|row>.svg                      grid selector handles (40 x 12, 12 x 30)
 //   picker/<glyph>.svg                                  the list picker's glyphs (16 x 16;
 //                                                       jump_current 18 x 18, dropdown_arrow 10 x 6)
 //   cabinet/speaker_side.svg                            the speaker image control's picture (220 x 160)
@@ -378,6 +380,7 @@ juce::Image placeholderImage()
 #include "art/pickerart.inc"
 #include "art/speaker.inc"
 #include "art/prefsart.inc"
+#include "art/gridart.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -464,6 +467,7 @@ int main (int argc, char** argv)
     ok &= speaker::writeAll (root);
     ok &= pickerart::writeAll (root);
     ok &= prefsart::writeAll (root);
+    ok &= gridart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 
     std::cout << icons;

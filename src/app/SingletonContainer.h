@@ -10,6 +10,7 @@ class K3ImageDepot;
 class K3EffectManager;
 class K3EffectLayoutManager;
 class K3BlockLibraryManager;
+class BlockLibraryAccess;
 class SnapshotList;
 class K3GlobalConfiguration;
 class TextStore;
@@ -61,6 +62,9 @@ public:
     K3EffectManager* effectManager = nullptr;
     K3EffectLayoutManager* layoutManager = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;
+    // The block library's services to the views and the engine; set by the
+    // block library beside blockLibrary, null while there is none.
+    BlockLibraryAccess* blockLibraryAccess = nullptr;
     SnapshotList* snapshotList = nullptr;
     K3GlobalConfiguration* configuration = nullptr;
     TextStore* textStore = nullptr;

@@ -30,6 +30,7 @@ K3ImageDepot* Tier3Application::getImageDepot() const noexcept                  
 K3EffectManager* Tier3Application::getEffectManager() const noexcept             { return container != nullptr ? container->effectManager : nullptr; }
 K3EffectLayoutManager* Tier3Application::getLayoutManager() const noexcept       { return container != nullptr ? container->layoutManager : nullptr; }
 K3BlockLibraryManager* Tier3Application::getBlockLibrary() const noexcept        { return container != nullptr ? container->blockLibrary : nullptr; }
+BlockLibraryAccess* Tier3Application::getBlockLibraryAccess() const noexcept   { return container != nullptr ? container->blockLibraryAccess : nullptr; }
 SnapshotList* Tier3Application::getSnapshotList() const noexcept                 { return container != nullptr ? container->snapshotList : nullptr; }
 K3GlobalConfiguration* Tier3Application::getConfiguration() const noexcept       { return container != nullptr ? container->configuration : nullptr; }
 TextStore* Tier3Application::getTextStore() const noexcept                       { return container != nullptr ? container->textStore : nullptr; }

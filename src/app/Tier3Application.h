@@ -47,6 +47,7 @@ public:
     K3EffectManager* getEffectManager() const noexcept;
     K3EffectLayoutManager* getLayoutManager() const noexcept;
     K3BlockLibraryManager* getBlockLibrary() const noexcept;
+    BlockLibraryAccess* getBlockLibraryAccess() const noexcept;
     SnapshotList* getSnapshotList() const noexcept;
     K3GlobalConfiguration* getConfiguration() const noexcept;
     TextStore* getTextStore() const noexcept;

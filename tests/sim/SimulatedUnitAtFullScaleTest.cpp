@@ -172,10 +172,10 @@ protected:
             w.getParameterValue (id, (uint16_t) type.bypassParam, value, walk.bypassText);
             BlockStatus record;
             if (w.readBlockRecord (id, record))
-                walk.recordBypassed = recordInt (record, 8);
+                walk.recordBypassed = recordInt (record, 20);
             w.sendAndWait (id, (uint16_t) type.bypassParam, 82, 0.0f);
             if (w.readBlockRecord (id, record))
-                walk.recordAfterClear = recordInt (record, 8);
+                walk.recordAfterClear = recordInt (record, 20);
         }
     }
 };

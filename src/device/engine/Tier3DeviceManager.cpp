@@ -24,6 +24,7 @@ Tier3DeviceManager::Tier3DeviceManager()
         settings = app->getConfiguration();
         effectManager = app->getEffectManager();
         blockLibrary = app->getBlockLibrary();
+        blockLibraryAccess = app->getBlockLibraryAccess();
         translator = app->getPresetTranslator();
         deviceLockHolder = app->getDeviceLock();
     }

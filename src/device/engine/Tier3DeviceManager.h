@@ -25,6 +25,7 @@ class SysExMultiMsgTimer;
 class SysExRequest;
 class EffectManager;
 class K3BlockLibraryManager;
+class BlockLibraryAccess;
 class Tier3GlobalConfiguration;
 class PresetTranslatorTier3;
 class PresetConverter;
@@ -329,7 +330,16 @@ public:
     void copyBlockList (juce::OwnedArray<BlockData>& out) const;
     void getChannelClipboardName (juce::String& out) const;
 
+    // Whether a paste step skips the block: true when the operation pastes
+    // and the block's insert failed; the block library then forgets the
+    // entries chosen for the block (it was not inserted, so nothing of the
+    // library lands in it).
     bool skipFailedInsertPaste (PresetStateMachine* operation, uint16_t blockId);
+
+    // The block library's services, taken from the application at
+    // construction; tests hand in their own. nullptr: no library.
+    void setBlockLibraryAccess (BlockLibraryAccess* access) noexcept { blockLibraryAccess = access; }
+    BlockLibraryAccess* getBlockLibraryAccess() const noexcept { return blockLibraryAccess; }
 
     //==============================================================================
     // Device state and grid queries.
@@ -417,6 +427,7 @@ protected:
 
     MidiProcessing* transport = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;
+    BlockLibraryAccess* blockLibraryAccess = nullptr;
     EffectManager* effectManager = nullptr;
     Tier3GlobalConfiguration* settings = nullptr;
     PresetTranslatorTier3* translator = nullptr;

@@ -9,6 +9,7 @@
 #include "device/engine/Tier3DeviceManager.h"
 
 #include "app/GlobalConfiguration.h"
+#include "library/BlockLibraryAccess.h"
 #include "library/PresetBundle.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
@@ -729,8 +730,9 @@ bool Tier3DeviceManager::skipFailedInsertPaste (PresetStateMachine* operation, u
     if (operation == nullptr || ! operation->pasteFlag || ! failedInsertIds.contains (blockId))
         return false;
 
-    // The block was not inserted, so nothing is pasted into it. The block
-    // library's choice for it would be forgotten here; this build has no
-    // block library manager yet.
+    // The block was not inserted, so nothing is pasted into it, and no
+    // library entry stays chosen for it.
+    if (blockLibraryAccess != nullptr)
+        blockLibraryAccess->clearSelection (blockId);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
 #include "platform/UserPrompts.h"
+#include "support/ScriptedBlockLibrary.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
@@ -656,6 +657,33 @@ TEST_F (OperationRequestsTest, ResultAccessorsHandBackCopies)
     EXPECT_EQ (list[1]->name, "Warm");
     EXPECT_NE (list[1], first);
     EXPECT_EQ (list[2]->blockType, 8);
+}
+
+TEST_F (OperationRequestsTest, ASkippedPasteForgetsTheLibraryEntriesChosenForTheBlock)
+{
+    testsupport::ScriptedBlockLibrary library;
+    library.setSelection (66, 0, 4);
+    library.setSelection (66, 1, 5);
+    library.setSelection (70, -1, 6);
+    manager->setBlockLibraryAccess (&library);
+
+    auto& paste = op (OperationId::blockPaste);
+    paste.pasteFlag = true;
+    manager->failedInsertIdsRef().add (66);
+
+    // A block that is pasted keeps its choices.
+    EXPECT_FALSE (manager->skipFailedInsertPaste (&paste, 70));
+    EXPECT_EQ (library.getSelection (70, -1), 6);
+
+    EXPECT_TRUE (manager->skipFailedInsertPaste (&paste, 66));
+    EXPECT_EQ (library.getSelection (66, 0), -1);
+    EXPECT_EQ (library.getSelection (66, 1), -1);
+    EXPECT_EQ (library.getSelection (70, -1), 6);   // other blocks keep theirs
+    EXPECT_EQ (library.calls, juce::StringArray { "clearSelection 66" });
+
+    // Without a library the paste is skipped all the same.
+    manager->setBlockLibraryAccess (nullptr);
+    EXPECT_TRUE (manager->skipFailedInsertPaste (&paste, 66));
 }
 
 TEST_F (OperationRequestsTest, APasteSkipsABlockWhoseInsertFailed)
