@@ -20,15 +20,19 @@ class SkinManager;
 // "graphConcatenate" are true only for the exact text "true".
 void readGraphCtrlProperties (const SkinManager* skin, const juce::XmlElement* element, GraphCtrlProperties& record);
 
-// What the graph keeps per curve (0 to 3) for its page.
+// What the graph keeps per curve (0 to 3) for its page. Hold 0 keeps the
+// page's own curve value after an edit, hold 1 its marker.
 struct GraphCurveSlot
 {
     static constexpr uint32_t holdLengthMs = 3000;
+    enum Hold { curveHold = 0, markerHold = 1 };
 
     bool inUse = false;
     int drawnCount = -1;                 // oscilloscope mode: points drawn so far
     uint16_t markerXParam = 0xffff;
     uint16_t markerYParam = 0xffff;
+    float curveValue = 0.0f;             // the page's value of the curve
+    bool valuePending = false;           // a value asked of the unit is awaited
     std::array<HoldTimer, 3> holds { HoldTimer (holdLengthMs), HoldTimer (holdLengthMs), HoldTimer (holdLengthMs) };
 };
 
@@ -85,6 +89,9 @@ public:
     // Holds 0 to 2, each 3000 ms from when it is set on.
     void setCurveHold (int index, int which, bool on);
     bool isCurveHoldActive (int index, int which);
+
+    // The slot of a curve, null for other indices.
+    GraphCurveSlot* getCurveSlot (int index) noexcept { return isSlot (index) ? &slots[(size_t) index] : nullptr; }
 
     QVLGraphDisplay* getDisplay() const noexcept { return display.get(); }
 

@@ -141,6 +141,14 @@ TEST (K3GraphCtrl, TracesTakeTheirCurvesColourAndTheSweep)
     graph->setCurveMarkerParams (1, 12, 13);
     EXPECT_EQ (graph->getCurveMarkerXParam (1), 12);
     EXPECT_EQ (graph->getCurveMarkerXParam (9), 0xffff);
+
+    // The page keeps its curve value and pending flag in the slot.
+    ASSERT_NE (graph->getCurveSlot (3), nullptr);
+    graph->getCurveSlot (3)->curveValue = 0.4f;
+    graph->getCurveSlot (3)->valuePending = true;
+    EXPECT_EQ (graph->getCurveSlot (3)->curveValue, 0.4f);
+    EXPECT_EQ (graph->getCurveSlot (-1), nullptr);
+    EXPECT_EQ (graph->getCurveSlot (4), nullptr);
 }
 
 TEST (K3GraphCtrl, CurveHoldsLastThreeSecondsOnTheProgramClock)
