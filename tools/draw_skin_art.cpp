@@ -30,6 +30,7 @@
 //   picker/<glyph>.svg                                  the list picker's glyphs (16 x 16;
 //                                                       jump_current 18 x 18, dropdown_arrow 10 x 6)
 //   cabinet/speaker_side.svg                            the speaker image control's picture (220 x 160)
+//   bubble/value_bubble.svg                             the value bubble's background (96 x 48)
 //   dropdown.png, dropdown_<over|down>.png,
 //   png/icon-check.png, prefs/close_<up|over|down>.png  the preferences dialog's art (260 x 28; 20 x 20; 24 x 24)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
@@ -379,6 +380,7 @@ juce::Image placeholderImage()
 #include "art/toggles.inc"
 #include "art/pickerart.inc"
 #include "art/speaker.inc"
+#include "art/bubbleart.inc"
 #include "art/prefsart.inc"
 #include "art/gridart.inc"
 
@@ -465,6 +467,7 @@ int main (int argc, char** argv)
     ok &= sliders::writeAll (root);
     ok &= toggles::writeAll (root);
     ok &= speaker::writeAll (root);
+    ok &= bubbleart::writeAll (root);
     ok &= pickerart::writeAll (root);
     ok &= prefsart::writeAll (root);
     ok &= gridart::writeAll (root);

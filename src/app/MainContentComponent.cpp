@@ -221,6 +221,7 @@ void MainContentComponent::readNamPickerIcons (const juce::XmlElement& section)
 void MainContentComponent::buildPanels()
 {
     // 1. The bubble.
+    bubble.setMaxWidth (640.0f);
     addChildComponent (bubble);
 
     // 2. The menu bar, which the control strip takes over once it exists.

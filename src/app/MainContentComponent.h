@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/K3BubbleMessage.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <memory>
@@ -98,7 +99,7 @@ public:
     PickerWindow* getPicker() const noexcept { return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
     QVLProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
-    juce::BubbleMessageComponent& getBubble() noexcept { return bubble; }
+    K3BubbleMessage& getBubble() noexcept { return bubble; }
 
     // What the bubble was last asked to show, as it was shown.
     struct BubbleShown
@@ -153,8 +154,8 @@ private:
     juce::Rectangle<int> progressBarNominalBounds;
     juce::String firmwareFilePath;
 
-    // Stands in for the skinned bubble until that widget exists.
-    juce::BubbleMessageComponent bubble;
+    // The timed message bubble, 640 pixels wide at most.
+    K3BubbleMessage bubble;
     std::unique_ptr<PreferencesDialog> preferences;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;
