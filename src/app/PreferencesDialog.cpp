@@ -4,6 +4,7 @@
 #include "app/PreferencesCategory.h"
 #include "app/PrefsCabImport.h"
 #include "app/PrefsGeneralContent.h"
+#include "app/PrefsPromptsContent.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -190,9 +191,11 @@ std::unique_ptr<PreferencesCategory> PreferencesDialog::createPage (int category
 {
     switch (category)
     {
+        case options:
+            return std::make_unique<PrefsPromptsContent> (name, this);
         case cabinetImport:
             return std::make_unique<PrefsCabImport> (name, this);
-        // The Workspace, Refresh and Options pages join here.
+        // The Workspace and Refresh pages join here.
         default:
             return {};
     }

@@ -9,10 +9,13 @@
 #include "app/PreferencesDialog.h"
 #include "app/PrefsCabImport.h"
 #include "app/PrefsGeneralContent.h"
+#include "app/PrefsPromptsContent.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/link/MidiPortPair.h"
+#include "skin/K3SkinManager.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
+#include "widgets/QVLCheckBox.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
@@ -75,6 +78,20 @@ protected:
         ASSERT_EQ (prompts.getNumPendingAnswers(), 0);
     }
 
+    // The list entry of a fixed category; -1 when it is left out.
+    int entryOf (PreferencesDialog::Category category)
+    {
+        for (int i = 0; i < dialog().getNumCategories(); ++i)
+            if (dialog().getPage (i) == dialog().findPage (category))
+                return i;
+        return -1;
+    }
+
+    PrefsPromptsContent& options()
+    {
+        return *dynamic_cast<PrefsPromptsContent*> (dialog().findPage (PreferencesDialog::options));
+    }
+
     static juce::String textOf (const QVLDrawableButton* button) { return PreferencesCategory::getButtonText (button); }
 
     // The texts of the last menu shown ("|" for a separator).
@@ -118,15 +135,18 @@ TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShow
     EXPECT_FALSE (dialog().isVisible());
 
     openPreferences();
-    // Until the Workspace, Refresh and Options pages exist, their categories
-    // are left out.
-    ASSERT_EQ (dialog().getNumCategories(), 2);
-    EXPECT_EQ (dialog().getCategoryLabel (0)->getText(), "General");
-    EXPECT_EQ (dialog().getCategoryLabel (1)->getText(), "Cabinet Import");
-    EXPECT_EQ (dialog().getCategoryLabel (1)->getName(), "1");
+    // The categories in their fixed order; one without a page is left out.
+    juce::StringArray labels;
+    for (int i = 0; i < dialog().getNumCategories(); ++i)
+    {
+        labels.add (dialog().getCategoryLabel (i)->getText());
+        EXPECT_EQ (dialog().getCategoryLabel (i)->getName(), juce::String (i));
+    }
+    EXPECT_EQ (labels, juce::StringArray ({ "General", "Options", "Cabinet Import" }));
+    const int cabEntry = entryOf (PreferencesDialog::cabinetImport);
     EXPECT_EQ (dialog().getSelectedCategory(), 0);
     EXPECT_TRUE (dialog().getPage (0)->isVisible());
-    EXPECT_FALSE (dialog().getPage (1)->isVisible());
+    EXPECT_FALSE (dialog().getPage (cabEntry)->isVisible());
     EXPECT_EQ (dialog().getTitleLabel()->getBounds(), juce::Rectangle<int> (211, 220, 858, 36));
     EXPECT_EQ (dialog().getTitleLabel()->getText(), "Preferences");
     EXPECT_EQ (dialog().getPage (0)->getBounds(), juce::Rectangle<int> (387, 294, 676, 412));
@@ -134,9 +154,9 @@ TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShow
     EXPECT_EQ (window().getContent()->getOpenDialog(), &dialog());
 
     // A click on a category's label selects it.
-    clickOn (*dialog().getCategoryLabel (1));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getSelectedCategory() == 1; }));
-    EXPECT_TRUE (dialog().getPage (1)->isVisible());
+    clickOn (*dialog().getCategoryLabel (cabEntry));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getSelectedCategory() == cabEntry; }));
+    EXPECT_TRUE (dialog().getPage (cabEntry)->isVisible());
     EXPECT_FALSE (dialog().getPage (0)->isVisible());
 
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -146,7 +166,7 @@ TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShow
     settings()->irProcessingMode = 1;
     settings()->knobTracking = 2;
     openPreferences();
-    EXPECT_EQ (dialog().getSelectedCategory(), 1);
+    EXPECT_EQ (dialog().getSelectedCategory(), cabEntry);
     EXPECT_EQ (textOf (cabImport().getIrProcessingButton()), "None");
     EXPECT_EQ (textOf (general().getKnobModeButton()), "Circular Knob Mode");
 }
@@ -400,7 +420,7 @@ TEST_F (PreferencesDialogTest, TheCabinetImportChoicesAreStored)
 {
     startConnected();
     openPreferences();
-    dialog().selectCategory (1);
+    dialog().selectCategory (entryOf (PreferencesDialog::cabinetImport));
 
     choose (cabImport().getIrProcessingButton(), 3);
     EXPECT_EQ (settings()->irProcessingMode, 3);
@@ -427,7 +447,7 @@ TEST_F (PreferencesDialogTest, ChoicesReachTheSettingsFileWhenTheProgramEnds)
     choose (general().getRefreshRateButton(), 2);
     choose (general().getKnobRingButton(), 2);
     choose (general().getInputButton(), -1);
-    dialog().selectCategory (1);
+    dialog().selectCategory (entryOf (PreferencesDialog::cabinetImport));
     choose (cabImport().getIrOutputButton(), 1);
     // Closing the dialog undoes nothing.
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -441,6 +461,205 @@ TEST_F (PreferencesDialogTest, ChoicesReachTheSettingsFileWhenTheProgramEnds)
     EXPECT_EQ (reloaded.midiIn, "<< none >>");
     EXPECT_EQ (reloaded.midiOut, portName);
     app.reset();
+}
+
+//==============================================================================
+// The Options page.
+namespace
+{
+// The check boxes of the product's skin, top to bottom, with their settings.
+const char* const optionBoxNames[] = { "checkCheckForUpdate", "checkShowTooltips", "checkSearchNumberAndName",
+                                       "checkPromptTMLoad", "checkPromptTMSave", "checkPromptEdited",
+                                       "checkDefaultAllBanks", "checkPromptPkMlm", "checkDefaultAmpIdeal",
+                                       "checkRefreshScratchpads", "checkReadPresetsAtStartup",
+                                       "checkReadCabsAtStartup" };
+}
+
+TEST_F (PreferencesDialogTest, TheOptionsBoxesShowTheTextStoreAndTheSettingsAndFitTheirText)
+{
+    startConnected();
+    settings()->promptEdited = true;
+    settings()->checkForUpdate = false;
+    settings()->readCabsAtStartup = false;
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::options));
+
+    for (int i = 0; i < (int) std::size (optionBoxNames); ++i)
+    {
+        auto* box = options().getCheckBox (optionBoxNames[i]);
+        ASSERT_NE (box, nullptr) << optionBoxNames[i];
+        EXPECT_TRUE (box->isShowing());
+        EXPECT_EQ (box->getX(), 26);
+        EXPECT_EQ (box->getY(), i == 0 ? 8 : 43 + 32 * (i - 1));
+        // Fitted to the text, not the skin's 600.
+        EXPECT_LT (box->getWidth(), 600) << optionBoxNames[i];
+        EXPECT_GT (box->getWidth(), 200) << optionBoxNames[i];
+    }
+    EXPECT_EQ (options().getCheckBox ("checkShowTooltips")->getButtonText(),
+               "Show tooltips when the mouse hovers over buttons.");
+    EXPECT_EQ (options().getCheckBox ("checkDefaultAmpIdeal")->getButtonText(),
+               "Default the Amp block to \"Ideal\" upon initial view.");
+    EXPECT_TRUE (options().getCheckBox ("checkPromptEdited")->getToggleState());
+    EXPECT_FALSE (options().getCheckBox ("checkCheckForUpdate")->getToggleState());
+    EXPECT_TRUE (options().getCheckBox ("checkDefaultAllBanks")->getToggleState());
+    EXPECT_FALSE (options().getCheckBox ("checkReadCabsAtStartup")->getToggleState());
+
+    // The skin leaves out the notes and three boxes.
+    EXPECT_EQ (options().getGeneralNotes(), nullptr);
+    EXPECT_EQ (options().getExportNotes(), nullptr);
+    for (auto* name : { "checkExportStripGlobals", "checkSnapshotStripGlobals", "checkAllowMoreThanOneInstance" })
+        EXPECT_EQ (options().getCheckBox (name), nullptr) << name;
+}
+
+TEST_F (PreferencesDialogTest, AClickOnAnOptionsBoxStoresItAndTheTooltipBoxSwitchesTheTooltipWindowAtOnce)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::options));
+    auto* tooltips = options().getCheckBox ("checkShowTooltips");
+    ASSERT_TRUE (tooltips->getToggleState());
+    ASSERT_NE (app->get().getTooltipWindow(), nullptr);
+
+    clickOn (*tooltips);
+    EXPECT_FALSE (settings()->showTooltips);
+    EXPECT_EQ (app->get().getTooltipWindow(), nullptr);
+
+    clickOn (*tooltips);
+    EXPECT_TRUE (settings()->showTooltips);
+    ASSERT_NE (app->get().getTooltipWindow(), nullptr);
+    EXPECT_EQ (app->get().getTooltipWindow()->getDelayMs(), 1250);
+
+    // A start-up setting is stored and nothing starts in this run.
+    const int queued = manager()->getRunQueue().size();
+    const bool readPresets = settings()->readPresetsAtStartup;
+    for (bool expected : { ! readPresets, readPresets })
+    {
+        clickOn (*options().getCheckBox ("checkReadPresetsAtStartup"));
+        EXPECT_EQ (settings()->readPresetsAtStartup, expected);
+        runTicks (3);
+        EXPECT_EQ (manager()->getRunQueue().size(), queued);
+    }
+
+    struct Row
+    {
+        const char* name;
+        bool K3GlobalConfiguration::*setting;
+    };
+    for (const Row& row : { Row { "checkPromptTMLoad", &K3GlobalConfiguration::promptManagerLoad },
+                            Row { "checkPromptTMSave", &K3GlobalConfiguration::promptManagerSave },
+                            Row { "checkSearchNumberAndName", &K3GlobalConfiguration::searchNumberAndName },
+                            Row { "checkCheckForUpdate", &K3GlobalConfiguration::checkForUpdate },
+                            Row { "checkPromptEdited", &K3GlobalConfiguration::promptEdited },
+                            Row { "checkDefaultAllBanks", &K3GlobalConfiguration::defaultAllBanks },
+                            Row { "checkPromptPkMlm", &K3GlobalConfiguration::promptPkMlm },
+                            Row { "checkDefaultAmpIdeal", &K3GlobalConfiguration::defaultAmpIdeal },
+                            Row { "checkRefreshScratchpads", &K3GlobalConfiguration::refreshScratchpads },
+                            Row { "checkReadCabsAtStartup", &K3GlobalConfiguration::readCabsAtStartup } })
+    {
+        const bool before = settings()->*row.setting;
+        clickOn (*options().getCheckBox (row.name));
+        EXPECT_EQ (settings()->*row.setting, ! before) << row.name;
+        EXPECT_EQ (options().getCheckBox (row.name)->getToggleState(), ! before) << row.name;
+    }
+    EXPECT_TRUE (settings()->showTooltips);
+}
+
+TEST_F (PreferencesDialogTest, TheOptionsPageLooksAsItsSkinSays)
+{
+    startConnected();
+    settings()->promptEdited = false;
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::options));
+    auto shot = testsupport::takeSnapshot (dialog(), "preferences-options-page");
+    const auto page = PreferencesDialog::pageArea.getPosition();
+    const juce::Colour content (PreferencesDialog::contentColour), text (0xff303030);
+
+    for (auto* name : optionBoxNames)
+    {
+        SCOPED_TRACE (name);
+        const auto box = options().getCheckBox (name)->getBounds() + page;
+        // Text in the skin's colour inside the fitted width, nothing right of it.
+        EXPECT_GT (shot.countPixels (box.withTrimmedLeft (24), text, 24), 10);
+        EXPECT_EQ (shot.countPixels (juce::Rectangle<int> (box.getRight() + 4, box.getY(), 20, box.getHeight()), text, 24), 0);
+        EXPECT_TRUE (shot.hasColourAt (box.getRight() + 10, box.getCentreY(), content));
+    }
+    // A ticked box is darker in its middle than an unticked one.
+    const auto ticked = options().getCheckBox ("checkShowTooltips")->getBounds() + page;
+    const auto unticked = options().getCheckBox ("checkPromptEdited")->getBounds() + page;
+    EXPECT_GT (shot.countPixels (juce::Rectangle<int> (ticked.getX(), ticked.getY(), 20, ticked.getHeight()),
+                                 juce::Colours::black, 60),
+               shot.countPixels (juce::Rectangle<int> (unticked.getX(), unticked.getY(), 20, unticked.getHeight()),
+                                 juce::Colours::black, 60));
+}
+
+TEST_F (PreferencesDialogTest, TheOptionsBoxesAreDisabledDuringInitialization)
+{
+    startConnected();
+    openPreferences();
+    auto allBoxes = [&] (bool enabled) {
+        for (auto* name : optionBoxNames)
+            if (options().getCheckBox (name)->isEnabled() != enabled)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (allBoxes (true));
+    manager()->postEvent (7, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (allBoxes (false));
+    manager()->postEvent (8, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (allBoxes (true));
+}
+
+TEST_F (PreferencesDialogTest, ASkinWithOnlySomeOptionsBoxesGivesOnlyThoseAndTheRestIsUntouched)
+{
+    startConnected();
+    // The skin keeps two boxes and adds the notes and one box the product's
+    // skin leaves out.
+    auto* section = app->get().getSkinManager()->getRootElement()->getChildByName ("PreferencesPrompts");
+    ASSERT_NE (section, nullptr);
+    for (int i = section->getNumChildElements(); --i >= 0;)
+    {
+        const auto name = section->getChildElement (i)->getStringAttribute ("name");
+        if (name != "checkShowTooltips" && name != "checkReadCabsAtStartup")
+            section->removeChildElement (section->getChildElement (i), true);
+    }
+    auto* notes = section->createNewChildElement ("Widget");
+    notes->setAttribute ("name", "generalNotes");
+    notes->setAttribute ("bounds", "26,300,600,24");
+    notes->setAttribute ("text", "skin text");
+    auto* exportNotes = section->createNewChildElement ("Widget");
+    exportNotes->setAttribute ("name", "notesExportStripGlobals");
+    exportNotes->setAttribute ("bounds", "26,330,600,40");
+    exportNotes->setAttribute ("string", "skin string");
+    auto* strip = section->createNewChildElement ("Widget");
+    strip->setAttribute ("name", "checkExportStripGlobals");
+    strip->setAttribute ("bounds", "26,200,600,32");
+    strip->setAttribute ("fontSize", "17");
+
+    settings()->promptManagerLoad = false;
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::options));
+
+    for (auto* name : optionBoxNames)
+        EXPECT_EQ (options().getCheckBox (name) != nullptr,
+                   juce::String (name) == "checkShowTooltips" || juce::String (name) == "checkReadCabsAtStartup")
+            << name;
+    ASSERT_NE (options().getGeneralNotes(), nullptr);
+    EXPECT_EQ (options().getGeneralNotes()->getText(),
+               "De-select the checkboxes below to hide the associated prompts.");
+    ASSERT_NE (options().getExportNotes(), nullptr);
+    EXPECT_TRUE (options().getExportNotes()->getText().startsWith ("When selected, Global Blocks will be unlinked"));
+    auto* stripBox = options().getCheckBox ("checkExportStripGlobals");
+    ASSERT_NE (stripBox, nullptr);
+    EXPECT_EQ (stripBox->getButtonText(), "Unlink Global Blocks when exporting presets.");
+    clickOn (*stripBox);
+    EXPECT_TRUE (settings()->exportStripGlobals);
+    EXPECT_FALSE (settings()->promptManagerLoad);
+
+    manager()->postEvent (7, 0, 0);
+    runTicks (3);
+    EXPECT_FALSE (stripBox->isEnabled());
 }
 
 //==============================================================================
