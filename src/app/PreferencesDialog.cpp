@@ -3,6 +3,7 @@
 #include "app/MainContentComponent.h"
 #include "app/PreferencesCategory.h"
 #include "app/PrefsCabImport.h"
+#include "app/PrefsCacheContent.h"
 #include "app/PrefsGeneralContent.h"
 #include "app/PrefsPromptsContent.h"
 #include "app/Tier3Application.h"
@@ -191,11 +192,13 @@ std::unique_ptr<PreferencesCategory> PreferencesDialog::createPage (int category
 {
     switch (category)
     {
+        case refresh:
+            return std::make_unique<PrefsCacheContent> (name, this);
         case options:
             return std::make_unique<PrefsPromptsContent> (name, this);
         case cabinetImport:
             return std::make_unique<PrefsCabImport> (name, this);
-        // The Workspace and Refresh pages join here.
+        // The Workspace page joins here.
         default:
             return {};
     }
@@ -282,9 +285,8 @@ void PreferencesDialog::refreshConnectionState()
     if (auto* generalPage = getGeneralPage())
         generalPage->refreshPortChecks();
 
-    if (auto* refreshPage = findPage (refresh))
-        if (transport != nullptr)
-            refreshPage->setControlsEnabled (isPortCountedOpen (transport, true) && isPortCountedOpen (transport, false));
+    if (auto* refreshPage = dynamic_cast<PrefsCacheContent*> (findPage (refresh)))
+        refreshPage->refreshPortState();
 }
 
 void PreferencesDialog::setChangeCode (int code)

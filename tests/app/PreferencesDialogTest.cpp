@@ -8,10 +8,13 @@
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
 #include "app/PrefsCabImport.h"
+#include "app/PrefsCacheContent.h"
 #include "app/PrefsGeneralContent.h"
 #include "app/PrefsPromptsContent.h"
 #include "app/Tier3CommandTarget.h"
+#include "device/engine/NamedOperations.h"
 #include "device/link/MidiPortPair.h"
+#include "device/link/MidiProcessing.h"
 #include "skin/K3SkinManager.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
@@ -87,6 +90,30 @@ protected:
         return -1;
     }
 
+    PrefsCacheContent& refreshPage()
+    {
+        return *dynamic_cast<PrefsCacheContent*> (dialog().findPage (PreferencesDialog::refresh));
+    }
+
+    bool refreshButtonsEnabled (bool enabled)
+    {
+        for (auto* button : { refreshPage().getPresetNamesButton(), refreshPage().getCabNamesButton(),
+                              refreshPage().getBlockDefsButton() })
+            if (button->isEnabled() != enabled)
+                return false;
+        return true;
+    }
+
+    // How often the operation stands in the device manager's run queue.
+    int timesQueued (OperationId id)
+    {
+        auto* operation = &manager()->getOperation (id);
+        int count = 0;
+        for (auto* queued : manager()->getRunQueue())
+            count += queued == operation ? 1 : 0;
+        return count;
+    }
+
     PrefsPromptsContent& options()
     {
         return *dynamic_cast<PrefsPromptsContent*> (dialog().findPage (PreferencesDialog::options));
@@ -142,7 +169,7 @@ TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShow
         labels.add (dialog().getCategoryLabel (i)->getText());
         EXPECT_EQ (dialog().getCategoryLabel (i)->getName(), juce::String (i));
     }
-    EXPECT_EQ (labels, juce::StringArray ({ "General", "Options", "Cabinet Import" }));
+    EXPECT_EQ (labels, juce::StringArray ({ "General", "Refresh", "Options", "Cabinet Import" }));
     const int cabEntry = entryOf (PreferencesDialog::cabinetImport);
     EXPECT_EQ (dialog().getSelectedCategory(), 0);
     EXPECT_TRUE (dialog().getPage (0)->isVisible());
@@ -461,6 +488,150 @@ TEST_F (PreferencesDialogTest, ChoicesReachTheSettingsFileWhenTheProgramEnds)
     EXPECT_EQ (reloaded.midiIn, "<< none >>");
     EXPECT_EQ (reloaded.midiOut, portName);
     app.reset();
+}
+
+//==============================================================================
+// The Refresh page.
+TEST_F (PreferencesDialogTest, TheRefreshPageShowsItsNotesFromTheTextStoreAndTheBubbleStyleFromTheSkin)
+{
+    startConnected();
+    openPreferences();
+    auto& page = refreshPage();
+    struct Row
+    {
+        QVLLabelComponent* notes;
+        const char* text;
+    };
+    for (const Row& row : { Row { page.getPresetNamesNotes(),
+                                  "Select the Refresh button below to refresh all preset names from the Tarqon III." },
+                            Row { page.getCabNamesNotes(), "Select the Refresh button below to refresh User and "
+                                                           "Scratchpad Cab names from the Tarqon III." },
+                            Row { page.getBlockDefsNotes(), "Select the Refresh button below to refresh the Block "
+                                                            "Definitions and all Cab names from the Tarqon III." } })
+    {
+        ASSERT_NE (row.notes, nullptr);
+        EXPECT_EQ (row.notes->getText(), row.text);
+        const auto font = row.notes->getFont();
+        EXPECT_EQ (row.notes->getWidth(), (int) std::ceil (font.getStringWidthFloat (juce::String (row.text) + "   ")));
+    }
+    EXPECT_TRUE (refreshButtonsEnabled (true));
+
+    EXPECT_EQ (page.getBubbleTextColour(), juce::Colour (0xff222222));
+    EXPECT_EQ (page.getBubbleBackgroundColour(), juce::Colour (0xffbbbbbb));
+    EXPECT_EQ (page.getBubbleShowTime(), 2000);
+    EXPECT_TRUE (page.getBubbleFont().isBold());
+    EXPECT_FLOAT_EQ (page.getBubbleFont().getHeight(), 12.0f);
+    EXPECT_EQ (page.getBubble().getParentComponent(), &page);
+    EXPECT_FALSE (page.getBubble().isVisible());
+}
+
+TEST_F (PreferencesDialogTest, WithOnlyTheInputOpenTheRefreshButtonsAreDisabled)
+{
+    // The configured output does not exist: only the input opens.
+    makeUnit();
+    makeApplication();
+    settings()->midiOut = "Nowhere";
+    saveSettings();
+    startApplication();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isInputOpen(); }, 10000));
+    runTicks (3);
+    ASSERT_FALSE (transport()->isOutputOpen());
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
+    openPreferences();
+    EXPECT_TRUE (refreshButtonsEnabled (false));
+    // An enabling event (a connection change) leaves them disabled.
+    manager()->postEvent (1, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (refreshButtonsEnabled (false));
+    EXPECT_TRUE (dialog().getCategoryLabel (0)->isEnabled());
+
+    // A click on a disabled button queues nothing.
+    dialog().selectCategory (entryOf (PreferencesDialog::refresh));
+    clickOn (*refreshPage().getPresetNamesButton());
+    runTicks (2);
+    EXPECT_EQ (timesQueued (OperationId::refreshPresetNames), 0);
+}
+
+TEST_F (PreferencesDialogTest, RefreshingThePresetNamesDisablesTheButtonsUntilItEndsWithABubbleAtItsButton)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::refresh));
+    auto& page = refreshPage();
+
+    unit->setReplyDelay (40);
+    clickOn (*page.getPresetNamesButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::refreshPresetNames) == 1; }));
+    // Its begin (event 19) disables the buttons, and the ticks' port
+    // updates leave them so.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return refreshButtonsEnabled (false); }, 10000));
+    runTicks (5);
+    EXPECT_TRUE (refreshButtonsEnabled (false));
+    // A second request while it runs is refused.
+    page.getPresetNamesButton()->setEnabled (true);
+    clickOn (*page.getPresetNamesButton());
+    runTicks (2);
+    EXPECT_EQ (timesQueued (OperationId::refreshPresetNames), 1);
+    EXPECT_TRUE (page.getLastBubbleText().isEmpty());
+
+    // Its end (event 20) enables them and confirms at the button.
+    unit->setReplyDelay (0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return page.getLastBubbleText().isNotEmpty(); }, 60000));
+    EXPECT_EQ (page.getLastBubbleText(), "Preset names refreshed.");
+    EXPECT_EQ (page.getLastBubbleTarget(), page.getPresetNamesButton());
+    EXPECT_TRUE (refreshButtonsEnabled (true));
+    ASSERT_TRUE (page.getBubble().isVisible());
+
+    // The bubble as a person sees it: grey, pointing at the button.
+    auto shot = testsupport::takeSnapshot (dialog(), "preferences-refresh-bubble");
+    const auto bubble = page.getBubble().getBoundsInParent() + PreferencesDialog::pageArea.getPosition();
+    const auto button = page.getPresetNamesButton()->getBoundsInParent() + PreferencesDialog::pageArea.getPosition();
+    EXPECT_GT (shot.countPixels (bubble, juce::Colour (0xffbbbbbb), 4), bubble.getWidth() * bubble.getHeight() / 4);
+    EXPECT_GT (shot.countPixels (bubble, juce::Colour (0xff222222), 40), 10);
+    EXPECT_TRUE (bubble.expanded (2).intersects (button.expanded (16)));
+}
+
+TEST_F (PreferencesDialogTest, ADefinitionsQueryStartedElsewhereEndsWithItsBubble)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::refresh));
+    auto& page = refreshPage();
+
+    manager()->postEvent (15, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (refreshButtonsEnabled (false));
+    manager()->postEvent (16, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (refreshButtonsEnabled (true));
+    EXPECT_EQ (page.getLastBubbleText(), "Block Definition file refreshed.");
+    EXPECT_EQ (page.getLastBubbleTarget(), page.getBlockDefsButton());
+
+    // The end of a cab name refresh confirms at its own button.
+    manager()->postEvent (22, 0, 0);
+    runTicks (3);
+    EXPECT_EQ (page.getLastBubbleText(), "Cab names refreshed.");
+    EXPECT_EQ (page.getLastBubbleTarget(), page.getCabNamesButton());
+
+    // The cab and definitions buttons queue their operations once each.
+    clickOn (*page.getCabNamesButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::refreshCabinetNames) == 1; }));
+    page.getCabNamesButton()->setEnabled (true);
+    clickOn (*page.getCabNamesButton());
+    runTicks (1);
+    EXPECT_EQ (timesQueued (OperationId::refreshCabinetNames), 1);
+    EXPECT_EQ (manager()->getOperation (OperationId::refreshCabinetNames).argument, -1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::refreshCabinetNames) == 0; }, 60000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return refreshButtonsEnabled (true); }, 10000));
+    unit->setReplyDelay (40);
+    clickOn (*page.getBlockDefsButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::queryAllParamDefinitions) == 1; }));
+    page.getBlockDefsButton()->setEnabled (true);
+    clickOn (*page.getBlockDefsButton());
+    runTicks (1);
+    EXPECT_EQ (timesQueued (OperationId::queryAllParamDefinitions), 1);
+    unit->setReplyDelay (0);
 }
 
 //==============================================================================
