@@ -6,6 +6,7 @@
 #include "app/PrefsCacheContent.h"
 #include "app/PrefsGeneralContent.h"
 #include "app/PrefsPromptsContent.h"
+#include "app/PrefsWorkspaceContent.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -192,13 +193,14 @@ std::unique_ptr<PreferencesCategory> PreferencesDialog::createPage (int category
 {
     switch (category)
     {
+        case workspace:
+            return std::make_unique<PrefsWorkspaceContent> (name, this);
         case refresh:
             return std::make_unique<PrefsCacheContent> (name, this);
         case options:
             return std::make_unique<PrefsPromptsContent> (name, this);
         case cabinetImport:
             return std::make_unique<PrefsCabImport> (name, this);
-        // The Workspace page joins here.
         default:
             return {};
     }

@@ -11,6 +11,9 @@
 #include "app/PrefsCacheContent.h"
 #include "app/PrefsGeneralContent.h"
 #include "app/PrefsPromptsContent.h"
+#include "app/PrefsWorkspaceContent.h"
+#include "app/TextStore.h"
+#include "platform/Launcher.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/NamedOperations.h"
 #include "device/link/MidiPortPair.h"
@@ -88,6 +91,18 @@ protected:
             if (dialog().getPage (i) == dialog().findPage (category))
                 return i;
         return -1;
+    }
+
+    PrefsWorkspaceContent& workspace()
+    {
+        return *dynamic_cast<PrefsWorkspaceContent*> (dialog().findPage (PreferencesDialog::workspace));
+    }
+
+    // A click on a painted button, its click message delivered.
+    void clickAndDeliver (juce::Component& button)
+    {
+        clickOn (button);
+        runTicks (1);
     }
 
     PrefsCacheContent& refreshPage()
@@ -169,7 +184,7 @@ TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShow
         labels.add (dialog().getCategoryLabel (i)->getText());
         EXPECT_EQ (dialog().getCategoryLabel (i)->getName(), juce::String (i));
     }
-    EXPECT_EQ (labels, juce::StringArray ({ "General", "Refresh", "Options", "Cabinet Import" }));
+    EXPECT_EQ (labels, juce::StringArray ({ "General", "Workspace", "Refresh", "Options", "Cabinet Import" }));
     const int cabEntry = entryOf (PreferencesDialog::cabinetImport);
     EXPECT_EQ (dialog().getSelectedCategory(), 0);
     EXPECT_TRUE (dialog().getPage (0)->isVisible());
@@ -488,6 +503,184 @@ TEST_F (PreferencesDialogTest, ChoicesReachTheSettingsFileWhenTheProgramEnds)
     EXPECT_EQ (reloaded.midiIn, "<< none >>");
     EXPECT_EQ (reloaded.midiOut, portName);
     app.reset();
+}
+
+//==============================================================================
+// The Workspace page.
+TEST_F (PreferencesDialogTest, TheWorkspaceBoxesShowTheFoldersAndCannotBeTypedInto)
+{
+    startConnected();
+    settings()->snapshotsDir = "/music/snapshots";
+    settings()->blocksDefsDir = "/music/library";
+    settings()->templatesDir = "/music/templates";
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+    auto& page = workspace();
+
+    struct Row
+    {
+        juce::TextEditor* box;
+        juce::String text;
+    };
+    for (const Row& row : { Row { page.getSnapshotEditBox(), "/music/snapshots" },
+                            Row { page.getBlockLibEditBox(), "/music/library" },
+                            Row { page.getTemplatesEditBox(), "/music/templates" },
+                            Row { page.getSettingsEditBox(), settings()->effectDefsDir } })
+    {
+        ASSERT_NE (row.box, nullptr);
+        EXPECT_EQ (row.box->getText(), row.text);
+        EXPECT_TRUE (row.box->isReadOnly());
+        EXPECT_FALSE (row.box->isCaretVisible());
+        EXPECT_TRUE (row.box->isShowing());
+    }
+
+    // Keys typed into a box change nothing.
+    auto* box = page.getSnapshotEditBox();
+    box->grabKeyboardFocus();
+    input->pressKey (juce::KeyPress ('x', 0, 'x'));
+    input->pressKey (juce::KeyPress (juce::KeyPress::backspaceKey));
+    EXPECT_EQ (box->getText(), "/music/snapshots");
+    EXPECT_EQ (settings()->snapshotsDir, "/music/snapshots");
+    EXPECT_EQ (page.getBlockLibBrowse()->getTooltip(), "Choose the directory where Library entries will be stored");
+}
+
+TEST_F (PreferencesDialogTest, EachBrowseWritesItsFolderAndTheLibraryBrowseReloadsTheLibraryEveryTime)
+{
+    startConnected();
+    settings()->snapshotsDir = "/music/snapshots";
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+    auto& page = workspace();
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    // Cancelled: nothing changes.
+    clickAndDeliver (*page.getSnapshotsBrowse());
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown().back().kind, ScriptedUserPrompts::Kind::folder);
+    EXPECT_EQ (prompts.getShown().back().title, "Please choose the directory where Snapshots will be stored.");
+    EXPECT_EQ (settings()->snapshotsDir, "/music/snapshots");
+    EXPECT_EQ (page.getSnapshotEditBox()->getText(), "/music/snapshots");
+
+    prompts.answerFile (root.getChildFile ("shots"));
+    clickAndDeliver (*page.getSnapshotsBrowse());
+    EXPECT_EQ (settings()->snapshotsDir, root.getChildFile ("shots").getFullPathName());
+    EXPECT_EQ (page.getSnapshotEditBox()->getText(), settings()->snapshotsDir);
+
+    prompts.answerFile (root.getChildFile ("templates"));
+    clickAndDeliver (*page.getTemplatesBrowse());
+    EXPECT_EQ (prompts.getShown().back().title,
+               "Please choose the directory where Template Library entries will be stored.");
+    EXPECT_EQ (settings()->templatesDir, root.getChildFile ("templates").getFullPathName());
+    EXPECT_EQ (page.getTemplatesEditBox()->getText(), settings()->templatesDir);
+
+    // "Library Load" begins with event 9.
+    struct LoadEnds final : juce::ChangeListener
+    {
+        explicit LoadEnds (K3DeviceManager& m) : manager (m) { manager.addChangeListener (this); }
+        ~LoadEnds() override { manager.removeChangeListener (this); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            count += manager.getEvent (nullptr, nullptr) == 9 ? 1 : 0;
+        }
+        K3DeviceManager& manager;
+        int count = 0;
+    } loadEnds (*manager());
+
+    // A cancelled library choice does not reload the library.
+    clickAndDeliver (*page.getBlockLibBrowse());
+    EXPECT_EQ (prompts.getShown().back().title, "Please choose the directory where Library entries will be stored.");
+    runTicks (5);
+    EXPECT_EQ (timesQueued (OperationId::libraryLoad), 0);
+    EXPECT_EQ (loadEnds.count, 0);
+
+    // The same library folder twice reloads it twice.
+    const auto library = root.getChildFile ("library");
+    ASSERT_TRUE (library.createDirectory());
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        prompts.answerFile (library);
+        clickOn (*page.getBlockLibBrowse());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return loadEnds.count == round; }, 20000));
+        EXPECT_EQ (settings()->blocksDefsDir, library.getFullPathName());
+        EXPECT_EQ (page.getBlockLibEditBox()->getText(), library.getFullPathName());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            return page.getBlockLibBrowse()->isEnabled() && timesQueued (OperationId::libraryLoad) == 0;
+        }, 20000));
+    }
+    // One chooser per click (the library's own messages aside).
+    int choosers = 0;
+    for (const auto& shown : prompts.getShown())
+        choosers += shown.kind == ScriptedUserPrompts::Kind::folder ? 1 : 0;
+    EXPECT_EQ (choosers, 6);
+}
+
+TEST_F (PreferencesDialogTest, WithoutAStoredTitleTheChooserSaysChooseDirectory)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+    // A text store that yields no text.
+    app->get().getTextStore()->setTables (nullptr, nullptr);
+    for (auto* button : { workspace().getSnapshotsBrowse(), workspace().getBlockLibBrowse(),
+                          workspace().getTemplatesBrowse() })
+        clickAndDeliver (*button);
+    ASSERT_EQ (prompts.getShown().size(), 3u);
+    for (const auto& shown : prompts.getShown())
+        EXPECT_EQ (shown.title, "Choose Directory");
+}
+
+TEST_F (PreferencesDialogTest, ShowOpensAnExistingSettingsFolderAndNothingElse)
+{
+    RecordingLauncher launcher;
+    ScopedLauncher scopedLauncher (launcher);
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("settings-show");
+    ASSERT_TRUE (folder.createDirectory());
+    settings()->effectDefsDir = folder.getFullPathName();
+    clickAndDeliver (*workspace().getSettingsShow());
+    auto calls = launcher.getCalls();
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_EQ (calls[0].kind, RecordingLauncher::Kind::folder);
+    EXPECT_EQ (calls[0].target, folder.getFullPathName());
+
+    for (const juce::String missing : { folder.getChildFile ("gone").getFullPathName(), juce::String(),
+                                        juce::String ("relative/folder") })
+    {
+        settings()->effectDefsDir = missing;
+        clickAndDeliver (*workspace().getSettingsShow());
+    }
+    EXPECT_EQ (launcher.getCalls().size(), 1u);
+    EXPECT_TRUE (prompts.getShown().empty());
+    folder.deleteRecursively();
+}
+
+TEST_F (PreferencesDialogTest, TheWorkspacePageLooksAsItsSkinSays)
+{
+    startConnected();
+    settings()->blocksDefsDir = "/music/library";
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+    auto shot = testsupport::takeSnapshot (dialog(), "preferences-workspace-page");
+    const auto page = PreferencesDialog::pageArea.getPosition();
+
+    for (auto* box : { workspace().getSnapshotEditBox(), workspace().getBlockLibEditBox(),
+                       workspace().getTemplatesEditBox(), workspace().getSettingsEditBox() })
+    {
+        const auto b = box->getBounds() + page;
+        // White inside, the grey outline at the edge.
+        EXPECT_TRUE (shot.hasColourAt (b.getRight() - 8, b.getCentreY(), juce::Colours::white));
+        EXPECT_TRUE (shot.hasColourAt (b.getX(), b.getCentreY(), juce::Colour (0xffb5b8bf), 24));
+    }
+    // The library path is written in the box in its dark text colour.
+    const auto lib = workspace().getBlockLibEditBox()->getBounds() + page;
+    EXPECT_GT (shot.countPixels (lib.withWidth (120), juce::Colour (0xff1e1f23), 40), 10);
+    // The notes' text.
+    EXPECT_GT (shot.countPixels (juce::Rectangle<int> (page.x + 10, page.y + 166 + 62, 656, 50),
+                                 juce::Colour (0xff5a5d66), 30), 50);
 }
 
 //==============================================================================
