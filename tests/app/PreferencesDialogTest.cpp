@@ -638,7 +638,9 @@ TEST_F (PreferencesDialogTest, ShowOpensAnExistingSettingsFolderAndNothingElse)
     openPreferences();
     dialog().selectCategory (entryOf (PreferencesDialog::workspace));
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("settings-show");
+    // A folder of this process only: tests run side by side.
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("settings-show", "", false);
     ASSERT_TRUE (folder.createDirectory());
     settings()->effectDefsDir = folder.getFullPathName();
     clickAndDeliver (*workspace().getSettingsShow());
