@@ -5,6 +5,7 @@
 #include "skin/SkinManager.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedButton.h"
 
 namespace
 {
@@ -110,6 +111,24 @@ std::unique_ptr<QVLDrawableButton> PreferencesCategory::addButton (const SkinMan
     auto button = createDrawableButtonFromSkin (skin, &widget, widget.getStringAttribute ("name"), listener, true);
     if (button != nullptr)
         addAndMakeVisible (*button);
+    return button;
+}
+
+std::unique_ptr<QVLPaintedButton> PreferencesCategory::addPaintedButton (const SkinManager* skin,
+                                                                        const juce::XmlElement& widget,
+                                                                        juce::ChangeListener* listener)
+{
+    PaintedButtonProperties record;
+    readPaintedButtonProperties (skin, &widget, record);
+    auto button = createQVLPaintedButton (record);
+    if (button != nullptr)
+    {
+        button->setName (widget.getStringAttribute ("name"));
+        button->setWantsKeyboardFocus (true);
+        if (listener != nullptr)
+            button->addChangeListener (listener);
+        addAndMakeVisible (*button);
+    }
     return button;
 }
 

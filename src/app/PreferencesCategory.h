@@ -12,6 +12,7 @@ class K3GlobalConfiguration;
 class PreferencesDialog;
 class QVLDrawableButton;
 class QVLLabelComponent;
+class QVLPaintedButton;
 class SkinManager;
 
 // One page of the preferences dialog. The dialog makes each page once, the
@@ -85,6 +86,10 @@ protected:
     std::unique_ptr<QVLLabelComponent> addNotes (const SkinManager* skin, const juce::XmlElement& widget);
     std::unique_ptr<QVLDrawableButton> addButton (const SkinManager* skin, const juce::XmlElement& widget,
                                                   juce::Button::Listener* listener);
+    // A painted button named after its widget, wanting keyboard focus, the
+    // listener told of its change broadcasts (a click is event code 2).
+    std::unique_ptr<QVLPaintedButton> addPaintedButton (const SkinManager* skin, const juce::XmlElement& widget,
+                                                        juce::ChangeListener* listener);
 
     // Enables or disables a button, dimming it while disabled; nothing for null.
     static void enableControl (juce::Component* control, bool enabled);

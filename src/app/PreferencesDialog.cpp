@@ -3,7 +3,10 @@
 #include "app/MainContentComponent.h"
 #include "app/PreferencesCategory.h"
 #include "app/PrefsCabImport.h"
+#include "app/PrefsCacheContent.h"
 #include "app/PrefsGeneralContent.h"
+#include "app/PrefsPromptsContent.h"
+#include "app/PrefsWorkspaceContent.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -190,9 +193,14 @@ std::unique_ptr<PreferencesCategory> PreferencesDialog::createPage (int category
 {
     switch (category)
     {
+        case workspace:
+            return std::make_unique<PrefsWorkspaceContent> (name, this);
+        case refresh:
+            return std::make_unique<PrefsCacheContent> (name, this);
+        case options:
+            return std::make_unique<PrefsPromptsContent> (name, this);
         case cabinetImport:
             return std::make_unique<PrefsCabImport> (name, this);
-        // The Workspace, Refresh and Options pages join here.
         default:
             return {};
     }
@@ -279,9 +287,8 @@ void PreferencesDialog::refreshConnectionState()
     if (auto* generalPage = getGeneralPage())
         generalPage->refreshPortChecks();
 
-    if (auto* refreshPage = findPage (refresh))
-        if (transport != nullptr)
-            refreshPage->setControlsEnabled (isPortCountedOpen (transport, true) && isPortCountedOpen (transport, false));
+    if (auto* refreshPage = dynamic_cast<PrefsCacheContent*> (findPage (refresh)))
+        refreshPage->refreshPortState();
 }
 
 void PreferencesDialog::setChangeCode (int code)

@@ -73,19 +73,7 @@ void PrefsGeneralContent::buildFromSkin (const SkinManager* skin)
         else if (name == "labelParameterRefresh")      labelParameterRefresh = addLabel (skin, w);
         else if (name == "btnParameterRefresh")        btnParameterRefresh = addButton (skin, w, this);
         else if (name == "labelParameterRefreshNotes") labelParameterRefreshNotes = addLabel (skin, w);
-        else if (name == "btnResetPort")
-        {
-            PaintedButtonProperties record;
-            readPaintedButtonProperties (skin, &w, record);
-            btnResetPort = createQVLPaintedButton (record);
-            if (btnResetPort != nullptr)
-            {
-                btnResetPort->setName (name);
-                btnResetPort->setWantsKeyboardFocus (true);
-                btnResetPort->addChangeListener (this);
-                addAndMakeVisible (*btnResetPort);
-            }
-        }
+        else if (name == "btnResetPort")               btnResetPort = addPaintedButton (skin, w, this);
     });
 
     // The check marks show only while their port is open.

@@ -8,11 +8,20 @@
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
 #include "app/PrefsCabImport.h"
+#include "app/PrefsCacheContent.h"
 #include "app/PrefsGeneralContent.h"
+#include "app/PrefsPromptsContent.h"
+#include "app/PrefsWorkspaceContent.h"
+#include "app/TextStore.h"
+#include "platform/Launcher.h"
 #include "app/Tier3CommandTarget.h"
+#include "device/engine/NamedOperations.h"
 #include "device/link/MidiPortPair.h"
+#include "device/link/MidiProcessing.h"
+#include "skin/K3SkinManager.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
+#include "widgets/QVLCheckBox.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
@@ -75,6 +84,56 @@ protected:
         ASSERT_EQ (prompts.getNumPendingAnswers(), 0);
     }
 
+    // The list entry of a fixed category; -1 when it is left out.
+    int entryOf (PreferencesDialog::Category category)
+    {
+        for (int i = 0; i < dialog().getNumCategories(); ++i)
+            if (dialog().getPage (i) == dialog().findPage (category))
+                return i;
+        return -1;
+    }
+
+    PrefsWorkspaceContent& workspace()
+    {
+        return *dynamic_cast<PrefsWorkspaceContent*> (dialog().findPage (PreferencesDialog::workspace));
+    }
+
+    // A click on a painted button, its click message delivered.
+    void clickAndDeliver (juce::Component& button)
+    {
+        clickOn (button);
+        runTicks (1);
+    }
+
+    PrefsCacheContent& refreshPage()
+    {
+        return *dynamic_cast<PrefsCacheContent*> (dialog().findPage (PreferencesDialog::refresh));
+    }
+
+    bool refreshButtonsEnabled (bool enabled)
+    {
+        for (auto* button : { refreshPage().getPresetNamesButton(), refreshPage().getCabNamesButton(),
+                              refreshPage().getBlockDefsButton() })
+            if (button->isEnabled() != enabled)
+                return false;
+        return true;
+    }
+
+    // How often the operation stands in the device manager's run queue.
+    int timesQueued (OperationId id)
+    {
+        auto* operation = &manager()->getOperation (id);
+        int count = 0;
+        for (auto* queued : manager()->getRunQueue())
+            count += queued == operation ? 1 : 0;
+        return count;
+    }
+
+    PrefsPromptsContent& options()
+    {
+        return *dynamic_cast<PrefsPromptsContent*> (dialog().findPage (PreferencesDialog::options));
+    }
+
     static juce::String textOf (const QVLDrawableButton* button) { return PreferencesCategory::getButtonText (button); }
 
     // The texts of the last menu shown ("|" for a separator).
@@ -118,15 +177,18 @@ TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShow
     EXPECT_FALSE (dialog().isVisible());
 
     openPreferences();
-    // Until the Workspace, Refresh and Options pages exist, their categories
-    // are left out.
-    ASSERT_EQ (dialog().getNumCategories(), 2);
-    EXPECT_EQ (dialog().getCategoryLabel (0)->getText(), "General");
-    EXPECT_EQ (dialog().getCategoryLabel (1)->getText(), "Cabinet Import");
-    EXPECT_EQ (dialog().getCategoryLabel (1)->getName(), "1");
+    // The categories in their fixed order; one without a page is left out.
+    juce::StringArray labels;
+    for (int i = 0; i < dialog().getNumCategories(); ++i)
+    {
+        labels.add (dialog().getCategoryLabel (i)->getText());
+        EXPECT_EQ (dialog().getCategoryLabel (i)->getName(), juce::String (i));
+    }
+    EXPECT_EQ (labels, juce::StringArray ({ "General", "Workspace", "Refresh", "Options", "Cabinet Import" }));
+    const int cabEntry = entryOf (PreferencesDialog::cabinetImport);
     EXPECT_EQ (dialog().getSelectedCategory(), 0);
     EXPECT_TRUE (dialog().getPage (0)->isVisible());
-    EXPECT_FALSE (dialog().getPage (1)->isVisible());
+    EXPECT_FALSE (dialog().getPage (cabEntry)->isVisible());
     EXPECT_EQ (dialog().getTitleLabel()->getBounds(), juce::Rectangle<int> (211, 220, 858, 36));
     EXPECT_EQ (dialog().getTitleLabel()->getText(), "Preferences");
     EXPECT_EQ (dialog().getPage (0)->getBounds(), juce::Rectangle<int> (387, 294, 676, 412));
@@ -134,9 +196,9 @@ TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShow
     EXPECT_EQ (window().getContent()->getOpenDialog(), &dialog());
 
     // A click on a category's label selects it.
-    clickOn (*dialog().getCategoryLabel (1));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getSelectedCategory() == 1; }));
-    EXPECT_TRUE (dialog().getPage (1)->isVisible());
+    clickOn (*dialog().getCategoryLabel (cabEntry));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getSelectedCategory() == cabEntry; }));
+    EXPECT_TRUE (dialog().getPage (cabEntry)->isVisible());
     EXPECT_FALSE (dialog().getPage (0)->isVisible());
 
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -146,7 +208,7 @@ TEST_F (PreferencesDialogTest, TheFirstShowBuildsAndSelectsGeneralAndAnotherShow
     settings()->irProcessingMode = 1;
     settings()->knobTracking = 2;
     openPreferences();
-    EXPECT_EQ (dialog().getSelectedCategory(), 1);
+    EXPECT_EQ (dialog().getSelectedCategory(), cabEntry);
     EXPECT_EQ (textOf (cabImport().getIrProcessingButton()), "None");
     EXPECT_EQ (textOf (general().getKnobModeButton()), "Circular Knob Mode");
 }
@@ -400,7 +462,7 @@ TEST_F (PreferencesDialogTest, TheCabinetImportChoicesAreStored)
 {
     startConnected();
     openPreferences();
-    dialog().selectCategory (1);
+    dialog().selectCategory (entryOf (PreferencesDialog::cabinetImport));
 
     choose (cabImport().getIrProcessingButton(), 3);
     EXPECT_EQ (settings()->irProcessingMode, 3);
@@ -427,7 +489,7 @@ TEST_F (PreferencesDialogTest, ChoicesReachTheSettingsFileWhenTheProgramEnds)
     choose (general().getRefreshRateButton(), 2);
     choose (general().getKnobRingButton(), 2);
     choose (general().getInputButton(), -1);
-    dialog().selectCategory (1);
+    dialog().selectCategory (entryOf (PreferencesDialog::cabinetImport));
     choose (cabImport().getIrOutputButton(), 1);
     // Closing the dialog undoes nothing.
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -441,6 +503,529 @@ TEST_F (PreferencesDialogTest, ChoicesReachTheSettingsFileWhenTheProgramEnds)
     EXPECT_EQ (reloaded.midiIn, "<< none >>");
     EXPECT_EQ (reloaded.midiOut, portName);
     app.reset();
+}
+
+//==============================================================================
+// The Workspace page.
+TEST_F (PreferencesDialogTest, TheWorkspaceBoxesShowTheFoldersAndCannotBeTypedInto)
+{
+    startConnected();
+    settings()->snapshotsDir = "/music/snapshots";
+    settings()->blocksDefsDir = "/music/library";
+    settings()->templatesDir = "/music/templates";
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+    auto& page = workspace();
+
+    struct Row
+    {
+        juce::TextEditor* box;
+        juce::String text;
+    };
+    for (const Row& row : { Row { page.getSnapshotEditBox(), "/music/snapshots" },
+                            Row { page.getBlockLibEditBox(), "/music/library" },
+                            Row { page.getTemplatesEditBox(), "/music/templates" },
+                            Row { page.getSettingsEditBox(), settings()->effectDefsDir } })
+    {
+        ASSERT_NE (row.box, nullptr);
+        EXPECT_EQ (row.box->getText(), row.text);
+        EXPECT_TRUE (row.box->isReadOnly());
+        EXPECT_FALSE (row.box->isCaretVisible());
+        EXPECT_TRUE (row.box->isShowing());
+    }
+
+    // Keys typed into a box change nothing.
+    auto* box = page.getSnapshotEditBox();
+    box->grabKeyboardFocus();
+    input->pressKey (juce::KeyPress ('x', 0, 'x'));
+    input->pressKey (juce::KeyPress (juce::KeyPress::backspaceKey));
+    EXPECT_EQ (box->getText(), "/music/snapshots");
+    EXPECT_EQ (settings()->snapshotsDir, "/music/snapshots");
+    EXPECT_EQ (page.getBlockLibBrowse()->getTooltip(), "Choose the directory where Library entries will be stored");
+}
+
+TEST_F (PreferencesDialogTest, EachBrowseWritesItsFolderAndTheLibraryBrowseReloadsTheLibraryEveryTime)
+{
+    startConnected();
+    settings()->snapshotsDir = "/music/snapshots";
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+    auto& page = workspace();
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    // Cancelled: nothing changes.
+    clickAndDeliver (*page.getSnapshotsBrowse());
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown().back().kind, ScriptedUserPrompts::Kind::folder);
+    EXPECT_EQ (prompts.getShown().back().title, "Please choose the directory where Snapshots will be stored.");
+    EXPECT_EQ (settings()->snapshotsDir, "/music/snapshots");
+    EXPECT_EQ (page.getSnapshotEditBox()->getText(), "/music/snapshots");
+
+    prompts.answerFile (root.getChildFile ("shots"));
+    clickAndDeliver (*page.getSnapshotsBrowse());
+    EXPECT_EQ (settings()->snapshotsDir, root.getChildFile ("shots").getFullPathName());
+    EXPECT_EQ (page.getSnapshotEditBox()->getText(), settings()->snapshotsDir);
+
+    prompts.answerFile (root.getChildFile ("templates"));
+    clickAndDeliver (*page.getTemplatesBrowse());
+    EXPECT_EQ (prompts.getShown().back().title,
+               "Please choose the directory where Template Library entries will be stored.");
+    EXPECT_EQ (settings()->templatesDir, root.getChildFile ("templates").getFullPathName());
+    EXPECT_EQ (page.getTemplatesEditBox()->getText(), settings()->templatesDir);
+
+    // "Library Load" begins with event 9.
+    struct LoadEnds final : juce::ChangeListener
+    {
+        explicit LoadEnds (K3DeviceManager& m) : manager (m) { manager.addChangeListener (this); }
+        ~LoadEnds() override { manager.removeChangeListener (this); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            count += manager.getEvent (nullptr, nullptr) == 9 ? 1 : 0;
+        }
+        K3DeviceManager& manager;
+        int count = 0;
+    } loadEnds (*manager());
+
+    // A cancelled library choice does not reload the library.
+    clickAndDeliver (*page.getBlockLibBrowse());
+    EXPECT_EQ (prompts.getShown().back().title, "Please choose the directory where Library entries will be stored.");
+    runTicks (5);
+    EXPECT_EQ (timesQueued (OperationId::libraryLoad), 0);
+    EXPECT_EQ (loadEnds.count, 0);
+
+    // The same library folder twice reloads it twice.
+    const auto library = root.getChildFile ("library");
+    ASSERT_TRUE (library.createDirectory());
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        prompts.answerFile (library);
+        clickOn (*page.getBlockLibBrowse());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return loadEnds.count == round; }, 20000));
+        EXPECT_EQ (settings()->blocksDefsDir, library.getFullPathName());
+        EXPECT_EQ (page.getBlockLibEditBox()->getText(), library.getFullPathName());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            return page.getBlockLibBrowse()->isEnabled() && timesQueued (OperationId::libraryLoad) == 0;
+        }, 20000));
+    }
+    // One chooser per click (the library's own messages aside).
+    int choosers = 0;
+    for (const auto& shown : prompts.getShown())
+        choosers += shown.kind == ScriptedUserPrompts::Kind::folder ? 1 : 0;
+    EXPECT_EQ (choosers, 6);
+}
+
+TEST_F (PreferencesDialogTest, WithoutAStoredTitleTheChooserSaysChooseDirectory)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+    // A text store that yields no text.
+    app->get().getTextStore()->setTables (nullptr, nullptr);
+    for (auto* button : { workspace().getSnapshotsBrowse(), workspace().getBlockLibBrowse(),
+                          workspace().getTemplatesBrowse() })
+        clickAndDeliver (*button);
+    ASSERT_EQ (prompts.getShown().size(), 3u);
+    for (const auto& shown : prompts.getShown())
+        EXPECT_EQ (shown.title, "Choose Directory");
+}
+
+TEST_F (PreferencesDialogTest, ShowOpensAnExistingSettingsFolderAndNothingElse)
+{
+    RecordingLauncher launcher;
+    ScopedLauncher scopedLauncher (launcher);
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+
+    // A folder of this process only: tests run side by side.
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("settings-show", "", false);
+    ASSERT_TRUE (folder.createDirectory());
+    settings()->effectDefsDir = folder.getFullPathName();
+    clickAndDeliver (*workspace().getSettingsShow());
+    auto calls = launcher.getCalls();
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_EQ (calls[0].kind, RecordingLauncher::Kind::folder);
+    EXPECT_EQ (calls[0].target, folder.getFullPathName());
+
+    for (const juce::String missing : { folder.getChildFile ("gone").getFullPathName(), juce::String(),
+                                        juce::String ("relative/folder") })
+    {
+        settings()->effectDefsDir = missing;
+        clickAndDeliver (*workspace().getSettingsShow());
+    }
+    EXPECT_EQ (launcher.getCalls().size(), 1u);
+    EXPECT_TRUE (prompts.getShown().empty());
+    folder.deleteRecursively();
+}
+
+TEST_F (PreferencesDialogTest, TheWorkspacePageLooksAsItsSkinSays)
+{
+    startConnected();
+    settings()->blocksDefsDir = "/music/library";
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::workspace));
+    auto shot = testsupport::takeSnapshot (dialog(), "preferences-workspace-page");
+    const auto page = PreferencesDialog::pageArea.getPosition();
+
+    for (auto* box : { workspace().getSnapshotEditBox(), workspace().getBlockLibEditBox(),
+                       workspace().getTemplatesEditBox(), workspace().getSettingsEditBox() })
+    {
+        const auto b = box->getBounds() + page;
+        // White inside, the grey outline at the edge.
+        EXPECT_TRUE (shot.hasColourAt (b.getRight() - 8, b.getCentreY(), juce::Colours::white));
+        EXPECT_TRUE (shot.hasColourAt (b.getX(), b.getCentreY(), juce::Colour (0xffb5b8bf), 24));
+    }
+    // The library path is written in the box in its dark text colour.
+    const auto lib = workspace().getBlockLibEditBox()->getBounds() + page;
+    EXPECT_GT (shot.countPixels (lib.withWidth (120), juce::Colour (0xff1e1f23), 40), 10);
+    // The notes' text.
+    EXPECT_GT (shot.countPixels (juce::Rectangle<int> (page.x + 10, page.y + 166 + 62, 656, 50),
+                                 juce::Colour (0xff5a5d66), 30), 50);
+}
+
+//==============================================================================
+// The Refresh page.
+TEST_F (PreferencesDialogTest, TheRefreshPageShowsItsNotesFromTheTextStoreAndTheBubbleStyleFromTheSkin)
+{
+    startConnected();
+    openPreferences();
+    auto& page = refreshPage();
+    struct Row
+    {
+        QVLLabelComponent* notes;
+        const char* text;
+    };
+    for (const Row& row : { Row { page.getPresetNamesNotes(),
+                                  "Select the Refresh button below to refresh all preset names from the Tarqon III." },
+                            Row { page.getCabNamesNotes(), "Select the Refresh button below to refresh User and "
+                                                           "Scratchpad Cab names from the Tarqon III." },
+                            Row { page.getBlockDefsNotes(), "Select the Refresh button below to refresh the Block "
+                                                            "Definitions and all Cab names from the Tarqon III." } })
+    {
+        ASSERT_NE (row.notes, nullptr);
+        EXPECT_EQ (row.notes->getText(), row.text);
+        const auto font = row.notes->getFont();
+        EXPECT_EQ (row.notes->getWidth(), (int) std::ceil (font.getStringWidthFloat (juce::String (row.text) + "   ")));
+    }
+    EXPECT_TRUE (refreshButtonsEnabled (true));
+
+    EXPECT_EQ (page.getBubbleTextColour(), juce::Colour (0xff222222));
+    EXPECT_EQ (page.getBubbleBackgroundColour(), juce::Colour (0xffbbbbbb));
+    EXPECT_EQ (page.getBubbleShowTime(), 2000);
+    EXPECT_TRUE (page.getBubbleFont().isBold());
+    EXPECT_FLOAT_EQ (page.getBubbleFont().getHeight(), 12.0f);
+    EXPECT_EQ (page.getBubble().getParentComponent(), &page);
+    EXPECT_FALSE (page.getBubble().isVisible());
+}
+
+TEST_F (PreferencesDialogTest, WithOnlyTheInputOpenTheRefreshButtonsAreDisabled)
+{
+    // The configured output does not exist: only the input opens.
+    makeUnit();
+    makeApplication();
+    settings()->midiOut = "Nowhere";
+    saveSettings();
+    startApplication();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isInputOpen(); }, 10000));
+    runTicks (3);
+    ASSERT_FALSE (transport()->isOutputOpen());
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
+    openPreferences();
+    EXPECT_TRUE (refreshButtonsEnabled (false));
+    // An enabling event (a connection change) leaves them disabled.
+    manager()->postEvent (1, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (refreshButtonsEnabled (false));
+    EXPECT_TRUE (dialog().getCategoryLabel (0)->isEnabled());
+
+    // A click on a disabled button queues nothing.
+    dialog().selectCategory (entryOf (PreferencesDialog::refresh));
+    clickOn (*refreshPage().getPresetNamesButton());
+    runTicks (2);
+    EXPECT_EQ (timesQueued (OperationId::refreshPresetNames), 0);
+}
+
+TEST_F (PreferencesDialogTest, RefreshingThePresetNamesDisablesTheButtonsUntilItEndsWithABubbleAtItsButton)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::refresh));
+    auto& page = refreshPage();
+
+    unit->setReplyDelay (40);
+    clickOn (*page.getPresetNamesButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::refreshPresetNames) == 1; }));
+    // Its begin (event 19) disables the buttons, and the ticks' port
+    // updates leave them so.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return refreshButtonsEnabled (false); }, 10000));
+    runTicks (5);
+    EXPECT_TRUE (refreshButtonsEnabled (false));
+    // A second request while it runs is refused.
+    page.getPresetNamesButton()->setEnabled (true);
+    clickOn (*page.getPresetNamesButton());
+    runTicks (2);
+    EXPECT_EQ (timesQueued (OperationId::refreshPresetNames), 1);
+    EXPECT_TRUE (page.getLastBubbleText().isEmpty());
+
+    // Its end (event 20) enables them and confirms at the button.
+    unit->setReplyDelay (0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return page.getLastBubbleText().isNotEmpty(); }, 60000));
+    EXPECT_EQ (page.getLastBubbleText(), "Preset names refreshed.");
+    EXPECT_EQ (page.getLastBubbleTarget(), page.getPresetNamesButton());
+    EXPECT_TRUE (refreshButtonsEnabled (true));
+    ASSERT_TRUE (page.getBubble().isVisible());
+
+    // The bubble as a person sees it: grey, pointing at the button.
+    auto shot = testsupport::takeSnapshot (dialog(), "preferences-refresh-bubble");
+    const auto bubble = page.getBubble().getBoundsInParent() + PreferencesDialog::pageArea.getPosition();
+    const auto button = page.getPresetNamesButton()->getBoundsInParent() + PreferencesDialog::pageArea.getPosition();
+    EXPECT_GT (shot.countPixels (bubble, juce::Colour (0xffbbbbbb), 4), bubble.getWidth() * bubble.getHeight() / 4);
+    EXPECT_GT (shot.countPixels (bubble, juce::Colour (0xff222222), 40), 10);
+    EXPECT_TRUE (bubble.expanded (2).intersects (button.expanded (16)));
+}
+
+TEST_F (PreferencesDialogTest, ADefinitionsQueryStartedElsewhereEndsWithItsBubble)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::refresh));
+    auto& page = refreshPage();
+
+    manager()->postEvent (15, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (refreshButtonsEnabled (false));
+    manager()->postEvent (16, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (refreshButtonsEnabled (true));
+    EXPECT_EQ (page.getLastBubbleText(), "Block Definition file refreshed.");
+    EXPECT_EQ (page.getLastBubbleTarget(), page.getBlockDefsButton());
+
+    // The end of a cab name refresh confirms at its own button.
+    manager()->postEvent (22, 0, 0);
+    runTicks (3);
+    EXPECT_EQ (page.getLastBubbleText(), "Cab names refreshed.");
+    EXPECT_EQ (page.getLastBubbleTarget(), page.getCabNamesButton());
+
+    // The cab and definitions buttons queue their operations once each.
+    clickOn (*page.getCabNamesButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::refreshCabinetNames) == 1; }));
+    page.getCabNamesButton()->setEnabled (true);
+    clickOn (*page.getCabNamesButton());
+    runTicks (1);
+    EXPECT_EQ (timesQueued (OperationId::refreshCabinetNames), 1);
+    EXPECT_EQ (manager()->getOperation (OperationId::refreshCabinetNames).argument, -1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::refreshCabinetNames) == 0; }, 60000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return refreshButtonsEnabled (true); }, 10000));
+    unit->setReplyDelay (40);
+    clickOn (*page.getBlockDefsButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::queryAllParamDefinitions) == 1; }));
+    page.getBlockDefsButton()->setEnabled (true);
+    clickOn (*page.getBlockDefsButton());
+    runTicks (1);
+    EXPECT_EQ (timesQueued (OperationId::queryAllParamDefinitions), 1);
+    unit->setReplyDelay (0);
+}
+
+//==============================================================================
+// The Options page.
+namespace
+{
+// The check boxes of the product's skin, top to bottom, with their settings.
+const char* const optionBoxNames[] = { "checkCheckForUpdate", "checkShowTooltips", "checkSearchNumberAndName",
+                                       "checkPromptTMLoad", "checkPromptTMSave", "checkPromptEdited",
+                                       "checkDefaultAllBanks", "checkPromptPkMlm", "checkDefaultAmpIdeal",
+                                       "checkRefreshScratchpads", "checkReadPresetsAtStartup",
+                                       "checkReadCabsAtStartup" };
+}
+
+TEST_F (PreferencesDialogTest, TheOptionsBoxesShowTheTextStoreAndTheSettingsAndFitTheirText)
+{
+    startConnected();
+    settings()->promptEdited = true;
+    settings()->checkForUpdate = false;
+    settings()->readCabsAtStartup = false;
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::options));
+
+    for (int i = 0; i < (int) std::size (optionBoxNames); ++i)
+    {
+        auto* box = options().getCheckBox (optionBoxNames[i]);
+        ASSERT_NE (box, nullptr) << optionBoxNames[i];
+        EXPECT_TRUE (box->isShowing());
+        EXPECT_EQ (box->getX(), 26);
+        EXPECT_EQ (box->getY(), i == 0 ? 8 : 43 + 32 * (i - 1));
+        // Fitted to the text, not the skin's 600.
+        EXPECT_LT (box->getWidth(), 600) << optionBoxNames[i];
+        EXPECT_GT (box->getWidth(), 200) << optionBoxNames[i];
+    }
+    EXPECT_EQ (options().getCheckBox ("checkShowTooltips")->getButtonText(),
+               "Show tooltips when the mouse hovers over buttons.");
+    EXPECT_EQ (options().getCheckBox ("checkDefaultAmpIdeal")->getButtonText(),
+               "Default the Amp block to \"Ideal\" upon initial view.");
+    EXPECT_TRUE (options().getCheckBox ("checkPromptEdited")->getToggleState());
+    EXPECT_FALSE (options().getCheckBox ("checkCheckForUpdate")->getToggleState());
+    EXPECT_TRUE (options().getCheckBox ("checkDefaultAllBanks")->getToggleState());
+    EXPECT_FALSE (options().getCheckBox ("checkReadCabsAtStartup")->getToggleState());
+
+    // The skin leaves out the notes and three boxes.
+    EXPECT_EQ (options().getGeneralNotes(), nullptr);
+    EXPECT_EQ (options().getExportNotes(), nullptr);
+    for (auto* name : { "checkExportStripGlobals", "checkSnapshotStripGlobals", "checkAllowMoreThanOneInstance" })
+        EXPECT_EQ (options().getCheckBox (name), nullptr) << name;
+}
+
+TEST_F (PreferencesDialogTest, AClickOnAnOptionsBoxStoresItAndTheTooltipBoxSwitchesTheTooltipWindowAtOnce)
+{
+    startConnected();
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::options));
+    auto* tooltips = options().getCheckBox ("checkShowTooltips");
+    ASSERT_TRUE (tooltips->getToggleState());
+    ASSERT_NE (app->get().getTooltipWindow(), nullptr);
+
+    clickOn (*tooltips);
+    EXPECT_FALSE (settings()->showTooltips);
+    EXPECT_EQ (app->get().getTooltipWindow(), nullptr);
+
+    clickOn (*tooltips);
+    EXPECT_TRUE (settings()->showTooltips);
+    ASSERT_NE (app->get().getTooltipWindow(), nullptr);
+    EXPECT_EQ (app->get().getTooltipWindow()->getDelayMs(), 1250);
+
+    // A start-up setting is stored and nothing starts in this run.
+    const int queued = manager()->getRunQueue().size();
+    const bool readPresets = settings()->readPresetsAtStartup;
+    for (bool expected : { ! readPresets, readPresets })
+    {
+        clickOn (*options().getCheckBox ("checkReadPresetsAtStartup"));
+        EXPECT_EQ (settings()->readPresetsAtStartup, expected);
+        runTicks (3);
+        EXPECT_EQ (manager()->getRunQueue().size(), queued);
+    }
+
+    struct Row
+    {
+        const char* name;
+        bool K3GlobalConfiguration::*setting;
+    };
+    for (const Row& row : { Row { "checkPromptTMLoad", &K3GlobalConfiguration::promptManagerLoad },
+                            Row { "checkPromptTMSave", &K3GlobalConfiguration::promptManagerSave },
+                            Row { "checkSearchNumberAndName", &K3GlobalConfiguration::searchNumberAndName },
+                            Row { "checkCheckForUpdate", &K3GlobalConfiguration::checkForUpdate },
+                            Row { "checkPromptEdited", &K3GlobalConfiguration::promptEdited },
+                            Row { "checkDefaultAllBanks", &K3GlobalConfiguration::defaultAllBanks },
+                            Row { "checkPromptPkMlm", &K3GlobalConfiguration::promptPkMlm },
+                            Row { "checkDefaultAmpIdeal", &K3GlobalConfiguration::defaultAmpIdeal },
+                            Row { "checkRefreshScratchpads", &K3GlobalConfiguration::refreshScratchpads },
+                            Row { "checkReadCabsAtStartup", &K3GlobalConfiguration::readCabsAtStartup } })
+    {
+        const bool before = settings()->*row.setting;
+        clickOn (*options().getCheckBox (row.name));
+        EXPECT_EQ (settings()->*row.setting, ! before) << row.name;
+        EXPECT_EQ (options().getCheckBox (row.name)->getToggleState(), ! before) << row.name;
+    }
+    EXPECT_TRUE (settings()->showTooltips);
+}
+
+TEST_F (PreferencesDialogTest, TheOptionsPageLooksAsItsSkinSays)
+{
+    startConnected();
+    settings()->promptEdited = false;
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::options));
+    auto shot = testsupport::takeSnapshot (dialog(), "preferences-options-page");
+    const auto page = PreferencesDialog::pageArea.getPosition();
+    const juce::Colour content (PreferencesDialog::contentColour), text (0xff303030);
+
+    for (auto* name : optionBoxNames)
+    {
+        SCOPED_TRACE (name);
+        const auto box = options().getCheckBox (name)->getBounds() + page;
+        // Text in the skin's colour inside the fitted width, nothing right of it.
+        EXPECT_GT (shot.countPixels (box.withTrimmedLeft (24), text, 24), 10);
+        EXPECT_EQ (shot.countPixels (juce::Rectangle<int> (box.getRight() + 4, box.getY(), 20, box.getHeight()), text, 24), 0);
+        EXPECT_TRUE (shot.hasColourAt (box.getRight() + 10, box.getCentreY(), content));
+    }
+    // A ticked box is darker in its middle than an unticked one.
+    const auto ticked = options().getCheckBox ("checkShowTooltips")->getBounds() + page;
+    const auto unticked = options().getCheckBox ("checkPromptEdited")->getBounds() + page;
+    EXPECT_GT (shot.countPixels (juce::Rectangle<int> (ticked.getX(), ticked.getY(), 20, ticked.getHeight()),
+                                 juce::Colours::black, 60),
+               shot.countPixels (juce::Rectangle<int> (unticked.getX(), unticked.getY(), 20, unticked.getHeight()),
+                                 juce::Colours::black, 60));
+}
+
+TEST_F (PreferencesDialogTest, TheOptionsBoxesAreDisabledDuringInitialization)
+{
+    startConnected();
+    openPreferences();
+    auto allBoxes = [&] (bool enabled) {
+        for (auto* name : optionBoxNames)
+            if (options().getCheckBox (name)->isEnabled() != enabled)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (allBoxes (true));
+    manager()->postEvent (7, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (allBoxes (false));
+    manager()->postEvent (8, 0, 0);
+    runTicks (3);
+    EXPECT_TRUE (allBoxes (true));
+}
+
+TEST_F (PreferencesDialogTest, ASkinWithOnlySomeOptionsBoxesGivesOnlyThoseAndTheRestIsUntouched)
+{
+    startConnected();
+    // The skin keeps two boxes and adds the notes and one box the product's
+    // skin leaves out.
+    auto* section = app->get().getSkinManager()->getRootElement()->getChildByName ("PreferencesPrompts");
+    ASSERT_NE (section, nullptr);
+    for (int i = section->getNumChildElements(); --i >= 0;)
+    {
+        const auto name = section->getChildElement (i)->getStringAttribute ("name");
+        if (name != "checkShowTooltips" && name != "checkReadCabsAtStartup")
+            section->removeChildElement (section->getChildElement (i), true);
+    }
+    auto* notes = section->createNewChildElement ("Widget");
+    notes->setAttribute ("name", "generalNotes");
+    notes->setAttribute ("bounds", "26,300,600,24");
+    notes->setAttribute ("text", "skin text");
+    auto* exportNotes = section->createNewChildElement ("Widget");
+    exportNotes->setAttribute ("name", "notesExportStripGlobals");
+    exportNotes->setAttribute ("bounds", "26,330,600,40");
+    exportNotes->setAttribute ("string", "skin string");
+    auto* strip = section->createNewChildElement ("Widget");
+    strip->setAttribute ("name", "checkExportStripGlobals");
+    strip->setAttribute ("bounds", "26,200,600,32");
+    strip->setAttribute ("fontSize", "17");
+
+    settings()->promptManagerLoad = false;
+    openPreferences();
+    dialog().selectCategory (entryOf (PreferencesDialog::options));
+
+    for (auto* name : optionBoxNames)
+        EXPECT_EQ (options().getCheckBox (name) != nullptr,
+                   juce::String (name) == "checkShowTooltips" || juce::String (name) == "checkReadCabsAtStartup")
+            << name;
+    ASSERT_NE (options().getGeneralNotes(), nullptr);
+    EXPECT_EQ (options().getGeneralNotes()->getText(),
+               "De-select the checkboxes below to hide the associated prompts.");
+    ASSERT_NE (options().getExportNotes(), nullptr);
+    EXPECT_TRUE (options().getExportNotes()->getText().startsWith ("When selected, Global Blocks will be unlinked"));
+    auto* stripBox = options().getCheckBox ("checkExportStripGlobals");
+    ASSERT_NE (stripBox, nullptr);
+    EXPECT_EQ (stripBox->getButtonText(), "Unlink Global Blocks when exporting presets.");
+    clickOn (*stripBox);
+    EXPECT_TRUE (settings()->exportStripGlobals);
+    EXPECT_FALSE (settings()->promptManagerLoad);
+
+    manager()->postEvent (7, 0, 0);
+    runTicks (3);
+    EXPECT_FALSE (stripBox->isEnabled());
 }
 
 //==============================================================================
