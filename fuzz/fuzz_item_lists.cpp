@@ -7,6 +7,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
+#include "skin/Utf8Text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                                  : interestingParams[paramChoice % (sizeof (interestingParams) / sizeof (interestingParams[0]))];
 
     K3EffectManager effects;
-    K3DeviceManager device;
+    // No unit is identified: every capability answers no. Made once, as it
+    // starts no thread and keeps no list state between calls.
+    static K3DeviceManager device;
 
     EffectManager::ParsedDefinition parsed;
     parsed.effectId = effectId;
@@ -63,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     parsed.displayScale = in.take<float>();
     effects.setDefinitionValues (parsed, 0);
 
-    // The rest: value names separated by NUL bytes.
+    // The rest: value names separated by NUL bytes, decoded as the engine
+    // and the definition cache decode the unit's texts.
     if (auto definition = effects.findParamDefinition (effectId, paramId))
     {
         const auto* text = reinterpret_cast<const char*> (in.data);
@@ -71,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         for (size_t i = 0; i <= in.size && definition->getValueStringCount() < 2000; ++i)
             if (i == in.size || text[i] == 0)
             {
-                definition->appendValueString (juce::String::fromUTF8 (text + start, (int) (i - start)));
+                definition->appendValueString (decodeUtf8Text (text + start, i - start));
                 start = i + 1;
             }
     }

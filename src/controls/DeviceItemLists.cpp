@@ -80,6 +80,13 @@ struct DefinitionRule
     bool namModelSlots = false;
 };
 
+constexpr DefinitionRule sortedNames { true, true, false };
+constexpr DefinitionRule unsortedNames { false, true, false };
+// Without display case: the unit's own spelling.
+constexpr DefinitionRule sortedOwnCase { true, false, false };
+constexpr DefinitionRule unsortedOwnCase { false, false, false };
+constexpr DefinitionRule namModelSlots { false, false, true };
+
 // What one call works with.
 class ItemListRequest
 {
@@ -113,7 +120,7 @@ public:
         {
             case BlockType::global:
                 if (inRange (p, 56, 59) || inRange (p, 62, 64) || p == 99 || p == 122 || p == 132)
-                    return definitionList ({ true, false, false }, items, displayCase);
+                    return definitionList (sortedOwnCase, items, displayCase);
                 if (p == 72)
                 {
                     items.add ("0", 0);
@@ -145,7 +152,7 @@ public:
                 if (inRange (p, 3602, 3605) || inRange (p, 8465, 8468) || inRange (p, 7010, 7033))
                     return numbersOfRange (items);
                 if (inRange (p, 8370, 8373))
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 break;
 
             case BlockType::controllers:
@@ -160,7 +167,7 @@ public:
 
             case BlockType::modifier:
                 if (p == 0 || p == 20)
-                    return definitionList ({ false, false, false }, items, displayCase);
+                    return definitionList (unsortedOwnCase, items, displayCase);
                 if (p == 17 && definition != nullptr)
                 {
                     items.add ("All", 0);
@@ -177,28 +184,28 @@ public:
 
             case BlockType::amp:
                 if (p == 0 || p == 68 || p == 128)
-                    return definitionList ({ true, false, false }, items, displayCase);
+                    return definitionList (sortedOwnCase, items, displayCase);
                 break;
 
             case BlockType::reverb:
                 if (keepOrder || p == 43 || p == 44)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 if (typeParam)
-                    return definitionList ({}, items, displayCase);
+                    return definitionList (sortedNames, items, displayCase);
                 if (p == 19 || p == 23)
                     return scaledNumbers (items);
                 break;
 
             case BlockType::delay:
                 if (keepOrder || p == 27)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 if (p == 0)
-                    return definitionList ({ true, false, false }, items, displayCase);
+                    return definitionList (sortedOwnCase, items, displayCase);
                 break;
 
             case BlockType::multiDelay:
                 if (p == 0 || p == 114)
-                    return definitionList ({ true, false, false }, items, displayCase);
+                    return definitionList (sortedOwnCase, items, displayCase);
                 if (p == 59 || p == 60)
                 {
                     if (definition == nullptr)
@@ -211,35 +218,35 @@ public:
 
             case BlockType::plexDelay:
                 if (p == 0 || p == 90)
-                    return definitionList ({ true, false, false }, items, displayCase);
+                    return definitionList (sortedOwnCase, items, displayCase);
                 if (p == 1)
                     return scaledNumbers (items);
                 if (p == 88)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 break;
 
             case BlockType::chorus:
                 if (keepOrder)
-                    return definitionList ({ false, true, false }, items, displayCase);
-                return definitionList ({ true, ! typeParam, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
+                return definitionList (typeParam ? sortedOwnCase : sortedNames, items, displayCase);
 
             case BlockType::flanger:
                 if (typeParam)
-                    return definitionList ({ true, false, false }, items, displayCase);
+                    return definitionList (sortedOwnCase, items, displayCase);
                 if (keepOrder)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 break;
 
             case BlockType::formant:
                 if (p == 0 || p == 1 || p == 2)
-                    return definitionList ({ true, false, false }, items, displayCase);
+                    return definitionList (sortedOwnCase, items, displayCase);
                 break;
 
             case BlockType::pitch:
                 if (keepOrder || p == 8)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 if (typeParam)
-                    return definitionList ({}, items, displayCase);
+                    return definitionList (sortedNames, items, displayCase);
                 if (p == 63)
                     return numbersOfRange (items);
                 if (inRange (p, 64, 70))
@@ -264,14 +271,14 @@ public:
 
             case BlockType::filter:
                 if (keepOrder)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 if (p == 22 && ! typeParam)
                     return plainNumbers (items);
                 break;
 
             case BlockType::drive:
                 if (p == 0)
-                    return definitionList ({ true, false, false }, items, displayCase);
+                    return definitionList (sortedOwnCase, items, displayCase);
                 if (p == 33 || p == 35)
                     return plainNumbers (items);
                 break;
@@ -297,30 +304,30 @@ public:
 
             case BlockType::footController:
                 if (keepOrder)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 if ((inRange (p, 0, 107) || inRange (p, 972, 1079)) && ! typeParam)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 if ((inRange (p, 2237, 2240) || inRange (p, 5648, 5651)) && ! typeParam)
                     return numbersOfRange (items);
                 break;
 
             case BlockType::presetPk:
                 if (keepOrder)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 if ((inRange (p, 0, 23) || inRange (p, 216, 239)) && ! typeParam)
-                    return definitionList ({ false, true, false }, items, displayCase);
+                    return definitionList (unsortedNames, items, displayCase);
                 break;
 
             case BlockType::namPlayer:
                 if (p == 0)
-                    return definitionList ({ false, false, true }, items, displayCase);
+                    return definitionList (namModelSlots, items, displayCase);
                 break;
 
             default:
                 break;
         }
 
-        return definitionList ({ ! keepOrder, true, false }, items, displayCase);
+        return definitionList (keepOrder ? unsortedNames : sortedNames, items, displayCase);
     }
 
 private:
@@ -384,7 +391,7 @@ private:
         if (definition == nullptr)
             return false;
         if (definition->getValueStringCount() > 0)
-            return definitionList ({ true, true, false }, items, displayCase);
+            return definitionList (sortedNames, items, displayCase);
 
         items.add ("None", scaledMin);
         items.add ("Auto-Trim", 1);
