@@ -3,7 +3,9 @@
 #include "device/engine/DeviceLayerFixture.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "model/K3EffectManager.h"
+#include "model/CabBankKind.h"
 #include "model/ParamValue.h"
+#include "sim/SimCabinetStore.h"
 
 #include <optional>
 #include <vector>
@@ -621,6 +623,40 @@ TEST_F (DeviceItemListsTest, NamModelSlotsReadFromTheUnitEndWithItsScratchpad)
     list = get (nam, 0);
     EXPECT_TRUE (list.ok);
     EXPECT_TRUE (list.names.isEmpty());
+}
+
+TEST_F (DeviceItemListsTest, CabinetNamesReadFromTheUnitAreSortedInDisplayCaseWithTheirOwnSlots)
+{
+    unit->setMarkII (true);
+    for (const auto& [slot, name] : { std::pair<int, const char*> { 0, "4X12 RECTO V30" }, { 1, "1X12 US DELUXE" },
+                                      { 2, "4X12 RECTO V30" } })
+        ASSERT_TRUE (unit->withState ([&, s = slot, n = name] (SimUnitState& state) {
+            return state.cabinets.write (cabBankUser1, s, state.identity, SimCabinetStore::makeIr (n, 0x80, 3));
+        }));
+
+    enginetest::EngineTimer timer (*manager);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    ASSERT_TRUE (runUntilIdle());
+    ASSERT_TRUE (manager->queueRefreshCabinetNames (false));
+    ASSERT_TRUE (runUntilIdle (120000));
+
+    const auto list = get ((uint16_t) EffectId::firstCab, cabBankInfos[cabBankUser1].listParam);
+    ASSERT_TRUE (list.ok);
+    ASSERT_EQ (list.names.size(), 1024);
+
+    // Both slots of the same name can be chosen, each with its own value.
+    juce::Array<int> recto, deluxe;
+    for (int i = 0; i < list.names.size(); ++i)
+    {
+        if (list.names[i] == "4x12 Recto V30")
+            recto.add (list.values[i]);
+        if (list.names[i] == "1x12 US Deluxe")
+            deluxe.add (list.values[i]);
+    }
+    EXPECT_EQ (recto, valuesOf ({ 0, 2 }));
+    EXPECT_EQ (deluxe, valuesOf ({ 1 }));
+    EXPECT_EQ (list.labels[0], "0001  ");
+    EXPECT_TRUE (list.names.indexOf ("1x12 US Deluxe") < list.names.indexOf ("4x12 Recto V30"));
 }
 
 TEST_F (DeviceItemListsTest, SceneMidiChannelsNeedNoDefinitionFromTheUnit)
