@@ -30,6 +30,14 @@ int truncToInt (double value) noexcept
     return static_cast<int> (std::trunc (juce::jlimit (lowest, highest, value)));
 }
 
+// The same for a number shown as text, kept within the int64 range.
+juce::int64 truncToInt64 (double value) noexcept
+{
+    if (std::isnan (value))
+        return 0;
+    return static_cast<juce::int64> (std::trunc (juce::jlimit (-9.0e18, 9.0e18, value)));
+}
+
 int clampToInt (juce::int64 value) noexcept
 {
     return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
@@ -94,6 +102,8 @@ public:
     ItemListRequest (K3EffectManager& effectManager, K3DeviceManager& deviceManager, uint16_t effect, uint16_t param)
         : effects (effectManager), device (deviceManager), effectId (effect), paramId (param),
           blockType (getBlockTypeOfEffect (effect)), typeParam (getVariantParamId (effect) == (int) param),
+          // The lists that keep the unit's order are those of the tempo
+          // divisions: the tempo parameter table (none for id 0 and shunts).
           keepOrder (isTempoParam (effect, param)), definition (effects.findParamDefinition (effect, param))
     {
         if (definition != nullptr)
@@ -101,11 +111,10 @@ public:
             const auto fields = definition->getFields();
             minimum = fields.minimum;
             maximum = fields.maximum;
-            displayScale = fields.displayScale;
-            const double s = displayScale != 0.0f ? (double) displayScale : 1.0;
-            scaledMin = truncToInt ((double) minimum * s);
-            scaledMax = truncToInt ((double) maximum * s);
-            scale = s;
+            // A display scale of 0 means the values are shown as they are.
+            scale = fields.displayScale != 0.0f ? (double) fields.displayScale : 1.0;
+            scaledMin = truncToInt ((double) minimum * scale);
+            scaledMax = truncToInt ((double) maximum * scale);
         }
     }
 
@@ -442,8 +451,7 @@ private:
         if (definition == nullptr)
             return false;
         forEachInRange (truncToInt (minimum), truncToInt (maximum), [&] (int i) {
-            const double shown = std::trunc ((double) i * scale);
-            items.add (juce::String ((juce::int64) juce::jlimit (-9.0e18, 9.0e18, shown)), i);
+            items.add (juce::String (truncToInt64 ((double) i * scale)), i);
         });
         return true;
     }
@@ -483,7 +491,7 @@ private:
     const bool keepOrder;
     const ParamDefinition::Ptr definition;
 
-    float minimum = 0.0f, maximum = 0.0f, displayScale = 0.0f;
+    float minimum = 0.0f, maximum = 0.0f;
     double scale = 1.0;
     int scaledMin = 0, scaledMax = 0;
 };

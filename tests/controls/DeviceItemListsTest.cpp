@@ -517,9 +517,13 @@ TEST_F (DeviceItemListsTest, RangesFromBadDefinitionsStayBounded)
     list = get (pitch, 63);
     EXPECT_EQ (list.names, numberTexts (0, 2));
 
-    // A display scale of 0 counts as 1.
+    // A display scale of 0 counts as 1; one that is not a number shows 0.
     define (pitch, 63, { 1, 3, 0, {} });
     EXPECT_EQ (get (pitch, 63).values, numberRange (1, 3));
+    define (firstOf (BlockType::reverb), 19, { 0, 2, std::numeric_limits<float>::quiet_NaN(), {} });
+    list = get (firstOf (BlockType::reverb), 19);
+    EXPECT_EQ (list.names, namesOf ({ "0", "0", "0" }));
+    EXPECT_EQ (list.values, numberRange (0, 2));
 
     // A modifier channel list with a huge range is bounded too.
     define (firstOf (BlockType::modifier), 17, { 0, 1.0e9f, 1, {} });
