@@ -139,7 +139,8 @@ int columnSpan (const EditorControl& control)
 }
 
 // The mixer columns of a page layout: its name's number (LAYOUT_MIXER2,
-// LAYOUT_GEQ_MIXER1 ...), none for layouts without a mixer.
+// LAYOUT_GEQ_MIXER1 ...), two on the amp's equaliser, none for layouts
+// without a mixer.
 juce::String layoutName (int layoutId)
 {
     for (auto* row = layoutNameTable; row->id != -1; ++row)
@@ -151,6 +152,8 @@ juce::String layoutName (int layoutId)
 int mixerColumns (int layoutId)
 {
     const auto name = layoutName (layoutId);
+    if (name == "LAYOUT_AMP_GEQ")
+        return 2; // the amp's level and balance beside its equaliser
     const auto at = name.indexOf ("MIXER");
     const auto digit = at < 0 ? juce::juce_wchar (0) : name[at + 5];
     return juce::CharacterFunctions::isDigit (digit) ? static_cast<int> (digit - '0') : 0;
@@ -441,12 +444,7 @@ TEST (BlockLayoutPages, EveryPageCarriesTheBypassButtonAndTheMixer)
 TEST (BlockLayoutPages, NoTwoControlsShareACellAndAllStayOnThePage)
 {
     Findings findings;
-    forEveryShownPage (findings, [&] (const PageContext& p, bool)
-    {
-        // The amp's pages come from its own firmware documents.
-        if (p.type.type != BlockType::amp)
-            checkPlacement (p, findings);
-    });
+    forEveryShownPage (findings, [&] (const PageContext& p, bool) { checkPlacement (p, findings); });
     EXPECT_TRUE (findings.empty()) << listed (findings);
 }
 
