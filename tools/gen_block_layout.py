@@ -2,10 +2,12 @@
 """Writes resources/app/__block_layout.xml, the editor layouts of every block
 type but the amp (whose layouts are the four __amp_layout*.xml documents).
 
-The document is assembled in block type order from two sources:
+The document is assembled in block type order from these sources:
   tools/layouts/<Type>.xml        a hand-written "EditorControls" element that
                                   stands for the type as it is (the rich
-                                  pages: Global, Cab, Reverb, Delay, Drive ...);
+                                  pages: Global, Cab, Reverb, Delay, Drive,
+                                  Chorus, Flanger, Input, Output, Scene MIDI
+                                  ...; Input1/Instr takes Input.xml);
   the parameter name tables       (tools/data/param_names.tsv) for every other
                                   type: one plain variant whose pages lay the
                                   type's parameters out in rows of knobs,
@@ -27,17 +29,19 @@ in src/model/EffectIdentifiers.cpp, the rule table over names and the
 hand-written definitions): a list becomes a drop-down, a switch a toggle,
 everything else a knob (meters stay meters). Only parameters the unit
 defines are laid out: ids below the type's parameter count, under the first
-name the table gives the id; graph markers are left to the graphs.
+name the table gives the id; graph markers and spare slots are left out.
 
 Page grid: eight columns on pages with a mixer, ten without one, three rows;
 the mixer takes up to three columns (LAYOUT_MIXER1..3) and two rows. Labels
 are split into words from a small vocabulary and broken over two lines when
 long.
 
-The output is committed. Run it again after editing a fragment or a name
-table:  python3 tools/gen_block_layout.py
+The output is committed. Run it again after editing a fragment, a name table
+or the simulated unit's rules:  python3 tools/gen_block_layout.py
 It checks that every parameter name it writes, hand-written or generated,
-is one the unit defines for the type.
+is one the unit defines for the type; the tests (BlockLayoutPages) check
+every page the editor can show against the simulated unit: widget kinds,
+bypass button and mixer, shared grid cells, the ten tabs.
 """
 
 import os
