@@ -328,6 +328,11 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "CABINET_PAN1", knob (-1, 1, 0, "%", 100) }, { "CABINET_LEVEL", decibel (-80, 20, 0) },
                      { "CABINET_PAN", knob (-1, 1, 0, "%", 100) }, { "CABINET_BYPASSMODE", bypassModes() },
                      { "CABINET_BYPASS", onOff() } };
+        case BlockType::irPlayer:
+            // Like the cabinet's slots: a bank and a number in it per player.
+            return { { "IRPLAYER_BANK1", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
+                     { "IRPLAYER_BANK2", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
+                     { "IRPLAYER_TYPE1", integer (0, 1023, 0) }, { "IRPLAYER_TYPE2", integer (0, 1023, 0) } };
         case BlockType::looper:
             // The transport buttons are switches.
             return { { "LOOPER_RECORD", onOff() }, { "LOOPER_PLAY", onOff() }, { "LOOPER_DUB", onOff() },

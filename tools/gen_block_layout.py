@@ -39,7 +39,9 @@ long.
 The output is committed. Run it again after editing a fragment, a name table
 or the simulated unit's rules:  python3 tools/gen_block_layout.py
 It checks that every parameter name it writes, hand-written or generated,
-is one the unit defines for the type; the tests (BlockLayoutPages) check
+is one the unit defines for the type or one of the type's page-only
+identifiers (ids from the type's parameter count up, which the page handles
+itself: pickers, name labels, test buttons, 0xFF00 and above); the tests (BlockLayoutPages) check
 every page the editor can show against the simulated unit: widget kinds,
 bypass button and mixer, shared grid cells, the ten tabs.
 """
@@ -254,6 +256,19 @@ def unit_kind(unit, block, pid, symbol):
     return "knob"
 
 
+def page_only_names(block, rows):
+    """{name: (id, kind)} of the type's page-only identifiers a generated page
+    shows: ids from the parameter count up, under the first name."""
+    names, taken = {}, set()
+    for pid, name in rows:
+        if pid >= block["count"] and pid not in taken:
+            taken.add(pid)
+            for pattern, kind in PAGE_ONLY_KINDS:
+                if re.search(pattern, name):
+                    names[name] = (pid, kind)
+    return names
+
+
 def unit_names(block, rows):
     """{name: id} of the parameters the unit defines for the type: ids below
     its parameter count under the first name the table gives them."""
@@ -297,6 +312,11 @@ PLANS = {
     ],
     "Modifier": [{"title": "Modifier", "match": r".", "layout": "MODIFIER_DIALOG"}],
 }
+
+# Page-only identifiers (ids the unit does not define, which the page itself
+# handles) that a generated page shows, by name: a name readout. Others are
+# left to hand-written pages.
+PAGE_ONLY_KINDS = [(r"_NAME$", "readoutNameLong")]
 
 # Parameters no page shows as a control of its own: the markers that graphs
 # draw, and the unit's spare slots.
@@ -391,6 +411,8 @@ def plain_editor(block, rows, unit):
             knobs.append(("knob", "Balance" if re.search(r"_(PAN|BAL)$", name) else "Level", name))
         else:
             params.append((kind_of(unit, block, pid, name), label_of(name), name))
+    for name, (pid, kind) in page_only_names(block, rows).items():
+        params.append((kind, label_of(name), name))
 
     # Mix, level, balance in the mixer's first row; bypass mode and global
     # mix in its second (or its first when it has no knobs).
@@ -509,7 +531,7 @@ def read_fragment(name):
 
 def check_names(lines, known):
     """Every parameter name in the output must be one the unit defines for
-    its type (or one of the editor's own ids from 0xFF00 up). Names under an
+    its type or one of its page-only identifiers. Names under an
     "effectName" of another type are checked by the tests."""
     for line in lines:
         if "effectName=" in line:
@@ -544,7 +566,7 @@ def main():
         for b in blocks:
             if b["name"] == block["name"]:
                 known |= set(unit_names(b, tables.get(b["id"], [])))
-                known |= {n for pid, n in tables.get(b["id"], []) if pid >= 0xFF00}
+                known |= {n for pid, n in tables.get(b["id"], []) if pid >= b["count"]}
 
         shared = SHARED_FRAGMENTS.get(block["name"])
         lines = read_fragment((shared or block["name"]) + ".xml")
