@@ -257,15 +257,16 @@ def unit_kind(unit, block, pid, symbol):
 
 
 def page_only_names(block, rows):
-    """{name: (id, kind)} of the type's page-only identifiers a generated page
-    shows: ids from the parameter count up, under the first name."""
+    """{name: (kind, label)} of the type's page-only identifiers a generated
+    page shows: ids from the parameter count up, under the first name."""
     names, taken = {}, set()
     for pid, name in rows:
         if pid >= block["count"] and pid not in taken:
             taken.add(pid)
-            for pattern, kind in PAGE_ONLY_KINDS:
+            for pattern, kind, label in PAGE_ONLY_KINDS:
                 if re.search(pattern, name):
-                    names[name] = (pid, kind)
+                    names[name] = (kind, label)
+                    break
     return names
 
 
@@ -307,16 +308,23 @@ PLANS = {
         # Shown by the sequencer dialog: the 32 steps on the page layout's
         # grid, the other controls at exact positions.
         {"title": "Sequencer", "match": r"_SEQ", "layout": "SEQUENCER_DIALOG", "style": "sequencer"},
-        {"title": "Scene Values", "match": r"_SCENE\d_VAL", "rows": r"_SCENE(\d)"},
+        {"title": "Scene Values", "match": r"_SCENE\d_(VAL|SET_ALL)", "rows": r"_SCENE(\d)"},
         {"title": "Scene Switches", "match": r"_SCENE\d_CS", "rows": r"_CS(\d)"},
     ],
     "Modifier": [{"title": "Modifier", "match": r".", "layout": "MODIFIER_DIALOG"}],
 }
 
 # Page-only identifiers (ids the unit does not define, which the page itself
-# handles) that a generated page shows, by name: a name readout. Others are
-# left to hand-written pages.
-PAGE_ONLY_KINDS = [(r"_NAME$", "readoutNameLong")]
+# handles) that a generated page shows, by name: (pattern, kind, label); the
+# first pattern that matches decides. Others are left to hand-written pages.
+PAGE_ONLY_KINDS = [
+    (r"_SET_ALL$", "btnRectangle", "Set All"), (r"_VAL_ALL$", "knob", "All"),
+    (r"_ZEROEQ$", "btnRectangle", "Zero"), (r"_LEARN_RESET$", "btnRectangle", "Reset"),
+    (r"_STARTBOTH$", "btnRectangle", "Start"), (r"_EXPORT$", "btnRectangle", "Export"),
+    (r"_PICKER\d*$", "btnRectangle", "Pick..."), (r"_USER_CAB_NAME$", "labelCabName", "User Cab"),
+    (r"_NAME$", "readoutNameLong", "Name"),
+]
+BUTTON_MESSAGE = ' message="MESSAGE_EXECUTE"'  # what a painted button of a page sends
 
 # Parameters no page shows as a control of its own: the markers that graphs
 # draw, and the unit's spare slots.
@@ -366,6 +374,8 @@ def read_param_tables():
 
 
 def control(kind, name, param, indent, extra=""):
+    if kind == "btnRectangle":
+        extra += BUTTON_MESSAGE
     return "%s<EditorControl type=%s name=%s parameterName=%s%s/>" % (
         indent, quoteattr(kind), quoteattr(name), quoteattr(param), extra)
 
@@ -378,7 +388,8 @@ def rows_of(members, columns, breaks):
         match = re.search(breaks, member[2]) if breaks else None
         return match.group(1) if match else ""
     if breaks:
-        members = sorted(members, key=key_of)
+        # a "Set All" button after the value it sets
+        members = sorted(members, key=lambda m: (key_of(m), m[2].endswith("_SET_ALL")))
     rows, last = [], None
     for member in members:
         key = key_of(member)
@@ -411,8 +422,8 @@ def plain_editor(block, rows, unit):
             knobs.append(("knob", "Balance" if re.search(r"_(PAN|BAL)$", name) else "Level", name))
         else:
             params.append((kind_of(unit, block, pid, name), label_of(name), name))
-    for name, (pid, kind) in page_only_names(block, rows).items():
-        params.append((kind, label_of(name), name))
+    for name, (kind, label) in page_only_names(block, rows).items():
+        params.append((kind, label, name))
 
     # Mix, level, balance in the mixer's first row; bypass mode and global
     # mix in its second (or its first when it has no knobs).
