@@ -49,6 +49,7 @@ bypass button and mixer, shared grid cells, the ten tabs.
 import os
 import re
 import sys
+from xml.etree import ElementTree
 from xml.sax.saxutils import quoteattr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -198,6 +199,7 @@ RULE_KINDS = {"onOff": "onOff", "bypassMode": "list", "selector": "list", "input
 CONTINUOUS_RULES = {"level", "gain", "threshold", "time", "attack", "release", "decay", "shortDelay",
                     "lowCut", "highCut", "frequency", "rate", "mix", "depth", "feedback", "pan"}
 TRAIT_KINDS = {"list": "list", "neutralList": "list", "bypassModes": "list", "tempoDivisions": "list",
+               "slopes": "list",
                "onOff": "onOff", "integer": "integer", "knob": "knob", "decibel": "knob",
                "milliseconds": "knob", "hertz": "knob", "percent": "knob", "make": "knob"}
 
@@ -596,8 +598,13 @@ def main():
         out += lines
 
     out += ['  </EffectLayouts>', '</CONFIG>', '']
+    text = "\n".join(out)
+    try:
+        ElementTree.fromstring(text.encode("utf-8"))
+    except ElementTree.ParseError as error:
+        fail("the document would not be well-formed: %s" % error)
     with open(OUT, "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(out))
+        f.write(text)
 
 
 if __name__ == "__main__":

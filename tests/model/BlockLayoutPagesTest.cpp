@@ -246,6 +246,9 @@ void checkParameters (const PageContext& p, Findings& out)
                 note (out, isDropDown (control->kind), what + ": list " + def.name() + " shown as " + shownAs);
             if (def.kind == SimParamKind::onOff)
                 note (out, isToggleOrButton (control->kind), what + ": switch " + def.name() + " shown as " + shownAs);
+            // A drop-down has items only for a list, a switch or whole numbers.
+            if (isDropDown (control->kind))
+                note (out, def.isDiscrete(), what + ": continuous " + def.name() + " shown as " + shownAs);
         }
 }
 
