@@ -597,11 +597,12 @@ TEST_F (DeviceItemListsTest, UnitDefinitionsGiveSortedTypeListsAndTrimmedBanks)
     identify (Identity { 33, 0, false, true });
     EXPECT_EQ (get (cab, 0).names.size(), bankNames.size());
 
-    // A Global parameter the unit describes without value names.
+    // A Global parameter whose value names the unit gives: the unit's names,
+    // sorted in display case, rather than the built-in ones.
     readDefinition (EffectId::global, 127);
-    EXPECT_EQ (effects().findParamDefinition (EffectId::global, 127)->getValueStringCount(), 0);
+    ASSERT_EQ (effects().findParamDefinition (EffectId::global, 127)->getValueStringCount(), 3);
     list = get (EffectId::global, 127);
-    EXPECT_EQ (list.names, namesOf ({ "None", "Auto-Trim", "Minimum-Phase" }));
+    EXPECT_EQ (list.names.joinIntoString ("|"), "None|Normalize|Trim");
 }
 
 TEST_F (DeviceItemListsTest, NamModelSlotsReadFromTheUnitEndWithItsScratchpad)
