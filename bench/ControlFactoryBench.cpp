@@ -12,6 +12,7 @@
 #include "model/K3EffectLayoutManager.h"
 #include "model/PageLayout.h"
 #include "platform/EmbeddedArchives.h"
+#include "skin/K3SkinManager.h"
 #include "model/LayoutDocuments.h"
 
 namespace
