@@ -531,6 +531,16 @@ QVLEffectParam* Tier3ControlManager::createControl (juce::uint16 pageEffectId, c
                         made.binding = dynamic_cast<QVLEffectParam_Impl*> (binding);
                         dropDown = dynamic_cast<K3DropDownCtrl*> (binding);
                     }
+                // The model list: refresh button, current item marked,
+                // fitted columns, no quick-jump controls; numbered box.
+                if (dropDown != nullptr)
+                {
+                    dropDown->pickerShowsExtraButton = true;
+                    dropDown->pickerMarksCurrentValue = true;
+                    dropDown->pickerAutoColumns = true;
+                    dropDown->pickerShowsControls = false;
+                    dropDown->setNumberAndNameMode (true);
+                }
             }
             else
             {

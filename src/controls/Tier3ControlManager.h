@@ -55,7 +55,10 @@ public:
     // "textNamMetadata", "textNamNote"), which belong to the model player's
     // subsystem. Each receives the kind's record and returns the control's
     // binding (whose component the caller owns), or null. An empty creator
-    // makes none.
+    // makes none. The drop-down creator applies the record and gives the
+    // control its model data (device setting, metadata look-up, type icons);
+    // the factory then sets its picker options and lists as for every
+    // drop-down (it must be a K3DropDownCtrl for those).
     struct NamCreators
     {
         std::function<QVLEffectParam* (const ParamControlProperties&)> dropdown;

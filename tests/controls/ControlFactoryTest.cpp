@@ -295,6 +295,10 @@ TEST_F (ControlFactoryTest, TheModelPlayersKindsComeFromTheirRegistry)
     EXPECT_EQ (dropDownCalls, 1);
     EXPECT_EQ (dropDown.component->getWidth(), widthOf (64));
     EXPECT_EQ (dropDown.binding->getParamId(), 4);
+    auto* modelList = dropDown.as<K3DropDownCtrl>();
+    EXPECT_TRUE (modelList->pickerShowsExtraButton && modelList->pickerMarksCurrentValue && modelList->pickerAutoColumns);
+    EXPECT_FALSE (modelList->pickerShowsControls);
+    EXPECT_TRUE (modelList->isNumberAndNameMode());
     EXPECT_EQ (textCalls, 1);
     EXPECT_EQ (lastTextKind, EditorControlKind::textNamNote);
     EXPECT_EQ (note.component->getWidth(), widthOf (EditorControlKind::textNamNote));
@@ -638,11 +642,10 @@ TEST_F (ControlFactoryTest, TheMixKnobOfABlockGetsTheGlobalMixButtonOnlyOnFullSi
         if (c.button)
         {
             EXPECT_EQ (knob->getCompanionParamId(), 21);
-            if (auto* second = made.binding->getCompanionBinding())
-            {
-                EXPECT_EQ (second->getEffectId(), delayId);
-                EXPECT_EQ (second->getParamId(), 21);
-            }
+            auto* second = made.binding->getCompanionBinding();
+            ASSERT_NE (second, nullptr);
+            EXPECT_EQ (second->getEffectId(), delayId);
+            EXPECT_EQ (second->getParamId(), 21);
         }
     }
 }
