@@ -18,6 +18,7 @@
 #include "skin/K3ImageDepot.h"
 #include "skin/XmlText.h"
 #include "support/TestSupport.h"
+#include "support/WidgetWindow.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
@@ -1019,4 +1020,39 @@ TEST (ControlFactoryServices, NoteNamesGiveTheirIndex)
         EXPECT_EQ (findNoteIndex (notes[i]), i) << notes[i];
     for (const auto* text : { "", "c", "H", "Db", "C# ", "B#" })
         EXPECT_EQ (findNoteIndex (text), -1) << text;
+}
+
+TEST_F (ControlFactoryTest, TypedTextIsHeldToTheReadoutsRestrictions)
+{
+    struct Case
+    {
+        int kind;
+        juce::String typed;
+        juce::String kept;
+    };
+    const Case cases[] = {
+        { 108, juce::String::repeatedString ("Ab7 ", 10), juce::String::repeatedString ("Ab7 ", 10).substring (0, 31) },
+        { 107, "-1.5", "-15" },
+        { 106, "-1.5x", "-1.5" },
+        { 111, "1a27", "127" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (nameOfKind (c.kind));
+        auto control = entry (c.kind, "Name", 3);
+        control->hasPosition = true;
+        const auto made = factory->make (compressorId, control.get());
+        auto* readout = made.as<TarqonReadout>();
+        if (auto* owner = made.as<ReadoutControl>())
+            readout = owner->getReadout();
+        ASSERT_NE (readout, nullptr);
+
+        testsupport::WidgetWindow window (*made.component);
+        readout->showEditor();
+        auto* editor = readout->getEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->selectAll();
+        window.typeText (c.typed);
+        EXPECT_EQ (editor->getText(), c.kept);
+    }
 }
