@@ -1,5 +1,7 @@
 #include "controls/K3ControlManager.h"
 
+#include "controls/DeviceItemLists.h"
+
 K3ControlManager::K3ControlManager() = default;
 
 K3ControlManager::K3ControlManager (const SkinManager* skinDocument, K3EffectManager* effects,
@@ -11,8 +13,11 @@ K3ControlManager::K3ControlManager (const SkinManager* skinDocument, K3EffectMan
 
 K3ControlManager::~K3ControlManager() = default;
 
-bool K3ControlManager::getItemList (juce::uint16, juce::uint16, juce::StringArray&, juce::StringArray&,
-                                    juce::Array<int>&, juce::Array<uint8_t>&) const
+bool K3ControlManager::getItemList (juce::uint16 effectId, juce::uint16 parameterId, juce::StringArray& labels,
+                                    juce::StringArray& names, juce::Array<int>& values,
+                                    juce::Array<uint8_t>& flags) const
 {
-    return false; // the device layer's item lists are wired in here
+    // The lists come from the unit's definitions and data as they stand now.
+    return DeviceItemLists (getEffectManager(), getDeviceManager())
+        .getItemList (effectId, parameterId, labels, names, values, flags);
 }

@@ -86,3 +86,46 @@ TEST_F (ControlFactoryDeviceTest, SceneMidiRowsBindTheCurrentScenesParameter)
     const auto made = make (sceneMidiId, *sceneMidiRow ("3", 64));
     EXPECT_EQ (dynamic_cast<QVLEffectParam*> (made.get())->getParamId(), 66);
 }
+
+TEST_F (ControlFactoryDeviceTest, DropDownsTakeTheDeviceLayersItemListsWhenMade)
+{
+    startApplication();
+    const auto reverbId = (juce::uint16) getFirstEffectIdOfType (BlockType::reverb);
+    auto* effects = app->get().getEffectManager();
+
+    // A type list as the unit describes it: the drop-down shows it sorted,
+    // each name keeping the unit's value.
+    EffectManager::ParsedDefinition parsed;
+    parsed.effectId = reverbId;
+    parsed.paramId = 0;
+    parsed.typeWord = 1 << 4;
+    parsed.minimum = 0.0f;
+    parsed.maximum = 2.0f;
+    parsed.displayScale = 1.0f;
+    ASSERT_TRUE (effects->setDefinitionValues (parsed, 0));
+    auto definition = effects->findParamDefinition (reverbId, 0);
+    ASSERT_NE (definition, nullptr);
+    definition->clearValueStrings();
+    for (const auto* name : { "Room", "Hall", "Plate" })
+        definition->appendValueString (name);
+
+    K3EditorControl control;
+    control.kind = EditorControlKind::dropdown1;
+    control.name = "Type";
+    control.hasParameter = true;
+    control.parameterId = 0;
+    const auto made = make (reverbId, control);
+    auto* dropDown = dynamic_cast<K3DropDownCtrl*> (made.get());
+    ASSERT_NE (dropDown, nullptr);
+    ASSERT_EQ (dropDown->getItemCount(), 3);
+    EXPECT_EQ (dropDown->getItem (0)->name, "Hall");
+    EXPECT_EQ (dropDown->getItem (0)->id, 1);
+    EXPECT_EQ (dropDown->getItem (2)->name, "Room");
+    EXPECT_EQ (dropDown->getItem (2)->id, 0);
+
+    // A parameter the unit has not described: the drop-down is made empty.
+    control.parameterId = 1;
+    const auto empty = make (reverbId, control);
+    ASSERT_NE (dynamic_cast<K3DropDownCtrl*> (empty.get()), nullptr);
+    EXPECT_EQ (dynamic_cast<K3DropDownCtrl*> (empty.get())->getItemCount(), 0);
+}
