@@ -99,6 +99,14 @@ EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow) : window (m
     setBounds (nominalX, nominalY, nominalWidth, nominalHeight);
 
     buildFromSkin();
+
+    parameterArea = std::make_unique<juce::Component> ("parameterArea");
+    const auto field = fieldFill.bounds.getSmallestIntegerContainer();
+    parameterArea->setBounds (field.isEmpty() ? getLocalBounds() : field);
+    parameterArea->setInterceptsMouseClicks (false, true);
+    parameterArea->setExplicitFocusOrder (1);
+    addAndMakeVisible (*parameterArea);
+
     createPageTabs();
     showBlock (0);
 }
@@ -880,7 +888,7 @@ void EffectEditorContent::buildPage()
             component->setExplicitFocusOrder (order++);
     for (auto& tab : pageTabs)
         if (tab.label != nullptr)
-            tab.label->setExplicitFocusOrder (order++);
+            tab.label->setExplicitFocusOrder (1 + order++);
 
     // Values of the layout's listed parameters keep arriving even while no
     // control on the page shows them.
@@ -924,7 +932,7 @@ void EffectEditorContent::createControls (const PageLayout* pageLayout, const Ef
                                           const juce::OwnedArray<EditorControl>& list, bool mixer)
 {
     juce::ignoreUnused (controlPage);
-    if (controlManager == nullptr)
+    if (controlManager == nullptr || parameterArea == nullptr)
         return;
 
     const auto firmware = readFirmware();
@@ -949,7 +957,7 @@ void EffectEditorContent::createControls (const PageLayout* pageLayout, const Ef
         if (auto* resizable = dynamic_cast<QVLResizableComponent*> (component))
             resizable->setScaleFactor (scaleFactor, false);
 
-        addChildComponent (*component);
+        parameterArea->addChildComponent (*component);
         if (entry->hasControllingParam)
             updateControlVisibility (*binding);
         else
@@ -970,8 +978,9 @@ void EffectEditorContent::closeOpenPopups()
 
     for (auto* control : controls)
         control->removeChangeListener (this);
-    for (auto* component : ownedControls)
-        removeChildComponent (component);
+    if (parameterArea != nullptr)
+        for (auto* component : ownedControls)
+            parameterArea->removeChildComponent (component);
     controls.clear();
     ownedControls.clear();
 

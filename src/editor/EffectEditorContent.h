@@ -178,6 +178,11 @@ public:
     QVLLabelComponent* getSceneNumberLabel (int index) const noexcept;
     QVLLabelComponent* getSceneNameLabel (int index) const noexcept;
     QVLLabelComponent* getPerformWarningLabel() const noexcept { return performWarningLabel.get(); }
+    // The component that holds the page's controls: it covers the parameter
+    // field (the skin's "param_field_fill" box), so that the page layouts'
+    // origins and the layout documents' exact positions count from the
+    // field's top left.
+    juce::Component* getParameterArea() const noexcept { return parameterArea.get(); }
     const BoxProperties& getChannelField() const noexcept { return channelField; }
     const BoxProperties& getPageStroke() const noexcept { return pageStroke; }
     const BoxProperties& getPageFill() const noexcept { return pageFill; }
@@ -275,6 +280,7 @@ private:
     BoxProperties separator;
     std::unique_ptr<ParamValueBubble> valueBubble;
 
+    std::unique_ptr<juce::Component> parameterArea;
     juce::OwnedArray<juce::Component> ownedControls; // the components of `controls`
     juce::Array<QVLEffectParam*> controls;
     juce::OwnedArray<QVLLabelComponent> ownedCarriers;
