@@ -317,8 +317,14 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "DISTORT_LEVEL", decibel (-80, 20, 0) }, { "DISTORT_PAN", knob (-1, 1, 0, "%", 100) },
                      { "DISTORT_BYPASSMODE", bypassModes() }, { "DISTORT_BYPASS", onOff() } };
         case BlockType::cab:
+            // Each of the four cabinet slots picks a bank and a number in it.
             return { { "CABINET_BANK1", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
-                     { "CABINET_TYPE1", integer (0, 1023, 0) }, { "CABINET_LEVEL1", decibel (-80, 20, 0) },
+                     { "CABINET_BANK2", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
+                     { "CABINET_BANK3", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
+                     { "CABINET_BANK4", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
+                     { "CABINET_TYPE1", integer (0, 1023, 0) }, { "CABINET_TYPE2", integer (0, 1023, 0) },
+                     { "CABINET_TYPE3", integer (0, 1023, 0) }, { "CABINET_TYPE4", integer (0, 1023, 0) },
+                     { "CABINET_LEVEL1", decibel (-80, 20, 0) },
                      { "CABINET_PAN1", knob (-1, 1, 0, "%", 100) }, { "CABINET_LEVEL", decibel (-80, 20, 0) },
                      { "CABINET_PAN", knob (-1, 1, 0, "%", 100) }, { "CABINET_BYPASSMODE", bypassModes() },
                      { "CABINET_BYPASS", onOff() } };

@@ -11,14 +11,33 @@ The document is assembled in block type order from two sources:
                                   type's parameters out in rows of knobs,
                                   drop-downs and toggles, with the type's
                                   bypass, scene-ignore and kill-dry buttons
-                                  and its mixer (mix, level, balance).
+                                  and its mixer (mix, level, balance; bypass
+                                  mode and global mix below them).
+  tools/layouts/<Type>.<Group>.xml hand-written "Page" elements that stand for
+                                  one group of a type's page plan (PLANS);
+                                  their page numbers are filled in here.
   tools/layouts/<Type>.extra.xml  hand-written "EffectVariant" elements added
                                   after the plain variant of a type (dialogs
                                   that take their controls from the layout).
 
+Which widget a generated control gets follows what the unit says of the
+parameter, as the simulated unit describes it (sim/SimParamRules.cpp, read
+here: the type's own columns, the model's tempo, high-cut and centred lists
+in src/model/EffectIdentifiers.cpp, the rule table over names and the
+hand-written definitions): a list becomes a drop-down, a switch a toggle,
+everything else a knob (meters stay meters). Only parameters the unit
+defines are laid out: ids below the type's parameter count, under the first
+name the table gives the id; graph markers are left to the graphs.
+
+Page grid: eight columns on pages with a mixer, ten without one, three rows;
+the mixer takes up to three columns (LAYOUT_MIXER1..3) and two rows. Labels
+are split into words from a small vocabulary and broken over two lines when
+long.
+
 The output is committed. Run it again after editing a fragment or a name
 table:  python3 tools/gen_block_layout.py
-It checks that every parameter name it writes is in the type's table.
+It checks that every parameter name it writes, hand-written or generated,
+is one the unit defines for the type.
 """
 
 import os
@@ -35,37 +54,245 @@ OUT = os.path.join(ROOT, "resources", "app", "__block_layout.xml")
 # view of its own (Performance). The Amp lives in the amp documents.
 SKIPPED = {4, 6, 10, 58}
 
-COLUMNS = 8          # controls per row
+# Types that share another type's hand-written layout: the first input has a
+# name of its own but the same parameters as the others.
+SHARED_FRAGMENTS = {"Input1/Instr": "Input"}
+
+SIM_RULES = os.path.join(ROOT, "sim", "SimParamRules.cpp")
+MODEL_IDS = os.path.join(ROOT, "src", "model", "EffectIdentifiers.cpp")
+
+COLUMNS = 8          # controls per row on a page with a mixer
+COLUMNS_NO_MIXER = 10
 ROWS_PER_PAGE = 3
 MAX_PAGES = 10       # the block editor shows ten page numbers
+LONG_LABEL = 10      # longer labels are broken over two lines
+FOOT_CONTROLLER_TYPES = {56, 57}  # the unit holds plain numbers there
 
+# Label words: the parts of a parameter name are split into these words
+# (longest first), each shown as given here; what no word matches is shown
+# capitalised.
 ACRONYMS = {"LFO", "EQ", "ADSR", "CS", "PK", "PPK", "MIDI", "USB", "AES", "IR", "PC", "CC", "VU",
-            "Q", "BPM", "RMS", "HP", "LP", "HPF", "LPF", "PD", "ND", "DC", "FX", "VCF", "RTA", "NAM"}
+            "Q", "BPM", "RMS", "HP", "LP", "HPF", "LPF", "PD", "ND", "DC", "FX", "VCF", "RTA", "NAM",
+            "LF", "HF", "VCO", "VCR", "L", "R", "C", "LR", "RL", "SVF", "BQ", "AP", "MLF", "EVF"}
 WORDS = {
     "LOCUT": "Low Cut", "LOWCUT": "Low Cut", "HICUT": "High Cut", "HIGHCUT": "High Cut",
-    "FREQ": "Freq", "BYPASSMODE": "Bypass Mode", "GLOBALMIX": "Global Mix",
-    "INPUTSELECT": "Input Select", "INPUTSEL": "Input Select", "SCENEIGNORE": "Ignore Scene",
-    "KILLDRY": "Kill Dry", "FEEDBACK": "Feedback", "FDBK": "Feedback", "BAL": "Balance",
-    "PAN": "Balance", "TEMPO": "Tempo", "THRESH": "Threshold", "ATTACK": "Attack",
-    "RELEASE": "Release", "INGAIN": "Input Gain", "MASTERLVL": "Master Level",
-    "GAINMONITOR": "Gain Reduction", "NUMTAPS": "Taps", "SUBDIV": "Subdivision",
+    "BYPASSMODE": "Bypass Mode", "GLOBALMIX": "Global Mix", "INPUTSELECT": "Input Select",
+    "INPUTSEL": "Input Select", "SCENEIGNORE": "Ignore Scene", "KILLDRY": "Kill Dry",
+    "FDBK": "Feedback", "BAL": "Balance", "THRESH": "Threshold", "INGAIN": "Input Gain",
+    "MASTERLVL": "Master Level", "GAINMONITOR": "Gain Reduction", "GAINMON": "Gain Reduction",
+    "NUMTAPS": "Taps", "SUBDIV": "Subdivision", "PEAKRMS": "Detector", "MSTR": "Master",
+    "LVL": "Level", "ATTEN": "Attenuation", "SENS": "Sensitivity", "FLT": "Filter",
+    "PREDLY": "Predelay", "XFADE": "Crossfade", "XOVER": "Crossover", "DLINES": "Delay Lines",
+    "VAL": "Value", "REV": "Reverse", "RETRIG": "Retrigger", "POS": "Position", "RES": "Resonance",
+    "EMPH": "Emphasis", "DIFF": "Diffusion", "FREQ": "Freq", "DTN": "Detune", "TEMPOTOUSE": "Tempo Source",
+    "EQON": "EQ On", "ONOFF": "On", "HI": "High", "LO": "Low", "QTY": "Count", "NUM": "Number",
+    "INPDIFF": "Input Diffusion", "SPARE": "Spare", "DRATE": "D Rate", "DDEPTH": "D Depth",
+    "TIMEM": "Time M", "TEMPOR": "Tempo R", "ENDPT": "End Point", "STARTPT": "Start Point",
+    "MIDPT": "Mid Point", "CTRL": "Control", "CTRLID": "Control ID", "UCTRL": "User Control",
+    "CLIPYPE": "Clip Type", "FMIN": "Freq Min", "FMAX": "Freq Max", "TMIN": "Time Min",
+    "TMAX": "Time Max", "FSTART": "Freq Start", "FSTOP": "Freq Stop", "DETMON": "Detector Monitor",
+    "MICDIST": "Mic Distance", "ANCHANNEL": "Analyzer Channel", "ANSOURCE": "Analyzer Source",
+    "APORDER": "All-Pass Order", "FBKSEND": "Feedback Send", "FBKRET": "Feedback Return",
+    "FBTAP": "Feedback Tap", "FBTYPE": "Feedback Type", "CSHIFT": "Shift", "EVFQ": "EVF Q",
+    "HPMIX": "HP Mix", "MDELAY": "M Delay", "MFDBK": "M Feedback", "MPAN": "M Pan", "MLEVEL": "M Level",
+    "RLEVEL": "R Level", "RDECAY": "R Decay", "STEMPO": "S Tempo", "DTEMPO": "D Tempo",
+    "RTEMPO": "Rhythm Tempo",
 }
+VOCABULARY = sorted({
+    "ACCUMULATE", "ALL", "ALPHA", "AMOUNT", "AMP", "ARP", "ATTACK", "AUTO", "BAND", "BANK", "BASE",
+    "BASS", "BETA", "BIAS", "BIT", "BOTH", "BRIGHT", "CAB", "CAP", "CAPTURE", "CENTER", "CHANNEL",
+    "CHAN", "CHORD", "CLIP", "COARSE", "COMB", "COMP", "COMPANDER", "COMPANSION", "CORRECT", "CURVE",
+    "CUSTOM", "DAMPING", "DECAY", "DECONV", "DELAY", "DENSITY", "DEPTH", "DETECT", "DETUNE",
+    "DIFFUSE", "DIFFUSION", "DIRECTION", "DISPERSION", "DRIVE", "DRY", "DUB", "DUCKING", "DUTY",
+    "DYNAMICS", "EARLY", "EFFECT", "EMPHASIS", "END", "ENGAGE", "ENV", "EXPORT", "FEED", "FEEDBACK",
+    "FILTER", "FINE", "FOCUS", "FORMANT", "FREEZE", "GAIN", "GLIDE", "GRID", "HALF", "HARM", "HIGH",
+    "HILITE", "HOLD", "HYSTERESIS", "IN", "INPUT", "INTENS", "KEY", "KNEE", "LABEL", "LEARN",
+    "LENGTH", "LEVEL", "LIGHT", "LINES", "LOC", "LOW", "MANUAL", "MASTER", "MATCH", "MAX", "MID",
+    "MIN", "MIX", "MOD", "MODE", "MODEL", "MON", "MONITOR", "MULT", "MUTE", "NAME", "NORM", "NOTE",
+    "NOTES", "OFF", "OFFSET", "ON", "ONCE", "OPERATION", "ORDER", "OUT", "OVERSAMPLE", "PAN",
+    "PARAM", "PHASE", "PICKER", "PITCH", "PLAY", "POLARITY", "PRESETS", "QUALITY", "QUANTIZE",
+    "RANDOM", "RANGE", "RATE", "RATIO", "RECORD", "REF", "REFLEVEL", "RELEASE", "REPEATS", "RESAMPLE",
+    "RESET", "RET", "REVERB", "REVERSE", "RING", "ROW", "RUN", "SCALE", "SCENE", "SEND", "SEQ",
+    "SET", "SHAPE", "SHIFT", "SHIMMER", "SHUFFLE", "SIDECHAIN", "SIZE", "SLEW", "SLOPE", "SLOT",
+    "SMOOTHING", "SOLO", "SOURCE", "SPLICE", "SPREAD", "SPRING", "SPRINGS", "STACK", "STAGES",
+    "START", "STEP", "STEPS", "STEREO", "STOP", "STYLE", "SUSTAIN", "SWITCH", "TAP", "TARGET",
+    "TEMPERAMENT", "TEMPO", "TEST", "THRU", "TIME", "TIMER", "TO", "TONE", "TONIC", "TRACK", "TRACKING",
+    "TREBLE", "TRIM", "TYPE", "USE", "USER", "VOICES", "WICKER", "WIDTH", "WINDOW", "ZERO",
+} | set(WORDS) | ACRONYMS, key=len, reverse=True)
+
+
+def word_text(word):
+    if word in WORDS:
+        return WORDS[word]
+    if word in ACRONYMS:
+        return word
+    return word.capitalize()
+
+
+def split_words(chunk):
+    """The words of a chunk of capitals: the split with the fewest letters
+    left unmatched, then the fewest words."""
+    best = [(0, 0, [])] + [None] * len(chunk)
+    for end in range(1, len(chunk) + 1):
+        for start in range(end):
+            if best[start] is None:
+                continue
+            piece = chunk[start:end]
+            unknown, count, words = best[start]
+            if piece in VOCABULARY or piece in WORDS:
+                candidate = (unknown, count + 1, words + [word_text(piece)])
+            elif words and words[-1][0] == "?":
+                # extend the unmatched run before it
+                candidate = (unknown + len(piece), count, words[:-1] + ["?" + words[-1][1:] + piece])
+            else:
+                candidate = (unknown + len(piece), count + 1, words + ["?" + piece])
+            if best[end] is None or candidate[:2] < best[end][:2]:
+                best[end] = candidate
+    return [w[1:].capitalize() if w.startswith("?") else w for w in best[len(chunk)][2]]
+
+
+def label_of(symbol):
+    parts = symbol.split("_")[1:] or [symbol]
+    words = []
+    for part in parts:
+        if part in WORDS:
+            words.append(WORDS[part])
+            continue
+        for chunk in re.findall(r"[A-Z]+|\d+", part):
+            words += [chunk] if chunk.isdigit() else split_words(chunk)
+    text = " ".join(words)
+    if len(text) > LONG_LABEL and len(words) > 1:
+        # break at the blank nearest the middle
+        blanks = [i for i, c in enumerate(text) if c == " "]
+        middle = min(blanks, key=lambda i: abs(i - len(text) / 2))
+        text = text[:middle] + "\n" + text[middle + 1:]
+    return text
+
+
+# ------------------------------------------------------------------ the unit
+
+def read_source(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def read_pair_table(text, name):
+    match = re.search(r"BlockTypeParamEntry %s\[\] =\s*\{(.*?)\};" % name, text, re.S)
+    if match is None:
+        fail("%s not found in %s" % (name, MODEL_IDS))
+    return {(int(t), int(p)) for t, p in re.findall(r"\{ (\d+), (\d+) \}", match.group(1))}
+
+
+RULE_KINDS = {"onOff": "onOff", "bypassMode": "list", "selector": "list", "inputSelect": "list",
+              "integer": "integer", "channel": "integer"}
+CONTINUOUS_RULES = {"level", "gain", "threshold", "time", "attack", "release", "decay", "shortDelay",
+                    "lowCut", "highCut", "frequency", "rate", "mix", "depth", "feedback", "pan"}
+TRAIT_KINDS = {"list": "list", "neutralList": "list", "bypassModes": "list", "tempoDivisions": "list",
+               "onOff": "onOff", "integer": "integer", "knob": "knob", "decibel": "knob",
+               "milliseconds": "knob", "hertz": "knob", "percent": "knob", "make": "knob"}
+
+
+def read_unit_rules():
+    """The simulated unit's description of parameters: its rule table over
+    names, its hand-written definitions by name and the model's lists."""
+    rules_text = read_source(SIM_RULES)
+    match = re.search(r"constexpr NameRule nameRules\[\] = \{(.*?)\n\};", rules_text, re.S)
+    if match is None:
+        fail("the rule table of %s was not found" % SIM_RULES)
+    rules = []
+    for ending, rule in re.findall(r'\{ "([A-Z_]+)", Rule::(\w+) \}', match.group(1)):
+        if rule not in RULE_KINDS and rule not in CONTINUOUS_RULES:
+            fail("unknown rule Rule::%s in %s" % (rule, SIM_RULES))
+        rules.append((ending, RULE_KINDS.get(rule, "knob")))
+    hand = {}
+    body = rules_text[rules_text.index("SimParamRules::handWritten"):]
+    for name, maker in re.findall(r'\{ "([A-Z0-9_]+)", (\w+) \(', body):
+        if maker not in TRAIT_KINDS:
+            fail("unknown definition %s for %s in %s" % (maker, name, SIM_RULES))
+        hand[name] = TRAIT_KINDS[maker]
+    if len(rules) < 50 or len(hand) < 30:
+        fail("%s reads too few rules (%d) or definitions (%d)" % (SIM_RULES, len(rules), len(hand)))
+
+    ids_text = read_source(MODEL_IDS)
+    return {"rules": rules, "hand": hand,
+            "tempo": read_pair_table(ids_text, "tempoParamTable"),
+            "continuous": read_pair_table(ids_text, "highCutParamTable")
+                          | read_pair_table(ids_text, "spreadParamTable")
+                          | read_pair_table(ids_text, "panBalanceParamTable")}
+
+
+def unit_kind(unit, block, pid, symbol):
+    """"list", "onOff", "integer" or "knob", as the simulated unit describes
+    the parameter (SimParamRules::describe, then its hand-written names)."""
+    if symbol in unit["hand"]:
+        return unit["hand"][symbol]
+    t = block["id"]
+    if t in FOOT_CONTROLLER_TYPES:
+        return "integer"
+    if pid in (block["bypass"], block["globalMix"]):
+        return "onOff"
+    if pid in (block["bypassMode"], block["variant"]):
+        return "list"
+    if pid == block["mix"]:
+        return "knob"
+    if (t, pid) in unit["tempo"]:
+        return "list"
+    if (t, pid) in unit["continuous"]:
+        return "knob"
+    stem = re.sub(r"\d+$", "", symbol.partition("_")[2])
+    for ending, kind in unit["rules"]:
+        if stem.endswith(ending):
+            return kind
+    return "knob"
+
+
+def unit_names(block, rows):
+    """{name: id} of the parameters the unit defines for the type: ids below
+    its parameter count under the first name the table gives them."""
+    names, taken = {}, set()
+    for pid, name in rows:
+        if pid < block["count"] and pid not in taken:
+            taken.add(pid)
+            names[name] = pid
+    return names
+
+
+def kind_of(unit, block, pid, symbol):
+    if re.search(r"(VUL|VUR|_VU\d?|VUMETER)$", symbol):
+        return "meterVuVert"
+    if re.search(r"(GAINMONITOR|GAINMON\d*|_METER)$", symbol):
+        return "meterGainVert"
+    kind = unit_kind(unit, block, pid, symbol)
+    return {"list": "dropdown1", "onOff": "toggle"}.get(kind, "knob")
+
+
+def is_mixer(symbol):
+    return re.match(r"^[A-Z0-9]+_(LEVEL|PAN|BAL)$", symbol) is not None
 
 
 # Page plans: a type's parameters grouped into named pages by symbol, in this
 # order (each group may take several pages); the first matching group takes a
-# parameter. A group may name its own page layout and style.
+# parameter. A group may name its own page layout and style, a regular
+# expression whose first group starts a new row when its value changes, and
+# a fragment of hand-written pages that replaces the generated ones.
 PLANS = {
     "Controllers": [
-        ("LFO", r"_LFO"), ("ADSR", r"_ADSR"), ("Envelope", r"_ENV"),
-        ("Manual", r"_MANUAL|_TEMPO|_PITCH"),
+        {"title": "LFO", "match": r"_LFO", "fragment": "Controllers.LFO.xml"},
+        {"title": "ADSR", "match": r"_ADSR", "rows": r"_ADSR(\d)"},
+        {"title": "Envelope", "match": r"_ENV"},
+        {"title": "Manual", "match": r"_MANUAL|_TEMPO|_PITCH", "fragment": "Controllers.Manual.xml"},
         # Shown by the sequencer dialog: the 32 steps on the page layout's
         # grid, the other controls at exact positions.
-        ("Sequencer", r"_SEQ", "SEQUENCER_DIALOG", "sequencer"),
-        ("Scene Values", r"_SCENE\d_VAL"), ("Scene Switches", r"_SCENE\d_CS"),
+        {"title": "Sequencer", "match": r"_SEQ", "layout": "SEQUENCER_DIALOG", "style": "sequencer"},
+        {"title": "Scene Values", "match": r"_SCENE\d_VAL", "rows": r"_SCENE(\d)"},
+        {"title": "Scene Switches", "match": r"_SCENE\d_CS", "rows": r"_CS(\d)"},
     ],
-    "Modifier": [("Modifier", r".", "MODIFIER_DIALOG")],
+    "Modifier": [{"title": "Modifier", "match": r".", "layout": "MODIFIER_DIALOG"}],
 }
+
+# Parameters no page shows as a control of its own: the markers that graphs
+# draw.
+NOT_SHOWN = r"_[XY]MARK$"
 
 
 def fail(message):
@@ -91,7 +318,8 @@ def read_block_types():
         def column(i):
             return None if cols[i] == "-" else int(cols[i])
 
-        types.append({"id": number, "name": cols[1], "variant": column(5), "bypassMode": column(6),
+        types.append({"id": number, "name": cols[1], "count": int(cols[4]), "variant": column(5),
+                      "bypassMode": column(6),
                       "bypass": column(7), "mix": column(8), "globalMix": column(9)})
     return types
 
@@ -109,127 +337,123 @@ def read_param_tables():
     return tables
 
 
-def label_of(symbol):
-    parts = symbol.split("_")[1:] or [symbol]
-    words = []
-    for part in parts:
-        if part in WORDS:
-            words.append(WORDS[part])
-            continue
-        match = re.match(r"^([A-Z]+?)(\d+)$", part)
-        stem, number = (match.group(1), match.group(2)) if match else (part, "")
-        stem = stem if stem in ACRONYMS else stem.capitalize()
-        words.append(stem + (" " + number if number else ""))
-    return " ".join(words)
-
-
-def kind_of(symbol):
-    if re.search(r"(VUL|VUR|_VU\d?|VUMETER)$", symbol):
-        return "meterVuVert"
-    if re.search(r"(GAINMONITOR|GAINMON\d*|_METER)$", symbol):
-        return "meterGainVert"
-    if re.search(r"(TYPE\d*|MODE|SOURCE|SELECT|INPUTSEL|ORDER|SHAPE|CHANNEL|CHAN|QUANTIZE|BANK\d*|"
-                 r"NUMBANDS|WINDOW|CLIPTYPE|CMD_TYPE|_CONFIG|_STEREO|INPUTMODE|TAPER)$", symbol):
-        return "dropdown1"
-    if re.search(r"(MUTE\d*|FREEZE|REVERSE|INVERT|ENABLE|EQON|RETRIG|RUN|_ON|SOLO|HALF|ONCE)$", symbol):
-        return "toggle"
-    return "knob"
-
-
-def is_mixer(symbol):
-    return re.match(r"^[A-Z0-9]+_(LEVEL|PAN|BAL)$", symbol) is not None
-
-
 def control(kind, name, param, indent, extra=""):
     return "%s<EditorControl type=%s name=%s parameterName=%s%s/>" % (
         indent, quoteattr(kind), quoteattr(name), quoteattr(param), extra)
 
 
-def plain_editor(block, rows):
+def rows_of(members, columns, breaks):
+    """Rows of at most columns controls; with breaks, a new row also starts
+    where the first group of that expression changes."""
+    rows, last = [], None
+    for member in members:
+        key = None
+        if breaks:
+            match = re.search(breaks, member[2])
+            key = match.group(1) if match else None
+        if not rows or len(rows[-1]) == columns or key != last:
+            rows.append([])
+        rows[-1].append(member)
+        last = key
+    return rows
+
+
+def plain_editor(block, rows, unit):
     """One plain variant for a block type from its name table."""
-    by_id = {}
-    for pid, name in rows:
-        by_id.setdefault(pid, name)
+    names = unit_names(block, rows)
+    by_id = {pid: name for name, pid in names.items()}
 
     special = {block[k] for k in ("bypass", "bypassMode", "mix", "globalMix") if block[k] is not None}
-    page_controls, mixer, params = [], [], []
+    page_controls, knobs, switches, params = [], [], [], []
 
-    if block["bypass"] is not None:
+    if block["bypass"] in by_id:
         page_controls.append(("btnBypass", "Bypass", by_id[block["bypass"]]))
 
-    seen = set()
-    for pid, name in rows:
-        if name in seen or pid >= 0xFF00 or name.endswith("_BEGIN"):
-            continue
-        seen.add(name)
-        if pid in special:
+    for name, pid in names.items():
+        if pid in special or name.endswith("_BEGIN") or re.search(NOT_SHOWN, name):
             continue
         if name.endswith("SCENEIGNORE"):
             page_controls.append(("btnIgnoreScene", "Ignore Scene", name))
         elif name.endswith("KILLDRY"):
             page_controls.append(("btnKillDry", "Kill Dry", name))
         elif is_mixer(name):
-            mixer.append(("knob", label_of(name), name))
+            knobs.append(("knob", "Balance" if re.search(r"_(PAN|BAL)$", name) else "Level", name))
         else:
-            params.append((kind_of(name), label_of(name), name))
+            params.append((kind_of(unit, block, pid, name), label_of(name), name))
 
-    if block["mix"] is not None:
-        mixer.insert(0, ("knob", "Mix", by_id[block["mix"]]))
-    knobs = len(mixer)
-    if block["bypassMode"] is not None:
-        mixer.append(("dropdown1", "Bypass Mode", by_id[block["bypassMode"]]))
-    if block["globalMix"] is not None:
-        mixer.append(("toggle", "Global Mix", by_id[block["globalMix"]]))
+    # Mix, level, balance in the mixer's first row; bypass mode and global
+    # mix in its second (or its first when it has no knobs).
+    if block["mix"] in by_id:
+        knobs.insert(0, ("knob", "Mix", by_id[block["mix"]]))
+    knobs.sort(key=lambda k: ["Mix", "Level", "Balance"].index(k[1]))
+    if block["bypassMode"] in by_id:
+        switches.append(("dropdownCompact", "Bypass Mode", by_id[block["bypassMode"]]))
+    if block["globalMix"] in by_id:
+        switches.append(("toggle", "Global Mix", by_id[block["globalMix"]]))
+    mixer_rows = [r for r in (knobs, switches) if r]
+    width = max([len(r) for r in mixer_rows] + [0])
+    if width > 3:
+        fail("%s: a mixer row of %d controls" % (block["name"], width))
+    mixer_layout = "LAYOUT_MIXER%d" % width
+    columns = COLUMNS if width else COLUMNS_NO_MIXER
 
-    if knobs == 0:
-        # No mixer on the page: its switches join the page's own controls.
-        page_controls += mixer
-        mixer = []
-    mixer_layout = "LAYOUT_MIXER%d" % min(3, knobs)
-    per_page = COLUMNS * ROWS_PER_PAGE
-
-    # (title, layout, style, parameters) of every page
+    # (title, layout, style, rows of controls) of every page, or a fragment
     pages = []
     plan = PLANS.get(block["name"])
     if plan is None:
-        chunks = [params[i:i + per_page] for i in range(0, len(params), per_page)] or [[]]
-        for number, chunk in enumerate(chunks):
-            title = "Main" if number == 0 else ("Advanced" if number == 1 else "Advanced %d" % number)
-            pages.append((title, mixer_layout, "rows", chunk))
-    else:
-        groups = [[] for _ in plan]
-        for param in params:
-            for i, group in enumerate(plan):
-                if re.search(group[1], param[2]):
-                    groups[i].append(param)
-                    break
-            else:
-                fail("%s: %s fits no page of the plan" % (block["name"], param[2]))
-        for group, members in zip(plan, groups):
-            layout = group[2] if len(group) > 2 else mixer_layout
-            style = group[3] if len(group) > 3 else "rows"
-            if style != "rows":
-                pages.append((group[0], layout, style, members))
-                continue
-            for n, i in enumerate(range(0, len(members), per_page)):
-                title = group[0] if n == 0 else "%s %d" % (group[0], n + 1)
-                pages.append((title, layout, style, members[i:i + per_page]))
+        plan = [{"title": "Main", "match": r"."}]
+    groups = [[] for _ in plan]
+    for param in params:
+        for i, group in enumerate(plan):
+            if re.search(group["match"], param[2]):
+                groups[i].append(param)
+                break
+        else:
+            fail("%s: %s fits no page of the plan" % (block["name"], param[2]))
+    for group, members in zip(plan, groups):
+        if "fragment" in group:
+            pages.append(("fragment", group["fragment"]))
+            continue
+        layout = group.get("layout", mixer_layout)
+        style = group.get("style", "rows")
+        if style != "rows":
+            pages.append((group["title"], layout, style, [members]))
+            continue
+        grid = rows_of(members, columns, group.get("rows"))
+        chunks = [grid[i:i + ROWS_PER_PAGE] for i in range(0, len(grid), ROWS_PER_PAGE)] or [[]]
+        for n, chunk in enumerate(chunks):
+            title = group["title"]
+            if title == "Main" and n > 0:
+                title = "Advanced" if n == 1 else "Advanced %d" % n
+            elif n > 0:
+                title = "%s %d" % (title, n + 1)
+            pages.append((title, layout, style, chunk))
 
     if len(pages) > MAX_PAGES:
         fail("%s: %d parameters need more than %d pages" % (block["name"], len(params), MAX_PAGES))
 
     listed = ""
-    if block["variant"] is not None and block["variant"] in by_id:
+    if block["variant"] in by_id:
         listed = " parameters=%s" % quoteattr(by_id[block["variant"]])
 
     out = ['    <EditorControls name=%s%s>' % (quoteattr(block["name"]), listed),
            '      <EffectVariants>',
            '        <EffectVariant name=%s>' % quoteattr(block["name"])]
-    for number, (title, layout, style, chunk) in enumerate(pages):
+    for number, page in enumerate(pages):
+        if page[0] == "fragment":
+            lines = read_fragment(page[1])
+            if lines is None:
+                fail("%s: fragment %s is missing" % (block["name"], page[1]))
+            if sum(line.count("<Page ") for line in lines) != 1:
+                fail("%s: a page fragment holds one page" % page[1])
+            out += [line.replace("<Page ", '<Page pageNum="%d" ' % number) for line in lines]
+            continue
+        title, layout, style, grid = page
         out.append('          <Page name=%s pageNum="%d" layout="%s">' % (quoteattr(title), number, layout))
         for kind, name, param in page_controls:
             out.append(control(kind, name, param, "            "))
         if style == "sequencer":
+            chunk = grid[0]
             steps = [p for p in chunk if re.search(r"_SEQ\d+$", p[2])]
             others = [p for p in chunk if p not in steps]
             for i, (kind, name, param) in enumerate(others):
@@ -244,22 +468,19 @@ def plain_editor(block, rows):
             out.append('          </Page>')
             continue
         out.append('            <Parameters>')
-        for r in range(0, len(chunk), COLUMNS):
+        for row in grid:
             out.append('              <Row>')
-            for kind, name, param in chunk[r:r + COLUMNS]:
+            for kind, name, param in row:
                 out.append(control(kind, name, param, "                "))
             out.append('              </Row>')
         out.append('            </Parameters>')
-        if mixer and layout.startswith("LAYOUT_MIXER") and layout != "LAYOUT_MIXER0":
+        if mixer_rows and layout == mixer_layout:
             out.append('            <Mixer>')
-            out.append('              <Row>')
-            for kind, name, param in mixer[:knobs]:
-                out.append(control(kind, name, param, "                "))
-            out.append('              </Row>')
-            if len(mixer) > knobs:
+            for row in mixer_rows:
                 out.append('              <Row>')
-                for kind, name, param in mixer[knobs:]:
-                    out.append(control(kind, name, param, "                "))
+                for kind, name, param in row:
+                    extra = ' knobDirection="bipolar"' if name == "Balance" else ""
+                    out.append(control(kind, name, param, "                ", extra))
                 out.append('              </Row>')
             out.append('            </Mixer>')
         out.append('          </Page>')
@@ -275,21 +496,24 @@ def read_fragment(name):
         return f.read().rstrip("\n").split("\n")
 
 
-def check_names(lines, tables, type_ids):
-    """Every parameter name in the output must be in the table of its type.
-    Names under an "effectName" of another type are checked by the tests."""
+def check_names(lines, known):
+    """Every parameter name in the output must be one the unit defines for
+    its type (or one of the editor's own ids from 0xFF00 up). Names under an
+    "effectName" of another type are checked by the tests."""
     for line in lines:
         if "effectName=" in line:
             continue
-        for attr in ("parameterName", "secondaryParameterName", "modifierName", "controllingParamName"):
+        for attr in ("parameterName", "secondaryParameterName", "modifierName", "controllingParamName",
+                     "graphMarkerX", "graphMarkerY"):
             for value in re.findall(r'\b%s="([^"]*)"' % attr, line):
-                if not any(value == n for t in type_ids for _, n in tables.get(t, [])):
-                    fail("unknown parameter %s in: %s" % (value, line.strip()))
+                if value not in known:
+                    fail("a parameter the unit does not define, %s, in: %s" % (value, line.strip()))
 
 
 def main():
     blocks = read_block_types()
     tables = read_param_tables()
+    unit = read_unit_rules()
 
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<!-- The editor layouts of every block type but the amp. Written by',
@@ -305,19 +529,26 @@ def main():
         if block["id"] in SKIPPED or block["name"] in written:
             continue
         written.add(block["name"])
-        type_ids = [b["id"] for b in blocks if b["name"] == block["name"]]
+        known = set()
+        for b in blocks:
+            if b["name"] == block["name"]:
+                known |= set(unit_names(b, tables.get(b["id"], [])))
+                known |= {n for pid, n in tables.get(b["id"], []) if pid >= 0xFF00}
 
-        lines = read_fragment(block["name"] + ".xml")
+        shared = SHARED_FRAGMENTS.get(block["name"])
+        lines = read_fragment((shared or block["name"]) + ".xml")
+        if lines is not None and shared:
+            lines[0] = lines[0].replace("name=%s" % quoteattr(shared), "name=%s" % quoteattr(block["name"]), 1)
         if lines is None:
             rows = tables.get(block["id"])
             if not rows:
                 fail("%s has no parameter table and no fragment" % block["name"])
-            lines = plain_editor(block, rows)
+            lines = plain_editor(block, rows, unit)
             extra = read_fragment(block["name"] + ".extra.xml")
             if extra:
                 lines += extra
             lines += ['      </EffectVariants>', '    </EditorControls>']
-        check_names(lines, tables, type_ids)
+        check_names(lines, known)
         out += lines
 
     out += ['  </EffectLayouts>', '</CONFIG>', '']

@@ -1,0 +1,487 @@
+#include <gtest/gtest.h>
+
+#include "model/EditorControlKinds.h"
+#include "model/EffectIdentifiers.h"
+#include "model/K3EffectLayoutManager.h"
+#include "model/LayoutDocuments.h"
+#include "platform/EmbeddedArchives.h"
+#include "platform/UserPrompts.h"
+#include "sim/SimBlockCatalogue.h"
+#include "skin/XmlText.h"
+
+#include <map>
+#include <set>
+#include <utility>
+
+// The shipped layout documents, read through the real layout model, against
+// the block types the simulated unit offers: every page the block editor can
+// show for a type, a variant and a firmware must be usable. Its controls show
+// parameters the unit defines, in widgets that fit their kind (lists in
+// drop-downs, switches in toggles or buttons); it carries the bypass button
+// and the mixer where the type has them; its controls do not share cells of
+// the page grid or the mixer grid and stay inside them; and the tabs stay
+// within the ten the editor shows.
+namespace
+{
+// The page grid: columns and rows of parameter cells, and of mixer cells.
+// Pages with a mixer have eight columns, pages without one ten; the
+// graphic-equaliser layouts twelve narrow slider columns.
+constexpr int parameterColumns = 8;
+constexpr int parameterColumnsWithoutMixer = 10;
+constexpr int sliderColumns = 12;
+constexpr int parameterRows = 3;
+constexpr int mixerRows = 3;
+// Exactly placed controls stay within the parameter area of the page.
+constexpr int areaWidth = 1030;
+constexpr int areaHeight = 400;
+constexpr int maxTabs = 10;
+
+// What a check finds, once per finding (the same page is checked at many
+// firmware versions).
+using Findings = std::set<std::string>;
+
+void note (Findings& out, bool ok, const juce::String& text)
+{
+    if (! ok)
+        out.insert (text.toStdString());
+}
+
+std::string listed (const Findings& findings)
+{
+    std::string out;
+    for (const auto& f : findings)
+        out += f + "\n";
+    return out;
+}
+
+struct Version
+{
+    uint32_t major, minor;
+    bool operator< (const Version& other) const { return std::tie (major, minor) < std::tie (other.major, other.minor); }
+};
+
+juce::String describe (const Version& v) { return juce::String (v.major) + "." + juce::String (v.minor).paddedLeft ('0', 2); }
+
+struct Shipped
+{
+    std::unique_ptr<K3EffectLayoutManager> model;
+    std::set<Version> versions; // every firmware bound the documents name, the one below it, and the unit's own
+};
+
+void collectVersions (const juce::XmlElement& element, std::set<Version>& out)
+{
+    VersionControl range;
+    range.readVersionRange (element);
+    auto addAround = [&out] (uint32_t major, uint32_t minor)
+    {
+        out.insert ({ major, minor });
+        out.insert (minor > 0 ? Version { major, minor - 1 } : Version { major - 1, 99 });
+    };
+    if (range.hasLowerBound())
+        addAround (range.lowerMajor, range.lowerMinor);
+    if (range.hasUpperBound())
+        addAround (range.upperMajor, range.upperMinor);
+    for (auto* child : element.getChildIterator())
+        collectVersions (*child, out);
+}
+
+const Shipped& shipped()
+{
+    static const Shipped documents = []
+    {
+        Shipped s;
+        s.model = std::make_unique<K3EffectLayoutManager>();
+        auto archive = EmbeddedArchives::openAppArchive();
+        if (archive == nullptr)
+            return s;
+
+        ScriptedUserPrompts prompts;
+        ScopedUserPrompts scope (prompts);
+        LayoutDocuments::loadInto (*s.model, *archive);
+
+        for (const auto* name : LayoutDocuments::documentNames)
+        {
+            juce::String text;
+            if (EmbeddedArchives::readEntryAsText (*archive, name, text))
+                if (auto root = parseXmlText (text))
+                    collectVersions (*root, s.versions);
+        }
+        s.versions.insert ({ 33, 0 }); // the simulated unit's firmware
+        return s;
+    }();
+    return documents;
+}
+
+bool isDropDown (int kind) { return kind >= 35 && kind <= 64; }
+bool isToggleOrButton (int kind) { return kind >= 17 && kind <= 34; }
+bool isPageButton (int kind) { return kind >= EditorControlKind::btnBypass && kind <= 34; }
+bool isDialogLayout (int layoutId) { return layoutId >= 13; } // the modifier and sequencer dialogs
+
+// Kinds through which a user changes the value (as opposed to labels, meters
+// and graphs that only show it).
+bool isEditingKind (int kind)
+{
+    return (kind >= 2 && kind <= 13) || (kind >= 15 && kind <= 64) || (kind >= 103 && kind <= 113 && kind != 110);
+}
+
+// Columns a grid-placed control takes: the wide drop-downs two, graphs five,
+// a section label its column count.
+int columnSpan (const EditorControl& control)
+{
+    if (control.kind >= 42 && control.kind <= 47)
+        return 2;
+    if (control.kind >= EditorControlKind::firstGraph && control.kind <= EditorControlKind::lastGraph)
+        return 5;
+    if (auto* k3 = dynamic_cast<const K3EditorControl*> (&control))
+        if (control.kind == EditorControlKind::sectionLabel && k3->sectionLabelColCount > 0)
+            return k3->sectionLabelColCount;
+    return 1;
+}
+
+// The mixer columns of a page layout: its name's number (LAYOUT_MIXER2,
+// LAYOUT_GEQ_MIXER1 ...), none for layouts without a mixer.
+int mixerColumns (int layoutId)
+{
+    const auto name = EffectLayoutManager::lookupNameOfId (shipped().model->getLayoutNames(), layoutId);
+    const auto at = name.indexOf ("MIXER");
+    const auto digit = at < 0 ? juce::juce_wchar (0) : name[at + 5];
+    return juce::CharacterFunctions::isDigit (digit) ? static_cast<int> (digit - '0') : 0;
+}
+
+struct PageContext
+{
+    const SimBlockType& type;
+    const EffectVariant& variant;
+    const EffectPage& page;
+    Version version;
+
+    juce::String where() const
+    {
+        return type.displayName + " / " + variant.getName() + " / " + page.name;
+    }
+};
+
+// Every control of the page that the editor builds at that firmware.
+juce::Array<const EditorControl*> controlsOf (const EffectPage& page, Version v, bool mixer)
+{
+    juce::Array<const EditorControl*> out;
+    auto take = [&] (const juce::OwnedArray<EditorControl>& list)
+    {
+        for (auto* c : list)
+            if (c->appliesTo (v.major, v.minor))
+                out.add (c);
+    };
+    if (mixer)
+    {
+        take (page.mixerControls);
+    }
+    else
+    {
+        take (page.pageControls);
+        take (page.parameterControls);
+        for (auto* table : page.tables)
+            take (table->controls);
+    }
+    return out;
+}
+
+const SimBlockType* typeOfControl (const EditorControl& control, const SimBlockType& pageType)
+{
+    if (! control.hasEffect)
+        return &pageType;
+    return SimBlockCatalogue::get().findType (getBlockTypeOfEffect (control.effectId));
+}
+
+void checkParameters (const PageContext& p, Findings& out)
+{
+    for (bool mixer : { false, true })
+        for (auto* control : controlsOf (p.page, p.version, mixer))
+        {
+            if (! control->hasParameter || control->parameterId >= 0xFF00)
+                continue;
+
+            const auto* type = typeOfControl (*control, p.type);
+            const auto what = p.where() + ": " + control->name.replace ("\n", " ");
+            if (type == nullptr)
+            {
+                note (out, false, what + " addresses a block the unit lacks");
+                continue;
+            }
+            if (control->parameterId >= type->paramCount)
+            {
+                note (out, false, what + " shows parameter " + juce::String (control->parameterId) + ", which "
+                                      + type->displayName + " does not define");
+                continue;
+            }
+
+            const auto& def = type->params[control->parameterId];
+            if (! isEditingKind (control->kind))
+                continue;
+            const juce::String shownAs = editorControlKindTable[control->kind - 1].name;
+            if (def.kind == SimParamKind::list)
+                note (out, isDropDown (control->kind), what + ": list " + def.name() + " shown as " + shownAs);
+            if (def.kind == SimParamKind::onOff)
+                note (out, isToggleOrButton (control->kind), what + ": switch " + def.name() + " shown as " + shownAs);
+        }
+}
+
+bool showsParameter (const juce::Array<const EditorControl*>& controls, int paramId)
+{
+    for (auto* c : controls)
+        if (c->hasParameter && ! c->hasEffect && c->parameterId == paramId)
+            return true;
+    return false;
+}
+
+void checkBypassAndMixer (const PageContext& p, bool firstPage, Findings& out)
+{
+    if (isDialogLayout (p.page.layoutId))
+        return;
+
+    const auto page = controlsOf (p.page, p.version, false);
+    const auto mixer = controlsOf (p.page, p.version, true);
+
+    if (p.type.bypassParam >= 0)
+    {
+        bool found = false;
+        for (auto* c : page)
+            found |= c->kind == EditorControlKind::btnBypass && c->parameterId == p.type.bypassParam;
+        note (out, found, p.where() + ": no bypass button");
+    }
+
+    // The mixer: the mix and level of the block on every page, its bypass
+    // mode and global mix at least on the first.
+    juce::Array<int> everyPage, firstOnly;
+    if (p.type.mixParam >= 0)
+        everyPage.add (p.type.mixParam);
+    for (const auto& def : p.type.params)
+        if (def.symbol != nullptr && juce::String (def.symbol).fromFirstOccurrenceOf ("_", false, false) == "LEVEL")
+            everyPage.add (def.id);
+    if (p.type.bypassModeParam >= 0)
+        firstOnly.add (p.type.bypassModeParam);
+    if (p.type.globalMixParam >= 0)
+        firstOnly.add (p.type.globalMixParam);
+
+    for (auto id : everyPage)
+        note (out, showsParameter (mixer, id), p.where() + ": mixer lacks " + p.type.params[static_cast<size_t> (id)].name());
+    if (firstPage)
+        for (auto id : firstOnly)
+            note (out, showsParameter (mixer, id) || showsParameter (page, id),
+                  p.where() + ": first page lacks " + p.type.params[static_cast<size_t> (id)].name());
+}
+
+int parameterColumnsOf (int layoutId)
+{
+    const auto name = EffectLayoutManager::lookupNameOfId (shipped().model->getLayoutNames(), layoutId);
+    if (name.contains ("GEQ"))
+        return sliderColumns;
+    return mixerColumns (layoutId) == 0 ? parameterColumnsWithoutMixer : parameterColumns;
+}
+
+// Two controls may share a cell when one controlling parameter shows only
+// one of them at a time.
+bool exclusive (const EditorControl& a, const EditorControl& b)
+{
+    if (! a.hasControllingParam || ! b.hasControllingParam || a.controllingParamId != b.controllingParamId)
+        return false;
+    if (a.controllingValues.isEmpty() || b.controllingValues.isEmpty())
+        return false;
+    for (auto v : a.controllingValues)
+        if (b.controllingValues.contains (v))
+            return false;
+    return true;
+}
+
+void checkPlacement (const PageContext& p, Findings& out)
+{
+    const bool dialog = isDialogLayout (p.page.layoutId);
+    const int mixerWidth = mixerColumns (p.page.layoutId);
+    const int columns = parameterColumnsOf (p.page.layoutId);
+
+    for (bool inMixer : { false, true })
+    {
+        std::map<std::pair<int, int>, const EditorControl*> cells;
+        std::map<std::pair<int, int>, juce::String> points;
+        std::set<int> buttons;
+
+        for (auto* c : controlsOf (p.page, p.version, inMixer))
+        {
+            if (c->kind == EditorControlKind::spacer)
+                continue;
+            const juce::String what = p.where() + ": " + c->name.replace ("\n", " ") + " ("
+                                      + editorControlKindTable[c->kind - 1].name + ")";
+
+            if (c->hasPosition)
+            {
+                note (out, dialog || (juce::isPositiveAndBelow (c->x, areaWidth) && juce::isPositiveAndBelow (c->y, areaHeight)),
+                      what + " at " + juce::String (c->x) + "," + juce::String (c->y) + " lies outside the page");
+                const auto [it, added] = points.insert ({ { c->x, c->y }, what });
+                note (out, added, what + " stands on " + it->second);
+                continue;
+            }
+            if (! inMixer && isPageButton (c->kind))
+            {
+                note (out, buttons.insert (c->kind).second, what + " twice");
+                continue;
+            }
+
+            if (! dialog && inMixer)
+            {
+                note (out, c->column < mixerWidth, what + " lies outside the mixer");
+                note (out, c->row < mixerRows, what + " lies below the mixer");
+            }
+            if (! dialog && ! inMixer)
+            {
+                note (out, c->column + columnSpan (*c) <= columns, what + " lies right of the page");
+                note (out, c->row < parameterRows, what + " lies below the page");
+            }
+
+            for (int col = c->column; col < c->column + (inMixer ? 1 : columnSpan (*c)); ++col)
+            {
+                const auto [it, added] = cells.insert ({ { c->row, col }, c });
+                note (out, added || exclusive (*c, *it->second),
+                      what + " shares row " + juce::String (c->row) + " column " + juce::String (col) + " with "
+                          + it->second->name.replace ("\n", " "));
+            }
+        }
+
+        if (inMixer && ! dialog && mixerWidth == 0)
+            note (out, cells.empty(), p.where() + ": mixer controls on a page without a mixer");
+    }
+}
+
+// The values the type's variant parameter can take on the unit.
+int variantValueCount (const SimBlockType& type)
+{
+    if (type.variantParam < 0)
+        return 1;
+    const auto& def = type.params[static_cast<size_t> (type.variantParam)];
+    return def.kind == SimParamKind::list ? def.valueStrings().size() : 1;
+}
+
+// Block types whose values the unit offers but whose settings another
+// window edits: the tuner and the performance view have panels of their
+// own, the foot-controller blocks their setup dialogs.
+bool hasEditorPages (const SimBlockType& type)
+{
+    return type.type != BlockType::tuner && type.type != BlockType::performance
+           && type.type != BlockType::footController && type.type != BlockType::presetPk;
+}
+
+// Calls check for every page the editor can show: every offered type, every
+// value of its variant parameter, every firmware the documents tell apart.
+template <typename Check>
+int forEveryShownPage (Findings& out, Check&& check)
+{
+    const auto& docs = shipped();
+    int pages = 0;
+    for (const auto& type : SimBlockCatalogue::get().getTypes())
+    {
+        if (! hasEditorPages (type))
+            continue;
+        auto* layout = docs.model->findLayoutForType (type.type);
+        note (out, layout != nullptr, type.displayName + " has no layout");
+        if (layout == nullptr)
+            continue;
+
+        for (const auto& version : docs.versions)
+        {
+            std::set<const EffectVariant*> seen;
+            for (int value = 0; value < variantValueCount (type); ++value)
+            {
+                auto* variant = layout->findVariantForValue (value, version.major, version.minor);
+                note (out, variant != nullptr, type.displayName + " value " + juce::String (value) + " has no variant @" + describe (version));
+                if (variant == nullptr || ! seen.insert (variant).second)
+                    continue;
+
+                bool first = true;
+                for (int number = 0; number < maxTabs; ++number)
+                {
+                    juce::Array<EffectPage*> alternatives;
+                    variant->collectPagesNumbered (number, alternatives);
+                    for (auto* page : alternatives)
+                    {
+                        if (! page->appliesTo (version.major, version.minor))
+                            continue;
+                        check (PageContext { type, *variant, *page, version }, first);
+                        ++pages;
+                    }
+                    if (! alternatives.isEmpty())
+                        first = false;
+                }
+            }
+        }
+    }
+    return pages;
+}
+}
+
+TEST (BlockLayoutPages, EveryParameterIsOneTheUnitDefinesInAWidgetOfItsKind)
+{
+    Findings findings;
+    const int pages = forEveryShownPage (findings, [&] (const PageContext& p, bool) { checkParameters (p, findings); });
+    EXPECT_GT (pages, 300);
+    EXPECT_TRUE (findings.empty()) << listed (findings);
+}
+
+TEST (BlockLayoutPages, EveryPageCarriesTheBypassButtonAndTheMixer)
+{
+    Findings findings;
+    forEveryShownPage (findings, [&] (const PageContext& p, bool first) { checkBypassAndMixer (p, first, findings); });
+    EXPECT_TRUE (findings.empty()) << listed (findings);
+}
+
+TEST (BlockLayoutPages, NoTwoControlsShareACellAndAllStayOnThePage)
+{
+    Findings findings;
+    forEveryShownPage (findings, [&] (const PageContext& p, bool)
+    {
+        // The amp's pages come from its own firmware documents.
+        if (p.type.type != BlockType::amp)
+            checkPlacement (p, findings);
+    });
+    EXPECT_TRUE (findings.empty()) << listed (findings);
+}
+
+TEST (BlockLayoutPages, EveryTypeShowsOneToTenTabs)
+{
+    Findings findings;
+    const auto& docs = shipped();
+    for (const auto& type : SimBlockCatalogue::get().getTypes())
+    {
+        auto* layout = hasEditorPages (type) ? docs.model->findLayoutForType (type.type) : nullptr;
+        if (layout == nullptr)
+            continue;
+
+        for (auto* variant : layout->variants)
+        {
+            for (auto* page : variant->pages)
+                note (findings, juce::isPositiveAndBelow (page->pageNumber, maxTabs),
+                      type.displayName + " / " + variant->getName() + " / " + page->name + " is page "
+                          + juce::String (page->pageNumber));
+
+            // Two pages of one number both shown at one firmware: the second
+            // is never reached unless a selector value tells them apart.
+            for (const auto& version : docs.versions)
+            {
+                if (! variant->appliesTo (version.major, version.minor))
+                    continue;
+                int tabs = 0;
+                for (int number = 0; number < maxTabs; ++number)
+                {
+                    juce::Array<EffectPage*> alternatives;
+                    variant->collectPagesNumbered (number, alternatives);
+                    int plain = 0;
+                    for (auto* page : alternatives)
+                        if (page->appliesTo (version.major, version.minor) && page->selectorParamId < 0)
+                            ++plain;
+                    note (findings, plain <= 1, type.displayName + " / " + variant->getName() + ": page "
+                                                    + juce::String (number) + " twice @" + describe (version));
+                    tabs += alternatives.isEmpty() ? 0 : 1;
+                }
+                note (findings, tabs >= 1, type.displayName + " / " + variant->getName() + " has no page @" + describe (version));
+            }
+        }
+    }
+    EXPECT_TRUE (findings.empty()) << listed (findings);
+}
