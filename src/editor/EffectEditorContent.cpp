@@ -857,6 +857,16 @@ void EffectEditorContent::openPage (QVLLabelComponent* tab)
     resetPageRefresh();
 }
 
+void EffectEditorContent::buildPageOf (EffectPage* pageToBuild)
+{
+    page = pageToBuild;
+    builtPage = pageToBuild;
+    buildPage();
+    resetPageRefresh();
+    pageDrawn = pageToBuild != nullptr;
+    repaint();
+}
+
 int EffectEditorContent::getLastPageOfType (int type) const noexcept
 {
     return type >= 0 && type < numBlockTypes ? lastPageOfType[(size_t) type] : 0;

@@ -101,6 +101,10 @@ public:
     bool showPage (int n);
     bool stepPage (bool forward);
     void openPage (QVLLabelComponent* tab);
+    // Builds the given page of the shown block's layout in place of the
+    // selected one (null clears the page), without touching the tabs: for
+    // walking every page of a layout and for measuring a page's build.
+    void buildPageOf (EffectPage* pageToBuild);
     void buildPage();
     void createControls (const PageLayout* pageLayout, const EffectPage& page,
                          const juce::OwnedArray<EditorControl>& list, bool mixer);
