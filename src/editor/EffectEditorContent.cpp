@@ -49,7 +49,7 @@ constexpr size_t channelCountOffset = 24;
 
 int32_t readLe32 (const uint8_t* p) noexcept
 {
-    return (int32_t) ((uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24));
+    return (int32_t) juce::ByteOrder::littleEndianInt (p);
 }
 
 // (x, y) from "x,y"; false for an empty text.
