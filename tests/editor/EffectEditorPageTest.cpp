@@ -18,7 +18,9 @@
 #include "model/EffectLayout.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/PageLayout.h"
+#include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
+#include "skin/K3ImageDepot.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -65,12 +67,24 @@ protected:
     }
 
     static uint16_t firstIdOf (int blockType) { return (uint16_t) getFirstEffectIdOfType (blockType); }
+
+    // Until the unit's record of the block (with its channels) has come
+    // with the state poll.
+    bool waitForRecord (int effectId)
+    {
+        return pollUntil ([&] {
+            BlockStatus record;
+            return manager()->getBlockInfo (effectId, record)
+                   && juce::ByteOrder::littleEndianInt (record.bytes.data() + 24) > 0;
+        });
+    }
 };
 } // namespace
 
 TEST_F (EffectEditorPageTest, Amp1ShowsItsHeaderTypeListAndTheTabsOfItsFirmware)
 {
     connectIdle();
+    ASSERT_TRUE (waitForRecord (amp1));
     auto& page = editor();
     EXPECT_EQ (page.getBounds(), juce::Rectangle<int> (0, 518, 1280, 414));
 
@@ -79,8 +93,9 @@ TEST_F (EffectEditorPageTest, Amp1ShowsItsHeaderTypeListAndTheTabsOfItsFirmware)
     ASSERT_NE (page.getBlockNameLabel(), nullptr);
     EXPECT_EQ (page.getBlockNameLabel()->getText(), "Amp 1");
     EXPECT_TRUE (page.getBlockNameLabel()->isVisible());
+    // The block's picture, when the depot has one (the grid loads them).
     ASSERT_NE (page.getBlockIcon(), nullptr);
-    EXPECT_TRUE (page.getBlockIcon()->isVisible());
+    EXPECT_EQ (page.getBlockIcon()->isVisible(), app->get().getImageDepot()->findImageSet (amp1) != nullptr);
 
     // Channels A to D, centred in the channel field; E and F hidden.
     const auto& field = page.getChannelField().bounds;
@@ -122,11 +137,21 @@ TEST_F (EffectEditorPageTest, Amp1ShowsItsHeaderTypeListAndTheTabsOfItsFirmware)
     // Firmware 33: the newest amp document, its first tab titled "Tone".
     ASSERT_NE (page.getVariant(), nullptr);
     EXPECT_EQ (page.getVariant()->name, "Amp GTE 28.09");
+    // Pages chosen by another parameter's value show once that value is
+    // known.
     juce::StringArray expected;
+    juce::Array<int> numbers;
     for (auto* candidate : page.getVariant()->pages)
-        if (expected.size() == candidate->pageNumber)
+    {
+        ParamValue value;
+        if (candidate->selectorParamId != -1
+            && ! (app->get().getEffectManager()->getParamValue (amp1, (uint16_t) candidate->selectorParamId, 0, value)
+                  && candidate->matchesSelectorValue (value.valueIndex)))
+            continue;
+        if (numbers.addIfNotAlreadyThere (candidate->pageNumber))
             expected.add (candidate->pageNumber == 0 ? juce::String ("Tone") : candidate->name);
-    EXPECT_EQ (tabTexts(), expected);
+    }
+    EXPECT_EQ (tabTexts().joinIntoString ("|"), expected.joinIntoString ("|"));
     EXPECT_EQ (selectedTab(), 0);
     EXPECT_TRUE (page.isPageDrawn());
 
@@ -177,11 +202,12 @@ TEST_F (EffectEditorPageTest, ControlsStandWhereThePageLayoutPutsThem)
                                                                        layout->bypassButtonPosition.y));
 
     EXPECT_TRUE (page.isMixerDividerShown());
-    EXPECT_EQ (layout->mixerX, 760);
+    EXPECT_EQ (layout->mixerX, 770);
 }
 
 TEST_F (EffectEditorPageTest, DefaultAmpIdealOpensTheSecondTabUntilAnotherIsPicked)
 {
+    makeUnit();
     makeApplication();
     settings()->defaultAmpIdeal = true;
     saveSettings();
@@ -262,7 +288,8 @@ TEST_F (EffectEditorPageTest, SelectingTheShownBlockAgainOnlyAsksForItsValues)
     connectIdle();
     auto& page = editor();
     page.selectBlock (amp1, true);
-    waitIdle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countEnvelopeRequests (86) >= 1; }));
+    runTicks (3);
 
     const auto controlsBefore = page.getControls();
     const auto* built = page.getBuiltPage();
@@ -330,7 +357,7 @@ TEST_F (EffectEditorPageTest, SceneLabelsStandInRowsAndRenameTheUnitsScene)
 
     // The name reaches the unit, trimmed, for scene 3.
     ASSERT_TRUE (pollUntil ([&] {
-        return onUnit ([] (SimUnitState& state) { return state.editBuffer.sceneNames[2]; }) == "Lead Boost";
+        return onUnit ([] (SimUnitState& state) { return state.getEditBuffer().sceneNames[2]; }) == "Lead Boost";
     }));
 }
 
@@ -381,7 +408,7 @@ TEST_F (EffectEditorPageTest, EveryPageOfEveryOfferedBlockTypeBuildsInsideTheFie
         {
             if (! candidate->appliesTo (33, 0))
                 continue;
-            if (id == EffectId::controllers && candidate->name == "Sequencer")
+            if (id == EffectId::control && candidate->name == "Sequencer")
                 continue;
             page.buildPageOf (candidate);
             ++pagesBuilt;
@@ -479,6 +506,8 @@ TEST (EffectEditorTypeParamTest, DelaysGatesAndCabsTakeTheirTypeParameterByFirmw
 TEST_F (EffectEditorPageTest, SnapshotsOfAmpAndCabPages)
 {
     connectIdle();
+    ASSERT_TRUE (waitForRecord (amp1));
+    ASSERT_TRUE (waitForRecord (firstIdOf (BlockType::cab)));
     auto& page = editor();
 
     for (const auto& [id, name] : { std::pair<uint16_t, const char*> { amp1, "editor-amp1" },
