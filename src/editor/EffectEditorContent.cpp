@@ -452,6 +452,7 @@ void EffectEditorContent::createChannelButtons (const PaintedButtonProperties& r
         const auto letter = (char) ('A' + i);
         button->setBounds (record.bounds.translated (i * record.bounds.getWidth(), 0));
         button->setButtonText (juce::String::charToString (letter));
+        button->setParamName (juce::String::charToString (letter));
         button->setName ("Channel " + juce::String::charToString (letter));
         button->setWantsKeyboardFocus (false);
         button->addChangeListener (this);
