@@ -328,6 +328,10 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "CABINET_PAN1", knob (-1, 1, 0, "%", 100) }, { "CABINET_LEVEL", decibel (-80, 20, 0) },
                      { "CABINET_PAN", knob (-1, 1, 0, "%", 100) }, { "CABINET_BYPASSMODE", bypassModes() },
                      { "CABINET_BYPASS", onOff() } };
+        case BlockType::looper:
+            // The transport buttons are switches.
+            return { { "LOOPER_RECORD", onOff() }, { "LOOPER_PLAY", onOff() }, { "LOOPER_DUB", onOff() },
+                     { "LOOPER_STOP", onOff() }, { "LOOPER_UNDO", onOff() } };
         case BlockType::reverb:
             return { { "REVERB_TYPE", list ({ "Small Room", "Large Room", "Small Hall", "Large Hall", "Plate", "Spring",
                                               "Cathedral" }) },

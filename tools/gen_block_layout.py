@@ -2,10 +2,12 @@
 """Writes resources/app/__block_layout.xml, the editor layouts of every block
 type but the amp (whose layouts are the four __amp_layout*.xml documents).
 
-The document is assembled in block type order from two sources:
+The document is assembled in block type order from these sources:
   tools/layouts/<Type>.xml        a hand-written "EditorControls" element that
                                   stands for the type as it is (the rich
-                                  pages: Global, Cab, Reverb, Delay, Drive ...);
+                                  pages: Global, Cab, Reverb, Delay, Drive,
+                                  Chorus, Flanger, Input, Output, Scene MIDI
+                                  ...; Input1/Instr takes Input.xml);
   the parameter name tables       (tools/data/param_names.tsv) for every other
                                   type: one plain variant whose pages lay the
                                   type's parameters out in rows of knobs,
@@ -27,17 +29,19 @@ in src/model/EffectIdentifiers.cpp, the rule table over names and the
 hand-written definitions): a list becomes a drop-down, a switch a toggle,
 everything else a knob (meters stay meters). Only parameters the unit
 defines are laid out: ids below the type's parameter count, under the first
-name the table gives the id; graph markers are left to the graphs.
+name the table gives the id; graph markers and spare slots are left out.
 
 Page grid: eight columns on pages with a mixer, ten without one, three rows;
 the mixer takes up to three columns (LAYOUT_MIXER1..3) and two rows. Labels
 are split into words from a small vocabulary and broken over two lines when
 long.
 
-The output is committed. Run it again after editing a fragment or a name
-table:  python3 tools/gen_block_layout.py
+The output is committed. Run it again after editing a fragment, a name table
+or the simulated unit's rules:  python3 tools/gen_block_layout.py
 It checks that every parameter name it writes, hand-written or generated,
-is one the unit defines for the type.
+is one the unit defines for the type; the tests (BlockLayoutPages) check
+every page the editor can show against the simulated unit: widget kinds,
+bypass button and mixer, shared grid cells, the ten tabs.
 """
 
 import os
@@ -65,7 +69,7 @@ COLUMNS = 8          # controls per row on a page with a mixer
 COLUMNS_NO_MIXER = 10
 ROWS_PER_PAGE = 3
 MAX_PAGES = 10       # the block editor shows ten page numbers
-LONG_LABEL = 10      # longer labels are broken over two lines
+LONG_LABEL = 12      # longer labels are broken over two lines
 FOOT_CONTROLLER_TYPES = {56, 57}  # the unit holds plain numbers there
 
 # Label words: the parts of a parameter name are split into these words
@@ -96,7 +100,8 @@ WORDS = {
     "FBTAP": "Feedback Tap", "FBTYPE": "Feedback Type", "CSHIFT": "Shift", "EVFQ": "EVF Q",
     "HPMIX": "HP Mix", "MDELAY": "M Delay", "MFDBK": "M Feedback", "MPAN": "M Pan", "MLEVEL": "M Level",
     "RLEVEL": "R Level", "RDECAY": "R Decay", "STEMPO": "S Tempo", "DTEMPO": "D Tempo",
-    "RTEMPO": "Rhythm Tempo",
+    "RTEMPO": "Rhythm Tempo", "INTENS": "Intensity", "NUMDLINES": "Delay Lines", "NUMBANDS": "Bands",
+    "NUMSTEPS": "Steps", "NUMREPEATS": "Repeats", "NUMSPRINGS": "Springs", "MSG": "Message",
 }
 VOCABULARY = sorted({
     "ACCUMULATE", "ALL", "ALPHA", "AMOUNT", "AMP", "ARP", "ATTACK", "AUTO", "BAND", "BANK", "BASE",
@@ -116,7 +121,7 @@ VOCABULARY = sorted({
     "SET", "SHAPE", "SHIFT", "SHIMMER", "SHUFFLE", "SIDECHAIN", "SIZE", "SLEW", "SLOPE", "SLOT",
     "SMOOTHING", "SOLO", "SOURCE", "SPLICE", "SPREAD", "SPRING", "SPRINGS", "STACK", "STAGES",
     "START", "STEP", "STEPS", "STEREO", "STOP", "STYLE", "SUSTAIN", "SWITCH", "TAP", "TARGET",
-    "TEMPERAMENT", "TEMPO", "TEST", "THRU", "TIME", "TIMER", "TO", "TONE", "TONIC", "TRACK", "TRACKING",
+    "TEMPERAMENT", "TEMPO", "TEST", "THRU", "TIME", "CONTROL", "TAPER", "FORM", "PRE", "INTENSITY", "TIMER", "TO", "TONE", "TONIC", "TRACK", "TRACKING",
     "TREBLE", "TRIM", "TYPE", "USE", "USER", "VOICES", "WICKER", "WIDTH", "WINDOW", "ZERO",
 } | set(WORDS) | ACRONYMS, key=len, reverse=True)
 
@@ -130,25 +135,26 @@ def word_text(word):
 
 
 def split_words(chunk):
-    """The words of a chunk of capitals: the split with the fewest letters
-    left unmatched, then the fewest words."""
-    best = [(0, 0, [])] + [None] * len(chunk)
+    """The words of a chunk of capitals: the split of least cost, where an
+    unmatched letter costs 1, a word 2 and a one-letter word 3 (so that a
+    whole unknown word beats a scatter of short ones)."""
+    best = [(0, [])] + [None] * len(chunk)
     for end in range(1, len(chunk) + 1):
         for start in range(end):
             if best[start] is None:
                 continue
             piece = chunk[start:end]
-            unknown, count, words = best[start]
-            if piece in VOCABULARY or piece in WORDS:
-                candidate = (unknown, count + 1, words + [word_text(piece)])
-            elif words and words[-1][0] == "?":
-                # extend the unmatched run before it
-                candidate = (unknown + len(piece), count, words[:-1] + ["?" + words[-1][1:] + piece])
+            cost, words = best[start]
+            if piece in VOCABULARY:
+                candidate = (cost + (3 if len(piece) == 1 else 2), words + [word_text(piece)])
+            elif words and words[-1].startswith("?"):
+                # extends the unmatched run before it
+                candidate = (cost + len(piece), words[:-1] + [words[-1] + piece])
             else:
-                candidate = (unknown + len(piece), count + 1, words + ["?" + piece])
-            if best[end] is None or candidate[:2] < best[end][:2]:
+                candidate = (cost + len(piece) + 2, words + ["?" + piece])
+            if best[end] is None or candidate[0] < best[end][0]:
                 best[end] = candidate
-    return [w[1:].capitalize() if w.startswith("?") else w for w in best[len(chunk)][2]]
+    return [w[1:].capitalize() if w.startswith("?") else w for w in best[len(chunk)][1]]
 
 
 def label_of(symbol):
@@ -163,9 +169,11 @@ def label_of(symbol):
     text = " ".join(words)
     if len(text) > LONG_LABEL and len(words) > 1:
         # break at the blank nearest the middle
-        blanks = [i for i, c in enumerate(text) if c == " "]
-        middle = min(blanks, key=lambda i: abs(i - len(text) / 2))
-        text = text[:middle] + "\n" + text[middle + 1:]
+        # at the blank nearest the middle that does not part a word from its number
+        blanks = [i for i, c in enumerate(text) if c == " " and not text[i + 1].isdigit()]
+        if blanks:
+            middle = min(blanks, key=lambda i: abs(i - len(text) / 2))
+            text = text[:middle] + "\n" + text[middle + 1:]
     return text
 
 
@@ -291,8 +299,8 @@ PLANS = {
 }
 
 # Parameters no page shows as a control of its own: the markers that graphs
-# draw.
-NOT_SHOWN = r"_[XY]MARK$"
+# draw, and the unit's spare slots.
+NOT_SHOWN = r"_[XY]MARK$|_SPARE\d*$"
 
 
 def fail(message):
@@ -343,14 +351,17 @@ def control(kind, name, param, indent, extra=""):
 
 
 def rows_of(members, columns, breaks):
-    """Rows of at most columns controls; with breaks, a new row also starts
-    where the first group of that expression changes."""
+    """Rows of at most columns controls; with breaks, the members are grouped
+    by the first group of that expression (in table order otherwise), and
+    each group starts a new row."""
+    def key_of(member):
+        match = re.search(breaks, member[2]) if breaks else None
+        return match.group(1) if match else ""
+    if breaks:
+        members = sorted(members, key=key_of)
     rows, last = [], None
     for member in members:
-        key = None
-        if breaks:
-            match = re.search(breaks, member[2])
-            key = match.group(1) if match else None
+        key = key_of(member)
         if not rows or len(rows[-1]) == columns or key != last:
             rows.append([])
         rows[-1].append(member)

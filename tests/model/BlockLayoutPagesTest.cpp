@@ -139,10 +139,21 @@ int columnSpan (const EditorControl& control)
 }
 
 // The mixer columns of a page layout: its name's number (LAYOUT_MIXER2,
-// LAYOUT_GEQ_MIXER1 ...), none for layouts without a mixer.
+// LAYOUT_GEQ_MIXER1 ...), two on the amp's equaliser, none for layouts
+// without a mixer.
+juce::String layoutName (int layoutId)
+{
+    for (auto* row = layoutNameTable; row->id != -1; ++row)
+        if (row->id == layoutId)
+            return row->name;
+    return {};
+}
+
 int mixerColumns (int layoutId)
 {
-    const auto name = EffectLayoutManager::lookupNameOfId (shipped().model->getLayoutNames(), layoutId);
+    const auto name = layoutName (layoutId);
+    if (name == "LAYOUT_AMP_GEQ")
+        return 2; // the amp's level and balance beside its equaliser
     const auto at = name.indexOf ("MIXER");
     const auto digit = at < 0 ? juce::juce_wchar (0) : name[at + 5];
     return juce::CharacterFunctions::isDigit (digit) ? static_cast<int> (digit - '0') : 0;
@@ -272,8 +283,7 @@ void checkBypassAndMixer (const PageContext& p, bool firstPage, Findings& out)
 
 int parameterColumnsOf (int layoutId)
 {
-    const auto name = EffectLayoutManager::lookupNameOfId (shipped().model->getLayoutNames(), layoutId);
-    if (name.contains ("GEQ"))
+    if (layoutName (layoutId).contains ("GEQ"))
         return sliderColumns;
     return mixerColumns (layoutId) == 0 ? parameterColumnsWithoutMixer : parameterColumns;
 }
@@ -434,12 +444,7 @@ TEST (BlockLayoutPages, EveryPageCarriesTheBypassButtonAndTheMixer)
 TEST (BlockLayoutPages, NoTwoControlsShareACellAndAllStayOnThePage)
 {
     Findings findings;
-    forEveryShownPage (findings, [&] (const PageContext& p, bool)
-    {
-        // The amp's pages come from its own firmware documents.
-        if (p.type.type != BlockType::amp)
-            checkPlacement (p, findings);
-    });
+    forEveryShownPage (findings, [&] (const PageContext& p, bool) { checkPlacement (p, findings); });
     EXPECT_TRUE (findings.empty()) << listed (findings);
 }
 
@@ -484,4 +489,47 @@ TEST (BlockLayoutPages, EveryTypeShowsOneToTenTabs)
         }
     }
     EXPECT_TRUE (findings.empty()) << listed (findings);
+}
+
+// The checks themselves find what they look for: one faulty Chorus page.
+TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
+{
+    auto model = std::make_unique<K3EffectLayoutManager>();
+    LayoutDocuments::fillNameTables (*model);
+    auto root = parseXmlText (
+        "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><EffectLayouts><EditorControls name=\"Chorus\">"
+        "<EffectVariants><EffectVariant name=\"Chorus\"><Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
+        "<Parameters><Row>"
+        "<EditorControl type=\"knob\" name=\"Tempo\" parameterName=\"CHORUS_TEMPO\"/>"
+        "<EditorControl type=\"dropdown1\" name=\"Reverse\" parameterName=\"CHORUS_PHASEREV\"/>"
+        "<EditorControl type=\"knob\" name=\"Rate\" parameterName=\"CHORUS_RATE\" col=\"7\"/>"
+        "<EditorControl type=\"knob\" name=\"Depth\" parameterName=\"CHORUS_DEPTH\" col=\"7\"/>"
+        "<EditorControl type=\"knob\" name=\"Drive\" parameterName=\"CHORUS_DRIVE\" col=\"8\"/>"
+        "</Row></Parameters>"
+        "<Mixer><Row><EditorControl type=\"knob\" name=\"Mix\" parameterName=\"CHORUS_MIX\"/>"
+        "<EditorControl type=\"knob\" name=\"Width\" parameterName=\"CHORUS_WIDTH\" col=\"2\"/></Row></Mixer>"
+        "</Page></EffectVariant></EffectVariants></EditorControls></EffectLayouts></CONFIG>");
+    ASSERT_NE (root, nullptr);
+    model->parseLayoutXml (*root);
+    auto* variant = model->findLayoutForType (BlockType::chorus)->variants.getFirst();
+    const auto* type = SimBlockCatalogue::get().findType (BlockType::chorus);
+    ASSERT_NE (type, nullptr);
+
+    Findings findings;
+    const PageContext page { *type, *variant, *variant->getPage (0), { 33, 0 } };
+    checkParameters (page, findings);
+    checkBypassAndMixer (page, true, findings);
+    checkPlacement (page, findings);
+
+    const std::string prefix = "Chorus / Chorus / P: ";
+    for (const auto* expected : { "Tempo: list CHORUS_TEMPO shown as knob",
+                                  "Reverse: switch CHORUS_PHASEREV shown as dropdown1",
+                                  "no bypass button",
+                                  "mixer lacks CHORUS_LEVEL",
+                                  "first page lacks CHORUS_BYPASSMODE",
+                                  "Depth (knob) shares row 0 column 7 with Rate",
+                                  "Drive (knob) lies right of the page",
+                                  "Width (knob) lies outside the mixer" })
+        EXPECT_EQ (findings.count (prefix + expected), 1u) << expected << "\n" << listed (findings);
+    EXPECT_EQ (findings.size(), 9u) << listed (findings); // and the missing global mix
 }
