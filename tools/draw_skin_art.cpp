@@ -20,6 +20,7 @@
 //   knobs/globalmix_up.svg, knobs/globalmix_down.svg    the knobs' Global Mix button (22 x 22)
 //   sliders/slot_v.svg, sliders/fader_v.svg             vertical fader slot (12 x 220) and head (40 x 22)
 //   sliders/slot_h.svg, sliders/fader_h.svg             horizontal fader slot (220 x 12) and head (22 x 40)
+//   sliders/ticks_v.svg                                 the faders' tick scale (24 x 242)
 //   toggles/toggle_off.svg, toggles/toggle_on.svg       parameter toggle switch (52 x 28)
 //   dialog/logo.png, dialog/icon_<sign>[_small].png,
 //   dialog/button_<up|down>.png                         the generic dialog's art
@@ -383,6 +384,7 @@ juce::Image placeholderImage()
 #include "art/bubbleart.inc"
 #include "art/prefsart.inc"
 #include "art/gridart.inc"
+#include "art/controlart.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -471,6 +473,7 @@ int main (int argc, char** argv)
     ok &= pickerart::writeAll (root);
     ok &= prefsart::writeAll (root);
     ok &= gridart::writeAll (root);
+    ok &= controlart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 
     std::cout << icons;

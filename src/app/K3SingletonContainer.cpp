@@ -4,6 +4,7 @@
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
 #include "app/Tier3CommandTarget.h"
+#include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
@@ -160,9 +161,15 @@ void K3SingletonContainer::create (Member member)
             commandTarget = Tier3CommandTarget::getInstance();
             break;
 
+        case Member::controlManager:
+            // Takes the skin, definitions, layouts, settings, device manager
+            // and image depot made before it; reads its skin section when
+            // start-up has loaded the skin.
+            controlManager = new K3ControlManager();
+            break;
+
         case Member::blockLibrary:
         case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
-        case Member::controlManager:
             break;
     }
 }
@@ -227,9 +234,13 @@ void K3SingletonContainer::destroy (Member member)
             commandTarget = nullptr;
             break;
 
+        case Member::controlManager:
+            delete controlManager;
+            controlManager = nullptr;
+            break;
+
         case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder
-        case Member::controlManager:
             break;
     }
 }

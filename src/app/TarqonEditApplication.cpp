@@ -2,6 +2,7 @@
 
 #include "app/GlobalConfiguration.h"
 #include "app/TextStore.h"
+#include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
@@ -110,6 +111,9 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
 
     auto& lookAndFeel = getQvlLookAndFeel();
     lookAndFeel.applySkin (getSkinManager());
+
+    if (auto* controls = getControlManager())
+        controls->readGenericControls (getSkinManager());
     juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
 
     if (auto* manager = getDeviceManager())

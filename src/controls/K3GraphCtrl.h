@@ -57,6 +57,7 @@ public:
     const GraphCtrlProperties& getProperties() const noexcept { return properties; }
     // The factory sets oscilloscope mode in the control's copy.
     void setOscilloscopeMode (bool on) noexcept { oscilloscope = on; }
+    bool isOscilloscopeMode() const noexcept { return oscilloscope; }
 
     // Display operations; nothing without a display.
     void setTrace (int index, const float* points, int count);
@@ -83,6 +84,7 @@ public:
     void useCurves (const juce::Array<int>& indices);
     bool usesCurve (int index) const;
     void linkCurves() noexcept { linked = true; }
+    bool areCurvesLinked() const noexcept { return linked; }
     // All four slots while the curves are linked.
     void setCurveSweep (int index, int count);
     int getCurveSweep (int index) const;

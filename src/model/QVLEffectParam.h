@@ -83,6 +83,17 @@ public:
     void setDefinitionRefresh (bool on) noexcept;
     int32_t getStepMode() const noexcept { return stepMode; }
     void setStepMode (int32_t mode) noexcept { stepMode = mode; }
+    // How a drag sends the value: 1 as a value of the list or integer range
+    // (envelope 9), 2 as a normalised position (envelope 82).
+    int32_t getDragMode() const noexcept { return dragMode; }
+    void setDragMode (int32_t mode) noexcept { dragMode = mode; }
+    // The parameter a modifier is assigned to from this control (usually
+    // the bound parameter itself).
+    uint16_t getModifierParamId() const noexcept { return modifierParamId; }
+    void setModifierParamId (uint16_t id) noexcept { modifierParamId = id; }
+    // The text the control shows while its page disables it.
+    const juce::String& getDisabledText() const noexcept { return disabledText; }
+    void setDisabledText (const juce::String& text) { disabledText = text; }
 
     // Optional values. getControlChangeNumber writes the value only when one is
     // present; getDynamicParamId writes the stored value in either case.
@@ -274,6 +285,9 @@ private:
     int64_t lastWheelTime = 0;
     bool editAllowed = true;
     int32_t stepMode = 1;
+    int32_t dragMode = 2;
+    uint16_t modifierParamId = unboundParamId;
+    juce::String disabledText;
     int32_t messageKind = -1;
     juce::String secondName;
     bool rightClickModifier = true;

@@ -117,6 +117,7 @@ public:
     bool isValueEditingAllowed() const noexcept { return valueEditingAllowed; }
 
     void setSpecialTextMode (bool on, juce::juce_wchar markerCharacter);
+    bool isSpecialTextMode() const noexcept { return specialTextMode; }
 
     // Opens the readout's editor; false without a readout or while value
     // editing is not allowed.

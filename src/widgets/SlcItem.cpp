@@ -98,6 +98,7 @@ SLC_ITEM& SLC_ITEM::operator= (const SLC_ITEM& other)
     allowCtrlDrag = other.allowCtrlDrag;
     dropZones = other.dropZones;
     reservedFlag = other.reservedFlag;
+    noStandardIcon = other.noStandardIcon;
     hasBackground = other.hasBackground;
     background = other.background;
     numberBox = other.numberBox;

@@ -88,6 +88,7 @@ struct SLC_ITEM
     bool allowCtrlDrag = true;                    // drag operation 1
     bool dropZones = false;                       // top and bottom thirds are insertion zones
     bool reservedFlag = true;                     // carried along, never read
+    bool noStandardIcon = false;                  // a cabinet item of the standard kind without its icon
     bool hasBackground = false;
     juce::Colour background;                      // background of an unselected cell
     bool numberBox = false;

@@ -73,7 +73,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "commandTarget", "controlManager", "load settings" }));
     EXPECT_EQ (recorder.made_, juce::StringArray ({ "skinManager", "midiProcessing", "imageDepot", "configuration",
                                                     "effectManager", "layoutManager", "textStore", "snapshotList",
-                                                    "deviceLock", "deviceManager", "commandTarget" }));
+                                                    "deviceLock", "deviceManager", "commandTarget", "controlManager" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -83,7 +83,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
-               juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "commandTarget", "snapshotList",
+               juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "commandTarget",
+                                    "controlManager", "snapshotList",
                                     "skinManager", "imageDepot", "configuration", "midiProcessing", "deviceLock" }));
 }
 
