@@ -260,6 +260,14 @@ TEST_F (EffectEditorPageTest, TabsNumberUnnamedPagesByPositionAndWrap)
     ASSERT_TRUE (page.stepPage (true));
     EXPECT_EQ (selectedTab(), 0);
 
+    // The "Next Page" and "Previous Page" commands step the tabs.
+    ASSERT_TRUE (page.showPage (0));
+    target().perform (juce::ApplicationCommandTarget::InvocationInfo (1218));
+    EXPECT_EQ (selectedTab(), 1);
+    target().perform (juce::ApplicationCommandTarget::InvocationInfo (1219));
+    target().perform (juce::ApplicationCommandTarget::InvocationInfo (1219));
+    EXPECT_EQ (selectedTab(), count - 1);
+
     // Remembered tab 3 with only two pages left falls back to 0.
     ASSERT_TRUE (page.showPage (3));
     EXPECT_EQ (page.getLastPageOfType (BlockType::amp), 3);
