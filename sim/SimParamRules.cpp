@@ -47,6 +47,7 @@ SimParamTraits percent (float lo, float def) { return knob (lo, 100.0f, def, "%"
 
 SimParamTraits bypassModes() { return list ({ "THRU", "MUTE FX OUT", "MUTE OUT", "MUTE FX IN", "MUTE IN" }); }
 SimParamTraits tempoDivisions() { return list ({ "NONE", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" }); }
+SimParamTraits slopes() { return list ({ "6 dB/OCT", "12 dB/OCT", "18 dB/OCT", "24 dB/OCT" }); }
 
 //==============================================================================
 // The rule table over names. A name is matched without its table prefix
@@ -246,6 +247,15 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
     if (t == BlockType::footController || t == BlockType::presetPk)
         return integer (-32768, 32767, 0);
 
+    // The Scene MIDI block's four groups of 64 (eight messages of eight
+    // scenes): the message type, its channel, number and value.
+    if (t == BlockType::sceneMidi && paramId < 256)
+    {
+        if (paramId < 64)
+            return list ({ "NONE", "CC", "PC", "NOTE ON", "NOTE OFF" });
+        return paramId < 128 ? integer (1, 16, 1) : integer (0, 127, 0);
+    }
+
     if (paramId == type.bypassParam || paramId == type.globalMixParam)
         return onOff();
     if (paramId == type.bypassModeParam)
@@ -290,7 +300,20 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                                                    "12", "13", "14", "15", "16" }, 1) },
                      { "GLOBAL_OFFSET1", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET2", knob (-50, 50, 0, "ct") },
                      { "GLOBAL_OFFSET3", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET4", knob (-50, 50, 0, "ct") },
-                     { "GLOBAL_OFFSET5", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET6", knob (-50, 50, 0, "ct") } };
+                     { "GLOBAL_OFFSET5", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET6", knob (-50, 50, 0, "ct") },
+                     { "GLOBAL_COPY_OUTPUT", list ({ "NONE", "1 TO 2", "1 TO 3", "1 TO 4" }) },
+                     { "GLOBAL_CUSTOM_SCALE", neutralList ("Scale", 8) },
+                     { "GLOBAL_DOWNTUNE", list ({ "0", "-1", "-2", "-3", "-4", "-5", "-6" }) },
+                     { "GLOBAL_IRCAPTURE_DECONV", list ({ "STANDARD", "MINIMUM PHASE" }) },
+                     { "GLOBAL_IRCAPTURE_METHOD", list ({ "SWEEP", "NOISE" }) },
+                     { "GLOBAL_IRCAPTURE_PROCESS", list ({ "NONE", "NORMALIZE", "TRIM" }) },
+                     { "GLOBAL_LOGO", list ({ "OFF", "ON", "DIM" }) },
+                     { "GLOBAL_LOGO_COLOR", neutralList ("Colour", 8) },
+                     { "GLOBAL_PC_OFFSET", list ({ "0", "1" }) },
+                     { "GLOBAL_TUNERACCIDENTALS", list ({ "SHARPS", "FLATS" }) },
+                     { "GLOBAL_USB_MAPPING", neutralList ("Mapping", 4) },
+                     { "GLOBAL_USB_OUTEP_BUFF_SIZE", list ({ "SMALL", "MEDIUM", "LARGE" }) },
+                     { "GLOBAL_VALUE_PUSH_FUNC", neutralList ("Function", 4) } };
         case BlockType::modifier:
             // The channel a modifier acts on: all, or A to D.
             return { { "MOD_CHANNEL", integer (0, 4, 0) } };
@@ -307,7 +330,9 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "COMP_LEVEL", decibel (-20, 20, 0) }, { "COMP_MIX", knob (0, 100, 100, "%") },
                      { "COMP_TYPE", list ({ "STUDIO COMP", "PEDAL COMP 1", "PEDAL COMP 2", "OPTICAL COMP",
                                             "DYNAMICS PROC" }) },
-                     { "COMP_BYPASSMODE", bypassModes() }, { "COMP_BYPASS", onOff() } };
+                     { "COMP_BYPASSMODE", bypassModes() }, { "COMP_BYPASS", onOff() },
+                     { "COMP_INPUTSWITCH", list ({ "LEFT", "RIGHT", "SUM L+R", "STEREO" }) },
+                     { "COMP_SIDECHAIN", list ({ "BLOCK INPUT", "INPUT 1", "INPUT 2", "INPUT 3" }) } };
         case BlockType::amp:
             return { { "DISTORT_TYPE", list ({ "Brit Crunch", "Class A 30", "Brit 100", "US Clean", "Modern Hi-Gain",
                                                "Tweed 5W", "Euro Lead", "Boutique OD" }) },
@@ -315,7 +340,13 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "DISTORT_MID", knob (0, 10, 5) }, { "DISTORT_TREBLE", knob (0, 10, 5) },
                      { "DISTORT_MASTER", knob (0, 10, 5) }, { "DISTORT_PRESENCE", knob (0, 10, 5) },
                      { "DISTORT_LEVEL", decibel (-80, 20, 0) }, { "DISTORT_PAN", knob (-1, 1, 0, "%", 100) },
-                     { "DISTORT_BYPASSMODE", bypassModes() }, { "DISTORT_BYPASS", onOff() } };
+                     { "DISTORT_BYPASSMODE", bypassModes() }, { "DISTORT_BYPASS", onOff() },
+                     // Selectors whose names the rules do not tell from numbers.
+                     { "DISTORT_EQPOSITION", list ({ "PRE", "POST" }) },
+                     { "DISTORT_TONELOC", list ({ "PRE", "MID", "POST", "END" }) },
+                     { "DISTORT_LINEFREQ", list ({ "50 Hz", "60 Hz" }) },
+                     { "DISTORT_MVPOSITION", list ({ "PRE PI", "POST PI" }) },
+                     { "DISTORT_PLATEDIODE", list ({ "OFF", "SILICON", "GERMANIUM" }) } };
         case BlockType::cab:
             // Each of the four cabinet slots picks a bank and a number in it.
             return { { "CABINET_BANK1", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
@@ -325,9 +356,22 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "CABINET_TYPE1", integer (0, 1023, 0) }, { "CABINET_TYPE2", integer (0, 1023, 0) },
                      { "CABINET_TYPE3", integer (0, 1023, 0) }, { "CABINET_TYPE4", integer (0, 1023, 0) },
                      { "CABINET_LEVEL1", decibel (-80, 20, 0) },
+                     { "CABINET_LOSLOPE1", slopes() }, { "CABINET_LOSLOPE2", slopes() }, { "CABINET_LOSLOPE3", slopes() },
+                     { "CABINET_LOSLOPE4", slopes() }, { "CABINET_HISLOPE1", slopes() }, { "CABINET_HISLOPE2", slopes() },
+                     { "CABINET_HISLOPE3", slopes() }, { "CABINET_HISLOPE4", slopes() },
+                     { "CABINET_PRELOSLOPE", slopes() }, { "CABINET_PREHISLOPE", slopes() },
+                     { "CABINET_LENGTH1", list ({ "1K", "2K", "4K", "8K" }) }, { "CABINET_LENGTH2", list ({ "1K", "2K", "4K", "8K" }) },
+                     { "CABINET_LENGTH3", list ({ "1K", "2K", "4K", "8K" }) }, { "CABINET_LENGTH4", list ({ "1K", "2K", "4K", "8K" }) },
                      { "CABINET_PAN1", knob (-1, 1, 0, "%", 100) }, { "CABINET_LEVEL", decibel (-80, 20, 0) },
                      { "CABINET_PAN", knob (-1, 1, 0, "%", 100) }, { "CABINET_BYPASSMODE", bypassModes() },
                      { "CABINET_BYPASS", onOff() } };
+        case BlockType::irPlayer:
+            // Like the cabinet's slots: a bank and a number in it per player.
+            return { { "IRPLAYER_BANK1", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
+                     { "IRPLAYER_BANK2", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
+                     { "IRPLAYER_TYPE1", integer (0, 1023, 0) }, { "IRPLAYER_TYPE2", integer (0, 1023, 0) } };
+        case BlockType::namPlayer:
+            return { { "NAMPLAYER_TONELOC", list ({ "PRE", "POST" }) } };
         case BlockType::looper:
             // The transport buttons are switches.
             return { { "LOOPER_RECORD", onOff() }, { "LOOPER_PLAY", onOff() }, { "LOOPER_DUB", onOff() },
@@ -339,7 +383,13 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "REVERB_LOWCUT", knob (20, 2000, 20, "Hz") }, { "REVERB_PREDELAY", knob (0, 250, 0, "ms") },
                      { "REVERB_MIX", knob (0, 100, 25, "%") }, { "REVERB_LEVEL", decibel (-80, 20, 0) },
                      { "REVERB_PAN", knob (-1, 1, 0, "%", 100) }, { "REVERB_BYPASSMODE", bypassModes() },
-                     { "REVERB_GLOBALMIX", onOff() }, { "REVERB_BYPASS", onOff() } };
+                     { "REVERB_GLOBALMIX", onOff() }, { "REVERB_BYPASS", onOff() },
+                     { "REVERB_LOWSLOPE", slopes() }, { "REVERB_HIGHSLOPE", slopes() },
+                     { "REVERB_NUMSPRINGS", list ({ "2", "3", "4", "5", "6" }) },
+                     { "REVERB_PITCHDIR", list ({ "FORWARD", "REVERSE" }) },
+                     { "REVERB_PITCHPOS", list ({ "PRE", "POST" }) },
+                     { "REVERB_PREDLYTAP", list ({ "1", "2", "3", "4" }) },
+                     { "REVERB_QUALITY", list ({ "ECONOMY", "NORMAL", "HIGH", "ULTRA-HIGH" }) } };
         case BlockType::delay:
             return { { "DELAY_TYPE", list ({ "Digital Mono", "Digital Stereo", "Analog Mono", "Tape", "Ping-Pong",
                                              "Reverse" }) },
@@ -347,7 +397,9 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "DELAY_TEMPO", tempoDivisions() }, { "DELAY_HICUT", knob (200, 20000, 10000, "Hz") },
                      { "DELAY_MIX", knob (0, 100, 30, "%") }, { "DELAY_LEVEL", decibel (-80, 20, 0) },
                      { "DELAY_PAN", knob (-1, 1, 0, "%", 100) }, { "DELAY_BYPASSMODE", bypassModes() },
-                     { "DELAY_GLOBALMIX", onOff() }, { "DELAY_BYPASS", onOff() } };
+                     { "DELAY_GLOBALMIX", onOff() }, { "DELAY_BYPASS", onOff() },
+                     { "DELAY_LFO1TARGET", list ({ "TIME", "LEVEL", "PAN" }) },
+                     { "DELAY_LFO2TARGET", list ({ "TIME", "LEVEL", "PAN" }) } };
         case BlockType::chorus:
             return { { "CHORUS_TYPE", list ({ "Digital Mono", "Digital Stereo", "Analog Mono", "Analog Stereo",
                                               "Dimension", "Tri-Chorus" }) },

@@ -39,7 +39,9 @@ long.
 The output is committed. Run it again after editing a fragment, a name table
 or the simulated unit's rules:  python3 tools/gen_block_layout.py
 It checks that every parameter name it writes, hand-written or generated,
-is one the unit defines for the type; the tests (BlockLayoutPages) check
+is one the unit defines for the type or one of the type's page-only
+identifiers (ids from the type's parameter count up, which the page handles
+itself: pickers, name labels, test buttons, 0xFF00 and above); the tests (BlockLayoutPages) check
 every page the editor can show against the simulated unit: widget kinds,
 bypass button and mixer, shared grid cells, the ten tabs.
 """
@@ -47,6 +49,7 @@ bypass button and mixer, shared grid cells, the ten tabs.
 import os
 import re
 import sys
+from xml.etree import ElementTree
 from xml.sax.saxutils import quoteattr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -196,6 +199,7 @@ RULE_KINDS = {"onOff": "onOff", "bypassMode": "list", "selector": "list", "input
 CONTINUOUS_RULES = {"level", "gain", "threshold", "time", "attack", "release", "decay", "shortDelay",
                     "lowCut", "highCut", "frequency", "rate", "mix", "depth", "feedback", "pan"}
 TRAIT_KINDS = {"list": "list", "neutralList": "list", "bypassModes": "list", "tempoDivisions": "list",
+               "slopes": "list",
                "onOff": "onOff", "integer": "integer", "knob": "knob", "decibel": "knob",
                "milliseconds": "knob", "hertz": "knob", "percent": "knob", "make": "knob"}
 
@@ -254,6 +258,20 @@ def unit_kind(unit, block, pid, symbol):
     return "knob"
 
 
+def page_only_names(block, rows):
+    """{name: (kind, label)} of the type's page-only identifiers a generated
+    page shows: ids from the parameter count up, under the first name."""
+    names, taken = {}, set()
+    for pid, name in rows:
+        if pid >= block["count"] and pid not in taken:
+            taken.add(pid)
+            for pattern, kind, label in PAGE_ONLY_KINDS:
+                if re.search(pattern, name):
+                    names[name] = (kind, label)
+                    break
+    return names
+
+
 def unit_names(block, rows):
     """{name: id} of the parameters the unit defines for the type: ids below
     its parameter count under the first name the table gives them."""
@@ -292,11 +310,23 @@ PLANS = {
         # Shown by the sequencer dialog: the 32 steps on the page layout's
         # grid, the other controls at exact positions.
         {"title": "Sequencer", "match": r"_SEQ", "layout": "SEQUENCER_DIALOG", "style": "sequencer"},
-        {"title": "Scene Values", "match": r"_SCENE\d_VAL", "rows": r"_SCENE(\d)"},
+        {"title": "Scene Values", "match": r"_SCENE\d_(VAL|SET_ALL)", "rows": r"_SCENE(\d)"},
         {"title": "Scene Switches", "match": r"_SCENE\d_CS", "rows": r"_CS(\d)"},
     ],
     "Modifier": [{"title": "Modifier", "match": r".", "layout": "MODIFIER_DIALOG"}],
 }
+
+# Page-only identifiers (ids the unit does not define, which the page itself
+# handles) that a generated page shows, by name: (pattern, kind, label); the
+# first pattern that matches decides. Others are left to hand-written pages.
+PAGE_ONLY_KINDS = [
+    (r"_SET_ALL$", "btnRectangle", "Set All"), (r"_VAL_ALL$", "knob", "All"),
+    (r"_ZEROEQ$", "btnRectangle", "Zero"), (r"_LEARN_RESET$", "btnRectangle", "Reset"),
+    (r"_STARTBOTH$", "btnRectangle", "Start"), (r"_EXPORT$", "btnRectangle", "Export"),
+    (r"_PICKER\d*$", "btnRectangle", "Pick..."), (r"_USER_CAB_NAME$", "labelCabName", "User Cab"),
+    (r"_NAME$", "readoutNameLong", "Name"),
+]
+BUTTON_MESSAGE = ' message="MESSAGE_EXECUTE"'  # what a painted button of a page sends
 
 # Parameters no page shows as a control of its own: the markers that graphs
 # draw, and the unit's spare slots.
@@ -346,6 +376,8 @@ def read_param_tables():
 
 
 def control(kind, name, param, indent, extra=""):
+    if kind == "btnRectangle":
+        extra += BUTTON_MESSAGE
     return "%s<EditorControl type=%s name=%s parameterName=%s%s/>" % (
         indent, quoteattr(kind), quoteattr(name), quoteattr(param), extra)
 
@@ -358,7 +390,8 @@ def rows_of(members, columns, breaks):
         match = re.search(breaks, member[2]) if breaks else None
         return match.group(1) if match else ""
     if breaks:
-        members = sorted(members, key=key_of)
+        # a "Set All" button after the value it sets
+        members = sorted(members, key=lambda m: (key_of(m), m[2].endswith("_SET_ALL")))
     rows, last = [], None
     for member in members:
         key = key_of(member)
@@ -391,6 +424,8 @@ def plain_editor(block, rows, unit):
             knobs.append(("knob", "Balance" if re.search(r"_(PAN|BAL)$", name) else "Level", name))
         else:
             params.append((kind_of(unit, block, pid, name), label_of(name), name))
+    for name, (kind, label) in page_only_names(block, rows).items():
+        params.append((kind, label, name))
 
     # Mix, level, balance in the mixer's first row; bypass mode and global
     # mix in its second (or its first when it has no knobs).
@@ -509,7 +544,7 @@ def read_fragment(name):
 
 def check_names(lines, known):
     """Every parameter name in the output must be one the unit defines for
-    its type (or one of the editor's own ids from 0xFF00 up). Names under an
+    its type or one of its page-only identifiers. Names under an
     "effectName" of another type are checked by the tests."""
     for line in lines:
         if "effectName=" in line:
@@ -544,7 +579,7 @@ def main():
         for b in blocks:
             if b["name"] == block["name"]:
                 known |= set(unit_names(b, tables.get(b["id"], [])))
-                known |= {n for pid, n in tables.get(b["id"], []) if pid >= 0xFF00}
+                known |= {n for pid, n in tables.get(b["id"], []) if pid >= b["count"]}
 
         shared = SHARED_FRAGMENTS.get(block["name"])
         lines = read_fragment((shared or block["name"]) + ".xml")
@@ -563,8 +598,13 @@ def main():
         out += lines
 
     out += ['  </EffectLayouts>', '</CONFIG>', '']
+    text = "\n".join(out)
+    try:
+        ElementTree.fromstring(text.encode("utf-8"))
+    except ElementTree.ParseError as error:
+        fail("the document would not be well-formed: %s" % error)
     with open(OUT, "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(out))
+        f.write(text)
 
 
 if __name__ == "__main__":

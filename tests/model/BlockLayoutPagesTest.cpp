@@ -10,7 +10,10 @@
 #include "skin/XmlText.h"
 
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 
 // The shipped layout documents, read through the real layout model, against
@@ -117,6 +120,13 @@ bool isToggleOrButton (int kind) { return kind >= 17 && kind <= 34; }
 bool isPageButton (int kind) { return kind >= EditorControlKind::btnBypass && kind <= 34; }
 bool isDialogLayout (int layoutId) { return layoutId >= 13; } // the modifier and sequencer dialogs
 
+// Kinds that may carry a page-only identifier: painted buttons, labels and
+// readouts.
+bool isPageOnlyKind (int kind)
+{
+    return (kind >= 28 && kind <= 30) || (kind >= 72 && kind <= 78) || (kind >= 103 && kind <= 112) || kind == 114;
+}
+
 // Kinds through which a user changes the value (as opposed to labels, meters
 // and graphs that only show it).
 bool isEditingKind (int kind)
@@ -220,8 +230,11 @@ void checkParameters (const PageContext& p, Findings& out)
             }
             if (control->parameterId >= type->paramCount)
             {
-                note (out, false, what + " shows parameter " + juce::String (control->parameterId) + ", which "
-                                      + type->displayName + " does not define");
+                // A page-only identifier: a button, label or readout the page
+                // handles itself (pickers, name labels, test buttons).
+                note (out, isPageOnlyKind (control->kind),
+                      what + " shows parameter " + juce::String (control->parameterId) + ", which "
+                          + type->displayName + " does not define");
                 continue;
             }
 
@@ -233,6 +246,9 @@ void checkParameters (const PageContext& p, Findings& out)
                 note (out, isDropDown (control->kind), what + ": list " + def.name() + " shown as " + shownAs);
             if (def.kind == SimParamKind::onOff)
                 note (out, isToggleOrButton (control->kind), what + ": switch " + def.name() + " shown as " + shownAs);
+            // A drop-down has items only for a list, a switch or whole numbers.
+            if (isDropDown (control->kind))
+                note (out, def.isDiscrete(), what + ": continuous " + def.name() + " shown as " + shownAs);
         }
 }
 
