@@ -261,6 +261,11 @@ TEST_F (EffectEditorPageTest, TabsNumberUnnamedPagesByPositionAndWrap)
     ASSERT_TRUE (page.stepPage (true));
     EXPECT_EQ (selectedTab(), 0);
 
+    // A click on a tab opens its page.
+    page.getPageTab (1)->notifyChange (1, true, 0);
+    EXPECT_EQ (selectedTab(), 1);
+    EXPECT_EQ (page.getBuiltPage(), page.getPage());
+
     // The "Next Page" and "Previous Page" commands step the tabs.
     ASSERT_TRUE (page.showPage (0));
     target().perform (juce::ApplicationCommandTarget::InvocationInfo (1218));
