@@ -204,6 +204,33 @@ TEST_F (EffectEditorPageTest, ControlsStandWhereThePageLayoutPutsThem)
 
     EXPECT_TRUE (page.isMixerDividerShown());
     EXPECT_EQ (layout->mixerX, 770);
+
+    // The layout's listed parameters that no control shows keep arriving
+    // through hidden carriers, which are never children of the page.
+    ASSERT_NE (page.getLayout(), nullptr);
+    int carried = 0;
+    for (auto paramId : page.getLayout()->listedParameters)
+    {
+        if (paramId == -1)
+            continue;
+        if (controlFor ((uint16_t) paramId) != nullptr)
+            continue;
+        auto* carrier = page.findControl (amp1, (uint16_t) paramId);
+        ASSERT_NE (carrier, nullptr) << paramId;
+        EXPECT_TRUE (page.getHiddenCarriers().contains (carrier)) << paramId;
+        EXPECT_EQ (componentOf (carrier)->getParentComponent(), nullptr);
+        ++carried;
+    }
+    EXPECT_GT (carried, 0);
+
+    // Keyboard order: the controls in creation order.
+    int previous = 0;
+    for (auto* control : page.getControls())
+    {
+        const int order = componentOf (control)->getExplicitFocusOrder();
+        EXPECT_GT (order, previous);
+        previous = order;
+    }
 }
 
 TEST_F (EffectEditorPageTest, DefaultAmpIdealOpensTheSecondTabUntilAnotherIsPicked)
