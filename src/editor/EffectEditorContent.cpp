@@ -37,11 +37,6 @@ constexpr int nominalY = 518;
 constexpr int nominalWidth = 1280;
 constexpr int nominalHeight = 414;
 
-constexpr int ampBlockType = 10;
-constexpr int reverbBlockType = 12;
-constexpr int driveBlockType = 25;
-constexpr int namPlayerBlockType = 60;
-constexpr int controllersEffectId = 2;
 
 // Offsets of the 80-byte block record the editor reads.
 constexpr size_t currentChannelOffset = 16;
@@ -93,7 +88,7 @@ EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow) : window (m
 
     lastPageOfType.fill (0);
     if (configuration != nullptr && configuration->defaultAmpIdeal)
-        lastPageOfType[(size_t) ampBlockType] = 1;
+        lastPageOfType[(size_t) BlockType::amp] = 1;
 
     rememberSkinBounds ({ nominalX, nominalY, nominalWidth, nominalHeight });
     setBounds (nominalX, nominalY, nominalWidth, nominalHeight);
@@ -637,7 +632,7 @@ void EffectEditorContent::updateTypeDropDown()
         return;
 
     bool shown = false;
-    if (blockType != namPlayerBlockType && typeParamId != noParam && controlManager != nullptr)
+    if (blockType != BlockType::namPlayer && typeParamId != noParam && controlManager != nullptr)
     {
         juce::StringArray labels, names;
         juce::Array<int> values;
@@ -647,7 +642,7 @@ void EffectEditorContent::updateTypeDropDown()
             typeDropDown->closePicker();
             typeDropDown->setItemsWithPicker (getSharedPicker(), labels, names, values, flags, 0);
         }
-        const bool pickMode = blockType == ampBlockType || blockType == reverbBlockType || blockType == driveBlockType;
+        const bool pickMode = blockType == BlockType::amp || blockType == BlockType::reverb || blockType == BlockType::drive;
         typeDropDown->setPickMode (pickMode, blockType);
         shown = true;
     }
@@ -745,7 +740,7 @@ void EffectEditorContent::buildPageTabs()
                 continue;
             // The sequencer panel opens in place of the Controllers block's
             // "Sequencer" page; without the panel the page is not offered.
-            if (effectId == controllersEffectId && candidate->name == "Sequencer")
+            if (effectId == EffectId::control && candidate->name == "Sequencer")
                 continue;
             chosen = candidate;
             break;
@@ -1016,7 +1011,7 @@ void EffectEditorContent::requestBlockUpdates()
     if (effectId == 0 || deviceManager == nullptr)
         return;
     deviceManager->sendCommand86ForEffect (effectId);
-    if (blockType == 2)
+    if (blockType == BlockType::controllers)
     {
         for (uint16_t modifier = 3; modifier <= 34; ++modifier)
             deviceManager->sendCommand86ForEffect (modifier);

@@ -8,12 +8,6 @@
 
 namespace
 {
-constexpr int ampBlockType = 10;
-constexpr int cabBlockType = 11;
-constexpr int multiDelayBlockType = 14;
-constexpr int plexDelayBlockType = 15;
-constexpr int megatapDelayBlockType = 33;
-constexpr int gateBlockType = 35;
 constexpr uint8_t tarqonModel = 16;
 
 bool atLeast (uint32_t major, uint32_t minor, uint32_t wantMajor, uint32_t wantMinor) noexcept
@@ -37,15 +31,15 @@ uint16_t K3EffectEditorContent::typeParamFor (int type, int selector, uint32_t m
 
     switch (type)
     {
-        case cabBlockType:
+        case BlockType::cab:
             return model == tarqonModel && major >= 22 ? (uint16_t) selector : noParam;
-        case multiDelayBlockType:
+        case BlockType::multiDelay:
             return atLeast (major, minor, 17, 1) ? (uint16_t) 114 : (uint16_t) selector;
-        case plexDelayBlockType:
+        case BlockType::plexDelay:
             return atLeast (major, minor, 17, 1) ? (uint16_t) 90 : (uint16_t) selector;
-        case megatapDelayBlockType:
+        case BlockType::megaTap:
             return atLeast (major, minor, 17, 1) ? (uint16_t) selector : noParam;
-        case gateBlockType:
+        case BlockType::gateExpander:
             return atLeast (major, minor, 12, 0) ? (uint16_t) selector : noParam;
         default:
             return (uint16_t) selector;
@@ -96,7 +90,7 @@ void K3EffectEditorContent::selectBlock (uint16_t fxId, bool requestNow)
     {
         updateChannelButtons();
         selectVariant();
-        if (blockType == cabBlockType && configuration != nullptr && configuration->refreshScratchpads
+        if (blockType == BlockType::cab && configuration != nullptr && configuration->refreshScratchpads
             && deviceManager != nullptr)
             deviceManager->queueRefreshCabinetNames (true);
         if (requestNow)
@@ -114,6 +108,6 @@ void K3EffectEditorContent::getPageTabName (const EffectPage& tabPage, juce::Str
 {
     EffectEditorContent::getPageTabName (tabPage, out);
     const auto firmware = readFirmware();
-    if (blockType == ampBlockType && tabPage.pageNumber == 0 && atLeast (firmware.major, firmware.minor, 19, 2))
+    if (blockType == BlockType::amp && tabPage.pageNumber == 0 && atLeast (firmware.major, firmware.minor, 19, 2))
         out = "Tone";
 }
