@@ -117,10 +117,18 @@ TEST_F (SysExMultiMsgTimerTest, ARefusingStatusFailsTheTransfer)
 
 TEST_F (SysExMultiMsgTimerTest, SilenceEndsTheTransferTimedOut)
 {
+    // Time stands still until the unsilenced header is answered and the
+    // silenced message is out, so a slow machine cannot time out earlier.
+    ManualProgramClock clock (100000);
+    ScopedProgramClock scopedClock (clock);
+
     unit->setSilentFunction (0x78, true);
     transfer().setDefaultTimeout (100);
     ASSERT_TRUE (load (presetDump (3, 5)));
     ASSERT_TRUE (transfer().startTransfer (1));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x78) == 1; }));
+    EXPECT_TRUE (staysRunning (50));
+    clock.advance (101);
     ASSERT_TRUE (waitFinal());
 
     EXPECT_EQ (transfer().getState(), SysExMultiMsgTimer::timedOut);
