@@ -12,6 +12,7 @@
 #include "app/Tier3Application.h"
 #include "app/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
+#include "editor/K3EffectEditorContent.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
@@ -86,6 +87,7 @@ MainContentComponent::~MainContentComponent()
     preferences.reset();
     picker.reset();
     progressBar.reset();
+    effectEditor.reset();
 }
 
 //==============================================================================
@@ -230,6 +232,10 @@ void MainContentComponent::buildPanels()
     // 2 to 10: the control strip, block editor, grid, side panels and
     // pop-ups join here.
 
+    // The block editor page at 0, 518, 1280 x 414.
+    effectEditor = std::make_unique<K3EffectEditorContent> (window);
+    addAndMakeVisible (*effectEditor);
+
     // 11. The preferences dialog, over the whole content; it builds its
     // pages when first shown.
     preferences = std::make_unique<PreferencesDialog>();
@@ -307,7 +313,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // MIDI, list picker, preferences, tuner, memory manager, browser chooser,
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
-    const juce::Array<juce::Component*> panels { picker.get(), preferences.get() };
+    const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -423,7 +429,8 @@ void MainContentComponent::resized()
     // manager, device list, amp information popup, the two switch editors,
     // foot-controller devices, config, control-switch MIDI, layout links,
     // performance controls, songs and set lists.
-    for (auto* panel : { static_cast<QVLResizableComponent*> (picker.get()),
+    for (auto* panel : { static_cast<QVLResizableComponent*> (effectEditor.get()),
+                         static_cast<QVLResizableComponent*> (picker.get()),
                          static_cast<QVLResizableComponent*> (preferences.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()) })

@@ -304,6 +304,9 @@ private:
     void openChosenFile (const juce::String& title, juce::String& folderSetting, const juce::String& patterns,
                          bool rememberFolder);
     void openLogFile (const juce::String& folder, const juce::String& fileName, const juce::String& missingText);
+    // The block editor: "Next Page" and "Previous Page" step its tabs,
+    // wrapping at both ends.
+    void stepEditorPage (bool forward);
     // Presets, scenes, the preset list and the text exports.
     void stepPreset (bool forward);
     void savePreset();

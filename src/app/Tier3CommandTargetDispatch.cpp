@@ -120,6 +120,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 1316: showSysExFileInformation(); break;
         case 2302: showReleaseNotes(); break;
         case 2548: openBlockLibraryLog(); break;
+        case 1218: case 1219: stepEditorPage (command == 1218); break;
         case 2549: openPresetTranslatorLog(); break;
 
         // Block clipboard, placement and the block library.
@@ -128,7 +129,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2000: case 2001: case 2002:
         // Bypass, channels, moves, editor pages and selection.
         case 1206: case 1207: case 1208: case 1210: case 1211: case 1212: case 1213: case 1214: case 1215:
-        case 1218: case 1219: case 1500: case 2004: case 2403: case 2404:
+        case 1500: case 2004: case 2403: case 2404:
         case 2408: case 2409: case 2410: case 2411: case 2412: case 2413:
         case 2414: case 2415: case 2416: case 2417: case 2418:
         case 2420: case 2421: case 2422: case 2423: case 2424:
