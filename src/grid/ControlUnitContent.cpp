@@ -84,6 +84,17 @@ void enable (const std::unique_ptr<Component>& component, bool enabled)
 }
 
 juce::String digits() { return "0123456789"; }
+
+// The number the text starts with (blanks skipped), or the fallback when it
+// starts with no digit; at most 65535.
+int leadingNumber (const juce::String& text, int fallback)
+{
+    auto t = text.trimStart();
+    int n = 0, count = 0;
+    for (; count < t.length() && juce::CharacterFunctions::isDigit (t[count]); ++count)
+        n = juce::jmin (65535, n * 10 + (int) (t[count] - '0'));
+    return count > 0 ? n : fallback;
+}
 }
 
 //==============================================================================
@@ -1091,9 +1102,10 @@ void ControlUnitContent::parameterValueReceived (ParamValue& value)
     }
     else if (value.effectId == effectControl && value.paramId == paramTempo)
     {
-        // The unit reports the tempo's position; its plain value (BPM) comes
-        // through the parameter's definition.
-        const int tempo = value.valueIndex;
+        // The reply carries the tempo's position; the beats per minute are
+        // the number its text shows ("120 BPM"), or the plain value that the
+        // parameter's definition gives.
+        const int tempo = leadingNumber (value.displayText, value.valueIndex);
         watched[watchedTempo].take ((float) tempo);
         if (editTempo != nullptr)
             editTempo->setDisplayText (value.displayText.toUpperCase());

@@ -56,7 +56,10 @@ TEST_F (ControlStripTest, SnapshotOfTheConnectedStrip)
     makeUnit();
     arrangeAmps (true);
     connectIdle();
-    ASSERT_TRUE (stripUntil ([&] { return labelText ("labelInfoAmp2").contains ("("); }));
+    ASSERT_TRUE (stripUntil ([&] {
+        return labelText ("labelInfoAmp1").length() > 12 && labelText ("labelInfoAmp2").length() > 12
+               && fieldText ("editTempo").isNotEmpty();
+    }));
 
     const auto shot = testsupport::takeSnapshot (strip(), "control-strip-connected");
     // The connected icon's accent disc, scene button 1 in its on colour, the
@@ -66,5 +69,167 @@ TEST_F (ControlStripTest, SnapshotOfTheConnectedStrip)
     EXPECT_TRUE (shot.hasColourAt (scene1.getX() + 4, scene1.getBottom() - 4, juce::Colour (0xfff0a030)));
     const auto scene2 = strip().getSceneButton (1)->getBounds();
     EXPECT_TRUE (shot.hasColourAt (scene2.getX() + 4, scene2.getBottom() - 4, juce::Colour (0xff34363c)));
+}
+
+TEST_F (ControlStripTest, AmpLabelsTempoAndBeatFollowTheUnit)
+{
+    makeUnit();
+    arrangeAmps (true);
+    connectIdle();
+
+    const auto unitText = [&] (int effect, int param) {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (effect, param, reading);
+            return reading.text;
+        });
+    };
+    const auto channelLetter = [&] (int effect) {
+        return onUnit ([&] (SimUnitState& s) {
+            int channel = 0;
+            s.getChannel (effect, channel);
+            return juce::String::charToString ((juce::juce_wchar) ('A' + channel));
+        });
+    };
+    const auto amp1 = "Amp 1: (" + channelLetter (58) + ") " + unitText (58, 0);
+    const auto amp2 = "Amp 2: (" + channelLetter (59) + ") " + unitText (59, 0);
+    const auto tempo = unitText (2, 32).toUpperCase();
+    EXPECT_TRUE (stripUntil ([&] {
+        return labelText ("labelInfoAmp1") == amp1 && labelText ("labelInfoAmp2") == amp2 && fieldText ("editTempo") == tempo;
+    })) << labelText ("labelInfoAmp1") << " | " << labelText ("labelInfoAmp2") << " | " << fieldText ("editTempo")
+        << " want " << amp1 << " | " << amp2 << " | " << tempo;
+
+    // The beat: the LED is lit for the first 100 ms of each beat.
+    const int bpm = onUnit ([] (SimUnitState& s) {
+        uint32_t index = 0;
+        s.readParameterIndex (2, 32, index);
+        return (int) index;
+    });
+    ASSERT_GT (bpm, 0);
+    ASSERT_EQ (strip().getBeatPeriod(), 60000 / bpm);
+    const int period = strip().getBeatPeriod();
+    auto& led = *strip().getTempoLed();
+    const auto tickAfter = [&] (uint32_t ms) {
+        clock.advance (ms);
+        runTicks (2);
+        return led.isEnabled();
+    };
+    EXPECT_TRUE (tickAfter ((uint32_t) period));   // a beat begins
+    EXPECT_TRUE (tickAfter (99));
+    EXPECT_FALSE (tickAfter (2));
+    EXPECT_FALSE (tickAfter ((uint32_t) period - 102));
+    EXPECT_TRUE (tickAfter (1));
+}
+
+TEST_F (ControlStripTest, TheTempoLedStaysLitUntilATempoArrives)
+{
+    makeUnit();
+    // The unit refuses to tell the tempo.
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        const auto original = *table.findEnvelope (26);
+        table.setEnvelopeHandler (26, [original] (SimContext& ctx, const SimFrame& frame, const SimEnvelope& r) {
+            if (r.firstArg == 2 && r.secondArg == 32)
+                ctx.replyEnvelopeStatus (r, SimStatus::notAvailable);
+            else
+                original (ctx, frame, r);
+        });
+    });
+    connectIdle();
+    ASSERT_TRUE (stripUntil ([&] { return strip().getPresetCopy().loaded; }));
+    for (int i = 0; i < 5; ++i)
+    {
+        clock.advance (150);
+        runTicks (2);
+        EXPECT_EQ (strip().getBeatPeriod(), 0);
+        EXPECT_TRUE (strip().getTempoLed()->isEnabled()) << i;
+    }
+}
+
+TEST_F (ControlStripTest, CpuLoadFrom85PercentWarnsAndOffersItsInformation)
+{
+    makeUnit();
+    reportCpuLoad (85.0f);
+    connectIdle();
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
+
+    ASSERT_TRUE (stripUntil ([&] { return labelText ("labelCpu") == "CPU 85.0%"; })) << labelText ("labelCpu");
+    auto& meter = *strip().getCpuMeter();
+    auto& info = widget ("btnCpuInfo");
+    EXPECT_FALSE (meter.isVisible());
+    EXPECT_TRUE (widget ("labelCpuWarning").isVisible());
+    EXPECT_TRUE (info.isVisible());
+    EXPECT_EQ (strip().findWidget ("labelCpuOverload"), nullptr);
+
+    // The information button's box: texts 120 and 121, with the
+    // information icon.
+    ASSERT_TRUE (stripUntil ([&] { return info.isEnabled(); }));
+    prompts.clearShown();
+    input->click (info, info.getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShown().empty(); }));
+    const auto shown = prompts.getShown().front();
+    juce::String title, text;
+    app->get().getTextStore()->getText (120, title);
+    app->get().getTextStore()->getText (121, text);
+    EXPECT_EQ (shown.kind, ScriptedUserPrompts::Kind::messageAsync);
+    EXPECT_EQ (shown.icon, UserPrompts::Icon::info);
+    EXPECT_EQ (shown.title, "High CPU Level");
+    EXPECT_EQ (shown.title, title);
+    EXPECT_EQ (shown.text, text);
+    EXPECT_TRUE (shown.text.startsWith ("CPU usage for this preset is approaching the limit of 90%."));
+
+    // Just below the threshold the meter shows the load.
+    cpuLoad.store (84.9f);
+    ASSERT_TRUE (stripUntil ([&] { return labelText ("labelCpu") == "CPU 84.9%"; })) << labelText ("labelCpu");
+    EXPECT_TRUE (meter.isVisible());
+    EXPECT_NEAR (meter.getLevel(), 0.849f, 1.0e-4f);
+    EXPECT_FALSE (widget ("labelCpuWarning").isVisible());
+    EXPECT_FALSE (info.isVisible());
+}
+
+TEST_F (ControlStripTest, MarkIISwapsInItsFieldsAndFourDigits)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) { return s.changePreset (5); });
+    setUnitDisplayOffset (1);
+    connectIdle();
+    ASSERT_TRUE (stripUntil ([&] { return fieldText ("editPresetNumber") == "006"; })) << fieldText ("editPresetNumber");
+    const auto plainBounds = strip().getReadout ("editPresetNumber")->getBounds();
+    EXPECT_EQ (plainBounds.getWidth(), 41);
+    EXPECT_FALSE (strip().isMarkII());
+
+    // A Mark II unit is connected in its place.
+    unit->unplug();
+    ASSERT_TRUE (stripUntil ([&] { return ! window().isConnected(); }));
+    EXPECT_EQ (labelText ("labelConnectedStatus"), "Disconnected!");
+    unit->setMarkII (true);
+    ASSERT_TRUE (unit->plugIn());
+    ASSERT_TRUE (stripUntil ([&] { return strip().isMarkII() && strip().areControlsEnabled(); }, 30000));
+    waitIdle();
+    ASSERT_TRUE (stripUntil ([&] { return fieldText ("editPresetNumber") == "0006"; })) << fieldText ("editPresetNumber");
+    auto* field = strip().getReadout ("editPresetNumber");
+    EXPECT_EQ (field->getBounds().getWidth(), 55);
+    EXPECT_EQ (strip().getReadout ("editPresetName")->getX(), 550);
+    EXPECT_EQ (strip().getReadout ("editSceneNumber")->getBounds().getWidth(), 55);
+    EXPECT_EQ (strip().getReadout ("editSceneName")->getX(), 550);
+    // The number range of the 1024 presets with the offset.
+    juce::String typed = "2000";
+    EXPECT_TRUE (field->validateNumericText (typed));
+    EXPECT_EQ (typed, "1024");
+
+    // And back to the first revision.
+    unit->unplug();
+    ASSERT_TRUE (stripUntil ([&] { return ! window().isConnected(); }));
+    unit->setMarkII (false);
+    ASSERT_TRUE (unit->plugIn());
+    ASSERT_TRUE (stripUntil ([&] { return ! strip().isMarkII() && strip().areControlsEnabled(); }, 30000));
+    waitIdle();
+    ASSERT_TRUE (stripUntil ([&] { return fieldText ("editPresetNumber") == "006"; })) << fieldText ("editPresetNumber");
+    field = strip().getReadout ("editPresetNumber");
+    EXPECT_EQ (field->getBounds(), plainBounds);
+    EXPECT_EQ (strip().getReadout ("editPresetName")->getX(), 536);
+    typed = "2000";
+    EXPECT_TRUE (field->validateNumericText (typed));
+    EXPECT_EQ (typed, "512");
 }
 }
