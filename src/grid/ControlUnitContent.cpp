@@ -1145,6 +1145,11 @@ void ControlUnitContent::parameterReceived (ParamValue& value)
 //==============================================================================
 juce::Component* ControlUnitContent::findWidget (const juce::String& name) const
 {
+    // The amp labels carry the popup launcher's name.
+    if (name == "labelInfoAmp1")
+        return labelInfoAmp1.get();
+    if (name == "labelInfoAmp2")
+        return labelInfoAmp2.get();
     for (auto* child : getChildren())
         if (child->getName() == name)
             return child;
