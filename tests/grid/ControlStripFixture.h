@@ -38,6 +38,13 @@ protected:
         return label != nullptr ? label->getText() : juce::String ("<none>");
     }
 
+    // The amp label shows a channel and a name.
+    bool ampNamed (const char* name)
+    {
+        const auto text = labelText (name);
+        return text.contains (") ") && ! text.endsWith (") ");
+    }
+
     juce::String fieldText (const char* name)
     {
         auto* field = strip().getReadout (name);

@@ -55,10 +55,11 @@ TEST_F (ControlStripTest, SnapshotOfTheConnectedStrip)
 {
     makeUnit();
     arrangeAmps (true);
+    reportCpuLoad (42.5f);
     connectIdle();
     ASSERT_TRUE (stripUntil ([&] {
-        return labelText ("labelInfoAmp1").length() > 12 && labelText ("labelInfoAmp2").length() > 12
-               && fieldText ("editTempo").isNotEmpty();
+        return ampNamed ("labelInfoAmp1") && ampNamed ("labelInfoAmp2") && fieldText ("editTempo").isNotEmpty()
+               && labelText ("labelCpu") == "CPU 42.5%";
     }));
 
     const auto shot = testsupport::takeSnapshot (strip(), "control-strip-connected");
@@ -69,6 +70,16 @@ TEST_F (ControlStripTest, SnapshotOfTheConnectedStrip)
     EXPECT_TRUE (shot.hasColourAt (scene1.getX() + 4, scene1.getBottom() - 4, juce::Colour (0xfff0a030)));
     const auto scene2 = strip().getSceneButton (1)->getBounds();
     EXPECT_TRUE (shot.hasColourAt (scene2.getX() + 4, scene2.getBottom() - 4, juce::Colour (0xff34363c)));
+    // The CPU meter filled to 42.5 % of its length in the accent colour.
+    const auto meter = strip().getCpuMeter()->getBounds();
+    const int y = meter.getCentreY();
+    EXPECT_TRUE (shot.hasColourAt (meter.getX() + 2, y, juce::Colour (0xff4fa3ff)));
+    EXPECT_TRUE (shot.hasColourAt (meter.getX() + (int) (meter.getWidth() * 0.40f), y, juce::Colour (0xff4fa3ff)));
+    EXPECT_TRUE (shot.hasColourAt (meter.getX() + (int) (meter.getWidth() * 0.45f), y, juce::Colour (0xff1e1f23)));
+    EXPECT_TRUE (shot.hasColourAt (meter.getRight() - 2, y, juce::Colour (0xff1e1f23)));
+    // The strip's background: the menu row and the panel.
+    EXPECT_TRUE (shot.hasColourAt (600, 12, juce::Colour (0xff1e1f23)));
+    EXPECT_TRUE (shot.hasColourAt (815, 60, juce::Colour (0xff2a2b30)));
 }
 
 TEST_F (ControlStripTest, AmpLabelsTempoAndBeatFollowTheUnit)
@@ -231,5 +242,91 @@ TEST_F (ControlStripTest, MarkIISwapsInItsFieldsAndFourDigits)
     typed = "2000";
     EXPECT_TRUE (field->validateNumericText (typed));
     EXPECT_EQ (typed, "512");
+}
+
+TEST_F (ControlStripTest, MovingAmp1RereadsTheAmpsAndTheTempoAtOnce)
+{
+    makeUnit();
+    arrangeAmps (true);
+    connectIdle();
+    ASSERT_TRUE (stripUntil ([&] { return ampNamed ("labelInfoAmp2"); }));
+    const int from = strip().getPresetCopy().amps[0].cell;
+    ASSERT_EQ (from, unitCellOf (58));
+
+    // Amp 1 moves to another cell at the unit's front panel.
+    unit->clearLog();
+    removeOnUnit (58);
+    const int to = insertOnUnit (58, from + 1);
+    ASSERT_GT (to, from);
+    ASSERT_TRUE (stripUntil ([&] { return strip().getPresetCopy().amps[0].cell == to; }));
+    EXPECT_EQ (countRequests (86, 58), 1);
+    EXPECT_EQ (countRequests (86, 59), 1);
+    EXPECT_EQ (countRequests (0, 2), 1) << "the tempo's kind-0 address";
+    // The names and the tempo are asked for by the next poll, counters or
+    // not.
+    EXPECT_TRUE (stripUntil ([&] {
+        return countRequests (26, 58) > 0 && countRequests (26, 59) > 0 && countRequests (26, 2) > 0;
+    }, 3000));
+}
+
+TEST_F (ControlStripTest, WithoutAmp2NothingIsAskedAboutEffect59)
+{
+    makeUnit();
+    arrangeAmps (false);
+    connectIdle();
+    ASSERT_TRUE (stripUntil ([&] { return ampNamed ("labelInfoAmp1"); }));
+    EXPECT_TRUE (strip().hasSecondAmp());
+    EXPECT_EQ (labelText ("labelInfoAmp2"), "Amp 2: Not Used");
+
+    // A scene change re-reads what is there.
+    unit->clearLog();
+    ASSERT_TRUE (unit->changeScene (3));
+    ASSERT_TRUE (stripUntil ([&] { return fieldText ("editSceneNumber") == "S04"; }));
+    ASSERT_TRUE (stripUntil ([&] { return countRequests (26, 58) > 0; }));
+    for (int i = 0; i < 10; ++i)
+    {
+        clock.advance (400);
+        runTicks (2);
+    }
+    int about59 = 0;
+    for (const auto& entry : unit->getLog())
+    {
+        const auto frame = SimFrame::read (entry.frame);
+        SimEnvelope envelope;
+        if (frame.isFrame() && frame.getFunction() == 0x01 && SimEnvelope::read (frame, envelope) && envelope.firstArg == 59)
+            ++about59;
+    }
+    EXPECT_EQ (about59, 0);
+    EXPECT_EQ (countBlockDataRequests (59), 0);
+    EXPECT_EQ (labelText ("labelInfoAmp2"), "Amp 2: Not Used");
+}
+
+TEST_F (ControlStripTest, WithTheRefreshIntervalAtZeroNothingIsPolled)
+{
+    makeUnit();
+    arrangeAmps (true);
+    connectIdle();
+    ASSERT_TRUE (stripUntil ([&] { return ampNamed ("labelInfoAmp2"); }));
+
+    // The application is busy: every refresh interval is 0.
+    settings()->busyOperationCount = 1;
+    runTicks (2);
+    ASSERT_EQ (settings()->refreshIntervals[2], 0);
+    unit->clearLog();
+    for (int i = 0; i < 10; ++i)
+    {
+        clock.advance (400);
+        runTicks (2);
+    }
+    for (auto command : { 26u, 27u, 132u, 131u, 123u })
+        for (auto effect : { 1u, 2u, 58u, 59u })
+            EXPECT_EQ (countRequests (command, effect), 0) << command << " " << effect;
+
+    // The displays still follow what is cached.
+    const auto number = strip().getPresetCopy().getPresetNumber();
+    settings()->presetNumberOffset = 7;
+    runTicks (2);
+    EXPECT_EQ (fieldText ("editPresetNumber"), juce::String::formatted ("%03d", number + 7));
+    settings()->busyOperationCount = 0;
 }
 }
