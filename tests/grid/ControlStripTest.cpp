@@ -5,6 +5,7 @@
 #include "ControlStripFixture.h"
 
 #include "app/TextStore.h"
+#include "app/Tier3MenuBarModel.h"
 #include "device/engine/DeviceStateRecords.h"
 
 namespace striptest
@@ -328,5 +329,125 @@ TEST_F (ControlStripTest, WithTheRefreshIntervalAtZeroNothingIsPolled)
     runTicks (2);
     EXPECT_EQ (fieldText ("editPresetNumber"), juce::String::formatted ("%03d", number + 7));
     settings()->busyOperationCount = 0;
+}
+
+TEST_F (ControlStripTest, ControlsWaitForTheFirstOperationAndFollowTheEditors)
+{
+    makeUnit();
+    unit->unplug();
+    startApplication();
+    for (int i = 0; i < 5; ++i)
+    {
+        clock.advance (300);
+        runTicks (2);
+        EXPECT_FALSE (widget ("btnTuner").isEnabled());
+        EXPECT_FALSE (widget ("editPresetName").isEnabled());
+        EXPECT_FALSE (strip().getSceneButton (0)->isEnabled());
+        EXPECT_FALSE (widget ("labelInfoAmp1").isEnabled());
+    }
+    EXPECT_EQ (labelText ("labelConnectedStatus"), "Disconnected!");
+
+    ASSERT_TRUE (unit->plugIn());
+    ASSERT_TRUE (stripUntil ([&] { return strip().areControlsEnabled(); }, 30000));
+    EXPECT_TRUE (manager()->isFirmwareKnown()) << "enabled when Query device version ended";
+    waitIdle();
+    ASSERT_TRUE (stripUntil ([&] { return strip().getPresetCopy().loaded; }));
+    runTicks (2);
+    EXPECT_TRUE (widget ("btnTuner").isEnabled());
+
+    // An open field editor disables the 29 buttons, not the fields.
+    const juce::StringArray buttons { "btnTuner", "btnTap", "btnPresetPicker", "btnScenePicker", "btnPresetUp",
+                                      "btnPresetDown", "btnSceneUp", "btnSceneDown", "btnSnapshot", "btnSave",
+                                      "btnControllers", "btnQuickBuild", "btnBlockInfo", "btnSetup", "btnPerform",
+                                      "btnSceneManager", "btnPkMasking", "btnFootControl", "btnPerPresetPk",
+                                      "btnSetlists", "btnCpuInfo" };
+    const auto allButtons = [&] (bool enabled) {
+        for (const auto& name : buttons)
+            if (widget (name.toRawUTF8()).isEnabled() != enabled)
+                return false;
+        for (int i = 0; i < 8; ++i)
+            if (strip().getSceneButton (i)->isEnabled() != enabled)
+                return false;
+        return true;
+    };
+    EXPECT_EQ (buttons.size() + 8, 29);
+    ASSERT_TRUE (allButtons (true));
+    strip().beginSceneNameEdit();
+    ASSERT_TRUE (strip().isEditingSceneName());
+    runTicks (2);
+    EXPECT_TRUE (allButtons (false));
+    EXPECT_TRUE (widget ("editPresetNumber").isEnabled());
+    strip().closeEditors();
+    runTicks (2);
+    EXPECT_TRUE (allButtons (true));
+}
+
+TEST_F (ControlStripTest, UnpluggingEmptiesAndDisablesEverything)
+{
+    makeUnit();
+    arrangeAmps (true);
+    reportCpuLoad (30.0f);
+    connectIdle();
+    ASSERT_TRUE (stripUntil ([&] { return ampNamed ("labelInfoAmp2") && labelText ("labelCpu") == "CPU 30.0%"; }));
+    ASSERT_TRUE (labelText ("labelConnectedDevice").isNotEmpty());
+
+    unit->unplug();
+    ASSERT_TRUE (stripUntil ([&] { return ! window().isConnected(); }));
+    runTicks (2);
+    EXPECT_EQ (labelText ("labelConnectedStatus"), "Disconnected!");
+    EXPECT_FALSE (widget ("svgConnected").isVisible());
+    EXPECT_TRUE (widget ("svgDisonnected").isVisible());
+    EXPECT_EQ (labelText ("labelConnectedDevice"), "");
+    for (auto* name : { "editPresetNumber", "editPresetName", "editSceneNumber", "editSceneName" })
+        EXPECT_EQ (fieldText (name), "") << name;
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_FALSE (strip().getSceneButton (i)->getToggleState());
+        EXPECT_FALSE (strip().getSceneButton (i)->isEnabled());
+    }
+    EXPECT_EQ (labelText ("labelInfoAmp1"), "Amp 1: Not Used");
+    EXPECT_EQ (labelText ("labelCpu"), "CPU 0.0%");
+    EXPECT_TRUE (strip().getCpuMeter()->isVisible());
+    EXPECT_FALSE (widget ("labelEdited").isVisible());
+    EXPECT_FALSE (strip().getSaveLed()->isEnabled());
+    EXPECT_FALSE (strip().areControlsEnabled());
+    for (auto* name : { "btnTuner", "btnSave", "editPresetName", "editTempo", "labelInfoAmp1", "labelInfoAmp2" })
+        EXPECT_FALSE (widget (name).isEnabled()) << name;
+}
+
+TEST_F (ControlStripTest, TheStripCarriesTheMenuBarWhichOpensByMouseAndKeyboard)
+{
+    startConnectedWithInput();
+    auto* bar = window().getContent()->getMenuBar();
+    ASSERT_NE (bar, nullptr);
+    EXPECT_EQ (bar->getParentComponent(), &strip());
+    EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (0, 0, 420, 24));
+    EXPECT_EQ (bar->getModel(), static_cast<juce::MenuBarModel*> (strip().getMenuBarModel()));
+    EXPECT_EQ (bar->getModel()->getMenuBarNames(), juce::StringArray ("Preset", "Block", "Tools", "Settings", "Help"));
+
+    // The open popup menu's window ("menu").
+    const auto openMenu = [] () -> juce::Component* {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i))
+                if (c->getName() == "menu" && c->isVisible())
+                    return c;
+        return nullptr;
+    };
+
+    // The mouse opens the first menu.
+    input->click (*bar, { 20.0f, 12.0f });
+    juce::Component* popupMenu = nullptr;
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return (popupMenu = openMenu()) != nullptr; }));
+    const auto firstMenuX = popupMenu->getScreenX();
+
+    // The keyboard moves to the next menu.
+    input->pressKey (juce::KeyPress (juce::KeyPress::rightKey));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return (popupMenu = openMenu()) != nullptr && popupMenu->getScreenX() > firstMenuX; }));
+
+    // And Escape closes it.
+    input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return openMenu() == nullptr; }));
+    juce::PopupMenu::dismissAllActiveMenus();
 }
 }
