@@ -161,18 +161,6 @@ protected:
         ASSERT_EQ (unitCellOf (59) >= 0, amp2);
     }
 
-    // The unit's preset number display offset (Global parameter 72).
-    void setUnitDisplayOffset (int offset)
-    {
-        onUnit ([&] (SimUnitState& s) {
-            const float value = (float) offset;
-            uint32_t bits = 0;
-            std::memcpy (&bits, &value, sizeof (bits));
-            SimParamReading reading;
-            return s.setParameter (1, 72, 9, bits, reading);
-        });
-    }
-
     std::atomic<float> cpuLoad { 0.0f };
 };
 }

@@ -6,6 +6,7 @@
 
 #include "app/TextStore.h"
 #include "app/Tier3MenuBarModel.h"
+#include "support/OpenMenus.h"
 #include "device/engine/DeviceStateRecords.h"
 
 namespace striptest
@@ -203,7 +204,7 @@ TEST_F (ControlStripTest, MarkIISwapsInItsFieldsAndFourDigits)
 {
     makeUnit();
     onUnit ([] (SimUnitState& s) { return s.changePreset (5); });
-    setUnitDisplayOffset (1);
+    setDisplayOffsetOnUnit (1);
     connectIdle();
     ASSERT_TRUE (stripUntil ([&] { return fieldText ("editPresetNumber") == "006"; })) << fieldText ("editPresetNumber");
     const auto plainBounds = strip().getReadout ("editPresetNumber")->getBounds();
@@ -425,15 +426,7 @@ TEST_F (ControlStripTest, TheStripCarriesTheMenuBarWhichOpensByMouseAndKeyboard)
     EXPECT_EQ (bar->getModel(), static_cast<juce::MenuBarModel*> (strip().getMenuBarModel()));
     EXPECT_EQ (bar->getModel()->getMenuBarNames(), juce::StringArray ("Preset", "Block", "Tools", "Settings", "Help"));
 
-    // The open popup menu's window ("menu").
-    const auto openMenu = [] () -> juce::Component* {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i))
-                if (c->getName() == "menu" && c->isVisible())
-                    return c;
-        return nullptr;
-    };
+    const auto openMenu = [] { return testsupport::findOpenMenuWindow(); };
 
     // The mouse opens the first menu.
     input->click (*bar, { 20.0f, 12.0f });
