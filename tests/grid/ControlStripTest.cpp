@@ -261,6 +261,11 @@ TEST_F (ControlStripTest, MovingAmp1RereadsTheAmpsAndTheTempoAtOnce)
     const int to = insertOnUnit (58, from + 1);
     ASSERT_GT (to, from);
     ASSERT_TRUE (stripUntil ([&] { return strip().getPresetCopy().amps[0].cell == to; }));
+    // Sent when the strip saw the move; the unit logs them as they arrive.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] {
+        return countRequests (86, 58) > 0 && countRequests (86, 59) > 0 && countRequests (0, 2) > 0;
+    }));
+    runTicks (3);
     EXPECT_EQ (countRequests (86, 58), 1);
     EXPECT_EQ (countRequests (86, 59), 1);
     EXPECT_EQ (countRequests (0, 2), 1) << "the tempo's kind-0 address";
@@ -373,9 +378,13 @@ TEST_F (ControlStripTest, ControlsWaitForTheFirstOperationAndFollowTheEditors)
     };
     EXPECT_EQ (buttons.size() + 8, 29);
     ASSERT_TRUE (allButtons (true));
+    // The editor keeps the (virtual) keyboard focus of this process.
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
     strip().beginSceneNameEdit();
     ASSERT_TRUE (strip().isEditingSceneName());
     runTicks (2);
+    ASSERT_TRUE (strip().isEditingSceneName());
     EXPECT_TRUE (allButtons (false));
     EXPECT_TRUE (widget ("editPresetNumber").isEnabled());
     strip().closeEditors();
