@@ -28,6 +28,9 @@
 //   picker/cab_<kind>.svg, picker/nam_<kind>.png         picker icons (16 x 16)
 //   grid/jack[_make|_break].svg                         the grid's jacks (16 x 15)
 //   grid/selector_<column|row>.svg                      grid selector handles (40 x 12, 12 x 30)
+//   strip/background.svg, strip/<connected|disconnected|info|logo>.svg,
+//   strip/<up|down|picker>_<normal|over|down>.svg       the control strip's art (1280 x 147; 20, 16, 32;
+//                                                       26 x 18, 26 x 32)
 //   picker/<glyph>.svg                                  the list picker's glyphs (16 x 16;
 //                                                       jump_current 18 x 18, dropdown_arrow 10 x 6)
 //   cabinet/speaker_side.svg                            the speaker image control's picture (220 x 160)
@@ -385,6 +388,7 @@ juce::Image placeholderImage()
 #include "art/prefsart.inc"
 #include "art/gridart.inc"
 #include "art/controlart.inc"
+#include "art/stripart.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -474,6 +478,7 @@ int main (int argc, char** argv)
     ok &= prefsart::writeAll (root);
     ok &= gridart::writeAll (root);
     ok &= controlart::writeAll (root);
+    ok &= stripart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 
     std::cout << icons;

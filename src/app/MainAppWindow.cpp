@@ -4,6 +4,8 @@
 #include "app/GenericDialog.h"
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "grid/AmpInfoPopup.h"
+#include "grid/K3ControlUnitContent.h"
 #include "app/PausedCommContent.h"
 #include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
@@ -454,6 +456,22 @@ void MainAppWindow::tickPanels()
     // Each panel the content builds adds its refresh here: while connected
     // every existing panel refreshes from the cached device state, while
     // disconnected only the panels' communication ticks run.
+    if (content == nullptr)
+        return;
+    if (auto* strip = content->getControlStrip())
+    {
+        if (connected)
+            strip->refreshFromDevice();
+        else
+            strip->processReplies();
+    }
+    if (auto* popup = content->getAmpInfoPopup())
+    {
+        if (connected)
+            popup->refreshFromDevice();
+        else
+            popup->processReplies();
+    }
 }
 
 void MainAppWindow::runDeferredAction (int code)
@@ -506,6 +524,8 @@ void MainAppWindow::setConnected (bool nowConnected)
     // Each panel the content builds follows the connection here.
     if (auto* panel = content != nullptr ? content->getPausedPanel() : nullptr)
         panel->connectionChanged (nowConnected);
+    if (auto* strip = content != nullptr ? content->getControlStrip() : nullptr)
+        strip->setConnected (nowConnected);
 }
 
 void MainAppWindow::reopenPorts()

@@ -13,6 +13,8 @@
 #include "app/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/K3EffectEditorContent.h"
+#include "grid/AmpInfoPopup.h"
+#include "grid/K3ControlUnitContent.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
@@ -78,16 +80,15 @@ MainContentComponent::~MainContentComponent()
         if (preferences != nullptr)
             deviceManager->removeChangeListener (preferences.get());
     }
-    menuBar.reset();
-    menuBarModel.reset();
-
     // The owned panels in the reverse order of their slots.
     deviceList.reset();
+    ampInfoPopup.reset();
     pausedPanel.reset();
     preferences.reset();
     picker.reset();
     progressBar.reset();
     effectEditor.reset();
+    controlStrip.reset();
 }
 
 //==============================================================================
@@ -226,15 +227,20 @@ void MainContentComponent::buildPanels()
     bubble.setMaxWidth (640.0f);
     addChildComponent (bubble);
 
-    // 2. The menu bar, which the control strip takes over once it exists.
-    buildMenuBar();
+    // 2. The control strip, with the menu bar.
+    controlStrip = std::make_unique<K3ControlUnitContent> (window);
+    controlStrip->setBounds (0, 0, 1280, 147);
+    addAndMakeVisible (*controlStrip);
 
-    // 2 to 10: the control strip, block editor, grid, side panels and
-    // pop-ups join here.
-
-    // The block editor page at 0, 518, 1280 x 414.
+    // 3. The block editor page at 0, 518, 1280 x 414.
     effectEditor = std::make_unique<K3EffectEditorContent> (window);
     addAndMakeVisible (*effectEditor);
+
+    // 4 to 9: the grid, side panels and pop-ups join here.
+
+    // 10. The amp information popup, over the grid.
+    ampInfoPopup = std::make_unique<AmpInfoPopup>();
+    addChildComponent (*ampInfoPopup);
 
     // 11. The preferences dialog, over the whole content; it builds its
     // pages when first shown.
@@ -279,16 +285,10 @@ void MainContentComponent::buildPanels()
     // of the panels join here.
 }
 
-void MainContentComponent::buildMenuBar()
+
+juce::MenuBarComponent* MainContentComponent::getMenuBar() const noexcept
 {
-    menuBarModel = std::make_unique<K3MenuBarModel>();
-    menuBarModel->clearMenus();
-    menuBarModel->getMenuBarBounds (menuBarNominalBounds);
-    if (auto* app = Tier3Application::getInstance())
-        menuBarModel->setApplicationCommandManagerToWatch (&app->getCommandManager());
-    menuBar = std::make_unique<juce::MenuBarComponent> (menuBarModel.get());
-    menuBar->setBounds (menuBarNominalBounds);
-    addAndMakeVisible (*menuBar);
+    return controlStrip != nullptr ? controlStrip->getMenuBar() : nullptr;
 }
 
 //==============================================================================
@@ -429,17 +429,16 @@ void MainContentComponent::resized()
     // manager, device list, amp information popup, the two switch editors,
     // foot-controller devices, config, control-switch MIDI, layout links,
     // performance controls, songs and set lists.
-    for (auto* panel : { static_cast<QVLResizableComponent*> (effectEditor.get()),
+    for (auto* panel : { static_cast<QVLResizableComponent*> (controlStrip.get()),
+                         static_cast<QVLResizableComponent*> (effectEditor.get()),
                          static_cast<QVLResizableComponent*> (picker.get()),
                          static_cast<QVLResizableComponent*> (preferences.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
-                         static_cast<QVLResizableComponent*> (deviceList.get()) })
+                         static_cast<QVLResizableComponent*> (deviceList.get()),
+                         static_cast<QVLResizableComponent*> (ampInfoPopup.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
 
-    if (menuBar != nullptr)
-        menuBar->setBounds (menuBarNominalBounds.toDouble().transformedBy (juce::AffineTransform::scale (scale))
-                                .getSmallestIntegerContainer());
     layoutProgressBar();
 }
 

@@ -5,12 +5,13 @@
 
 #include <memory>
 
+class AmpInfoPopup;
+class ControlUnitContent;
 class DeviceEnumerator;
 class K3EffectEditorContent;
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
-class K3MenuBarModel;
 class K3SkinManager;
 class MainAppWindow;
 class PausedCommContent;
@@ -96,8 +97,12 @@ public:
     K3EffectEditorContent* getEffectEditor() const noexcept { return effectEditor.get(); }
     // The device list dialog.
     DeviceEnumerator* getDeviceList() const noexcept { return deviceList.get(); }
-    // The menu bar, hosted here until the control strip takes it over.
-    juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
+    // The menu bar, which the control strip carries.
+    juce::MenuBarComponent* getMenuBar() const noexcept;
+    // The control strip at the top (0, 0, 1280, 147) and the amp information
+    // popup, hidden until the strip's amp labels show it.
+    ControlUnitContent* getControlStrip() const noexcept { return controlStrip.get(); }
+    AmpInfoPopup* getAmpInfoPopup() const noexcept { return ampInfoPopup.get(); }
     // The one list picker of every page, dialog and command of the window.
     PickerWindow* getPicker() const noexcept { return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
@@ -134,7 +139,6 @@ private:
     void migrateColourAssignments (juce::int32 previousColour, juce::int32 newColour);
 
     void buildPanels();
-    void buildMenuBar();
     void layoutProgressBar();
 
     MainAppWindow* window = nullptr;
@@ -165,9 +169,8 @@ private:
     std::unique_ptr<DeviceEnumerator> deviceList;
     std::unique_ptr<PickerWindow> picker;
     std::unique_ptr<QVLProgressBar> progressBar;
-    std::unique_ptr<K3MenuBarModel> menuBarModel;
-    std::unique_ptr<juce::MenuBarComponent> menuBar;
-    juce::Rectangle<int> menuBarNominalBounds;
+    std::unique_ptr<ControlUnitContent> controlStrip;
+    std::unique_ptr<AmpInfoPopup> ampInfoPopup;
 
     bool painted = false;
 

@@ -9,6 +9,8 @@
 
 #include "app/Tier3CommandTarget.h"
 
+#include <cstring>
+
 namespace apptest
 {
 class ConnectedUnitFixture : public MainWindowFixture
@@ -25,6 +27,29 @@ protected:
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
         waitIdle();
+    }
+
+    // The unit's preset number display offset, its Global parameter 72,
+    // which the control strip copies into the settings once connected.
+    void setDisplayOffsetOnUnit (int offset)
+    {
+        unit->withState ([offset] (SimUnitState& s) {
+            const float value = (float) offset;
+            uint32_t bits = 0;
+            std::memcpy (&bits, &value, sizeof (bits));
+            SimParamReading reading;
+            return s.setParameter (1, 72, 9, bits, reading);
+        });
+    }
+
+    // Connected with the unit's display offset taken over by the settings.
+    void connectIdleWithDisplayOffset (int offset)
+    {
+        if (unit == nullptr)
+            makeUnit();
+        setDisplayOffsetOnUnit (offset);
+        connectIdle();
+        ASSERT_TRUE (pollUntil ([&] { return settings()->presetNumberOffset == offset; }));
     }
 
     void waitIdle (int deadlineMs = 60000)

@@ -7,6 +7,7 @@
 #include "app/ColoredMenuItem.h"
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
+#include "grid/ControlUnitContent.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
 #include "skin/QvlLookAndFeel.h"
@@ -67,6 +68,10 @@ TEST_F (MainWindowFixture, TheWindowShowsTheContentAndItsPanelsScaleWithIt)
     content->setSize ((1280 + 2 * border) * 3 / 2, 1398);
     EXPECT_DOUBLE_EQ (panel->scaleFactor, 1.5);
     EXPECT_EQ (panel->getTransform(), juce::AffineTransform::scale (1.5f));
+    auto* strip = content->getControlStrip();
+    ASSERT_NE (strip, nullptr);
+    EXPECT_EQ (strip->getBounds(), juce::Rectangle<int> (0, 0, 1280, 147));
+    EXPECT_EQ (strip->getTransform(), juce::AffineTransform::scale (1.5f));
     EXPECT_EQ (content->getProgressBar()->getBounds(), juce::Rectangle<int> (240, 1362, 1440, 30));
     EXPECT_DOUBLE_EQ (app->get().getQvlLookAndFeel().getInterfaceScale(), 1.5);
 
@@ -76,7 +81,10 @@ TEST_F (MainWindowFixture, TheWindowShowsTheContentAndItsPanelsScaleWithIt)
     auto shot = testsupport::takeSnapshot (window(), "main-window-content");
     const int top = window().getTitleBarHeight() + border;
     EXPECT_TRUE (shot.hasColourAt (640, top + 466, juce::Colour (0xff2a2a2a), 2));
-    EXPECT_TRUE (shot.hasColourAt (20, top + 20, juce::Colour (0xff2a2a2a), 2));
+    EXPECT_TRUE (shot.hasColourAt (20, top + 300, juce::Colour (0xff2a2a2a), 2));
+    // The control strip across the top: its menu row and its panel.
+    EXPECT_TRUE (shot.hasColourAt (600, top + 12, juce::Colour (0xff1e1f23), 2));
+    EXPECT_TRUE (shot.hasColourAt (814, top + 60, juce::Colour (0xff2a2b30), 2));
     // The title bar above it is the skin's.
     EXPECT_TRUE (shot.lacksColourAt (640, 10, juce::Colour (0xff2a2a2a), 2));
 }

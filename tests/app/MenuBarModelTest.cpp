@@ -7,6 +7,7 @@
 #include "app/MainContentComponent.h"
 #include "app/Tier3CommandTarget.h"
 #include "app/Tier3MenuBarModel.h"
+#include "support/OpenMenus.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 
@@ -109,15 +110,7 @@ public:
     std::vector<int> invoked;
 };
 
-juce::Component* findOpenMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i))
-            if (c->getName() == "menu" && c->isVisible())
-                return c;
-    return nullptr;
-}
+using testsupport::findOpenMenuWindow;
 }
 
 TEST_F (MenuBarModelTest, TheFiveMenusHoldTheirTablesRowsAsCommandItems)

@@ -406,11 +406,10 @@ TEST_F (PresetCommandsTest, WithEveryNameCachedThePickerOpensAtOnceOnTheCurrentP
 
 TEST_F (PresetCommandsTest, AnEditedCurrentPresetIsRedAndMarkedAndTheOffsetNumbersTheSlots)
 {
-    connectIdle();
+    connectIdleWithDisplayOffset (1);
     refreshNames();
     selectOnUnit (7);
     editOnUnit ("Edited Seven");
-    settings()->presetNumberOffset = 1;
 
     target().performFromMenu (1117);
     ASSERT_TRUE (picker().isVisible());

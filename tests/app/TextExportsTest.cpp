@@ -73,9 +73,8 @@ TEST_F (TextExportsTest, ThePresetListHasOneNumberedLinePerSlotAndRemembersTheFo
         s.putStoredPreset (4, preset);
         return 0;
     });
-    connectIdle();
+    connectIdleWithDisplayOffset (1);
     refreshNames();
-    settings()->presetNumberOffset = 1;
 
     const auto file = answerWith ("presets.txt");
     prompts.clearShown();
@@ -234,8 +233,7 @@ TEST_F (TextExportsTest, PresetAndSceneNamesListEveryNamedPresetWithItsNamedScen
         s.putStoredPreset (10, preset);
         return s.changePreset (2);
     });
-    connectIdle();
-    settings()->presetNumberOffset = 1;
+    connectIdleWithDisplayOffset (1);
 
     // An edited preset: the question first; Cancel starts nothing.
     onUnit ([] (SimUnitState& s) {

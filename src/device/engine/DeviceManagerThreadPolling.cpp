@@ -73,8 +73,9 @@ void DeviceManagerThread::jobPollCurrentPreset()
             const juce::ScopedLock pl (publishLock);
             const juce::ScopedLock sl (stateLock);
             changed = differsOutsideIgnoredField (presetState, publishedState);
+            // The field at byte 12 (the preset's CPU load) changes all the
+            // time: it decides nothing, but the pages show it as read.
             publishedState = presetState;
-            std::fill_n (publishedState.bytes.begin() + ignoredFieldOffset, ignoredFieldSize, uint8_t { 0 });
             publishedValid = stateValid;
         }
 

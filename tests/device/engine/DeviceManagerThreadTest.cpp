@@ -373,7 +373,7 @@ TEST_F (DeviceManagerThreadTest, ThePollingWorkerPublishesTheStateAndTheBlockRec
     EXPECT_FALSE (worker->hasFailed());
 }
 
-TEST_F (DeviceManagerThreadTest, TheFieldAtByte12IsNoChangeAndIsNotPublished)
+TEST_F (DeviceManagerThreadTest, TheFieldAtByte12IsNoChangeButIsPublishedAsRead)
 {
     // The unit counts its state reads in the field at byte 12.
     auto reads = std::make_shared<std::atomic<uint32_t>> (0);
@@ -410,7 +410,10 @@ TEST_F (DeviceManagerThreadTest, TheFieldAtByte12IsNoChangeAndIsNotPublished)
     EXPECT_EQ (unit->countEnvelopeRequests (1), recordReads) << "only the field at byte 12 changed";
     PresetState published;
     ASSERT_TRUE (worker->tryGetPolledState (published));
-    EXPECT_TRUE (std::all_of (published.bytes.begin() + 12, published.bytes.begin() + 16, [] (uint8_t b) { return b == 0; }));
+    uint32_t field = 0;
+    for (int i = 0; i < 4; ++i)
+        field |= (uint32_t) published.bytes[(size_t) (12 + i)] << (8 * i);
+    EXPECT_GE (field, 5u) << "the field of the last read";
 
     // A real change reads the records at once.
     unit->changeScene (3);
