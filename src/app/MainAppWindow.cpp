@@ -12,6 +12,7 @@
 #include "device/link/DeviceLock.h"
 #include "device/link/IdentificationMessages.h"
 #include "device/link/MidiProcessing.h"
+#include "grid/GridUnitContent.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 #include "skin/QvlLookAndFeel.h"
@@ -454,6 +455,12 @@ void MainAppWindow::tickPanels()
     // Each panel the content builds adds its refresh here: while connected
     // every existing panel refreshes from the cached device state, while
     // disconnected only the panels' communication ticks run.
+    if (auto* grid = content != nullptr ? content->getGrid() : nullptr)
+    {
+        grid->resetForDisconnect (connected);
+        if (connected)
+            grid->syncWithDevice();
+    }
 }
 
 void MainAppWindow::runDeferredAction (int code)

@@ -12,6 +12,7 @@
 #include "app/Tier3Application.h"
 #include "app/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
+#include "grid/GridUnitContent.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
@@ -84,6 +85,7 @@ MainContentComponent::~MainContentComponent()
     deviceList.reset();
     pausedPanel.reset();
     preferences.reset();
+    grid.reset();
     picker.reset();
     progressBar.reset();
 }
@@ -229,6 +231,11 @@ void MainContentComponent::buildPanels()
 
     // 2 to 10: the control strip, block editor, grid, side panels and
     // pop-ups join here.
+
+    // The routing grid, below the control strip. It shows its cells'
+    // blocks in the block editor once that exists.
+    grid = std::make_unique<GridUnitContent> (GridUnitContent::getApplicationServices(), window);
+    addAndMakeVisible (*grid);
 
     // 11. The preferences dialog, over the whole content; it builds its
     // pages when first shown.
@@ -423,7 +430,8 @@ void MainContentComponent::resized()
     // manager, device list, amp information popup, the two switch editors,
     // foot-controller devices, config, control-switch MIDI, layout links,
     // performance controls, songs and set lists.
-    for (auto* panel : { static_cast<QVLResizableComponent*> (picker.get()),
+    for (auto* panel : { static_cast<QVLResizableComponent*> (grid.get()),
+                         static_cast<QVLResizableComponent*> (picker.get()),
                          static_cast<QVLResizableComponent*> (preferences.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()) })

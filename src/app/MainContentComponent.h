@@ -6,6 +6,7 @@
 #include <memory>
 
 class DeviceEnumerator;
+class GridUnitContent;
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
@@ -91,6 +92,8 @@ public:
     // The panels (the main window keeps copies for its tick; tests look at
     // them). Null before they are built.
     PausedCommContent* getPausedPanel() const noexcept { return pausedPanel.get(); }
+    // The routing grid.
+    GridUnitContent* getGrid() const noexcept { return grid.get(); }
     // The device list dialog.
     DeviceEnumerator* getDeviceList() const noexcept { return deviceList.get(); }
     // The menu bar, hosted here until the control strip takes it over.
@@ -156,6 +159,7 @@ private:
 
     // The timed message bubble, 640 pixels wide at most.
     K3BubbleMessage bubble;
+    std::unique_ptr<GridUnitContent> grid;
     std::unique_ptr<PreferencesDialog> preferences;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;

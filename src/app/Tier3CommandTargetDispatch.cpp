@@ -122,12 +122,15 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2548: openBlockLibraryLog(); break;
         case 2549: openPresetTranslatorLog(); break;
 
+        // The routing grid's gestures.
+        case 2001: moveGridBlocks (info.commandID); break; case 1206: setBypass (2, false); break;
+
         // Block clipboard, placement and the block library.
         case 1102: case 1200: case 1201: case 1202: case 1203: case 1205: case 1209:
         case 1700: case 1701: case 1702: case 1703: case 1704: case 1705:
-        case 2000: case 2001: case 2002:
+        case 2000: case 2002:
         // Bypass, channels, moves, editor pages and selection.
-        case 1206: case 1207: case 1208: case 1210: case 1211: case 1212: case 1213: case 1214: case 1215:
+        case 1207: case 1208: case 1210: case 1211: case 1212: case 1213: case 1214: case 1215:
         case 1218: case 1219: case 1500: case 2004: case 2403: case 2404:
         case 2408: case 2409: case 2410: case 2411: case 2412: case 2413:
         case 2414: case 2415: case 2416: case 2417: case 2418:
