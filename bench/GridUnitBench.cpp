@@ -10,6 +10,8 @@
 #include "grid/GridUnitContent.h"
 #include "sim/SimStatedDeviceManager.h"
 #include "sim/SimUnitState.h"
+#include "skin/K3ImageDepot.h"
+#include "skin/K3SkinManager.h"
 
 #include <memory>
 
@@ -60,41 +62,41 @@ struct GridBench
     std::unique_ptr<GridUnitContent> grid;
 };
 
-GridBench& bench()
+// The one grid, or null after telling the benchmark why there is none.
+GridBench* bench (benchmark::State& state)
 {
     static GridBench instance;
-    return instance;
+    if (instance.grid == nullptr)
+    {
+        state.SkipWithError (instance.app.getError());
+        return nullptr;
+    }
+    return &instance;
 }
 
 void BM_GridSyncUnchanged (benchmark::State& state)
 {
-    auto& b = bench();
-    if (b.grid == nullptr)
-    {
-        state.SkipWithError (b.app.getError());
+    auto* b = bench (state);
+    if (b == nullptr)
         return;
-    }
-    b.loadBasicPreset();
-    b.grid->syncWithDevice();
+    b->loadBasicPreset();
+    b->grid->syncWithDevice();
     for (auto _ : state)
-        b.grid->syncWithDevice();
-    state.counters["cables"] = (double) b.grid->getCables().size();
+        b->grid->syncWithDevice();
+    state.counters["cables"] = (double) b->grid->getCables().size();
 }
 
 void BM_GridRebuildFull (benchmark::State& state)
 {
-    auto& b = bench();
-    if (b.grid == nullptr)
-    {
-        state.SkipWithError (b.app.getError());
+    auto* b = bench (state);
+    if (b == nullptr)
         return;
-    }
-    b.loadFullGrid();
-    b.grid->syncWithDevice();
+    b->loadFullGrid();
+    b->grid->syncWithDevice();
     for (auto _ : state)
-        b.grid->rebuildFromState();
-    state.counters["cables"] = (double) b.grid->getCables().size();
-    if (b.grid->getCables().size() != 468)
+        b->grid->rebuildFromState();
+    state.counters["cables"] = (double) b->grid->getCables().size();
+    if (b->grid->getCables().size() != 468)
         state.SkipWithError ("the grid does not hold all 468 cables");
 }
 }

@@ -539,13 +539,14 @@ CableComponent* GridUnitContent::createCable (CableComponent::Cell source, Cable
     cable->addListener (this);
     cable->addChangeListener (this);
     cable->setEnabled (gridEnabled);
+    // The grid's scale, without a transform of the cable's own; the path is
+    // computed once, with the end points.
+    cable->scaleFactor = scaleFactor;
     cable->setEndPoints (getJackPoint (source.row, source.column, true),
                          getJackPoint (destination.row, destination.column, false));
-    cable->scaleFactor = scaleFactor;
-    cable->applyScale (false);
-    addAndMakeVisible (*cable);
+    cable->rememberSkinBounds (cable->getBounds());
     // Cables lie under the cells and jacks.
-    cable->toBehind (cells[0].get());
+    addAndMakeVisible (*cable, 0);
     return cable;
 }
 
@@ -560,16 +561,21 @@ void GridUnitContent::removeAllCables()
     cables.clear();
 }
 
-bool GridUnitContent::hasCable (CableComponent::Cell source, CableComponent::Cell destination) const
+CableComponent* GridUnitContent::findCable (CableComponent::Cell source, CableComponent::Cell destination) const
 {
     for (auto* cable : cables)
     {
         CableComponent::Cell s, d;
         cable->getCells (s, d);
         if (s.row == source.row && s.column == source.column && d.row == destination.row && d.column == destination.column)
-            return true;
+            return cable;
     }
-    return false;
+    return nullptr;
+}
+
+bool GridUnitContent::hasCable (CableComponent::Cell source, CableComponent::Cell destination) const
+{
+    return findCable (source, destination) != nullptr;
 }
 
 void GridUnitContent::applyPendingSelection()
@@ -818,15 +824,7 @@ bool GridUnitContent::tryCompleteConnection (JackComponent& jack)
         destination = { k.row, k.column };
     }
 
-    CableComponent* existing = nullptr;
-    for (auto* cable : cables)
-    {
-        CableComponent::Cell s, d;
-        cable->getCells (s, d);
-        if (s.row == source.row && s.column == source.column && d.row == destination.row && d.column == destination.column)
-            existing = cable;
-    }
-    if (existing != nullptr)
+    if (auto* existing = findCable (source, destination))
         disconnectCable (existing);
     else
         connectCells (source, destination);

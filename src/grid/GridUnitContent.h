@@ -204,6 +204,7 @@ private:
     juce::Rectangle<int> cellBoundsOf (int row, int column) const;
     CableComponent* createCable (CableComponent::Cell source, CableComponent::Cell destination);
     void addCablesOfMask (int row, int column, uint16_t mask);
+    CableComponent* findCable (CableComponent::Cell source, CableComponent::Cell destination) const;
     bool hasCable (CableComponent::Cell source, CableComponent::Cell destination) const;
     bool findCellOf (const juce::Component* component, int& row, int& column) const;
     JackComponent* findJack (const juce::Component* component) const;

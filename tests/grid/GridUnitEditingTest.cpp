@@ -4,6 +4,7 @@
 #include "GridUnitFixture.h"
 
 #include "model/EffectIdentifiers.h"
+#include "support/Snapshot.h"
 
 using namespace gridtest;
 
@@ -102,6 +103,12 @@ TEST_F (GridUnitEditingTest, AnArmedInputMarksItsPartnersAndAnOutputOfThePreviou
         }
     EXPECT_TRUE (grid().getJack (4, 5, true)->isVisible());
     EXPECT_FALSE (grid().getJack (4, 6, true)->isVisible());
+    // The partners' jacks show the make-cable picture; the rest show nothing.
+    auto shot = testsupport::takeSnapshot (grid(), "grid-unit-jack-armed", testsupport::darkBackground);
+    const auto partnerJack = grid().getJack (1, 4, false)->getBounds();
+    const auto hiddenJack = grid().getJack (1, 6, false)->getBounds();
+    EXPECT_GT (shot.countPixels (partnerJack, juce::Colour (0xff4fa3ff), 40), 0);
+    EXPECT_EQ (shot.countPixels (hiddenJack, juce::Colour (0xff4fa3ff), 40), 0);
 
     // Jacks that are no partner are hidden: a click there lands on the
     // empty field, which disarms.
@@ -197,6 +204,7 @@ TEST_F (GridUnitEditingTest, RowSelectorDraggedFromRow1ToRow4PreviewsTheMoveAndT
     EXPECT_TRUE (grid().getCell (0, 0)->isDimmed());
     ASSERT_NE (grid().getDragImage(), nullptr);
     EXPECT_EQ (grid().getDragImage()->getY(), grid().getCell (1, 0)->getY() + 180);
+    testsupport::takeSnapshot (grid(), "grid-unit-row-drag", testsupport::darkBackground);
 
     input->release (*selector, to);
     EXPECT_EQ (grid().getDragImage(), nullptr);

@@ -232,6 +232,18 @@ TEST_F (GridUnitViewTest, TheGridIsDisabledFromEachBeginEventToItsEnd)
     deliver (4);
 }
 
+TEST_F (GridUnitViewTest, PausingCommunicationDisablesTheGridAndResumingEnablesIt)
+{
+    start();
+    window().requestPauseToggle();
+    ASSERT_TRUE (tickUntil ([&] { return transport()->isCommunicationPaused(); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! grid().isGridEnabled(); }));
+
+    window().requestPauseToggle();
+    ASSERT_TRUE (tickUntil ([&] { return ! transport()->isCommunicationPaused(); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return grid().isGridEnabled(); }));
+}
+
 TEST_F (GridUnitViewTest, UnpluggingTheUnitEmptiesAndDisablesTheGrid)
 {
     start();
