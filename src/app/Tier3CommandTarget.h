@@ -273,6 +273,12 @@ public:
     // "Engage" (0, true): the bypass of the grid's selected block when the
     // connected model can bypass it.
     void setBypass (int state, bool allScenes);
+    // 2512 "Block Information": the grid's cells switch between their
+    // pictures and the block information, and back.
+    void toggleBlockInformation();
+    // 1500 "Move focus to Grid": keyboard-focus mode of the grid, unless a
+    // modal panel of the main content is open.
+    void moveFocusToGrid();
 
 private:
     // The preferences dialog (Tier3CommandTargetPreferences.cpp).

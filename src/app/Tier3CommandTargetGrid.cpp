@@ -1,5 +1,6 @@
 // The commands the routing grid's gestures invoke: a row or column move
-// from a selector drag, and the bypass of the double-clicked block.
+// from a selector drag, the bypass of the double-clicked block, the block
+// information labels and the grid's keyboard focus.
 #include "app/Tier3CommandTarget.h"
 
 #include "app/MainContentComponent.h"
@@ -26,4 +27,17 @@ void Tier3CommandTarget::setBypass (int state, bool allScenes)
     const auto blockId = grid->getSelectedEffectId();
     if (blockId != 0 && isBypassableEffect (blockId, (uint8_t) deviceManager->getModelId()))
         deviceManager->queueBypassBlock (blockId, state, allScenes);
+}
+
+void Tier3CommandTarget::toggleBlockInformation()
+{
+    if (auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr)
+        grid->setBlockInfoMode (! grid->isBlockInfoMode());
+}
+
+void Tier3CommandTarget::moveFocusToGrid()
+{
+    auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr;
+    if (grid != nullptr && mainContent->getOpenDialog() == nullptr)
+        grid->setGridFocusMode (true);
 }

@@ -244,6 +244,41 @@ TEST_F (GridUnitViewTest, PausingCommunicationDisablesTheGridAndResumingEnablesI
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return grid().isGridEnabled(); }));
 }
 
+TEST_F (GridUnitViewTest, TheBlockInformationAndGridFocusCommandsAndTheSelectedCellInTheCommandRules)
+{
+    start();
+    target().performFromMenu (2512);
+    EXPECT_TRUE (grid().isBlockInfoMode());
+    tick();
+    EXPECT_EQ (grid().getCell (2, 1)->getLabelMode(), 2);
+    target().performFromMenu (2512);
+    EXPECT_FALSE (grid().isBlockInfoMode());
+    tick();
+    EXPECT_EQ (grid().getCell (2, 1)->getLabelMode(), 0);
+
+    target().performFromMenu (1500);
+    EXPECT_TRUE (grid().isGridFocusMode());
+    EXPECT_TRUE (grid().hasKeyboardFocus (false));
+    grid().updateGrid();
+    EXPECT_FALSE (grid().isGridFocusMode());
+
+    // The rules see the selected cell: Bypass/Engage needs a bypassable block.
+    const auto bypassEnabled = [&] {
+        juce::ApplicationCommandInfo info (1206);
+        target().getCommandInfo (1206, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    };
+    EXPECT_FALSE (bypassEnabled());
+    clickCell (2, 1);
+    EXPECT_TRUE (bypassEnabled());
+    const auto state = target().takeStateSnapshot();
+    EXPECT_TRUE (state.cellSelected);
+    EXPECT_EQ (state.row, 2);
+    EXPECT_EQ (state.column, 1);
+    EXPECT_TRUE (state.cellHasConnections);
+    EXPECT_EQ (state.effectId, EffectId::firstAmp);
+}
+
 TEST_F (GridUnitViewTest, UnpluggingTheUnitEmptiesAndDisablesTheGrid)
 {
     start();
