@@ -3,7 +3,9 @@
 // blocks in turn, synchronised the way the main window's tick does and
 // rebuilt directly, and painted into a small image. Effect ids, masks (the
 // bits of column 0 and bits 6..15 included) and the words around them are
-// all the input's.
+// all the input's. Each block is laid out from its routing pairs on (input
+// byte i goes to byte (304 + i) mod 640), so that short inputs already
+// reach the routing.
 #include "grid/GridUnitContent.h"
 #include "sim/SimStatedDeviceManager.h"
 #include "skin/SkinManager.h"
@@ -61,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     grid.resetForDisconnect (true);
     for (size_t offset = 0; offset < size; offset += PresetState::size)
     {
-        setup.manager.setPresetState (data + offset, juce::jmin (PresetState::size, size - offset));
+        PresetState state;
+        for (size_t i = 0; i < juce::jmin (PresetState::size, size - offset); ++i)
+            state.bytes[(PresetState::gridOffset + i) % PresetState::size] = data[offset + i];
+        setup.manager.setPresetState (state.bytes.data(), state.bytes.size());
         grid.syncWithDevice();
         grid.rebuildFromState();
     }

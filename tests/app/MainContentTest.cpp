@@ -75,7 +75,9 @@ TEST_F (MainWindowFixture, TheWindowShowsTheContentAndItsPanelsScaleWithIt)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return window().isConnected(); }, 10000));
     auto shot = testsupport::takeSnapshot (window(), "main-window-content");
     const int top = window().getTitleBarHeight() + border;
-    EXPECT_TRUE (shot.hasColourAt (640, top + 466, juce::Colour (0xff2a2a2a), 2));
+    // The routing grid's field between its cells, and the content's own
+    // background beside the panels.
+    EXPECT_TRUE (shot.hasColourAt (640, top + 466, juce::Colour (0xff1e1f23), 2));
     EXPECT_TRUE (shot.hasColourAt (20, top + 20, juce::Colour (0xff2a2a2a), 2));
     // The title bar above it is the skin's.
     EXPECT_TRUE (shot.lacksColourAt (640, 10, juce::Colour (0xff2a2a2a), 2));

@@ -12,8 +12,6 @@ using namespace gridtest;
 
 namespace
 {
-constexpr uint16_t delay1 = 70;
-
 class GridUnitViewTest : public GridUnitFixture
 {
 };
