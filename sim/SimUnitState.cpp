@@ -1,5 +1,7 @@
 #include "sim/SimUnitState.h"
 
+#include "sim/SimCpuModel.h"
+
 #include "model/EffectIdentifiers.h"
 
 #include <cmath>
@@ -149,6 +151,10 @@ std::vector<uint8_t> SimUnitState::getPresetStateRecord() const
     putLe32 (out, 0, static_cast<uint32_t> (currentPreset));
     putLe32 (out, 4, edited ? 1u : 0u);
     putLe32 (out, 8, static_cast<uint32_t> (currentScene));
+    const float load = static_cast<float> (getCpuLoad());
+    uint32_t loadBits = 0;
+    std::memcpy (&loadBits, &load, sizeof (loadBits));
+    putLe32 (out, 12, loadBits);
     putText (out, 16, editBuffer.name, SimGrid::nameLength);
     for (size_t s = 0; s < editBuffer.sceneNames.size(); ++s)
         putText (out, 48 + 32 * s, editBuffer.sceneNames[s], SimGrid::nameLength);
@@ -401,6 +407,16 @@ uint8_t SimUnitState::selectCell (int cell)
     return SimStatus::ok;
 }
 
+uint8_t SimUnitState::setCellInputs (int cell, uint16_t inputMask)
+{
+    if (! juce::isPositiveAndBelow (cell, SimGrid::cells))
+        return SimStatus::outOfRange;
+    editBuffer.grid[static_cast<size_t> (cell)].inputMask = inputMask;
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
 int SimUnitState::findFreeInstance (int blockType) const
 {
     if (blockType == BlockType::shunt)
@@ -427,6 +443,11 @@ uint8_t SimUnitState::insertBlock (int effectId)
     if ((! shunt && (type == nullptr || ! type->placeable())) || cell.blockId != 0
         || editBuffer.findCellOf (static_cast<uint16_t> (effectId)) >= 0)
         return SimStatus::notAvailable;
+    // A block that costs processor time does not fit above the limit; a
+    // shunt costs none and always fits.
+    const int cost = SimCpuModel::costOfEffect (effectId);
+    if (cost > 0 && getCpuLoad() + cost > SimCpuModel::limitPercent)
+        return SimStatus::cpuLimit;
 
     cell.blockId = static_cast<uint16_t> (effectId);
     cell.inputMask = 0;
@@ -436,6 +457,16 @@ uint8_t SimUnitState::insertBlock (int effectId)
     editBuffer.touch();
     markEdited();
     return SimStatus::ok;
+}
+
+int SimUnitState::getCpuLoad() const noexcept
+{
+    return fixedCpuLoad >= 0 ? fixedCpuLoad : SimCpuModel::loadOf (editBuffer);
+}
+
+void SimUnitState::setFixedCpuLoad (int percent) noexcept
+{
+    fixedCpuLoad = percent < 0 ? -1 : juce::jmin (100, percent);
 }
 
 // Removes the cables into the cell and out of it.

@@ -20,6 +20,7 @@ constexpr uint8_t badRequest = 1;   // malformed or unknown request
 constexpr uint8_t notAvailable = 2; // no such block, slot or instance; nothing free
 constexpr uint8_t badChecksum = 3;  // a dump whose footer or word count does not match
 constexpr uint8_t outOfRange = 4;   // a preset, scene or cell number out of range
+constexpr uint8_t cpuLimit = 7;     // an insert that would take the processor load above its limit
 }
 
 // Who the unit is.
@@ -101,7 +102,7 @@ public:
     uint8_t storePresetImage (int n, const std::vector<uint16_t>& words);
 
     // The 640-byte current-preset record: preset number, edited flag, scene,
-    // a reserved int, the name, the eight scene names, the 84 grid cells.
+    // the processor load in percent (a float at byte 12), the name, the eight scene names, the 84 grid cells.
     std::vector<uint8_t> getPresetStateRecord() const;
 
     //==========================================================================
@@ -142,10 +143,23 @@ public:
     // The routing grid.
 
     uint8_t selectCell (int cell);
+    // Replaces the cables into a cell (bit r: from row r of the previous
+    // column), as the unit's own grid editor does.
+    uint8_t setCellInputs (int cell, uint16_t inputMask);
     // The first instance of the type that the unit offers and the preset
     // does not hold; -1 when none is free.
     int findFreeInstance (int blockType) const;
+    // Refused with cpuLimit when the block's cost would take the load
+    // above SimCpuModel::limitPercent (a shunt costs nothing).
     uint8_t insertBlock (int effectId);
+
+    // The processor load in percent: the fixed load when one is set, else
+    // what the preset's blocks cost (SimCpuModel).
+    int getCpuLoad() const noexcept;
+    // A fixed load (0..100) that replaces the model's figure; -1 goes back
+    // to the model.
+    void setFixedCpuLoad (int percent) noexcept;
+    int getFixedCpuLoad() const noexcept { return fixedCpuLoad; }
     uint8_t deleteSelectedBlock();
     // Kinds 0/1 the block left/right, 2/3 up/down, 4/5 the column
     // left/right, 6/7 the row up/down, one cell per call.
@@ -184,6 +198,7 @@ private:
     bool edited = false;
     int currentScene = 0;
     int selectedCell = 0;
+    int fixedCpuLoad = -1;
     SimBlock global;
     std::map<int, uint32_t> changeCounts;
     std::map<std::type_index, std::shared_ptr<void>> extensions;

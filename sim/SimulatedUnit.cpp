@@ -263,6 +263,37 @@ bool SimulatedUnit::setBypass (int effectId, bool bypassed)
     return withState ([&] (SimUnitState& s) { return s.setBypass (effectId, bypassed ? 1 : 0) == SimStatus::ok; });
 }
 
+void SimulatedUnit::setFixedCpuLoad (int percent)
+{
+    withState ([&] (SimUnitState& s) { s.setFixedCpuLoad (percent); });
+}
+
+int SimulatedUnit::getCpuLoad() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return state.getCpuLoad();
+}
+
+bool SimulatedUnit::placeBlock (int cell, int effectId, uint16_t inputMask)
+{
+    return withState ([&] (SimUnitState& s) {
+        if (! juce::isPositiveAndBelow (cell, SimGrid::cells))
+            return false;
+        const int previous = s.getSelectedCell();
+        s.selectCell (cell);
+        const bool placed = s.insertBlock (effectId) == SimStatus::ok;
+        s.selectCell (previous);
+        if (placed && inputMask != 0)
+            s.setCellInputs (cell, inputMask);
+        return placed;
+    });
+}
+
+bool SimulatedUnit::setCellInputs (int cell, uint16_t inputMask)
+{
+    return withState ([&] (SimUnitState& s) { return s.setCellInputs (cell, inputMask) == SimStatus::ok; });
+}
+
 //==============================================================================
 // Called on the host's sending thread: only queue, the unit's thread answers.
 void SimulatedUnit::receivedFromHost (const juce::MidiMessage& message)

@@ -165,6 +165,20 @@ public:
     // Turns a parameter's knob to a normalised position 0.0 to 1.0.
     bool setParameter (int effectId, int paramId, float normalised);
     bool setBypass (int effectId, bool bypassed);
+    // Holds the processor load at a fixed figure (0 to 100 percent), as a
+    // person running the unit's own load test would; -1 lets the blocks of
+    // the preset decide it again. The current-preset record reports it at
+    // once, and inserts are refused against it.
+    void setFixedCpuLoad (int percent);
+    // The processor load the unit reports now, in percent.
+    int getCpuLoad() const;
+    // Places a block (or a shunt) in a cell and, when cables are given,
+    // connects it from the previous column (inputMask, bit r: row r), as
+    // the unit's own grid editor does. False for a cell out of range, an
+    // occupied cell, or a block the unit cannot place.
+    bool placeBlock (int cell, int effectId, uint16_t inputMask = 0);
+    // Sets the cables into a cell (bit r: from row r of the previous column).
+    bool setCellInputs (int cell, uint16_t inputMask);
 
     // Answers one frame on the calling thread, as the unit's thread does
     // (log and fault switches included, but without the reply delay), and

@@ -14,6 +14,7 @@
 #include "device/link/DeviceLock.h"
 #include "device/link/IdentificationMessages.h"
 #include "device/link/MidiProcessing.h"
+#include "grid/GridUnitContent.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 #include "skin/QvlLookAndFeel.h"
@@ -458,6 +459,12 @@ void MainAppWindow::tickPanels()
     // disconnected only the panels' communication ticks run.
     if (content == nullptr)
         return;
+    if (auto* grid = content->getGrid())
+    {
+        grid->resetForDisconnect (connected);
+        if (connected)
+            grid->syncWithDevice();
+    }
     if (auto* strip = content->getControlStrip())
     {
         if (connected)

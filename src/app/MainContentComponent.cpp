@@ -14,6 +14,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "editor/K3EffectEditorContent.h"
 #include "grid/AmpInfoPopup.h"
+#include "grid/GridUnitContent.h"
 #include "grid/K3ControlUnitContent.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
@@ -85,6 +86,7 @@ MainContentComponent::~MainContentComponent()
     ampInfoPopup.reset();
     pausedPanel.reset();
     preferences.reset();
+    grid.reset();
     picker.reset();
     progressBar.reset();
     effectEditor.reset();
@@ -236,7 +238,17 @@ void MainContentComponent::buildPanels()
     effectEditor = std::make_unique<K3EffectEditorContent> (window);
     addAndMakeVisible (*effectEditor);
 
-    // 4 to 9: the grid, side panels and pop-ups join here.
+    // 4. The routing grid, below the control strip. A block it selects is
+    // shown in the block editor.
+    grid = std::make_unique<GridUnitContent> (GridUnitContent::getApplicationServices(), window);
+    addAndMakeVisible (*grid);
+    grid->onShowBlock = [editor = effectEditor.get()] (int effectId, bool refresh)
+    {
+        if (effectId >= 0 && effectId <= 0xffff)
+            editor->selectBlock ((uint16_t) effectId, refresh);
+    };
+
+    // 5 to 9: the side panels and pop-ups join here.
 
     // 10. The amp information popup, over the grid.
     ampInfoPopup = std::make_unique<AmpInfoPopup>();
@@ -431,6 +443,7 @@ void MainContentComponent::resized()
     // performance controls, songs and set lists.
     for (auto* panel : { static_cast<QVLResizableComponent*> (controlStrip.get()),
                          static_cast<QVLResizableComponent*> (effectEditor.get()),
+                         static_cast<QVLResizableComponent*> (grid.get()),
                          static_cast<QVLResizableComponent*> (picker.get()),
                          static_cast<QVLResizableComponent*> (preferences.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),

@@ -9,6 +9,7 @@ class AmpInfoPopup;
 class ControlUnitContent;
 class DeviceEnumerator;
 class K3EffectEditorContent;
+class GridUnitContent;
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
@@ -95,6 +96,8 @@ public:
     PausedCommContent* getPausedPanel() const noexcept { return pausedPanel.get(); }
     // The block editor page.
     K3EffectEditorContent* getEffectEditor() const noexcept { return effectEditor.get(); }
+    // The routing grid.
+    GridUnitContent* getGrid() const noexcept { return grid.get(); }
     // The device list dialog.
     DeviceEnumerator* getDeviceList() const noexcept { return deviceList.get(); }
     // The menu bar, which the control strip carries.
@@ -164,6 +167,7 @@ private:
     // The timed message bubble, 640 pixels wide at most.
     K3BubbleMessage bubble;
     std::unique_ptr<K3EffectEditorContent> effectEditor;
+    std::unique_ptr<GridUnitContent> grid;
     std::unique_ptr<PreferencesDialog> preferences;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;

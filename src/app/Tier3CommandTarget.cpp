@@ -11,6 +11,7 @@
 #include "app/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
+#include "grid/GridUnitContent.h"
 
 TARQON_IMPLEMENT_SINGLETON (Tier3CommandTarget)
 
@@ -116,6 +117,14 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
     // The memory manager, sequencer, performance panel, block editor and
     // grid add what the rules read of them here as they exist; until then
     // none is visible, no block is shown and no cell is selected.
+    if (auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr)
+    {
+        state.cellSelected = grid->getSelectedCell (state.row, state.column);
+        juce::Array<int> inputs, outputs;
+        if (state.cellSelected && deviceManager != nullptr)
+            deviceManager->getCellConnections (state.row + Grid::numRows * state.column, inputs, outputs);
+        state.cellHasConnections = ! inputs.isEmpty() || ! outputs.isEmpty();
+    }
 
     if (midiProcessing != nullptr)
     {

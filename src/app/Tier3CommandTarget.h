@@ -263,6 +263,23 @@ public:
     // names the path. True when written.
     static bool writeTextExport (const juce::String& title, const juce::File& file, const juce::String& text);
 
+    //==========================================================================
+    // Commands of the routing grid's gestures (Tier3CommandTargetGrid.cpp).
+
+    // 2001 "Move": queues Move Block with the grid position (bits 16..23),
+    // the move kind (bits 28..31) and the distance (bits 24..27).
+    void moveGridBlocks (int packedCommandId);
+    // 1206 "Bypass/Engage" (2, false), 1214 "Bypass" (1, true), 1215
+    // "Engage" (0, true): the bypass of the grid's selected block when the
+    // connected model can bypass it.
+    void setBypass (int state, bool allScenes);
+    // 2512 "Block Information": the grid's cells switch between their
+    // pictures and the block information, and back.
+    void toggleBlockInformation();
+    // 1500 "Move focus to Grid": keyboard-focus mode of the grid, unless a
+    // modal panel of the main content is open.
+    void moveFocusToGrid();
+
 private:
     // The preferences dialog (Tier3CommandTargetPreferences.cpp).
     void showPreferences();

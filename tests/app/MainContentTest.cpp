@@ -80,8 +80,8 @@ TEST_F (MainWindowFixture, TheWindowShowsTheContentAndItsPanelsScaleWithIt)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return window().isConnected(); }, 10000));
     auto shot = testsupport::takeSnapshot (window(), "main-window-content");
     const int top = window().getTitleBarHeight() + border;
-    EXPECT_TRUE (shot.hasColourAt (640, top + 466, juce::Colour (0xff2a2a2a), 2));
-    EXPECT_TRUE (shot.hasColourAt (20, top + 300, juce::Colour (0xff2a2a2a), 2));
+    // The routing grid's field between its cells.
+    EXPECT_TRUE (shot.hasColourAt (640, top + 466, juce::Colour (0xff1e1f23), 2));
     // The control strip across the top: its menu row and its panel.
     EXPECT_TRUE (shot.hasColourAt (600, top + 12, juce::Colour (0xff1e1f23), 2));
     EXPECT_TRUE (shot.hasColourAt (814, top + 60, juce::Colour (0xff2a2b30), 2));

@@ -238,8 +238,8 @@ TEST_F (MainWindowFixture, TheWholeWindowShowsTheSkinnedTitleBar)
     EXPECT_GT (closeCentre.getBrightness(), 0.4f);
     EXPECT_NE (closeCentre.getARGB(), sample.getARGB());
 
-    // The page below the title bar.
-    EXPECT_EQ (image.getPixelAt (w.getWidth() / 2, w.getHeight() / 2).getARGB(), 0xff2a2a2au);
+    // The page below the title bar: the routing grid's field between its cells.
+    EXPECT_EQ (image.getPixelAt (w.getWidth() / 2, w.getHeight() / 2).getARGB(), 0xff1e1f23u);
 }
 
 TEST_F (MainWindowFixture, EveryComponentShowsTheWaitCursorWhileAnOperationAsksForIt)

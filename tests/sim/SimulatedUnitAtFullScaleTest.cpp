@@ -195,6 +195,9 @@ TEST_F (SimulatedUnitAtFullScaleTest, EveryBlockTypeOfTheChoiceListIsPlacedDescr
     });
     ASSERT_GT (empty, 0);
     ASSERT_TRUE (unit->changePreset (empty));
+    // Every type at once costs more processor than the unit has: the load
+    // is held low, since the processor is not what this walk is about.
+    unit->setFixedCpuLoad (0);
 
     // One instance of every type placed with one insert operation, the
     // blocks filling the grid column by column.

@@ -384,6 +384,10 @@ public:
     void storeParameterIndexReply (const juce::MidiMessage& reply);
     void storeParameterValueReply (const juce::MidiMessage& reply);
     int readInsertAvailability (const juce::MidiMessage& reply);
+    // The first refusal of the last Insert Block (0: none; 7 the unit lacks
+    // CPU for the block, 2 no room for another block of the type); read
+    // after its end event.
+    int32_t getInsertResultCode() const noexcept { return insertErrorStatus; }
     void readInsertStatus (const juce::MidiMessage& reply);
     // Writes the parameter-definition cache when a definition changed.
     void saveDefinitionCacheIfChanged();

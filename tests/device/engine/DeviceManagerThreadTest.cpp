@@ -333,7 +333,9 @@ TEST_F (DeviceManagerThreadTest, ThePollingWorkerPublishesTheStateAndTheBlockRec
     ASSERT_TRUE (waitForPublishedState (*worker, [this] (bool valid, const PresetState& s) {
         return valid && le32 (s.bytes.data()) == 5;
     }));
-    const auto unitRecord = unit->withState ([] (SimUnitState& s) { return s.getPresetStateRecord(); });
+    auto unitRecord = unit->withState ([] (SimUnitState& s) { return s.getPresetStateRecord(); });
+    // The whole record is published as read, the processor load at byte 12
+    // included.
     {
         PresetState published;
         ASSERT_TRUE (worker->tryGetPolledState (published));
