@@ -3,6 +3,8 @@
 #include "GridUnitFixture.h"
 
 #include "../controls/RepaintCounter.h"
+#include "editor/K3EffectEditorContent.h"
+#include "widgets/QVLLabelComponent.h"
 #include "model/EffectIdentifiers.h"
 #include "../controls/GridCellFixture.h"
 #include "sim/SimStatedDeviceManager.h"
@@ -357,4 +359,19 @@ TEST_F (GridUnitViewTest, SnapshotOfTheGridWithTheUnitsPreset)
     // An unselected block's border is not the accent.
     ASSERT_TRUE (grid().getCellBounds (2, 4, b));
     EXPECT_TRUE (shot.lacksColourAt (b.getX(), b.getCentreY(), juce::Colour (0xff4fa3ff), 24));
+}
+
+TEST_F (GridUnitViewTest, TheMainWindowsEditorShowsTheBlockOfAClickedCell)
+{
+    start();
+    auto* editor = window().getContent()->getEffectEditor();
+    ASSERT_NE (editor, nullptr);
+
+    clickCell (2, 1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return editor->getEffectId() == EffectId::firstAmp; }));
+    EXPECT_EQ (editor->getBlockNameLabel()->getText(), "Amp 1");
+
+    // A click on the empty field leaves the editor without a block.
+    input->click (grid(), { 600.0f, 6.0f });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return editor->getEffectId() == 0; }));
 }
