@@ -32,9 +32,12 @@ defines are laid out: ids below the type's parameter count, under the first
 name the table gives the id; graph markers and spare slots are left out.
 
 Page grid: eight columns on pages with a mixer, ten without one, three rows;
-the mixer takes up to three columns (LAYOUT_MIXER1..3) and two rows. Labels
-are split into words from a small vocabulary and broken over two lines when
-long.
+the mixer takes up to three columns (LAYOUT_MIXER1..3) and two rows. A
+drop-down takes two cells (it is wider than a column), vertical meters stand
+at the left of the first row and take their columns on all three rows (they
+are taller than two rows). Labels are split into words from a small
+vocabulary and broken over two lines when long; drop-down and meter captions
+hold one line, and long drop-down names take the wide drop-down.
 
 The output is committed. Run it again after editing a fragment, a name table
 or the simulated unit's rules:  python3 tools/gen_block_layout.py
