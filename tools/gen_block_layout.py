@@ -32,9 +32,12 @@ defines are laid out: ids below the type's parameter count, under the first
 name the table gives the id; graph markers and spare slots are left out.
 
 Page grid: eight columns on pages with a mixer, ten without one, three rows;
-the mixer takes up to three columns (LAYOUT_MIXER1..3) and two rows. Labels
-are split into words from a small vocabulary and broken over two lines when
-long.
+the mixer takes up to three columns (LAYOUT_MIXER1..3) and two rows. A
+drop-down takes two cells (it is wider than a column), vertical meters stand
+at the left of the first row and take their columns on all three rows (they
+are taller than two rows). Labels are split into words from a small
+vocabulary and broken over two lines when long; drop-down and meter captions
+hold one line, and long drop-down names take the wide drop-down.
 
 The output is committed. Run it again after editing a fragment, a name table
 or the simulated unit's rules:  python3 tools/gen_block_layout.py
@@ -311,7 +314,9 @@ PLANS = {
         # grid, the other controls at exact positions.
         {"title": "Sequencer", "match": r"_SEQ", "layout": "SEQUENCER_DIALOG", "style": "sequencer"},
         {"title": "Scene Values", "match": r"_SCENE\d_(VAL|SET_ALL)", "rows": r"_SCENE(\d)"},
-        {"title": "Scene Switches", "match": r"_SCENE\d_CS", "rows": r"_CS(\d)"},
+        # eight drop-downs a row, one a column (too many for wide cells on
+        # the ten pages)
+        {"title": "Scene Switches", "match": r"_SCENE\d_CS", "rows": r"_CS(\d)", "narrow": True},
     ],
     "Modifier": [{"title": "Modifier", "match": r".", "layout": "MODIFIER_DIALOG"}],
 }
@@ -382,7 +387,7 @@ def control(kind, name, param, indent, extra=""):
         indent, quoteattr(kind), quoteattr(name), quoteattr(param), extra)
 
 
-def rows_of(members, columns, breaks):
+def rows_of(members, columns, breaks, narrow=False):
     """Rows of at most columns controls; with breaks, the members are grouped
     by the first group of that expression (in table order otherwise), and
     each group starts a new row."""
@@ -392,14 +397,28 @@ def rows_of(members, columns, breaks):
     if breaks:
         # a "Set All" button after the value it sets
         members = sorted(members, key=lambda m: (key_of(m), m[2].endswith("_SET_ALL")))
-    rows, last = [], None
+    rows, last, used = [], None, 0
     for member in members:
         key = key_of(member)
-        if not rows or len(rows[-1]) == columns or key != last:
+        cells = 1 if narrow else cells_of(member[0])
+        if not rows or used + cells > columns or key != last:
             rows.append([])
+            used = 0
         rows[-1].append(member)
+        used += cells
         last = key
     return rows
+
+
+def cells_of(kind):
+    """Grid cells a control takes in a row: a drop-down is wider than one
+    column, so it keeps the cell to its right free."""
+    return 2 if kind.startswith("dropdown") else 1
+
+
+def is_tall_meter(kind):
+    """Vertical meters reach down through all three rows of a page."""
+    return kind.startswith("meter") and "Horz" not in kind
 
 
 def plain_editor(block, rows, unit):
@@ -423,7 +442,14 @@ def plain_editor(block, rows, unit):
         elif is_mixer(name):
             knobs.append(("knob", "Balance" if re.search(r"_(PAN|BAL)$", name) else "Level", name))
         else:
-            params.append((kind_of(unit, block, pid, name), label_of(name), name))
+            kind, label = kind_of(unit, block, pid, name), label_of(name)
+            if kind.startswith("dropdown") or kind.startswith("meter"):
+                # drop-down and meter captions have room for one line only;
+                # the wide drop-down takes the long ones
+                label = label.replace("\n", " ")
+            if kind.startswith("dropdown") and len(label) > LONG_LABEL:
+                kind = "dropdown1p5"
+            params.append((kind, label, name))
     for name, (kind, label) in page_only_names(block, rows).items():
         params.append((kind, label, name))
 
@@ -463,17 +489,31 @@ def plain_editor(block, rows, unit):
         layout = group.get("layout", mixer_layout)
         style = group.get("style", "rows")
         if style != "rows":
-            pages.append((group["title"], layout, style, [members]))
+            pages.append((group["title"], layout, style, [members], [], False))
             continue
-        grid = rows_of(members, columns, group.get("rows"))
-        chunks = [grid[i:i + ROWS_PER_PAGE] for i in range(0, len(grid), ROWS_PER_PAGE)] or [[]]
+        # Meters stand in the first row of the group's first page, at its
+        # left, and take their columns on all three rows; the other controls
+        # fill the columns right of them, then the next pages.
+        meters = [m for m in members if is_tall_meter(m[0])]
+        rest = [m for m in members if m not in meters]
+        chunks = []
+        if meters:
+            if len(meters) >= columns:
+                fail("%s: %d meters on one page" % (block["name"], len(meters)))
+            first = rows_of(rest, columns - len(meters), group.get("rows"), group.get("narrow", False))[:ROWS_PER_PAGE] or [[]]
+            chunks.append(first)
+            rest = [m for m in rest if not any(m in row for row in first)]
+        grid = rows_of(rest, columns, group.get("rows"), group.get("narrow", False))
+        chunks += [grid[i:i + ROWS_PER_PAGE] for i in range(0, len(grid), ROWS_PER_PAGE)]
+        chunks = chunks or [[]]
         for n, chunk in enumerate(chunks):
+            lead = meters if meters and n == 0 else []
             title = group["title"]
             if title == "Main" and n > 0:
                 title = "Advanced" if n == 1 else "Advanced %d" % n
             elif n > 0:
                 title = "%s %d" % (title, n + 1)
-            pages.append((title, layout, style, chunk))
+            pages.append((title, layout, style, chunk, lead, group.get("narrow", False)))
 
     if len(pages) > MAX_PAGES:
         fail("%s: %d parameters need more than %d pages" % (block["name"], len(params), MAX_PAGES))
@@ -494,7 +534,7 @@ def plain_editor(block, rows, unit):
                 fail("%s: a page fragment holds one page" % page[1])
             out += [line.replace("<Page ", '<Page pageNum="%d" ' % number) for line in lines]
             continue
-        title, layout, style, grid = page
+        title, layout, style, grid, lead, narrow = page
         out.append('          <Page name=%s pageNum="%d" layout="%s">' % (quoteattr(title), number, layout))
         for kind, name, param in page_controls:
             out.append(control(kind, name, param, "            "))
@@ -514,10 +554,22 @@ def plain_editor(block, rows, unit):
             out.append('          </Page>')
             continue
         out.append('            <Parameters>')
-        for row in grid:
+        for row_number, row in enumerate(grid):
             out.append('              <Row>')
-            for kind, name, param in row:
-                out.append(control(kind, name, param, "                "))
+            cells = list(lead) if row_number == 0 else [None] * len(lead)
+            for member in row:
+                cells.append(member)
+                cells += [None] * ((1 if narrow else cells_of(member[0])) - 1)
+            # a control after a free cell says its column
+            for column, member in enumerate(cells):
+                if member is None:
+                    continue
+                kind, name, param = member
+                if narrow and kind == "dropdown1p5":
+                    kind = "dropdown1"
+                placed = sum(1 for m in cells[:column] if m is not None)
+                extra = ' col="%d"' % column if placed != column else ""
+                out.append(control(kind, name, param, "                ", extra))
             out.append('              </Row>')
         out.append('            </Parameters>')
         if mixer_rows and layout == mixer_layout:

@@ -499,7 +499,7 @@ TEST_F (EffectEditorPageTest, EveryPageOfEveryOfferedBlockTypeBuildsInsideTheFie
 // Response, Plex Delay, Gate, Multiband Compressor, Volume/Pan, the
 // inputs), where they reach past the field's bottom. Enable once the
 // documents keep meters in the first row.
-TEST_F (EffectEditorPageTest, DISABLED_LevelMetersStandInsideTheField)
+TEST_F (EffectEditorPageTest, LevelMetersStandInsideTheField)
 {
     connectIdle();
     auto& page = editor();
@@ -512,6 +512,43 @@ TEST_F (EffectEditorPageTest, DISABLED_LevelMetersStandInsideTheField)
         if (dynamic_cast<K3MeterCtrl*> (&component) != nullptr)
             EXPECT_TRUE (inside.contains (component.getBounds())) << describeControl (where, control, component);
     }, typesWalked, pagesBuilt);
+}
+
+// Pages that carry meters, for the eye: the amp's Dynamics, the cab's
+// Response, the gate, the multiband compressor and the volume block.
+TEST_F (EffectEditorPageTest, SnapshotsOfPagesWithMeters)
+{
+    connectIdle();
+    auto& page = editor();
+    const auto inside = page.getParameterArea()->getLocalBounds();
+
+    struct Shot { int type; const char* pageName; const char* name; };
+    for (const auto& shot : { Shot { BlockType::amp, "Dynamics", "editor-amp1-dynamics" },
+                              Shot { BlockType::cab, "Response", "editor-cab1-response" },
+                              Shot { BlockType::gateExpander, "Main", "editor-gate1" },
+                              Shot { BlockType::multibandComp, "Main", "editor-mbc1" },
+                              Shot { BlockType::volPan, "Main", "editor-volpan1" } })
+    {
+        page.selectBlock (0, false);
+        page.selectBlock (firstIdOf (shot.type), false);
+        ASSERT_NE (page.getVariant(), nullptr) << shot.name;
+        EffectPage* shown = nullptr;
+        for (auto* candidate : page.getVariant()->pages)
+            if (candidate->name == shot.pageName && candidate->appliesTo (33, 0))
+                shown = candidate;
+        ASSERT_NE (shown, nullptr) << shot.name;
+        page.buildPageOf (shown);
+
+        int meters = 0;
+        for (auto* control : page.getControls())
+            if (auto* meter = dynamic_cast<K3MeterCtrl*> (componentOf (control)); meter != nullptr)
+            {
+                ++meters;
+                EXPECT_TRUE (inside.contains (meter->getBounds())) << shot.name;
+            }
+        EXPECT_GT (meters, 0) << shot.name;
+        testsupport::takeSnapshot (page, shot.name, testsupport::darkBackground);
+    }
 }
 
 //==============================================================================

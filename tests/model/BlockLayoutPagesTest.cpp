@@ -148,6 +148,20 @@ int columnSpan (const EditorControl& control)
     return 1;
 }
 
+// Rows a grid-placed control reaches down through: a vertical level meter is
+// taller than two rows, the short one taller than one, so a meter starts in
+// the first row (the short one in the first or second) to stay inside the
+// parameter field.
+int rowSpan (const EditorControl& control)
+{
+    const juce::String kind = editorControlKindTable[control.kind - 1].name;
+    if (kind == "meterGainVertShort")
+        return 2;
+    if (kind.startsWith ("meter") && ! kind.contains ("Horz"))
+        return parameterRows;
+    return 1;
+}
+
 // The mixer columns of a page layout: its name's number (LAYOUT_MIXER2,
 // LAYOUT_GEQ_MIXER1 ...), two on the amp's equaliser, none for layouts
 // without a mixer.
@@ -360,15 +374,19 @@ void checkPlacement (const PageContext& p, Findings& out)
             {
                 note (out, c->column + columnSpan (*c) <= columns, what + " lies right of the page");
                 note (out, c->row < parameterRows, what + " lies below the page");
+                note (out, c->row >= parameterRows || c->row + rowSpan (*c) <= parameterRows,
+                      what + " in row " + juce::String (c->row) + " runs out of the field");
             }
 
-            for (int col = c->column; col < c->column + (inMixer ? 1 : columnSpan (*c)); ++col)
-            {
-                const auto [it, added] = cells.insert ({ { c->row, col }, c });
-                note (out, added || exclusive (*c, *it->second),
-                      what + " shares row " + juce::String (c->row) + " column " + juce::String (col) + " with "
-                          + it->second->name.replace ("\n", " "));
-            }
+            const int rows = inMixer ? 1 : rowSpan (*c);
+            for (int row = c->row; row < c->row + rows; ++row)
+                for (int col = c->column; col < c->column + (inMixer ? 1 : columnSpan (*c)); ++col)
+                {
+                    const auto [it, added] = cells.insert ({ { row, col }, c });
+                    note (out, added || exclusive (*c, *it->second),
+                          what + " shares row " + juce::String (row) + " column " + juce::String (col) + " with "
+                              + it->second->name.replace ("\n", " "));
+                }
         }
 
         if (inMixer && ! dialog && mixerWidth == 0)
@@ -521,6 +539,8 @@ TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
         "<EditorControl type=\"knob\" name=\"Rate\" parameterName=\"CHORUS_RATE\" col=\"7\"/>"
         "<EditorControl type=\"knob\" name=\"Depth\" parameterName=\"CHORUS_DEPTH\" col=\"7\"/>"
         "<EditorControl type=\"knob\" name=\"Drive\" parameterName=\"CHORUS_DRIVE\" col=\"8\"/>"
+        "</Row><Row>"
+        "<EditorControl type=\"meterGainVert\" name=\"Meter\" parameterName=\"CHORUS_RATE\" col=\"1\"/>"
         "</Row></Parameters>"
         "<Mixer><Row><EditorControl type=\"knob\" name=\"Mix\" parameterName=\"CHORUS_MIX\"/>"
         "<EditorControl type=\"knob\" name=\"Width\" parameterName=\"CHORUS_WIDTH\" col=\"2\"/></Row></Mixer>"
@@ -545,7 +565,8 @@ TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
                                   "first page lacks CHORUS_BYPASSMODE",
                                   "Depth (knob) shares row 0 column 7 with Rate",
                                   "Drive (knob) lies right of the page",
+                                  "Meter (meterGainVert) in row 1 runs out of the field",
                                   "Width (knob) lies outside the mixer" })
         EXPECT_EQ (findings.count (prefix + expected), 1u) << expected << "\n" << listed (findings);
-    EXPECT_EQ (findings.size(), 9u) << listed (findings); // and the missing global mix
+    EXPECT_EQ (findings.size(), 10u) << listed (findings); // and the missing global mix
 }
