@@ -52,16 +52,31 @@ tarqon_zip_folder(TARQON_APP_ZIP app ${CMAKE_SOURCE_DIR}/resources/app
 tarqon_zip_folder(TARQON_UPDATER_ZIP updater ${CMAKE_SOURCE_DIR}/resources/updater)
 
 # A small build-time tool turns the archives into C++ byte arrays.
-add_executable(tarqon_embed_binary ${CMAKE_SOURCE_DIR}/tools/embed_binary.cpp)
+#
+# The header that names the arrays is written here, when CMake configures, and
+# the library that includes it does not link the archives itself (only the
+# programs do, through its link interface): so the library's sources compile
+# while the typefaces are still being made, instead of waiting for all of
+# JUCE, the typeface tool and the packing.
+set(TARQON_ARCHIVE_NAMES app_zip updater_zip)
 set(TARQON_ARCHIVES_DIR ${CMAKE_BINARY_DIR}/archives/generated)
+set(TARQON_ARCHIVES_INCLUDE_DIR ${CMAKE_BINARY_DIR}/archives/include)
+set(archives_header "#pragma once\n#include <cstddef>\n\nnamespace TarqonArchives\n{\n")
+foreach(name IN LISTS TARQON_ARCHIVE_NAMES)
+  string(APPEND archives_header "extern const unsigned char ${name}[];\nextern const std::size_t ${name}Size;\n")
+endforeach()
+string(APPEND archives_header "}\n")
+file(CONFIGURE OUTPUT ${TARQON_ARCHIVES_INCLUDE_DIR}/TarqonArchives.h CONTENT "${archives_header}")
+
+add_executable(tarqon_embed_binary ${CMAKE_SOURCE_DIR}/tools/embed_binary.cpp)
 add_custom_command(
-  OUTPUT ${TARQON_ARCHIVES_DIR}/TarqonArchives.cpp ${TARQON_ARCHIVES_DIR}/TarqonArchives.h
+  OUTPUT ${TARQON_ARCHIVES_DIR}/TarqonArchives.cpp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TARQON_ARCHIVES_DIR}
-  COMMAND tarqon_embed_binary ${TARQON_ARCHIVES_DIR}/TarqonArchives.cpp ${TARQON_ARCHIVES_DIR}/TarqonArchives.h
+  COMMAND tarqon_embed_binary ${TARQON_ARCHIVES_DIR}/TarqonArchives.cpp -
           TarqonArchives app_zip=${TARQON_APP_ZIP} updater_zip=${TARQON_UPDATER_ZIP}
   DEPENDS tarqon_embed_binary ${TARQON_APP_ZIP} ${TARQON_UPDATER_ZIP}
   COMMENT "Embedding the resource archives"
   VERBATIM)
 add_library(tarqon_resources STATIC ${TARQON_ARCHIVES_DIR}/TarqonArchives.cpp)
-target_include_directories(tarqon_resources PUBLIC ${TARQON_ARCHIVES_DIR})
+target_include_directories(tarqon_resources PUBLIC ${TARQON_ARCHIVES_INCLUDE_DIR})
 set_target_properties(tarqon_resources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)

@@ -1,5 +1,6 @@
 // Build-time tool: writes a C++ source and header that hold files as byte
 // arrays. Usage: embed_binary <out.cpp> <out.h> <namespace> <name>=<file>...
+// An <out.h> of "-" writes no header (the build writes its own beforehand).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -65,5 +66,6 @@ int main (int argc, char** argv)
         out << text;
         return static_cast<bool> (out);
     };
-    return writeIfChanged (headerPath, header.str()) && writeIfChanged (cppPath, source.str()) ? 0 : 1;
+    const bool headerWritten = headerPath == "-" || writeIfChanged (headerPath, header.str());
+    return headerWritten && writeIfChanged (cppPath, source.str()) ? 0 : 1;
 }
