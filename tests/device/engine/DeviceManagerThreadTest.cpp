@@ -410,12 +410,18 @@ TEST_F (DeviceManagerThreadTest, TheFieldAtByte12IsNoChangeButIsPublishedAsRead)
         ASSERT_TRUE (stateReads (n));
     }
     EXPECT_EQ (unit->countEnvelopeRequests (1), recordReads) << "only the field at byte 12 changed";
-    PresetState published;
-    ASSERT_TRUE (worker->tryGetPolledState (published));
+    // The unit has taken the fifth read; its answer is published once the
+    // worker has read it.
     uint32_t field = 0;
-    for (int i = 0; i < 4; ++i)
-        field |= (uint32_t) published.bytes[(size_t) (12 + i)] << (8 * i);
-    EXPECT_GE (field, 5u) << "the field of the last read";
+    EXPECT_TRUE (testsupport::pumpUntil ([&] {
+        PresetState published;
+        if (! worker->tryGetPolledState (published))
+            return false;
+        field = 0;
+        for (int i = 0; i < 4; ++i)
+            field |= (uint32_t) published.bytes[(size_t) (12 + i)] << (8 * i);
+        return field >= 5u;
+    }, 10000)) << "the field of the last read, " << field;
 
     // A real change reads the records at once.
     unit->changeScene (3);
