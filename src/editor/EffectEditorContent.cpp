@@ -989,6 +989,7 @@ void EffectEditorContent::closeOpenPopups()
             parameterArea->removeChildComponent (component);
     controls.clear();
     ownedControls.clear();
+    lastTouchedControl = nullptr;
 
     if (valueBubble != nullptr)
         valueBubble->setVisible (false);

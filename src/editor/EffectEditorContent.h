@@ -86,6 +86,15 @@ public:
     // over from here.
     virtual void resetPageRefresh() {}
 
+    // Page actions of the device layer: controls that act on a group of
+    // parameters or open the cabinet picker rather than set one value. The
+    // generic page does nothing.
+    virtual void sonalignAction (QVLEffectParam& control) { juce::ignoreUnused (control); }
+    virtual void ampEqZero (QVLEffectParam& control) { juce::ignoreUnused (control); }
+    virtual void cabPageAction (QVLEffectParam& control) { juce::ignoreUnused (control); }
+    virtual void graphicEqZero (QVLEffectParam& control) { juce::ignoreUnused (control); }
+    virtual void openCabPicker (uint16_t controlParamId) { juce::ignoreUnused (controlParamId); }
+
     //==============================================================================
     // Block, variant, tabs and pages.
 
@@ -130,6 +139,46 @@ public:
     // The first control (page controls, the type drop-down, hidden carriers)
     // bound to the parameter; effect id 0 of a control stands for the page's.
     QVLEffectParam* findControl (uint16_t effectId, uint16_t paramId) const;
+
+    //==============================================================================
+    // Page actions, menus and dialogs reached from the page's controls. Each
+    // group is defined in the source file of its feature; until a feature is
+    // there its operations do nothing (EffectEditorPageActions.cpp).
+
+    // Buttons and text parameters acting on groups of parameters.
+    void setSceneControllerAll (uint16_t identifier);
+    void tapTempoLearn (bool reset);
+    void testMidiRow (QVLEffectParam& control);
+    void setPresetPkSceneSwitchModes (uint16_t identifier);
+    void writeNameParameters (QVLEffectParam& control);
+    void writeDeviceName (QVLEffectParam& control);
+    void setHarmonyFromNumber (QVLEffectParam& control);
+    void sendOrvaneValues (QVLEffectParam& control, bool reset);
+
+    // Global scales.
+    void handleGlobalScaleButton (QVLEffectParam& control, uint16_t paramId);
+
+    // Context menus, header menus and the modifier dialog.
+    void showParamContextMenu (QVLEffectParam& control);
+    void editModifierOfControl (QVLEffectParam& control);
+    void openModifierDialog (uint16_t fxId, uint16_t paramId, const juce::String& name);
+    void showHeaderMenu (juce::Component* arrow);
+
+    // Device-manager and main-window events of the page (begin and end
+    // events of the unit's operations, connection changes).
+    void handleDeviceManagerChange();
+    void handleMainWindowChange();
+
+    // The cabinet picker and the NAM player.
+    uint16_t closeCabPicker (bool close, bool alsoHeader, bool remember);
+    bool isCabPickerOpen() const;
+    bool loadNamModelIntoPlayer();
+    void refreshNamPlayer();
+    void refreshDependentLists (uint16_t paramId);
+
+    // Block library of the header (no library yet: nothing to show or clear).
+    void updateLibraryVisibility (uint16_t fxId);
+    void clearLibraryMatch();
 
     //==============================================================================
     // Header.
@@ -242,6 +291,23 @@ protected:
     EffectVariant* variant = nullptr;
     EffectPage* page = nullptr;
     EffectPage* builtPage = nullptr;
+
+    // The block whose two parameters (a cabinet's bank and slot) the open
+    // shared picker shows; active -1 while none is watched.
+    struct PickerWatch
+    {
+        int16_t active = -1;
+        uint16_t effectId = 0;
+        uint16_t firstParamId = 0xFFFF;
+        uint16_t secondParamId = 0xFFFF;
+    };
+    PickerWatch pickerWatch;
+
+    // The last control with a parameter that reported an event (cleared with
+    // the page's controls), and whether graphs wait for the next value reply
+    // after a user edit.
+    QVLEffectParam* lastTouchedControl = nullptr;
+    bool graphResumePending = false;
 
 private:
     void readWidget (const juce::XmlElement& widget);
