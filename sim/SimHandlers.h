@@ -16,6 +16,8 @@ void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 13
 void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 26, 27, 132 on effects 199 and 200
 void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58; 0x1F, 0x74-0x76 of ids 3-34; 71-73
 void registerCommHandlers (SimHandlerTable& table);           // commands 80, 81; 0x12 mode select
+void registerSonalignHandlers (SimHandlerTable& table);       // commands 80, 81: the Sonalign result's name and export
+void registerDeviceNameHandlers (SimHandlerTable& table);     // Global 1334-1365 (commands 9, 0); 0x12 byte 0x1B
 
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
