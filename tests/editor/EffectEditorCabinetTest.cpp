@@ -469,3 +469,47 @@ TEST_F (EffectEditorCabinetTest, SnapshotOfTheOpenCabinetPicker)
     page.closeCabPicker (true, false, false);
 }
 } // namespace apptest
+
+namespace apptest
+{
+// With the unit's definitions read, the factory banks hold their 1024 names
+// each: labels from F1.0001 to F1.1024, and the Legacy bank's first 199
+// (firmware 17.01 on, with the Plenara bank asked for) or 189.
+TEST_F (EffectEditorCabinetTest, FactoryBanksAreNumberedToTheirSizeOnceTheDefinitionsAreRead)
+{
+    connectWithCab (18, 0, true);
+    ASSERT_TRUE (manager()->queueQueryAllParamDefinitions());
+    waitIdle (240000);
+    auto& page = editor();
+    page.selectBlock (cab1, true);
+
+    page.openCabPicker (65282);
+    juce::StringArray names;
+    juce::Array<int> counts;
+    for (const auto& bank : page.getCabPickerItems().banks)
+    {
+        names.add (bank.name);
+        counts.add (bank.count);
+    }
+    ASSERT_EQ (names[0], "Factory 1");
+    EXPECT_EQ (counts[0], 1024);
+    EXPECT_EQ (counts[names.indexOf ("Legacy")], 199);
+    const auto* first = itemWithId (0);
+    const auto* last = itemWithId (1023);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (first->number, "F1.0001  ");
+    EXPECT_EQ (last->number, "F1.1024  ");
+    const auto* legacy = itemWithId (4 * 1024);
+    ASSERT_NE (legacy, nullptr);
+    EXPECT_EQ (legacy->number, "L.001  ");
+    page.closeCabPicker (true, false, false);
+
+    // Cab 1 leaves the Plenara bank out, and with it the longer Legacy list.
+    page.openCabPicker (65280);
+    for (const auto& bank : page.getCabPickerItems().banks)
+        if (bank.name == "Legacy")
+            EXPECT_EQ (bank.count, 189);
+    page.closeCabPicker (true, false, false);
+}
+} // namespace apptest

@@ -349,3 +349,36 @@ TEST_F (EffectEditorPageButtonsTest, TheActionPagesFitTheirFieldWithoutOverlaps)
     }
 }
 } // namespace apptest
+
+namespace apptest
+{
+// With the unit's definitions read: a typed harmony picks the value name
+// that reads as the number, or the nearer end of the list.
+TEST_F (EffectEditorPageButtonsTest, ATypedHarmonyPicksTheValueNameOfThatNumber)
+{
+    makeUnit();
+    const auto pitch = firstIdOf (BlockType::pitch);
+    ASSERT_TRUE (putInPreset (pitch));
+    connectIdle();
+    ASSERT_TRUE (manager()->queueQueryAllParamDefinitions());
+    waitIdle (240000);
+    ASSERT_TRUE (waitForRecord (pitch));
+    editor().selectBlock (pitch, true);
+
+    // The names read -12 .. +12: "+7" is index 19.
+    struct Case { const char* typed; float index; };
+    for (const auto& c : { Case { "7", 19.0f }, Case { "+7", 19.0f }, Case { "-12", 0.0f }, Case { "30", 24.0f },
+                           Case { "-30", 0.0f }, Case { "0", 12.0f }, Case { "2.9", 14.0f } })
+    {
+        auto readout = makeReadout (pitch, 4, c.typed);
+        const auto mark = logMark();
+        editor().setHarmonyFromNumber (*readout);
+        ASSERT_TRUE (waitForSets (mark, 1)) << c.typed;
+        const auto sets = setsSince (mark);
+        ASSERT_EQ (sets.size(), 1u) << c.typed;
+        EXPECT_EQ (sets[0].paramId, 4);
+        EXPECT_EQ (sets[0].command, 9u);
+        EXPECT_FLOAT_EQ (sets[0].value, c.index) << c.typed;
+    }
+}
+} // namespace apptest
