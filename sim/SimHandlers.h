@@ -22,6 +22,11 @@ void registerDeviceNameHandlers (SimHandlerTable& table);     // Global 1334-136
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
 
+// A name field sent to the unit (32 blank-padded 7-bit characters): up to
+// its first zero byte, other characters outside 7-bit print as blanks,
+// trailing blanks removed.
+juce::String simNameFromPayload (const std::vector<uint8_t>& payload);
+
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);
 

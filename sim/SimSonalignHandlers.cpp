@@ -48,19 +48,6 @@ bool isDeviceNameParam (int effectId, int paramId) noexcept
     return effectId == EffectId::global && paramId >= deviceNameFirst && paramId < deviceNameFirst + nameBytes;
 }
 
-juce::String readName (const std::vector<uint8_t>& field)
-{
-    juce::String name;
-    for (size_t i = 0; i < std::min (field.size(), static_cast<size_t> (nameBytes)); ++i)
-    {
-        const auto b = field[i];
-        if (b == 0)
-            break;
-        name += juce::String::charToString (static_cast<juce::juce_wchar> (b >= 0x20 && b < 0x7F ? b : ' '));
-    }
-    return name.trimEnd();
-}
-
 // The first Sonalign instance of the edit buffer.
 SimBlock* findSonalign (SimUnitState& state)
 {
@@ -114,7 +101,7 @@ void registerSonalignHandlers (SimHandlerTable& table)
             ctx.replyEnvelopeStatus (r, SimStatus::badRequest);
             return;
         }
-        ctx.state.extension<SonalignResult>().name = readName (r.payload);
+        ctx.state.extension<SonalignResult>().name = simNameFromPayload (r.payload);
         ctx.replyEnvelopeStatus (r, SimStatus::ok);
     });
 
@@ -151,7 +138,7 @@ void registerDeviceNameHandlers (SimHandlerTable& table)
         if (frame.getPayloadSize() == 1 && frame.field (0, 1) == deviceNameRefresh)
         {
             const auto& codes = ctx.state.extension<DeviceNameCharacters>().codes;
-            ctx.state.identity.deviceName = readName (std::vector<uint8_t> (codes, codes + nameBytes));
+            ctx.state.identity.deviceName = simNameFromPayload (std::vector<uint8_t> (codes, codes + nameBytes));
             ctx.replyStatus (modeSelect, SimStatus::ok);
         }
         else if (previous)

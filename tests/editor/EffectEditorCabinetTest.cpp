@@ -47,6 +47,17 @@ protected:
         waitIdle();
     }
 
+    // Cab 3 pointing at User 1 slot 17, which is empty, with its picker open
+    // (the page's value replies leave the bank and slot in the cache).
+    void openCabThreeOnAnEmptyUserSlot()
+    {
+        connectWithCab (18, 0, true, 2, 16);
+        editor().selectBlock (cab1, true);
+        cacheValue (cab1, 2, 2);
+        cacheValue (cab1, 6, 16);
+        editor().openCabPicker (65282);
+    }
+
     juce::StringArray bankNames()
     {
         juce::StringArray names;
@@ -110,14 +121,8 @@ TEST_F (EffectEditorCabinetTest, WithoutTheMarkTwoMemoryCabThreeHasNoPlenaraBank
 
 TEST_F (EffectEditorCabinetTest, LabelsAreNumberedPerBankWithBadgesAndGreyEmptySlotsButTheCurrentOne)
 {
-    // Cab 3 points at User 1 slot 17, which is empty.
-    connectWithCab (18, 0, true, 2, 16);
+    openCabThreeOnAnEmptyUserSlot();
     auto& page = editor();
-    page.selectBlock (cab1, true);
-    cacheValue (cab1, 2, 2);
-    cacheValue (cab1, 6, 16);
-
-    page.openCabPicker (65282);
     int current = -1;
     ASSERT_TRUE (page.getWatchedPickerItem (current));
     EXPECT_EQ (current, 2 * 1024 + 16);
@@ -441,12 +446,8 @@ TEST_F (EffectEditorCabinetTest, ZeroButtonsResetTheTenGraphicBandsAndTheEightAm
 
 TEST_F (EffectEditorCabinetTest, SnapshotOfTheOpenCabinetPicker)
 {
-    connectWithCab (18, 0, true, 2, 16);
+    openCabThreeOnAnEmptyUserSlot();
     auto& page = editor();
-    page.selectBlock (cab1, true);
-    cacheValue (cab1, 2, 2);
-    cacheValue (cab1, 6, 16);
-    page.openCabPicker (65282);
     // Show User 1 from its start.
     auto* bankDropDown = picker().getBankDropDown();
     int userBank = -1;
@@ -508,8 +509,12 @@ TEST_F (EffectEditorCabinetTest, FactoryBanksAreNumberedToTheirSizeOnceTheDefini
     // Cab 1 leaves the Plenara bank out, and with it the longer Legacy list.
     page.openCabPicker (65280);
     for (const auto& bank : page.getCabPickerItems().banks)
+    {
         if (bank.name == "Legacy")
+        {
             EXPECT_EQ (bank.count, 189);
+        }
+    }
     page.closeCabPicker (true, false, false);
 }
 } // namespace apptest
