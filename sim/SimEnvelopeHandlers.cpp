@@ -21,9 +21,10 @@ std::vector<uint8_t> textPayload (const juce::String& text, bool terminate)
         out.push_back (0);
     return out;
 }
+}
 
 // A name field sent to the unit: 32 blank-padded 7-bit characters.
-juce::String nameFromPayload (const std::vector<uint8_t>& payload)
+juce::String simNameFromPayload (const std::vector<uint8_t>& payload)
 {
     juce::String name;
     for (size_t i = 0; i < std::min (payload.size(), static_cast<size_t> (textBytes)); ++i)
@@ -36,6 +37,8 @@ juce::String nameFromPayload (const std::vector<uint8_t>& payload)
     return name.trimEnd();
 }
 
+namespace
+{
 int asInt (uint32_t value) noexcept
 {
     return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
@@ -166,11 +169,11 @@ void registerPresetCommands (SimHandlerTable& table)
     });
 
     table.setEnvelopeHandler (40, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
-        ctx.state.setPresetName (nameFromPayload (r.payload));
+        ctx.state.setPresetName (simNameFromPayload (r.payload));
         ctx.replyEnvelopeStatus (r, SimStatus::ok);
     });
     table.setEnvelopeHandler (43, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
-        ctx.replyEnvelopeStatus (r, ctx.state.setSceneName (asInt (r.secondArg), nameFromPayload (r.payload)));
+        ctx.replyEnvelopeStatus (r, ctx.state.setSceneName (asInt (r.secondArg), simNameFromPayload (r.payload)));
     });
 
     // The name of stored preset n, in a 32-byte field.

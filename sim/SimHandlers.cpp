@@ -16,6 +16,9 @@ void registerAllSimHandlers (SimHandlerTable& table)
     // Wraps the block dump handlers registered above.
     registerModifierHandlers (table);
     registerCommHandlers (table);
+    // Replace 80 and 81 and wrap 9, 0 and 0x12 registered above.
+    registerSonalignHandlers (table);
+    registerDeviceNameHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -16,9 +16,16 @@ void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 13
 void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 26, 27, 132 on effects 199 and 200
 void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58; 0x1F, 0x74-0x76 of ids 3-34; 71-73
 void registerCommHandlers (SimHandlerTable& table);           // commands 80, 81; 0x12 mode select
+void registerSonalignHandlers (SimHandlerTable& table);       // commands 80, 81: the Sonalign result's name and export
+void registerDeviceNameHandlers (SimHandlerTable& table);     // Global 1334-1365 (commands 9, 0); 0x12 byte 0x1B
 
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
+
+// A name field sent to the unit (32 blank-padded 7-bit characters): up to
+// its first zero byte, other characters outside 7-bit print as blanks,
+// trailing blanks removed.
+juce::String simNameFromPayload (const std::vector<uint8_t>& payload);
 
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);

@@ -372,6 +372,25 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "IRPLAYER_TYPE1", integer (0, 1023, 0) }, { "IRPLAYER_TYPE2", integer (0, 1023, 0) } };
         case BlockType::namPlayer:
             return { { "NAMPLAYER_TONELOC", list ({ "PRE", "POST" }) } };
+        case BlockType::pitch:
+            // The four harmonies, in semitones.
+            return { { "PITCH_HARM1", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
+                     { "PITCH_HARM2", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
+                     { "PITCH_HARM3", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
+                     { "PITCH_HARM4", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) } };
+        case BlockType::eqMatch:
+            // The user cabinet the matched result is exported to: the bank
+            // by its kind (the picker's bank numbers) and the slot in it.
+            return { { "SONALIGN_BANK", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy", "Scratchpad",
+                                                "User 3 (PN)" }, 2) },
+                     { "SONALIGN_SLOT", integer (0, 1023, 0) } };
+        case BlockType::tenTapDelay:
+            // The ten tap times, in seconds (learned by tapping).
+            return { { "TENTAP_TIME1M", knob (0, 10, 0, "s") }, { "TENTAP_TIME2M", knob (0, 10, 0, "s") },
+                     { "TENTAP_TIME3M", knob (0, 10, 0, "s") }, { "TENTAP_TIME4M", knob (0, 10, 0, "s") },
+                     { "TENTAP_TIME5M", knob (0, 10, 0, "s") }, { "TENTAP_TIME6M", knob (0, 10, 0, "s") },
+                     { "TENTAP_TIME7M", knob (0, 10, 0, "s") }, { "TENTAP_TIME8M", knob (0, 10, 0, "s") },
+                     { "TENTAP_TIME9M", knob (0, 10, 0, "s") }, { "TENTAP_TIME10M", knob (0, 10, 0, "s") } };
         case BlockType::looper:
             // The transport buttons are switches.
             return { { "LOOPER_RECORD", onOff() }, { "LOOPER_PLAY", onOff() }, { "LOOPER_DUB", onOff() },

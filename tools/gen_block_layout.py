@@ -313,7 +313,7 @@ PLANS = {
         # Shown by the sequencer dialog: the 32 steps on the page layout's
         # grid, the other controls at exact positions.
         {"title": "Sequencer", "match": r"_SEQ", "layout": "SEQUENCER_DIALOG", "style": "sequencer"},
-        {"title": "Scene Values", "match": r"_SCENE\d_(VAL|SET_ALL)", "rows": r"_SCENE(\d)"},
+        {"title": "Scene Values", "match": r"_SCENE\d_(VAL|SET_ALL)", "fragment": "Controllers.SceneValues.xml"},
         # eight drop-downs a row, one a column (too many for wide cells on
         # the ten pages)
         {"title": "Scene Switches", "match": r"_SCENE\d_CS", "rows": r"_CS(\d)", "narrow": True},

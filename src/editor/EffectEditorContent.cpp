@@ -881,6 +881,9 @@ void EffectEditorContent::buildPage()
         createControls (pageLayout, *page, page->pageControls, false);
         createControls (pageLayout, *page, page->parameterControls, false);
         createControls (pageLayout, *page, page->mixerControls, true);
+        // Columns placed from their own origin (the cab and IR slots).
+        for (auto* table : page->tables)
+            createControls (pageLayout, *page, table->controls, false);
 
         mixerDividerShown = pageLayout->mixerX != 0;
         if (mixerDividerShown)

@@ -4,6 +4,7 @@
 #include "device/link/K3ComponentComm.h"
 #include "model/ParamValue.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/PickerItemList.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
 
@@ -176,6 +177,36 @@ public:
     void refreshNamPlayer();
     void refreshDependentLists (uint16_t paramId);
 
+    // Cabinet picker state (the picker watch tells which block's bank and
+    // slot parameters the open picker shows): the watched item (bank x 1024
+    // + slot) from the cached values; false when the block is not in the
+    // preset or a value is not cached.
+    bool getWatchedPickerItem (int& id) const;
+    // The identifier of the control whose cabinet picker is open (-1: none).
+    int getOpenCabPickerControl() const noexcept { return openCabPickerControl; }
+    // The items of the last cabinet picker that was built.
+    const PickerItemList& getCabPickerItems() const noexcept { return cabPickerItems; }
+    void clearCabPickerItems();
+    // After the unit's cabinet names changed: an open cabinet picker is
+    // closed and opened again for the same control, so that the user sees
+    // the new names in place; with keepState its push-pin and search text
+    // stay. Nothing when no cabinet picker is open.
+    void reopenCabPicker (bool keepState);
+    // The Sonalign block's export target (from its bank and slot values) and
+    // whether the user has sent a result name since the block was shown.
+    struct SonalignTarget
+    {
+        int bank = 0;
+        int slot = 0;
+        juce::String bankText;
+        juce::String slotText;
+        juce::String cabName;
+        bool nameSent = false;
+    };
+    const SonalignTarget& getSonalignTarget() const noexcept { return sonalignTarget; }
+    // The number of taps stored by tapTempoLearn.
+    int getTapCount() const noexcept { return tapCount; }
+
     // Block library of the header (no library yet: nothing to show or clear).
     void updateLibraryVisibility (uint16_t fxId);
     void clearLibraryMatch();
@@ -308,6 +339,18 @@ protected:
     // after a user edit.
     QVLEffectParam* lastTouchedControl = nullptr;
     bool graphResumePending = false;
+
+    // Cabinet picker, Sonalign export and tap learning.
+    // Reads the Sonalign block's bank and slot values into its export target.
+    void updateSonalignTarget();
+    PickerItemList cabPickerItems;
+    int openCabPickerControl = -1;
+    bool rememberedPinned = false;
+    juce::String rememberedSearch;
+    SonalignTarget sonalignTarget;
+    static constexpr int maxTaps = 11;
+    std::array<uint32_t, maxTaps> tapTimes {};
+    int tapCount = 0;
 
 private:
     void readWidget (const juce::XmlElement& widget);

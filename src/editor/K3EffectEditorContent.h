@@ -1,11 +1,13 @@
 #pragma once
 
+#include "controls/NamModelDropSource.h"
 #include "editor/EffectEditorContent.h"
 
 // The device layer of the block editor: which parameter the type drop-down
 // shows and which selects the layout's variant, by block type and firmware,
 // and the Amp block's first tab title.
-class K3EffectEditorContent : public EffectEditorContent
+class K3EffectEditorContent : public EffectEditorContent,
+                              public NamModelDropListener
 {
 public:
     explicit K3EffectEditorContent (MainAppWindow* mainWindow);
@@ -18,6 +20,28 @@ public:
     // parameter is selector (-1: none), on the given firmware and model;
     // 0xFFFF for none.
     static uint16_t typeParamFor (int blockType, int selector, uint32_t major, uint32_t minor, uint8_t model) noexcept;
+
+    // Cabinet picker, Cab and Sonalign page buttons, EQ zeroing and NAM
+    // models dropped on the page.
+    void controlCreated (QVLEffectParam& control) override;
+    void sonalignAction (QVLEffectParam& control) override;
+    void ampEqZero (QVLEffectParam& control) override;
+    void cabPageAction (QVLEffectParam& control) override;
+    void graphicEqZero (QVLEffectParam& control) override;
+    // Opens the shared picker on the cabinet banks that the shown block and
+    // the asking control offer, watching the bank and slot parameters that
+    // a pick writes.
+    void openCabPicker (uint16_t controlParamId) override;
+    // Fills the cabinet picker's item and bank lists from the unit's cached
+    // cab names; currentId (bank x 1024 + slot) keeps its normal colour
+    // even when the slot is empty.
+    void buildCabPickerList (bool factoryBanks, bool userBanks, bool legacyBank, bool scratchpadBank,
+                             bool userPlenaraBank, int currentId);
+    // Listens to a control that takes dropped NAM models (once).
+    void registerNamDropdown (QVLEffectParam& control);
+    // Dropped model packets: queued as one download, then the unit's model
+    // list is read again.
+    void namModelsReceived (const juce::Array<juce::MemoryBlock>& packets) override;
 
     // Effect ids whose blocks are asked for again after the next replies.
     const juce::Array<int16_t>& getPendingRefreshIds() const noexcept { return pendingRefreshIds; }
