@@ -69,6 +69,20 @@ protected:
 
     static uint16_t firstIdOf (int blockType) { return (uint16_t) getFirstEffectIdOfType (blockType); }
 
+    // Connects to a unit of that firmware whose first compressor has the
+    // first type, and shows that block.
+    K3EffectEditorContent& showFirstCompressorType (int major, int minor)
+    {
+        SimIdentity identity;
+        identity.firmwareMajor = major;
+        identity.firmwareMinor = minor;
+        connectIdle (identity);
+        const auto compressor = firstIdOf (BlockType::compressor);
+        unit->setParameter (compressor, getVariantParamId (compressor), 0.0f);
+        editor().selectBlock (compressor, true);
+        return editor();
+    }
+
     // Until the unit's record of the block (with its channels) has come
     // with the state poll.
     bool waitForRecord (int effectId)
@@ -569,15 +583,7 @@ class EffectEditorFirmwareTest : public EffectEditorPageTest,
 TEST_P (EffectEditorFirmwareTest, VariantsAndTypeListFollowTheUnitsFirmware)
 {
     const auto& c = GetParam();
-    SimIdentity identity;
-    identity.firmwareMajor = c.major;
-    identity.firmwareMinor = c.minor;
-    connectIdle (identity);
-    auto& page = editor();
-
-    const auto compressor = firstIdOf (BlockType::compressor);
-    unit->setParameter (compressor, getVariantParamId (compressor), 0.0f);
-    page.selectBlock (compressor, true);
+    auto& page = showFirstCompressorType (c.major, c.minor);
     ASSERT_NE (page.getVariant(), nullptr);
     EXPECT_EQ (page.getVariant()->name, c.compressorVariant);
     if (juce::String (c.compressorVariant) == "Studio LT 28")
@@ -758,15 +764,7 @@ TEST_F (EffectEditorPageTest, RepairedPagesKeepTheirControlsApart)
 // the first page, above the second row's drop-downs and inside the field.
 TEST_F (EffectEditorPageTest, StudioCompressorShowsItsTransferCurveInsideTheField)
 {
-    SimIdentity identity;
-    identity.firmwareMajor = 27;
-    identity.firmwareMinor = 0;
-    connectIdle (identity);
-    auto& page = editor();
-
-    const auto compressor = firstIdOf (BlockType::compressor);
-    unit->setParameter (compressor, getVariantParamId (compressor), 0.0f);
-    page.selectBlock (compressor, true);
+    auto& page = showFirstCompressorType (27, 0);
     ASSERT_NE (page.getVariant(), nullptr);
     ASSERT_EQ (page.getVariant()->name, "Studio LT 28");
     ASSERT_TRUE (page.isPageDrawn());

@@ -423,9 +423,9 @@ public:
         // top left.
         juce::Rectangle<float> fill, divider;
         if (const auto* widget = widgettest::shippedWidget ("EffectEditorSkin", "param_field_fill"))
-            parseSkinRectangle (widget->getStringAttribute ("bounds"), fill);
+            fill = parseSkinRectangle (widget->getStringAttribute ("bounds"));
         if (const auto* widget = widgettest::shippedWidget ("EffectEditorSkin", "mixerDivider"))
-            parseSkinRectangle (widget->getStringAttribute ("bounds"), divider);
+            divider = parseSkinRectangle (widget->getStringAttribute ("bounds"));
         field = fill.getSmallestIntegerContainer().withZeroOrigin();
         dividerOffset = juce::roundToInt (divider.getX() - fill.getX());
     }
@@ -679,14 +679,38 @@ TEST (BlockLayoutPages, EveryTypeShowsOneToTenTabs)
     EXPECT_TRUE (findings.empty()) << listed (findings);
 }
 
+namespace
+{
+// A Chorus page from layout text (the page element and what it holds), read
+// through the real layout model, as the checks see a shipped page.
+struct FixturePage
+{
+    std::unique_ptr<K3EffectLayoutManager> model = std::make_unique<K3EffectLayoutManager>();
+    const SimBlockType* type = SimBlockCatalogue::get().findType (BlockType::chorus);
+    EffectVariant* variant = nullptr;
+
+    explicit FixturePage (const juce::String& page)
+    {
+        LayoutDocuments::fillNameTables (*model);
+        auto root = parseXmlText ("<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><EffectLayouts><EditorControls name=\"Chorus\">"
+                                  "<EffectVariants><EffectVariant name=\"Chorus\">"
+                                  + page + "</EffectVariant></EffectVariants></EditorControls></EffectLayouts></CONFIG>");
+        if (root != nullptr)
+            model->parseLayoutXml (*root);
+        if (auto* layout = model->findLayoutForType (BlockType::chorus))
+            variant = layout->variants.getFirst();
+    }
+
+    bool isRead() const { return type != nullptr && variant != nullptr && variant->getPage (0) != nullptr; }
+    PageContext context() const { return { *type, *variant, *variant->getPage (0), { 33, 0 } }; }
+};
+}
+
 // The checks themselves find what they look for: one faulty Chorus page.
 TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
 {
-    auto model = std::make_unique<K3EffectLayoutManager>();
-    LayoutDocuments::fillNameTables (*model);
-    auto root = parseXmlText (
-        "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><EffectLayouts><EditorControls name=\"Chorus\">"
-        "<EffectVariants><EffectVariant name=\"Chorus\"><Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
+    const FixturePage fixture (
+        "<Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
         "<Parameters><Row>"
         "<EditorControl type=\"knob\" name=\"Tempo\" parameterName=\"CHORUS_TEMPO\"/>"
         "<EditorControl type=\"dropdown1\" name=\"Reverse\" parameterName=\"CHORUS_PHASEREV\"/>"
@@ -698,15 +722,11 @@ TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
         "</Row></Parameters>"
         "<Mixer><Row><EditorControl type=\"knob\" name=\"Mix\" parameterName=\"CHORUS_MIX\"/>"
         "<EditorControl type=\"knob\" name=\"Width\" parameterName=\"CHORUS_WIDTH\" col=\"2\"/></Row></Mixer>"
-        "</Page></EffectVariant></EffectVariants></EditorControls></EffectLayouts></CONFIG>");
-    ASSERT_NE (root, nullptr);
-    model->parseLayoutXml (*root);
-    auto* variant = model->findLayoutForType (BlockType::chorus)->variants.getFirst();
-    const auto* type = SimBlockCatalogue::get().findType (BlockType::chorus);
-    ASSERT_NE (type, nullptr);
+        "</Page>");
+    ASSERT_TRUE (fixture.isRead());
 
     Findings findings;
-    const PageContext page { *type, *variant, *variant->getPage (0), { 33, 0 } };
+    const auto page = fixture.context();
     checkParameters (page, findings);
     checkBypassAndMixer (page, true, findings);
     checkPlacement (page, findings);
@@ -731,11 +751,8 @@ TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
 // may share their place.
 TEST (BlockLayoutPages, TheRectangleCheckFindsControlsThatOverlapOrLeaveTheField)
 {
-    auto model = std::make_unique<K3EffectLayoutManager>();
-    LayoutDocuments::fillNameTables (*model);
-    auto root = parseXmlText (
-        "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><EffectLayouts><EditorControls name=\"Chorus\">"
-        "<EffectVariants><EffectVariant name=\"Chorus\"><Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
+    const FixturePage fixture (
+        "<Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
         "<EditorControl type=\"btnBypass\" name=\"Bypass\" parameterName=\"CHORUS_BYPASS\"/>"
         "<Parameters><Row>"
         "<EditorControl type=\"dropdown1\" name=\"Tempo\" parameterName=\"CHORUS_TEMPO\"/>"
@@ -748,15 +765,11 @@ TEST (BlockLayoutPages, TheRectangleCheckFindsControlsThatOverlapOrLeaveTheField
         "<EditorControl type=\"knob\" name=\"Width\" parameterName=\"CHORUS_WIDTH\" positionExact=\"300,300\"/>"
         "<Mixer><Row><EditorControl type=\"knob\" name=\"Mix\" parameterName=\"CHORUS_MIX\"/></Row><Row/>"
         "<Row><EditorControl type=\"knob\" name=\"Level\" parameterName=\"CHORUS_LEVEL\"/></Row></Mixer>"
-        "</Page></EffectVariant></EffectVariants></EditorControls></EffectLayouts></CONFIG>");
-    ASSERT_NE (root, nullptr);
-    model->parseLayoutXml (*root);
-    auto* variant = model->findLayoutForType (BlockType::chorus)->variants.getFirst();
-    const auto* type = SimBlockCatalogue::get().findType (BlockType::chorus);
-    ASSERT_NE (type, nullptr);
+        "</Page>");
+    ASSERT_TRUE (fixture.isRead());
 
     Findings findings;
-    checkRectangles ({ *type, *variant, *variant->getPage (0), { 33, 0 } }, pageGeometry(), findings);
+    checkRectangles (fixture.context(), pageGeometry(), findings);
 
     const std::string prefix = "Chorus / Chorus / P: ";
     for (const auto* expected : { "Rate (knob) at 102,12 84x118 overlaps Tempo (dropdown1) at 12,12 120x58 by 30x58",
