@@ -26,8 +26,10 @@
 // parameters the unit defines, in widgets that fit their kind (lists in
 // drop-downs, switches in toggles or buttons); it carries the bypass button
 // and the mixer where the type has them; its controls do not share cells of
-// the page grid or the mixer grid and stay inside them; and the tabs stay
-// within the ten the editor shows.
+// the page grid or the mixer grid and stay inside them; their rectangles, as
+// the control factory makes them with the editor's skin, neither overlap nor
+// leave the parameter or mixer field; and the tabs stay within the ten the
+// editor shows.
 namespace
 {
 // The page grid: columns and rows of parameter cells, and of mixer cells.
