@@ -49,7 +49,8 @@ is one the unit defines for the type or one of the type's page-only
 identifiers (ids from the type's parameter count up, which the page handles
 itself: pickers, name labels, test buttons, 0xFF00 and above); the tests (BlockLayoutPages) check
 every page the editor can show against the simulated unit: widget kinds,
-bypass button and mixer, shared grid cells, the ten tabs.
+bypass button and mixer, shared grid cells, overlapping control rectangles,
+the ten tabs.
 """
 
 import os
