@@ -35,7 +35,10 @@ Page grid: eight columns on pages with a mixer, ten without one, three rows;
 the mixer takes up to three columns (LAYOUT_MIXER1..3) and two rows. A
 drop-down takes two cells (it is wider than a column), vertical meters stand
 at the left of the first row and take their columns on all three rows (they
-are taller than two rows). Labels are split into words from a small
+are taller than two rows); narrow pages (one drop-down a column) spread
+their columns wider than the grid with offsets, the global mix toggle moves
+right of the bypass mode drop-down, and the sequencer dialog's controls keep
+their widths apart, so that no control reaches into another. Labels are split into words from a small
 vocabulary and broken over two lines when long; drop-down and meter captions
 hold one line, and long drop-down names take the wide drop-down.
 
@@ -46,7 +49,8 @@ is one the unit defines for the type or one of the type's page-only
 identifiers (ids from the type's parameter count up, which the page handles
 itself: pickers, name labels, test buttons, 0xFF00 and above); the tests (BlockLayoutPages) check
 every page the editor can show against the simulated unit: widget kinds,
-bypass button and mixer, shared grid cells, the ten tabs.
+bypass button and mixer, shared grid cells, overlapping control rectangles,
+the ten tabs.
 """
 
 import os
@@ -77,6 +81,24 @@ ROWS_PER_PAGE = 3
 MAX_PAGES = 10       # the block editor shows ten page numbers
 LONG_LABEL = 12      # longer labels are broken over two lines
 FOOT_CONTROLLER_TYPES = {56, 57}  # the unit holds plain numbers there
+# Widths of the controls generated pages place (the skin's GenericControls),
+# where they do not fit a grid cell of GRID_PITCH.
+GRID_PITCH = 90
+WIDTHS = {"knob": 84, "toggle": 84, "dropdown1": 120, "btnRectangle": 150}
+# Narrow pages (one drop-down a column) spread their columns this far apart
+# instead; a row of them must fit the field (1030 wide, 12 from the left).
+NARROW_PITCH = 125
+FIELD_WIDTH = 1030
+# The sequencer dialog's controls stand in one line below the steps, at
+# least this far apart, and wider controls keep this gap to the next.
+SEQUENCER_PITCH = 120
+SEQUENCER_GAP = 16
+
+# Mixer controls wider than the mixer's column pitch (84): the controls to
+# their right in the row move right by this much (the width past the pitch
+# and a small gap), so that the bypass mode drop-down (100 wide) leaves the
+# global mix toggle beside it alone.
+MIXER_OVERHANG = {"dropdownCompact": 20}
 
 # Label words: the parts of a parameter name are split into these words
 # (longest first), each shown as given here; what no word matches is shown
@@ -542,9 +564,10 @@ def plain_editor(block, rows, unit):
             chunk = grid[0]
             steps = [p for p in chunk if re.search(r"_SEQ\d+$", p[2])]
             others = [p for p in chunk if p not in steps]
-            for i, (kind, name, param) in enumerate(others):
-                out.append(control(kind, name, param, "            ",
-                                   ' positionExact="%d,%d"' % (10 + 120 * i, 330)))
+            x = 10
+            for kind, name, param in others:
+                out.append(control(kind, name, param, "            ", ' positionExact="%d,%d"' % (x, 330)))
+                x += max(SEQUENCER_PITCH, WIDTHS.get(kind, SEQUENCER_PITCH) + SEQUENCER_GAP)
             out.append('            <Parameters>')
             out.append('              <Row>')
             for i, (kind, name, param) in enumerate(steps):
@@ -560,6 +583,8 @@ def plain_editor(block, rows, unit):
             for member in row:
                 cells.append(member)
                 cells += [None] * ((1 if narrow else cells_of(member[0])) - 1)
+            if narrow and 12 + (len(cells) - 1) * NARROW_PITCH + WIDTHS["dropdown1"] > FIELD_WIDTH:
+                fail("%s: %d narrow columns do not fit the field" % (block["name"], len(cells)))
             # a control after a free cell says its column
             for column, member in enumerate(cells):
                 if member is None:
@@ -569,6 +594,10 @@ def plain_editor(block, rows, unit):
                     kind = "dropdown1"
                 placed = sum(1 for m in cells[:column] if m is not None)
                 extra = ' col="%d"' % column if placed != column else ""
+                if narrow and column:
+                    # one drop-down a column, spread wider than the grid's
+                    # pitch so that none reaches into the next
+                    extra += ' offsetX="%d"' % (column * (NARROW_PITCH - GRID_PITCH))
                 out.append(control(kind, name, param, "                ", extra))
             out.append('              </Row>')
         out.append('            </Parameters>')
@@ -576,9 +605,13 @@ def plain_editor(block, rows, unit):
             out.append('            <Mixer>')
             for row in mixer_rows:
                 out.append('              <Row>')
+                shift = 0
                 for kind, name, param in row:
                     extra = ' knobDirection="bipolar"' if name == "Balance" else ""
+                    if shift:
+                        extra += ' offsetX="%d"' % shift
                     out.append(control(kind, name, param, "                ", extra))
+                    shift += MIXER_OVERHANG.get(kind, 0)
                 out.append('              </Row>')
             out.append('            </Mixer>')
         out.append('          </Page>')

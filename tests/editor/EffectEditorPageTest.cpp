@@ -69,6 +69,20 @@ protected:
 
     static uint16_t firstIdOf (int blockType) { return (uint16_t) getFirstEffectIdOfType (blockType); }
 
+    // Connects to a unit of that firmware whose first compressor has the
+    // first type, and shows that block.
+    K3EffectEditorContent& showFirstCompressorType (int major, int minor)
+    {
+        SimIdentity identity;
+        identity.firmwareMajor = major;
+        identity.firmwareMinor = minor;
+        connectIdle (identity);
+        const auto compressor = firstIdOf (BlockType::compressor);
+        unit->setParameter (compressor, getVariantParamId (compressor), 0.0f);
+        editor().selectBlock (compressor, true);
+        return editor();
+    }
+
     // Until the unit's record of the block (with its channels) has come
     // with the state poll.
     bool waitForRecord (int effectId)
@@ -569,15 +583,7 @@ class EffectEditorFirmwareTest : public EffectEditorPageTest,
 TEST_P (EffectEditorFirmwareTest, VariantsAndTypeListFollowTheUnitsFirmware)
 {
     const auto& c = GetParam();
-    SimIdentity identity;
-    identity.firmwareMajor = c.major;
-    identity.firmwareMinor = c.minor;
-    connectIdle (identity);
-    auto& page = editor();
-
-    const auto compressor = firstIdOf (BlockType::compressor);
-    unit->setParameter (compressor, getVariantParamId (compressor), 0.0f);
-    page.selectBlock (compressor, true);
+    auto& page = showFirstCompressorType (c.major, c.minor);
     ASSERT_NE (page.getVariant(), nullptr);
     EXPECT_EQ (page.getVariant()->name, c.compressorVariant);
     if (juce::String (c.compressorVariant) == "Studio LT 28")
@@ -671,5 +677,98 @@ TEST_F (EffectEditorPageTest, SnapshotsOfAmpAndCabPages)
                 ++arcs;
         }
     EXPECT_GT (arcs, 3);
+}
+//==============================================================================
+// Pages whose controls once reached into each other (drop-downs wider than a
+// column, a meter, the mixer's switches, a graph below the field): built as
+// the unit shows them, no two visible controls overlap and all stay in the
+// field; a snapshot of each for the eye.
+namespace
+{
+void expectSeparateControls (EffectEditorContent& page, const juce::String& where)
+{
+    const auto inside = page.getParameterArea()->getLocalBounds();
+    juce::Array<juce::Component*> shown;
+    for (auto* control : page.getControls())
+        if (auto* component = dynamic_cast<juce::Component*> (control); component != nullptr && component->isVisible())
+            shown.add (component);
+    EXPECT_GT (shown.size(), 3) << where;
+
+    for (int i = 0; i < shown.size(); ++i)
+    {
+        const auto a = shown[i]->getBounds();
+        EXPECT_TRUE (inside.contains (a)) << where << ": " << shown[i]->getName() << " at " << a.toString();
+        for (int j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE (a.intersects (shown[j]->getBounds()))
+                << where << ": " << shown[j]->getName() << " at " << shown[j]->getBounds().toString() << " overlaps "
+                << shown[i]->getName() << " at " << a.toString();
+    }
+}
+
+// The page of the shown variant with that name and layout (any layout when
+// empty), at the unit's firmware.
+EffectPage* pageNamed (EffectEditorContent& page, const K3EffectLayoutManager& layouts, const juce::String& name,
+                       const juce::String& layoutName)
+{
+    for (auto* candidate : page.getVariant()->pages)
+    {
+        if (candidate->name != name || ! candidate->appliesTo (33, 0))
+            continue;
+        if (layoutName.isNotEmpty()
+            && layoutName != EffectLayoutManager::lookupNameOfId (layouts.getLayoutNames(), candidate->layoutId))
+            continue;
+        return candidate;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F (EffectEditorPageTest, RepairedPagesKeepTheirControlsApart)
+{
+    connectIdle();
+    auto& page = editor();
+
+    struct Shot
+    {
+        int type;
+        const char* pageName;
+        const char* layoutName;
+        const char* name;
+    };
+    for (const auto& shot : { Shot { BlockType::controllers, "LFO", "", "editor-controllers-lfo" },
+                              Shot { BlockType::controllers, "Manual", "", "editor-controllers-manual" },
+                              Shot { BlockType::compressor, "Basic", "", "editor-compressor-basic" },
+                              Shot { BlockType::amp, "Preamp", "", "editor-amp1-preamp" },
+                              Shot { BlockType::amp, "Power Amp", "", "editor-amp1-power" },
+                              Shot { BlockType::amp, "Supply / Transformer", "", "editor-amp1-supply" },
+                              Shot { BlockType::amp, "EQ", "LAYOUT_AMP_GEQ", "editor-amp1-geq" },
+                              Shot { BlockType::amp, "EQ", "LAYOUT_AMP_MIXER2", "editor-amp1-peq" },
+                              Shot { BlockType::chorus, "Basic", "", "editor-chorus1" },
+                              Shot { BlockType::delay, "Basic", "", "editor-delay1" },
+                              Shot { BlockType::reverb, "Pitch / Spring", "", "editor-reverb1-pitch" },
+                              Shot { BlockType::cab, "Preamp", "", "editor-cab1-preamp" },
+                              Shot { BlockType::drive, "EQ", "", "editor-drive1-eq" } })
+    {
+        page.selectBlock (0, false);
+        page.selectBlock (firstIdOf (shot.type), false);
+        ASSERT_NE (page.getVariant(), nullptr) << shot.name;
+        auto* shown = pageNamed (page, layouts(), shot.pageName, shot.layoutName);
+        ASSERT_NE (shown, nullptr) << shot.name;
+        page.buildPageOf (shown);
+        expectSeparateControls (page, shot.name);
+        testsupport::takeSnapshot (page, shot.name, testsupport::darkBackground);
+    }
+}
+
+// The compressor's first type below firmware 28 shows its transfer curve on
+// the first page, above the second row's drop-downs and inside the field.
+TEST_F (EffectEditorPageTest, StudioCompressorShowsItsTransferCurveInsideTheField)
+{
+    auto& page = showFirstCompressorType (27, 0);
+    ASSERT_NE (page.getVariant(), nullptr);
+    ASSERT_EQ (page.getVariant()->name, "Studio LT 28");
+    ASSERT_TRUE (page.isPageDrawn());
+    expectSeparateControls (page, "Studio LT 28 / Basic");
+    testsupport::takeSnapshot (page, "editor-compressor-studio", testsupport::darkBackground);
 }
 } // namespace apptest

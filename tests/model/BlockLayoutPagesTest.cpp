@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../controls/ControlFactoryFixture.h"
+#include "../widgets/WidgetSkinFixture.h"
+#include "editor/EffectEditorContent.h"
 #include "model/EditorControlKinds.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectLayoutManager.h"
@@ -7,6 +10,7 @@
 #include "platform/EmbeddedArchives.h"
 #include "platform/UserPrompts.h"
 #include "sim/SimBlockCatalogue.h"
+#include "skin/SkinValueParsers.h"
 #include "skin/XmlText.h"
 
 #include <map>
@@ -22,8 +26,10 @@
 // parameters the unit defines, in widgets that fit their kind (lists in
 // drop-downs, switches in toggles or buttons); it carries the bypass button
 // and the mixer where the type has them; its controls do not share cells of
-// the page grid or the mixer grid and stay inside them; and the tabs stay
-// within the ten the editor shows.
+// the page grid or the mixer grid and stay inside them; their rectangles, as
+// the control factory makes them with the editor's skin, neither overlap nor
+// leave the parameter or mixer field; and the tabs stay within the ten the
+// editor shows.
 namespace
 {
 // The page grid: columns and rows of parameter cells, and of mixer cells.
@@ -394,6 +400,135 @@ void checkPlacement (const PageContext& p, Findings& out)
     }
 }
 
+// The rectangles the controls take on the page: each control as the factory
+// makes it with the editor's own skin (its real size from "GenericControls")
+// and places it on the page layout the editor reads from "PageLayouts". In
+// the parameter field, the parameter rows stay left of the mixer divider and
+// the mixer and the page's buttons right of it (pages without a mixer use
+// the whole field); no two controls overlap unless one controlling
+// parameter shows only one of them at a time.
+class PageGeometry
+{
+public:
+    PageGeometry()
+        : factory (&widgettest::shippedSkin())
+    {
+        factory.readGenericControls (&widgettest::shippedSkin());
+        const auto* root = widgettest::shippedSkin().getRootElement();
+        if (const auto* section = root != nullptr ? root->getChildByName ("PageLayouts") : nullptr)
+            for (const auto* element : section->getChildWithTagNameIterator ("PageLayout"))
+                if (auto record = EffectEditorContent::readPageLayout (&widgettest::shippedSkin(), shipped().model.get(), element))
+                    pageLayouts[record->layoutId] = std::move (record);
+
+        // The divider stands at its own x plus the layout's mixer origin, in
+        // the editor's coordinates; the controls count from the field's
+        // top left.
+        juce::Rectangle<float> fill, divider;
+        if (const auto* widget = widgettest::shippedWidget ("EffectEditorSkin", "param_field_fill"))
+            fill = parseSkinRectangle (widget->getStringAttribute ("bounds"));
+        if (const auto* widget = widgettest::shippedWidget ("EffectEditorSkin", "mixerDivider"))
+            divider = parseSkinRectangle (widget->getStringAttribute ("bounds"));
+        field = fill.getSmallestIntegerContainer().withZeroOrigin();
+        dividerOffset = juce::roundToInt (divider.getX() - fill.getX());
+    }
+
+    const K3PageLayout* layoutOf (int layoutId) const
+    {
+        const auto found = pageLayouts.find (layoutId);
+        return found == pageLayouts.end() ? nullptr : found->second.get();
+    }
+
+    // Where the page's control lands (empty when the factory makes none).
+    juce::Rectangle<int> rectangleOf (const EditorControl& control, int blockType, int layoutId, bool inMixer)
+    {
+        const auto key = std::make_tuple (&control, layoutId, inMixer);
+        if (const auto found = made.find (key); found != made.end())
+            return found->second;
+        const auto effectId = (juce::uint16) juce::jmax (0, getFirstEffectIdOfType (blockType));
+        const auto result = factory.make (effectId, &control, layoutOf (layoutId), inMixer);
+        const auto bounds = result ? result.component->getBounds() : juce::Rectangle<int>();
+        made[key] = bounds;
+        return bounds;
+    }
+
+    // The part of the field a control of the section must stay in.
+    juce::Rectangle<int> regionOf (int layoutId, bool mixerSide) const
+    {
+        const auto* layout = layoutOf (layoutId);
+        if (layout == nullptr || layout->mixerX == 0)
+            return field;
+        const int divider = layout->mixerX + dividerOffset;
+        return mixerSide ? field.withLeft (divider + 1) : field.withRight (divider);
+    }
+
+    juce::Rectangle<int> field;
+
+private:
+    controltest::ScriptedControlFactory factory;
+    std::map<int, std::unique_ptr<K3PageLayout>> pageLayouts;
+    int dividerOffset = 0;
+    std::map<std::tuple<const EditorControl*, int, bool>, juce::Rectangle<int>> made;
+};
+
+PageGeometry& pageGeometry()
+{
+    static PageGeometry geometry;
+    return geometry;
+}
+
+juce::String describe (const juce::Rectangle<int>& r)
+{
+    return juce::String (r.getX()) + "," + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + "x"
+           + juce::String (r.getHeight());
+}
+
+void checkRectangles (const PageContext& p, PageGeometry& geometry, Findings& out)
+{
+    struct Placed
+    {
+        const EditorControl* control;
+        juce::Rectangle<int> bounds;
+        juce::String what;
+    };
+    std::vector<Placed> placed;
+    const bool dialog = isDialogLayout (p.page.layoutId);
+    note (out, dialog || geometry.layoutOf (p.page.layoutId) != nullptr, p.where() + ": no page layout in the skin");
+
+    for (bool inMixer : { false, true })
+        for (auto* c : controlsOf (p.page, p.version, inMixer))
+        {
+            if (c->kind == EditorControlKind::spacer)
+                continue;
+            const auto bounds = geometry.rectangleOf (*c, p.type.type, p.page.layoutId, inMixer);
+            if (bounds.isEmpty())
+                continue;
+            const juce::String what = c->name.replace ("\n", " ") + " (" + editorControlKindTable[c->kind - 1].name + ")";
+            placed.push_back ({ c, bounds, what });
+
+            if (dialog)
+                continue; // a dialog's page has a window of its own
+            const bool mixerSide = inMixer || isPageButton (c->kind);
+            const auto region = geometry.regionOf (p.page.layoutId, mixerSide);
+            note (out, region.contains (bounds),
+                  p.where() + ": " + what + " at " + describe (bounds) + " leaves the "
+                      + (mixerSide && region != geometry.field ? "mixer" : "parameter") + " field "
+                      + describe (region));
+        }
+
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j)
+        {
+            const auto& a = placed[i];
+            const auto& b = placed[j];
+            const auto common = a.bounds.getIntersection (b.bounds);
+            if (common.isEmpty() || exclusive (*a.control, *b.control))
+                continue;
+            note (out, false, p.where() + ": " + b.what + " at " + describe (b.bounds) + " overlaps " + a.what + " at "
+                                  + describe (a.bounds) + " by " + juce::String (common.getWidth()) + "x"
+                                  + juce::String (common.getHeight()));
+        }
+}
+
 // The values the type's variant parameter can take on the unit.
 int variantValueCount (const SimBlockType& type)
 {
@@ -482,6 +617,33 @@ TEST (BlockLayoutPages, NoTwoControlsShareACellAndAllStayOnThePage)
     EXPECT_TRUE (findings.empty()) << listed (findings);
 }
 
+// Pages that still hold controls that overlap, left out of the rectangle
+// check until they are laid out anew; take an entry out once its pages are.
+bool rectanglesUnderRework (const PageContext& p)
+{
+    const int type = p.type.type;
+    // Being rearranged on other branches at the moment.
+    if (type == BlockType::global            // the global settings pages
+        || type == BlockType::irPlayer       // IR Player page
+        || type == BlockType::namPlayer      // NAM Player page
+        || type == BlockType::eqMatch)       // tone match capture and export pages
+        return true;
+    // The Cab's pages of four cabinet columns (their name labels and mic
+    // controls are wider than a column) still wait for a layout of their own.
+    return type == BlockType::cab
+        && (p.page.name == "Cab" || p.page.name == "Mics" || p.page.name == "Orvane");
+}
+
+TEST (BlockLayoutPages, NoControlOverlapsAnotherOrLeavesItsField)
+{
+    Findings findings;
+    forEveryShownPage (findings, [&] (const PageContext& p, bool) {
+        if (! rectanglesUnderRework (p))
+            checkRectangles (p, pageGeometry(), findings);
+    });
+    EXPECT_TRUE (findings.empty()) << listed (findings);
+}
+
 TEST (BlockLayoutPages, EveryTypeShowsOneToTenTabs)
 {
     Findings findings;
@@ -525,14 +687,38 @@ TEST (BlockLayoutPages, EveryTypeShowsOneToTenTabs)
     EXPECT_TRUE (findings.empty()) << listed (findings);
 }
 
+namespace
+{
+// A Chorus page from layout text (the page element and what it holds), read
+// through the real layout model, as the checks see a shipped page.
+struct FixturePage
+{
+    std::unique_ptr<K3EffectLayoutManager> model = std::make_unique<K3EffectLayoutManager>();
+    const SimBlockType* type = SimBlockCatalogue::get().findType (BlockType::chorus);
+    EffectVariant* variant = nullptr;
+
+    explicit FixturePage (const juce::String& page)
+    {
+        LayoutDocuments::fillNameTables (*model);
+        auto root = parseXmlText ("<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><EffectLayouts><EditorControls name=\"Chorus\">"
+                                  "<EffectVariants><EffectVariant name=\"Chorus\">"
+                                  + page + "</EffectVariant></EffectVariants></EditorControls></EffectLayouts></CONFIG>");
+        if (root != nullptr)
+            model->parseLayoutXml (*root);
+        if (auto* layout = model->findLayoutForType (BlockType::chorus))
+            variant = layout->variants.getFirst();
+    }
+
+    bool isRead() const { return type != nullptr && variant != nullptr && variant->getPage (0) != nullptr; }
+    PageContext context() const { return { *type, *variant, *variant->getPage (0), { 33, 0 } }; }
+};
+}
+
 // The checks themselves find what they look for: one faulty Chorus page.
 TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
 {
-    auto model = std::make_unique<K3EffectLayoutManager>();
-    LayoutDocuments::fillNameTables (*model);
-    auto root = parseXmlText (
-        "<CONFIG name=\"Tarqon-Edit III\" version=\"1\"><EffectLayouts><EditorControls name=\"Chorus\">"
-        "<EffectVariants><EffectVariant name=\"Chorus\"><Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
+    const FixturePage fixture (
+        "<Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
         "<Parameters><Row>"
         "<EditorControl type=\"knob\" name=\"Tempo\" parameterName=\"CHORUS_TEMPO\"/>"
         "<EditorControl type=\"dropdown1\" name=\"Reverse\" parameterName=\"CHORUS_PHASEREV\"/>"
@@ -544,15 +730,11 @@ TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
         "</Row></Parameters>"
         "<Mixer><Row><EditorControl type=\"knob\" name=\"Mix\" parameterName=\"CHORUS_MIX\"/>"
         "<EditorControl type=\"knob\" name=\"Width\" parameterName=\"CHORUS_WIDTH\" col=\"2\"/></Row></Mixer>"
-        "</Page></EffectVariant></EffectVariants></EditorControls></EffectLayouts></CONFIG>");
-    ASSERT_NE (root, nullptr);
-    model->parseLayoutXml (*root);
-    auto* variant = model->findLayoutForType (BlockType::chorus)->variants.getFirst();
-    const auto* type = SimBlockCatalogue::get().findType (BlockType::chorus);
-    ASSERT_NE (type, nullptr);
+        "</Page>");
+    ASSERT_TRUE (fixture.isRead());
 
     Findings findings;
-    const PageContext page { *type, *variant, *variant->getPage (0), { 33, 0 } };
+    const auto page = fixture.context();
     checkParameters (page, findings);
     checkBypassAndMixer (page, true, findings);
     checkPlacement (page, findings);
@@ -569,4 +751,40 @@ TEST (BlockLayoutPages, TheChecksFindTheFaultsOfAPage)
                                   "Width (knob) lies outside the mixer" })
         EXPECT_EQ (findings.count (prefix + expected), 1u) << expected << "\n" << listed (findings);
     EXPECT_EQ (findings.size(), 10u) << listed (findings); // and the missing global mix
+}
+
+// The rectangle check on a faulty Chorus page: a drop-down wider than its
+// column, a knob below the field, a wide drop-down into the mixer and a
+// mixer knob on the bypass button; two controls one selector shows in turn
+// may share their place.
+TEST (BlockLayoutPages, TheRectangleCheckFindsControlsThatOverlapOrLeaveTheField)
+{
+    const FixturePage fixture (
+        "<Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
+        "<EditorControl type=\"btnBypass\" name=\"Bypass\" parameterName=\"CHORUS_BYPASS\"/>"
+        "<Parameters><Row>"
+        "<EditorControl type=\"dropdown1\" name=\"Tempo\" parameterName=\"CHORUS_TEMPO\"/>"
+        "<EditorControl type=\"knob\" name=\"Rate\" parameterName=\"CHORUS_RATE\"/>"
+        "<EditorControl type=\"dropdown1p5\" name=\"Mode\" parameterName=\"CHORUS_TYPE\" col=\"7\"/>"
+        "</Row><Row>"
+        "<EditorControl type=\"knob\" name=\"Depth\" parameterName=\"CHORUS_DEPTH\" controllingParamName=\"CHORUS_TYPE\" controllingParamValue=\"0\"/>"
+        "<EditorControl type=\"knob\" name=\"Drive\" parameterName=\"CHORUS_DRIVE\" col=\"0\" controllingParamName=\"CHORUS_TYPE\" controllingParamValue=\"1\"/>"
+        "</Row></Parameters>"
+        "<EditorControl type=\"knob\" name=\"Width\" parameterName=\"CHORUS_WIDTH\" positionExact=\"300,300\"/>"
+        "<Mixer><Row><EditorControl type=\"knob\" name=\"Mix\" parameterName=\"CHORUS_MIX\"/></Row><Row/>"
+        "<Row><EditorControl type=\"knob\" name=\"Level\" parameterName=\"CHORUS_LEVEL\"/></Row></Mixer>"
+        "</Page>");
+    ASSERT_TRUE (fixture.isRead());
+
+    Findings findings;
+    checkRectangles (fixture.context(), pageGeometry(), findings);
+
+    const std::string prefix = "Chorus / Chorus / P: ";
+    for (const auto* expected : { "Rate (knob) at 102,12 84x118 overlaps Tempo (dropdown1) at 12,12 120x58 by 30x58",
+                                  "Width (knob) at 300,300 84x118 leaves the parameter field 0,0 764x400",
+                                  "Mode (dropdown1p5) at 642,12 180x58 leaves the parameter field 0,0 764x400",
+                                  "Mix (knob) at 770,12 84x118 overlaps Mode (dropdown1p5) at 642,12 180x58 by 52x58",
+                                  "Level (knob) at 770,260 84x118 overlaps Bypass (btnBypass) at 770,300 84x26 by 84x26" })
+        EXPECT_EQ (findings.count (prefix + expected), 1u) << expected << "\n" << listed (findings);
+    EXPECT_EQ (findings.size(), 5u) << listed (findings);
 }
