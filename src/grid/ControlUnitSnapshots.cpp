@@ -18,14 +18,6 @@ namespace
 const juce::String productTitle { "Tarqon-Edit III" };
 const juce::String snapshotExtension { ".syx" };
 
-juce::String textOf (TextStore* texts, int key)
-{
-    juce::String text;
-    if (texts != nullptr)
-        texts->getText (key, text);
-    return text;
-}
-
 // The preset name as one legal file name: blanks at both ends removed,
 // characters a file name cannot hold dropped; "." and ".." name no file and
 // give nothing.
@@ -48,7 +40,9 @@ juce::File folderOf (const juce::String& setting)
 //==============================================================================
 void ControlUnitContent::saveSnapshot()
 {
-    const auto savedText = textOf (textStore, TextKeys::TOOLTIP_SNAPSHOT_SAVED);
+    juce::String savedText;
+    if (textStore != nullptr)
+        textStore->getText (TextKeys::TOOLTIP_SNAPSHOT_SAVED, savedText);
     juce::MemoryBlock data;
     if (deviceManager != nullptr)
         deviceManager->getPresetDumpData (data);
@@ -82,8 +76,10 @@ void ControlUnitContent::saveSnapshot()
 
 void ControlUnitContent::exportPresetToFile (bool asTemplate)
 {
-    const auto title = textOf (textStore, asTemplate ? TextKeys::PROMPT_FILE_EXPORT_TEMPLATE_TITLE
-                                                     : TextKeys::PROMPT_FILE_EXPORT_TITLE);
+    juce::String title;
+    if (textStore != nullptr)
+        textStore->getText (asTemplate ? TextKeys::PROMPT_FILE_EXPORT_TEMPLATE_TITLE : TextKeys::PROMPT_FILE_EXPORT_TITLE,
+                            title);
     juce::MemoryBlock data;
     if (deviceManager != nullptr)
         deviceManager->getPresetDumpData (data);

@@ -561,7 +561,7 @@ TEST_F (ControlStripActionsTest, MaskingDimsTheNamesFromTheTenthCharacterAndOffR
     click ("btnPkMasking");
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return strip().isNameMaskingOn(); }));
     testsupport::takeSnapshot (strip(), "control-strip-masked-names");
-    testsupport::takeSnapshot (*editor, "editor-header-masked-names", testsupport::darkBackground);
+    testsupport::takeSnapshot (*headerName, "editor-header-masked-preset-name", testsupport::darkBackground);
     for (const auto& n : names)
     {
         // The first ten characters keep their colour, the others are dimmed.
