@@ -52,11 +52,6 @@ constexpr uint16_t paramTempo = 32;
 constexpr uint16_t paramDisplayOffset = 72;
 constexpr uint16_t paramBankSize = 67;
 
-// Device-manager events that begin an operation during which the strip's
-// controls are disabled, and those that end one.
-constexpr int32_t beginEvents[] = { 3, 7, 9, 15, 19, 21, 33, 35, 37, 39, 41, 43, 45, 47, 49, 55, 65, 115 };
-constexpr int32_t endEvents[] = { 10, 20, 22, 34, 36, 38, 40, 42, 44, 46, 48, 50, 56, 66, 116 };
-
 int32_t readLe32 (const PresetState& state, size_t offset) noexcept
 {
     const auto* b = state.bytes.data() + offset;
@@ -649,8 +644,10 @@ void ControlUnitContent::paint (juce::Graphics& g)
 
 void ControlUnitContent::paintDropHighlight (juce::Graphics& g)
 {
+    // Through the centres of the pixels 2 outside the boxes, so that the
+    // one-pixel dashes fall on whole pixels.
     juce::Path outline;
-    outline.addRectangle (highlightBounds.toFloat().expanded (2.0f));
+    outline.addRectangle (highlightBounds.toFloat().expanded (1.5f));
     juce::Path dashed;
     const float dashes[] = { 3.0f, 3.0f };
     juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2);
@@ -901,6 +898,7 @@ void ControlUnitContent::showBubble (const juce::String& text, juce::Component* 
     bubble->setColour (juce::BubbleComponent::backgroundColourId, bubbleBackgroundColour);
     bubble->toFront (false);
     bubble->showAt (getLocalArea (target->getParentComponent(), target->getBounds()), attributed, bubbleTimeMs);
+    lastBubble = { text, target };
 }
 
 //==============================================================================
@@ -993,98 +991,6 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     }
     if (auto* widget = dynamic_cast<QVLEffectParam*> (source))
         handleWidgetEvent (*widget);
-}
-
-void ControlUnitContent::handleDeviceEvent (int32_t code)
-{
-    if (std::find (std::begin (beginEvents), std::end (beginEvents), code) != std::end (beginEvents))
-    {
-        setControlsEnabled (false);
-        return;
-    }
-
-    switch (code)
-    {
-        case 4:
-            updateDeviceInfo();
-            setControlsEnabled (true);
-            return;
-        case 6:
-            updateDeviceLabel (false, {});
-            return;
-        case 8:
-            if (auto* content = findMainContent())
-                if (auto* popup = content->getAmpInfoPopup())
-                    popup->refreshDeviceInfo();
-            secondAmp = deviceManager != nullptr && deviceManager->isEffectAvailable (effectAmp2);
-            if (menuBarModel != nullptr)
-                menuBarModel->menuItemsChanged();
-            setControlsEnabled (true);
-            return;
-        case 16:
-            if (auto* content = findMainContent())
-                if (auto* popup = content->getAmpInfoPopup())
-                    popup->refreshDeviceInfo();
-            setControlsEnabled (true);
-            return;
-        case 44:
-        case 56:
-            presetCopy.reset();
-            setControlsEnabled (true);
-            return;
-        default:
-            break;
-    }
-
-    if (std::find (std::begin (endEvents), std::end (endEvents), code) != std::end (endEvents))
-        setControlsEnabled (true);
-}
-
-void ControlUnitContent::handleWidgetEvent (QVLEffectParam& widget)
-{
-    const auto event = widget.getValue();
-    auto* component = dynamic_cast<juce::Component*> (&widget);
-    if (component == nullptr)
-        return;
-
-    if (event == 1 && (component == labelInfoAmp1.get() || component == labelInfoAmp2.get()))
-        toggleAmpInfoPopup();
-    else if (event == 2 && component == btnCpuInfo.get())
-        showCpuInfo();
-}
-
-void ControlUnitContent::buttonClicked (juce::Button*) {}
-
-//==============================================================================
-bool ControlUnitContent::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return connected && files.size() == 1;
-}
-
-void ControlUnitContent::fileDragEnter (const juce::StringArray&, int, int)
-{
-    if (! connected)
-        return;
-    const auto preset = fieldPreset.bounds.toNearestInt();
-    const auto scene = fieldScene.bounds.toNearestInt();
-    highlightBounds = preset.isEmpty() ? scene : (scene.isEmpty() ? preset : preset.getUnion (scene));
-    dragHover = true;
-    setFieldsEnabled (false);
-    repaint();
-}
-
-void ControlUnitContent::fileDragMove (const juce::StringArray&, int, int) {}
-
-void ControlUnitContent::fileDragExit (const juce::StringArray&)
-{
-    dragHover = false;
-    setFieldsEnabled (true);
-    repaint();
-}
-
-void ControlUnitContent::filesDropped (const juce::StringArray& files, int, int)
-{
-    fileDragExit (files);
 }
 
 //==============================================================================

@@ -224,6 +224,58 @@ public:
     void parameterValueReceived (ParamValue& value) override;
     void parameterReceived (ParamValue& value) override;
 
+    //==========================================================================
+    // What the strip's controls do (ControlUnitActions.cpp).
+
+    // One tap: two taps less than 2000 ms apart set the unit's tempo from
+    // their interval, and the next tap starts a new pair.
+    void tapTempo();
+    bool isTapArmed() const noexcept { return tapArmed; }
+    // The scene after (before) the current one, wrapping at both ends;
+    // nothing without a loaded preset.
+    void nextScene();
+    void previousScene();
+    // With Ctrl held the recent-preset menu, otherwise "Show Preset List".
+    void showPresetPicker();
+    // The scene menu (btnScenePicker), the snapshot menu
+    // (labelSnapshotArrow) or the save menu (btnSave), shown at the widget.
+    void showPopupMenu (juce::Component* widget);
+    // The mask flag of the name fields and labels follows btnPkMasking.
+    void applyNameMasking();
+    bool isNameMaskingOn() const noexcept;
+    // Sends the tempo field's number to the unit.
+    void setTempoFromField();
+    void showAbout();
+    void showPresetSavedBubble();
+    // The scene index 0..7 that the digits of the text name (1..8); -1 when
+    // they name none.
+    static int parseSceneNumber (const juce::String& text);
+    // The command target the strip invokes: the application's unless one
+    // is handed in.
+    void setCommandTarget (Tier3CommandTarget* target) noexcept { commandTarget = target; }
+
+    //==========================================================================
+    // Snapshots, preset export and file drop (ControlUnitSnapshots.cpp).
+
+    // Writes the preset the unit last dumped into the snapshot folder under
+    // a time-stamped name and lists it first among the snapshots.
+    void saveSnapshot();
+    // Asks for a file and writes the preset the unit last dumped to it.
+    void exportPresetToFile (bool asTemplate);
+    // The bundle export dialog for the bundle the unit's export fetched,
+    // when the application has one.
+    void openBundleExport();
+    bool isFileDragHovering() const noexcept { return dragHover; }
+    juce::Rectangle<int> getDropHighlightBounds() const noexcept { return highlightBounds; }
+
+    // The last bubble the strip showed.
+    struct BubbleShown
+    {
+        juce::String text;
+        juce::Component* target = nullptr;
+    };
+    const BubbleShown& getLastBubble() const noexcept { return lastBubble; }
+
 protected:
     // Takes the preset, scene and name fields (the plain or the markII_
     // set) from the skin again, replacing the ones shown.
@@ -285,6 +337,14 @@ private:
     juce::Colour bubbleTextColour { 0xff000000 };
     juce::Colour bubbleBackgroundColour { 0xffffffff };
     int bubbleTimeMs = 2000;
+
+    // Field entries and command invocations (ControlUnitActions.cpp).
+    void changePresetFromField();
+    void changeSceneFromField();
+    void invokeCommand (int commandId);
+    bool tapArmed = false;
+    uint32_t lastTapMs = 0;
+    BubbleShown lastBubble;
 
     // File drag.
     bool dragHover = false;

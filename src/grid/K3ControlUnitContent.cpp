@@ -70,6 +70,8 @@ void K3ControlUnitContent::updateDeviceInfo()
 void K3ControlUnitContent::rebuildNameFields()
 {
     readNameFields (markII);
+    // The new fields keep masking the names when it is on.
+    applyNameMasking();
     updateNames();
 }
 
