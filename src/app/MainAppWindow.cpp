@@ -6,6 +6,7 @@
 #include "app/MainContentComponent.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/K3ControlUnitContent.h"
+#include "grid/QuickBuildPanel.h"
 #include "app/PausedCommContent.h"
 #include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
@@ -479,6 +480,9 @@ void MainAppWindow::tickPanels()
         else
             popup->processReplies();
     }
+    if (auto* quickBuild = content->getQuickBuildPanel())
+        if (connected)
+            quickBuild->refreshFromDevice();
 }
 
 void MainAppWindow::runDeferredAction (int code)
