@@ -1,0 +1,348 @@
+// The Insert and Library menus against the simulated unit: what the Insert
+// menu offers and greys out, an item inserting its block on the unit, and
+// the Library menu over a library the test scripts.
+#include "../grid/GridUnitFixture.h"
+
+#include "app/Tier3MenuBarModel.h"
+#include "grid/K3ControlUnitContent.h"
+#include "library/BlockLibraryAccess.h"
+#include "model/EffectIdentifiers.h"
+
+#include <map>
+
+using namespace gridtest;
+
+namespace
+{
+constexpr int reverb1 = EffectId::firstReverb;
+constexpr int reverb2 = EffectId::firstReverb + 1;
+
+// A block library of entries the test adds, in the order added.
+class ScriptedLibrary : public BlockLibraryAccess
+{
+public:
+    BlockData& add (int32_t type, const juce::String& name, bool oneChannel = false)
+    {
+        auto* entry = entries.add (new BlockData (type));
+        entry->name = name;
+        entry->entryId = (uint16_t) (100 + entries.size());
+        entry->currentChannelOnly = oneChannel;
+        return *entry;
+    }
+
+    BlockData* findByEntryId (uint16_t entryId) override
+    {
+        for (auto* e : entries)
+            if (e->entryId == entryId)
+                return e;
+        return nullptr;
+    }
+    BlockData* findByUuid (const juce::Uuid& uuid) override
+    {
+        for (auto* e : entries)
+            if (e->uuid == uuid)
+                return e;
+        return nullptr;
+    }
+    void getEntriesForType (int32_t blockType, juce::Array<BlockData*>& out) override
+    {
+        juce::Array<BlockData*> found;
+        for (auto* e : entries)
+            if (e->blockType == blockType)
+                found.add (e);
+        std::sort (found.begin(), found.end(), [] (BlockData* a, BlockData* b) { return a->name < b->name; });
+        out.addArray (found);
+    }
+    void forEachEntry (const std::function<bool (BlockData&)>& visitor) override
+    {
+        for (auto* e : entries)
+            if (! visitor (*e))
+                return;
+    }
+    uint16_t readBlockFile (const juce::File&, int& resultCode, juce::String&) override
+    {
+        resultCode = 1;
+        return 0;
+    }
+    int getSelection (uint16_t effectId, int channel) override
+    {
+        const auto it = selections.find ({ effectId, channel });
+        return it != selections.end() ? it->second : -1;
+    }
+    void setSelection (uint16_t effectId, int channel, uint16_t entryId) override { selections[{ effectId, channel }] = entryId; }
+    void clearSelection (uint16_t) override {}
+    void clearSelections() override { selections.clear(); }
+    bool hasLoggedErrors() const override { return false; }
+    DeviceIdentification getDeviceIdentification() const override { return {}; }
+
+    juce::OwnedArray<BlockData> entries;
+    std::map<std::pair<int, int>, int> selections;
+};
+
+struct Item
+{
+    juce::String text;
+    int id = 0;
+    bool enabled = false;
+    bool hasImage = false;
+    const juce::PopupMenu* subMenu = nullptr;
+};
+
+// The menu's items in order, separators as an empty text with id 0.
+std::vector<Item> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<Item> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& i = it.getItem();
+        items.push_back ({ i.isSeparator ? juce::String() : i.text, i.itemID, i.isEnabled, i.image != nullptr,
+                           i.subMenu.get() });
+    }
+    return items;
+}
+
+const Item* find (const std::vector<Item>& items, const juce::String& text)
+{
+    for (const auto& i : items)
+        if (i.text == text)
+            return &i;
+    return nullptr;
+}
+
+// Every leaf item of the menu and its submenus.
+void collectLeaves (const juce::PopupMenu& menu, std::vector<Item>& out)
+{
+    for (const auto& i : itemsOf (menu))
+    {
+        if (i.subMenu != nullptr)
+            collectLeaves (*i.subMenu, out);
+        else if (i.text.isNotEmpty())
+            out.push_back (i);
+    }
+}
+
+class InsertLibraryMenusTest : public GridUnitFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (app != nullptr)
+        {
+            app->get().getContainer()->blockLibraryAccess = nullptr;
+            manager()->setBlockLibraryAccess (nullptr);
+        }
+        GridUnitFixture::TearDown();
+    }
+
+    void startWith (std::initializer_list<std::pair<int, int>> blocks)
+    {
+        const std::vector<std::pair<int, int>> placed (blocks);
+        start ([placed] (SimulatedUnit& u) {
+            loadEmptyPreset (u);
+            for (const auto& [position, id] : placed)
+                u.placeBlock (position, id);
+        });
+    }
+
+    void useLibrary()
+    {
+        app->get().getContainer()->blockLibraryAccess = &library;
+        manager()->setBlockLibraryAccess (&library);
+    }
+
+    std::vector<Item> insertMenu()
+    {
+        insertMenuHolder = app->get().buildInsertMenu();
+        return itemsOf (*insertMenuHolder);
+    }
+
+    std::vector<Item> libraryMenu()
+    {
+        libraryMenuHolder = app->get().buildLibraryMenu();
+        EXPECT_NE (libraryMenuHolder, nullptr);
+        return libraryMenuHolder != nullptr ? itemsOf (*libraryMenuHolder) : std::vector<Item> {};
+    }
+
+    static int insertId (int effectId) { return (effectId << 16) + 2000; }
+
+    ScriptedLibrary library;
+    std::unique_ptr<juce::PopupMenu> insertMenuHolder, libraryMenuHolder;
+};
+}
+
+//==============================================================================
+TEST_F (InsertLibraryMenusTest, InsertMenuGroupsTheUnitsInstancesAndGreysOutThosePlaced)
+{
+    startWith ({ { pos (2, 3), reverb1 } });
+    grid().selectCell (1, 1);
+    testsupport::pumpPending();
+
+    const auto items = insertMenu();
+    ASSERT_GE (items.size(), 6u);
+    EXPECT_EQ (items[0].text, "Shunt");
+    EXPECT_EQ (items[0].id, insertId (1024));
+    EXPECT_TRUE (items[0].enabled);
+    EXPECT_EQ (items[1].id, 0);   // separator
+    ASSERT_EQ (items[2].text, "Input");
+    ASSERT_NE (items[2].subMenu, nullptr);
+    const auto inputs = itemsOf (*items[2].subMenu);
+    ASSERT_EQ (inputs.size(), 5u);
+    EXPECT_EQ (inputs[0].text, "Input 1");
+    EXPECT_EQ (inputs[0].id, insertId (37));
+    EXPECT_EQ (inputs[4].text, "Input USB");
+    ASSERT_EQ (items[3].text, "Output");
+    EXPECT_EQ (itemsOf (*items[3].subMenu).size(), 4u);
+    EXPECT_EQ (items[4].id, 0);
+
+    // The groups in natural order; a type of one instance is an item.
+    juce::StringArray groups;
+    for (size_t i = 5; i < items.size(); ++i)
+        groups.add (items[i].text);
+    auto sorted = groups;
+    sorted.sortNatural();
+    EXPECT_EQ (groups, sorted);
+
+    const auto* compressors = find (items, "Compressor");
+    ASSERT_NE (compressors, nullptr);
+    ASSERT_NE (compressors->subMenu, nullptr);
+    const auto compressorItems = itemsOf (*compressors->subMenu);
+    ASSERT_EQ (compressorItems.size(), 4u);
+    EXPECT_EQ (compressorItems[0].text, "Compressor 1");
+    EXPECT_EQ (compressorItems[3].text, "Compressor 4");
+
+    const auto* midi = find (items, "MIDI Block");
+    ASSERT_NE (midi, nullptr);
+    EXPECT_EQ (midi->subMenu, nullptr);
+    EXPECT_EQ (midi->id, insertId (190));
+
+    const auto* reverbs = find (items, "Reverb");
+    ASSERT_NE (reverbs, nullptr);
+    ASSERT_NE (reverbs->subMenu, nullptr);
+    const auto reverbItems = itemsOf (*reverbs->subMenu);
+    const auto* placed = find (reverbItems, "Reverb 1");
+    const auto* free = find (reverbItems, "Reverb 2");
+    ASSERT_NE (placed, nullptr);
+    ASSERT_NE (free, nullptr);
+    EXPECT_FALSE (placed->enabled);
+    EXPECT_TRUE (free->enabled);
+}
+
+TEST_F (InsertLibraryMenusTest, ChoosingAnInsertItemInsertsTheBlockAtTheSelectedCellOnTheUnit)
+{
+    startWith ({ { pos (2, 3), reverb1 } });
+    grid().selectCell (1, 4);
+    testsupport::pumpPending();
+
+    auto* model = window().getContent()->getControlStrip()->getMenuBarModel();
+    ASSERT_NE (model, nullptr);
+    model->menuItemSelected (insertId (reverb2), 1);
+    runUntilIdle();
+    EXPECT_EQ (unitGrid()[(size_t) pos (1, 4)].blockId, reverb2);
+}
+
+TEST_F (InsertLibraryMenusTest, WithoutASelectedCellOrWithEveryShuntPlacedItemsAreDisabled)
+{
+    start ([] (SimulatedUnit& u) {
+        loadEmptyPreset (u);
+        int placed = 0;
+        for (int cell = 0; cell < 84 && placed < 64; ++cell)
+            if (u.placeBlock (cell, EffectId::firstShunt + placed))
+                ++placed;
+    });
+
+    // No cell selected: the Insert command is disabled, and so is every item.
+    grid().updateGrid();
+    std::vector<Item> leaves;
+    collectLeaves (*app->get().buildInsertMenu(), leaves);
+    ASSERT_GT (leaves.size(), 50u);
+    for (const auto& leaf : leaves)
+        EXPECT_FALSE (leaf.enabled) << leaf.text;
+
+    // A cell selected, every shunt in use.
+    grid().selectCell (5, 13);
+    testsupport::pumpPending();
+    const auto items = insertMenu();
+    EXPECT_EQ (items[0].text, "Shunt");
+    EXPECT_FALSE (items[0].enabled);
+    const auto* midi = find (items, "MIDI Block");
+    ASSERT_NE (midi, nullptr);
+    EXPECT_TRUE (midi->enabled);
+}
+
+//==============================================================================
+TEST_F (InsertLibraryMenusTest, WithoutABlockLibraryThereIsNoLibraryMenu)
+{
+    startWith ({});
+    EXPECT_EQ (app->get().buildLibraryMenu(), nullptr);
+}
+
+TEST_F (InsertLibraryMenusTest, LibraryMenuListsItsCommandsAndTheEntriesByTypeInNaturalOrder)
+{
+    startWith ({ { pos (2, 3), reverb1 }, { pos (2, 5), reverb2 } });
+    library.add (BlockType::reverb, "Plate", true);
+    library.add (BlockType::modifier, "Never a modifier");
+    library.add (BlockType::drive, "Fuzz");
+    library.add (BlockType::performance, "Never the performance block");
+    library.add (BlockType::reverb, "Hall");
+    library.add (BlockType::dynamicDistortion, "Grind");
+    library.add (BlockType::shunt, "Never a shunt");
+    library.add (BlockType::controllers, "Never the controllers");
+    useLibrary();
+
+    grid().selectCell (2, 3);
+    testsupport::pumpPending();
+    const auto items = libraryMenu();
+    ASSERT_EQ (items.size(), 9u);
+    const juce::StringArray head { "Save...", "Save As...", "", "Rename", "Delete", "", "Refresh Library", "" };
+    for (int i = 0; i < head.size(); ++i)
+        EXPECT_EQ (items[(size_t) i].text, head[i]) << i;
+    EXPECT_EQ (items[0].id, 1700);
+    EXPECT_EQ (items[6].id, 1705);
+    ASSERT_EQ (items[8].text, "Recall");
+    ASSERT_NE (items[8].subMenu, nullptr);
+
+    const auto groups = itemsOf (*items[8].subMenu);
+    ASSERT_EQ (groups.size(), 3u);
+    EXPECT_EQ (groups[0].text, "Drive");
+    EXPECT_EQ (groups[1].text, "Dynamic Distortion");
+    EXPECT_EQ (groups[2].text, "Reverb");
+
+    // Entries by name; the selected block's type is enabled even with both
+    // Reverbs placed; the icons are rendered at 32 x 32 (the skin has no
+    // image for the shunt).
+    const auto reverbs = itemsOf (*groups[2].subMenu);
+    ASSERT_EQ (reverbs.size(), 2u);
+    EXPECT_EQ (reverbs[0].text, "Hall");
+    EXPECT_EQ (reverbs[1].text, "Plate");
+    EXPECT_EQ (reverbs[0].id, (library.entries[4]->entryId << 16) + 2002);
+    EXPECT_TRUE (reverbs[0].enabled);
+    EXPECT_TRUE (reverbs[0].hasImage);
+    EXPECT_EQ (app->get().getLibraryIcon (0).getWidth(), 32);
+    EXPECT_EQ (app->get().getLibraryIcon (1).getHeight(), 32);
+    EXPECT_NE (app->get().getLibraryIcon (0).getPixelAt (16, 16), app->get().getLibraryIcon (1).getPixelAt (16, 16));
+
+    // An empty cell: no Reverb instance is free, a Drive instance is.
+    grid().selectCell (4, 8);
+    testsupport::pumpPending();
+    const auto recall = itemsOf (*libraryMenu()[8].subMenu);
+    ASSERT_EQ (recall.size(), 3u);
+    EXPECT_TRUE (itemsOf (*recall[0].subMenu)[0].enabled);
+    EXPECT_FALSE (itemsOf (*recall[2].subMenu)[0].enabled);
+}
+
+TEST_F (InsertLibraryMenusTest, DynamicDistortionEntriesNeedTheFirmwareGate)
+{
+    start ([] (SimulatedUnit& u) {
+        u.setFirmwareVersion (19, 0, false);
+        loadEmptyPreset (u);
+    });
+    library.add (BlockType::dynamicDistortion, "Grind");
+    library.add (BlockType::drive, "Fuzz");
+    useLibrary();
+
+    const auto items = libraryMenu();
+    ASSERT_EQ (items.size(), 9u);
+    const auto groups = itemsOf (*items[8].subMenu);
+    ASSERT_EQ (groups.size(), 1u);
+    EXPECT_EQ (groups[0].text, "Drive");
+}
