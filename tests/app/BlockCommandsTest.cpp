@@ -390,3 +390,24 @@ TEST_F (BlockCommandsTest, MoveFocusToGridClosesTheStripsFieldEditors)
     EXPECT_FALSE (strip.isEditingPresetName());
     EXPECT_TRUE (grid().isGridFocusMode());
 }
+
+TEST_F (BlockCommandsTest, SoftResetAndResetCurrentChannelPutTheBlockBackToItsDefaults)
+{
+    startWith ({ { pos (2, 3), amp1 }, { pos (2, 5), drive1 } });
+    const auto word = [&] (int id, int param) {
+        return onUnit ([=] (SimUnitState& s) { return (int) s.findBlock (id)->getWord (0, param); });
+    };
+    const int ampDefault = word (amp1, 2);
+    const int driveDefault = word (drive1, 2);
+    setUnitWord (amp1, 2, (uint16_t) (ampDefault ^ 0x1234));
+    setUnitWord (drive1, 2, (uint16_t) (driveDefault ^ 0x1234));
+
+    select (2, 3);
+    perform (2550);
+    ASSERT_TRUE (tickUntil ([&] { return word (amp1, 2) == ampDefault; }));
+
+    select (2, 5);
+    perform (1208);
+    runUntilIdle();
+    EXPECT_EQ (word (drive1, 2), driveDefault);
+}

@@ -346,3 +346,104 @@ TEST_F (InsertLibraryMenusTest, DynamicDistortionEntriesNeedTheFirmwareGate)
     ASSERT_EQ (groups.size(), 1u);
     EXPECT_EQ (groups[0].text, "Drive");
 }
+
+//==============================================================================
+TEST_F (InsertLibraryMenusTest, ALibraryEntryGoesIntoANewInstanceOnTheUnitAndIsRecordedAsChosen)
+{
+    startWith ({ { pos (2, 3), reverb1 } });
+    onUnit ([] (SimUnitState& s) {
+        s.findBlock (reverb1)->setWord (0, 1, 4242);
+        return 0;
+    });
+    useLibrary();
+
+    // Save asks the unit for the editor's block; the entry is made of it.
+    grid().selectCell (2, 3);
+    testsupport::pumpPending();
+    target().performFromMenu (1700);
+    EXPECT_EQ (operation (OperationId::libraryQuery).blockId, reverb1);
+    runUntilIdle();
+    juce::OwnedArray<BlockData> saved;
+    manager()->copyBlockList (saved);
+    ASSERT_EQ (saved.size(), 1);
+    ASSERT_FALSE (saved[0]->messages.isEmpty());
+    auto& entry = library.add (BlockType::reverb, "Saved");
+    entry.messages.add (new juce::MemoryBlock (*saved[0]->messages[0]));
+
+    grid().selectCell (4, 7);
+    testsupport::pumpPending();
+    target().recallLibraryEntry (entry.entryId);
+    runUntilIdle();
+
+    EXPECT_EQ (unitGrid()[(size_t) pos (4, 7)].blockId, reverb2);
+    const auto values = [&] (int id) {
+        return onUnit ([id] (SimUnitState& s) { return s.findBlock (id)->values; });
+    };
+    EXPECT_EQ (values (reverb2), values (reverb1));
+    EXPECT_EQ (library.getSelection (reverb2, -1), entry.entryId);
+
+    // An entry the library no longer has.
+    prompts.clearShown();
+    target().recallLibraryEntry (999);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].title, "Block Libary Insert");
+    EXPECT_EQ (prompts.getShown()[0].text, "Unable to complete Library Insert.\nLibrary object not found.");
+}
+
+TEST_F (InsertLibraryMenusTest, APerformanceEntryAlwaysGoesToThePerformanceBlock)
+{
+    startWith ({ { pos (2, 3), reverb1 } });
+    useLibrary();
+    auto& entry = library.add (BlockType::performance, "Stage");
+    entry.messages.add (new juce::MemoryBlock (16));
+    grid().selectCell (2, 3);
+    testsupport::pumpPending();
+
+    target().recallLibraryEntry (entry.entryId);
+    ASSERT_FALSE (manager()->getRunQueue().isEmpty());
+    EXPECT_EQ (operation (OperationId::blockPaste).blockId, EffectId::performance);
+    EXPECT_EQ (library.getSelection (EffectId::performance, -1), entry.entryId);
+}
+
+TEST_F (InsertLibraryMenusTest, LibraryCommandsNeedALibraryAndSaveAllBlocksAPresetName)
+{
+    startWith ({ { pos (2, 3), reverb1 } });
+    grid().selectCell (2, 3);
+    testsupport::pumpPending();
+    prompts.clearShown();
+    for (const int command : { 1102, 1700, 1701, 1705 })
+        target().performFromMenu (command);
+    EXPECT_TRUE (manager()->getRunQueue().isEmpty());
+    EXPECT_TRUE (prompts.getShown().empty());
+
+    useLibrary();
+    const auto presetNameIs = [&] (const juce::String& wanted) {
+        juce::String name;
+        return manager()->getCurrentPresetName (name) && name.trim() == wanted;
+    };
+    onUnit ([] (SimUnitState& s) {
+        s.setPresetName ("   ");
+        return 0;
+    });
+    ASSERT_TRUE (tickUntil ([&] { return presetNameIs (""); }));
+    target().performFromMenu (1102);
+    EXPECT_TRUE (manager()->getRunQueue().isEmpty());
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].title, "Library");
+    EXPECT_EQ (prompts.getShown()[0].text, "You must enter a valid preset name to run this command.");
+
+    onUnit ([] (SimUnitState& s) {
+        s.setPresetName ("Lead");
+        return 0;
+    });
+    ASSERT_TRUE (tickUntil ([&] { return presetNameIs ("Lead"); }));
+    target().performFromMenu (1102);
+    ASSERT_FALSE (manager()->getRunQueue().isEmpty());
+    EXPECT_EQ (manager()->getRunQueue().getFirst(), &operation (OperationId::libraryQueryAll));
+    runUntilIdle();
+
+    target().performFromMenu (1705);
+    ASSERT_FALSE (manager()->getRunQueue().isEmpty());
+    EXPECT_EQ (manager()->getRunQueue().getFirst(), &operation (OperationId::libraryLoad));
+    runUntilIdle();
+}
