@@ -23,17 +23,6 @@ constexpr int amp1 = EffectId::firstAmp;
 class BlockCommandsTest : public GridUnitFixture
 {
 protected:
-    // An empty preset holding the given blocks at their positions.
-    void startWith (std::initializer_list<std::pair<int, int>> blocks)
-    {
-        const std::vector<std::pair<int, int>> placed (blocks);
-        start ([placed] (SimulatedUnit& u) {
-            loadEmptyPreset (u);
-            for (const auto& [position, id] : placed)
-                u.placeBlock (position, id);
-        });
-    }
-
     // The block's parameter words on the unit (empty when it has none).
     std::vector<uint16_t> unitValues (int effectId)
     {
@@ -88,7 +77,7 @@ protected:
 //==============================================================================
 TEST_F (BlockCommandsTest, CopiedReverbPastesOntoTheSelectedReverbOnTheUnit)
 {
-    startWith ({ { pos (2, 3), reverb1 }, { pos (2, 6), reverb2 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 }, { pos (2, 6), reverb2 } });
     setUnitWord (reverb1, 1, 777);
     ASSERT_NE (unitValues (reverb1), unitValues (reverb2));
 
@@ -109,7 +98,7 @@ TEST_F (BlockCommandsTest, CopiedReverbPastesOntoTheSelectedReverbOnTheUnit)
 
 TEST_F (BlockCommandsTest, PasteOntoAnEmptyCellInsertsANewInstanceAndPastesIntoIt)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     setUnitWord (reverb1, 1, 555);
 
     select (2, 3);
@@ -128,7 +117,7 @@ TEST_F (BlockCommandsTest, PasteOntoAnEmptyCellInsertsANewInstanceAndPastesIntoI
 
 TEST_F (BlockCommandsTest, PasteWithEveryInstanceOfTheTypePlacedRefusesAndNamesTheType)
 {
-    startWith ({ { pos (2, 3), reverb1 }, { pos (2, 6), reverb2 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 }, { pos (2, 6), reverb2 } });
     select (2, 3);
     perform (1201);
     runUntilIdle();
@@ -149,7 +138,7 @@ TEST_F (BlockCommandsTest, PasteWithEveryInstanceOfTheTypePlacedRefusesAndNamesT
 
 TEST_F (BlockCommandsTest, PasteWithAnEmptyClipboardDoesNothing)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     ASSERT_EQ (manager()->getBlockClipboardType(), 0);
     select (2, 3);
     prompts.clearShown();
@@ -160,7 +149,7 @@ TEST_F (BlockCommandsTest, PasteWithAnEmptyClipboardDoesNothing)
 
 TEST_F (BlockCommandsTest, WithTheControllersBlockInTheEditorCopyAndPasteTargetBlockTwo)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     perform (2404);
     ASSERT_EQ (editor().getEffectId(), EffectId::control);
 
@@ -179,7 +168,7 @@ TEST_F (BlockCommandsTest, WithTheControllersBlockInTheEditorCopyAndPasteTargetB
 
 TEST_F (BlockCommandsTest, CutCopiesTheBlockThenDeletesItAndSkipsEmptyCellsAndShunts)
 {
-    startWith ({ { pos (2, 3), reverb1 }, { pos (2, 4), EffectId::firstShunt } });
+    startWithBlocks ({ { pos (2, 3), reverb1 }, { pos (2, 4), EffectId::firstShunt } });
 
     select (2, 5);
     perform (1200);
@@ -198,7 +187,7 @@ TEST_F (BlockCommandsTest, CutCopiesTheBlockThenDeletesItAndSkipsEmptyCellsAndSh
 
 TEST_F (BlockCommandsTest, DeleteAndInsertShuntActOnTheSelectedCell)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     select (2, 3);
     perform (1203);
     runUntilIdle();
@@ -213,7 +202,7 @@ TEST_F (BlockCommandsTest, DeleteAndInsertShuntActOnTheSelectedCell)
 //==============================================================================
 TEST_F (BlockCommandsTest, NextChannelWrapsFromTheLastChannelToTheFirst)
 {
-    startWith ({ { pos (2, 3), drive1 } });
+    startWithBlocks ({ { pos (2, 3), drive1 } });
     onUnit ([] (SimUnitState& s) { return s.setChannel (drive1, 3); });
     runUntilIdle();
     select (2, 3);
@@ -233,7 +222,7 @@ TEST_F (BlockCommandsTest, NextChannelWrapsFromTheLastChannelToTheFirst)
 
 TEST_F (BlockCommandsTest, BypassEngageActsOnTheCurrentSceneAndBypassAndEngageOnEveryScene)
 {
-    startWith ({ { pos (2, 3), drive1 } });
+    startWithBlocks ({ { pos (2, 3), drive1 } });
     const auto bypassMask = [&] {
         return onUnit ([] (SimUnitState& s) { return (int) s.findBlock (drive1)->bypassMask; });
     };
@@ -254,7 +243,7 @@ TEST_F (BlockCommandsTest, BypassEngageActsOnTheCurrentSceneAndBypassAndEngageOn
 
 TEST_F (BlockCommandsTest, ChannelCommandsSelectOnTheUnitAndDoNothingOnAShunt)
 {
-    startWith ({ { pos (2, 3), drive1 }, { pos (2, 4), EffectId::firstShunt } });
+    startWithBlocks ({ { pos (2, 3), drive1 }, { pos (2, 4), EffectId::firstShunt } });
     select (2, 3);
     perform (2409);   // Channel B
     runUntilIdle();
@@ -278,7 +267,7 @@ TEST_F (BlockCommandsTest, ChannelCommandsSelectOnTheUnitAndDoNothingOnAShunt)
 
 TEST_F (BlockCommandsTest, ChannelClipboardOfADrivePastesIntoADriveAndIsRefusedByADelay)
 {
-    startWith ({ { pos (2, 3), drive1 }, { pos (2, 5), drive2 }, { pos (3, 5), delay1 } });
+    startWithBlocks ({ { pos (2, 3), drive1 }, { pos (2, 5), drive2 }, { pos (3, 5), delay1 } });
     setUnitWord (drive1, 2, 4321);
 
     select (2, 3);
@@ -303,7 +292,7 @@ TEST_F (BlockCommandsTest, ChannelClipboardOfADrivePastesIntoADriveAndIsRefusedB
 
 TEST_F (BlockCommandsTest, ChannelCopyMenuCopiesOneChannelOntoAnother)
 {
-    startWith ({ { pos (2, 3), drive1 } });
+    startWithBlocks ({ { pos (2, 3), drive1 } });
     onUnit ([] (SimUnitState& s) {
         s.findBlock (drive1)->setWord (0, 2, 999);
         return 0;
@@ -324,7 +313,7 @@ TEST_F (BlockCommandsTest, ChannelCopyMenuCopiesOneChannelOntoAnother)
 //==============================================================================
 TEST_F (BlockCommandsTest, RowMoveQueuesNothingOnCancelAndMovesByOneOnOk)
 {
-    startWith ({ { pos (3, 4), amp1 } });
+    startWithBlocks ({ { pos (3, 4), amp1 } });
     select (3, 4);
 
     prompts.answerOkCancel (false);
@@ -348,7 +337,7 @@ TEST_F (BlockCommandsTest, RowMoveQueuesNothingOnCancelAndMovesByOneOnOk)
 
 TEST_F (BlockCommandsTest, PageCommandsWrapTheEditorsTabs)
 {
-    startWith ({ { pos (2, 3), amp1 } });
+    startWithBlocks ({ { pos (2, 3), amp1 } });
     select (2, 3);
     ASSERT_TRUE (tickUntil ([&] { return editor().getPageTab (1) != nullptr && editor().getPageTab (1)->isVisible(); }));
     const auto* first = editor().getPage();
@@ -367,7 +356,7 @@ TEST_F (BlockCommandsTest, PageCommandsWrapTheEditorsTabs)
 
 TEST_F (BlockCommandsTest, SetupAndControllersShowTheirBlocksAndSelectEffectSelectsTheCell)
 {
-    startWith ({ { pos (2, 3), amp1 } });
+    startWithBlocks ({ { pos (2, 3), amp1 } });
     perform (2403);
     EXPECT_EQ (editor().getEffectId(), EffectId::global);
     perform (2404);
@@ -381,7 +370,7 @@ TEST_F (BlockCommandsTest, SetupAndControllersShowTheirBlocksAndSelectEffectSele
 
 TEST_F (BlockCommandsTest, MoveFocusToGridClosesTheStripsFieldEditors)
 {
-    startWith ({});
+    startWithBlocks ({});
     auto& strip = *window().getContent()->getControlStrip();
     strip.beginPresetNameEdit();
     ASSERT_TRUE (strip.isEditingPresetName());
@@ -393,7 +382,7 @@ TEST_F (BlockCommandsTest, MoveFocusToGridClosesTheStripsFieldEditors)
 
 TEST_F (BlockCommandsTest, SoftResetAndResetCurrentChannelPutTheBlockBackToItsDefaults)
 {
-    startWith ({ { pos (2, 3), amp1 }, { pos (2, 5), drive1 } });
+    startWithBlocks ({ { pos (2, 3), amp1 }, { pos (2, 5), drive1 } });
     const auto word = [&] (int id, int param) {
         return onUnit ([=] (SimUnitState& s) { return (int) s.findBlock (id)->getWord (0, param); });
     };

@@ -5,10 +5,8 @@
 
 #include "app/Tier3MenuBarModel.h"
 #include "grid/K3ControlUnitContent.h"
-#include "library/BlockLibraryAccess.h"
+#include "support/ScriptedBlockLibrary.h"
 #include "model/EffectIdentifiers.h"
-
-#include <map>
 
 using namespace gridtest;
 
@@ -16,68 +14,6 @@ namespace
 {
 constexpr int reverb1 = EffectId::firstReverb;
 constexpr int reverb2 = EffectId::firstReverb + 1;
-
-// A block library of entries the test adds, in the order added.
-class ScriptedLibrary : public BlockLibraryAccess
-{
-public:
-    BlockData& add (int32_t type, const juce::String& name, bool oneChannel = false)
-    {
-        auto* entry = entries.add (new BlockData (type));
-        entry->name = name;
-        entry->entryId = (uint16_t) (100 + entries.size());
-        entry->currentChannelOnly = oneChannel;
-        return *entry;
-    }
-
-    BlockData* findByEntryId (uint16_t entryId) override
-    {
-        for (auto* e : entries)
-            if (e->entryId == entryId)
-                return e;
-        return nullptr;
-    }
-    BlockData* findByUuid (const juce::Uuid& uuid) override
-    {
-        for (auto* e : entries)
-            if (e->uuid == uuid)
-                return e;
-        return nullptr;
-    }
-    void getEntriesForType (int32_t blockType, juce::Array<BlockData*>& out) override
-    {
-        juce::Array<BlockData*> found;
-        for (auto* e : entries)
-            if (e->blockType == blockType)
-                found.add (e);
-        std::sort (found.begin(), found.end(), [] (BlockData* a, BlockData* b) { return a->name < b->name; });
-        out.addArray (found);
-    }
-    void forEachEntry (const std::function<bool (BlockData&)>& visitor) override
-    {
-        for (auto* e : entries)
-            if (! visitor (*e))
-                return;
-    }
-    uint16_t readBlockFile (const juce::File&, int& resultCode, juce::String&) override
-    {
-        resultCode = 1;
-        return 0;
-    }
-    int getSelection (uint16_t effectId, int channel) override
-    {
-        const auto it = selections.find ({ effectId, channel });
-        return it != selections.end() ? it->second : -1;
-    }
-    void setSelection (uint16_t effectId, int channel, uint16_t entryId) override { selections[{ effectId, channel }] = entryId; }
-    void clearSelection (uint16_t) override {}
-    void clearSelections() override { selections.clear(); }
-    bool hasLoggedErrors() const override { return false; }
-    DeviceIdentification getDeviceIdentification() const override { return {}; }
-
-    juce::OwnedArray<BlockData> entries;
-    std::map<std::pair<int, int>, int> selections;
-};
 
 struct Item
 {
@@ -134,16 +70,6 @@ protected:
         GridUnitFixture::TearDown();
     }
 
-    void startWith (std::initializer_list<std::pair<int, int>> blocks)
-    {
-        const std::vector<std::pair<int, int>> placed (blocks);
-        start ([placed] (SimulatedUnit& u) {
-            loadEmptyPreset (u);
-            for (const auto& [position, id] : placed)
-                u.placeBlock (position, id);
-        });
-    }
-
     void useLibrary()
     {
         app->get().getContainer()->blockLibraryAccess = &library;
@@ -165,7 +91,15 @@ protected:
 
     static int insertId (int effectId) { return (effectId << 16) + 2000; }
 
-    ScriptedLibrary library;
+    // Entries numbered from 101 in the order added.
+    BlockData& addEntry (int32_t type, const juce::String& name, bool oneChannel = false)
+    {
+        auto& entry = library.addEntry ((uint16_t) (101 + library.entries.size()), type, name);
+        entry.currentChannelOnly = oneChannel;
+        return entry;
+    }
+
+    testsupport::ScriptedBlockLibrary library;
     std::unique_ptr<juce::PopupMenu> insertMenuHolder, libraryMenuHolder;
 };
 }
@@ -173,7 +107,7 @@ protected:
 //==============================================================================
 TEST_F (InsertLibraryMenusTest, InsertMenuGroupsTheUnitsInstancesAndGreysOutThosePlaced)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     grid().selectCell (1, 1);
     testsupport::pumpPending();
 
@@ -229,7 +163,7 @@ TEST_F (InsertLibraryMenusTest, InsertMenuGroupsTheUnitsInstancesAndGreysOutThos
 
 TEST_F (InsertLibraryMenusTest, ChoosingAnInsertItemInsertsTheBlockAtTheSelectedCellOnTheUnit)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     grid().selectCell (1, 4);
     testsupport::pumpPending();
 
@@ -272,21 +206,21 @@ TEST_F (InsertLibraryMenusTest, WithoutASelectedCellOrWithEveryShuntPlacedItemsA
 //==============================================================================
 TEST_F (InsertLibraryMenusTest, WithoutABlockLibraryThereIsNoLibraryMenu)
 {
-    startWith ({});
+    startWithBlocks ({});
     EXPECT_EQ (app->get().buildLibraryMenu(), nullptr);
 }
 
 TEST_F (InsertLibraryMenusTest, LibraryMenuListsItsCommandsAndTheEntriesByTypeInNaturalOrder)
 {
-    startWith ({ { pos (2, 3), reverb1 }, { pos (2, 5), reverb2 } });
-    library.add (BlockType::reverb, "Plate", true);
-    library.add (BlockType::modifier, "Never a modifier");
-    library.add (BlockType::drive, "Fuzz");
-    library.add (BlockType::performance, "Never the performance block");
-    library.add (BlockType::reverb, "Hall");
-    library.add (BlockType::dynamicDistortion, "Grind");
-    library.add (BlockType::shunt, "Never a shunt");
-    library.add (BlockType::controllers, "Never the controllers");
+    startWithBlocks ({ { pos (2, 3), reverb1 }, { pos (2, 5), reverb2 } });
+    addEntry (BlockType::reverb, "Plate", true);
+    addEntry (BlockType::modifier, "Never a modifier");
+    addEntry (BlockType::drive, "Fuzz");
+    addEntry (BlockType::performance, "Never the performance block");
+    addEntry (BlockType::reverb, "Hall");
+    addEntry (BlockType::dynamicDistortion, "Grind");
+    addEntry (BlockType::shunt, "Never a shunt");
+    addEntry (BlockType::controllers, "Never the controllers");
     useLibrary();
 
     grid().selectCell (2, 3);
@@ -336,8 +270,8 @@ TEST_F (InsertLibraryMenusTest, DynamicDistortionEntriesNeedTheFirmwareGate)
         u.setFirmwareVersion (19, 0, false);
         loadEmptyPreset (u);
     });
-    library.add (BlockType::dynamicDistortion, "Grind");
-    library.add (BlockType::drive, "Fuzz");
+    addEntry (BlockType::dynamicDistortion, "Grind");
+    addEntry (BlockType::drive, "Fuzz");
     useLibrary();
 
     const auto items = libraryMenu();
@@ -350,7 +284,7 @@ TEST_F (InsertLibraryMenusTest, DynamicDistortionEntriesNeedTheFirmwareGate)
 //==============================================================================
 TEST_F (InsertLibraryMenusTest, ALibraryEntryGoesIntoANewInstanceOnTheUnitAndIsRecordedAsChosen)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     onUnit ([] (SimUnitState& s) {
         s.findBlock (reverb1)->setWord (0, 1, 4242);
         return 0;
@@ -367,7 +301,7 @@ TEST_F (InsertLibraryMenusTest, ALibraryEntryGoesIntoANewInstanceOnTheUnitAndIsR
     manager()->copyBlockList (saved);
     ASSERT_EQ (saved.size(), 1);
     ASSERT_FALSE (saved[0]->messages.isEmpty());
-    auto& entry = library.add (BlockType::reverb, "Saved");
+    auto& entry = addEntry (BlockType::reverb, "Saved");
     entry.messages.add (new juce::MemoryBlock (*saved[0]->messages[0]));
 
     grid().selectCell (4, 7);
@@ -392,9 +326,9 @@ TEST_F (InsertLibraryMenusTest, ALibraryEntryGoesIntoANewInstanceOnTheUnitAndIsR
 
 TEST_F (InsertLibraryMenusTest, APerformanceEntryAlwaysGoesToThePerformanceBlock)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     useLibrary();
-    auto& entry = library.add (BlockType::performance, "Stage");
+    auto& entry = addEntry (BlockType::performance, "Stage");
     entry.messages.add (new juce::MemoryBlock (16));
     grid().selectCell (2, 3);
     testsupport::pumpPending();
@@ -407,7 +341,7 @@ TEST_F (InsertLibraryMenusTest, APerformanceEntryAlwaysGoesToThePerformanceBlock
 
 TEST_F (InsertLibraryMenusTest, LibraryCommandsNeedALibraryAndSaveAllBlocksAPresetName)
 {
-    startWith ({ { pos (2, 3), reverb1 } });
+    startWithBlocks ({ { pos (2, 3), reverb1 } });
     grid().selectCell (2, 3);
     testsupport::pumpPending();
     prompts.clearShown();
