@@ -232,6 +232,7 @@ TEST_F (InsertLibraryMenusTest, LibraryMenuListsItsCommandsAndTheEntriesByTypeIn
         EXPECT_EQ (items[(size_t) i].text, head[i]) << i;
     EXPECT_EQ (items[0].id, 1700);
     EXPECT_EQ (items[6].id, 1705);
+    EXPECT_TRUE (items[6].enabled);   // a library to reload
     ASSERT_EQ (items[8].text, "Recall");
     ASSERT_NE (items[8].subMenu, nullptr);
 
