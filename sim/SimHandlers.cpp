@@ -16,6 +16,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     // Wraps the block dump handlers registered above.
     registerModifierHandlers (table);
     registerCommHandlers (table);
+    registerEditorGraphHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

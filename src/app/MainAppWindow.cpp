@@ -10,6 +10,7 @@
 #include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"
+#include "editor/K3EffectEditorContent.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/IdentificationMessages.h"
@@ -478,6 +479,14 @@ void MainAppWindow::tickPanels()
             popup->refreshFromDevice();
         else
             popup->processReplies();
+    }
+    if (auto* editor = content->getEffectEditor())
+    {
+        editor->setConnected (connected);
+        if (connected)
+            editor->updateGlobalBlockLink();
+        else
+            editor->processReplies();
     }
 }
 
