@@ -17,6 +17,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerModifierHandlers (table);
     registerCommHandlers (table);
     registerChannelCopyHandlers (table);
+    registerEditorGraphHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

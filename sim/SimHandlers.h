@@ -17,9 +17,15 @@ void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 
 void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58; 0x1F, 0x74-0x76 of ids 3-34; 71-73
 void registerCommHandlers (SimHandlerTable& table);           // commands 80, 81; 0x12 mode select
 void registerChannelCopyHandlers (SimHandlerTable& table);    // command 78: one channel of a block onto another
+void registerEditorGraphHandlers (SimHandlerTable& table);    // commands 25, 34, 35: levels and curves
 
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
+
+// A block's words as its dump carries them: a list parameter as its value
+// index; and back from a dump written to the unit.
+void simWordsToDump (const SimBlockType& type, std::vector<uint16_t>& words);
+void simWordsFromDump (const SimBlockType& type, std::vector<uint16_t>& words);
 
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);

@@ -11,6 +11,7 @@
 #include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"
+#include "editor/K3EffectEditorContent.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/IdentificationMessages.h"
@@ -483,6 +484,14 @@ void MainAppWindow::tickPanels()
     if (auto* quickBuild = content->getQuickBuildPanel())
         if (connected)
             quickBuild->refreshFromDevice();
+    if (auto* editor = content->getEffectEditor())
+    {
+        editor->setConnected (connected);
+        if (connected)
+            editor->updateGlobalBlockLink();
+        else
+            editor->processReplies();
+    }
 }
 
 void MainAppWindow::runDeferredAction (int code)

@@ -323,6 +323,10 @@ public:
     // performance blocks open their panels, any other block is selected in
     // the grid.
     void selectEffect (int effectId);
+    // 2516..2525 "Top A".."Bottom E" (the preset's own performance
+    // controls) and 2526..2535 (the global ones): the editor's focused
+    // parameter control goes to slot 0..9.
+    void assignPerformSlot (int slot, bool global);
     // 2405 "Quick Build": shows the panel with the unit's blocks, or hides
     // it and selects the grid's selected cell again.
     void toggleQuickBuild();

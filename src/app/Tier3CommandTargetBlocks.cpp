@@ -71,6 +71,11 @@ void Tier3CommandTarget::performBlockCommand (int commandId)
         selectChannel (command - 2490, true);
         return;
     }
+    if (command >= 2516 && command <= 2535)
+    {
+        assignPerformSlot ((command - 2516) % 10, command >= 2526);
+        return;
+    }
 
     switch (command)
     {
@@ -453,6 +458,12 @@ void Tier3CommandTarget::selectEffect (int effectId)
                 grid->selectBlockByEffectId ((uint16_t) effectId);
             break;
     }
+}
+
+void Tier3CommandTarget::assignPerformSlot (int slot, bool global)
+{
+    if (auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr)
+        editor->assignParamToPerformSlot (slot, global, -1, -1);
 }
 
 void Tier3CommandTarget::toggleQuickBuild()

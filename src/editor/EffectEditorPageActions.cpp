@@ -45,13 +45,6 @@ void EffectEditorContent::openModifierDialog (uint16_t fxId, uint16_t paramId, c
 void EffectEditorContent::showHeaderMenu (juce::Component* arrow) { juce::ignoreUnused (arrow); }
 
 //==============================================================================
-// Device-manager and main-window events.
-
-void EffectEditorContent::handleDeviceManagerChange() {}
-
-void EffectEditorContent::handleMainWindowChange() {}
-
-//==============================================================================
 // The cabinet picker and the NAM player.
 
 uint16_t EffectEditorContent::closeCabPicker (bool close, bool alsoHeader, bool remember)

@@ -400,3 +400,26 @@ TEST_F (BlockCommandsTest, SoftResetAndResetCurrentChannelPutTheBlockBackToItsDe
     runUntilIdle();
     EXPECT_EQ (word (drive1, 2), driveDefault);
 }
+
+TEST_F (BlockCommandsTest, PerformSlotCommandsGoToTheEditorWhichNeedsATouchedControl)
+{
+    startWithBlocks ({ { pos (2, 3), amp1 } });
+    select (2, 3);
+    prompts.clearShown();
+    const auto slotKind = [&] (int effect, int param) {
+        return onUnit ([=] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (effect, param, reading);
+            return (int) std::lround (reading.plain);
+        });
+    };
+
+    // Nothing on the page was touched: "Top D" and global "Bottom E" assign
+    // nothing, and no box says the commands are missing.
+    perform (2519);
+    perform (2535);
+    runUntilIdle();
+    EXPECT_TRUE (prompts.getShown().empty());
+    EXPECT_EQ (slotKind (EffectId::performance, 3), 0);
+    EXPECT_EQ (slotKind (EffectId::global, 7148 + 9), 0);
+}
