@@ -206,15 +206,20 @@ TEST_F (BlockCommandsTest, NextChannelWrapsFromTheLastChannelToTheFirst)
     onUnit ([] (SimUnitState& s) { return s.setChannel (drive1, 3); });
     runUntilIdle();
     select (2, 3);
-    ASSERT_TRUE (tickUntil ([&] {
-        int channel = -1;
-        return manager()->getBlockChannel (drive1, channel) && channel == 3;
-    }));
+    // The command reads the channel the editor last heard of.
+    const auto managerSees = [&] (int wanted) {
+        return tickUntil ([&] {
+            int channel = -1;
+            return manager()->getBlockChannel (drive1, channel) && channel == wanted;
+        });
+    };
+    ASSERT_TRUE (managerSees (3));
 
     perform (1207);
     runUntilIdle();
     EXPECT_EQ (unitChannel (drive1), 0);
 
+    ASSERT_TRUE (managerSees (0));
     perform (1207);
     runUntilIdle();
     EXPECT_EQ (unitChannel (drive1), 1);
@@ -233,12 +238,12 @@ TEST_F (BlockCommandsTest, BypassEngageActsOnTheCurrentSceneAndBypassAndEngageOn
     EXPECT_EQ (bypassMask(), 0x01);
 
     perform (1214);
+    EXPECT_TRUE (tickUntil ([&] { return bypassMask() == 0xff; })) << bypassMask();
     runUntilIdle();
-    EXPECT_EQ (bypassMask(), 0xff);
 
     perform (1215);
+    EXPECT_TRUE (tickUntil ([&] { return bypassMask() == 0x00; })) << bypassMask();
     runUntilIdle();
-    EXPECT_EQ (bypassMask(), 0x00);
 }
 
 TEST_F (BlockCommandsTest, ChannelCommandsSelectOnTheUnitAndDoNothingOnAShunt)
@@ -250,15 +255,16 @@ TEST_F (BlockCommandsTest, ChannelCommandsSelectOnTheUnitAndDoNothingOnAShunt)
     EXPECT_EQ (unitChannel (drive1), 1);
 
     perform (2493);   // Set to D, every scene
+    const auto scenesOnD = [&] {
+        return onUnit ([] (SimUnitState& s) {
+            int all = 0;
+            for (auto c : s.findBlock (drive1)->channelOfScene)
+                all += c == 3 ? 1 : 0;
+            return all;
+        });
+    };
+    EXPECT_TRUE (tickUntil ([&] { return scenesOnD() == 8; })) << scenesOnD();
     runUntilIdle();
-    EXPECT_EQ (onUnit ([] (SimUnitState& s) {
-                   auto* block = s.findBlock (drive1);
-                   int all = 0;
-                   for (auto c : block->channelOfScene)
-                       all += c == 3 ? 1 : 0;
-                   return all;
-               }),
-               8);
 
     select (2, 4);
     perform (2409);
