@@ -66,6 +66,8 @@ bool BenchApplication::startConnected (int deadlineMs)
         const auto identity = unit->withState ([] (SimUnitState& s) { return s.identity; });
         writeSimDefinitionCache (identity, juce::File (settings->effectDefsDir));
         settings->editorVersion = GlobalConfiguration::editorVersionNumber;
+        settings->readPresetsAtStartup = false;
+        settings->readCabsAtStartup = false;
         settings->save();
     }
 

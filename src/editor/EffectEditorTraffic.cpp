@@ -312,9 +312,6 @@ void EffectEditorContent::onDeviceInitialized()
             deviceManager->queueRefreshCabinetNames (false);
     }
 
-    // 10.
-    deviceManager->refreshNamModels();
-
     // 11. The block library follows the unit.
     if (auto* library = deviceManager->getBlockLibraryAccess())
     {

@@ -9,12 +9,14 @@
 
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "app/PreferencesDialog.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "grid/GridUnitContent.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
 #include "controls/K3MeterCtrl.h"
 #include "controls/K3RotaryKnob.h"
+#include "editor/EditHold.h"
 #include "editor/K3EffectEditorContent.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectLayout.h"
@@ -23,6 +25,7 @@
 #include "sim/SimFrame.h"
 #include "sim/SimHandlers.h"
 #include "sim/SimModifiers.h"
+#include "platform/ProgramClock.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLGraphDisplay.h"
 #include "widgets/QVLLabelComponent.h"
@@ -364,6 +367,100 @@ TEST_F (EffectEditorTrafficTest, ModifierGlyphsFollowTheUnitsAssignments)
     ASSERT_TRUE (pollUntil ([&] { return control->isModifierEnabled(); }));
 }
 
+
+TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
+{
+    connectIdle();
+    const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
+    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
+    const auto meters = controlsOf<K3MeterCtrl>();
+    ASSERT_FALSE (meters.isEmpty());
+    const auto meterParam = meters.getFirst()->getParamId();
+    uint16_t modifierParam = EffectEditorContent::noParam;
+    for (auto* control : editor().getControls())
+        if (control->isModifiable() && control->getParamId() < getEffectParamCount (cab1))
+        {
+            modifierParam = control->getParamId();
+            break;
+        }
+
+    // The page's tick alone, driven here: the window's timer stops.
+    window().stopTimer();
+    settings()->refreshRate = 2;
+    settings()->applyRefreshRate();
+    auto tickFor = [&] (int totalMs)
+    {
+        for (int t = 0; t < totalMs; t += 11)
+        {
+            clock.advance (11);
+            editor().updateGlobalBlockLink();
+            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 500);
+            testsupport::pumpPending();
+        }
+    };
+    tickFor (400);
+    unit->clearLog();
+
+    // 1320 ms in 11 ms steps: a meter poll after each 66 ms, a page refresh
+    // (with its counter round) after each 200 ms, a modifier poll after
+    // 1200 ms.
+    tickFor (1320);
+    const int meterPolls = countRequests (25, cab1, meterParam);
+    EXPECT_GE (meterPolls, 15);
+    EXPECT_LE (meterPolls, 20);
+    const int counterRounds = countRequests (132, cab1);
+    EXPECT_GE (counterRounds, 5);
+    EXPECT_LE (counterRounds, 7);
+    if (modifierParam != EffectEditorContent::noParam)
+        EXPECT_LE (countRequests (57, cab1, modifierParam), 2);
+
+    // Every interval 0 (communication paused, or the application busy): no
+    // poll runs.
+    settings()->clearRefreshIntervals();
+    unit->clearLog();
+    tickFor (700);
+    EXPECT_EQ (countRequests (25, cab1), 0);
+    EXPECT_EQ (countRequests (57, cab1), 0);
+    EXPECT_EQ (countRequests (132, cab1), 0);
+
+    // A modal panel open over the page: busy as well.
+    settings()->applyRefreshRate();
+    auto* preferences = window().getContent()->getPreferences();
+    ASSERT_NE (preferences, nullptr);
+    preferences->setVisible (true);
+    EXPECT_TRUE (editor().isPageBusy());
+    unit->clearLog();
+    tickFor (500);
+    EXPECT_EQ (countRequests (25, cab1), 0);
+    preferences->setVisible (false);
+    window().startTimer (MainAppWindow::tickIntervalMs);
+}
+
+TEST_F (EffectEditorTrafficTest, FiftyWaitingRequestsStopThePageRefresh)
+{
+    connectIdle();
+    showAmp1();
+    window().stopTimer();
+    settings()->applyRefreshRate();
+
+    // The unit answers slowly; 60 requests wait in the transport.
+    unit->setReplyDelay (2000);
+    for (int i = 0; i < 60; ++i)
+        editor().requestParameter (1, 3);
+    const int before = transport()->getNumQueuedRequests();
+    ASSERT_GE (before, 50);
+
+    // Every counter reads as moved, the refresh is due: nothing is asked.
+    editor().midiRemoteChanged();
+    clock.advance (250);
+    editor().updateGlobalBlockLink();
+    EXPECT_LE (transport()->getNumQueuedRequests(), before);
+
+    unit->setReplyDelay (0);
+    editor().cancelPendingRequests();
+    window().startTimer (MainAppWindow::tickIntervalMs);
+}
+
 TEST_F (EffectEditorTrafficTest, SnapshotOfTheAmp1PageWithTheUnitsValues)
 {
     connectIdle();
@@ -521,11 +618,17 @@ TEST_F (EffectEditorTrafficTest, ReadingDefinitionsShowsItsMessageForTenSeconds)
     EXPECT_TRUE (editor().areControlsEnabled());
 }
 
-TEST_F (EffectEditorTrafficTest, UsableDefinitionsAtStartUpQueueNoDefinitionRead)
+TEST_F (EffectEditorTrafficTest, UsableDefinitionsAtStartUpReadPresetNamesAndNoDefinitions)
 {
     makeUnit();
     makeApplication();
+    settings()->readPresetsAtStartup = true;
+    saveSettings();
     connectIdle();
+
+    // The end of Initialization reaches the page with the tick after it.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return cachedNameCount() == 512; }, 60000));
+    EXPECT_EQ (unit->countEnvelopeRequests (28), 0);
 
     // The seeded definitions were loaded: the amp types are listed.
     EXPECT_TRUE (app->get().getEffectManager()->hasDefinitions());
@@ -742,6 +845,39 @@ TEST_F (EffectEditorTrafficTest, ACabinetSlotTextThatIsNoNumberReadsAsNoSlot)
         ASSERT_TRUE (app->get().getEffectManager()->getParamValue (cab1, 4, page.getChannel() < 0 ? 0 : page.getChannel(), stored));
         EXPECT_EQ (stored.valueIndex, c.expected) << c.text;
     }
+}
+
+TEST (EffectEditorTrafficValues, AnEditHoldRunsOutAfterItsLengthAndResets)
+{
+    ManualProgramClock manual;
+    manual.set (5000);
+    ScopedProgramClock scoped (manual);
+
+    EditHold hold;
+    EXPECT_EQ (hold.length, 3000u);
+    EXPECT_FALSE (hold.isActive());
+    hold.startHold();
+    EXPECT_TRUE (hold.isActive());
+    manual.advance (2999);
+    EXPECT_TRUE (hold.isActive());
+    manual.advance (1);
+    EXPECT_FALSE (hold.isActive());
+
+    hold.startHold();
+    EditHold::setText (hold, "4.5 dB");
+    EXPECT_EQ (hold.text, "4.5 dB");
+    EXPECT_FALSE (hold.isActive());
+
+    hold.secondText = "x";
+    hold.updateCount = 7;
+    hold.startHold();
+    EditHold::reset (hold, 42);
+    EXPECT_EQ (hold.previousValue, 42);
+    EXPECT_EQ (hold.currentValue, 42);
+    EXPECT_TRUE (hold.text.isEmpty());
+    EXPECT_TRUE (hold.secondText.isEmpty());
+    EXPECT_EQ (hold.updateCount, 0u);
+    EXPECT_FALSE (hold.isActive());
 }
 
 TEST (EffectEditorTrafficValues, SonalignExportStatusesNameTheirFault)
