@@ -6,6 +6,8 @@
 #include "platform/EmbeddedArchives.h"
 #include "skin/K3SkinManager.h"
 #include "skin/QvlLookAndFeel.h"
+#include "app/GlobalConfiguration.h"
+#include "sim/SimDefinitionCache.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -57,6 +59,18 @@ BenchApplication::~BenchApplication()
 
 bool BenchApplication::startConnected (int deadlineMs)
 {
+    // The definitions the unit's first connection would have left, so that
+    // start-up reads none.
+    if (auto* settings = app->getConfiguration(); settings != nullptr && unit != nullptr)
+    {
+        const auto identity = unit->withState ([] (SimUnitState& s) { return s.identity; });
+        writeSimDefinitionCache (identity, juce::File (settings->effectDefsDir));
+        settings->editorVersion = GlobalConfiguration::editorVersionNumber;
+        settings->readPresetsAtStartup = false;
+        settings->readCabsAtStartup = false;
+        settings->save();
+    }
+
     auto archive = EmbeddedArchives::openAppArchive();
     if (archive == nullptr || ! app->startUp (*archive))
     {

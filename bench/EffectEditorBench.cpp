@@ -11,6 +11,9 @@
 #include "model/EffectIdentifiers.h"
 #include "model/EffectLayout.h"
 #include "model/K3EffectLayoutManager.h"
+#include "model/QVLEffectParam.h"
+
+#include <vector>
 
 namespace
 {
@@ -64,7 +67,9 @@ void runConnected (benchmark::State& state, Body&& body)
     body (*window.getContent()->getEffectEditor(), *app.get().getLayoutManager());
 }
 
-void BM_EffectEditorBuildBiggestPage (benchmark::State& state)
+// The editor showing the block of the page with the most controls.
+template <typename Body>
+void runOnBiggestPage (benchmark::State& state, Body&& body)
 {
     runConnected (state, [&] (K3EffectEditorContent& editor, K3EffectLayoutManager& layouts)
     {
@@ -75,6 +80,14 @@ void BM_EffectEditorBuildBiggestPage (benchmark::State& state)
             return;
         }
         editor.selectBlock (biggest.effectId, false);
+        body (editor, biggest);
+    });
+}
+
+void BM_EffectEditorBuildBiggestPage (benchmark::State& state)
+{
+    runOnBiggestPage (state, [&] (K3EffectEditorContent& editor, const Biggest& biggest)
+    {
         for (auto _ : state)
         {
             editor.buildPageOf (nullptr);
@@ -98,7 +111,42 @@ void BM_EffectEditorBlockSwitch (benchmark::State& state)
         }
     });
 }
+
+// 100 value replies, each for a control of the page with the most controls,
+// through the page's reply callback: the effect manager's cache, the
+// controls that show the parameter, their visibility rules.
+void BM_EffectEditorApplyHundredValueReplies (benchmark::State& state)
+{
+    runOnBiggestPage (state, [&] (K3EffectEditorContent& editor, const Biggest& biggest)
+    {
+        editor.buildPageOf (biggest.page);
+
+        std::vector<ParamValue> replies;
+        const auto& controls = editor.getControls();
+        for (int i = 0; controls.size() > 0 && replies.size() < 100; ++i)
+        {
+            auto* control = controls[i % controls.size()];
+            ParamValue value;
+            value.effectId = control->getEffectId() != 0 ? control->getEffectId() : biggest.effectId;
+            value.paramId = control->getParamId();
+            value.value = (float) (i % 10) / 10.0f;
+            value.valueIndex = i % 4;
+            value.displayText = juce::String (i % 10) + ".0 dB";
+            replies.push_back (value);
+        }
+
+        for (auto _ : state)
+            for (auto& reply : replies)
+            {
+                auto copy = reply;
+                editor.parameterValueReceived (copy);
+            }
+        state.counters["controls"] = (double) controls.size();
+        state.counters["replies"] = (double) replies.size();
+    });
+}
 } // namespace
 
+BENCHMARK (BM_EffectEditorApplyHundredValueReplies)->Unit (benchmark::kMillisecond)->Iterations (200);
 BENCHMARK (BM_EffectEditorBuildBiggestPage)->Unit (benchmark::kMillisecond)->Iterations (200);
 BENCHMARK (BM_EffectEditorBlockSwitch)->Unit (benchmark::kMillisecond)->Iterations (200);

@@ -4,6 +4,8 @@
 
 #include "BenchApplication.h"
 #include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "editor/K3EffectEditorContent.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +13,10 @@
 
 namespace
 {
-void BM_MainWindowTickWhileConnected (benchmark::State& state)
+// The tick with nothing selected, or (withAmpPage) with the block editor
+// showing the Amp 1 page, whose values, meters and counters the tick polls
+// at the settings' rates, beside the grid and the control strip.
+void measureTicks (benchmark::State& state, bool withAmpPage)
 {
     if (! BenchApplication::hasDisplay())
     {
@@ -32,6 +37,13 @@ void BM_MainWindowTickWhileConnected (benchmark::State& state)
             // itself, letting the message loop run between ticks as it would.
             auto& window = *app.get().getMainWindow();
             window.stopTimer();
+            if (withAmpPage)
+            {
+                auto* editor = window.getContent()->getEffectEditor();
+                editor->selectBlock (58, true);
+                if (! editor->isPageDrawn())
+                    state.SkipWithError ("the Amp 1 page was not built");
+            }
             for (auto _ : state)
             {
                 const auto start = std::chrono::steady_clock::now();
@@ -51,6 +63,17 @@ void BM_MainWindowTickWhileConnected (benchmark::State& state)
         state.counters["max_ms"] = durations.back();
     }
 }
+
+void BM_MainWindowTickWhileConnected (benchmark::State& state)
+{
+    measureTicks (state, false);
+}
+
+void BM_MainWindowTickWithAmp1Page (benchmark::State& state)
+{
+    measureTicks (state, true);
+}
 }
 
 BENCHMARK (BM_MainWindowTickWhileConnected)->Iterations (3000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MainWindowTickWithAmp1Page)->Iterations (3000)->Unit (benchmark::kMillisecond);

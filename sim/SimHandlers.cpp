@@ -19,6 +19,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     // Replace 80 and 81 and wrap 9, 0 and 0x12 registered above.
     registerSonalignHandlers (table);
     registerDeviceNameHandlers (table);
+    registerChannelCopyHandlers (table);
+    registerEditorGraphHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -18,6 +18,8 @@ void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58
 void registerCommHandlers (SimHandlerTable& table);           // commands 80, 81; 0x12 mode select
 void registerSonalignHandlers (SimHandlerTable& table);       // commands 80, 81: the Sonalign result's name and export
 void registerDeviceNameHandlers (SimHandlerTable& table);     // Global 1334-1365 (commands 9, 0); 0x12 byte 0x1B
+void registerChannelCopyHandlers (SimHandlerTable& table);    // command 78: one channel of a block onto another
+void registerEditorGraphHandlers (SimHandlerTable& table);    // commands 25, 34, 35: levels and curves
 
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
@@ -26,6 +28,10 @@ std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
 // its first zero byte, other characters outside 7-bit print as blanks,
 // trailing blanks removed.
 juce::String simNameFromPayload (const std::vector<uint8_t>& payload);
+// A block's words as its dump carries them: a list parameter as its value
+// index; and back from a dump written to the unit.
+void simWordsToDump (const SimBlockType& type, std::vector<uint16_t>& words);
+void simWordsFromDump (const SimBlockType& type, std::vector<uint16_t>& words);
 
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);

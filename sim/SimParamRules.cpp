@@ -247,6 +247,15 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
     if (t == BlockType::footController || t == BlockType::presetPk)
         return integer (-32768, 32767, 0);
 
+    // The performance controls (the Performance block's, and the Global
+    // block's from 7148 on) hold plain numbers: kinds, ids and characters.
+    if (t == BlockType::performance || (t == BlockType::global && paramId >= 7148 && paramId < 7148 + 350))
+        return integer (0, 65535, 0);
+    // The Global flag that tells the editor its saved definitions no longer
+    // fit: clear on this unit.
+    if (t == BlockType::global && paramId == 14654)
+        return integer (0, 1, 0);
+
     // The Scene MIDI block's four groups of 64 (eight messages of eight
     // scenes): the message type, its channel, number and value.
     if (t == BlockType::sceneMidi && paramId < 256)

@@ -371,6 +371,9 @@ uint8_t SimUnitState::getBlockRecord (int effectId, std::vector<uint8_t>& out)
     putLe32 (out, 28, static_cast<uint32_t> (params));
     juce::String shortName;
     getEffectInstanceName (static_cast<uint16_t> (effectId), shortName);
+    // The type's short name: the instance number is the record's own field.
+    if (getBlockTypeMaxInstances (type) > 1)
+        shortName = shortName.trimCharactersAtEnd ("0123456789").trimEnd();
     putText (out, 64, shortName.toUpperCase().removeCharacters (" "), 7);
     return SimStatus::ok;
 }

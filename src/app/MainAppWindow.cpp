@@ -6,10 +6,12 @@
 #include "app/MainContentComponent.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/K3ControlUnitContent.h"
+#include "grid/QuickBuildPanel.h"
 #include "app/PausedCommContent.h"
 #include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"
+#include "editor/K3EffectEditorContent.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/IdentificationMessages.h"
@@ -478,6 +480,17 @@ void MainAppWindow::tickPanels()
             popup->refreshFromDevice();
         else
             popup->processReplies();
+    }
+    if (auto* quickBuild = content->getQuickBuildPanel())
+        if (connected)
+            quickBuild->refreshFromDevice();
+    if (auto* editor = content->getEffectEditor())
+    {
+        editor->setConnected (connected);
+        if (connected)
+            editor->updateGlobalBlockLink();
+        else
+            editor->processReplies();
     }
 }
 

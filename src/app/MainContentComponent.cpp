@@ -16,6 +16,7 @@
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
 #include "grid/K3ControlUnitContent.h"
+#include "grid/QuickBuildPanel.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
@@ -84,6 +85,7 @@ MainContentComponent::~MainContentComponent()
     // The owned panels in the reverse order of their slots.
     deviceList.reset();
     ampInfoPopup.reset();
+    quickBuild.reset();
     pausedPanel.reset();
     preferences.reset();
     grid.reset();
@@ -248,7 +250,11 @@ void MainContentComponent::buildPanels()
             editor->selectBlock ((uint16_t) effectId, refresh);
     };
 
-    // 5 to 9: the side panels and pop-ups join here.
+    // 5. Quick build, over the block editor.
+    quickBuild = std::make_unique<QuickBuildPanel> (QuickBuildPanel::getApplicationServices(), window);
+    addChildComponent (*quickBuild);
+
+    // 6 to 9: the side panels and pop-ups join here.
 
     // 10. The amp information popup, over the grid.
     ampInfoPopup = std::make_unique<AmpInfoPopup>();
@@ -340,7 +346,13 @@ bool MainContentComponent::closeSidePanels (bool)
 {
     // Quick build, scene manager, the two switch editors and (when asked) the
     // performance panel close here as they exist.
-    return false;
+    bool closed = false;
+    if (quickBuild != nullptr && quickBuild->isVisible())
+    {
+        quickBuild->hidePanel();
+        closed = true;
+    }
+    return closed;
 }
 
 bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDeviceList)
@@ -447,6 +459,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (picker.get()),
                          static_cast<QVLResizableComponent*> (preferences.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
+                         static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()) })
         if (panel != nullptr)

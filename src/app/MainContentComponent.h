@@ -18,6 +18,7 @@ class MainAppWindow;
 class PausedCommContent;
 class PickerWindow;
 class PreferencesDialog;
+class QuickBuildPanel;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -106,6 +107,8 @@ public:
     // popup, hidden until the strip's amp labels show it.
     ControlUnitContent* getControlStrip() const noexcept { return controlStrip.get(); }
     AmpInfoPopup* getAmpInfoPopup() const noexcept { return ampInfoPopup.get(); }
+    // The quick build panel over the block editor, hidden until shown.
+    QuickBuildPanel* getQuickBuildPanel() const noexcept { return quickBuild.get(); }
     // The one list picker of every page, dialog and command of the window.
     PickerWindow* getPicker() const noexcept { return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<QVLProgressBar> progressBar;
     std::unique_ptr<ControlUnitContent> controlStrip;
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
+    std::unique_ptr<QuickBuildPanel> quickBuild;
 
     bool painted = false;
 

@@ -3,6 +3,7 @@
 #include "app/K3SingletonContainer.h"
 #include "app/MainAppWindow.h"
 #include "app/Tier3Application.h"
+#include "device/engine/DeviceStateRecords.h"
 #include "platform/SingleInstanceLock.h"
 
 #include <functional>
@@ -55,8 +56,40 @@ public:
     // The supported devices: {model, major, minor, flag}.
     static constexpr int supportedModel = 16;
 
+    //==========================================================================
+    // The Insert and Library menus (TarqonEditApplicationMenus.cpp), built
+    // anew for each showing; items carry (value x 65536) + command.
+
+    // Every block instance the unit offers, by type: "Shunt", the "Input"
+    // and "Output" submenus, then the other types in natural order, a
+    // submenu per type with several instances. Instances in the preset,
+    // those the unit refuses beside them, and everything while command 2000
+    // is disabled, are disabled.
+    std::unique_ptr<juce::PopupMenu> buildInsertMenu() override;
+    // The library's commands and "Recall" with the saved blocks by type;
+    // null without a block library.
+    std::unique_ptr<juce::PopupMenu> buildLibraryMenu() override;
+    // Adds the Insert item of the effect id to the menu; the icon holder
+    // takes the id's menu icon (emptied when it has none).
+    void addInsertItem (juce::PopupMenu& menu, int effectId, bool commandEnabled, const juce::Array<GridCell>& placed,
+                        juce::Image& iconHolder);
+    // The library entries' icons (0: whole block, 1: one channel), drawn
+    // once from the image depot's library drawables at the size of the
+    // shunt's menu icon (32 x 32 without one).
+    juce::Image getLibraryIcon (int index);
+
+    // Whether the command is registered and its target reports it enabled.
+    static bool isRegisteredCommandEnabled (juce::ApplicationCommandManager& commands, int commandId);
+
 private:
     void requestQuit();
+
+    struct LibraryIcons
+    {
+        bool rendered = false;
+        juce::Image icons[2];
+    };
+    LibraryIcons libraryIcons;
 
     // Members in this order: the container is destroyed before a main window
     // that would still exist.

@@ -164,7 +164,9 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
     }
 
     state.snapshotsListed = snapshotList != nullptr && snapshotList->hasEntries();
-    state.blockLibraryExists = blockLibrary != nullptr;
+    // The library's services stand for the library where they are given.
+    auto* app = Tier3Application::getInstance();
+    state.blockLibraryExists = blockLibrary != nullptr || (app != nullptr && app->getBlockLibraryAccess() != nullptr);
 
     if (configuration != nullptr)
     {

@@ -280,6 +280,78 @@ public:
     // modal panel of the main content is open.
     void moveFocusToGrid();
 
+    //==========================================================================
+    // Blocks: clipboard, placement, the block library, bypass, channels, row
+    // and column moves, the editor's block and the quick build panel
+    // (Tier3CommandTargetBlocks.cpp). Each does nothing (and says nothing)
+    // without what it needs: the device manager, the grid, a selected cell,
+    // a suitable block.
+
+    // The block commands of perform(): the command in the low 16 bits, the
+    // argument (an effect id, a library entry id) in the high 16 bits.
+    void performBlockCommand (int commandId);
+    // 1202 "Paste": the block clipboard into the Controllers block shown in
+    // the editor, the selected block of the clipboard's type, or a new
+    // instance of that type in the selected cell. Refusals are titled
+    // "Block Paste".
+    void pasteBlock();
+    // 2002 "Insert" from the Library menu: the entry into the block of its
+    // type (the Performance block for its type, the Controllers block shown
+    // in the editor, the selected block) or into a new instance in the
+    // selected cell. Nothing without a block library.
+    void insertLibraryEntry (int entryId);
+    // 1102 "Save All Blocks to Library": asks the unit for every block of
+    // the preset; a preset needs a name for it.
+    void saveAllBlocksToLibrary();
+    // 1700 "Save" (mode 0), 1701 "Save As..." (mode 1): asks the unit for the
+    // editor's block, for the editor to save when it arrives.
+    void saveBlockToLibrary (int mode);
+    // 2408..2413 "Channel A".."Channel F" (current scene) and 2490..2495
+    // "Set to A".."Set to F" (every scene) on the current block.
+    void selectChannel (int channel, bool allScenes);
+    // The channel-copy menu (2414..2448): source onto destination channel.
+    void copyChannel (int source, int destination);
+    // The source and destination of a channel-copy command; false for an id
+    // that copies nothing.
+    static bool getChannelCopyPair (int commandId, int& source, int& destination) noexcept;
+    // 1210..1213: every block of the selected cell's row or column moves by
+    // one (kind 6 up, 7 down, 4 left, 5 right) once the user agreed to the
+    // warning.
+    void moveRowOrColumn (int kind);
+    // 2004 "Select Effect", 2403 "Setup" (1), 2404 "Controllers" (2): the
+    // editor shows the Global or Controllers block, the foot-controller and
+    // performance blocks open their panels, any other block is selected in
+    // the grid.
+    void selectEffect (int effectId);
+    // 2516..2525 "Top A".."Bottom E" (the preset's own performance
+    // controls) and 2526..2535 (the global ones): the editor's focused
+    // parameter control goes to slot 0..9.
+    void assignPerformSlot (int slot, bool global);
+    // 2405 "Quick Build": shows the panel with the unit's blocks, or hides
+    // it and selects the grid's selected cell again.
+    void toggleQuickBuild();
+
+private:
+    // The effect id the block editor shows (0: none), the grid's selected
+    // block (0: none or empty) and the current block: the editor's, else the
+    // grid's.
+    int getEditorBlock() const;
+    int getSelectedBlock() const;
+    int getCurrentBlock() const;
+    void cutBlock();
+    void copyBlock();
+    void insertAtSelectedCell (int effectId);
+    void selectNextChannel();
+    void resetCurrentChannel();
+    void channelClipboardCommand (int command);
+    void softResetAmpChannel();
+    // Insert Block of an instance of the type at the selected cell (position
+    // 255 without one) after the two availability tests; false after telling
+    // the user why not (the box titled as given, its text starting with the
+    // lead).
+    bool insertFreeInstance (int blockType, const juce::String& title, const juce::String& lead,
+                             uint16_t& instance);
+
 private:
     // The preferences dialog (Tier3CommandTargetPreferences.cpp).
     void showPreferences();

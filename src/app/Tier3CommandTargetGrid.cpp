@@ -5,6 +5,7 @@
 
 #include "app/MainContentComponent.h"
 #include "device/engine/K3DeviceManager.h"
+#include "grid/ControlUnitContent.h"
 #include "grid/GridUnitContent.h"
 #include "model/EffectIdentifiers.h"
 
@@ -38,6 +39,10 @@ void Tier3CommandTarget::toggleBlockInformation()
 void Tier3CommandTarget::moveFocusToGrid()
 {
     auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr;
-    if (grid != nullptr && mainContent->getOpenDialog() == nullptr)
-        grid->setGridFocusMode (true);
+    if (grid == nullptr || mainContent->getOpenDialog() != nullptr)
+        return;
+    // A field of the strip being edited would keep the keys the grid wants.
+    if (auto* strip = mainContent->getControlStrip())
+        strip->closeEditors();
+    grid->setGridFocusMode (true);
 }

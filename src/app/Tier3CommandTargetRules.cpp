@@ -75,9 +75,7 @@ bool usesCabBrowserTexts (int id) noexcept
 // channels other than its source in order. Channels counted from 0.
 void channelCopyChannels (int id, int& source, int& destination) noexcept
 {
-    source = (id - 2414) / 6;
-    const int offset = (id - 2414) % 6;
-    destination = offset < source ? offset : offset + 1;
+    Tier3CommandTarget::getChannelCopyPair (id, source, destination);
 }
 
 bool isBypassable (const State& state)

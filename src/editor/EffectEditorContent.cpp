@@ -104,10 +104,21 @@ EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow) : window (m
 
     createPageTabs();
     showBlock (0);
+
+    // Device events and the window's communication state reach the page as
+    // change messages.
+    if (deviceManager != nullptr)
+        deviceManager->addChangeListener (this);
+    if (window != nullptr)
+        window->addChangeListener (this);
 }
 
 EffectEditorContent::~EffectEditorContent()
 {
+    if (deviceManager != nullptr)
+        deviceManager->removeChangeListener (this);
+    if (window != nullptr)
+        window->removeChangeListener (this);
     closeOpenPopups();
 
     for (auto& tab : pageTabs)
@@ -891,13 +902,7 @@ void EffectEditorContent::buildPage()
     }
 
     // Keyboard order: the controls in creation order, then the tabs.
-    int order = 1;
-    for (auto* control : controls)
-        if (auto* component = dynamic_cast<juce::Component*> (control))
-            component->setExplicitFocusOrder (order++);
-    for (auto& tab : pageTabs)
-        if (tab.label != nullptr)
-            tab.label->setExplicitFocusOrder (1 + order++);
+    assignFocusOrder();
 
     // Values of the layout's listed parameters keep arriving even while no
     // control on the page shows them.
@@ -1024,66 +1029,6 @@ void EffectEditorContent::requestBlockUpdates()
 }
 
 //==============================================================================
-void EffectEditorContent::applyParamValue (QVLEffectParam* c, const ParamValue& value)
-{
-    juce::Array<QVLEffectParam*> targets;
-    if (c != nullptr)
-    {
-        targets.add (c);
-    }
-    else
-    {
-        for (auto* control : controls)
-        {
-            const auto id = control->getEffectId() != 0 ? control->getEffectId() : effectId;
-            if (id == value.effectId && control->getParamId() == value.paramId)
-                targets.add (control);
-        }
-    }
-
-    const auto position = (uint16_t) juce::jlimit (0, 127, juce::roundToInt (value.value * 127.0f));
-    for (auto* target : targets)
-    {
-        target->applyValueReply ((uint16_t) value.valueIndex, position, value.displayText);
-        onValueApplied (target, value);
-        updateControlVisibility (*target);
-    }
-}
-
-void EffectEditorContent::updateControlVisibility (QVLEffectParam& control)
-{
-    const auto& condition = control.getControllingCondition();
-    if (condition.hasCondition == 0)
-        return;
-    auto* component = dynamic_cast<juce::Component*> (&control);
-    if (component == nullptr)
-        return;
-
-    ParamValue value;
-    const bool visible = getCachedValue ((uint16_t) condition.paramId, value)
-                         && control.controllingConditionHolds ((int16_t) value.valueIndex, value.displayText);
-    component->setVisible (visible);
-}
-
-QVLEffectParam* EffectEditorContent::findControl (uint16_t fxId, uint16_t paramId) const
-{
-    auto matches = [&] (QVLEffectParam* control)
-    {
-        const auto id = control->getEffectId() != 0 ? control->getEffectId() : effectId;
-        return id == fxId && control->getParamId() == paramId;
-    };
-    for (auto* control : controls)
-        if (matches (control))
-            return control;
-    if (typeDropDown != nullptr && matches (typeDropDown.get()))
-        return typeDropDown.get();
-    for (auto* control : hiddenCarriers)
-        if (matches (control))
-            return control;
-    return nullptr;
-}
-
-//==============================================================================
 QVLPaintedButton* EffectEditorContent::getChannelButton (int index) const noexcept
 {
     return index >= 0 && index < numChannelButtons ? channelButtons[(size_t) index].get() : nullptr;
@@ -1146,6 +1091,8 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
 
 void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source != nullptr && source == static_cast<juce::ChangeBroadcaster*> (deviceManager)) { handleDeviceManagerChange(); return; }
+    if (source != nullptr && source == static_cast<juce::ChangeBroadcaster*> (window)) { handleMainWindowChange(); return; }
     // A page tab was clicked: open its page. The other sources (header
     // controls, channel buttons, scene labels and the page's controls) are
     // the control events of the page.

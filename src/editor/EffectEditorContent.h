@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/UndoManagerClient.h"
+#include "device/engine/DeviceStateRecords.h"
 #include "device/link/K3ComponentComm.h"
+#include "device/link/HoldTimer.h"
+#include "device/link/IdentificationMessages.h"
 #include "model/ParamValue.h"
 #include "widgets/BoxProperties.h"
 #include "widgets/PickerItemList.h"
@@ -13,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class EditorControl;
 class EffectLayout;
@@ -24,6 +28,7 @@ class K3ControlManager;
 class K3DeviceManager;
 class K3DropDownCtrl;
 class K3EffectLayoutManager;
+class K3GraphCtrl;
 class K3GlobalConfiguration;
 class K3PageLayout;
 class MainAppWindow;
@@ -79,13 +84,14 @@ public:
     virtual void selectBlock (uint16_t effectId, bool requestNow) = 0;
     // Told of every control the page has just made (after it was added).
     virtual void controlCreated (QVLEffectParam& control) { juce::ignoreUnused (control); }
-    // Told after a value was put into a control (c may be null).
-    virtual void onValueApplied (QVLEffectParam* c, const ParamValue& value) { juce::ignoreUnused (c, value); }
+    // Told after a value was put into a control (c may be null). The base
+    // keeps the open picker's selection on the item the watched values name.
+    virtual void onValueApplied (QVLEffectParam* c, const ParamValue& value);
     // The tab title of a page: its name.
     virtual void getPageTabName (const EffectPage& page, juce::String& out) const;
     // Told after a page was built: the page's periodic value requests start
-    // over from here.
-    virtual void resetPageRefresh() {}
+    // over from here (the tick asks at once, the counters are watched anew).
+    virtual void resetPageRefresh();
 
     // Page actions of the device layer: controls that act on a group of
     // parameters or open the cabinet picker rather than set one value. The
@@ -210,6 +216,99 @@ public:
     // Block library of the header (no library yet: nothing to show or clear).
     void updateLibraryVisibility (uint16_t fxId);
     void clearLibraryMatch();
+
+    //==============================================================================
+    // Value traffic: the page's value requests and polls, the editor tick,
+    // header labels, perform-slot assignment, reply callbacks and device
+    // events (EffectEditorRefresh.cpp, EffectEditorTick.cpp,
+    // EffectEditorTraffic.cpp).
+
+    // Every binding bound to the parameter: page controls, the type
+    // drop-down, hidden carriers (a binding whose second parameter matches
+    // gives its second binding).
+    void collectControls (uint16_t fxId, uint16_t paramId, juce::Array<QVLEffectParam*>& out) const;
+    // The effect ids of the page's controls (0 standing for the page's), each once.
+    void collectControlEffectIds (juce::Array<uint16_t>& out) const;
+    // Every graph among the page's controls that draws the curve (0..3).
+    virtual void collectGraphsForCurve (int curve, juce::Array<K3GraphCtrl*>& out) const;
+
+    // The page's periodic value requests (run by the tick while fewer than
+    // 50 requests wait in the transport).
+    void refreshPageValues();
+    void pollMeters();
+    void pollControlData();
+    void requestGraphData (bool force);
+    void setGraphCurveValue (int curve, int value);
+    // Restarts the modifier poll of every modifiable control (one command 57
+    // each, renewed after its hold).
+    void pollModifiers();
+
+    // The page tick, called by the main window on every tick: preset change
+    // detection, the paced polls, the link control, header labels, perform
+    // lock, then the replies.
+    void updateGlobalBlockLink();
+    void showGlobalBlockLink();
+    void updateTitle();
+    void closeHeaderLabelEditors();
+    void setHeaderLabelsHighlight (bool on);
+    // Whether the page counts as busy for its polls (a modal panel other
+    // than this page's own picker is open).
+    bool isPageBusy() const;
+    void setConnected (bool connected);
+    bool isConnectedState() const noexcept { return connectedState; }
+
+    // Writes the control's assignment into performance slot 0..9 (global:
+    // the Global block's slots, else the preset's Performance block). Effect
+    // or parameter -1 take the control last touched. False when there is no
+    // such control or it cannot be assigned.
+    bool assignParamToPerformSlot (int slot, bool global, int fxId, int paramId);
+    // 7 toggle or painted button, 2 drop-down, 1 knob or slider, 0 other.
+    static int performKindOf (const QVLEffectParam* binding);
+
+    void assignFocusOrder();
+    void applyMouseScrolling();
+    void applyKnobContrast();
+    void applyKnobTracking();
+    void midiRemoteChanged();
+    void getChannelName (uint16_t fxId, int index, juce::String& out) const;
+    void refreshCabBlock();
+
+    // Enables or disables the page's interactive parts.
+    void setControlsEnabled (bool enabled);
+    bool areControlsEnabled() const noexcept { return controlsEnabled; }
+    void onDeviceInitialized();
+    void showReadingDefinitionsMessage();
+    static const char* const readingDefinitionsText;
+
+    // Reply callbacks of the communication mixin.
+    void parameterValueReceived (ParamValue& value) override;
+    void command25Received (ParamValue& value) override;
+    void parameterReceived (ParamValue& value) override;
+    void command34Received (uint32_t firstArg, uint32_t secondArg, uint32_t value) override;
+    void command35DataReceived (uint32_t firstArg, uint32_t secondArg, const uint8_t* data, int wordCount) override;
+    void command57Received (uint32_t firstArg, uint32_t secondArg, uint32_t value) override;
+    void paramInfoReceived (uint16_t fxId, uint16_t paramId) override;
+    void statusReceived (uint32_t status) override;
+    void blockDataReceived (uint16_t blockId, const BlockDump& dump, const juce::MemoryBlock& bytes) override;
+
+    // The per-channel names of the shown block's type (from its data).
+    const juce::StringArray& getChannelTypeNames() const noexcept { return channelTypeNames; }
+    bool isBlockDataPending() const noexcept { return blockDataPending; }
+    // The counters the page watches (for tests and measurements).
+    const BlockSetCnt& getWatchedBlocks() const noexcept { return watchedBlocks; }
+    // The text of a Sonalign export status.
+    static juce::String sonalignStatusText (uint32_t status);
+    // The points of an analyser curve as 0..1 on a -110..+10 dB scale: at
+    // most the received count, a value at or below 0 reading -110 dB.
+    static int analyserPoints (const float* raw, int received, int bandsIndex, float* out);
+    // The names of the type parameter's values per channel, read from a
+    // block's value array at typeParam + k * stride (never past its end);
+    // indices outside the texts are skipped.
+    static void collectChannelTypeNames (const std::vector<int32_t>& words, int typeParam, int channels, int stride,
+                                         const juce::StringArray& texts, juce::StringArray& out);
+    // The cabinet slot index of a slot number's text (1 based): -1 for a
+    // text that is no positive decimal number.
+    static int32_t cabSlotIndexOfText (const juce::String& text);
 
     //==============================================================================
     // Header.
@@ -351,6 +450,22 @@ protected:
     static constexpr int maxTaps = 11;
     std::array<uint32_t, maxTaps> tapTimes {};
     int tapCount = 0;
+    // Value traffic state.
+    bool connectedState = false;
+    bool controlsEnabled = true;
+    PresetState tickPreset;
+    PresetState previousPreset;
+    bool previousPresetLoaded = false;
+    uint16_t tickEffectId = 0;
+    int32_t tickChannel = -1;
+    uint32_t lastPageRefresh = 0;
+    uint32_t lastModifierPoll = 0;
+    uint32_t lastMeterPoll = 0;
+    FirmwareVersion unitVersion;
+    juce::StringArray channelTypeNames;
+    bool blockDataPending = false;
+    HoldTimer blockDataHold { 3000 };
+    bool graphWanted = false;
 
 private:
     void readWidget (const juce::XmlElement& widget);

@@ -26,13 +26,6 @@ void EffectEditorContent::openModifierDialog (uint16_t fxId, uint16_t paramId, c
 void EffectEditorContent::showHeaderMenu (juce::Component* arrow) { juce::ignoreUnused (arrow); }
 
 //==============================================================================
-// Device-manager and main-window events.
-
-void EffectEditorContent::handleDeviceManagerChange() {}
-
-void EffectEditorContent::handleMainWindowChange() {}
-
-//==============================================================================
 // Block library of the header.
 
 void EffectEditorContent::updateLibraryVisibility (uint16_t fxId) { juce::ignoreUnused (fxId); }

@@ -19,6 +19,7 @@
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 #include "sim/SimulatedUnit.h"
+#include "sim/SimDefinitionCache.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -33,6 +34,9 @@ class MainWindowFixture : public testsupport::TempHomeTest
 protected:
     // Far enough from 0 that the first tick may already try the ports.
     static constexpr uint32_t clockStart = 100000;
+    // Whether the application starts with a usable definitions cache of
+    // the unit (set false before starting to have the editor read them).
+    bool seedDefinitionCache = true;
 
     void SetUp() override
     {
@@ -76,6 +80,15 @@ protected:
         app = std::make_unique<testsupport::TestApplication>();
         settings()->midiIn = portName;
         settings()->midiOut = portName;
+        if (seedDefinitionCache)
+        {
+            // The definitions the unit's first connection would have left:
+            // Initialization finds them usable and reads none.
+            const auto identity = unit != nullptr ? unit->withState ([] (SimUnitState& s) { return s.identity; })
+                                                  : SimIdentity {};
+            ASSERT_TRUE (writeSimDefinitionCache (identity, juce::File (settings()->effectDefsDir)));
+            settings()->editorVersion = GlobalConfiguration::editorVersionNumber;
+        }
         saveSettings();
     }
 

@@ -122,7 +122,11 @@ TEST_F (MenuBarModelTest, TheFiveMenusHoldTheirTablesRowsAsCommandItems)
     const auto preset = model.getMenuForIndex (0, "Preset");
     // Connecting put the current preset on the recent list.
     EXPECT_EQ (notationOf (preset).upToFirstOccurrenceOf ("; |; [Recent Presets:", false, false), presetMenuText);
-    EXPECT_EQ (notationOf (model.getMenuForIndex (1, "Block")), blockMenuText);
+    // The table, then the application's Insert menu (no block library: no
+    // Library menu).
+    const auto blockText = notationOf (model.getMenuForIndex (1, "Block"));
+    EXPECT_TRUE (blockText.startsWith (juce::String (blockMenuText) + "; |; [Insert:; Shunt; |; [Input:; Input 1;")) << blockText;
+    EXPECT_FALSE (blockText.contains ("[Library:"));
     EXPECT_EQ (notationOf (model.getMenuForIndex (2, "Tools")), toolsMenuText);
     EXPECT_EQ (notationOf (model.getMenuForIndex (3, "Settings")), settingsMenuText);
     EXPECT_EQ (notationOf (model.getMenuForIndex (4, "Help")), helpMenuText);
@@ -207,9 +211,9 @@ TEST_F (MenuBarModelTest, InsertAndLibraryItemsReachTheTargetOnlyFromTheBlockMen
     EXPECT_EQ (recording.invoked[0], 2000 + 37 * 65536);
     EXPECT_EQ (recording.invoked[1], 2002 + 9 * 65536);
 
-    // No application builds an Insert or Library menu yet: the Block menu
-    // ends with its table.
-    EXPECT_EQ (notationOf (model.getMenuForIndex (1, "Block")), blockMenuText);
+    // The Block menu's table comes first; the application's Insert menu
+    // follows it.
+    EXPECT_TRUE (notationOf (model.getMenuForIndex (1, "Block")).startsWith (juce::String (blockMenuText) + "; |; [Insert:"));
 }
 
 TEST_F (MenuBarModelTest, TheMenuBarSitsAtTheSkinsPlaceAndDrawsInItsColours)

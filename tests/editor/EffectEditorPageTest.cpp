@@ -108,9 +108,10 @@ TEST_F (EffectEditorPageTest, Amp1ShowsItsHeaderTypeListAndTheTabsOfItsFirmware)
     ASSERT_NE (page.getBlockNameLabel(), nullptr);
     EXPECT_EQ (page.getBlockNameLabel()->getText(), "Amp 1");
     EXPECT_TRUE (page.getBlockNameLabel()->isVisible());
-    // The block's picture, when the depot has one (the grid loads them).
+    // The block's picture: the grid's skin gave the depot the image sets.
     ASSERT_NE (page.getBlockIcon(), nullptr);
-    EXPECT_EQ (page.getBlockIcon()->isVisible(), app->get().getImageDepot()->findImageSet (amp1) != nullptr);
+    ASSERT_NE (app->get().getImageDepot()->findImageSet (amp1), nullptr);
+    EXPECT_TRUE (page.getBlockIcon()->isVisible());
 
     // Channels A to D, centred in the channel field; E and F hidden.
     const auto& field = page.getChannelField().bounds;
@@ -133,17 +134,20 @@ TEST_F (EffectEditorPageTest, Amp1ShowsItsHeaderTypeListAndTheTabsOfItsFirmware)
     EXPECT_EQ (type->getEffectId(), amp1);
     EXPECT_EQ (type->getParamId(), 0);
     EXPECT_EQ (page.getTypeParamId(), 0);
-    // Its items are the factory's list of the amp types, shown on the
+    // Its items are the factory's list of the amp types (the unit's
+    // definitions are in once Initialization has ended), shown on the
     // window's shared picker.
     juce::StringArray labels, names;
     juce::Array<int> values;
     juce::Array<uint8_t> flags;
-    if (app->get().getControlManager()->getItemList (amp1, 0, labels, names, values, flags))
-    {
-        EXPECT_EQ (type->getPicker(), window().getContent()->getPicker());
-        EXPECT_EQ (type->getItemCount(), labels.size());
-        EXPECT_GT (labels.size(), 25);
-    }
+    ASSERT_TRUE (app->get().getControlManager()->getItemList (amp1, 0, labels, names, values, flags));
+    EXPECT_EQ (type->getPicker(), window().getContent()->getPicker());
+    EXPECT_EQ (type->getItemCount(), labels.size());
+    const auto* ampType = SimBlockCatalogue::get().findParam (amp1, 0);
+    ASSERT_NE (ampType, nullptr);
+    EXPECT_EQ (names.size(), ampType->valueStrings().size());
+    for (const auto& name : ampType->valueStrings())
+        EXPECT_TRUE (names.contains (name, true)) << name;
 
     // The link control follows the block (the editor's tick shows it).
     ASSERT_NE (page.getGlobalBlockCtrl(), nullptr);
@@ -348,6 +352,9 @@ TEST_F (EffectEditorPageTest, SelectingTheShownBlockAgainOnlyAsksForItsValues)
 
     const auto controlsBefore = page.getControls();
     const auto* built = page.getBuiltPage();
+    // The page's first reads are answered before the unit's log starts.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }));
+    runTicks (3);
     unit->clearLog();
 
     page.selectBlock (amp1, true);

@@ -46,6 +46,17 @@ protected:
         runUntilIdle();
     }
 
+    // Started on an empty preset holding the blocks given as {position, id}.
+    void startWithBlocks (std::initializer_list<std::pair<int, int>> blocks)
+    {
+        const std::vector<std::pair<int, int>> placed (blocks);
+        start ([placed] (SimulatedUnit& u) {
+            loadEmptyPreset (u);
+            for (const auto& [position, id] : placed)
+                u.placeBlock (position, id);
+        });
+    }
+
     void tick()
     {
         clock.advance (100);

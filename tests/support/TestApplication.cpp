@@ -1,5 +1,6 @@
 #include "support/TestApplication.h"
 
+#include "app/GlobalConfiguration.h"
 #include "app/SingletonHolder.h"
 
 namespace testsupport
@@ -23,6 +24,16 @@ TestApplication::TestApplication (const std::function<void()>& beforeConstructio
     juce::JUCEApplicationBase::createInstance = &noApplication;
     app = std::make_unique<TarqonEditApplication>();
     juce::JUCEApplicationBase::createInstance = previous;
+
+    // The preset and cabinet names are read at start-up only where a test
+    // asks for it: a test's unit connects idle.
+    if (auto* settings = app->getConfiguration())
+    {
+        settings->defaultReadPresetsAtStartup = false;
+        settings->defaultReadCabsAtStartup = false;
+        settings->readPresetsAtStartup = false;
+        settings->readCabsAtStartup = false;
+    }
 }
 
 TestApplication::~TestApplication()

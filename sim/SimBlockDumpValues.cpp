@@ -1,0 +1,35 @@
+#include "sim/SimHandlers.h"
+
+// A block dump carries a list parameter as its value index (the position in
+// its value strings), every other parameter as its 16-bit word; a dump
+// written back is read the same way.
+namespace
+{
+template <typename Convert>
+void convertLists (const SimBlockType& type, std::vector<uint16_t>& words, Convert&& convert)
+{
+    const int count = type.paramCount;
+    if (count <= 0)
+        return;
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        const auto& def = type.params[i % static_cast<size_t> (count)];
+        if (def.kind == SimParamKind::list)
+            words[i] = convert (def, words[i]);
+    }
+}
+}
+
+void simWordsToDump (const SimBlockType& type, std::vector<uint16_t>& words)
+{
+    convertLists (type, words, [] (const SimParamDef& def, uint16_t word) {
+        return static_cast<uint16_t> (std::lround (std::max (0.0f, def.plainFromWord (word))));
+    });
+}
+
+void simWordsFromDump (const SimBlockType& type, std::vector<uint16_t>& words)
+{
+    convertLists (type, words, [] (const SimParamDef& def, uint16_t index) {
+        return def.wordFromPlain (static_cast<float> (index));
+    });
+}

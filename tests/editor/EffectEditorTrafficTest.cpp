@@ -1,0 +1,889 @@
+// The block editor page's value traffic on the application connected to the
+// simulated unit: the page reads its values with the commands its table
+// names and follows the unit's front panel through the change counters (or
+// its holds where the unit keeps none), polls meters, graphs and modifier
+// states at the configured rates, reacts to the unit's operations, writes
+// performance slots, and survives replies it cannot use.
+
+#include "../app/ConnectedUnitFixture.h"
+
+#include "app/GlobalConfiguration.h"
+#include "app/MainContentComponent.h"
+#include "app/PreferencesDialog.h"
+#include "controls/GlobalBlockCtrl.h"
+#include "grid/GridUnitContent.h"
+#include "controls/K3DropDownCtrl.h"
+#include "controls/K3GraphCtrl.h"
+#include "controls/K3MeterCtrl.h"
+#include "controls/K3RotaryKnob.h"
+#include "editor/EditHold.h"
+#include "editor/K3EffectEditorContent.h"
+#include "model/EffectIdentifiers.h"
+#include "model/EffectLayout.h"
+#include "model/K3EffectManager.h"
+#include "sim/SimBlockCatalogue.h"
+#include "sim/SimFrame.h"
+#include "sim/SimHandlers.h"
+#include "sim/SimModifiers.h"
+#include "platform/ProgramClock.h"
+#include "support/Snapshot.h"
+#include "widgets/QVLGraphDisplay.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLMeter.h"
+
+#include <cmath>
+#include <set>
+
+namespace apptest
+{
+namespace
+{
+constexpr uint16_t amp1 = 58;
+
+struct LoggedRequest
+{
+    uint32_t command = 0;
+    uint32_t effectId = 0;
+    uint32_t paramId = 0;
+};
+
+class EffectEditorTrafficTest : public ConnectedUnitFixture
+{
+protected:
+    K3EffectEditorContent& editor() { return *window().getContent()->getEffectEditor(); }
+
+    bool waitForRecord (int effectId)
+    {
+        return pollUntil ([&] {
+            BlockStatus record;
+            return manager()->getBlockInfo (effectId, record)
+                   && juce::ByteOrder::littleEndianInt (record.bytes.data() + 24) > 0;
+        });
+    }
+
+    // The envelope requests the unit received, in order.
+    std::vector<LoggedRequest> envelopeRequests() const
+    {
+        std::vector<LoggedRequest> out;
+        for (const auto& entry : unit->getLog())
+        {
+            const auto frame = SimFrame::read (entry.frame);
+            SimEnvelope envelope;
+            if (frame.getFunction() == SimWire::envelopeFunction && SimEnvelope::read (frame, envelope))
+                out.push_back ({ envelope.command, envelope.firstArg, envelope.secondArg });
+        }
+        return out;
+    }
+
+    int countRequests (uint32_t command, uint32_t effectId, int paramId = -1) const
+    {
+        int n = 0;
+        for (const auto& r : envelopeRequests())
+            if (r.command == command && r.effectId == effectId && (paramId < 0 || r.paramId == (uint32_t) paramId))
+                ++n;
+        return n;
+    }
+
+    // What the unit shows for a parameter now.
+    SimParamReading unitReading (int effectId, int paramId)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (effectId, paramId, reading);
+            return reading;
+        });
+    }
+
+    // The knobs of the page with a parameter the unit has.
+    juce::Array<K3RotaryKnob*> knobs()
+    {
+        juce::Array<K3RotaryKnob*> out;
+        for (auto* control : editor().getControls())
+            if (auto* knob = dynamic_cast<K3RotaryKnob*> (control))
+                if (knob->getParamId() < getEffectParamCount (amp1))
+                    out.add (knob);
+        return out;
+    }
+
+    juce::String tabTexts()
+    {
+        juce::StringArray texts;
+        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible())
+                texts.add (tab->getText() + (tab->isSelected() ? "*" : ""));
+        return texts.joinIntoString ("|");
+    }
+
+    // Shows the block in the editor as a click on its grid cell does (the
+    // grid keeps its selection then); a block outside the grid directly.
+    void show (uint16_t id)
+    {
+        settle();
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            auto* grid = window().getContent()->getGrid();
+            if (grid == nullptr || ! grid->selectBlockByEffectId (id) || editor().getEffectId() != id)
+                editor().selectBlock (id, true);
+            settle();
+            if (editor().getEffectId() == id)
+                return;
+        }
+    }
+
+    // Until the page's first reads are answered (the tabs that hang on
+    // values are there).
+    void settle()
+    {
+        advance (300, 100);
+        testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 5000);
+        runTicks (2);
+    }
+
+    // Every knob shows the unit's text of its parameter.
+    bool knobsShowTheUnit()
+    {
+        for (auto* knob : knobs())
+            if (knob->getValueText() != unitReading (amp1, knob->getParamId()).text)
+                return false;
+        return true;
+    }
+
+    // Runs ticks with the clock advanced by step ms before each.
+    void advance (int totalMs, int stepMs = 10)
+    {
+        for (int t = 0; t < totalMs; t += stepMs)
+        {
+            clock.advance ((uint32_t) stepMs);
+            runTicks (1);
+        }
+    }
+
+    // Posts a device event and hands it to the page (the window's own
+    // reaction to it is not wanted here).
+    void deliverEvent (int code)
+    {
+        manager()->postEvent (code, 0, 0);
+        manager()->takePendingEvent();
+        editor().handleDeviceManagerChange();
+    }
+
+    // Shows the named page of the first block of the type.
+    bool showPage (int type, const juce::String& pageName)
+    {
+        const auto id = (uint16_t) getFirstEffectIdOfType (type);
+        if (! waitForRecord (id))
+            return false;
+        auto& page = editor();
+        show (id);
+        // Opened through its tab, as a click does, so that the page stays
+        // when the block's type arrives.
+        int shown = 0;
+        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+            if (auto* tab = page.getPageTab (i); tab != nullptr && tab->isVisible())
+            {
+                if (tab->getText() == pageName)
+                    return page.showPage (shown) && page.getBuiltPage() != nullptr
+                           && page.getBuiltPage()->name == pageName;
+                ++shown;
+            }
+        return false;
+    }
+
+    template <typename Control>
+    juce::Array<Control*> controlsOf()
+    {
+        juce::Array<Control*> out;
+        for (auto* control : editor().getControls())
+            if (auto* c = dynamic_cast<Control*> (control))
+                out.add (c);
+        return out;
+    }
+
+    void showAmp1()
+    {
+        ASSERT_TRUE (waitForRecord (amp1));
+        show (amp1);
+        ASSERT_EQ (editor().getEffectId(), amp1);
+        ASSERT_TRUE (editor().isPageDrawn());
+        ASSERT_FALSE (knobs().isEmpty());
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST_F (EffectEditorTrafficTest, Amp1ShowsTheUnitsValuesAndFollowsItsFrontPanel)
+{
+    connectIdle();
+    showAmp1();
+
+    // Every knob shows the unit's text and position.
+    ASSERT_TRUE (pollUntil ([&] { return knobsShowTheUnit(); }));
+    for (auto* knob : knobs())
+        EXPECT_NEAR (knob->getValueProportion(), unitReading (amp1, knob->getParamId()).normalised, 1.0e-3)
+            << knob->getParamId();
+
+    // The type drop-down selects the unit's amp type from the factory's list.
+    auto* type = editor().getTypeDropDown();
+    ASSERT_NE (type, nullptr);
+    EXPECT_GT (type->getItemCount(), 0);
+
+    // A knob turned at the unit moves the block's counter; the page reads
+    // the block again and the knob follows.
+    auto* knob = knobs().getFirst();
+    const auto paramId = knob->getParamId();
+    const auto* item = editor().getWatchedBlocks().findItem ((int16_t) amp1);
+    ASSERT_NE (item, nullptr);
+    const auto countBefore = item->count;
+    const float target = unitReading (amp1, paramId).normalised > 0.5f ? 0.1f : 0.9f;
+    ASSERT_TRUE (unit->setParameter (amp1, paramId, target));
+    const auto expected = unitReading (amp1, paramId);
+    ASSERT_TRUE (pollUntil ([&] { return knob->getValueText() == expected.text; }));
+    EXPECT_NEAR (knob->getValueProportion(), expected.normalised, 1.0e-3);
+    item = editor().getWatchedBlocks().findItem ((int16_t) amp1);
+    ASSERT_NE (item, nullptr);
+    EXPECT_NE (item->count, countBefore);
+
+    // The value reached the effect manager's cache.
+    ParamValue cached;
+    ASSERT_TRUE (app->get().getEffectManager()->getParamValue (amp1, paramId, 0, cached));
+    EXPECT_EQ (cached.displayText, expected.text);
+}
+
+TEST_F (EffectEditorTrafficTest, WithoutCountersAPageReadsItsValuesAtEachRefresh)
+{
+    SimIdentity identity;
+    identity.firmwareMajor = 14;
+    identity.firmwareMinor = 0;
+    makeUnit (identity);
+    connectIdle();
+    ASSERT_TRUE (waitForRecord (amp1));
+    show (amp1);
+    ASSERT_EQ (editor().getEffectId(), amp1);
+    ASSERT_TRUE (editor().isPageDrawn());
+    juce::Array<K3RotaryKnob*> shown = knobs();
+    ASSERT_FALSE (shown.isEmpty());
+    auto* knob = shown.getFirst();
+    const auto paramId = knob->getParamId();
+
+    // No counters are watched; the values are read.
+    ASSERT_TRUE (pollUntil ([&] { return knob->getValueText() == unitReading (amp1, paramId).text; }));
+    EXPECT_EQ (editor().getWatchedBlocks().size(), 0);
+
+    // A value changed at the unit shows after a later refresh.
+    const float target = unitReading (amp1, paramId).normalised > 0.5f ? 0.1f : 0.9f;
+    ASSERT_TRUE (unit->setParameter (amp1, paramId, target));
+    const auto expected = unitReading (amp1, paramId);
+    ASSERT_TRUE (pollUntil ([&] { return knob->getValueText() == expected.text; }));
+    EXPECT_EQ (unit->countEnvelopeRequests (132), 0);
+}
+
+//==============================================================================
+TEST_F (EffectEditorTrafficTest, MetersMoveWithTheUnitsLevels)
+{
+    connectIdle();
+    const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
+    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
+    const auto meters = controlsOf<K3MeterCtrl>();
+    ASSERT_FALSE (meters.isEmpty());
+    const auto paramId = meters.getFirst()->getParamId();
+    auto* meter = meters.getFirst()->getMeter();
+    ASSERT_NE (meter, nullptr);
+
+    std::set<float> levels;
+    unit->clearLog();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (40);
+        runTicks (1);
+        levels.insert (meter->getLevel());
+        return levels.size() >= 4 && countRequests (25, cab1, paramId) >= 4;
+    }, 20000)) << levels.size() << " levels, " << countRequests (25, cab1, paramId) << " requests, tabs " << tabTexts();
+    EXPECT_EQ (editor().getBuiltPage()->name, "Response");
+}
+
+TEST_F (EffectEditorTrafficTest, GraphsDrawTheUnitsCurvesAndALinkedGraphAsksOncePerRefresh)
+{
+    connectIdle();
+    const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
+    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
+    const auto graphs = controlsOf<K3GraphCtrl>();
+    ASSERT_FALSE (graphs.isEmpty());
+    auto* graph = graphs.getFirst();
+    ASSERT_TRUE (graph->usesCurve (0));
+
+    // The curve's value (34) and then its points (35) arrive and are drawn.
+    ASSERT_TRUE (pollUntil ([&] {
+        auto* trace = graph->getDisplay() != nullptr ? graph->getDisplay()->getTrace (0) : nullptr;
+        return trace != nullptr && trace->valueCount == 128;
+    }));
+    const auto* trace = graph->getDisplay()->getTrace (0);
+    float lowest = 1.0f, highest = 0.0f;
+    for (int i = 0; i < trace->valueCount; ++i)
+    {
+        lowest = std::min (lowest, trace->values[(size_t) i]);
+        highest = std::max (highest, trace->values[(size_t) i]);
+    }
+    EXPECT_LT (lowest + 0.2f, highest);
+
+    // A parameter changed at the unit changes the curve's value: the page
+    // asks for the points again.
+    unit->clearLog();
+    ASSERT_TRUE (unit->setParameter (cab1, 1, 0.9f));
+    ASSERT_TRUE (pollUntil ([&] { return countRequests (35, cab1) > 0; }));
+
+    // Linked curves: one 34 per refresh, whatever number of curves.
+    graph->linkCurves();
+    settle();
+    unit->clearLog();
+    for (int i = 0; i < 6; ++i)
+    {
+        editor().requestGraphData (true);
+        runTicks (1);
+    }
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return countRequests (34, cab1) >= 6; }));
+    int curvesAsked = 0;
+    for (const auto& r : envelopeRequests())
+        if (r.command == 34 && r.effectId == cab1 && r.paramId != 0)
+            ++curvesAsked;
+    EXPECT_EQ (curvesAsked, 0);
+}
+
+TEST_F (EffectEditorTrafficTest, ModifierGlyphsFollowTheUnitsAssignments)
+{
+    connectIdle();
+    showAmp1();
+    juce::Array<QVLEffectParam*> modifiable;
+    for (auto* control : editor().getControls())
+        if (control->isModifiable() && control->getParamId() < getEffectParamCount (amp1))
+            modifiable.add (control);
+    ASSERT_FALSE (modifiable.isEmpty());
+    auto* control = modifiable.getFirst();
+    const auto paramId = control->getParamId();
+
+    ASSERT_TRUE (pollUntil ([&] { return countRequests (57, amp1, paramId) > 0; }));
+    runTicks (3);
+    EXPECT_FALSE (control->isModifierEnabled());
+
+    onUnit ([&] (SimUnitState& s) { return s.extension<SimModifiers>().attach (amp1, paramId); });
+    ASSERT_TRUE (pollUntil ([&] { return control->isModifierEnabled(); }));
+}
+
+
+TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
+{
+    connectIdle();
+    const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
+    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
+    const auto meters = controlsOf<K3MeterCtrl>();
+    ASSERT_FALSE (meters.isEmpty());
+    const auto meterParam = meters.getFirst()->getParamId();
+    uint16_t modifierParam = EffectEditorContent::noParam;
+    for (auto* control : editor().getControls())
+        if (control->isModifiable() && control->getParamId() < getEffectParamCount (cab1))
+        {
+            modifierParam = control->getParamId();
+            break;
+        }
+
+    // The page's tick alone, driven here: the window's timer stops.
+    window().stopTimer();
+    settings()->refreshRate = 2;
+    settings()->applyRefreshRate();
+    auto tickFor = [&] (int totalMs)
+    {
+        for (int t = 0; t < totalMs; t += 11)
+        {
+            clock.advance (11);
+            editor().updateGlobalBlockLink();
+            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 500);
+            testsupport::pumpPending();
+        }
+    };
+    tickFor (400);
+    unit->clearLog();
+
+    // 1320 ms in 11 ms steps: a meter poll after each 66 ms, a page refresh
+    // (with its counter round) after each 200 ms, a modifier poll after
+    // 1200 ms.
+    tickFor (1320);
+    const int meterPolls = countRequests (25, cab1, meterParam);
+    EXPECT_GE (meterPolls, 15);
+    EXPECT_LE (meterPolls, 20);
+    const int counterRounds = countRequests (132, cab1);
+    EXPECT_GE (counterRounds, 5);
+    EXPECT_LE (counterRounds, 7);
+    if (modifierParam != EffectEditorContent::noParam)
+        EXPECT_LE (countRequests (57, cab1, modifierParam), 2);
+
+    // Every interval 0 (communication paused, or the application busy): no
+    // poll runs.
+    settings()->clearRefreshIntervals();
+    unit->clearLog();
+    tickFor (700);
+    EXPECT_EQ (countRequests (25, cab1), 0);
+    EXPECT_EQ (countRequests (57, cab1), 0);
+    EXPECT_EQ (countRequests (132, cab1), 0);
+
+    // A modal panel open over the page: busy as well.
+    settings()->applyRefreshRate();
+    auto* preferences = window().getContent()->getPreferences();
+    ASSERT_NE (preferences, nullptr);
+    preferences->setVisible (true);
+    EXPECT_TRUE (editor().isPageBusy());
+    unit->clearLog();
+    tickFor (500);
+    EXPECT_EQ (countRequests (25, cab1), 0);
+    preferences->setVisible (false);
+    window().startTimer (MainAppWindow::tickIntervalMs);
+}
+
+TEST_F (EffectEditorTrafficTest, FiftyWaitingRequestsStopThePageRefresh)
+{
+    connectIdle();
+    showAmp1();
+    window().stopTimer();
+    settings()->applyRefreshRate();
+
+    // The unit answers slowly; 60 requests wait in the transport.
+    unit->setReplyDelay (2000);
+    for (int i = 0; i < 60; ++i)
+        editor().requestParameter (1, 3);
+    const int before = transport()->getNumQueuedRequests();
+    ASSERT_GE (before, 50);
+
+    // Every counter reads as moved, the refresh is due: nothing is asked.
+    editor().midiRemoteChanged();
+    clock.advance (250);
+    editor().updateGlobalBlockLink();
+    EXPECT_LE (transport()->getNumQueuedRequests(), before);
+
+    unit->setReplyDelay (0);
+    editor().cancelPendingRequests();
+    window().startTimer (MainAppWindow::tickIntervalMs);
+}
+
+TEST_F (EffectEditorTrafficTest, SnapshotOfTheAmp1PageWithTheUnitsValues)
+{
+    connectIdle();
+    showAmp1();
+    ASSERT_TRUE (pollUntil ([&] { return knobsShowTheUnit(); }));
+    auto& page = editor();
+    const auto shot = testsupport::takeSnapshot (page, "editor-amp1-values", testsupport::darkBackground);
+
+    int arcsChecked = 0, readoutsChecked = 0;
+    for (auto* knob : knobs())
+    {
+        if (! knob->isVisible() || knob->getArcWidth() <= 0.0f)
+            continue;
+        // Just inside the value end of the arc: the value colour; just past
+        // it (towards the maximum): not the value colour.
+        const auto bounds = knob->getArcBounds();
+        const float angle = knob->getArcValueAngle();
+        const float radius = bounds.getWidth() * 0.5f - knob->getArcWidth() * 0.5f;
+        auto pointAt = [&] (float a)
+        {
+            const auto centre = bounds.getCentre();
+            const auto local = juce::Point<float> (centre.x + radius * std::sin (a), centre.y - radius * std::cos (a));
+            return page.getLocalPoint (knob, local.roundToInt());
+        };
+        if (std::abs (angle - knob->getArcOrigin()) < 0.3f)
+            continue;
+        // The value arc runs from the origin towards the value.
+        const float towards = angle > knob->getArcOrigin() ? 1.0f : -1.0f;
+        const auto inside = pointAt (angle - 0.12f * towards);
+        EXPECT_TRUE (testsupport::coloursMatch (shot.pixelAt (inside.x, inside.y), knob->getArcValueColour(), 40))
+            << knob->getParamId() << " at " << inside.toString();
+        const float room = towards > 0 ? knob->getArcMaximum() - angle : angle - knob->getArcMinimum();
+        if (room > 0.3f)
+        {
+            const auto beyond = pointAt (angle + 0.15f * towards);
+            EXPECT_FALSE (testsupport::coloursMatch (shot.pixelAt (beyond.x, beyond.y), knob->getArcValueColour(), 40))
+                << knob->getParamId() << " at " << beyond.toString();
+        }
+        ++arcsChecked;
+
+        // The readout's text is drawn: text-coloured pixels in the knob's
+        // lower part, where its value field is.
+        const auto area = page.getLocalArea (knob, knob->getLocalBounds().withTrimmedTop (knob->getHeight() * 3 / 4));
+        bool text = false;
+        for (int y = area.getY(); y < area.getBottom() && ! text; ++y)
+            for (int x = area.getX(); x < area.getRight() && ! text; ++x)
+                text = shot.pixelAt (x, y).getBrightness() > 0.6f;
+        readoutsChecked += text ? 1 : 0;
+    }
+    EXPECT_GT (arcsChecked, 2);
+    EXPECT_GT (readoutsChecked, 2);
+}
+
+
+TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndOnlyExistingParameters)
+{
+    connectIdle();
+    auto& page = editor();
+
+    struct Case { int type; int limit; };
+    for (const auto& c : { Case { BlockType::global, -1 }, Case { BlockType::cab, 106 }, Case { BlockType::controllers, 178 },
+                           Case { BlockType::amp, -1 } })
+    {
+        const auto id = (uint16_t) getFirstEffectIdOfType (c.type);
+        if (c.type != BlockType::global && c.type != BlockType::controllers)
+            ASSERT_TRUE (waitForRecord (id)) << c.type;
+        show (id);
+        ASSERT_EQ (page.getEffectId(), id) << c.type;
+        ASSERT_NE (page.getVariant(), nullptr) << c.type;
+        std::set<uint32_t> shownParams;
+        unit->clearLog();
+        for (auto* candidate : page.getVariant()->pages)
+        {
+            if (! candidate->appliesTo (33, 0))
+                continue;
+            page.buildPageOf (candidate);
+            for (auto* control : page.getControls())
+                shownParams.insert (control->getParamId());
+            advance (250, 50);
+            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 5000);
+        }
+
+        int reads = 0;
+        for (const auto& r : envelopeRequests())
+        {
+            if ((r.command != 26 && r.command != 27) || r.effectId != id || shownParams.count (r.paramId) == 0)
+                continue;
+            EXPECT_LT ((int) r.paramId, getEffectParamCount (id)) << c.type;
+            ++reads;
+            if (c.limit >= 0)
+                EXPECT_LT ((int) r.paramId, c.limit) << c.type;
+            if (c.type == BlockType::global)
+            {
+                const bool plain = r.paramId == 96 || (r.paramId >= 134 && r.paramId <= 901)
+                                   || (r.paramId >= 1286 && r.paramId <= 1317);
+                // (The control strip reads 67 and 72 with 27 for itself.)
+                if (plain)
+                    EXPECT_EQ (r.command, 27u) << r.paramId;
+                else if (r.paramId != 67 && r.paramId != 72)
+                    EXPECT_EQ (r.command, 26u) << r.paramId;
+            }
+        }
+        EXPECT_GT (reads, 0) << c.type;
+    }
+}
+
+//==============================================================================
+TEST_F (EffectEditorTrafficTest, EveryOperationLocksThePageFromItsBeginToItsEnd)
+{
+    connectIdle();
+    showAmp1();
+    auto& page = editor();
+
+    struct Row
+    {
+        int code;
+        int after; // -1 unchanged, 0 disabled, 1 enabled
+    };
+    const std::set<int> disables { 3, 7, 9, 11, 13, 15, 19, 21, 25, 27, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49,
+                                   57, 59, 61, 65, 71, 75, 81, 85, 87, 115 };
+    const std::set<int> enables { 4, 8, 10, 12, 14, 16, 20, 22, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50,
+                                  58, 60, 62, 66, 72, 76, 82, 86, 88, 116 };
+
+    for (int code = 1; code <= 118; ++code)
+    {
+        if (code == 8)
+            continue; // the end of Initialization starts real work; below
+        for (bool before : { false, true })
+        {
+            page.setControlsEnabled (before);
+            deliverEvent (code);
+            const bool expected = disables.count (code) != 0 ? false : (enables.count (code) != 0 ? true : before);
+            EXPECT_EQ (page.areControlsEnabled(), expected) << "event " << code << " from " << before;
+            EXPECT_EQ (page.getTypeDropDown()->isEnabled(), expected) << "event " << code;
+            EXPECT_EQ (dynamic_cast<juce::Component*> (knobs().getFirst())->isEnabled(), expected) << "event " << code;
+        }
+    }
+
+    // An end without its begin enables all the same.
+    page.setControlsEnabled (false);
+    deliverEvent (8);
+    EXPECT_TRUE (page.areControlsEnabled());
+}
+
+TEST_F (EffectEditorTrafficTest, ReadingDefinitionsShowsItsMessageForTenSeconds)
+{
+    connectIdle();
+    deliverEvent (15);
+    const auto& bubble = window().getContent()->getLastBubble();
+    EXPECT_EQ (bubble.text, juce::String (EffectEditorContent::readingDefinitionsText));
+    EXPECT_TRUE (bubble.text.startsWith ("Reading Block Definitions.\n\nThis occurs when saved definitions"));
+    EXPECT_EQ (bubble.timeMs, 10000);
+    EXPECT_FALSE (editor().areControlsEnabled());
+    deliverEvent (16);
+    EXPECT_TRUE (editor().areControlsEnabled());
+}
+
+TEST_F (EffectEditorTrafficTest, UsableDefinitionsAtStartUpReadPresetNamesAndNoDefinitions)
+{
+    makeUnit();
+    makeApplication();
+    settings()->readPresetsAtStartup = true;
+    saveSettings();
+    connectIdle();
+
+    // The end of Initialization reaches the page with the tick after it.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return cachedNameCount() == 512; }, 60000));
+    EXPECT_EQ (unit->countEnvelopeRequests (28), 0);
+
+    // The seeded definitions were loaded: the amp types are listed.
+    EXPECT_TRUE (app->get().getEffectManager()->hasDefinitions());
+    EXPECT_FALSE (window().getActionQueue().contains (MainAppWindow::queryParamDefinitions));
+    EXPECT_NE (window().getPendingAction(), (int) MainAppWindow::queryParamDefinitions);
+}
+
+TEST_F (EffectEditorTrafficTest, AnotherStoredEditorVersionQueuesTheDefinitionReadAndNoStartUpReads)
+{
+    makeUnit();
+    makeApplication();
+    settings()->readPresetsAtStartup = true;
+    saveSettings();
+    startApplication();
+    // As read from a file an older editor wrote.
+    settings()->editorVersion = 0x10E00;
+    ASSERT_TRUE (waitUntilAccepted());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return window().getPendingAction() == (int) MainAppWindow::queryParamDefinitions
+               || window().getActionQueue().contains (MainAppWindow::queryParamDefinitions);
+    }, 20000));
+    // The cache was loaded all the same, but nothing else was read.
+    EXPECT_TRUE (app->get().getEffectManager()->hasDefinitions());
+    EXPECT_EQ (cachedNameCount(), 0);
+}
+
+//==============================================================================
+TEST_F (EffectEditorTrafficTest, TheLinkControlShowsTheBlocksGlobalLinkOnlyWhereItCounts)
+{
+    connectIdle();
+    showAmp1();
+    auto& page = editor();
+    runTicks (2);
+    auto* link = page.getGlobalBlockCtrl();
+    ASSERT_NE (link, nullptr);
+    EXPECT_TRUE (link->isVisible());
+    EXPECT_EQ (link->getLinkedGlobal(), 0);
+    EXPECT_EQ (link->getValueLabel()->getText(), "(Unlinked)");
+
+    // The Global block and the shunts never show it.
+    page.selectBlock (EffectId::global, true);
+    runTicks (2);
+    EXPECT_FALSE (link->isVisible());
+    page.selectBlock (1024, true);
+    runTicks (2);
+    EXPECT_FALSE (link->isVisible());
+}
+
+TEST_F (EffectEditorTrafficTest, HeaderLabelsShowThePresetAndItsScenes)
+{
+    connectIdleWithDisplayOffset (1);
+    auto& page = editor();
+    page.selectBlock (0, false);
+    const auto names = onUnit ([] (SimUnitState& s) {
+        PresetState dummy;
+        juce::ignoreUnused (dummy);
+        const auto record = s.getPresetStateRecord();
+        return record;
+    });
+    const int number = (int) juce::ByteOrder::littleEndianInt (names.data());
+    ASSERT_TRUE (pollUntil ([&] {
+        return page.getPresetNumberLabel()->getText() == juce::String::formatted ("Preset %0.3d:", number + 1);
+    }));
+    for (int k = 0; k < EffectEditorContent::numScenes; ++k)
+        EXPECT_EQ (page.getSceneNumberLabel (k)->getText(), juce::String::formatted ("Scene %d:", k + 1));
+    const auto sceneName = juce::String ((const char*) names.data() + 48, 32).upToFirstOccurrenceOf (juce::String::charToString (0), false, false).trim();
+    EXPECT_EQ (page.getSceneNameLabel (0)->getText(), sceneName);
+    EXPECT_TRUE (page.getPresetNumberLabel()->isVisible());
+
+    // Unplugged: the no-block view goes with the connection.
+    unit->unplug();
+    ASSERT_TRUE (pollUntil ([&] { return ! window().isConnected(); }));
+    runTicks (2);
+    EXPECT_FALSE (page.isConnectedState());
+    EXPECT_EQ (page.getEffectId(), 0);
+    EXPECT_FALSE (page.getInstructionLabel()->isVisible());
+    EXPECT_FALSE (page.getBlockNameLabel()->isVisible());
+    EXPECT_FALSE (page.areControlsEnabled());
+}
+
+//==============================================================================
+TEST_F (EffectEditorTrafficTest, PerformSlotAssignmentWritesTheSlotIntoTheUnit)
+{
+    connectIdle();
+    showAmp1();
+    auto& page = editor();
+    auto* knob = knobs().getFirst();
+    const auto paramId = knob->getParamId();
+
+    // Nothing touched yet: no control for "Top A".
+    EXPECT_FALSE (page.assignParamToPerformSlot (0, false, -1, -1));
+
+    knob->setParamName ("Drive Of The\nFirst Amp Block");
+    ASSERT_TRUE (page.assignParamToPerformSlot (3, false, amp1, paramId));
+
+    auto readPlain = [&] (int fx, int p) { return (int) std::lround (unitReading (fx, p).plain); };
+    auto readText = [&] (int fx, int first)
+    {
+        juce::String text;
+        for (int j = 0; j < 16; ++j)
+        {
+            const int c = readPlain (fx, first + j);
+            if (c == 0)
+                break;
+            text += juce::String::charToString ((juce::juce_wchar) c);
+        }
+        return text;
+    };
+    ASSERT_TRUE (pollUntil ([&] { return readPlain (201, 3) == 1; }));
+    EXPECT_EQ (readPlain (201, 13), amp1);
+    EXPECT_EQ (readPlain (201, 23), paramId);
+    EXPECT_EQ (readText (201, 30 + 16 * 3), "AMP1");
+    EXPECT_EQ (readText (201, 190 + 16 * 3), "Drive Of TheFir");
+
+    // The Global block's slots from 7148 on.
+    ASSERT_TRUE (page.assignParamToPerformSlot (9, true, amp1, paramId));
+    ASSERT_TRUE (pollUntil ([&] { return readPlain (1, 7148 + 9) == 1; }));
+    EXPECT_EQ (readPlain (1, 7148 + 19), amp1);
+    EXPECT_EQ (readText (1, 7148 + 190 + 16 * 9), "Drive Of TheFir");
+
+    // Refused: ids the block does not have, parameters no control shows.
+    EXPECT_FALSE (page.assignParamToPerformSlot (0, false, amp1, 0xFF00));
+    EXPECT_FALSE (page.assignParamToPerformSlot (0, false, amp1, getEffectParamCount (amp1) + 5));
+}
+
+//==============================================================================
+TEST_F (EffectEditorTrafficTest, RepliesOutsideTheirBoundsLeaveThePageSound)
+{
+    connectIdle();
+    showAmp1();
+    auto& page = editor();
+
+    // Block data shorter than its channels: the names stop at the end.
+    BlockDump shortDump;
+    shortDump.words = { 1, 2, 3 };
+    page.blockDataReceived (amp1, shortDump, {});
+    EXPECT_LE (page.getChannelTypeNames().size(), 1);
+    BlockDump empty;
+    page.blockDataReceived (amp1, empty, {});
+    EXPECT_TRUE (page.getChannelTypeNames().isEmpty());
+    page.blockDataReceived (0, shortDump, {});
+    EXPECT_TRUE (page.getChannelTypeNames().isEmpty());
+    page.blockDataReceived (1030, shortDump, {});
+    EXPECT_TRUE (page.getChannelTypeNames().isEmpty());
+
+    // The block's real data name each channel's amp type.
+    const auto words = onUnit ([] (SimUnitState& s) {
+        std::vector<uint16_t> w;
+        s.getBlockWords (amp1, w);
+        return w;
+    });
+    const auto* type = SimBlockCatalogue::get().findTypeOfEffect (amp1);
+    ASSERT_NE (type, nullptr);
+    auto dumpWords = words;
+    simWordsToDump (*type, dumpWords);
+    BlockDump dump;
+    dump.words.assign (dumpWords.begin(), dumpWords.end());
+    page.blockDataReceived (amp1, dump, {});
+    EXPECT_EQ (page.getChannelTypeNames().size(), type->channelCount);
+    EXPECT_EQ (page.getChannelTypeNames()[0], unitReading (amp1, type->variantParam).text);
+}
+
+TEST (EffectEditorTrafficValues, AnalyserPointsStayWithinTheReplyAndTheScale)
+{
+    std::array<float, 128> raw {};
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = i % 4 == 0 ? 0.0f : (i % 4 == 1 ? -1.0f : (i % 4 == 2 ? std::nanf ("") : 1.0f));
+    std::array<float, 256> out {};
+    out.fill (-7.0f);
+
+    struct Case { int received, bands, expected; };
+    for (const auto& c : { Case { 128, 0, 32 }, Case { 128, 2, 128 }, Case { 128, 3, 128 }, Case { 128, 30, 128 },
+                           Case { 40, 2, 40 }, Case { 0, 1, 0 }, Case { 128, -4, 32 } })
+    {
+        out.fill (-7.0f);
+        const int count = EffectEditorContent::analyserPoints (raw.data(), c.received, c.bands, out.data());
+        EXPECT_EQ (count, c.expected) << c.received << " " << c.bands;
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_TRUE (std::isfinite (out[(size_t) i])) << i;
+            EXPECT_GE (out[(size_t) i], 0.0f);
+            EXPECT_LE (out[(size_t) i], 1.0f);
+        }
+        EXPECT_EQ (out[(size_t) count], -7.0f);
+    }
+    // 0, negative and NaN read -110 dB (0 on the scale); 1.0 is 0 dB.
+    EffectEditorContent::analyserPoints (raw.data(), 128, 2, out.data());
+    EXPECT_FLOAT_EQ (out[0], 0.0f);
+    EXPECT_FLOAT_EQ (out[1], 0.0f);
+    EXPECT_FLOAT_EQ (out[2], 0.0f);
+    EXPECT_FLOAT_EQ (out[3], 110.0f / 120.0f);
+}
+
+TEST_F (EffectEditorTrafficTest, ACabinetSlotTextThatIsNoNumberReadsAsNoSlot)
+{
+    connectIdle();
+    const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
+    onUnit ([&] (SimUnitState& s) { return s.insertBlock (cab1); });
+    ASSERT_TRUE (waitForRecord (cab1));
+    auto& page = editor();
+    page.selectBlock (cab1, true);
+
+    struct Case { const char* text; int expected; };
+    for (const auto& c : { Case { "12", 11 }, Case { "1", 0 }, Case { "NONE", -1 }, Case { "", -1 }, Case { "0", -1 },
+                           Case { "-3", -1 }, Case { "99999999999", -1 } })
+    {
+        ParamValue value;
+        value.effectId = cab1;
+        value.paramId = 4;
+        value.displayText = c.text;
+        value.valueIndex = 77;
+        page.parameterValueReceived (value);
+        ParamValue stored;
+        ASSERT_TRUE (app->get().getEffectManager()->getParamValue (cab1, 4, page.getChannel() < 0 ? 0 : page.getChannel(), stored));
+        EXPECT_EQ (stored.valueIndex, c.expected) << c.text;
+    }
+}
+
+TEST (EffectEditorTrafficValues, AnEditHoldRunsOutAfterItsLengthAndResets)
+{
+    ManualProgramClock manual;
+    manual.set (5000);
+    ScopedProgramClock scoped (manual);
+
+    EditHold hold;
+    EXPECT_EQ (hold.length, 3000u);
+    EXPECT_FALSE (hold.isActive());
+    hold.startHold();
+    EXPECT_TRUE (hold.isActive());
+    manual.advance (2999);
+    EXPECT_TRUE (hold.isActive());
+    manual.advance (1);
+    EXPECT_FALSE (hold.isActive());
+
+    hold.startHold();
+    EditHold::setText (hold, "4.5 dB");
+    EXPECT_EQ (hold.text, "4.5 dB");
+    EXPECT_FALSE (hold.isActive());
+
+    hold.secondText = "x";
+    hold.updateCount = 7;
+    hold.startHold();
+    EditHold::reset (hold, 42);
+    EXPECT_EQ (hold.previousValue, 42);
+    EXPECT_EQ (hold.currentValue, 42);
+    EXPECT_TRUE (hold.text.isEmpty());
+    EXPECT_TRUE (hold.secondText.isEmpty());
+    EXPECT_EQ (hold.updateCount, 0u);
+    EXPECT_FALSE (hold.isActive());
+}
+
+TEST (EffectEditorTrafficValues, SonalignExportStatusesNameTheirFault)
+{
+    EXPECT_EQ (EffectEditorContent::sonalignStatusText (0), "Sonalign successfully exported.");
+    EXPECT_EQ (EffectEditorContent::sonalignStatusText (7), "Error: Sonalign Export failed due to excessive CPU.");
+    EXPECT_EQ (EffectEditorContent::sonalignStatusText (9), "Error: Sonalign Export encountered unknown error (9).");
+}
+} // namespace apptest
