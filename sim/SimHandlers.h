@@ -21,11 +21,6 @@ void registerEditorGraphHandlers (SimHandlerTable& table);    // commands 25, 34
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
 
-// A block's words as its dump carries them: a list parameter as its value
-// index; and back from a dump written to the unit.
-void simWordsToDump (const SimBlockType& type, std::vector<uint16_t>& words);
-void simWordsFromDump (const SimBlockType& type, std::vector<uint16_t>& words);
-
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);
 
