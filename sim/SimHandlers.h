@@ -28,10 +28,6 @@ std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
 // its first zero byte, other characters outside 7-bit print as blanks,
 // trailing blanks removed.
 juce::String simNameFromPayload (const std::vector<uint8_t>& payload);
-// A block's words as its dump carries them: a list parameter as its value
-// index; and back from a dump written to the unit.
-void simWordsToDump (const SimBlockType& type, std::vector<uint16_t>& words);
-void simWordsFromDump (const SimBlockType& type, std::vector<uint16_t>& words);
 
 // Registers every group above.
 void registerAllSimHandlers (SimHandlerTable& table);

@@ -23,7 +23,6 @@
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 #include "sim/SimFrame.h"
-#include "sim/SimHandlers.h"
 #include "sim/SimModifiers.h"
 #include "platform/ProgramClock.h"
 #include "support/Snapshot.h"
@@ -231,17 +230,14 @@ TEST_F (EffectEditorTrafficTest, Amp1ShowsTheUnitsValuesAndFollowsItsFrontPanel)
     // the block again and the knob follows.
     auto* knob = knobs().getFirst();
     const auto paramId = knob->getParamId();
-    const auto* item = editor().getWatchedBlocks().findItem ((int16_t) amp1);
-    ASSERT_NE (item, nullptr);
-    const auto countBefore = item->count;
+    ASSERT_NE (editor().getWatchedBlocks().findItem ((int16_t) amp1), nullptr);
+    const auto countBefore = onUnit ([] (SimUnitState& s) { return s.getChangeCount (amp1); });
     const float target = unitReading (amp1, paramId).normalised > 0.5f ? 0.1f : 0.9f;
     ASSERT_TRUE (unit->setParameter (amp1, paramId, target));
     const auto expected = unitReading (amp1, paramId);
     ASSERT_TRUE (pollUntil ([&] { return knob->getValueText() == expected.text; }));
     EXPECT_NEAR (knob->getValueProportion(), expected.normalised, 1.0e-3);
-    item = editor().getWatchedBlocks().findItem ((int16_t) amp1);
-    ASSERT_NE (item, nullptr);
-    EXPECT_NE (item->count, countBefore);
+    EXPECT_NE (onUnit ([] (SimUnitState& s) { return s.getChangeCount (amp1); }), countBefore);
 
     // The value reached the effect manager's cache.
     ParamValue cached;
@@ -782,10 +778,13 @@ TEST_F (EffectEditorTrafficTest, RepliesOutsideTheirBoundsLeaveThePageSound)
     });
     const auto* type = SimBlockCatalogue::get().findTypeOfEffect (amp1);
     ASSERT_NE (type, nullptr);
-    auto dumpWords = words;
-    simWordsToDump (*type, dumpWords);
+    // The block data carry the type as its index in the list.
     BlockDump dump;
-    dump.words.assign (dumpWords.begin(), dumpWords.end());
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        const auto& def = type->params[i % (size_t) type->paramCount];
+        dump.words.push_back (def.kind == SimParamKind::list ? (int32_t) std::lround (def.plainFromWord (words[i])) : words[i]);
+    }
     page.blockDataReceived (amp1, dump, {});
     EXPECT_EQ (page.getChannelTypeNames().size(), type->channelCount);
     EXPECT_EQ (page.getChannelTypeNames()[0], unitReading (amp1, type->variantParam).text);
