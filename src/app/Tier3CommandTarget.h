@@ -280,6 +280,13 @@ public:
     // modal panel of the main content is open.
     void moveFocusToGrid();
 
+    //==========================================================================
+    // Undo and redo of the focused editing panel (Tier3CommandTargetUndo.cpp).
+
+    // 2542 "Undo" / 2543 "Redo": one step back or forward in the history of
+    // the main content's focused undo client; nothing without one.
+    void undoOrRedo (bool redo);
+
 private:
     // The preferences dialog (Tier3CommandTargetPreferences.cpp).
     void showPreferences();

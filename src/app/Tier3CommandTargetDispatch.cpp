@@ -126,6 +126,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         // The routing grid's gestures.
         case 2001: moveGridBlocks (info.commandID); break; case 1206: setBypass (2, false); break;
         case 2512: toggleBlockInformation(); break; case 1500: moveFocusToGrid(); break;
+        case 2542: case 2543: undoOrRedo (command == 2543); break;
 
         // Block clipboard, placement and the block library.
         case 1102: case 1200: case 1201: case 1202: case 1203: case 1205: case 1209:
@@ -149,7 +150,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         // Panels, tools and the other window commands.
         case 1108: case 1122: case 1300: case 1301: case 1302: case 1303: case 1315:
         case 2300: case 2303: case 2304: case 2401: case 2402: case 2405: case 2406: case 2407:
-        case 2513: case 2514: case 2515: case 2536: case 2537: case 2542: case 2543: case 2547: case 2551: case 2552:
+        case 2513: case 2514: case 2515: case 2536: case 2537: case 2547: case 2551: case 2552:
         // The memory manager's browser panes.
         case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
         case 2209: case 2210: case 2211: case 2212: case 2215: case 2216: case 2217: case 2218: case 2219:

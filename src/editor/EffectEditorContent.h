@@ -205,6 +205,30 @@ public:
     bool isSceneNumberLabel (const juce::Component* component) const;
     bool isPageTab (const juce::Component* component) const;
     int countVisiblePageTabs() const;
+    QVLEffectParam* getLastTouchedControl() const noexcept { return lastTouchedControl; }
+    bool isGraphResumePending() const noexcept { return graphResumePending; }
+
+    //==============================================================================
+    // Pointer handling, value bubble and perform mode (EffectEditorPointer.cpp).
+
+    // The page takes the mouse events of a control it made (and of its
+    // children): knobs for the value bubble, every control as a drag source
+    // for the perform view.
+    void listenToPointerOf (juce::Component& control);
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void showValueBubble (bool show, QVLEffectParam* control);
+    void updateBubbleValue (const ParamValue& value);
+    // Follows the perform view and the SHIFT key: run by the refresh tick.
+    void updatePerformState();
+    // The perform view controls are dragged onto; null while the window has
+    // none (perform mode is off then).
+    void setPerformView (juce::Component* view) noexcept { performView = view; }
+    juce::Component* getPerformView() const noexcept { return performView; }
+    bool isPerformViewShown() const;
+    uint32_t getKnobMouseUpTime() const noexcept { return knobMouseUpTime; }
 
     //==============================================================================
     // Header.
@@ -334,6 +358,22 @@ protected:
     // after a user edit.
     QVLEffectParam* lastTouchedControl = nullptr;
     bool graphResumePending = false;
+
+    // Control events (EffectEditorEvents.cpp).
+    uint16_t effectIdOf (const QVLEffectParam& control) const noexcept;
+    void handleControlEvent (QVLEffectParam& control);
+    // Page actions of sendControlValue; true when the control's parameter
+    // is one of them (then nothing else is sent).
+    bool routePageAction (QVLEffectParam& control, uint16_t fxId, uint16_t paramId);
+    void storeLocalValue (uint16_t fxId, uint16_t paramId, float value);
+    void handlePickerResult (PickerWindow& picker);
+    void handleGlobalBlockCommand();
+    void handlePreferencesChange (int code);
+
+    // Pointer handling (EffectEditorPointer.cpp).
+    juce::Component* performView = nullptr;
+    uint32_t knobMouseUpTime = 0;
+    bool lastPerformShown = false;
 
 private:
     void readWidget (const juce::XmlElement& widget);
