@@ -351,6 +351,11 @@ private:
     // lead).
     bool insertFreeInstance (int blockType, const juce::String& title, const juce::String& lead,
                              uint16_t& instance);
+    // Undo and redo of the focused editing panel (Tier3CommandTargetUndo.cpp).
+
+    // 2542 "Undo" / 2543 "Redo": one step back or forward in the history of
+    // the main content's focused undo client; nothing without one.
+    void undoOrRedo (bool redo);
 
 private:
     // The preferences dialog (Tier3CommandTargetPreferences.cpp).

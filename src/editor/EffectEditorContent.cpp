@@ -965,6 +965,7 @@ void EffectEditorContent::createControls (const PageLayout* pageLayout, const Ef
             continue;
 
         binding->addChangeListener (this);
+        listenToPointerOf (*component);
         controls.add (binding);
         ownedControls.add (component);
 
@@ -1085,22 +1086,6 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
         if (label == sceneNameLabels[(size_t) i].get())
         {
             deviceManager->queueSetSceneName (i, label->getText().trim());
-            return;
-        }
-}
-
-void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source != nullptr && source == static_cast<juce::ChangeBroadcaster*> (deviceManager)) { handleDeviceManagerChange(); return; }
-    if (source != nullptr && source == static_cast<juce::ChangeBroadcaster*> (window)) { handleMainWindowChange(); return; }
-    // A page tab was clicked: open its page. The other sources (header
-    // controls, channel buttons, scene labels and the page's controls) are
-    // the control events of the page.
-    for (auto& tab : pageTabs)
-        if (tab.label != nullptr && source == static_cast<juce::ChangeBroadcaster*> (tab.label.get()))
-        {
-            if (tab.label->getValue() == 1 && tab.page != nullptr)
-                openPage (tab.label.get());
             return;
         }
 }

@@ -309,6 +309,54 @@ public:
     // The cabinet slot index of a slot number's text (1 based): -1 for a
     // text that is no positive decimal number.
     static int32_t cabSlotIndexOfText (const juce::String& text);
+    // Control events: a control's event code turned into a parameter edit,
+    // a step, a reset, a typed value, a menu or a command
+    // (EffectEditorEvents.cpp).
+
+    // Sends the control's current value (kind by the control's class, its
+    // kind override, MIDI control change, page actions, bypass refusal).
+    void sendControlValue (QVLEffectParam& control);
+    // One step up or down, with the alternate step when asked.
+    void stepParameter (QVLEffectParam& control, bool up, bool alternate);
+    // Applies the number typed into the control's readout.
+    void applyTypedValue (QVLEffectParam& control);
+    // Sets a parameter from a number in the units the page shows it in.
+    void setParamFromDisplayValue (uint16_t fxId, uint16_t paramId, float number);
+    // Resets the control's parameter to its default (double click).
+    void resetParamToDefault (QVLEffectParam& control);
+    // Sends a knob's second value (its "Global Mix" button).
+    void sendKnobSecondValue (QVLEffectParam& control);
+    // A click on (or keyboard focus into) a control that is not a page tab.
+    void onControlSelected (QVLEffectParam& control);
+    // Index 0..9 of the first page tab showing the text; -1 when none.
+    int findPageTabByText (const juce::String& text) const;
+    bool isSceneNumberLabel (const juce::Component* component) const;
+    bool isPageTab (const juce::Component* component) const;
+    int countVisiblePageTabs() const;
+    QVLEffectParam* getLastTouchedControl() const noexcept { return lastTouchedControl; }
+    bool isGraphResumePending() const noexcept { return graphResumePending; }
+
+    //==============================================================================
+    // Pointer handling, value bubble and perform mode (EffectEditorPointer.cpp).
+
+    // The page takes the mouse events of a control it made (and of its
+    // children): knobs for the value bubble, every control as a drag source
+    // for the perform view.
+    void listenToPointerOf (juce::Component& control);
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void showValueBubble (bool show, QVLEffectParam* control);
+    void updateBubbleValue (const ParamValue& value);
+    // Follows the perform view and the SHIFT key: run by the refresh tick.
+    void updatePerformState();
+    // The perform view controls are dragged onto; null while the window has
+    // none (perform mode is off then).
+    void setPerformView (juce::Component* view) noexcept { performView = view; }
+    juce::Component* getPerformView() const noexcept { return performView; }
+    bool isPerformViewShown() const;
+    uint32_t getKnobMouseUpTime() const noexcept { return knobMouseUpTime; }
 
     //==============================================================================
     // Header.
@@ -466,6 +514,21 @@ protected:
     bool blockDataPending = false;
     HoldTimer blockDataHold { 3000 };
     bool graphWanted = false;
+    // Control events (EffectEditorEvents.cpp).
+    uint16_t effectIdOf (const QVLEffectParam& control) const noexcept;
+    void handleControlEvent (QVLEffectParam& control);
+    // Page actions of sendControlValue; true when the control's parameter
+    // is one of them (then nothing else is sent).
+    bool routePageAction (QVLEffectParam& control, uint16_t fxId, uint16_t paramId);
+    void storeLocalValue (uint16_t fxId, uint16_t paramId, float value);
+    void handlePickerResult (PickerWindow& picker);
+    void handleGlobalBlockCommand();
+    void handlePreferencesChange (int code);
+
+    // Pointer handling (EffectEditorPointer.cpp).
+    juce::Component* performView = nullptr;
+    uint32_t knobMouseUpTime = 0;
+    bool lastPerformShown = false;
 
 private:
     void readWidget (const juce::XmlElement& widget);

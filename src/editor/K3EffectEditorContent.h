@@ -3,6 +3,8 @@
 #include "controls/NamModelDropSource.h"
 #include "editor/EffectEditorContent.h"
 
+class K3GraphCtrl;
+
 // The device layer of the block editor: which parameter the type drop-down
 // shows and which selects the layout's variant, by block type and firmware,
 // and the Amp block's first tab title.
@@ -46,8 +48,28 @@ public:
     // Effect ids whose blocks are asked for again after the next replies.
     const juce::Array<int16_t>& getPendingRefreshIds() const noexcept { return pendingRefreshIds; }
 
+    //==============================================================================
+    // Device-layer value rules (K3EffectEditorRules.cpp).
+
+    // The rules that run after a value was put into a control (c may be
+    // null), keyed by the page's block type and the value's parameter.
+    void onValueApplied (QVLEffectParam* c, const ParamValue& value) override;
+    // The replies, then one block refresh per effect id the rules collected.
+    void processReplies() override;
+    // Asks the unit to report the block's values again.
+    void requestBlockRefresh (uint16_t fxId);
+
 protected:
     juce::Array<int16_t> pendingRefreshIds;
+
+    // Rule helpers (K3EffectEditorRules.cpp).
+    bool cachedValue (uint16_t paramId, const ParamValue& v, ParamValue& out) const;
+    int currentScene() const;
+    juce::Array<QVLEffectParam*> controlsBound (uint16_t fxId, uint16_t paramId) const;
+    K3GraphCtrl* findGraph() const;
+    void applyTextRule (QVLEffectParam* c, const ParamValue& v);
+    void applyCabRule (QVLEffectParam* c, const ParamValue& v);
+    void rebindToScene (QVLEffectParam* c, const ParamValue& v);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (K3EffectEditorContent)
 };

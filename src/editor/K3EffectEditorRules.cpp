@@ -1,0 +1,372 @@
+#include "editor/K3EffectEditorContent.h"
+
+#include "controls/CabNameLabel.h"
+#include "controls/K3GraphCtrl.h"
+#include "controls/K3MeterCtrl.h"
+#include "controls/K3ReadoutCtrl.h"
+#include "controls/K3RotaryKnob.h"
+#include "controls/K3ToggleCtrl.h"
+#include "device/engine/DeviceStateRecords.h"
+#include "device/engine/K3DeviceManager.h"
+#include "model/EffectIdentifiers.h"
+#include "model/EffectPage.h"
+#include "model/QVLEffectParam.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLPaintedDropDown.h"
+#include "widgets/QVLRotaryKnob.h"
+
+#include <cmath>
+
+// The device layer's rules that run after a value was put into a control:
+// labels that change with a mode, controls shown, hidden, enabled or dimmed
+// by another parameter, cabinet slots, scene-dependent controls rebound to
+// the current scene.
+
+namespace
+{
+constexpr uint16_t cabNameLabelFirst = 0xFF04; // four cabinet name labels
+constexpr uint16_t cabSlotLabelFirst = 0xFF08; // four slot labels
+constexpr uint16_t cabMuteFirst = 0xFF0C;      // four mute buttons
+constexpr uint16_t cabSoloFirst = 0xFF10;      // four solo buttons
+
+juce::Component* asComponent (QVLEffectParam* c) noexcept { return dynamic_cast<juce::Component*> (c); }
+
+void setVisibleIfAny (QVLEffectParam* c, bool visible)
+{
+    if (auto* component = asComponent (c))
+        component->setVisible (visible);
+}
+
+void setEnabledIfAny (QVLEffectParam* c, bool enabled)
+{
+    if (auto* component = asComponent (c))
+        component->setEnabled (enabled);
+}
+
+// The parameters of cabinet slot n, each dimmed with the slot.
+juce::Array<uint16_t> cabSlotParams (int n)
+{
+    const int ids[] = { 8 + n, 12 + n, 20 + n, 48 + n, 16 + n, n, 4 + n, cabNameLabelFirst + n, 62 + n, 66 + n,
+                        74 + n, 78 + n, 70 + n, 85 + n, 89 + n, 93 + n, 97 + n, 101 + n };
+    juce::Array<uint16_t> out;
+    for (int id : ids)
+        out.add ((uint16_t) id);
+    return out;
+}
+} // namespace
+
+//==============================================================================
+bool K3EffectEditorContent::cachedValue (uint16_t paramId, const ParamValue& v, ParamValue& out) const
+{
+    return getCachedValue (effectId, paramId, currentChannelOf (v.effectId), out);
+}
+
+int K3EffectEditorContent::currentScene() const
+{
+    PresetState state;
+    if (deviceManager == nullptr || ! deviceManager->getCurrentPresetState (state))
+        return 0;
+    return (int) state.bytes[PresetState::sceneOffset] & 7;
+}
+
+void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue& v)
+{
+    EffectEditorContent::onValueApplied (c, v);
+
+    const auto firmware = readFirmware();
+    const int p = v.paramId;
+    ParamValue other;
+
+    switch (blockType)
+    {
+        case BlockType::parametricEq:
+            if (firmware.major < 12)
+                break;
+            if (p == 15)
+            {
+                setVisibleIfAny (findControl (v.effectId, 30), v.valueIndex == 2);
+                setVisibleIfAny (findControl (v.effectId, 10), v.valueIndex != 2);
+                setVisibleIfAny (findControl (v.effectId, 5), v.valueIndex != 2);
+            }
+            else if (p == 19)
+            {
+                setVisibleIfAny (findControl (v.effectId, 31), v.valueIndex == 2);
+                setVisibleIfAny (findControl (v.effectId, 14), v.valueIndex != 2);
+                setVisibleIfAny (findControl (v.effectId, 9), v.valueIndex != 2);
+            }
+            break;
+
+        case BlockType::amp:
+            if (p == 20)
+            {
+                if (page == nullptr || page->pageNumber == 0 || ! cachedValue (24, v, other))
+                    break;
+                if (firmware.major >= 16)
+                {
+                    auto* presence = findControl (v.effectId, 20);
+                    auto* highCut = findControl (v.effectId, 133);
+                    if (presence != nullptr && highCut != nullptr)
+                    {
+                        setVisibleIfAny (presence, other.valueIndex != 0);
+                        setVisibleIfAny (highCut, other.valueIndex == 0);
+                    }
+                }
+                else if (auto* knob = dynamic_cast<QVLRotaryKnob*> (c))
+                {
+                    knob->setParamName (other.valueIndex == 0 ? "High Cut" : "Presence");
+                }
+            }
+            else if (p == 120)
+            {
+                // The meter shows 1 / sqrt of the value; a value of 0 or
+                // below has no such level and leaves the meter as it is.
+                if (auto* meter = dynamic_cast<K3MeterCtrl*> (c); meter != nullptr && firmware.major >= 16 && v.value > 0.0f)
+                    meter->setLevel (1.0f / std::sqrt (v.value), {});
+            }
+            else if (p == 140)
+            {
+                setEnabledIfAny (findControl (v.effectId, 128), v.valueIndex == 0);
+            }
+            else if (p == 128)
+            {
+                if (cachedValue (140, v, other) && other.valueIndex != 0 && findControl (v.effectId, 128) != nullptr)
+                    if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (c))
+                        dropDown->setText (v.displayText);
+            }
+            break;
+
+        case BlockType::cab:
+            applyCabRule (c, v);
+            break;
+
+        case BlockType::multiDelay:
+            if (p == 59 || p == 60)
+                applyTextRule (c, v);
+            break;
+
+        case BlockType::pitch:
+            if ((p >= 64 && p <= 70) || p == 107)
+                applyTextRule (c, v);
+            else if (p == 114 || p == 115)
+            {
+                auto* knob = dynamic_cast<QVLRotaryKnob*> (findControl (v.effectId, 115));
+                if (knob != nullptr && cachedValue (114, v, other))
+                {
+                    if (other.valueIndex != 0)
+                    {
+                        knob->setEnabled (true);
+                    }
+                    else
+                    {
+                        knob->setUnitText ({});
+                        knob->setValueText ("N/A");
+                        knob->setEnabled (false);
+                    }
+                }
+            }
+            break;
+
+        case BlockType::firstInput:
+            if (p == 4 && v.valueIndex == 0)
+            {
+                if (v.displayText.isNotEmpty())
+                {
+                    if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (c))
+                        dropDown->setText (v.displayText);
+                }
+                else
+                {
+                    requestParameterValue (v.effectId, 4);
+                }
+            }
+            break;
+
+        case BlockType::looper:
+            if (p == 9)
+            {
+                if (auto* graph = findGraph())
+                    graph->setCurveValue (0, v.valueIndex != 0);
+            }
+            else if (p == 10)
+            {
+                if (auto* toggle = dynamic_cast<K3ToggleCtrl*> (c); toggle != nullptr && cachedValue (9, v, other))
+                    toggle->setParamName (other.valueIndex == 0 ? "Erase" : "Undo");
+            }
+            else if (p == 15)
+            {
+                if (auto* meter = dynamic_cast<K3MeterCtrl*> (findControl (v.effectId, 22)))
+                    meter->setLevel (v.value, {});
+            }
+            else if (p == 16 || p == 17)
+            {
+                if (auto* graph = findGraph())
+                    graph->setMarkerPosition (p - 16, v.value);
+            }
+            break;
+
+        case BlockType::sceneMidi:
+            if (p < 64)
+            {
+                const bool on = v.valueIndex != 0;
+                for (auto* control : controlsBound (v.effectId, (uint16_t) (p + 64)))
+                    setEnabledIfAny (control, on);
+                for (auto* control : controlsBound (v.effectId, (uint16_t) (p + 192)))
+                    setEnabledIfAny (control, on);
+                if (p / 8 == currentScene())
+                    for (auto* control : controlsBound (v.effectId, (uint16_t) (258 + p % 8)))
+                        setEnabledIfAny (control, on);
+                for (auto* control : controlsBound (v.effectId, (uint16_t) (p + 128)))
+                    setEnabledIfAny (control, v.valueIndex == 1);
+            }
+            else if (p >= 128 && p <= 255)
+            {
+                if (auto* readout = dynamic_cast<ReadoutControl*> (findControl (v.effectId, (uint16_t) p)))
+                    readout->showDeviceValue ((uint16_t) v.valueIndex, 0, juce::String (v.valueIndex));
+            }
+            rebindToScene (c, v);
+            break;
+
+        case BlockType::irPlayer:
+            if (p == 0 || p == 1 || p == 11 || p == 12)
+                if (auto* label = dynamic_cast<CabNameLabel*> (findControl (v.effectId, p < 11 ? 23 : 24)))
+                {
+                    if (p == 0 || p == 11)
+                        label->setCabBank (v.valueIndex);
+                    else
+                        label->setCabSlot (v.valueIndex);
+                    label->updateResolutionBadge();
+                }
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+juce::Array<QVLEffectParam*> K3EffectEditorContent::controlsBound (uint16_t fxId, uint16_t paramId) const
+{
+    juce::Array<QVLEffectParam*> out;
+    for (auto* control : getControls())
+        if (control->getParamId() == paramId && (control->getEffectId() != 0 ? control->getEffectId() : effectId) == fxId)
+            out.add (control);
+    return out;
+}
+
+K3GraphCtrl* K3EffectEditorContent::findGraph() const
+{
+    for (auto* control : getControls())
+        if (auto* graph = dynamic_cast<K3GraphCtrl*> (control))
+            return graph;
+    return nullptr;
+}
+
+void K3EffectEditorContent::applyTextRule (QVLEffectParam* c, const ParamValue& v)
+{
+    if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (c))
+    {
+        dropDown->setEnabled (v.displayText.isNotEmpty());
+        dropDown->selectItemByText (v.displayText);
+    }
+}
+
+void K3EffectEditorContent::applyCabRule (QVLEffectParam* c, const ParamValue& v)
+{
+    juce::ignoreUnused (c);
+    const int p = v.paramId;
+
+    if (p >= 0 && p <= 7)
+    {
+        if (auto* label = dynamic_cast<CabNameLabel*> (findControl (v.effectId, (uint16_t) (cabNameLabelFirst + p % 4))))
+        {
+            if (p < 4)
+                label->setCabBank (v.valueIndex);
+            else
+                label->setCabSlot (v.valueIndex);
+            label->updateResolutionBadge();
+        }
+    }
+    else if (p >= 24 && p <= 27)
+    {
+        const int n = p - 24;
+        if (auto* mute = dynamic_cast<QVLPaintedButton*> (findControl (v.effectId, (uint16_t) (cabMuteFirst + n))))
+            mute->setToggleState (v.valueIndex == 1, juce::dontSendNotification);
+        if (auto* solo = dynamic_cast<QVLPaintedButton*> (findControl (v.effectId, (uint16_t) (cabSoloFirst + n))))
+            solo->setToggleState (v.valueIndex == 2, juce::dontSendNotification);
+        for (auto* control : getControls())
+            if (auto* graph = dynamic_cast<K3GraphCtrl*> (control))
+                graph->setCurveValue (n, v.valueIndex != 1);
+    }
+    else if (p == 42)
+    {
+        static const char* const splitNames[] = { "CAB 1L", "CAB 2R", "CAB 3L", "CAB 4R" };
+        static const char* const plainNames[] = { "CAB 1", "CAB 2", "CAB 3", "CAB 4" };
+        for (int n = 0; n < 4; ++n)
+            if (auto* label = dynamic_cast<QVLLabelComponent*> (findControl (v.effectId, (uint16_t) (cabSlotLabelFirst + n))))
+            {
+                label->setText (v.valueIndex == 0 ? splitNames[n] : plainNames[n], juce::dontSendNotification);
+                label->fitWidthToText();
+            }
+    }
+
+    // Dimming: a muted slot, and while any slot is soloed every slot that
+    // is not, shows at half strength.
+    if (p >= 24 && p <= 27)
+    {
+        bool soloActive = v.valueIndex == 2;
+        for (uint16_t slot = 24; slot <= 27; ++slot)
+        {
+            ParamValue other;
+            if (slot != p && cachedValue (slot, v, other) && other.valueIndex == 2)
+                soloActive = true;
+        }
+        const float alpha = (soloActive && v.valueIndex != 2) || v.valueIndex == 1 ? 0.5f : 1.0f;
+        for (auto id : cabSlotParams (p - 24))
+            for (auto* control : controlsBound (v.effectId, id))
+                if (auto* component = asComponent (control))
+                    component->setAlpha (alpha);
+    }
+}
+
+void K3EffectEditorContent::rebindToScene (QVLEffectParam* c, const ParamValue& v)
+{
+    int16_t base = 0;
+    if (c == nullptr || ! c->getDynamicParamId (base))
+        return;
+    const auto bound = (uint16_t) (base + 8 * currentScene());
+    if (bound == v.paramId)
+        return;
+    c->setParamId (bound);
+    if (auto* item = watchedBlocks.findItem ((int16_t) v.effectId))
+    {
+        item->count = 0;
+        item->lastCount = -1;
+        item->hold.active = false;
+    }
+    pendingRefreshIds.addIfNotAlreadyThere ((int16_t) v.effectId);
+}
+
+//==============================================================================
+void K3EffectEditorContent::processReplies()
+{
+    EffectEditorContent::processReplies();
+    const auto ids = pendingRefreshIds;
+    pendingRefreshIds.clear();
+    for (auto id : ids)
+        requestBlockRefresh ((uint16_t) id);
+}
+
+void K3EffectEditorContent::requestBlockRefresh (uint16_t fxId)
+{
+    if (! isUnitConnected())
+        return;
+    const auto firmware = readFirmware();
+    const bool from1102 = firmware.major > 11 || (firmware.major == 11 && firmware.minor >= 2);
+    const bool from1906 = firmware.major > 19 || (firmware.major == 19 && firmware.minor >= 6);
+    if (from1102 && fxId == EffectId::global)
+        return;
+    juce::MidiMessage message;
+    if (codec.buildCommand (message, from1102 ? 86u : 0u, fxId, from1906 ? 16301u : 10001u, 0))
+        sendRequest (message);
+}

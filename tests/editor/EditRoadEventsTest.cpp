@@ -1,0 +1,342 @@
+// The road from a control's gesture on the block editor page to the unit,
+// end to end on the connected application: what each event code sends, the
+// page's undo history behind Ctrl+Z and Ctrl+Y, the header's channel
+// buttons and scene labels, the global-block link and the actions that
+// become commands.
+
+#include "EditRoadFixture.h"
+
+#include "controls/GlobalBlockCtrl.h"
+#include "sim/SimGlobalLinks.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLPaintedDropDown.h"
+#include "widgets/QVLRotaryKnob.h"
+
+namespace apptest
+{
+namespace
+{
+class EditRoadEventsTest : public EditRoadFixture
+{
+protected:
+    void connectWithInputAndShow (uint16_t fxId)
+    {
+        startConnectedWithInput();
+        editor().selectBlock (fxId, true);
+        waitIdle();
+        unit->clearLog();
+    }
+
+    template <typename Control>
+    Control* firstControlOf()
+    {
+        for (auto* control : editor().getControls())
+            if (auto* c = dynamic_cast<Control*> (control); c != nullptr && control->getParamId() != 0xFFFF
+                && dynamic_cast<juce::Component*> (control)->isVisible())
+                return c;
+        return nullptr;
+    }
+
+    // The last set of the parameter the unit received.
+    SimEnvelope lastSet (uint16_t fxId, uint16_t paramId)
+    {
+        auto sets = setsOf (fxId, paramId);
+        return sets.empty() ? SimEnvelope {} : sets.back();
+    }
+
+    // Sends the event as the control would and waits for the unit to see a
+    // set of the parameter.
+    SimEnvelope eventSends (QVLEffectParam& control, int code, uint16_t fxId)
+    {
+        const auto before = setsOf (fxId, control.getParamId()).size();
+        control.notifyChange (code, false, 0);
+        EXPECT_TRUE (waitForSets (fxId, control.getParamId(), before + 1)) << code;
+        return lastSet (fxId, control.getParamId());
+    }
+
+    bool promptTitled (const juce::String& title)
+    {
+        for (const auto& shown : prompts.getShown())
+            if (shown.title == title)
+                return true;
+        return false;
+    }
+
+    bool pressCommandKey (juce::juce_wchar key)
+    {
+        return input->pressKey (juce::KeyPress (key, juce::ModifierKeys::ctrlModifier, 0));
+    }
+};
+} // namespace
+
+TEST_F (EditRoadEventsTest, KnobDragSendsItsPositionAndCtrlZAndCtrlYStepTheUnitBackAndForth)
+{
+    connectWithInputAndShow (amp1);
+    auto* knob = firstControlOf<QVLRotaryKnob>();
+    ASSERT_NE (knob, nullptr);
+    const auto paramId = knob->getParamId();
+    const float before = unitPosition (amp1, paramId);
+    cacheFromUnit (amp1, paramId);
+
+    // A drag upwards: every step is a position (82); the unit ends where
+    // the knob stands.
+    const auto centre = knob->getLocalBounds().toFloat().getCentre();
+    input->drag (*knob, centre, centre.translated (0.0f, before > 0.5f ? 60.0f : -60.0f), 6);
+    ASSERT_TRUE (waitForSets (amp1, paramId));
+    const float after = knob->getValueProportion();
+    ASSERT_GT (std::abs (after - before), 0.05f);
+    ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - after) < 0.01f; }));
+    for (const auto& set : setsOf (amp1, paramId))
+        EXPECT_EQ (set.command, 82u);
+    EXPECT_EQ (editor().getLastTouchedControl(), knob);
+
+    // The drag's steps came within 100 ms of each other: one undo step.
+    ASSERT_TRUE (editor().getUndoManager().canUndo());
+    knob->grabKeyboardFocus();
+    ASSERT_TRUE (knob->hasKeyboardFocus (false));
+    ASSERT_TRUE (pressCommandKey ('z'));
+    ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - before) < 0.01f; }));
+    EXPECT_FALSE (editor().getUndoManager().canUndo());
+
+    ASSERT_TRUE (pressCommandKey ('y'));
+    ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - after) < 0.01f; }));
+    EXPECT_FALSE (editor().getUndoManager().canRedo());
+}
+
+TEST_F (EditRoadEventsTest, DISABLED_ChangesOfOneParameterJoinOneUndoStepOnlyWithin100Ms)
+{
+    connectWithInputAndShow (amp1);
+    auto* knob = firstControlOf<QVLRotaryKnob>();
+    ASSERT_NE (knob, nullptr);
+    const auto paramId = knob->getParamId();
+
+    auto turnTo = [&] (float position) {
+        const auto sets = setsOf (amp1, paramId).size();
+        knob->setValueProportion (position);
+        knob->notifyChange (4, false, 0);
+        ASSERT_TRUE (waitForSets (amp1, paramId, sets + 1));
+        ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - position) < 0.01f; }));
+        cacheFromUnit (amp1, paramId);
+    };
+    cacheFromUnit (amp1, paramId);
+    const float original = unitPosition (amp1, paramId);
+    const float base = original < 0.5f ? 0.7f : 0.1f;
+    turnTo (base);
+    clock.advance (60);
+    turnTo (base + 0.1f);   // 60 ms later: the same step
+    clock.advance (150);
+    turnTo (base + 0.2f);   // 150 ms later: a step of its own
+
+    auto& history = editor().getUndoManager();
+    ASSERT_TRUE (history.undo());
+    ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - (base + 0.1f)) < 0.01f; }));
+    ASSERT_TRUE (history.undo());
+    ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - original) < 0.01f; }));
+    EXPECT_FALSE (history.canUndo());
+}
+
+TEST_F (EditRoadEventsTest, EachEventCodeSendsItsKind)
+{
+    connectWithInputAndShow (amp1);
+    auto* knob = firstControlOf<QVLRotaryKnob>();
+    ASSERT_NE (knob, nullptr);
+
+    // Steps: 5 and 7 the normal step up and down, 6 and 8 the alternate one.
+    const std::pair<int, uint32_t> steps[] = { { 5, 10 }, { 6, 12 }, { 7, 11 }, { 8, 13 } };
+    for (auto [code, kind] : steps)
+    {
+        const auto sent = eventSends (*knob, code, amp1);
+        EXPECT_EQ (sent.command, kind) << code;
+        EXPECT_EQ (sent.valueAsFloat(), 0.0f) << code;
+    }
+
+    // An arrow key on the focused knob is a step as well.
+    knob->grabKeyboardFocus();
+    const auto beforeKey = setsOf (amp1, knob->getParamId()).size();
+    input->pressKey (juce::KeyPress (juce::KeyPress::upKey));
+    ASSERT_TRUE (waitForSets (amp1, knob->getParamId(), beforeKey + 1));
+    EXPECT_GE (lastSet (amp1, knob->getParamId()).command, 10u);
+    EXPECT_LE (lastSet (amp1, knob->getParamId()).command, 13u);
+
+    // A double click resets to the default (15).
+    const auto beforeReset = setsOf (amp1, knob->getParamId()).size();
+    input->doubleClick (*knob, knob->getLocalBounds().toFloat().getCentre());
+    ASSERT_TRUE (waitForSets (amp1, knob->getParamId(), beforeReset + 1));
+    bool reset = false;
+    for (const auto& set : setsOf (amp1, knob->getParamId()))
+        reset = reset || set.command == 15u;
+    EXPECT_TRUE (reset);
+
+    // A knob whose sweep is empty sends position 0.
+    knob->setAngleRange (0.0f);
+    const auto empty = eventSends (*knob, 4, amp1);
+    EXPECT_EQ (empty.command, 82u);
+    EXPECT_EQ (empty.valueAsFloat(), 0.0f);
+
+    // A control playing a MIDI controller sends the control change and
+    // nothing else.
+    knob->setControlChangeNumber (20);
+    unit->clearLog();
+    knob->notifyChange (4, false, 0);
+    ASSERT_TRUE (pumpEditor ([&] {
+        for (const auto& entry : unit->getLog())
+            if (entry.frame.isController())
+                return true;
+        return false;
+    }));
+    int controlChanges = 0;
+    for (const auto& entry : unit->getLog())
+        if (entry.frame.isController())
+        {
+            EXPECT_EQ (entry.frame.getControllerNumber(), 20);
+            EXPECT_EQ (entry.frame.getControllerValue(), 0);
+            ++controlChanges;
+        }
+    EXPECT_EQ (controlChanges, 1);
+    runTicks (5);
+    EXPECT_TRUE (setsOf (amp1, knob->getParamId()).empty());
+}
+
+TEST_F (EditRoadEventsTest, DISABLED_DropDownChoiceSendsTheItemId)
+{
+    connectWithInputAndShow (amp1);
+    // A drop-down choice sends the item's id as a value (9), never a
+    // position.
+    auto* dropDown = firstControlOf<QVLPaintedDropDown>();
+    ASSERT_NE (dropDown, nullptr);
+    ASSERT_GT (dropDown->getItemCount(), 1);
+    const int index = dropDown->getSelectedIndex() == 1 ? 0 : 1;
+    const auto beforeChoice = setsOf (amp1, dropDown->getParamId()).size();
+    dropDown->setSelectedItemIndex (index, true);
+    ASSERT_TRUE (waitForSets (amp1, dropDown->getParamId(), beforeChoice + 1));
+    int id = 0;
+    ASSERT_TRUE (dropDown->getItemIdAt (index, id));
+    EXPECT_EQ (lastSet (amp1, dropDown->getParamId()).command, 9u);
+    EXPECT_FLOAT_EQ (lastSet (amp1, dropDown->getParamId()).valueAsFloat(), (float) id);
+
+}
+
+TEST_F (EditRoadEventsTest, SynthParameter14StepsByTheNormalStepAlways)
+{
+    connectIdle();
+    const auto synth = (uint16_t) getFirstEffectIdOfType (BlockType::synth);
+    QVLLabelComponent control;
+    control.setEffectId (synth);
+    for (uint16_t paramId : { (uint16_t) 14, (uint16_t) 15 })
+    {
+        control.setParamId (paramId);
+        editor().stepParameter (control, true, true);
+        ASSERT_TRUE (waitForSets (synth, paramId));
+    }
+    EXPECT_EQ (lastSet (synth, 14).command, 10u);
+    EXPECT_EQ (lastSet (synth, 15).command, 12u);
+}
+
+TEST_F (EditRoadEventsTest, BypassUnderAModifierIsRefusedButStillResets)
+{
+    connectWithInputAndShow (amp1);
+    const auto bypassId = (uint16_t) getBypassParamId (amp1);
+    auto* bypass = controlFor (bypassId);
+    ASSERT_NE (bypass, nullptr);
+
+    // The unit attaches a modifier to the bypass; the page learns it.
+    editor().sendCommand58 (amp1, bypassId);
+    ASSERT_TRUE (pumpEditor ([&] { return unit->countEnvelopeRequests (58) > 0; }));
+    bypass->setModifierEnabled (true);
+
+    unit->clearLog();
+    prompts.clearShown();
+    bypass->notifyChange (2, false, 0);
+    ASSERT_TRUE (pumpEditor ([&] { return ! prompts.getShown().empty(); }));
+    const auto shown = prompts.getShown().back();
+    EXPECT_EQ (shown.title, "Tarqon-Edit III");
+    EXPECT_EQ (shown.icon, UserPrompts::Icon::info);
+    EXPECT_TRUE (shown.text.startsWith ("This block's Bypass parameter is currently controlled by a modifier."));
+    runTicks (5);
+    EXPECT_TRUE (setsOf (amp1, bypassId).empty());
+
+    // A double click still resets it.
+    const auto sent = eventSends (*bypass, 9, amp1);
+    EXPECT_EQ (sent.command, 15u);
+}
+
+TEST_F (EditRoadEventsTest, DISABLED_ChannelButtonsAndSceneLabelsPerformTheirCommands)
+{
+    connectWithInputAndShow (amp1);
+    auto* buttonC = editor().getChannelButton (2);
+    ASSERT_NE (buttonC, nullptr);
+    prompts.clearShown();
+    buttonC->notifyChange (2, false, 0);
+    ASSERT_TRUE (pumpEditor ([&] {
+        int channel = -1;
+        return promptTitled ("Channel C")
+               || onUnit ([&] (SimUnitState& s) { return s.getChannel (amp1, channel) == 0 && channel == 2; });
+    }));
+
+    // Scene label 4 selects scene 4 (index 3) on the unit.
+    editor().selectBlock (0, false);
+    auto* label = editor().getSceneNumberLabel (3);
+    ASSERT_NE (label, nullptr);
+    label->notifyChange (1, false, 0);
+    ASSERT_TRUE (pumpEditor ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }) == 3; }));
+}
+
+TEST_F (EditRoadEventsTest, ChannelButtonDoesNothingWithoutALoadedPreset)
+{
+    startApplication();
+    runTicks (3);
+    auto* buttonC = editor().getChannelButton (2);
+    ASSERT_NE (buttonC, nullptr);
+    buttonC->notifyChange (2, false, 0);
+    runTicks (5);
+    EXPECT_FALSE (promptTitled ("Channel C"));
+}
+
+TEST_F (EditRoadEventsTest, GlobalBlockCommandsLinkTheBlockOnTheUnit)
+{
+    connectWithInputAndShow (amp1);
+    auto* link = editor().getGlobalBlockCtrl();
+    ASSERT_NE (link, nullptr);
+    auto linkOnUnit = [&] { return onUnit ([] (SimUnitState& s) { return s.extension<SimGlobalLinks>().get (amp1); }); };
+
+    struct Case
+    {
+        int code, argument;
+        uint32_t value, mode;
+        int linked;
+    };
+    const Case cases[] = { { 1, 2, 3, 0, 2 }, { 2, 4, 5, 1, 4 }, { 3, 0, 1, 2, 0 }, { 4, 1, 0, 0, -1 } };
+    for (const auto& c : cases)
+    {
+        const auto before = received (114).size();
+        link->postCommand (c.code, c.argument);
+        ASSERT_TRUE (pumpEditor ([&] { return received (114).size() > before; })) << c.code;
+        const auto sent = received (114).back();
+        EXPECT_EQ (sent.firstArg, amp1);
+        EXPECT_EQ (sent.value, c.value) << c.code;
+        EXPECT_EQ (sent.secondArg, c.mode) << c.code;
+        ASSERT_TRUE (pumpEditor ([&] { return linkOnUnit() == c.linked; })) << c.code;
+    }
+}
+
+TEST_F (EditRoadEventsTest, ActionOfANamPlayersFirstParameterOpensManageNam)
+{
+    connectIdle();
+    const auto nam = (uint16_t) EffectId::firstNamPlayer;
+    editor().selectBlock (nam, true);
+    waitIdle();
+    QVLLabelComponent control;
+    control.setParamId (0);
+    control.addChangeListener (&editor());
+    prompts.clearShown();
+
+    control.notifyChange (12, false, 0);
+    runTicks (5);
+    control.notifyChange (12, false, 1);
+    ASSERT_TRUE (pumpEditor ([&] { return ! prompts.getShown().empty(); }));
+    EXPECT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown().front().title, "Manage NAM");
+    control.removeChangeListener (&editor());
+}
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+// The main window connected to the simulated unit, with the block editor at
+// hand and the edits the unit received read back from its log: the tests of
+// the road from a control's gesture to the unit and back.
+
+#include "../app/ConnectedUnitFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "editor/K3EffectEditorContent.h"
+#include "model/EffectIdentifiers.h"
+#include "model/K3EffectManager.h"
+#include "model/QVLEffectParam.h"
+#include "sim/SimFrame.h"
+
+#include <vector>
+
+namespace apptest
+{
+class EditRoadFixture : public ConnectedUnitFixture
+{
+protected:
+    static constexpr uint16_t amp1 = 58;
+
+    K3EffectEditorContent& editor() { return *window().getContent()->getEffectEditor(); }
+
+    // Every envelope request the unit received, oldest first; with a
+    // command only those of it.
+    std::vector<SimEnvelope> received (int command = -1) const
+    {
+        std::vector<SimEnvelope> out;
+        for (const auto& entry : unit->getLog())
+        {
+            const auto frame = SimFrame::read (entry.frame);
+            SimEnvelope envelope;
+            if (frame.isFrame() && frame.getFunction() == SimWire::envelopeFunction && SimEnvelope::read (frame, envelope)
+                && (command < 0 || (int) envelope.command == command))
+                out.push_back (envelope);
+        }
+        return out;
+    }
+
+    // The parameter sets (kinds 9 to 16 and 82) the unit received for one
+    // parameter.
+    std::vector<SimEnvelope> setsOf (uint16_t fxId, uint16_t paramId) const
+    {
+        std::vector<SimEnvelope> out;
+        for (auto& e : received())
+            if (((e.command >= 9 && e.command <= 16) || e.command == 82) && e.firstArg == fxId && e.secondArg == paramId)
+                out.push_back (e);
+        return out;
+    }
+
+    // Pumps the message loop with the page handling its finished requests
+    // on every turn (sets held back behind one on its way go out then),
+    // until the condition holds.
+    bool pumpEditor (const std::function<bool()>& condition, int deadlineMs = 10000)
+    {
+        return testsupport::pumpUntil ([&] {
+            editor().processReplies();
+            return condition();
+        }, deadlineMs);
+    }
+
+    // Until the unit has received n sets of the parameter.
+    bool waitForSets (uint16_t fxId, uint16_t paramId, size_t n = 1)
+    {
+        return pumpEditor ([&] { return setsOf (fxId, paramId).size() >= n; });
+    }
+
+    // The page reads the parameters' definitions from the unit.
+    bool readDefinitions (uint16_t fxId, std::initializer_list<uint16_t> paramIds)
+    {
+        for (auto id : paramIds)
+            editor().requestParamInfo (fxId, id);
+        return pumpEditor ([&] {
+            for (auto id : paramIds)
+                if (app->get().getEffectManager()->findParamDefinition (fxId, id) == nullptr)
+                    return false;
+            return true;
+        });
+    }
+
+    // The unit's value of a parameter of the edit buffer, as its normalised
+    // position.
+    float unitPosition (uint16_t fxId, uint16_t paramId)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (fxId, paramId, reading);
+            return reading.normalised;
+        });
+    }
+
+    float unitPlain (uint16_t fxId, uint16_t paramId)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (fxId, paramId, reading);
+            return reading.plain;
+        });
+    }
+
+    // The unit's value of a parameter as its replies carry it.
+    ParamValue fromUnit (uint16_t fxId, uint16_t paramId)
+    {
+        ParamValue v;
+        v.effectId = fxId;
+        v.paramId = paramId;
+        onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (fxId, paramId, reading);
+            v.value = reading.normalised;
+            v.valueIndex = (int32_t) std::lround (reading.plain);
+            v.displayText = reading.text;
+            return 0;
+        });
+        return v;
+    }
+
+    // Puts the unit's value into the effect manager's cache, as the page's
+    // value refresh does with a reply.
+    void cacheFromUnit (uint16_t fxId, uint16_t paramId)
+    {
+        int channel = 0;
+        if (! manager()->getBlockChannel (fxId, channel))
+            channel = 0;
+        app->get().getEffectManager()->storeParamValue (channel, fromUnit (fxId, paramId));
+    }
+
+    QVLEffectParam* controlFor (uint16_t paramId)
+    {
+        for (auto* control : editor().getControls())
+            if (control->getParamId() == paramId)
+                return control;
+        return nullptr;
+    }
+
+    // Connected with the block shown in the editor.
+    void connectAndShow (uint16_t fxId, SimIdentity identity = {})
+    {
+        connectIdle (identity);
+        editor().selectBlock (fxId, true);
+        waitIdle();
+        unit->clearLog();
+    }
+};
+}
