@@ -23,14 +23,6 @@ void EffectEditorContent::setHarmonyFromNumber (QVLEffectParam& control) { juce:
 void EffectEditorContent::sendOrvaneValues (QVLEffectParam& control, bool reset) { juce::ignoreUnused (control, reset); }
 
 //==============================================================================
-// Global scales.
-
-void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint16_t paramId)
-{
-    juce::ignoreUnused (control, paramId);
-}
-
-//==============================================================================
 // Context menus, header menus and the modifier dialog.
 
 void EffectEditorContent::showParamContextMenu (QVLEffectParam& control) { juce::ignoreUnused (control); }
