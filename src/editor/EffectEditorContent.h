@@ -192,6 +192,32 @@ public:
     void clearLibraryMatch();
 
     //==============================================================================
+    // Control events: a control's event code turned into a parameter edit,
+    // a step, a reset, a typed value, a menu or a command
+    // (EffectEditorEvents.cpp).
+
+    // Sends the control's current value (kind by the control's class, its
+    // kind override, MIDI control change, page actions, bypass refusal).
+    void sendControlValue (QVLEffectParam& control);
+    // One step up or down, with the alternate step when asked.
+    void stepParameter (QVLEffectParam& control, bool up, bool alternate);
+    // Applies the number typed into the control's readout.
+    void applyTypedValue (QVLEffectParam& control);
+    // Sets a parameter from a number in the units the page shows it in.
+    void setParamFromDisplayValue (uint16_t fxId, uint16_t paramId, float number);
+    // Resets the control's parameter to its default (double click).
+    void resetParamToDefault (QVLEffectParam& control);
+    // Sends a knob's second value (its "Global Mix" button).
+    void sendKnobSecondValue (QVLEffectParam& control);
+    // A click on (or keyboard focus into) a control that is not a page tab.
+    void onControlSelected (QVLEffectParam& control);
+    // Index 0..9 of the first page tab showing the text; -1 when none.
+    int findPageTabByText (const juce::String& text) const;
+    bool isSceneNumberLabel (const juce::Component* component) const;
+    bool isPageTab (const juce::Component* component) const;
+    int countVisiblePageTabs() const;
+
+    //==============================================================================
     // Header.
 
     void createChannelButtons (const PaintedButtonProperties& record);
