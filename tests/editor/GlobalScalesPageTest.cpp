@@ -8,6 +8,7 @@
 #include "editor/GlobalScaleFiles.h"
 #include "editor/K3EffectEditorContent.h"
 #include "model/EffectPage.h"
+#include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimFrame.h"
 #include "support/Snapshot.h"
@@ -100,6 +101,7 @@ protected:
             {
                 ASSERT_TRUE (editor().showPage (i));
                 ASSERT_EQ (editor().getPage()->name, "Scales");
+                prompts.clearShown();
                 return;
             }
         FAIL() << "no Scales tab";
@@ -154,6 +156,8 @@ protected:
             return reading.plain;
         });
     }
+
+    int layoutsParamId (const juce::String& symbol) { return app->get().getLayoutManager()->getParamIdByName (1, symbol); }
 
     juce::File folder() const { return root().getChildFile ("scales"); }
 
@@ -409,6 +413,13 @@ namespace apptest
 TEST_F (GlobalScalesPageTest, TheGlobalPagesKeepTheirControlsApartWithinTenTabs)
 {
     connectIdle();
+    // The output equalisers' pages show once their type is known.
+    for (int output = 1; output <= 4; ++output)
+    {
+        const auto id = layoutsParamId ("GLOBAL_EQ" + juce::String (output) + "_TYPE");
+        ASSERT_GT (id, 0);
+        cache ((uint16_t) id, 0);
+    }
     editor().selectBlock (global, false);
 
     juce::StringArray titles;
