@@ -5,7 +5,7 @@
 #include "../app/ConnectedUnitFixture.h"
 
 #include "editor/DebugSetParamDlg.h"
-#include "sim/SimFrame.h"
+#include "support/UnitEnvelopes.h"
 #include "support/Snapshot.h"
 
 namespace apptest
@@ -22,16 +22,7 @@ protected:
     // The envelope sets of the given command the unit received.
     std::vector<SimEnvelope> setsOf (uint32_t command) const
     {
-        std::vector<SimEnvelope> out;
-        for (const auto& entry : unit->getLog())
-        {
-            const auto frame = SimFrame::read (entry.frame);
-            SimEnvelope envelope;
-            if (frame.getFunction() == SimWire::envelopeFunction && SimEnvelope::read (frame, envelope)
-                && envelope.command == command)
-                out.push_back (envelope);
-        }
-        return out;
+        return testsupport::envelopesReceived (*unit, [command] (const SimEnvelope& e) { return e.command == command; });
     }
 
     void type (DebugSetParamDlg& dialog, const char* fx, const char* param, const char* kind, const char* value)

@@ -10,7 +10,7 @@
 #include "model/EffectPage.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
-#include "sim/SimFrame.h"
+#include "support/UnitEnvelopes.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLLabelComponent.h"
 
@@ -128,18 +128,12 @@ protected:
         ASSERT_TRUE (app->get().getEffectManager()->storeParamValue (0, value));
     }
 
-    // Every parameter set (envelope commands 9 to 16 and 82) the unit received.
+    // Every parameter set the unit received.
     std::vector<Set> setsReceived() const
     {
         std::vector<Set> sets;
-        for (const auto& entry : unit->getLog())
-        {
-            const auto frame = SimFrame::read (entry.frame);
-            SimEnvelope envelope;
-            if (frame.getFunction() == SimWire::envelopeFunction && SimEnvelope::read (frame, envelope)
-                && ((envelope.command >= 9 && envelope.command <= 16) || envelope.command == 82))
-                sets.push_back ({ envelope.firstArg, envelope.secondArg, envelope.command, envelope.valueAsFloat() });
-        }
+        for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+            sets.push_back ({ e.firstArg, e.secondArg, e.command, e.valueAsFloat() });
         return sets;
     }
 
