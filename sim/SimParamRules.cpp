@@ -1,6 +1,7 @@
 #include "sim/SimParamRules.h"
 
 #include "model/EffectIdentifiers.h"
+#include "sim/SimGlobalScales.h"
 
 namespace
 {
@@ -265,6 +266,10 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
         return paramId < 128 ? integer (1, 16, 1) : integer (0, 127, 0);
     }
 
+    // The notes of the Global block's custom scales.
+    if (t == BlockType::global && SimGlobalScales::isNoteParam (paramId))
+        return SimGlobalScales::noteShift();
+
     if (paramId == type.bypassParam || paramId == type.globalMixParam)
         return onOff();
     if (paramId == type.bypassModeParam)
@@ -311,7 +316,7 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "GLOBAL_OFFSET3", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET4", knob (-50, 50, 0, "ct") },
                      { "GLOBAL_OFFSET5", knob (-50, 50, 0, "ct") }, { "GLOBAL_OFFSET6", knob (-50, 50, 0, "ct") },
                      { "GLOBAL_COPY_OUTPUT", list ({ "NONE", "1 TO 2", "1 TO 3", "1 TO 4" }) },
-                     { "GLOBAL_CUSTOM_SCALE", neutralList ("Scale", 8) },
+                     { "GLOBAL_CUSTOM_SCALE", SimGlobalScales::scaleChoice() },
                      { "GLOBAL_DOWNTUNE", list ({ "0", "-1", "-2", "-3", "-4", "-5", "-6" }) },
                      { "GLOBAL_IRCAPTURE_DECONV", list ({ "STANDARD", "MINIMUM PHASE" }) },
                      { "GLOBAL_IRCAPTURE_METHOD", list ({ "SWEEP", "NOISE" }) },

@@ -5,6 +5,7 @@
 #include "app/Tier3CommandTarget.h"
 
 #include "app/GlobalConfiguration.h"
+#include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/SnapshotList.h"
 #include "app/TextStore.h"
@@ -12,6 +13,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SyxFileInfo.h"
+#include "editor/K3EffectEditorContent.h"
 #include "library/PresetBundle.h"
 #include "library/PresetFileReaders.h"
 #include "platform/EmbeddedArchives.h"
@@ -114,8 +116,11 @@ bool Tier3CommandTarget::openFile (const juce::String& path, bool rememberFolder
 
     if (extension.equalsIgnoreCase (".xml"))
     {
-        // Parameter scripts go to the block editor, which this version does
-        // not have.
+        // Parameter scripts go to the block editor page.
+        auto* content = mainWindow != nullptr ? mainWindow->getContent() : nullptr;
+        auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
+        if (editor != nullptr && editor->importParameterScript (file))
+            return true;
         message = textOf (textStore, TextKeys::PROMPT_MANAGER_WARN_IMPORT);
     }
     else if (extension.equalsIgnoreCase (".qvlBundle"))

@@ -165,6 +165,17 @@ public:
     // Global scales.
     void handleGlobalScaleButton (QVLEffectParam& control, uint16_t paramId);
 
+    // Global scale files and the parameter import script.
+    // Exports the shown scale to a file the user chooses, or imports one
+    // into it; failures are shown in a warning box.
+    void exportOrImportGlobalScale (bool exportScale);
+    // The page's controls that show scale values (Global parameters 902 to
+    // 1285), in page order.
+    juce::Array<QVLEffectParam*> getShownScaleValues() const;
+    // Sets the parameters a script file names, in document order, as
+    // undoable edits; false when the file is no script.
+    bool importParameterScript (const juce::File& file);
+
     // Context menus, header menus and the modifier dialog.
     void showParamContextMenu (QVLEffectParam& control);
     void editModifierOfControl (QVLEffectParam& control);

@@ -4,14 +4,6 @@
 // group leaves this file when its feature's own source file defines it.
 
 //==============================================================================
-// Global scales.
-
-void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint16_t paramId)
-{
-    juce::ignoreUnused (control, paramId);
-}
-
-//==============================================================================
 // Context menus, header menus and the modifier dialog.
 
 void EffectEditorContent::showParamContextMenu (QVLEffectParam& control) { juce::ignoreUnused (control); }

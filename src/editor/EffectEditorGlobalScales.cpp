@@ -1,0 +1,163 @@
+#include "editor/EffectEditorContent.h"
+
+#include "app/GlobalConfiguration.h"
+#include "device/engine/K3DeviceManager.h"
+#include "editor/GlobalScaleFiles.h"
+#include "model/EffectIdentifiers.h"
+#include "model/QVLEffectParam.h"
+#include "platform/UserPrompts.h"
+#include "skin/SharedUtilities.h"
+
+#include <cmath>
+
+// The Global block's "Scales" page: "Set All", and the menu arrow that
+// exports the shown scale to a file or imports one into it.
+namespace
+{
+constexpr uint16_t customScaleParam = 96;
+constexpr uint16_t firstScaleValue = 902;
+constexpr uint16_t lastScaleValue = 1285;
+constexpr uint16_t setAllButton = 0xFFF0;
+constexpr uint16_t setAllValue = 0xFFF1;
+constexpr uint16_t scaleMenuArrow = 0xFFF2;
+constexpr int32_t setValueKind = 9;
+
+constexpr const char* boxTitle = "Tarqon-Edit III";
+
+// A folder setting as the settings keep them: the folder's path with a
+// trailing separator.
+juce::String folderSettingOf (const juce::File& file)
+{
+    auto folder = file.getParentDirectory().getFullPathName();
+    if (! folder.endsWith (juce::File::getSeparatorString()))
+        folder << juce::File::getSeparatorString();
+    return folder;
+}
+
+juce::File folderOfSetting (juce::String setting)
+{
+    GlobalConfiguration::ensureDocumentsFolderIfMissing (setting);
+    return setting.isEmpty() ? juce::File() : juce::File (setting);
+}
+
+void showWarning (const juce::String& text)
+{
+    UserPrompts::get().showMessage (UserPrompts::Icon::warning, boxTitle, text);
+}
+}
+
+juce::Array<QVLEffectParam*> EffectEditorContent::getShownScaleValues() const
+{
+    juce::Array<QVLEffectParam*> shown;
+    for (auto* control : controls)
+    {
+        const auto fxId = control->getEffectId() != 0 ? control->getEffectId() : effectId;
+        const auto paramId = control->getParamId();
+        if (fxId == EffectId::global && paramId >= firstScaleValue && paramId <= lastScaleValue)
+            shown.add (control);
+    }
+    return shown;
+}
+
+void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint16_t paramId)
+{
+    if (paramId == setAllButton)
+    {
+        // The readout beside the button keeps its number only in the value
+        // cache; with none there is nothing to set.
+        ParamValue value;
+        if (! getCachedValue (EffectId::global, setAllValue, currentChannelOf (EffectId::global), value)
+            || ! std::isfinite (value.value))
+            return;
+        for (auto* shown : getShownScaleValues())
+            setParameter ({ EffectId::global, shown->getParamId(), setValueKind, value.value }, false, nullptr);
+        return;
+    }
+
+    if (paramId == scaleMenuArrow)
+    {
+        juce::PopupMenu menu;
+        menu.addItem (1, "Export...");
+        menu.addItem (2, "Import...");
+        auto options = juce::PopupMenu::Options();
+        if (auto* component = dynamic_cast<juce::Component*> (&control))
+            options = options.withTargetComponent (component);
+        const int chosen = UserPrompts::get().showMenu (menu, options);
+        if (chosen == 1 || chosen == 2)
+            exportOrImportGlobalScale (chosen == 1);
+    }
+}
+
+void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
+{
+    const auto shown = getShownScaleValues();
+    const int channelIndex = currentChannelOf (EffectId::global);
+
+    if (exportScale)
+    {
+        // The texts as the page shows them: what the unit reported.
+        juce::StringArray texts;
+        for (auto* control : shown)
+        {
+            ParamValue value;
+            texts.add (getCachedValue (EffectId::global, control->getParamId(), channelIndex, value) ? value.displayText
+                                                                                                      : juce::String());
+        }
+
+        GlobalScaleFiles::DeviceIdentification device;
+        if (deviceManager != nullptr)
+        {
+            FirmwareVersion version;
+            deviceManager->getFirmwareInfo (version, false);
+            device.deviceMajor = (int) version.major;
+            device.deviceMinor = (int) version.minor;
+            device.deviceId = deviceManager->getModelId();
+        }
+
+        ParamValue scale;
+        const int scaleNumber = getCachedValue (EffectId::global, customScaleParam, channelIndex, scale) ? scale.valueIndex + 1
+                                                                                                          : 1;
+        const auto folder = folderOfSetting (configuration != nullptr ? configuration->mruDirectory : juce::String());
+        juce::File initial;
+        makeTimestampedFile (folder, juce::String::formatted ("global-scale-%02d", scaleNumber),
+                             GlobalScaleFiles::extension, false, initial);
+
+        auto chosen = UserPrompts::get().chooseFileToSave ("Export Global Scale", initial, "*.glblscale");
+        if (chosen == juce::File())
+            return;
+        if (configuration != nullptr)
+            configuration->mruDirectory = folderSettingOf (chosen);
+        if (! chosen.getFileName().endsWithIgnoreCase (GlobalScaleFiles::extension))
+            chosen = chosen.getSiblingFile (chosen.getFileName() + GlobalScaleFiles::extension);
+
+        const auto error = GlobalScaleFiles::writeFile (chosen, device, texts);
+        if (error.isNotEmpty())
+            showWarning (error);
+        return;
+    }
+
+    const auto folder = folderOfSetting (configuration != nullptr ? configuration->mruDirImport : juce::String());
+    const auto chosen = UserPrompts::get().chooseFileToOpen ("Import Global Scale", folder, "*.glblscale");
+    if (chosen == juce::File())
+        return;
+    if (configuration != nullptr)
+        configuration->mruDirImport = folderSettingOf (chosen);
+
+    juce::StringArray texts;
+    GlobalScaleFiles::DeviceIdentification device;
+    const auto error = GlobalScaleFiles::readFile (chosen, texts, device);
+    if (error.isNotEmpty())
+    {
+        showWarning (error);
+        return;
+    }
+
+    // Pairs the shown values with the file's texts in order; a text whose
+    // number is unusable leaves its value alone.
+    for (int i = 0; i < shown.size() && i < texts.size(); ++i)
+    {
+        int32_t number = 0;
+        if (GlobalScaleFiles::readScaleValue (texts[i], number))
+            setParameter ({ EffectId::global, shown[i]->getParamId(), setValueKind, (float) number }, false, nullptr);
+    }
+}

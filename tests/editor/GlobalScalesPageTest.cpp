@@ -1,0 +1,453 @@
+// The Global block's "Scales" page on the application connected to the
+// simulated unit: "Set All", the menu arrow, and exporting and importing a
+// scale file, checked against what the unit received and holds.
+
+#include "../app/ConnectedUnitFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "editor/GlobalScaleFiles.h"
+#include "editor/K3EffectEditorContent.h"
+#include "model/EffectPage.h"
+#include "model/K3EffectLayoutManager.h"
+#include "model/K3EffectManager.h"
+#include "support/UnitEnvelopes.h"
+#include "support/Snapshot.h"
+#include "widgets/QVLLabelComponent.h"
+
+#include <cstring>
+
+namespace apptest
+{
+namespace
+{
+constexpr uint16_t global = 1;
+constexpr uint16_t firstNote = 902;
+constexpr uint16_t lastNote = 1285;
+constexpr uint16_t setAllButton = 0xFFF0;
+constexpr uint16_t setAllValue = 0xFFF1;
+constexpr uint16_t menuArrow = 0xFFF2;
+
+// Forwards to the fixture's scripted prompts and keeps the file each
+// chooser started at.
+class ChooserRecorder final : public UserPrompts
+{
+public:
+    explicit ChooserRecorder (ScriptedUserPrompts& scripted) : inner (scripted) {}
+
+    void showMessage (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override { inner.showMessage (i, t, x, b); }
+    void showMessageAsync (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override { inner.showMessageAsync (i, t, x, b); }
+    bool askOkCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& o, const juce::String& c) override
+    {
+        return inner.askOkCancel (i, t, x, o, c);
+    }
+    int askYesNoCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& y, const juce::String& n,
+                        const juce::String& c) override
+    {
+        return inner.askYesNoCancel (i, t, x, y, n, c);
+    }
+    juce::File chooseFileToOpen (const juce::String& t, const juce::File& initial, const juce::String& p) override
+    {
+        lastInitial = initial;
+        return inner.chooseFileToOpen (t, initial, p);
+    }
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String& t, const juce::File& initial, const juce::String& p) override
+    {
+        lastInitial = initial;
+        return inner.chooseFilesToOpen (t, initial, p);
+    }
+    juce::File chooseFileToSave (const juce::String& t, const juce::File& initial, const juce::String& p) override
+    {
+        lastInitial = initial;
+        return inner.chooseFileToSave (t, initial, p);
+    }
+    juce::File chooseFolder (const juce::String& t, const juce::File& initial) override { return inner.chooseFolder (t, initial); }
+    int showMenu (const juce::PopupMenu& m, const juce::PopupMenu::Options& o) override { return inner.showMenu (m, o); }
+
+    juce::File lastInitial;
+
+private:
+    ScriptedUserPrompts& inner;
+};
+
+struct Set
+{
+    uint32_t effectId, paramId, command;
+    float value;
+};
+
+class GlobalScalesPageTest : public ConnectedUnitFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConnectedUnitFixture::SetUp();
+        UserPrompts::setInstance (&recorder);
+    }
+
+    void TearDown() override
+    {
+        UserPrompts::setInstance (&prompts);
+        ConnectedUnitFixture::TearDown();
+    }
+
+    K3EffectEditorContent& editor() { return *window().getContent()->getEffectEditor(); }
+
+    // The Global block's "Scales" tab opened.
+    void openScalesPage()
+    {
+        editor().selectBlock (global, false);
+        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible() && tab->getText() == "Scales")
+            {
+                ASSERT_TRUE (editor().showPage (i));
+                ASSERT_EQ (editor().getPage()->name, "Scales");
+                prompts.clearShown();
+                return;
+            }
+        FAIL() << "no Scales tab";
+    }
+
+    QVLEffectParam* controlFor (uint16_t paramId)
+    {
+        for (auto* control : editor().getControls())
+            if (control->getParamId() == paramId)
+                return control;
+        return nullptr;
+    }
+
+    // Puts a value into the effect manager's cache of the Global block, as
+    // the page's value traffic does when the unit reports it.
+    void cache (uint16_t paramId, int index, const juce::String& text = {})
+    {
+        ParamValue value;
+        value.effectId = global;
+        value.paramId = paramId;
+        value.valueIndex = index;
+        value.value = (float) index;
+        value.displayText = text.isNotEmpty() ? text : juce::String (index);
+        ASSERT_TRUE (app->get().getEffectManager()->storeParamValue (0, value));
+    }
+
+    // Every parameter set the unit received.
+    std::vector<Set> setsReceived() const
+    {
+        std::vector<Set> sets;
+        for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+            sets.push_back ({ e.firstArg, e.secondArg, e.command, e.valueAsFloat() });
+        return sets;
+    }
+
+    bool waitForSets (size_t count)
+    {
+        return pollUntil ([&] { return setsReceived().size() >= count; });
+    }
+
+    float unitValue (uint16_t paramId)
+    {
+        return onUnit ([paramId] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (global, paramId, reading);
+            return reading.plain;
+        });
+    }
+
+    int layoutsParamId (const juce::String& symbol) { return app->get().getLayoutManager()->getParamIdByName (1, symbol); }
+
+    juce::File folder() const { return root().getChildFile ("scales"); }
+
+    juce::File writeScaleFile (const juce::String& name, const juce::String& body)
+    {
+        folder().createDirectory();
+        auto f = folder().getChildFile (name);
+        EXPECT_TRUE (f.replaceWithText (body));
+        return f;
+    }
+
+    ChooserRecorder recorder { prompts };
+};
+} // namespace
+
+TEST_F (GlobalScalesPageTest, ThePageShowsTheScaleChoiceTwelveNotesAndSetAll)
+{
+    connectIdle();
+    openScalesPage();
+
+    ASSERT_NE (controlFor (96), nullptr);
+    ASSERT_NE (controlFor (setAllButton), nullptr);
+    ASSERT_NE (controlFor (setAllValue), nullptr);
+    ASSERT_NE (controlFor (menuArrow), nullptr);
+
+    const auto notes = editor().getShownScaleValues();
+    ASSERT_EQ (notes.size(), 12);
+    const char* names[] = { "A", "A#/Bb", "B", "C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab" };
+    for (int i = 0; i < 12; ++i)
+    {
+        EXPECT_EQ (notes[i]->getParamId(), firstNote + i) << i;
+        EXPECT_EQ (notes[i]->getParamName(), names[i]) << i;
+    }
+
+    // Nothing on the page overlaps anything else.
+    juce::Array<juce::Component*> shown;
+    for (auto* control : editor().getControls())
+        if (auto* c = dynamic_cast<juce::Component*> (control); c != nullptr && c->isVisible())
+            shown.add (c);
+    for (int i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_TRUE (editor().getParameterArea()->getLocalBounds().contains (shown[i]->getBounds())) << shown[i]->getName();
+        for (int j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE (shown[i]->getBounds().intersects (shown[j]->getBounds()))
+                << shown[i]->getName() << " / " << shown[j]->getName();
+    }
+}
+
+TEST_F (GlobalScalesPageTest, SetAllSendsTheReadoutsNumberToTheTwelveShownNotesOnly)
+{
+    connectIdle();
+    openScalesPage();
+    cache (setAllValue, 7);
+    unit->clearLog();
+
+    editor().handleGlobalScaleButton (*controlFor (setAllButton), setAllButton);
+    ASSERT_TRUE (waitForSets (12));
+    runTicks (3);
+
+    const auto sets = setsReceived();
+    ASSERT_EQ (sets.size(), 12u);
+    for (size_t i = 0; i < sets.size(); ++i)
+    {
+        EXPECT_EQ (sets[i].effectId, global);
+        EXPECT_EQ (sets[i].paramId, firstNote + i);
+        EXPECT_EQ (sets[i].command, 9u);
+        EXPECT_EQ (sets[i].value, 7.0f);
+    }
+    for (uint16_t p = firstNote; p < firstNote + 12; ++p)
+        EXPECT_EQ (unitValue (p), 7.0f) << p;
+    EXPECT_EQ (unitValue (firstNote + 12), 0.0f);
+    EXPECT_EQ (unitValue (lastNote), 0.0f);
+    // The readout's value itself is never sent.
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (GlobalScalesPageTest, SetAllWithoutANumberAndOtherPageOnlyIdsSendNothing)
+{
+    connectIdle();
+    openScalesPage();
+    unit->clearLog();
+
+    editor().handleGlobalScaleButton (*controlFor (setAllButton), setAllButton);
+    editor().handleGlobalScaleButton (*controlFor (setAllValue), setAllValue);
+    editor().handleGlobalScaleButton (*controlFor (96), 96);
+    runTicks (10);
+    EXPECT_TRUE (setsReceived().empty());
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (GlobalScalesPageTest, TheMenuArrowOffersExportAndImportAndDismissingDoesNothing)
+{
+    connectIdle();
+    openScalesPage();
+
+    auto* arrow = controlFor (menuArrow);
+    ASSERT_NE (arrow, nullptr);
+    editor().handleGlobalScaleButton (*arrow, menuArrow); // no answer: dismissed
+    auto menu = prompts.getLastMenu();
+    juce::StringArray items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        items.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
+    EXPECT_EQ (items.joinIntoString ("|"), "1 Export...|2 Import...");
+    EXPECT_EQ (prompts.getLastMenuOptions().getTargetComponent(), dynamic_cast<juce::Component*> (arrow));
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+
+    // Item 1 runs the export: its chooser comes up (and is cancelled).
+    prompts.answerMenu (1);
+    editor().handleGlobalScaleButton (*arrow, menuArrow);
+    ASSERT_EQ (prompts.getShown().size(), 3u);
+    EXPECT_EQ (prompts.getShown()[2].title, "Export Global Scale");
+
+    prompts.answerMenu (2);
+    editor().handleGlobalScaleButton (*arrow, menuArrow);
+    ASSERT_EQ (prompts.getShown().size(), 5u);
+    EXPECT_EQ (prompts.getShown()[4].title, "Import Global Scale");
+    EXPECT_EQ (prompts.getShown()[4].text, "*.glblscale");
+}
+
+TEST_F (GlobalScalesPageTest, ExportWritesTheShownTextsAndTheUnitsIdentification)
+{
+    // A beta firmware: the file keeps the major number as the unit reported
+    // it, beta bit included.
+    SimIdentity identity;
+    identity.firmwareMinor = 4;
+    identity.beta = true;
+    connectIdle (identity);
+    openScalesPage();
+    for (int i = 0; i < 12; ++i)
+        cache ((uint16_t) (firstNote + i), i - 5, juce::String (i - 5));
+    cache (firstNote + 3, -2, "-2 st");
+    cache (96, 0);
+
+    // Scale 0 suggests global-scale-01 in the Documents folder.
+    const auto chosen = folder().getChildFile ("my scale");
+    folder().createDirectory();
+    prompts.answerFile (chosen);
+    editor().exportOrImportGlobalScale (true);
+    EXPECT_EQ (recorder.lastInitial.getFileName(), "global-scale-01.glblscale");
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].title, "Export Global Scale");
+    EXPECT_EQ (prompts.getShown()[0].text, "*.glblscale");
+
+    // The extension was added; the folder is remembered.
+    const auto written = folder().getChildFile ("my scale.glblscale");
+    ASSERT_TRUE (written.existsAsFile());
+    EXPECT_EQ (settings()->mruDirectory, folder().getFullPathName() + "/");
+
+    const auto golden = juce::File (TARQON_SOURCE_DIR).getChildFile ("tests/editor/data/global-scale-golden.glblscale");
+    juce::MemoryBlock expected, actual;
+    ASSERT_TRUE (golden.loadFileAsData (expected));
+    ASSERT_TRUE (written.loadFileAsData (actual));
+    EXPECT_EQ (actual, expected) << actual.toString();
+
+    // Scale 31 suggests global-scale-32, now in the remembered folder; a
+    // name ending in the extension in capitals gets nothing added.
+    cache (96, 31);
+    prompts.answerFile (folder().getChildFile ("LOUD.GLBLSCALE"));
+    editor().exportOrImportGlobalScale (true);
+    EXPECT_EQ (recorder.lastInitial, folder().getChildFile ("global-scale-32.glblscale"));
+    EXPECT_TRUE (folder().getChildFile ("LOUD.GLBLSCALE").existsAsFile());
+    EXPECT_FALSE (folder().getChildFile ("LOUD.GLBLSCALE.glblscale").existsAsFile());
+}
+
+TEST_F (GlobalScalesPageTest, AFailedExportShowsUnableToCreateFileAndACancelledOneNothing)
+{
+    connectIdle();
+    openScalesPage();
+    const auto before = settings()->mruDirectory;
+
+    editor().exportOrImportGlobalScale (true); // cancelled
+    EXPECT_EQ (settings()->mruDirectory, before);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+
+    // A plain file where the folder should be.
+    const auto blocker = writeScaleFile ("blocker", "x");
+    prompts.answerFile (blocker.getChildFile ("scale.glblscale"));
+    editor().exportOrImportGlobalScale (true);
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 3u);
+    EXPECT_EQ (shown[2].kind, ScriptedUserPrompts::Kind::message);
+    EXPECT_EQ (shown[2].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[2].title, "Tarqon-Edit III");
+    EXPECT_EQ (shown[2].text, "Unable to create file.");
+    EXPECT_EQ (blocker.loadFileAsString(), "x");
+}
+
+TEST_F (GlobalScalesPageTest, ImportSetsTheShownNotesInOrderAndSkipsUnusableNumbers)
+{
+    connectIdle();
+    openScalesPage();
+    unit->clearLog();
+
+    const auto f = writeScaleFile ("five.glblscale",
+                                   "<?xml version=\"1.0\"?><Global-Scale version=\"1\" deviceId=\"3\" deviceMajor=\"1\">"
+                                   "<param value=\"-12 dB\"/><PARAM value=\"abc\"/><param value=\"1e999\"/>"
+                                   "<param value=\"99999999999\"/><param value=\"5\"/></Global-Scale>");
+    prompts.answerFile (f);
+    editor().exportOrImportGlobalScale (false);
+    EXPECT_EQ (settings()->mruDirImport, folder().getFullPathName() + "/");
+    EXPECT_EQ (prompts.getShown().size(), 1u);
+
+    ASSERT_TRUE (waitForSets (3));
+    runTicks (5);
+    const auto sets = setsReceived();
+    ASSERT_EQ (sets.size(), 3u);
+    EXPECT_EQ (sets[0].paramId, firstNote);
+    EXPECT_EQ (sets[0].value, -12.0f);
+    EXPECT_EQ (sets[1].paramId, firstNote + 1u);
+    EXPECT_EQ (sets[1].value, 0.0f);
+    EXPECT_EQ (sets[2].paramId, firstNote + 4u);
+    EXPECT_EQ (sets[2].value, 5.0f);
+    for (const auto& s : sets)
+    {
+        EXPECT_EQ (s.effectId, global);
+        EXPECT_EQ (s.command, 9u);
+    }
+    EXPECT_EQ (unitValue (firstNote), -12.0f);
+    EXPECT_EQ (unitValue (firstNote + 4), 5.0f);
+}
+
+TEST_F (GlobalScalesPageTest, ImportFailuresShowTheirTextAndSendNothing)
+{
+    connectIdle();
+    openScalesPage();
+    unit->clearLog();
+
+    const auto v2 = writeScaleFile ("v2.glblscale", "<Global-Scale version=\"2\"><param value=\"1\"/></Global-Scale>");
+    const auto broken = writeScaleFile ("broken.glblscale", "<Global-Scale version=\"1\"><param");
+    const auto missing = folder().getChildFile ("missing.glblscale");
+    for (const auto& f : { v2, broken, missing })
+    {
+        prompts.clearShown();
+        prompts.answerFile (f);
+        editor().exportOrImportGlobalScale (false);
+        const auto shown = prompts.getShown();
+        ASSERT_EQ (shown.size(), 2u) << f.getFileName();
+        EXPECT_EQ (shown[1].icon, UserPrompts::Icon::warning);
+        EXPECT_EQ (shown[1].title, "Tarqon-Edit III");
+        EXPECT_EQ (shown[1].text, f == v2 ? "Bad file version." : "Unable to open file.") << f.getFileName();
+    }
+    runTicks (10);
+    EXPECT_TRUE (setsReceived().empty());
+}
+} // namespace apptest
+
+namespace apptest
+{
+// Every Global page the rearrangement touched: the controls stay inside the
+// parameter field and none covers another (a drop-down is wider than a
+// column, so it takes two). Snapshots of the Scales page and of each
+// rearranged page go to the test output.
+TEST_F (GlobalScalesPageTest, TheGlobalPagesKeepTheirControlsApartWithinTenTabs)
+{
+    connectIdle();
+    // The output equalisers' pages show once their type is known.
+    for (int output = 1; output <= 4; ++output)
+    {
+        const auto id = layoutsParamId ("GLOBAL_EQ" + juce::String (output) + "_TYPE");
+        ASSERT_GT (id, 0);
+        cache ((uint16_t) id, 0);
+    }
+    editor().selectBlock (global, false);
+
+    juce::StringArray titles;
+    for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+        if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible())
+            titles.add (tab->getText());
+    EXPECT_EQ (titles.joinIntoString ("|"),
+               "Config|Tuner/IR|Output 1 EQ|Scales|Output 2 EQ|Output 3 EQ|Output 4 EQ|Inputs|Outputs|MIDI/Remote");
+
+    for (int i = 0; i < titles.size(); ++i)
+    {
+        const auto& title = titles[i];
+        if (title.startsWith ("Output "))
+            continue;
+        ASSERT_TRUE (editor().showPage (i));
+        ASSERT_EQ (editor().getPage()->name, title);
+
+        juce::Array<juce::Component*> shown;
+        for (auto* control : editor().getControls())
+            if (auto* c = dynamic_cast<juce::Component*> (control); c != nullptr && c->isVisible())
+                shown.add (c);
+        EXPECT_GT (shown.size(), 5) << title;
+        for (int a = 0; a < shown.size(); ++a)
+        {
+            EXPECT_TRUE (editor().getParameterArea()->getLocalBounds().contains (shown[a]->getBounds()))
+                << title << ": " << shown[a]->getName() << " " << shown[a]->getBounds().toString();
+            for (int b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE (shown[a]->getBounds().intersects (shown[b]->getBounds()))
+                    << title << ": " << shown[a]->getName() << " " << shown[a]->getBounds().toString() << " / "
+                    << shown[b]->getName() << " " << shown[b]->getBounds().toString();
+        }
+
+        auto name = "global-page-" + title.toLowerCase().replaceCharacters ("/ ", "--");
+        testsupport::takeSnapshot (editor(), name, testsupport::darkBackground);
+    }
+}
+} // namespace apptest
