@@ -16,6 +16,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     // Wraps the block dump handlers registered above.
     registerModifierHandlers (table);
     registerCommHandlers (table);
+    // Wraps the parameter, block refresh and modifier commands registered above.
+    registerModifierParamHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

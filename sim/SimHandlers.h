@@ -15,7 +15,8 @@ void registerBlockRefreshHandlers (SimHandlerTable& table);   // commands 86 and
 void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 131, 53, 114, 115: scenes, cables, global links
 void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 26, 27, 132 on effects 199 and 200
 void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58; 0x1F, 0x74-0x76 of ids 3-34; 71-73
-void registerCommHandlers (SimHandlerTable& table);           // commands 80, 81; 0x12 mode select
+void registerCommHandlers (SimHandlerTable& table);
+void registerModifierParamHandlers (SimHandlerTable& table);  // ids 3-34: sets, 25-27, 34, 35, 59, 86, 132           // commands 80, 81; 0x12 mode select
 
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);

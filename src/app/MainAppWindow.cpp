@@ -4,6 +4,7 @@
 #include "app/GenericDialog.h"
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/K3ControlUnitContent.h"
 #include "app/PausedCommContent.h"
@@ -478,6 +479,13 @@ void MainAppWindow::tickPanels()
             popup->refreshFromDevice();
         else
             popup->processReplies();
+    }
+    if (auto* modifiers = content->getModifierDialog())
+    {
+        if (connected)
+            modifiers->refresh();
+        else
+            modifiers->processReplies();
     }
 }
 

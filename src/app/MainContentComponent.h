@@ -15,6 +15,7 @@ class K3GlobalConfiguration;
 class K3ImageDepot;
 class K3SkinManager;
 class MainAppWindow;
+class ModifierDialog;
 class PausedCommContent;
 class PickerWindow;
 class PreferencesDialog;
@@ -106,6 +107,8 @@ public:
     // popup, hidden until the strip's amp labels show it.
     ControlUnitContent* getControlStrip() const noexcept { return controlStrip.get(); }
     AmpInfoPopup* getAmpInfoPopup() const noexcept { return ampInfoPopup.get(); }
+    // The modifier dialog, over the whole content, hidden until opened.
+    ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
     PickerWindow* getPicker() const noexcept { return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<QVLProgressBar> progressBar;
     std::unique_ptr<ControlUnitContent> controlStrip;
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
+    std::unique_ptr<ModifierDialog> modifierDialog;
 
     bool painted = false;
 

@@ -31,20 +31,6 @@ void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint
 }
 
 //==============================================================================
-// Context menus, header menus and the modifier dialog.
-
-void EffectEditorContent::showParamContextMenu (QVLEffectParam& control) { juce::ignoreUnused (control); }
-
-void EffectEditorContent::editModifierOfControl (QVLEffectParam& control) { juce::ignoreUnused (control); }
-
-void EffectEditorContent::openModifierDialog (uint16_t fxId, uint16_t paramId, const juce::String& name)
-{
-    juce::ignoreUnused (fxId, paramId, name);
-}
-
-void EffectEditorContent::showHeaderMenu (juce::Component* arrow) { juce::ignoreUnused (arrow); }
-
-//==============================================================================
 // Device-manager and main-window events.
 
 void EffectEditorContent::handleDeviceManagerChange() {}
