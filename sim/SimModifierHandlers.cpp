@@ -2,6 +2,7 @@
 #include "sim/SimBlockCatalogue.h"
 #include "sim/SimBlockDumpFrames.h"
 #include "sim/SimDumpAssembly.h"
+#include "sim/SimEnvelopeWrap.h"
 #include "sim/SimHandlers.h"
 #include "sim/SimModifiers.h"
 
@@ -79,10 +80,7 @@ struct SlotUpload
     std::map<int, std::vector<uint8_t>> slots;
 };
 
-int asInt (uint32_t value) noexcept
-{
-    return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
-}
+using SimEnvelopeWrap::asInt;
 
 // Replaces the raw handler of the function with one that answers for the
 // modifier ids and passes everything else on.

@@ -1,5 +1,6 @@
 #include "model/EffectIdentifiers.h"
 #include "sim/SimBlockCatalogue.h"
+#include "sim/SimEnvelopeWrap.h"
 #include "sim/SimHandlers.h"
 #include "sim/SimModifiers.h"
 
@@ -33,20 +34,8 @@ namespace
 constexpr int curvePoints = 128;
 constexpr int xMarkParam = 18;
 
-int asInt (uint32_t value) noexcept
-{
-    return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
-}
-
-std::vector<uint8_t> textPayload (const juce::String& text)
-{
-    std::vector<uint8_t> out;
-    for (int i = 0; i < std::min (text.length(), 32); ++i)
-        out.push_back (static_cast<uint8_t> (text[i] & 0x7F));
-    if (out.size() < 32)
-        out.push_back (0);
-    return out;
-}
+using SimEnvelopeWrap::asInt;
+using SimEnvelopeWrap::textPayload;
 
 const SimBlockType* modifierType()
 {
@@ -189,18 +178,8 @@ uint32_t curveToken (const SimModifiers::Slot& slot)
 
 void wrap (SimHandlerTable& table, uint32_t command, SimEnvelopeHandler own)
 {
-    SimEnvelopeHandler previous;
-    if (const auto* existing = table.findEnvelope (command))
-        previous = *existing;
-
-    table.setEnvelopeHandler (command, [previous, own] (SimContext& ctx, const SimFrame& frame, const SimEnvelope& r) {
-        if (SimModifiers::isModifierId (asInt (r.firstArg)))
-            own (ctx, frame, r);
-        else if (previous)
-            previous (ctx, frame, r);
-        else
-            ctx.replyEnvelopeStatus (r, SimStatus::badRequest);
-    });
+    SimEnvelopeWrap::wrap (table, command, [] (int effectId) { return SimModifiers::isModifierId (effectId); },
+                           std::move (own));
 }
 }
 

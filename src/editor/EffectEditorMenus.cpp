@@ -9,6 +9,7 @@
 #include "controls/K3ToggleCtrl.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/ParamBatchSetter.h"
+#include "editor/BlockSortPosition.h"
 #include "editor/ModifierDialog.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectLayoutManager.h"
@@ -20,7 +21,7 @@
 #include "widgets/QVLRotaryKnob.h"
 #include "widgets/QVLSliderComponent.h"
 
-#include <algorithm>
+#include <vector>
 
 // The page's menus: a parameter control's context menu (Set In Multiple
 // Presets, Edit Modifier), the modifier dialog it leads to, and the menus of
@@ -131,16 +132,6 @@ bool isShunt (uint16_t id) noexcept
     return id >= firstShuntId && id <= lastShuntId;
 }
 
-// Input and output blocks (37..45) come first, by id; the others by name.
-bool sortsBefore (uint16_t aId, const juce::String& aName, uint16_t bId, const juce::String& bName)
-{
-    const bool aIo = aId >= 37 && aId <= 45, bIo = bId >= 37 && bId <= 45;
-    if (aIo != bIo)
-        return aIo;
-    if (aIo)
-        return aId < bId;
-    return aName.compareNatural (bName) < 0;
-}
 }
 
 //==============================================================================
@@ -339,30 +330,25 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
     if (arrow != getBlockArrow() || deviceManager == nullptr)
         return;
 
-    struct Entry
-    {
-        juce::String name;
-        uint16_t id;
-    };
     juce::Array<GridCell> cells;
     deviceManager->getGridBlocks (cells);
-    std::vector<Entry> entries;
+    std::vector<BlockSortEntry> entries;
     for (const auto& cell : cells)
     {
         const auto id = cell.blockId;
         if (id == 0 || isShunt (id))
             continue;
-        juce::String name;
-        getEffectInstanceName (id, name);
-        const auto position = std::find_if (entries.begin(), entries.end(), [&] (const Entry& e) {
-            return sortsBefore (id, name, e.id, e.name);
-        });
-        entries.insert (position, { name, id });
+        BlockSortEntry entry;
+        entry.effectId = id;
+        getEffectInstanceName (id, entry.name);
+        const int position = findBlockSortPosition (entries.data(), entry, (int) entries.size());
+        entries.insert (entries.begin() + position, entry);
     }
 
     juce::PopupMenu menu;
     for (const auto& entry : entries)
-        menu.addItem ((int) (((uint32_t) entry.id << 16) | selectEffectCommand), entry.name, entry.id != effectId);
+        menu.addItem ((int) (((uint32_t) entry.effectId << 16) | selectEffectCommand), entry.name,
+                      entry.effectId != (int) effectId);
     menu.addSeparator();
     menu.addItem ((int) ((2u << 16) | selectEffectCommand), "Controllers", effectId != 2);
     menu.addItem ((int) ((1u << 16) | selectEffectCommand), "Global", effectId != 1);

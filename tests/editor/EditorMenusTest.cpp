@@ -9,6 +9,7 @@
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ToggleCtrl.h"
 #include "device/engine/ParamBatchSetter.h"
+#include "editor/BlockSortPosition.h"
 #include "editor/K3EffectEditorContent.h"
 #include "editor/ModifierDialog.h"
 #include "model/EffectIdentifiers.h"
@@ -96,7 +97,9 @@ protected:
         if (unit == nullptr)
             makeUnit();
         if (effectId != amp1)
+        {
             ASSERT_TRUE (unit->placeBlock (83, effectId));
+        }
         connectIdle();
         loadDefinitionsOf (effects(), BlockType::amp);
         loadDefinitionsOf (effects(), BlockType::modifier);
@@ -137,10 +140,14 @@ protected:
         ASSERT_TRUE (effects().storeParamValue (juce::jlimit (0, 3, channel), cached));
     }
 
-    juce::StringArray shiftMenuOf (QVLEffectParam& control, int answer = 0)
+    // The menu of a right-click with Shift, answered with the item; with
+    // confirm, the question about unsaved changes that follows is answered OK.
+    juce::StringArray shiftMenuOf (QVLEffectParam& control, int answer = 0, bool confirm = false)
     {
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
         prompts.answerMenu (answer);
+        if (confirm)
+            prompts.answerOkCancel (true);
         editor().showParamContextMenu (control);
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
         return describe (prompts.getLastMenu());
@@ -174,7 +181,9 @@ TEST_F (EditorMenusTest, ShiftMenuOfASixChannelBlockListsItsChannels)
     ASSERT_NE (control, nullptr);
     cacheValue (*control, 0.5f, 2);
 
-    const auto lines = shiftMenuOf (*control, 3);
+    // (Placing the block left the preset edited: the question is answered OK.)
+    ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited(); }));
+    const auto lines = shiftMenuOf (*control, 3, true);
     EXPECT_EQ (lines, (juce::StringArray { "> Set In Multiple Presets", "  1 Channel A...", "  2 Channel B...",
                                            "  3 Channel C...", "  4 Channel D...", "  5 Channel E...",
                                            "  6 Channel F...", "  -", "  101 All Channels..." }));
@@ -190,12 +199,9 @@ TEST_F (EditorMenusTest, AModifiableControlOffersEditModifier)
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
     const auto lines = shiftMenuOf (*knob, 100);
-    ASSERT_EQ (lines.size(), 8);
-    EXPECT_EQ (lines[0], "> Set In Multiple Presets");
-    EXPECT_EQ (lines[1], "  1 Channel A...");
-    EXPECT_EQ (lines[5], "  -");
-    EXPECT_EQ (lines[6], "-");
-    EXPECT_EQ (lines[7], "100 Edit Modifier...");
+    EXPECT_EQ (lines, (juce::StringArray { "> Set In Multiple Presets", "  1 Channel A...", "  2 Channel B...",
+                                           "  3 Channel C...", "  4 Channel D...", "  -", "  101 All Channels...",
+                                           "-", "100 Edit Modifier..." }));
     juce::PopupMenu::MenuItemIterator it (prompts.getLastMenu());
     while (it.next() && it.getItem().itemID != 100) {}
     EXPECT_EQ (it.getItem().shortcutKeyDescription, "M");
@@ -210,7 +216,7 @@ TEST_F (EditorMenusTest, AModifiableControlOffersEditModifier)
     auto* plain = controlOfKind<K3DropDownCtrl> (false);
     ASSERT_NE (plain, nullptr);
     const auto plainLines = shiftMenuOf (*plain);
-    EXPECT_EQ (plainLines.size(), 6);
+    EXPECT_EQ (plainLines.size(), 7);
     EXPECT_FALSE (plainLines.contains ("100 Edit Modifier..."));
 }
 
@@ -384,10 +390,13 @@ TEST_F (EditorMenusTest, ChannelMenuOfASixChannelBlockCopiesAmongSix)
     // Copy s to t is 2414 + 6 s + (t < s ? t : t - 1).
     for (int s = 0; s < 6; ++s)
         for (int t = 0; t < 6; ++t)
-            if (s != t)
-                EXPECT_TRUE (lines.contains ("  " + juce::String (2414 + 6 * s + (t < s ? t : t - 1)) + " Channel "
-                                             + juce::String::charToString ((juce::juce_wchar) ('A' + t))))
-                    << s << " to " << t;
+        {
+            if (s == t)
+                continue;
+            EXPECT_TRUE (lines.contains ("  " + juce::String (2414 + 6 * s + (t < s ? t : t - 1)) + " Channel "
+                                         + juce::String::charToString ((juce::juce_wchar) ('A' + t))))
+                << s << " to " << t;
+        }
     EXPECT_TRUE (lines.contains ("  2495 Set to F"));
     EXPECT_FALSE (lines.joinIntoString ("|").contains ("2550"));
     EXPECT_EQ (lines.strings.getLast(), "# [Clipboard empty]");
@@ -418,26 +427,29 @@ TEST_F (EditorMenusTest, BlockListMenuIsSortedAndSelectsOnlyBlocksStillInTheGrid
     EXPECT_EQ (lines[lines.size() - 1], juce::String ((1 << 16) | 2004) + " Global");
     EXPECT_EQ (lines[lines.size() - 3], "-");
 
-    // One item per block of the grid (no shunts), inputs and outputs first,
-    // the others by name; the shown block disabled.
-    juce::StringArray names;
-    bool ioPart = true;
+    // One item per block of the grid (no shunts), in the block lists'
+    // order; the shown block disabled.
+    std::vector<BlockSortEntry> shown;
     for (int i = 0; i < lines.size() - 3; ++i)
     {
         const auto id = lines[i].getLargeIntValue();
         const auto effectId = (int) ((id >> 16) & 0xFFFF);
         EXPECT_EQ (id & 0xFFFF, 2004);
         EXPECT_FALSE (effectId >= 1024 && effectId <= 1087);
-        const bool io = effectId >= 37 && effectId <= 45;
-        EXPECT_TRUE (ioPart || ! io) << lines[i];
-        ioPart = io;
-        if (! io)
-            names.add (lines[i].fromFirstOccurrenceOf (" ", false, false).upToLastOccurrenceOf (" (off)", false, false));
         EXPECT_EQ (lines[i].endsWith (" (off)"), effectId == amp1) << lines[i];
+        BlockSortEntry entry;
+        entry.effectId = effectId;
+        entry.name = lines[i].fromFirstOccurrenceOf (" ", false, false).upToLastOccurrenceOf (" (off)", false, false);
+        if (! shown.empty())
+        {
+            EXPECT_LE (compareBlockSortEntries (shown.back(), entry), 0) << lines[i];
+        }
+        shown.push_back (entry);
     }
-    auto sorted = names;
-    sorted.sortNatural();
-    EXPECT_EQ (names, sorted);
+    int blocks = 0;
+    for (const auto& cell : cells)
+        blocks += cell.blockId != 0 && (cell.blockId < 1024 || cell.blockId > 1087) ? 1 : 0;
+    EXPECT_EQ ((int) shown.size(), blocks);
     EXPECT_TRUE (lines.joinIntoString ("|").contains ("Amp 1 (off)"));
 
     // A block no longer in the grid: nothing happens.

@@ -213,7 +213,9 @@ TEST_F (ModifierDialogTest, ChoosingASourceAttachesAModifierAndNoneRemovesIt)
     ASSERT_TRUE (pollUntil ([&] { return dialog().getModifierBlockId() != 0 && ! dialog().hasPendingFirstSet(); }));
     const int block = dialog().getModifierBlockId();
     EXPECT_EQ (attachedOnUnit (amp1, target), block);
-    ASSERT_TRUE (pollUntil ([&] { return wordOnUnit (block, 0) == 3 && source()->getSelectedIndex() == 3; }));
+    const auto sourceThree = SimBlockCatalogue::get().findType (BlockType::modifier)->params[0].wordFromPlain (3);
+    ASSERT_TRUE (pollUntil ([&] { return wordOnUnit (block, 0) == sourceThree; }));
+    ASSERT_TRUE (pollUntil ([&] { return source()->getSelectedIndex() == 3; }));
     const auto sent = receivedCommands();
     const auto at58 = std::find (sent.begin(), sent.end(), 58u);
     ASSERT_NE (at58, sent.end());
@@ -289,11 +291,13 @@ TEST_F (ModifierDialogTest, TheCurveAndItsMarkerComeFromTheUnit)
     EXPECT_TRUE (alone.hasColourAt (20, 20, juce::Colour (0x7F000000), 2));
     EXPECT_TRUE (alone.hasColourAt (270, 900 - 100, juce::Colour (0x7F000000), 2));
     const auto panel = dialog().getPanelBounds();
-    EXPECT_TRUE (shot.hasColourAt (panel.getX() + 2, panel.getBottom() - 3 - 20, juce::Colour (0xff444444), 2)
-                 || shot.hasColourAt (panel.getX() + 1, panel.getY() + 10, juce::Colour (0xff444444), 2));
+    // The panel's grey shows in its title band and as a line at its left
+    // edge, its darker inner area below; the curve is drawn in the skin's
+    // line colour.
+    EXPECT_TRUE (shot.hasColourAt (panel.getX() + 10, panel.getY() + 10, juce::Colour (0xff444444), 2));
+    EXPECT_TRUE (shot.hasColourAt (panel.getRight() - 60, panel.getY() + 5, juce::Colour (0xff444444), 2));
     EXPECT_TRUE (shot.hasColourAt (panel.getX() + 10, panel.getBottom() - 20, juce::Colour (0xff2d2d2d), 2));
-    const auto curveArea = graph->getBoundsInParent().translated (0, 0);
-    EXPECT_GT (shot.countPixels (curveArea, juce::Colour (0xff4fa3ff), 24), 40);
+    EXPECT_GT (shot.countPixels (graph->getBoundsInParent(), juce::Colour (0xff4fa3ff), 24), 40);
 }
 
 TEST_F (ModifierDialogTest, EscapeTheCloseButtonAndAPressOutsideCloseIt)
