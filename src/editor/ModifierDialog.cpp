@@ -194,6 +194,8 @@ void ModifierDialog::buildFromLayout()
         }
     }
 
+    // Opened again while open (for another parameter): the controls start anew.
+    clearControls();
     watchedBlocks.clear();
 
     const auto* layout = layoutManager != nullptr ? layoutManager->findLayoutForType (modifierBlockType) : nullptr;

@@ -15,6 +15,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
+#include "support/SimDefinitions.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
@@ -53,20 +54,6 @@ juce::StringArray describe (const juce::PopupMenu& menu, bool markDisabled = tru
     return lines;
 }
 
-void loadDefinitionsOf (K3EffectManager& effects, int blockType)
-{
-    const auto* type = SimBlockCatalogue::get().findType (blockType);
-    ASSERT_NE (type, nullptr);
-    const auto effectId = type->effectIds.front();
-    for (const auto& def : type->params)
-    {
-        const auto record = def.definitionRecord();
-        effects.parseParamDefinitionReply (effectId, def.id, record.data(), (int) record.size());
-        for (const auto& text : def.valueStrings())
-            effects.addParamValueString (effectId, def.id, text);
-    }
-}
-
 class EditorMenusTest : public ConnectedUnitFixture
 {
 protected:
@@ -101,8 +88,8 @@ protected:
             ASSERT_TRUE (unit->placeBlock (83, effectId));
         }
         connectIdle();
-        loadDefinitionsOf (effects(), BlockType::amp);
-        loadDefinitionsOf (effects(), BlockType::modifier);
+        ASSERT_TRUE (testsupport::loadSimDefinitionsOf (effects(), BlockType::amp));
+        ASSERT_TRUE (testsupport::loadSimDefinitionsOf (effects(), BlockType::modifier));
         ASSERT_TRUE (waitForRecord (effectId));
         editor().selectBlock (effectId, true);
     }

@@ -12,10 +12,12 @@
 #include "editor/K3EffectEditorContent.h"
 #include "editor/ModifierDialog.h"
 #include "model/EffectIdentifiers.h"
+#include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 #include "sim/SimFrame.h"
 #include "sim/SimModifiers.h"
+#include "support/SimDefinitions.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLGraphDisplay.h"
@@ -28,22 +30,6 @@ namespace
 {
 constexpr uint16_t amp1 = 58;
 
-// The definitions of a block type as the unit describes them, put into the
-// effect manager as reading them from the unit does.
-void loadDefinitionsOf (K3EffectManager& effects, int blockType)
-{
-    const auto* type = SimBlockCatalogue::get().findType (blockType);
-    ASSERT_NE (type, nullptr);
-    const auto effectId = type->effectIds.front();
-    for (const auto& def : type->params)
-    {
-        const auto record = def.definitionRecord();
-        effects.parseParamDefinitionReply (effectId, def.id, record.data(), (int) record.size());
-        for (const auto& text : def.valueStrings())
-            effects.addParamValueString (effectId, def.id, text);
-    }
-}
-
 class ModifierDialogTest : public ConnectedUnitFixture
 {
 protected:
@@ -55,8 +41,8 @@ protected:
     void showAmp()
     {
         connectIdle();
-        loadDefinitionsOf (*app->get().getEffectManager(), BlockType::amp);
-        loadDefinitionsOf (*app->get().getEffectManager(), BlockType::modifier);
+        ASSERT_TRUE (testsupport::loadSimDefinitionsOf (*app->get().getEffectManager(), BlockType::amp));
+        ASSERT_TRUE (testsupport::loadSimDefinitionsOf (*app->get().getEffectManager(), BlockType::modifier));
         ASSERT_TRUE (pollUntil ([&] {
             BlockStatus record;
             return manager()->getBlockInfo (amp1, record)
@@ -193,6 +179,28 @@ TEST_F (ModifierDialogTest, RightClickOnAModifiableKnobOpensTheDialogOverTheCont
     EXPECT_EQ (dialog().getModifierBlockId(), 0);
     EXPECT_TRUE (source()->isEnabled());
     EXPECT_FALSE (start->isEnabled());
+}
+
+TEST_F (ModifierDialogTest, TheTitleNamesTheBlockAndTheParameter)
+{
+    showAmp();
+    auto* knob = modifiableKnob();
+    ASSERT_NE (knob, nullptr);
+
+    // Without a name the parameter's label from the layouts stands in.
+    juce::String label;
+    app->get().getEffectManager()->getParamLabel (amp1, knob->getParamId(), false, app->get().getLayoutManager(), label);
+    ASSERT_TRUE (label.isNotEmpty());
+    editor().openModifierDialog (amp1, knob->getParamId(), {});
+    EXPECT_EQ (dialog().getTitleLabel()->getText(), "Edit Modifier: Amp 1 - " + label);
+
+    // A block the instance-name table does not know: no ": " part. Opened
+    // again while open, the dialog builds its controls anew.
+    const int controls = dialog().getControls().size();
+    editor().openModifierDialog (0x7FFF, 3, "Level");
+    EXPECT_EQ (dialog().getTitleLabel()->getText(), "Edit Modifier - Level");
+    EXPECT_EQ (dialog().getControls().size(), controls);
+    EXPECT_EQ (dialog().getNumChildComponents(), controls + 2);
 }
 
 TEST_F (ModifierDialogTest, ChoosingASourceAttachesAModifierAndNoneRemovesIt)
