@@ -1,3 +1,4 @@
+#include "sim/SimEnvelopeWrap.h"
 #include "sim/SimFootController.h"
 #include "sim/SimHandlers.h"
 
@@ -8,39 +9,15 @@
 // parameter commands of SimEnvelopeHandlers.cpp.
 namespace
 {
-int asInt (uint32_t value) noexcept
-{
-    return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
-}
-
-// A display text as a reply payload: 7-bit characters, at most 32 bytes,
-// ended by a zero byte when there is room.
-std::vector<uint8_t> textPayload (const juce::String& text)
-{
-    std::vector<uint8_t> out;
-    for (int i = 0; i < std::min (text.length(), 32); ++i)
-        out.push_back (static_cast<uint8_t> (text[i] & 0x7F));
-    if (out.size() < 32)
-        out.push_back (0);
-    return out;
-}
+using SimEnvelopeWrap::asInt;
+using SimEnvelopeWrap::textPayload;
 
 // Replaces the handler of the command with one that answers for the
 // foot-controller blocks and passes the rest on.
 void wrap (SimHandlerTable& table, uint32_t command, SimEnvelopeHandler own)
 {
-    SimEnvelopeHandler previous;
-    if (const auto* existing = table.findEnvelope (command))
-        previous = *existing;
-
-    table.setEnvelopeHandler (command, [previous, own] (SimContext& ctx, const SimFrame& frame, const SimEnvelope& r) {
-        if (SimFootController::handles (asInt (r.firstArg)))
-            own (ctx, frame, r);
-        else if (previous)
-            previous (ctx, frame, r);
-        else
-            ctx.replyEnvelopeStatus (r, SimStatus::badRequest);
-    });
+    SimEnvelopeWrap::wrap (table, command, [] (int effectId) { return SimFootController::handles (effectId); },
+                           std::move (own));
 }
 
 // The reply of a set or of command 26: the value as a float and its text.

@@ -21,6 +21,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerDeviceNameHandlers (table);
     registerChannelCopyHandlers (table);
     registerEditorGraphHandlers (table);
+    // Wraps the parameter, block refresh and modifier commands registered above.
+    registerModifierParamHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -20,6 +20,7 @@ void registerSonalignHandlers (SimHandlerTable& table);       // commands 80, 81
 void registerDeviceNameHandlers (SimHandlerTable& table);     // Global 1334-1365 (commands 9, 0); 0x12 byte 0x1B
 void registerChannelCopyHandlers (SimHandlerTable& table);    // command 78: one channel of a block onto another
 void registerEditorGraphHandlers (SimHandlerTable& table);    // commands 25, 34, 35: levels and curves
+void registerModifierParamHandlers (SimHandlerTable& table);  // ids 3-34: sets, 25-27, 34, 35, 59, 86, 132
 
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);

@@ -1,5 +1,8 @@
+#include "model/EffectIdentifiers.h"
+#include "sim/SimBlockCatalogue.h"
 #include "sim/SimBlockDumpFrames.h"
 #include "sim/SimDumpAssembly.h"
+#include "sim/SimEnvelopeWrap.h"
 #include "sim/SimHandlers.h"
 #include "sim/SimModifiers.h"
 
@@ -35,11 +38,28 @@ int SimModifiers::attach (int effectId, int paramId)
         slot.effectId = effectId;
         slot.paramId = paramId;
         slot.values.assign (valueCount, 0);
+        // Every modifier parameter starts at its default.
+        if (const auto* type = SimBlockCatalogue::get().findType (BlockType::modifier))
+            for (size_t p = 0; p < slot.values.size() && p < type->params.size(); ++p)
+                slot.values[p] = type->params[p].defaultWord();
         slot.values[targetPosition] = static_cast<uint16_t> (effectId);
         slot.values[paramPosition] = static_cast<uint16_t> (paramId);
+        ++slot.changeCount;
         return firstId + static_cast<int> (i);
     }
     return 0;
+}
+
+bool SimModifiers::remove (int id)
+{
+    auto* slot = slotOf (id);
+    if (slot == nullptr || slot->effectId == 0)
+        return false;
+    slot->effectId = 0;
+    slot->paramId = 0;
+    slot->values.clear();
+    ++slot->changeCount;
+    return true;
 }
 
 namespace
@@ -60,10 +80,7 @@ struct SlotUpload
     std::map<int, std::vector<uint8_t>> slots;
 };
 
-int asInt (uint32_t value) noexcept
-{
-    return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
-}
+using SimEnvelopeWrap::asInt;
 
 // Replaces the raw handler of the function with one that answers for the
 // modifier ids and passes everything else on.

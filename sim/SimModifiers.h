@@ -22,6 +22,7 @@ struct SimModifiers
         int effectId = 0; // 0: free
         int paramId = 0;
         std::vector<uint16_t> values;
+        uint32_t changeCount = 0; // moves with every change of the slot's values
     };
 
     std::array<Slot, count> slots;
@@ -36,4 +37,7 @@ struct SimModifiers
     // The attached slot, or a free one newly attached with default values;
     // 0 when every slot is taken.
     int attach (int effectId, int paramId);
+
+    // Frees an attached slot; false when the id names no attached slot.
+    bool remove (int id);
 };

@@ -183,9 +183,10 @@ SimParamTraits selectorOfType (int blockType)
     switch (blockType)
     {
         case BlockType::modifier:
-            return list ({ "NONE", "LFO 1A", "LFO 1B", "LFO 2A", "LFO 2B", "ADSR 1", "ADSR 2", "ENVELOPE", "PITCH",
-                           "SEQUENCER", "SCENE 1", "SCENE 2", "SCENE 3", "SCENE 4", "MANUAL A", "MANUAL B",
-                           "MANUAL C", "MANUAL D", "MANUAL E", "PEDAL 1", "PEDAL 2" });
+            // The modifier's source: "None" first (no source).
+            return list ({ "None", "LFO 1A", "LFO 1B", "LFO 2A", "LFO 2B", "ADSR 1", "ADSR 2", "Envelope", "Pitch",
+                           "Sequencer", "Scene 1", "Scene 2", "Scene 3", "Scene 4", "Manual A", "Manual B",
+                           "Manual C", "Manual D", "Manual E", "Pedal 1", "Pedal 2" });
         case BlockType::graphicEq:
             return list ({ "10 BAND CONST Q", "10 BAND VAR Q", "8 BAND", "7 BAND", "5 BAND", "5 BAND PASSIVE",
                            "3 BAND CONSOLE" });
@@ -330,7 +331,15 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "GLOBAL_VALUE_PUSH_FUNC", neutralList ("Function", 4) } };
         case BlockType::modifier:
             // The channel a modifier acts on: all, or A to D.
-            return { { "MOD_CHANNEL", integer (0, 4, 0) } };
+            return { { "MOD_CHANNEL", integer (0, 4, 0) },
+                     // The curve: the target's range, the source's points
+                     // and the shape between them; the marker follows the
+                     // source.
+                     { "MOD_MIN", percent (0, 0) }, { "MOD_MAX", percent (0, 100) },
+                     { "MOD_STARTPT", percent (0, 0) }, { "MOD_MIDPT", percent (0, 50) },
+                     { "MOD_ENDPT", percent (0, 100) }, { "MOD_SLOPE", knob (-10, 10, 0) },
+                     { "MOD_DAMPING", milliseconds (0, 1000, 0) }, { "MOD_XMARK", knob (0, 1, 0.25f) },
+                     { "MOD_YMARK", knob (0, 1, 0) } };
         case BlockType::controllers:
             return { { "CONTROLLERS_LFO1TYPE", list ({ "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }) },
                      { "CONTROLLERS_LFO1FREQ", knob (0.05f, 20, 1, "Hz") },

@@ -37,6 +37,7 @@
 //   bubble/value_bubble.svg                             the value bubble's background (96 x 48)
 //   dropdown.png, dropdown_<over|down>.png,
 //   png/icon-check.png, prefs/close_<up|over|down>.png  the preferences dialog's art (260 x 28; 20 x 20; 24 x 24)
+//   modifier/close_<up|over|down>.png                 the modifier dialog's close button (20 x 20)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -389,6 +390,7 @@ juce::Image placeholderImage()
 #include "art/gridart.inc"
 #include "art/controlart.inc"
 #include "art/stripart.inc"
+#include "art/modifierart.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -479,6 +481,7 @@ int main (int argc, char** argv)
     ok &= gridart::writeAll (root);
     ok &= controlart::writeAll (root);
     ok &= stripart::writeAll (root);
+    ok &= modifierart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 
     std::cout << icons;

@@ -4,6 +4,7 @@
 #include "app/GenericDialog.h"
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/K3ControlUnitContent.h"
 #include "grid/QuickBuildPanel.h"
@@ -491,6 +492,13 @@ void MainAppWindow::tickPanels()
             editor->updateGlobalBlockLink();
         else
             editor->processReplies();
+    }
+    if (auto* modifiers = content->getModifierDialog())
+    {
+        if (connected)
+            modifiers->refresh();
+        else
+            modifiers->processReplies();
     }
 }
 

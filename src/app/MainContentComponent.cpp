@@ -13,6 +13,7 @@
 #include "app/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/K3EffectEditorContent.h"
+#include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
 #include "grid/K3ControlUnitContent.h"
@@ -83,16 +84,19 @@ MainContentComponent::~MainContentComponent()
             deviceManager->removeChangeListener (preferences.get());
     }
     // The owned panels in the reverse order of their slots.
+    modifierDialog.reset();
     deviceList.reset();
     ampInfoPopup.reset();
     quickBuild.reset();
     pausedPanel.reset();
     preferences.reset();
     grid.reset();
-    picker.reset();
     progressBar.reset();
     effectEditor.reset();
     controlStrip.reset();
+    // The list picker last: the panels' drop-downs and the editor's batch
+    // setter close it when they go.
+    picker.reset();
 }
 
 //==============================================================================
@@ -281,8 +285,12 @@ void MainContentComponent::buildPanels()
     deviceList = std::make_unique<Tier3DeviceEnumerator> (skinManager);
     addChildComponent (*deviceList);
 
-    // 20 to 28: the foot-controller dialogs, IR capture, bundle dialogs,
-    // songs and set lists and the modifier dialog join here.
+    // 20 to 27: the foot-controller dialogs, IR capture, bundle dialogs,
+    // songs and set lists join here.
+
+    // 28. The modifier dialog, over the whole content.
+    modifierDialog = std::make_unique<ModifierDialog>();
+    addChildComponent (*modifierDialog);
 
     // 29. The list picker, over the whole content.
     picker = std::make_unique<PickerWindow> (nominalWidth, nominalHeight, "PickerWindow", skinManager);
@@ -317,7 +325,8 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // chooser, block-library save, foot-controller devices, config,
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
-    const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), deviceList.get() };
+    const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), modifierDialog.get(),
+                                                  deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -363,6 +372,8 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         picker->closePicker();
     if (closePreferences && preferences != nullptr && preferences->isVisible())
         preferences->closeDialog();
+    if (modifierDialog != nullptr && modifierDialog->isVisible())
+        modifierDialog->hide();
     // Closed without a choice: the listener resumes the window's ports.
     if (closeDeviceList && deviceList != nullptr && deviceList->isVisible())
         deviceList->closeWithResult (1);
@@ -458,6 +469,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (grid.get()),
                          static_cast<QVLResizableComponent*> (picker.get()),
                          static_cast<QVLResizableComponent*> (preferences.get()),
+                         static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),

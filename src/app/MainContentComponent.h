@@ -15,6 +15,7 @@ class K3GlobalConfiguration;
 class K3ImageDepot;
 class K3SkinManager;
 class MainAppWindow;
+class ModifierDialog;
 class PausedCommContent;
 class PickerWindow;
 class PreferencesDialog;
@@ -109,6 +110,8 @@ public:
     AmpInfoPopup* getAmpInfoPopup() const noexcept { return ampInfoPopup.get(); }
     // The quick build panel over the block editor, hidden until shown.
     QuickBuildPanel* getQuickBuildPanel() const noexcept { return quickBuild.get(); }
+    // The modifier dialog, over the whole content, hidden until opened.
+    ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
     PickerWindow* getPicker() const noexcept { return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
@@ -179,6 +182,7 @@ private:
     std::unique_ptr<ControlUnitContent> controlStrip;
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
     std::unique_ptr<QuickBuildPanel> quickBuild;
+    std::unique_ptr<ModifierDialog> modifierDialog;
 
     bool painted = false;
 

@@ -33,6 +33,7 @@ class K3GlobalConfiguration;
 class K3PageLayout;
 class MainAppWindow;
 class PageLayout;
+class ParamBatchSetter;
 class ParamValueBubble;
 class PickerWindow;
 class QVLEffectParam;
@@ -181,6 +182,13 @@ public:
     void editModifierOfControl (QVLEffectParam& control);
     void openModifierDialog (uint16_t fxId, uint16_t paramId, const juce::String& name);
     void showHeaderMenu (juce::Component* arrow);
+
+    // Set In Multiple Presets: the control's parameter with its current
+    // value into presets the user picks, in one channel (0..5 for A..F) or
+    // all (-1). Refused while the value is not known. The batch setter is
+    // made on first use and kept.
+    void setInMultiplePresets (QVLEffectParam* control, int channelIndex);
+    ParamBatchSetter* getBatchSetter() const noexcept { return batchSetter.get(); }
 
     // Device-manager and main-window events of the page (begin and end
     // events of the unit's operations, connection changes).
@@ -540,6 +548,8 @@ protected:
     juce::Component* performView = nullptr;
     uint32_t knobMouseUpTime = 0;
     bool lastPerformShown = false;
+    // Context menus and Set In Multiple Presets.
+    std::shared_ptr<ParamBatchSetter> batchSetter;
 
 private:
     void readWidget (const juce::XmlElement& widget);

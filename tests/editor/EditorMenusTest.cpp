@@ -1,0 +1,449 @@
+// The block editor's menus on the application connected to the simulated
+// unit: a control's context menu with Shift (Set In Multiple Presets, Edit
+// Modifier), Set In Multiple Presets through the window's picker into the
+// unit's presets, and the header's channel and block list menus.
+
+#include "../app/ConnectedUnitFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "controls/K3DropDownCtrl.h"
+#include "controls/K3ToggleCtrl.h"
+#include "device/engine/ParamBatchSetter.h"
+#include "editor/BlockSortPosition.h"
+#include "editor/K3EffectEditorContent.h"
+#include "editor/ModifierDialog.h"
+#include "model/EffectIdentifiers.h"
+#include "model/K3EffectManager.h"
+#include "sim/SimBlockCatalogue.h"
+#include "support/SimDefinitions.h"
+#include "widgets/PickerWindow.h"
+#include "widgets/QVLDrawableButton.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLRotaryKnob.h"
+
+namespace apptest
+{
+namespace
+{
+constexpr uint16_t amp1 = 58;
+constexpr uint16_t vocoder1 = 134;     // one channel
+constexpr uint16_t multiplexer1 = 191; // six channels
+
+// The menu as lines: "id text" per item (" (off)" when disabled), "-" for a
+// separator, "# text" for a section header, "> title" for a submenu followed
+// by its lines indented by two blanks. Command items are enabled by the
+// command table: their lines leave the state out (markDisabled false).
+juce::StringArray describe (const juce::PopupMenu& menu, bool markDisabled = true, const juce::String& indent = {})
+{
+    juce::StringArray lines;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+            lines.add (indent + "-");
+        else if (item.isSectionHeader)
+            lines.add (indent + "# " + item.text);
+        else if (item.subMenu != nullptr)
+        {
+            lines.add (indent + "> " + item.text);
+            lines.addArray (describe (*item.subMenu, markDisabled, indent + "  "));
+        }
+        else
+            lines.add (indent + juce::String (item.itemID) + " " + item.text + (item.isEnabled || ! markDisabled ? "" : " (off)"));
+    }
+    return lines;
+}
+
+class EditorMenusTest : public ConnectedUnitFixture
+{
+protected:
+    void TearDown() override
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        ConnectedUnitFixture::TearDown();
+    }
+
+    K3EffectEditorContent& editor() { return *window().getContent()->getEffectEditor(); }
+    PickerWindow& picker() { return *window().getContent()->getPicker(); }
+    K3EffectManager& effects() { return *app->get().getEffectManager(); }
+
+    bool waitForRecord (int effectId)
+    {
+        return pollUntil ([&] {
+            BlockStatus record;
+            return manager()->getBlockInfo (effectId, record)
+                   && juce::ByteOrder::littleEndianInt (record.bytes.data() + 24) > 0;
+        });
+    }
+
+    // Connected with the definitions of the Amp and the Modifier, and the
+    // block shown in the editor; a block other than Amp 1 is placed in the
+    // grid first.
+    void show (uint16_t effectId)
+    {
+        if (unit == nullptr)
+            makeUnit();
+        if (effectId != amp1)
+        {
+            ASSERT_TRUE (unit->placeBlock (83, effectId));
+        }
+        connectIdle();
+        ASSERT_TRUE (testsupport::loadSimDefinitionsOf (effects(), BlockType::amp));
+        ASSERT_TRUE (testsupport::loadSimDefinitionsOf (effects(), BlockType::modifier));
+        ASSERT_TRUE (waitForRecord (effectId));
+        editor().selectBlock (effectId, true);
+    }
+
+    template <typename Kind>
+    Kind* controlOfKind (bool modifiable)
+    {
+        for (auto* control : editor().getControls())
+            if (auto* c = dynamic_cast<Kind*> (control);
+                c != nullptr && control->isModifiable() == modifiable && control->getParamId() != QVLEffectParam::unboundParamId)
+                return c;
+        return nullptr;
+    }
+
+    QVLEffectParam* anyControl()
+    {
+        for (auto* control : editor().getControls())
+            if (control->getParamId() != QVLEffectParam::unboundParamId)
+                return control;
+        return nullptr;
+    }
+
+    // The value of the control's parameter as the editor's cache holds it
+    // after reading it from the unit.
+    void cacheValue (QVLEffectParam& control, float value, int index)
+    {
+        const auto fxId = control.getEffectId() != 0 ? control.getEffectId() : editor().getEffectId();
+        int channel = 0;
+        manager()->getBlockChannel (fxId, channel);
+        ParamValue cached;
+        cached.effectId = fxId;
+        cached.paramId = control.getParamId();
+        cached.value = value;
+        cached.valueIndex = index;
+        ASSERT_TRUE (effects().storeParamValue (juce::jlimit (0, 3, channel), cached));
+    }
+
+    // The menu of a right-click with Shift, answered with the item; with
+    // confirm, the question about unsaved changes that follows is answered OK.
+    juce::StringArray shiftMenuOf (QVLEffectParam& control, int answer = 0, bool confirm = false)
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+        prompts.answerMenu (answer);
+        if (confirm)
+            prompts.answerOkCancel (true);
+        editor().showParamContextMenu (control);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        return describe (prompts.getLastMenu());
+    }
+
+    const PresetStateMachine& batchSet() { return manager()->getOperation (OperationId::batchSetBlockParameter); }
+
+    // The picker open with the unit's presets; the presets chosen in it.
+    void choosePresets (const juce::Array<int32_t>& presets)
+    {
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible() && picker().getNumItems() == 512; }, 60000));
+        picker().setResultPicked (presets);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker().isVisible(); }));
+    }
+};
+} // namespace
+
+TEST_F (EditorMenusTest, ShiftMenuOfAOneChannelBlockOffersSetInMultiplePresetsAtTheTop)
+{
+    show (vocoder1);
+    auto* control = anyControl();
+    ASSERT_NE (control, nullptr);
+    EXPECT_EQ (shiftMenuOf (*control), (juce::StringArray { "101 Set In Multiple Presets..." }));
+}
+
+TEST_F (EditorMenusTest, ShiftMenuOfASixChannelBlockListsItsChannels)
+{
+    show (multiplexer1);
+    refreshNames();
+    auto* control = anyControl();
+    ASSERT_NE (control, nullptr);
+    cacheValue (*control, 0.5f, 2);
+
+    // (Placing the block left the preset edited: the question is answered OK.)
+    ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited(); }));
+    const auto lines = shiftMenuOf (*control, 3, true);
+    EXPECT_EQ (lines, (juce::StringArray { "> Set In Multiple Presets", "  1 Channel A...", "  2 Channel B...",
+                                           "  3 Channel C...", "  4 Channel D...", "  5 Channel E...",
+                                           "  6 Channel F...", "  -", "  101 All Channels..." }));
+    // Channel C... sets channel 2 in the presets chosen.
+    choosePresets ({ 7 });
+    EXPECT_EQ (batchSet().number, 2);
+    EXPECT_EQ (batchSet().presetList, (juce::Array<int32_t> { 7 }));
+}
+
+TEST_F (EditorMenusTest, AModifiableControlOffersEditModifier)
+{
+    show (amp1);
+    auto* knob = controlOfKind<QVLRotaryKnob> (true);
+    ASSERT_NE (knob, nullptr);
+    const auto lines = shiftMenuOf (*knob, 100);
+    EXPECT_EQ (lines, (juce::StringArray { "> Set In Multiple Presets", "  1 Channel A...", "  2 Channel B...",
+                                           "  3 Channel C...", "  4 Channel D...", "  -", "  101 All Channels...",
+                                           "-", "100 Edit Modifier..." }));
+    juce::PopupMenu::MenuItemIterator it (prompts.getLastMenu());
+    while (it.next() && it.getItem().itemID != 100) {}
+    EXPECT_EQ (it.getItem().shortcutKeyDescription, "M");
+
+    // Chosen: the dialog opens for the knob.
+    auto& dialog = *window().getContent()->getModifierDialog();
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.getTargetParamId(), knob->getParamId());
+
+    // A control that takes no modifier has neither the item nor its separator.
+    dialog.hide();
+    auto* plain = controlOfKind<K3DropDownCtrl> (false);
+    ASSERT_NE (plain, nullptr);
+    const auto plainLines = shiftMenuOf (*plain);
+    EXPECT_EQ (plainLines.size(), 7);
+    EXPECT_FALSE (plainLines.contains ("100 Edit Modifier..."));
+}
+
+TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWritesThePresetsChosen)
+{
+    makeUnit();
+    // Presets 1 to 12 hold the amp as preset 0 does.
+    onUnit ([] (SimUnitState& state) {
+        const auto basic = state.getStoredPreset (0);
+        for (int preset = 1; preset <= 12; ++preset)
+            state.putStoredPreset (preset, basic);
+        return 0;
+    });
+    show (amp1);
+    refreshNames();
+
+    auto* knob = controlOfKind<QVLRotaryKnob> (true);
+    ASSERT_NE (knob, nullptr);
+    cacheValue (*knob, 0.25f, 3);
+    editor().setInMultiplePresets (knob, -1);
+    choosePresets ({ 3, 9, 11 });
+    EXPECT_EQ (batchSet().paramAddress.command, 82);
+    EXPECT_EQ (batchSet().paramAddress.value, 0.25f);
+    EXPECT_EQ (batchSet().number, -1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->getRunQueue().isEmpty(); },
+                                         60000));
+    const auto* definition = SimBlockCatalogue::get().findParam (amp1, knob->getParamId());
+    ASSERT_NE (definition, nullptr);
+    const auto expected = definition->wordFromNormalised (0.25f);
+    for (const int preset : { 3, 9, 11 })
+    {
+        const auto word = onUnit ([&] (SimUnitState& state) {
+            const auto stored = state.getStoredPreset (preset);
+            const auto* block = stored.findBlock (amp1);
+            return block != nullptr ? (int) block->getWord (0, knob->getParamId()) : -1;
+        });
+        EXPECT_EQ (word, (int) expected) << preset;
+    }
+
+    // A toggle that is on: its position 1.0.
+    if (auto* toggle = controlOfKind<K3ToggleCtrl> (false); toggle != nullptr && toggle->getButton() != nullptr)
+    {
+        cacheValue (*toggle, 0.0f, 0);
+        toggle->getButton()->setToggleState (true, juce::dontSendNotification);
+        editor().setInMultiplePresets (toggle, 1);
+        choosePresets ({ 4 });
+        EXPECT_EQ (batchSet().paramAddress.command, 82);
+        EXPECT_EQ (batchSet().paramAddress.value, 1.0f);
+        EXPECT_EQ (batchSet().number, 1);
+        testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->getRunQueue().isEmpty(); }, 60000);
+    }
+
+    // A drop-down: its value index, as a plain value.
+    auto* dropDown = controlOfKind<K3DropDownCtrl> (false);
+    ASSERT_NE (dropDown, nullptr);
+    cacheValue (*dropDown, 0.9f, 3);
+    editor().setInMultiplePresets (dropDown, 0);
+    choosePresets ({ 5 });
+    EXPECT_EQ (batchSet().paramAddress.command, 9);
+    EXPECT_EQ (batchSet().paramAddress.value, 3.0f);
+    EXPECT_EQ (batchSet().paramAddress.paramId, dropDown->getParamId());
+}
+
+TEST_F (EditorMenusTest, AnEditedPresetAsksFirstAndCancelChangesNothing)
+{
+    show (amp1);
+    auto* knob = controlOfKind<QVLRotaryKnob> (true);
+    ASSERT_NE (knob, nullptr);
+    cacheValue (*knob, 0.5f, 0);
+    ASSERT_TRUE (unit->setParameter (amp1, knob->getParamId(), 0.7f));
+    ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited(); }));
+
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    editor().setInMultiplePresets (knob, -1);
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::info);
+    EXPECT_EQ (shown[0].title, "Tarqon-Edit III");
+    EXPECT_EQ (shown[0].text, "Warning: If you use Set in Multiple Presets your unsaved changes will be discarded.\n"
+                              "Do you wish to continue?\n\n"
+                              "The current preset has unsaved changes.If you continue these will be lost.");
+    EXPECT_EQ (editor().getBatchSetter(), nullptr);
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_FALSE (manager()->getRunQueue().contains (&manager()->getOperation (OperationId::refreshPresetNames)));
+}
+
+TEST_F (EditorMenusTest, MissingPresetNamesAreRefreshedBeforeThePickerOpens)
+{
+    show (amp1);
+    ASSERT_NE (cachedNameCount(), 512);
+    auto* knob = controlOfKind<QVLRotaryKnob> (true);
+    ASSERT_NE (knob, nullptr);
+    cacheValue (*knob, 0.5f, 0);
+
+    editor().setInMultiplePresets (knob, -1);
+    ASSERT_NE (editor().getBatchSetter(), nullptr);
+    EXPECT_TRUE (editor().getBatchSetter()->isWaitingForNames());
+    EXPECT_FALSE (picker().isVisible());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 120000));
+    EXPECT_EQ (picker().getNumItems(), 512);
+    EXPECT_EQ (cachedNameCount(), 512);
+}
+
+TEST_F (EditorMenusTest, AValueNotReadFromTheUnitIsRefusedAndNothingIsQueued)
+{
+    show (amp1);
+    refreshNames();
+    auto* knob = controlOfKind<QVLRotaryKnob> (true);
+    ASSERT_NE (knob, nullptr);
+    ParamValue none;
+    ASSERT_FALSE (effects().getParamValue (amp1, knob->getParamId(), 0, none));
+
+    prompts.clearShown();
+    editor().setInMultiplePresets (knob, -1);
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
+    EXPECT_TRUE (shown[0].text.contains ("has not been read from the unit yet"));
+    EXPECT_EQ (editor().getBatchSetter(), nullptr);
+    runTicks (3);
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_FALSE (batchSet().isRunning());
+}
+
+TEST_F (EditorMenusTest, ChannelMenuFollowsTheChannelCountFirmwareAndClipboard)
+{
+    show (amp1);
+    prompts.answerMenu (0);
+    editor().showHeaderMenu (editor().getChannelArrow());
+    auto lines = describe (prompts.getLastMenu(), false);
+    ASSERT_GT (lines.size(), 10);
+    EXPECT_EQ (lines[0], "2408 Channel A");
+    EXPECT_EQ (lines[3], "2411 Channel D");
+    EXPECT_EQ (lines[4], "-");
+    EXPECT_EQ (lines[5].upToFirstOccurrenceOf (" ", false, false), "2509");
+    EXPECT_TRUE (lines.contains ("> Copy Channel D to"));
+    EXPECT_TRUE (lines.contains ("  2434 Channel C"));
+    EXPECT_FALSE (lines.contains ("> Copy Channel E to"));
+    EXPECT_TRUE (lines.contains ("  2493 Set to D"));
+    EXPECT_FALSE (lines.joinIntoString ("|").contains ("2494"));
+    // Firmware 28.06 or later and an amp: the soft reset, before the clipboard.
+    EXPECT_EQ (lines[lines.size() - 3], "2550 Soft Reset Current Amp Channel");
+    EXPECT_EQ (lines[lines.size() - 2], "-");
+    EXPECT_EQ (lines[lines.size() - 1], "# [Clipboard empty]");
+
+    ASSERT_TRUE (manager()->queueChannelCopy (amp1, 1));
+    waitIdle();
+    editor().showHeaderMenu (editor().getChannelArrow());
+    EXPECT_EQ (describe (prompts.getLastMenu(), false).strings.getLast(), "# [Clipboard: Amp 1-B]");
+
+    // The library arrow: the library table.
+    editor().showHeaderMenu (editor().getLibraryArrow());
+    const auto library = describe (prompts.getLastMenu(), false);
+    ASSERT_EQ (library.size(), 8);
+    EXPECT_EQ (library[0].upToFirstOccurrenceOf (" ", false, false), "1700");
+    EXPECT_EQ (library[5].upToFirstOccurrenceOf (" ", false, false), "1705");
+    EXPECT_EQ (library[7].upToFirstOccurrenceOf (" ", false, false), "1704");
+}
+
+TEST_F (EditorMenusTest, ChannelMenuOfASixChannelBlockCopiesAmongSix)
+{
+    show (multiplexer1);
+    prompts.answerMenu (0);
+    editor().showHeaderMenu (editor().getChannelArrow());
+    const auto lines = describe (prompts.getLastMenu(), false);
+    ASSERT_GT (lines.size(), 10);
+    EXPECT_EQ (lines[0].upToFirstOccurrenceOf (" ", false, false), "2509");
+    EXPECT_FALSE (lines.joinIntoString ("|").contains ("2408"));
+    // Copy s to t is 2414 + 6 s + (t < s ? t : t - 1).
+    for (int s = 0; s < 6; ++s)
+        for (int t = 0; t < 6; ++t)
+        {
+            if (s == t)
+                continue;
+            EXPECT_TRUE (lines.contains ("  " + juce::String (2414 + 6 * s + (t < s ? t : t - 1)) + " Channel "
+                                         + juce::String::charToString ((juce::juce_wchar) ('A' + t))))
+                << s << " to " << t;
+        }
+    EXPECT_TRUE (lines.contains ("  2495 Set to F"));
+    EXPECT_FALSE (lines.joinIntoString ("|").contains ("2550"));
+    EXPECT_EQ (lines.strings.getLast(), "# [Clipboard empty]");
+}
+
+TEST_F (EditorMenusTest, NoSoftResetBelowFirmware2806)
+{
+    makeUnit (SimIdentity { 16, 28, 5, false, false });
+    show (amp1);
+    prompts.answerMenu (0);
+    editor().showHeaderMenu (editor().getChannelArrow());
+    const auto lines = describe (prompts.getLastMenu(), false);
+    EXPECT_FALSE (lines.joinIntoString ("|").contains ("2550"));
+    EXPECT_EQ (lines[lines.size() - 2], "-");
+}
+
+TEST_F (EditorMenusTest, BlockListMenuIsSortedAndSelectsOnlyBlocksStillInTheGrid)
+{
+    show (amp1);
+    juce::Array<GridCell> cells;
+    manager()->getGridBlocks (cells);
+
+    prompts.answerMenu (0);
+    editor().showHeaderMenu (editor().getBlockArrow());
+    const auto lines = describe (prompts.getLastMenu());
+    ASSERT_GE (lines.size(), 4);
+    EXPECT_EQ (lines[lines.size() - 2], juce::String ((2 << 16) | 2004) + " Controllers");
+    EXPECT_EQ (lines[lines.size() - 1], juce::String ((1 << 16) | 2004) + " Global");
+    EXPECT_EQ (lines[lines.size() - 3], "-");
+
+    // One item per block of the grid (no shunts), in the block lists'
+    // order; the shown block disabled.
+    std::vector<BlockSortEntry> shown;
+    for (int i = 0; i < lines.size() - 3; ++i)
+    {
+        const auto id = lines[i].getLargeIntValue();
+        const auto effectId = (int) ((id >> 16) & 0xFFFF);
+        EXPECT_EQ (id & 0xFFFF, 2004);
+        EXPECT_FALSE (effectId >= 1024 && effectId <= 1087);
+        EXPECT_EQ (lines[i].endsWith (" (off)"), effectId == amp1) << lines[i];
+        BlockSortEntry entry;
+        entry.effectId = effectId;
+        entry.name = lines[i].fromFirstOccurrenceOf (" ", false, false).upToLastOccurrenceOf (" (off)", false, false);
+        if (! shown.empty())
+        {
+            EXPECT_LE (compareBlockSortEntries (shown.back(), entry), 0) << lines[i];
+        }
+        shown.push_back (entry);
+    }
+    int blocks = 0;
+    for (const auto& cell : cells)
+        blocks += cell.blockId != 0 && (cell.blockId < 1024 || cell.blockId > 1087) ? 1 : 0;
+    EXPECT_EQ ((int) shown.size(), blocks);
+    EXPECT_TRUE (lines.joinIntoString ("|").contains ("Amp 1 (off)"));
+
+    // A block no longer in the grid: nothing happens.
+    prompts.clearShown();
+    prompts.answerMenu ((vocoder1 << 16) | 2004);
+    editor().showHeaderMenu (editor().getBlockArrow());
+    EXPECT_EQ (prompts.getShown().size(), 1u); // the menu only
+    EXPECT_EQ (editor().getEffectId(), amp1);
+}
+}
