@@ -65,10 +65,6 @@ bool readWholeNumber (const juce::String& name, int& out)
     return true;
 }
 
-uint16_t effectIdOf (const QVLEffectParam& control, uint16_t pageEffectId) noexcept
-{
-    return control.getEffectId() != 0 ? control.getEffectId() : pageEffectId;
-}
 }
 
 void EffectEditorContent::setSceneControllerAll (uint16_t identifier)
@@ -148,7 +144,7 @@ void EffectEditorContent::writeNameParameters (QVLEffectParam& control)
     control.getEditorText (text);
     text = text.trim();
 
-    const auto fxId = effectIdOf (control, effectId);
+    const auto fxId = effectIdOf (control);
     const auto first = control.getParamId();
     for (int i = 0; i < paddedNameFieldSize; ++i)
     {
@@ -181,7 +177,7 @@ void EffectEditorContent::writeDeviceName (QVLEffectParam& control)
 
 void EffectEditorContent::setHarmonyFromNumber (QVLEffectParam& control)
 {
-    const auto fxId = effectIdOf (control, effectId);
+    const auto fxId = effectIdOf (control);
     const auto paramId = control.getParamId();
     const double typed = (double) control.getNumericValue();
     if (! std::isfinite (typed))
@@ -219,7 +215,7 @@ void EffectEditorContent::sendOrvaneValues (QVLEffectParam& control, bool reset)
     if (speaker == nullptr)
         return;
 
-    const auto fxId = effectIdOf (control, effectId);
+    const auto fxId = effectIdOf (control);
     const uint16_t params[] = { control.getParamId(), (uint16_t) control.getCompanionParamId() };
 
     for (int slot = 0; slot < 2; ++slot)

@@ -457,7 +457,9 @@ void walkEveryPage (K3EffectEditorContent& page, K3EffectLayoutManager& layouts,
 {
     for (const auto& type : SimBlockCatalogue::get().getTypes())
     {
-        if (type.effectIds.empty() || layouts.findLayoutForType (type.type) == nullptr)
+        // The modifier blocks' page is laid out for the modifier dialog.
+        if (type.effectIds.empty() || layouts.findLayoutForType (type.type) == nullptr
+            || type.type == BlockType::modifier)
             continue;
         const auto id = type.effectIds.front();
         page.selectBlock (0, false);

@@ -623,10 +623,11 @@ bool rectanglesUnderRework (const PageContext& p)
 {
     const int type = p.type.type;
     // Being rearranged on other branches at the moment.
-    if (type == BlockType::global            // the global settings pages
-        || type == BlockType::irPlayer       // IR Player page
-        || type == BlockType::namPlayer      // NAM Player page
-        || type == BlockType::eqMatch)       // tone match capture and export pages
+    if (type == BlockType::graphicEq)        // Master Q and Type right of the sliders, outside the field
+        return true;
+    // The Global output EQ pages: the EQ Type drop-down over the first knob
+    // or slider.
+    if (type == BlockType::global && p.page.name.startsWith ("Output") && p.page.name.endsWith ("EQ"))
         return true;
     // The Cab's pages of four cabinet columns (their name labels and mic
     // controls are wider than a column) still wait for a layout of their own.
