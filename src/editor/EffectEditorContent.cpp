@@ -1003,7 +1003,8 @@ void EffectEditorContent::closeOpenPopups()
     if (valueBubble != nullptr)
         valueBubble->setVisible (false);
 
-    cancelPendingRequests();
+    // The page's reads are of no use any more; its edits still go out.
+    markPendingCancellable();
     repaint();
 }
 

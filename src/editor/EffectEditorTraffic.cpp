@@ -149,6 +149,7 @@ void EffectEditorContent::handleDeviceManagerChange()
             return;
 
         case 25: case 27: case 29:
+            markPendingCancellable();
             setControlsEnabled (false);
             return;
 

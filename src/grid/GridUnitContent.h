@@ -105,6 +105,8 @@ public:
     // The unit's state.
     void refreshCellStates();
     void syncWithDevice();
+    // True once the grid has taken over the unit's preset state.
+    bool isInSyncWithDevice() const noexcept { return cacheValid; }
     void rebuildFromState();
     // Shows a routing that is not the cached one (the move preview): cells
     // take the pairs' ids, cables follow the masks; no selection is applied.

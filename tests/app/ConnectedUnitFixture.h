@@ -7,7 +7,9 @@
 
 #include "MainWindowFixture.h"
 
+#include "app/MainContentComponent.h"
 #include "app/Tier3CommandTarget.h"
+#include "grid/GridUnitContent.h"
 
 #include <cstring>
 
@@ -27,6 +29,12 @@ protected:
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
         waitIdle();
+        // The grid's first look at the unit selects a block in the editor:
+        // done here, it cannot move a test's own selection later.
+        ASSERT_TRUE (pollUntil ([&] {
+            auto* grid = window().getContent() != nullptr ? window().getContent()->getGrid() : nullptr;
+            return grid == nullptr || grid->isInSyncWithDevice();
+        }));
     }
 
     // The unit's preset number display offset, its Global parameter 72,

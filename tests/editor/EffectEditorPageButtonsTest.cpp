@@ -237,7 +237,8 @@ TEST_F (EffectEditorPageButtonsTest, TheUnitsNameIsWrittenReadBackAndShownInTheS
     EXPECT_EQ (sets[32].command, 0u);
     EXPECT_EQ (sets[32].paramId, 1334);
     EXPECT_EQ (sets[63].paramId, 1365);
-    EXPECT_GE (countFunctionSince (mark, 0x12), 1);
+    // The refresh request goes out after the last set.
+    EXPECT_TRUE (pollUntil ([&] { return countFunctionSince (mark, 0x12) >= 1; }));
 
     ASSERT_TRUE (pollUntil ([&] {
         juce::String name;

@@ -228,6 +228,24 @@ TEST_F (GlobalScalesPageTest, SetAllSendsTheReadoutsNumberToTheTwelveShownNotesO
     EXPECT_TRUE (prompts.getShown().empty());
 }
 
+TEST_F (GlobalScalesPageTest, EditsStillQueuedWhenThePageMovesOnReachTheUnit)
+{
+    connectIdle();
+    openScalesPage();
+    cache (setAllValue, 5);
+    unit->setReplyDelay (5);
+    unit->clearLog();
+
+    // Twelve sets queued, then another block shown before the unit has
+    // answered most of them: clearing the page drops its reads only.
+    editor().handleGlobalScaleButton (*controlFor (setAllButton), setAllButton);
+    editor().selectBlock (2, false);
+    ASSERT_TRUE (waitForSets (12));
+    unit->setReplyDelay (0);
+    for (uint16_t p = firstNote; p < firstNote + 12; ++p)
+        EXPECT_EQ (unitValue (p), 5.0f) << p;
+}
+
 TEST_F (GlobalScalesPageTest, SetAllWithoutANumberAndOtherPageOnlyIdsSendNothing)
 {
     connectIdle();

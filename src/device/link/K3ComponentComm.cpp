@@ -255,10 +255,17 @@ SysExRequest* K3ComponentComm::sendCommand59 (uint32_t firstArg)
     return sendEnvelope (codec.buildCommand59 (m, firstArg), m);
 }
 
+SysExRequest* K3ComponentComm::markedAsEdit (SysExRequest* request)
+{
+    if (request != nullptr)
+        request->setFlags (request->getFlags() | SysExRequest::flagEdit);
+    return request;
+}
+
 SysExRequest* K3ComponentComm::sendCommand114 (uint32_t firstArg, uint32_t value, uint32_t secondArg)
 {
     juce::MidiMessage m;
-    return sendEnvelope (codec.buildCommand114 (m, firstArg, secondArg, value), m);
+    return markedAsEdit (sendEnvelope (codec.buildCommand114 (m, firstArg, secondArg, value), m));
 }
 
 SysExRequest* K3ComponentComm::sendCommand80 (const juce::String& name)
@@ -326,7 +333,7 @@ SysExRequest* K3ComponentComm::sendSet (const ParamAddress& address)
     r.value = bitsFromFloat (address.value);
     r.payloadLength = 0;
     juce::MidiMessage m;
-    return sendEnvelope (codec.encodeParamRequest (&m, &r), m);
+    return markedAsEdit (sendEnvelope (codec.encodeParamRequest (&m, &r), m));
 }
 
 void K3ComponentComm::setParameter (const ParamAddress& address, bool coalesce, juce::UndoManager* undoManager)
@@ -535,6 +542,17 @@ void K3ComponentComm::cancelPendingRequests()
 {
     if (transport != nullptr)
         transport->markCancelRequested (pending);
+}
+
+void K3ComponentComm::markPendingCancellable()
+{
+    if (transport == nullptr)
+        return;
+    juce::Array<SysExRequest*> reads;
+    for (auto* request : pending)
+        if (request != nullptr && (request->getFlags() & SysExRequest::flagEdit) == 0)
+            reads.add (request);
+    transport->markCancelRequested (reads);
 }
 
 //==============================================================================

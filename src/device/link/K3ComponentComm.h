@@ -75,6 +75,10 @@ public:
     // Asks the transport to cancel every listed request except the one it is
     // sending.
     virtual void cancelPendingRequests();
+    // Hands the pending reads to the transport for cancelling; the edits
+    // still queued go out, so that a value the user set is never lost
+    // because the view moved on.
+    virtual void markPendingCancellable();
 
     // Replies. The ParamValue is the mixin's; an owner may change it.
     virtual void parameterValueReceived (ParamValue&) {}   // 26, and the sets 9 to 16 and 82
@@ -193,6 +197,7 @@ private:
     // Builds the envelope command of the codec's request descriptor and
     // sends it.
     SysExRequest* sendEnvelope (bool built, const juce::MidiMessage& message);
+    static SysExRequest* markedAsEdit (SysExRequest* request);
     SysExRequest* sendSet (const ParamAddress& address);
     // Steps 2 and 3 of a set in one slot.
     void setInSlot (const ParamAddress& address, bool coalesce, int slot);

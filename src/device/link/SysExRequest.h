@@ -22,7 +22,10 @@ public:
     enum Flags : int32_t
     {
         flagKept = 1 << 0,
-        flagProcessed = 1 << 1
+        flagProcessed = 1 << 1,
+        // The request changes the unit (a parameter edit): a view that
+        // drops its reads never withdraws it.
+        flagEdit = 1 << 2
     };
 
     static constexpr int defaultTimeoutMs = 3000;
