@@ -102,7 +102,16 @@ void ControlUnitContent::exportPresetToFile (bool asTemplate)
     if (chosen == juce::File())
         return;
     if (! chosen.getFileExtension().equalsIgnoreCase (snapshotExtension))
+    {
         chosen = chosen.getSiblingFile (chosen.getFileName() + snapshotExtension);
+        // The chooser asked about the name as typed, not about this one: a
+        // file already there is replaced only when the user says so.
+        if (chosen.exists()
+            && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
+                                                 "\"" + chosen.getFileName() + "\" already exists. Do you want to replace it?",
+                                                 "Replace", "Cancel"))
+            return;
+    }
 
     const auto error = writeMemoryBlockToFile (chosen, data);
     if (error.isNotEmpty())

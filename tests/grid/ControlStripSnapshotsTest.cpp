@@ -305,6 +305,43 @@ TEST_F (ControlStripSnapshotsTest, AnExportAsksWhereAddsTheExtensionAndRemembers
     EXPECT_EQ (chosenFolder.getNumberOfChildFiles (juce::File::findFiles), 4);
 }
 
+TEST_F (ControlStripSnapshotsTest, AnExportWhoseAddedExtensionNamesAnExistingFileAsksBeforeReplacingIt)
+{
+    makeUnit();
+    connectShowing();
+    const auto folder = root().getChildFile ("exports");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto existing = folder.getChildFile ("kept.syx");
+    ASSERT_TRUE (existing.replaceWithText ("earlier preset"));
+
+    // Cancelled: the file keeps its bytes and nothing else is written.
+    prompts.clearShown();
+    prompts.answerFile (folder.getChildFile ("kept"));
+    prompts.answerOkCancel (false);
+    target().performFromMenu (1002);
+    waitIdle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return shown().size() == 2; }));
+    EXPECT_EQ (shown()[1].kind, ScriptedUserPrompts::Kind::okCancel);
+    EXPECT_TRUE (shown()[1].text.contains ("kept.syx")) << shown()[1].text;
+    runTicks (3);
+    EXPECT_EQ (existing.loadFileAsString(), "earlier preset");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    // Confirmed: the preset replaces it.
+    prompts.clearShown();
+    prompts.answerFile (folder.getChildFile ("kept"));
+    prompts.answerOkCancel (true);
+    target().performFromMenu (1002);
+    waitIdle();
+    juce::MemoryBlock held;
+    manager()->getPresetDumpData (held);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        juce::MemoryBlock written;
+        return existing.loadFileAsData (written) && written == held;
+    }));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
 TEST_F (ControlStripSnapshotsTest, AnExportWithoutAFolderOrANameStartsInDocuments)
 {
     makeUnit();
