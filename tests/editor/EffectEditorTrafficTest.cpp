@@ -296,6 +296,51 @@ TEST_F (EffectEditorTrafficTest, MetersMoveWithTheUnitsLevels)
     EXPECT_EQ (editor().getBuiltPage()->name, "Response");
 }
 
+// A level request the unit does not answer with a level keeps the meter
+// waiting for its hold (3000 ms); after it the meter is asked again.
+TEST_F (EffectEditorTrafficTest, AMeterWithoutALevelIsAskedAgainOnceItsHoldRunsOut)
+{
+    connectIdle();
+    const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
+    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
+    const auto meters = controlsOf<K3MeterCtrl>();
+    ASSERT_FALSE (meters.isEmpty());
+    const auto paramId = meters.getFirst()->getParamId();
+
+    // The page's tick alone, driven here; the unit refuses every level.
+    window().stopTimer();
+    settings()->applyRefreshRate();
+    auto tickFor = [&] (int totalMs)
+    {
+        for (int t = 0; t < totalMs; t += 10)
+        {
+            clock.advance (10);
+            editor().updateGlobalBlockLink();
+            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 500);
+        }
+    };
+    // Levels asked before the refusal are answered first.
+    tickFor (100);
+    unit->setForcedCommandStatus (25, 2);
+    unit->clearLog();
+
+    // The first refused request, then nothing for most of its hold, though
+    // the meter poll runs every 33 ms.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        tickFor (10);
+        return countRequests (25, cab1, paramId) > 0;
+    }, 20000));
+    tickFor (2800);
+    EXPECT_EQ (countRequests (25, cab1, paramId), 1);
+
+    // The hold has run out: asked again, once.
+    tickFor (400);
+    EXPECT_EQ (countRequests (25, cab1, paramId), 2);
+
+    unit->setForcedCommandStatus (25, -1);
+    window().startTimer (MainAppWindow::tickIntervalMs);
+}
+
 TEST_F (EffectEditorTrafficTest, GraphsDrawTheUnitsCurvesAndALinkedGraphAsksOncePerRefresh)
 {
     connectIdle();
