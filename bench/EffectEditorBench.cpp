@@ -29,9 +29,18 @@ struct Biggest
     int controls = 0;
 };
 
-// The page with the most control entries among the shipped layouts that the
-// unit's firmware shows.
-Biggest findBiggestPage (K3EffectLayoutManager& layouts)
+int countBound (const juce::OwnedArray<EditorControl>& list)
+{
+    int n = 0;
+    for (auto* control : list)
+        n += control->hasParameter && control->parameterId != EditorControl::noParam ? 1 : 0;
+    return n;
+}
+
+// The page with the most control entries (or, with boundOnly, the most
+// entries bound to a parameter of their own) among the shipped layouts that
+// the unit's firmware shows.
+Biggest findBiggestPage (K3EffectLayoutManager& layouts, bool boundOnly = false)
 {
     Biggest biggest;
     for (int i = 0; i < layouts.getNumLayouts(); ++i)
@@ -44,8 +53,10 @@ Biggest findBiggestPage (K3EffectLayoutManager& layouts)
             if (variant->appliesTo (33, 0))
                 for (auto* page : variant->pages)
                 {
-                    const int count = page->pageControls.size() + page->parameterControls.size()
-                                    + page->mixerControls.size();
+                    const int count = boundOnly ? countBound (page->pageControls) + countBound (page->parameterControls)
+                                                      + countBound (page->mixerControls)
+                                                : page->pageControls.size() + page->parameterControls.size()
+                                                      + page->mixerControls.size();
                     if (page->appliesTo (33, 0) && count > biggest.controls)
                         biggest = { (uint16_t) id, page, count };
                 }
@@ -74,11 +85,11 @@ void runConnected (benchmark::State& state, Body&& body)
 
 // The editor showing the block of the page with the most controls.
 template <typename Body>
-void runOnBiggestPage (benchmark::State& state, Body&& body)
+void runOnBiggestPage (benchmark::State& state, Body&& body, bool boundOnly = false)
 {
     runConnected (state, [&] (K3EffectEditorContent& editor, K3EffectLayoutManager& layouts)
     {
-        const auto biggest = findBiggestPage (layouts);
+        const auto biggest = findBiggestPage (layouts, boundOnly);
         if (biggest.page == nullptr)
         {
             state.SkipWithError ("no page");
@@ -118,8 +129,9 @@ void BM_EffectEditorBlockSwitch (benchmark::State& state)
 }
 
 // A page of 100 parameter controls, more than any shipped page has: the
-// biggest shipped page's controls, then copies of its parameter rows bound
-// to the block's other parameters (each parameter once). Copies keep their
+// controls of the shipped page with the most parameter controls, then copies
+// of its parameter rows bound to the block's other parameters (each
+// parameter once). Copies keep their
 // template's place: the page is built, not looked at.
 std::unique_ptr<EffectPage> makeHundredControlPage (const Biggest& biggest)
 {
@@ -144,7 +156,7 @@ std::unique_ptr<EffectPage> makeHundredControlPage (const Biggest& biggest)
                     continue;
                 used.insert (control->parameterId);
                 ++bound;
-                if (asTemplates && ! control->hasControllingParam)
+                if (asTemplates)
                     templates.push_back (k3);
             }
     };
@@ -160,6 +172,7 @@ std::unique_ptr<EffectPage> makeHundredControlPage (const Biggest& biggest)
             continue;
         auto* copy = new K3EditorControl (*templates[next++ % templates.size()]);
         copy->parameterId = (uint16_t) id;
+        copy->hasControllingParam = false;
         copy->hasModifierParameter = false;
         copy->lockParamIds.clear();
         page->parameterControls.add (copy);
@@ -200,8 +213,9 @@ void BM_EffectEditorApplyHundredValueReplies (benchmark::State& state)
             }
         state.counters["controls"] = (double) controls.size();
         state.counters["replies"] = (double) replies.size();
+        state.SetLabel ("effect " + std::to_string (biggest.effectId) + ", page " + biggest.page->name.toStdString());
         editor.buildPageOf (nullptr);
-    });
+    }, true);
 }
 } // namespace
 
