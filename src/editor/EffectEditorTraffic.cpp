@@ -313,9 +313,6 @@ void EffectEditorContent::onDeviceInitialized()
             deviceManager->queueRefreshCabinetNames (false);
     }
 
-    // 10. The unit's NAM models are read again.
-    deviceManager->refreshNamModels();
-
     // 11. The block library follows the unit.
     if (auto* library = deviceManager->getBlockLibraryAccess())
     {

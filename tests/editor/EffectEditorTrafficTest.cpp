@@ -198,6 +198,28 @@ protected:
         return out;
     }
 
+    // The first Cab's "Response" page: its first meter.
+    K3MeterCtrl* showResponseMeter()
+    {
+        if (! showPage (BlockType::cab, "Response"))
+            return nullptr;
+        const auto meters = controlsOf<K3MeterCtrl>();
+        return meters.getFirst();
+    }
+
+    // The page's own tick alone (the window's timer stopped), with the clock
+    // advanced by stepMs before each.
+    void tickPageFor (int totalMs, int stepMs)
+    {
+        for (int t = 0; t < totalMs; t += stepMs)
+        {
+            clock.advance ((uint32_t) stepMs);
+            editor().updateGlobalBlockLink();
+            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 500);
+            testsupport::pumpPending();
+        }
+    }
+
     void showAmp1()
     {
         ASSERT_TRUE (waitForRecord (amp1));
@@ -278,11 +300,10 @@ TEST_F (EffectEditorTrafficTest, MetersMoveWithTheUnitsLevels)
 {
     connectIdle();
     const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
-    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
-    const auto meters = controlsOf<K3MeterCtrl>();
-    ASSERT_FALSE (meters.isEmpty());
-    const auto paramId = meters.getFirst()->getParamId();
-    auto* meter = meters.getFirst()->getMeter();
+    auto* control = showResponseMeter();
+    ASSERT_NE (control, nullptr);
+    const auto paramId = control->getParamId();
+    auto* meter = control->getMeter();
     ASSERT_NE (meter, nullptr);
 
     std::set<float> levels;
@@ -302,23 +323,14 @@ TEST_F (EffectEditorTrafficTest, AMeterWithoutALevelIsAskedAgainOnceItsHoldRunsO
 {
     connectIdle();
     const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
-    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
-    const auto meters = controlsOf<K3MeterCtrl>();
-    ASSERT_FALSE (meters.isEmpty());
-    const auto paramId = meters.getFirst()->getParamId();
+    auto* meter = showResponseMeter();
+    ASSERT_NE (meter, nullptr);
+    const auto paramId = meter->getParamId();
 
     // The page's tick alone, driven here; the unit refuses every level.
     window().stopTimer();
     settings()->applyRefreshRate();
-    auto tickFor = [&] (int totalMs)
-    {
-        for (int t = 0; t < totalMs; t += 10)
-        {
-            clock.advance (10);
-            editor().updateGlobalBlockLink();
-            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 500);
-        }
-    };
+    auto tickFor = [&] (int totalMs) { tickPageFor (totalMs, 10); };
     // Levels asked before the refusal are answered first.
     tickFor (100);
     unit->setForcedCommandStatus (25, 2);
@@ -413,10 +425,9 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
 {
     connectIdle();
     const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
-    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
-    const auto meters = controlsOf<K3MeterCtrl>();
-    ASSERT_FALSE (meters.isEmpty());
-    const auto meterParam = meters.getFirst()->getParamId();
+    auto* meter = showResponseMeter();
+    ASSERT_NE (meter, nullptr);
+    const auto meterParam = meter->getParamId();
     uint16_t modifierParam = EffectEditorContent::noParam;
     for (auto* control : editor().getControls())
         if (control->isModifiable() && control->getParamId() < getEffectParamCount (cab1))
@@ -429,16 +440,7 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
     window().stopTimer();
     settings()->refreshRate = 2;
     settings()->applyRefreshRate();
-    auto tickFor = [&] (int totalMs)
-    {
-        for (int t = 0; t < totalMs; t += 11)
-        {
-            clock.advance (11);
-            editor().updateGlobalBlockLink();
-            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 500);
-            testsupport::pumpPending();
-        }
-    };
+    auto tickFor = [&] (int totalMs) { tickPageFor (totalMs, 11); };
     tickFor (400);
     unit->clearLog();
 
