@@ -51,13 +51,15 @@ class EffectEditorTrafficTest : public ConnectedUnitFixture
 protected:
     K3EffectEditorContent& editor() { return *window().getContent()->getEffectEditor(); }
 
+    // The polling thread's first block records can take a while on a busy
+    // machine (CI runs four tests at once).
     bool waitForRecord (int effectId)
     {
         return pollUntil ([&] {
             BlockStatus record;
             return manager()->getBlockInfo (effectId, record)
                    && juce::ByteOrder::littleEndianInt (record.bytes.data() + 24) > 0;
-        });
+        }, 60000);
     }
 
     // The envelope requests the unit received, in order.
