@@ -819,24 +819,22 @@ TEST_F (EffectEditorTrafficTest, RepliesOutsideTheirBoundsLeaveThePageSound)
     page.blockDataReceived (1030, shortDump, {});
     EXPECT_TRUE (page.getChannelTypeNames().isEmpty());
 
-    // The block's real data name each channel's amp type.
-    const auto words = onUnit ([] (SimUnitState& s) {
-        std::vector<uint16_t> w;
-        s.getBlockWords (amp1, w);
-        return w;
-    });
+    // The unit's own block data, read by the page, name each channel's amp
+    // type: the unit carries the type as its index in the list.
     const auto* type = SimBlockCatalogue::get().findTypeOfEffect (amp1);
     ASSERT_NE (type, nullptr);
-    // The block data carry the type as its index in the list.
-    BlockDump dump;
-    for (size_t i = 0; i < words.size(); ++i)
-    {
-        const auto& def = type->params[i % (size_t) type->paramCount];
-        dump.words.push_back (def.kind == SimParamKind::list ? (int32_t) std::lround (def.plainFromWord (words[i])) : words[i]);
-    }
-    page.blockDataReceived (amp1, dump, {});
-    EXPECT_EQ (page.getChannelTypeNames().size(), type->channelCount);
-    EXPECT_EQ (page.getChannelTypeNames()[0], unitReading (amp1, type->variantParam).text);
+    const auto& def = type->params[(size_t) type->variantParam];
+    const int entries = def.valueStrings().size();
+    ASSERT_GE (entries, 2 * type->channelCount);
+    onUnit ([&] (SimUnitState& s) {
+        for (int c = 0; c < type->channelCount; ++c)
+            s.findBlock (amp1)->setWord (c, type->variantParam, def.wordFromPlain ((float) (2 * c + 1)));
+        return 0;
+    });
+    page.resetPageRefresh();
+    ASSERT_TRUE (pollUntil ([&] { return page.getChannelTypeNames().size() == type->channelCount; }));
+    for (int c = 0; c < type->channelCount; ++c)
+        EXPECT_EQ (page.getChannelTypeNames()[c], def.valueStrings()[2 * c + 1]) << c;
 }
 
 TEST (EffectEditorTrafficValues, AnalyserPointsStayWithinTheReplyAndTheScale)
