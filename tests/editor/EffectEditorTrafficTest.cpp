@@ -457,7 +457,9 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
     EXPECT_GE (counterRounds, 5);
     EXPECT_LE (counterRounds, 7);
     if (modifierParam != EffectEditorContent::noParam)
+    {
         EXPECT_LE (countRequests (57, cab1, modifierParam), 2);
+    }
 
     // Every interval 0 (communication paused, or the application busy): no
     // poll runs.
@@ -571,7 +573,9 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
     {
         const auto id = (uint16_t) getFirstEffectIdOfType (c.type);
         if (c.type != BlockType::global && c.type != BlockType::controllers)
+        {
             ASSERT_TRUE (waitForRecord (id)) << c.type;
+        }
         show (id);
         ASSERT_EQ (page.getEffectId(), id) << c.type;
         ASSERT_NE (page.getVariant(), nullptr) << c.type;
@@ -596,16 +600,22 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
             EXPECT_LT ((int) r.paramId, getEffectParamCount (id)) << c.type;
             ++reads;
             if (c.limit >= 0)
+            {
                 EXPECT_LT ((int) r.paramId, c.limit) << c.type;
+            }
             if (c.type == BlockType::global)
             {
                 const bool plain = r.paramId == 96 || (r.paramId >= 134 && r.paramId <= 901)
                                    || (r.paramId >= 1286 && r.paramId <= 1317);
                 // (The control strip reads 67 and 72 with 27 for itself.)
                 if (plain)
+                {
                     EXPECT_EQ (r.command, 27u) << r.paramId;
+                }
                 else if (r.paramId != 67 && r.paramId != 72)
+                {
                     EXPECT_EQ (r.command, 26u) << r.paramId;
+                }
             }
         }
         EXPECT_GT (reads, 0) << c.type;
