@@ -44,10 +44,15 @@ struct Reader
     }
 };
 
+// JUCE and the page live to the end of the process and are never torn down:
+// a static initialiser's destructor would run after JUCE's own statics are
+// gone (at exit, once libFuzzer has finished).
 K3EffectEditorContent& page()
 {
-    static juce::ScopedJuceInitialiser_GUI gui;
-    static auto* made = new K3EffectEditorContent (nullptr);
+    static auto* made = [] {
+        juce::initialiseJuce_GUI();
+        return new K3EffectEditorContent (nullptr);
+    }();
     return *made;
 }
 } // namespace

@@ -30,6 +30,8 @@ void registerBlockDumpHandlers (SimHandlerTable& table)
             return;
         }
 
+        if (const auto* type = SimBlockCatalogue::get().findTypeOfEffect (static_cast<int> (id)))
+            simWordsToDump (*type, words);
         SimBlockDump::reply (ctx, id, words);
     });
 
@@ -51,8 +53,12 @@ void registerBlockDumpHandlers (SimHandlerTable& table)
             if (upload.words.size() != upload.expectedWords)
                 status = SimStatus::badChecksum;
             else
-                status = ctx.state.setBlockWords (static_cast<int> (upload.first),
-                                                  std::vector<uint16_t> (upload.words.begin(), upload.words.end()));
+            {
+                std::vector<uint16_t> words (upload.words.begin(), upload.words.end());
+                if (const auto* type = SimBlockCatalogue::get().findTypeOfEffect (static_cast<int> (upload.first)))
+                    simWordsFromDump (*type, words);
+                status = ctx.state.setBlockWords (static_cast<int> (upload.first), words);
+            }
         }
         upload.abandon();
         ctx.replyStatus (endFunction, status);

@@ -25,6 +25,12 @@ void registerModifierParamHandlers (SimHandlerTable& table);  // ids 3-34: sets,
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);
 
+// A block's words as its block data (0x1F) carry them: a list parameter as
+// its value index, every other parameter as its word; and back from block
+// data written to the unit.
+void simWordsToDump (const SimBlockType& type, std::vector<uint16_t>& words);
+void simWordsFromDump (const SimBlockType& type, std::vector<uint16_t>& words);
+
 // A name field sent to the unit (32 blank-padded 7-bit characters): up to
 // its first zero byte, other characters outside 7-bit print as blanks,
 // trailing blanks removed.

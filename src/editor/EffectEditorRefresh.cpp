@@ -21,6 +21,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLSliderBar.h"
 #include "widgets/QVLSliderComponent.h"
+#include "widgets/QvlScrollableListCtrl.h"
 
 // How the page keeps its values current: the value of one reply put into
 // every control that shows it, the visibility rules that hang on other
@@ -230,9 +231,17 @@ void EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue& v
         return;
     if (value.paramId != pickerWatch.firstParamId && value.paramId != pickerWatch.secondParamId)
         return;
-    // The open picker shows the watched values: its status line follows.
-    if (auto* picker = getSharedPicker(); picker != nullptr && picker->isVisible())
-        picker->updateStatusText();
+    // The open picker follows the watched values: the item they denote
+    // becomes its selection, and its status line follows.
+    int itemId = 0;
+    if (! getWatchedPickerItem (itemId))
+        return;
+    auto* picker = getSharedPicker();
+    if (picker == nullptr || ! picker->isVisible())
+        return;
+    if (auto* list = picker->getList())
+        list->selectItemById (itemId, true);
+    picker->updateStatusText();
 }
 
 //==============================================================================

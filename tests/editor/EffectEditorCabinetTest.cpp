@@ -15,6 +15,7 @@
 #include "sim/SimCabinetStore.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
+#include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/TarqonReadout.h"
 #include "controls/DropDownCtrl.h"
 
@@ -470,6 +471,31 @@ TEST_F (EffectEditorCabinetTest, SnapshotOfTheOpenCabinetPicker)
     EXPECT_TRUE (badge);
     EXPECT_TRUE (grey);
     page.closeCabPicker (true, false, false);
+}
+
+// The open picker follows the unit: a slot changed at the unit becomes the
+// picker's selection once the page has read it.
+TEST_F (EffectEditorCabinetTest, TheOpenPickerSelectsTheCabinetTheUnitNowHolds)
+{
+    openCabThreeOnAnEmptyUserSlot();
+    auto* list = picker().getList();
+    ASSERT_NE (list, nullptr);
+    ASSERT_TRUE (picker().isVisible());
+
+    // The unit shows slot "3": the third cabinet of User 1.
+    setOnUnit (cab1, 6, 3.0f);
+    const int expected = 2 * 1024 + 2;
+    auto selectedId = [&] {
+        auto* selected = list->getSelectedCellWithText();
+        return selected != nullptr ? selected->getItemId() : -1;
+    };
+    int watched = -1;
+    ASSERT_TRUE (pollUntil ([&] { return selectedId() == expected; }))
+        << "selected " << selectedId() << ", the page's item " << (editor().getWatchedPickerItem (watched) ? watched : -1);
+    juce::Array<ScrollableListCell*> selected;
+    list->getSelectedCells (selected);
+    EXPECT_EQ (selected.size(), 1);
+    editor().closeCabPicker (true, false, false);
 }
 } // namespace apptest
 

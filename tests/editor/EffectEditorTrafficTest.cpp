@@ -51,13 +51,15 @@ class EffectEditorTrafficTest : public ConnectedUnitFixture
 protected:
     K3EffectEditorContent& editor() { return *window().getContent()->getEffectEditor(); }
 
+    // The polling thread's first block records can take a while on a busy
+    // machine (CI runs four tests at once).
     bool waitForRecord (int effectId)
     {
         return pollUntil ([&] {
             BlockStatus record;
             return manager()->getBlockInfo (effectId, record)
                    && juce::ByteOrder::littleEndianInt (record.bytes.data() + 24) > 0;
-        });
+        }, 60000);
     }
 
     // The envelope requests the unit received, in order.
@@ -198,6 +200,28 @@ protected:
         return out;
     }
 
+    // The first Cab's "Response" page: its first meter.
+    K3MeterCtrl* showResponseMeter()
+    {
+        if (! showPage (BlockType::cab, "Response"))
+            return nullptr;
+        const auto meters = controlsOf<K3MeterCtrl>();
+        return meters.getFirst();
+    }
+
+    // The page's own tick alone (the window's timer stopped), with the clock
+    // advanced by stepMs before each.
+    void tickPageFor (int totalMs, int stepMs)
+    {
+        for (int t = 0; t < totalMs; t += stepMs)
+        {
+            clock.advance ((uint32_t) stepMs);
+            editor().updateGlobalBlockLink();
+            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 500);
+            testsupport::pumpPending();
+        }
+    }
+
     void showAmp1()
     {
         ASSERT_TRUE (waitForRecord (amp1));
@@ -278,11 +302,10 @@ TEST_F (EffectEditorTrafficTest, MetersMoveWithTheUnitsLevels)
 {
     connectIdle();
     const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
-    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
-    const auto meters = controlsOf<K3MeterCtrl>();
-    ASSERT_FALSE (meters.isEmpty());
-    const auto paramId = meters.getFirst()->getParamId();
-    auto* meter = meters.getFirst()->getMeter();
+    auto* control = showResponseMeter();
+    ASSERT_NE (control, nullptr);
+    const auto paramId = control->getParamId();
+    auto* meter = control->getMeter();
     ASSERT_NE (meter, nullptr);
 
     std::set<float> levels;
@@ -294,6 +317,42 @@ TEST_F (EffectEditorTrafficTest, MetersMoveWithTheUnitsLevels)
         return levels.size() >= 4 && countRequests (25, cab1, paramId) >= 4;
     }, 20000)) << levels.size() << " levels, " << countRequests (25, cab1, paramId) << " requests, tabs " << tabTexts();
     EXPECT_EQ (editor().getBuiltPage()->name, "Response");
+}
+
+// A level request the unit does not answer with a level keeps the meter
+// waiting for its hold (3000 ms); after it the meter is asked again.
+TEST_F (EffectEditorTrafficTest, AMeterWithoutALevelIsAskedAgainOnceItsHoldRunsOut)
+{
+    connectIdle();
+    const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
+    auto* meter = showResponseMeter();
+    ASSERT_NE (meter, nullptr);
+    const auto paramId = meter->getParamId();
+
+    // The page's tick alone, driven here; the unit refuses every level.
+    window().stopTimer();
+    settings()->applyRefreshRate();
+    auto tickFor = [&] (int totalMs) { tickPageFor (totalMs, 10); };
+    // Levels asked before the refusal are answered first.
+    tickFor (100);
+    unit->setForcedCommandStatus (25, 2);
+    unit->clearLog();
+
+    // The first refused request, then nothing for most of its hold, though
+    // the meter poll runs every 33 ms.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        tickFor (10);
+        return countRequests (25, cab1, paramId) > 0;
+    }, 20000));
+    tickFor (2800);
+    EXPECT_EQ (countRequests (25, cab1, paramId), 1);
+
+    // The hold has run out: asked again, once.
+    tickFor (400);
+    EXPECT_EQ (countRequests (25, cab1, paramId), 2);
+
+    unit->setForcedCommandStatus (25, -1);
+    window().startTimer (MainAppWindow::tickIntervalMs);
 }
 
 TEST_F (EffectEditorTrafficTest, GraphsDrawTheUnitsCurvesAndALinkedGraphAsksOncePerRefresh)
@@ -368,10 +427,9 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
 {
     connectIdle();
     const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
-    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
-    const auto meters = controlsOf<K3MeterCtrl>();
-    ASSERT_FALSE (meters.isEmpty());
-    const auto meterParam = meters.getFirst()->getParamId();
+    auto* meter = showResponseMeter();
+    ASSERT_NE (meter, nullptr);
+    const auto meterParam = meter->getParamId();
     uint16_t modifierParam = EffectEditorContent::noParam;
     for (auto* control : editor().getControls())
         if (control->isModifiable() && control->getParamId() < getEffectParamCount (cab1))
@@ -384,16 +442,7 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
     window().stopTimer();
     settings()->refreshRate = 2;
     settings()->applyRefreshRate();
-    auto tickFor = [&] (int totalMs)
-    {
-        for (int t = 0; t < totalMs; t += 11)
-        {
-            clock.advance (11);
-            editor().updateGlobalBlockLink();
-            testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 500);
-            testsupport::pumpPending();
-        }
-    };
+    auto tickFor = [&] (int totalMs) { tickPageFor (totalMs, 11); };
     tickFor (400);
     unit->clearLog();
 
@@ -408,7 +457,9 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
     EXPECT_GE (counterRounds, 5);
     EXPECT_LE (counterRounds, 7);
     if (modifierParam != EffectEditorContent::noParam)
+    {
         EXPECT_LE (countRequests (57, cab1, modifierParam), 2);
+    }
 
     // Every interval 0 (communication paused, or the application busy): no
     // poll runs.
@@ -522,7 +573,9 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
     {
         const auto id = (uint16_t) getFirstEffectIdOfType (c.type);
         if (c.type != BlockType::global && c.type != BlockType::controllers)
+        {
             ASSERT_TRUE (waitForRecord (id)) << c.type;
+        }
         show (id);
         ASSERT_EQ (page.getEffectId(), id) << c.type;
         ASSERT_NE (page.getVariant(), nullptr) << c.type;
@@ -547,16 +600,22 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
             EXPECT_LT ((int) r.paramId, getEffectParamCount (id)) << c.type;
             ++reads;
             if (c.limit >= 0)
+            {
                 EXPECT_LT ((int) r.paramId, c.limit) << c.type;
+            }
             if (c.type == BlockType::global)
             {
                 const bool plain = r.paramId == 96 || (r.paramId >= 134 && r.paramId <= 901)
                                    || (r.paramId >= 1286 && r.paramId <= 1317);
                 // (The control strip reads 67 and 72 with 27 for itself.)
                 if (plain)
+                {
                     EXPECT_EQ (r.command, 27u) << r.paramId;
+                }
                 else if (r.paramId != 67 && r.paramId != 72)
+                {
                     EXPECT_EQ (r.command, 26u) << r.paramId;
+                }
             }
         }
         EXPECT_GT (reads, 0) << c.type;
@@ -770,24 +829,22 @@ TEST_F (EffectEditorTrafficTest, RepliesOutsideTheirBoundsLeaveThePageSound)
     page.blockDataReceived (1030, shortDump, {});
     EXPECT_TRUE (page.getChannelTypeNames().isEmpty());
 
-    // The block's real data name each channel's amp type.
-    const auto words = onUnit ([] (SimUnitState& s) {
-        std::vector<uint16_t> w;
-        s.getBlockWords (amp1, w);
-        return w;
-    });
+    // The unit's own block data, read by the page, name each channel's amp
+    // type: the unit carries the type as its index in the list.
     const auto* type = SimBlockCatalogue::get().findTypeOfEffect (amp1);
     ASSERT_NE (type, nullptr);
-    // The block data carry the type as its index in the list.
-    BlockDump dump;
-    for (size_t i = 0; i < words.size(); ++i)
-    {
-        const auto& def = type->params[i % (size_t) type->paramCount];
-        dump.words.push_back (def.kind == SimParamKind::list ? (int32_t) std::lround (def.plainFromWord (words[i])) : words[i]);
-    }
-    page.blockDataReceived (amp1, dump, {});
-    EXPECT_EQ (page.getChannelTypeNames().size(), type->channelCount);
-    EXPECT_EQ (page.getChannelTypeNames()[0], unitReading (amp1, type->variantParam).text);
+    const auto& def = type->params[(size_t) type->variantParam];
+    const int entries = def.valueStrings().size();
+    ASSERT_GE (entries, 2 * type->channelCount);
+    onUnit ([&] (SimUnitState& s) {
+        for (int c = 0; c < type->channelCount; ++c)
+            s.findBlock (amp1)->setWord (c, type->variantParam, def.wordFromPlain ((float) (2 * c + 1)));
+        return 0;
+    });
+    page.resetPageRefresh();
+    ASSERT_TRUE (pollUntil ([&] { return page.getChannelTypeNames().size() == type->channelCount; }));
+    for (int c = 0; c < type->channelCount; ++c)
+        EXPECT_EQ (page.getChannelTypeNames()[c], def.valueStrings()[2 * c + 1]) << c;
 }
 
 TEST (EffectEditorTrafficValues, AnalyserPointsStayWithinTheReplyAndTheScale)

@@ -32,7 +32,7 @@ protected:
                 lines.add (juce::String (title) + ": Not Used");
             else
                 lines.add (juce::String (title) + juce::String::formatted (": (%c) ", 'A' + i)
-                           + def->valueStrings()[(int) words[index]]);
+                           + def->valueStrings()[(int) std::lround (def->plainFromWord (words[index]))]);
         }
         return lines;
     }
@@ -48,12 +48,15 @@ protected:
     // Gives the amp's four channels four different amp types at the unit.
     void varyAmpTypes (uint16_t effectId)
     {
-        const auto stride = (size_t) SimBlockCatalogue::get().findTypeOfEffect (effectId)->paramCount;
+        const auto* type = SimBlockCatalogue::get().findTypeOfEffect (effectId);
+        const auto stride = (size_t) type->paramCount;
+        const auto& def = type->params[0];
         onUnit ([&] (SimUnitState& s) {
             std::vector<uint16_t> words;
             s.getBlockWords (effectId, words);
+            // The unit keeps words; its block data carry the types' indices.
             for (size_t i = 0; i < 4 && i * stride < words.size(); ++i)
-                words[i * stride] = (uint16_t) (2 * i + 1);
+                words[i * stride] = def.wordFromPlain ((float) (2 * i + 1));
             return s.setBlockWords (effectId, words);
         });
     }

@@ -76,6 +76,25 @@ protected:
         return unit->withState ([id] (SimUnitState& s) { return s.findBlock (id)->values; });
     }
 
+    // The block's values as its block data carry them (a list parameter as
+    // its index in the list): what a copy reads and a paste compares with.
+    std::vector<uint16_t> reportedValues (uint16_t id)
+    {
+        auto values = blockValues (id);
+        simWordsToDump (*SimBlockCatalogue::get().findTypeOfEffect (id), values);
+        return values;
+    }
+
+    // What the unit reports after taking the block data: indices beyond a
+    // list stop at its last entry.
+    static std::vector<uint16_t> reportedAfterWriting (uint16_t id, std::vector<uint16_t> dumpValues)
+    {
+        const auto& type = *SimBlockCatalogue::get().findTypeOfEffect (id);
+        simWordsFromDump (type, dumpValues);
+        simWordsToDump (type, dumpValues);
+        return dumpValues;
+    }
+
     void setBlockValues (uint16_t id, const std::function<uint16_t (size_t)>& valueAt)
     {
         unit->withState ([&] (SimUnitState& s) {
@@ -156,7 +175,7 @@ TEST_F (WorkerBlockJobsTest, BlockWithTwoModifiersPastesIntoAnotherInstanceWithM
     auto worker = runJob (pasteBlocksJob, reverb2, &copied);
     EXPECT_FALSE (worker->hasFailed());
 
-    EXPECT_EQ (blockValues (reverb2), blockValues (reverb1));
+    EXPECT_EQ (reportedValues (reverb2), reportedValues (reverb1));
     for (size_t i = 0; i < params.size(); ++i)
     {
         SCOPED_TRACE (i);
@@ -165,6 +184,42 @@ TEST_F (WorkerBlockJobsTest, BlockWithTwoModifiersPastesIntoAnotherInstanceWithM
         EXPECT_EQ (modifierOf (reverb2, params[i]), expected);
         // The source keeps its own modifiers.
         EXPECT_EQ (modifierOf (reverb1, params[i])[SimModifiers::targetPosition], reverb1);
+    }
+}
+
+// Block data carry a list parameter as its index in the list, and block
+// data written to the unit are read the same way.
+TEST_F (WorkerBlockJobsTest, BlockDataCarryAListParameterAsItsIndexBothWays)
+{
+    const auto* type = SimBlockCatalogue::get().findTypeOfEffect (reverb1);
+    ASSERT_GE (type->variantParam, 0);
+    const auto& def = type->params[(size_t) type->variantParam];
+    ASSERT_EQ (def.kind, SimParamKind::list);
+    const int entries = def.valueStrings().size();
+    ASSERT_GT (entries, 3);
+    const int params = paramCount (reverb1);
+    const int channels = channelCount (reverb1);
+    auto entryOf = [&] (int channel) { return (2 * channel + 1) % entries; };
+    unit->withState ([&] (SimUnitState& s) {
+        for (int c = 0; c < channels; ++c)
+            s.findBlock (reverb1)->setWord (c, type->variantParam, def.wordFromPlain ((float) entryOf (c)));
+        return 0;
+    });
+
+    const auto copied = copyOf (reverb1);
+    ASSERT_EQ (copied.messages.size(), 1);
+    BlockDump dump;
+    ASSERT_TRUE (parseBlockDumpFile (*copied.messages[0], dump));
+    ASSERT_EQ (dump.words.size(), (size_t) (params * channels));
+    for (int c = 0; c < channels; ++c)
+        EXPECT_EQ (dump.words[(size_t) (c * params + type->variantParam)], entryOf (c)) << c;
+
+    // Written into the second reverb, the unit holds the same entries.
+    runJob (pasteBlocksJob, reverb2, &copied);
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto word = unit->withState ([&] (SimUnitState& s) { return s.findBlock (reverb2)->getWord (c, type->variantParam); });
+        EXPECT_EQ (def.displayText (word), def.valueStrings()[entryOf (c)]) << c;
     }
 }
 
@@ -197,13 +252,13 @@ TEST_F (WorkerBlockJobsTest, ChannelCopiedToAllChannels)
     const int params = paramCount (reverb1);
     ASSERT_GT (channels, 1);
     setBlockValues (reverb1, [] (size_t i) { return static_cast<uint16_t> (i * 11 + 5); });
-    const auto before = blockValues (reverb1);
+    const auto before = reportedValues (reverb1);
 
     const int sourceChannel = 1;
     auto worker = runJob (copyChannelToAllJob, packed (reverb1, sourceChannel));
     EXPECT_FALSE (worker->hasFailed());
 
-    const auto after = blockValues (reverb1);
+    const auto after = reportedValues (reverb1);
     ASSERT_EQ (after.size(), before.size());
     for (int c = 0; c < channels; ++c)
         for (int p = 0; p < params; ++p)
@@ -215,17 +270,18 @@ TEST_F (WorkerBlockJobsTest, ChannelPasteWritesOnlyTheTargetChannel)
     const int params = paramCount (reverb1);
     setBlockValues (reverb1, [] (size_t i) { return static_cast<uint16_t> (3 * i + 1); });
     setBlockValues (reverb2, [] (size_t) { return static_cast<uint16_t> (9); });
+    const auto untouched = reportedValues (reverb2);
 
     auto copied = copyOf (reverb1);
     copied.channel = 2;
     runJob (pasteChannelJob, packed (reverb2, 0), &copied);
 
-    const auto source = blockValues (reverb1);
-    const auto target = blockValues (reverb2);
+    const auto source = reportedValues (reverb1);
+    const auto target = reportedValues (reverb2);
     for (int p = 0; p < params; ++p)
         ASSERT_EQ (target[(size_t) p], source[(size_t) (2 * params + p)]);
     for (size_t i = (size_t) params; i < target.size(); ++i)
-        ASSERT_EQ (target[i], 9);
+        ASSERT_EQ (target[i], untouched[i]);
 }
 
 // Block data from a file or other firmware may name a channel the block
@@ -235,6 +291,7 @@ TEST_F (WorkerBlockJobsTest, ChannelPasteRefusesChannelsOutOfRangeAndClampsShort
     const int channels = channelCount (reverb1);
     const int params = paramCount (reverb1);
     setBlockValues (reverb2, [] (size_t) { return static_cast<uint16_t> (9); });
+    const auto untouched = reportedValues (reverb2);
     auto copied = copyOf (reverb1);
 
     struct Case
@@ -283,12 +340,14 @@ TEST_F (WorkerBlockJobsTest, ChannelPasteRefusesChannelsOutOfRangeAndClampsShort
     EXPECT_FALSE (worker->hasFailed());
     const auto perChannel = shortValues.size() / (size_t) channels;
     const auto start = (size_t) (channels - 1) * perChannel;
-    const auto target = blockValues (reverb2);
+    auto expected = untouched;
+    for (size_t j = 0; j < perChannel; ++j)
+        expected[(size_t) params + j] = (uint16_t) shortValues[start + j];
+    expected = reportedAfterWriting (reverb2, expected);
+    const auto target = reportedValues (reverb2);
+    ASSERT_EQ (target.size(), expected.size());
     for (size_t i = 0; i < target.size(); ++i)
-    {
-        const bool copiedHere = i >= (size_t) params && i < (size_t) params + perChannel;
-        ASSERT_EQ (target[i], copiedHere ? shortValues[start + i - (size_t) params] : 9) << i;
-    }
+        ASSERT_EQ (target[i], expected[i]) << i;
 }
 
 TEST_F (WorkerBlockJobsTest, ModifierDumpShorterThanNineValuesIsSkipped)
