@@ -356,7 +356,7 @@ TEST_F (EffectEditorPageTest, TabsRebuiltForTheShownBlockKeepThePageTheUserChose
     ASSERT_GE (tabTexts().size(), 4);
 
     ASSERT_TRUE (page.showPage (3));
-    auto* chosen = page.getPage();
+    auto* chosen = const_cast<EffectPage*> (page.getPage()); // the layout model the test varies
     ASSERT_NE (chosen, nullptr);
     const auto chosenTitle = tabTexts()[3];
 
