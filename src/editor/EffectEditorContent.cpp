@@ -776,6 +776,18 @@ void EffectEditorContent::buildPageTabs()
         ++count;
     }
 
+    // Rebuilt for the block already shown (values arrived that change which
+    // pages are offered): the page the user is on stays selected while it is
+    // still offered, wherever its tab now stands, rather than whatever page
+    // moved to its old index. A new block (no page yet) or a new variant
+    // (other pages) opens the tab remembered for the type.
+    for (int i = 0; i < count && page != nullptr; ++i)
+        if (pageTabs[(size_t) i].page == page)
+        {
+            selectPageTab (pageTabs[(size_t) i].label.get());
+            return;
+        }
+
     auto& remembered = lastPageOfType[(size_t) juce::jlimit (0, numBlockTypes - 1, blockType)];
     if (remembered >= count)
         remembered = 0;

@@ -342,6 +342,62 @@ TEST_F (EffectEditorPageTest, TabsNumberUnnamedPagesByPositionAndWrap)
     fourth[0]->name = fourthName;
 }
 
+// Values that change which pages a block offers rebuild its tabs: the page
+// the user is on stays shown wherever its tab moves, and the tab it now
+// stands on is remembered; a page no longer offered gives way to the
+// remembered index.
+TEST_F (EffectEditorPageTest, TabsRebuiltForTheShownBlockKeepThePageTheUserChose)
+{
+    connectIdle();
+    auto& page = editor();
+    page.selectBlock (amp1, true);
+    auto* variant = page.getVariant();
+    ASSERT_NE (variant, nullptr);
+    ASSERT_GE (tabTexts().size(), 4);
+
+    ASSERT_TRUE (page.showPage (3));
+    auto* chosen = const_cast<EffectPage*> (page.getPage()); // the layout model the test varies
+    ASSERT_NE (chosen, nullptr);
+    const auto chosenTitle = tabTexts()[3];
+
+    // The second page stops being offered (as when a selector value arrives):
+    // the chosen page moves up one tab and stays shown, not rebuilt.
+    juce::Array<EffectPage*> second;
+    variant->collectPagesNumbered (1, second);
+    ASSERT_FALSE (second.isEmpty());
+    std::vector<VersionControl> saved;
+    for (auto* p : second)
+    {
+        saved.push_back (*p);
+        p->setLowerBound (99, 0);
+    }
+    const auto controlsBefore = page.getControls();
+    page.selectVariant();
+    EXPECT_EQ (page.getPage(), chosen);
+    EXPECT_EQ (page.getBuiltPage(), chosen);
+    EXPECT_EQ (page.getControls(), controlsBefore) << "the shown page is kept, not built again";
+    EXPECT_EQ (selectedTab(), 2);
+    EXPECT_EQ (tabTexts()[2], chosenTitle);
+    EXPECT_EQ (page.getLastPageOfType (BlockType::amp), 2);
+
+    // Offered again: the chosen page moves back down with its tab.
+    for (size_t i = 0; i < saved.size(); ++i)
+        static_cast<VersionControl&> (*second[(int) i]) = saved[i];
+    page.selectVariant();
+    EXPECT_EQ (page.getPage(), chosen);
+    EXPECT_EQ (selectedTab(), 3);
+    EXPECT_EQ (page.getLastPageOfType (BlockType::amp), 3);
+
+    // The chosen page itself no longer offered: the remembered index holds.
+    std::vector<VersionControl> chosenSaved { *chosen };
+    chosen->setLowerBound (99, 0);
+    page.selectVariant();
+    EXPECT_EQ (selectedTab(), 3);
+    EXPECT_NE (page.getPage(), chosen);
+    EXPECT_EQ (page.getBuiltPage(), page.getPage());
+    static_cast<VersionControl&> (*chosen) = chosenSaved[0];
+}
+
 TEST_F (EffectEditorPageTest, SelectingTheShownBlockAgainOnlyAsksForItsValues)
 {
     connectIdle();
@@ -412,6 +468,7 @@ TEST_F (EffectEditorPageTest, SceneLabelsStandInRowsAndRenameTheUnitsScene)
 
     for (int i = 0; i < EffectEditorContent::numScenes; ++i)
         EXPECT_EQ (page.getSceneNumberLabel (i)->getY(), 140 + 24 * i) << i;
+    testsupport::takeSnapshot (page, "editor-no-block", testsupport::darkBackground);
 
     auto* label = page.getSceneNameLabel (2);
     ASSERT_NE (label, nullptr);
@@ -756,6 +813,13 @@ TEST_F (EffectEditorPageTest, RepairedPagesKeepTheirControlsApart)
                               Shot { BlockType::delay, "Basic", "", "editor-delay1" },
                               Shot { BlockType::reverb, "Pitch / Spring", "", "editor-reverb1-pitch" },
                               Shot { BlockType::cab, "Preamp", "", "editor-cab1-preamp" },
+                              Shot { BlockType::cab, "Mics 1-2", "", "editor-cab1-mics12" },
+                              Shot { BlockType::cab, "Mics 3-4", "", "editor-cab1-mics34" },
+                              Shot { BlockType::cab, "Orvane 1-2", "", "editor-cab1-orvane12" },
+                              Shot { BlockType::cab, "Orvane 3-4", "", "editor-cab1-orvane34" },
+                              Shot { BlockType::graphicEq, "Graphic EQ", "", "editor-geq1" },
+                              Shot { BlockType::global, "Output 1 EQ", "LAYOUT_GEQ", "editor-global-out1-geq" },
+                              Shot { BlockType::global, "Output 1 EQ", "LAYOUT_MIXER0", "editor-global-out1-peq" },
                               Shot { BlockType::drive, "EQ", "", "editor-drive1-eq" } })
     {
         page.selectBlock (0, false);

@@ -617,31 +617,10 @@ TEST (BlockLayoutPages, NoTwoControlsShareACellAndAllStayOnThePage)
     EXPECT_TRUE (findings.empty()) << listed (findings);
 }
 
-// Pages that still hold controls that overlap, left out of the rectangle
-// check until they are laid out anew; take an entry out once its pages are.
-bool rectanglesUnderRework (const PageContext& p)
-{
-    const int type = p.type.type;
-    // Being rearranged on other branches at the moment.
-    if (type == BlockType::graphicEq)        // Master Q and Type right of the sliders, outside the field
-        return true;
-    // The Global output EQ pages: the EQ Type drop-down over the first knob
-    // or slider.
-    if (type == BlockType::global && p.page.name.startsWith ("Output") && p.page.name.endsWith ("EQ"))
-        return true;
-    // The Cab's pages of four cabinet columns (their name labels and mic
-    // controls are wider than a column) still wait for a layout of their own.
-    return type == BlockType::cab
-        && (p.page.name == "Cab" || p.page.name == "Mics" || p.page.name == "Orvane");
-}
-
 TEST (BlockLayoutPages, NoControlOverlapsAnotherOrLeavesItsField)
 {
     Findings findings;
-    forEveryShownPage (findings, [&] (const PageContext& p, bool) {
-        if (! rectanglesUnderRework (p))
-            checkRectangles (p, pageGeometry(), findings);
-    });
+    forEveryShownPage (findings, [&] (const PageContext& p, bool) { checkRectangles (p, pageGeometry(), findings); });
     EXPECT_TRUE (findings.empty()) << listed (findings);
 }
 
