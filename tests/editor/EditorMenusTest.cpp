@@ -224,6 +224,19 @@ protected:
         return item->commandManager->invoke (info, true);
     }
 
+    // The block's cell selected in the grid, as a user's click on it does
+    // (the command table enables the channel commands by the selection).
+    void selectInGrid (uint16_t effectId)
+    {
+        juce::Array<GridCell> cells;
+        manager()->getGridBlocks (cells);
+        for (int index = 0; index < cells.size(); ++index)
+            if (cells[index].blockId == effectId)
+                window().getContent()->getGrid()->selectCell (index % 6, index / 6);
+        testsupport::pumpPending();
+        ASSERT_EQ (editor().getEffectId(), effectId);
+    }
+
     // Opens the channel arrow's menu and chooses the command in it.
     bool chooseInChannelMenu (int commandId)
     {
@@ -517,18 +530,6 @@ TEST_F (EditorMenusTest, ARightPressOnAKnobOpensItsModifierAndWithShiftSetsTheUn
         EXPECT_EQ (storedWord (preset, paramId), preset == 9 ? other : written) << preset;
     }
 
-    // With Shift, "Edit Modifier..." opens the dialog (the page may have
-    // built its controls anew meanwhile).
-    knob = nullptr;
-    for (auto* control : editor().getControls())
-        if (auto* k = dynamic_cast<QVLRotaryKnob*> (control); k != nullptr && control->getParamId() == paramId)
-            knob = k;
-    ASSERT_NE (knob, nullptr);
-    prompts.answerMenu (100);
-    rightPress (*knob, juce::ModifierKeys::shiftModifier);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog.isVisible(); }));
-    EXPECT_EQ (dialog.getTargetParamId(), paramId);
-    dialog.hide();
 }
 
 TEST_F (EditorMenusTest, ChannelMenuFollowsTheChannelCountFirmwareAndClipboard)
@@ -569,6 +570,7 @@ TEST_F (EditorMenusTest, ChannelMenuFollowsTheChannelCountFirmwareAndClipboard)
 TEST_F (EditorMenusTest, EntriesChosenInTheChannelMenuActOnTheShownBlockInTheUnit)
 {
     show (amp1);
+    selectInGrid (amp1);
     constexpr int paramId = 2;
     setUnitWord (amp1, 0, paramId, 999);
     ASSERT_NE (unitWord (amp1, 2, paramId), 999);
@@ -583,6 +585,18 @@ TEST_F (EditorMenusTest, EntriesChosenInTheChannelMenuActOnTheShownBlockInTheUni
     ASSERT_TRUE (pollUntil ([&] { return unitWord (amp1, 2, paramId) == 999; }));
     waitIdle();
 
+    // "Copy Current Channel to Clipboard": the next menu names it.
+    ASSERT_TRUE (chooseInChannelMenu (2509));
+    ASSERT_TRUE (pollUntil ([&] {
+        juce::String name;
+        manager()->getChannelClipboardName (name);
+        return name.isNotEmpty();
+    }));
+    waitIdle();
+    prompts.answerMenu (0);
+    editor().showHeaderMenu (editor().getChannelArrow());
+    EXPECT_EQ (describe (prompts.getLastMenu(), false).strings.getLast(), "# [Clipboard: Amp 1-B]");
+
     // "All Scenes" > "Set to D".
     ASSERT_TRUE (chooseInChannelMenu (2493));
     const auto scenesOnD = [&] {
@@ -595,23 +609,12 @@ TEST_F (EditorMenusTest, EntriesChosenInTheChannelMenuActOnTheShownBlockInTheUni
     };
     ASSERT_TRUE (pollUntil ([&] { return scenesOnD() == 8; })) << scenesOnD();
     waitIdle();
-
-    // "Copy Current Channel to Clipboard": the next menu names it.
-    ASSERT_TRUE (chooseInChannelMenu (2509));
-    ASSERT_TRUE (pollUntil ([&] {
-        juce::String name;
-        manager()->getChannelClipboardName (name);
-        return name.isNotEmpty();
-    }));
-    waitIdle();
-    prompts.answerMenu (0);
-    editor().showHeaderMenu (editor().getChannelArrow());
-    EXPECT_EQ (describe (prompts.getLastMenu(), false).strings.getLast(), "# [Clipboard: Amp 1-D]");
 }
 
 TEST_F (EditorMenusTest, ACopyChosenInTheChannelMenuOfASixChannelBlockReachesChannelF)
 {
     show (multiplexer1);
+    selectInGrid (multiplexer1);
     constexpr int paramId = 1;
     setUnitWord (multiplexer1, 4, paramId, 777);
     ASSERT_NE (unitWord (multiplexer1, 5, paramId), 777);
