@@ -175,12 +175,7 @@ void EffectEditorContent::handleDeviceManagerChange()
             return;
 
         case 22:
-            if (pickerWatch.active != -1)
-            {
-                const auto watched = pickerWatch.effectId;
-                closeCabPicker (true, true, true);
-                openCabPicker (watched);
-            }
+            reopenCabPicker (true);
             setControlsEnabled (true);
             return;
 
@@ -218,12 +213,7 @@ void EffectEditorContent::handleDeviceManagerChange()
             return;
 
         case 82:
-            if (pickerWatch.active != -1)
-            {
-                const auto watched = pickerWatch.effectId;
-                closeCabPicker (true, true, false);
-                openCabPicker (watched);
-            }
+            reopenCabPicker (false);
             refreshCabBlock();
             setControlsEnabled (true);
             return;

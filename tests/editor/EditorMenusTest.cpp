@@ -94,6 +94,30 @@ protected:
         editor().selectBlock (effectId, true);
     }
 
+    // Amp 1 shown with every preset name read; presets 1 to 12 hold the
+    // amp as preset 0 does.
+    void showAmpWithItsPresetCopies()
+    {
+        makeUnit();
+        onUnit ([] (SimUnitState& state) {
+            const auto basic = state.getStoredPreset (0);
+            for (int preset = 1; preset <= 12; ++preset)
+                state.putStoredPreset (preset, basic);
+            return 0;
+        });
+        show (amp1);
+        refreshNames();
+    }
+
+    // The word of Amp 1's parameter in channel A of a stored preset.
+    int storedWord (int preset, uint16_t paramId)
+    {
+        return onUnit ([&] (SimUnitState& state) {
+            const auto* block = state.getStoredPreset (preset).findBlock (amp1);
+            return block != nullptr ? (int) block->getWord (0, paramId) : -1;
+        });
+    }
+
     template <typename Kind>
     Kind* controlOfKind (bool modifiable)
     {
@@ -127,6 +151,13 @@ protected:
         ASSERT_TRUE (effects().storeParamValue (juce::jlimit (0, 3, channel), cached));
     }
 
+    // Until the effect manager's cache holds the parameter's value in the
+    // channel (the page's value refresh puts it there).
+    bool pumpUntilCached (uint16_t paramId, int channel, ParamValue& out)
+    {
+        return pollUntil ([&] { return effects().getParamValue (amp1, paramId, channel, out); });
+    }
+
     // The menu of a right-click with Shift, answered with the item; with
     // confirm, the question about unsaved changes that follows is answered OK.
     juce::StringArray shiftMenuOf (QVLEffectParam& control, int answer = 0, bool confirm = false)
@@ -141,6 +172,104 @@ protected:
     }
 
     const PresetStateMachine& batchSet() { return manager()->getOperation (OperationId::batchSetBlockParameter); }
+
+    // The visible control of the kind on the page, modifiable or not.
+    template <typename Kind>
+    Kind* visibleControlOfKind (bool modifiable)
+    {
+        for (auto* control : editor().getControls())
+            if (auto* c = dynamic_cast<Kind*> (control);
+                c != nullptr && control->isModifiable() == modifiable && control->getParamId() != QVLEffectParam::unboundParamId
+                && c->isShowing())
+                return c;
+        return nullptr;
+    }
+
+    // A right press (and its release) on the control through the window's
+    // pointer, with the keys given held; the page hears the control's event
+    // when the message loop runs, which this waits for (the number of
+    // prompts shown or the dialog's state changes), or pumps a while.
+    void rightPress (juce::Component& control, juce::ModifierKeys keys = {})
+    {
+        const auto centre = control.getLocalBounds().toFloat().getCentre();
+        const auto shown = prompts.getShown().size();
+        auto& dialog = *window().getContent()->getModifierDialog();
+        const bool dialogWasVisible = dialog.isVisible();
+        input->press (control, centre, keys.withFlags (juce::ModifierKeys::rightButtonModifier));
+        testsupport::pumpUntil ([&] { return prompts.getShown().size() != shown || dialog.isVisible() != dialogWasVisible; },
+                                2000);
+        input->release (control, centre, keys);
+    }
+
+    // The item of the menu (or of its submenus) with the id.
+    static const juce::PopupMenu::Item* findItem (const juce::PopupMenu& menu, int id)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().itemID == id && it.getItem().subMenu == nullptr)
+                return &it.getItem();
+        return nullptr;
+    }
+
+    // Chooses the command item of the last menu shown as the desktop's
+    // menu does once it closes: the item's command manager invokes the
+    // command as from a menu. False when the menu has no such command item.
+    bool chooseCommandOfLastMenu (int commandId)
+    {
+        const auto menu = prompts.getLastMenu();
+        const auto* item = findItem (menu, commandId);
+        if (item == nullptr || item->commandManager == nullptr)
+            return false;
+        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+        return item->commandManager->invoke (info, true);
+    }
+
+    // The block's cell selected in the grid, as a user's click on it does
+    // (the command table enables the channel commands by the selection).
+    void selectInGrid (uint16_t effectId)
+    {
+        juce::Array<GridCell> cells;
+        manager()->getGridBlocks (cells);
+        for (int index = 0; index < cells.size(); ++index)
+            if (cells[index].blockId == effectId)
+                window().getContent()->getGrid()->selectCell (index % 6, index / 6);
+        testsupport::pumpPending();
+        ASSERT_EQ (editor().getEffectId(), effectId);
+    }
+
+    // Opens the channel arrow's menu and chooses the command in it.
+    bool chooseInChannelMenu (int commandId)
+    {
+        prompts.answerMenu (commandId);
+        editor().showHeaderMenu (editor().getChannelArrow());
+        return chooseCommandOfLastMenu (commandId);
+    }
+
+    int unitChannelOf (uint16_t effectId)
+    {
+        return onUnit ([effectId] (SimUnitState& s) {
+            int channel = -1;
+            s.getChannel (effectId, channel);
+            return channel;
+        });
+    }
+
+    int unitWord (uint16_t effectId, int channel, int paramId)
+    {
+        return onUnit ([=] (SimUnitState& s) {
+            auto* block = s.findBlock (effectId);
+            return block != nullptr ? (int) block->getWord (channel, paramId) : -1;
+        });
+    }
+
+    void setUnitWord (uint16_t effectId, int channel, int paramId, uint16_t word)
+    {
+        onUnit ([=] (SimUnitState& s) {
+            if (auto* block = s.findBlock (effectId))
+                block->setWord (channel, paramId, word);
+            return 0;
+        });
+    }
 
     // The picker open with the unit's presets; the presets chosen in it.
     void choosePresets (const juce::Array<int32_t>& presets)
@@ -209,16 +338,7 @@ TEST_F (EditorMenusTest, AModifiableControlOffersEditModifier)
 
 TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWritesThePresetsChosen)
 {
-    makeUnit();
-    // Presets 1 to 12 hold the amp as preset 0 does.
-    onUnit ([] (SimUnitState& state) {
-        const auto basic = state.getStoredPreset (0);
-        for (int preset = 1; preset <= 12; ++preset)
-            state.putStoredPreset (preset, basic);
-        return 0;
-    });
-    show (amp1);
-    refreshNames();
+    showAmpWithItsPresetCopies();
 
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
@@ -235,12 +355,7 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
     const auto expected = definition->wordFromNormalised (0.25f);
     for (const int preset : { 3, 9, 11 })
     {
-        const auto word = onUnit ([&] (SimUnitState& state) {
-            const auto stored = state.getStoredPreset (preset);
-            const auto* block = stored.findBlock (amp1);
-            return block != nullptr ? (int) block->getWord (0, knob->getParamId()) : -1;
-        });
-        EXPECT_EQ (word, (int) expected) << preset;
+        EXPECT_EQ (storedWord (preset, knob->getParamId()), (int) expected) << preset;
     }
 
     // A toggle that is on: its position 1.0.
@@ -309,27 +424,112 @@ TEST_F (EditorMenusTest, MissingPresetNamesAreRefreshedBeforeThePickerOpens)
     EXPECT_EQ (cachedNameCount(), 512);
 }
 
-// Off until it is brought in line with the page's own value refresh,
-// which now reads the unit's values (and definitions) by itself.
-TEST_F (EditorMenusTest, DISABLED_AValueNotReadFromTheUnitIsRefusedAndNothingIsQueued)
+TEST_F (EditorMenusTest, AValueNotReadFromTheUnitIsRefusedAndNothingIsQueued)
 {
-    show (amp1);
+    connectIdle();
+    ASSERT_TRUE (testsupport::loadSimDefinitionsOf (effects(), BlockType::amp));
+    ASSERT_TRUE (waitForRecord (amp1));
     refreshNames();
+    // The unit answers no value reads from here on: the page shows Amp 1
+    // without ever learning its values.
+    unit->setSilentCommand (26, true);
+    unit->setSilentCommand (27, true);
+    editor().selectBlock (amp1, true);
+    runTicks (5);
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
+    int channel = 0;
+    manager()->getBlockChannel (amp1, channel);
     ParamValue none;
-    ASSERT_FALSE (effects().getParamValue (amp1, knob->getParamId(), 0, none));
+    ASSERT_FALSE (effects().getParamValue (amp1, knob->getParamId(), channel, none));
 
     prompts.clearShown();
     editor().setInMultiplePresets (knob, -1);
     const auto shown = prompts.getShown();
     ASSERT_EQ (shown.size(), 1u);
     EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
+    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
     EXPECT_TRUE (shown[0].text.contains ("has not been read from the unit yet"));
     EXPECT_EQ (editor().getBatchSetter(), nullptr);
     runTicks (3);
     EXPECT_FALSE (picker().isVisible());
     EXPECT_FALSE (batchSet().isRunning());
+    EXPECT_FALSE (manager()->getRunQueue().contains (&manager()->getOperation (OperationId::batchSetBlockParameter)));
+}
+
+TEST_F (EditorMenusTest, ARightPressOnAKnobOpensItsModifierAndWithShiftSetsTheUnitsValueInThePresetsChosen)
+{
+    showAmpWithItsPresetCopies();
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
+
+    auto* knob = visibleControlOfKind<QVLRotaryKnob> (true);
+    ASSERT_NE (knob, nullptr);
+    const auto paramId = knob->getParamId();
+    auto& dialog = *window().getContent()->getModifierDialog();
+
+    // Without Shift: the modifier dialog of the knob at once, no menu.
+    prompts.clearShown();
+    rightPress (*knob);
+    ASSERT_TRUE (dialog.isVisible());
+    EXPECT_TRUE (prompts.getShown().empty());
+    EXPECT_EQ (dialog.getTargetEffectId(), amp1);
+    EXPECT_EQ (dialog.getTargetParamId(), paramId);
+    EXPECT_EQ (dialog.getTitleLabel()->getText(),
+               "Edit Modifier: Amp 1 - " + knob->getParamName().replaceCharacters ("\n\r", "  "));
+    dialog.hide();
+
+    // A control that takes no modifier: without Shift nothing at all.
+    if (auto* plain = visibleControlOfKind<QVLRotaryKnob> (false))
+    {
+        rightPress (*plain);
+        testsupport::pumpPending();
+        EXPECT_FALSE (dialog.isVisible());
+        EXPECT_TRUE (prompts.getShown().empty());
+    }
+
+    // The page's own refresh has read the knob's value from the unit.
+    int channel = 0;
+    manager()->getBlockChannel (amp1, channel);
+    ParamValue cached;
+    ASSERT_TRUE (pumpUntilCached (paramId, channel, cached));
+    const auto* definition = SimBlockCatalogue::get().findParam (amp1, paramId);
+    ASSERT_NE (definition, nullptr);
+    const auto written = (int) definition->wordFromNormalised (cached.value);
+    const auto other = (int) definition->wordFromNormalised (cached.value < 0.5f ? 1.0f : 0.0f);
+    ASSERT_NE (written, other);
+    // The stored presets hold another value than the edit buffer.
+    onUnit ([&] (SimUnitState& state) {
+        for (int preset = 1; preset <= 12; ++preset)
+        {
+            auto copy = state.getStoredPreset (preset);
+            if (auto* block = copy.findBlock (amp1))
+                for (int c = 0; c < block->channelCount(); ++c)
+                    block->setWord (c, paramId, (uint16_t) other);
+            state.putStoredPreset (preset, copy);
+        }
+        return 0;
+    });
+
+    // With Shift: the menu; "All Channels..." writes the knob's position
+    // into the presets chosen in the picker.
+    prompts.answerMenu (101);
+    rightPress (*knob, juce::ModifierKeys::shiftModifier);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::menu);
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_NE (findItem (prompts.getLastMenu(), 100), nullptr);
+    choosePresets ({ 3, 11 });
+    EXPECT_EQ (batchSet().paramAddress.command, 82);
+    EXPECT_EQ (batchSet().paramAddress.paramId, paramId);
+    EXPECT_EQ (batchSet().number, -1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->getRunQueue().isEmpty(); },
+                                         60000));
+    for (const int preset : { 3, 9, 11 })
+    {
+        EXPECT_EQ (storedWord (preset, paramId), preset == 9 ? other : written) << preset;
+    }
+
 }
 
 TEST_F (EditorMenusTest, ChannelMenuFollowsTheChannelCountFirmwareAndClipboard)
@@ -365,6 +565,64 @@ TEST_F (EditorMenusTest, ChannelMenuFollowsTheChannelCountFirmwareAndClipboard)
     EXPECT_EQ (library[0].upToFirstOccurrenceOf (" ", false, false), "1700");
     EXPECT_EQ (library[5].upToFirstOccurrenceOf (" ", false, false), "1705");
     EXPECT_EQ (library[7].upToFirstOccurrenceOf (" ", false, false), "1704");
+}
+
+TEST_F (EditorMenusTest, EntriesChosenInTheChannelMenuActOnTheShownBlockInTheUnit)
+{
+    show (amp1);
+    selectInGrid (amp1);
+    constexpr int paramId = 2;
+    setUnitWord (amp1, 0, paramId, 999);
+    ASSERT_NE (unitWord (amp1, 2, paramId), 999);
+
+    // "Channel B".
+    ASSERT_TRUE (chooseInChannelMenu (2409));
+    ASSERT_TRUE (pollUntil ([&] { return unitChannelOf (amp1) == 1; }));
+    waitIdle();
+
+    // "Copy Channel A to" > "Channel C".
+    ASSERT_TRUE (chooseInChannelMenu (2415));
+    ASSERT_TRUE (pollUntil ([&] { return unitWord (amp1, 2, paramId) == 999; }));
+    waitIdle();
+
+    // "Copy Current Channel to Clipboard": the next menu names it.
+    ASSERT_TRUE (chooseInChannelMenu (2509));
+    ASSERT_TRUE (pollUntil ([&] {
+        juce::String name;
+        manager()->getChannelClipboardName (name);
+        return name.isNotEmpty();
+    }));
+    waitIdle();
+    prompts.answerMenu (0);
+    editor().showHeaderMenu (editor().getChannelArrow());
+    EXPECT_EQ (describe (prompts.getLastMenu(), false).strings.getLast(), "# [Clipboard: Amp 1-B]");
+
+    // "All Scenes" > "Set to D".
+    ASSERT_TRUE (chooseInChannelMenu (2493));
+    const auto scenesOnD = [&] {
+        return onUnit ([] (SimUnitState& s) {
+            int all = 0;
+            for (auto c : s.findBlock (amp1)->channelOfScene)
+                all += c == 3 ? 1 : 0;
+            return all;
+        });
+    };
+    ASSERT_TRUE (pollUntil ([&] { return scenesOnD() == 8; })) << scenesOnD();
+    waitIdle();
+}
+
+TEST_F (EditorMenusTest, ACopyChosenInTheChannelMenuOfASixChannelBlockReachesChannelF)
+{
+    show (multiplexer1);
+    selectInGrid (multiplexer1);
+    constexpr int paramId = 1;
+    setUnitWord (multiplexer1, 4, paramId, 777);
+    ASSERT_NE (unitWord (multiplexer1, 5, paramId), 777);
+
+    // "Copy Channel E to" > "Channel F".
+    ASSERT_TRUE (chooseInChannelMenu (2442));
+    ASSERT_TRUE (pollUntil ([&] { return unitWord (multiplexer1, 5, paramId) == 777; }));
+    EXPECT_NE (unitWord (multiplexer1, 0, paramId), 777);
 }
 
 TEST_F (EditorMenusTest, ChannelMenuOfASixChannelBlockCopiesAmongSix)

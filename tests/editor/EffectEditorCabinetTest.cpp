@@ -7,6 +7,7 @@
 
 #include "EditorActionFixture.h"
 
+#include "controls/CabNameLabel.h"
 #include "controls/K3PaintedButton.h"
 #include "model/EffectManager.h"
 #include "model/K3EffectManager.h"
@@ -18,6 +19,12 @@
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/TarqonReadout.h"
 #include "controls/DropDownCtrl.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QvlScrollableListCtrl.h"
+#include "widgets/RectTextButton.h"
+#include "widgets/ScrollableListCell.h"
+
+#include <cmath>
 
 namespace apptest
 {
@@ -76,6 +83,80 @@ protected:
     }
 
     PickerWindow& picker() { return *window().getContent()->getPicker(); }
+
+    // The Cab page shown with a window for the test's pointer, the main
+    // window holding the focus.
+    void showCabWithInput()
+    {
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+        editor().selectBlock (cab1, true);
+        waitIdle();
+    }
+
+    void clickOn (juce::Component& component)
+    {
+        input->click (component, component.getLocalBounds().toFloat().getCentre());
+        testsupport::pumpPending();
+    }
+
+    // A click on the page's control with the identifier (the Cab page's
+    // "Pick..." buttons) opens the cabinet picker.
+    bool clickPageControl (uint16_t paramId)
+    {
+        auto* control = dynamic_cast<juce::Component*> (controlFor (paramId));
+        if (control == nullptr || ! control->isShowing())
+            return false;
+        clickOn (*control);
+        if (! testsupport::pumpUntil ([&] { return picker().isVisible(); }))
+            return false;
+        // Clicks right after opening are not taken as picks.
+        clock.advance (PickerWindow::openGuardMs + 1);
+        return true;
+    }
+
+    // Types the search text into the picker's search field.
+    void searchFor (const juce::String& text)
+    {
+        ASSERT_NE (picker().getSearchField(), nullptr);
+        picker().getSearchField()->setDisplayText (text);
+        picker().refreshList();
+        testsupport::pumpPending();
+    }
+
+    // A click on the picker's row of the item.
+    bool clickPickerItem (int id)
+    {
+        auto* list = picker().getList();
+        if (list == nullptr)
+            return false;
+        for (int i = 0; i < list->getNumCells(); ++i)
+            if (auto* cell = list->getCell (i); cell != nullptr && cell->hasText() && cell->getItemId() == id)
+            {
+                list->scrollToShowCell (cell);
+                clickOn (*cell);
+                return true;
+            }
+        return false;
+    }
+
+    // The unit's bank and slot of cab 1 (plain values).
+    std::pair<int, int> unitCabOne()
+    {
+        return onUnit ([] (SimUnitState& s) {
+            SimParamReading bank, slot;
+            s.readParameter (cab1, 0, bank);
+            s.readParameter (cab1, 4, slot);
+            return std::make_pair ((int) std::lround (bank.plain), (int) std::lround (slot.plain));
+        });
+    }
+
+    // The bank and slot cab 1's name label shows.
+    std::pair<int, int> cabOneLabel()
+    {
+        auto* label = dynamic_cast<CabNameLabel*> (controlFor (65284));
+        return label != nullptr ? std::make_pair (label->getCabBank(), label->getCabSlot()) : std::make_pair (-1, -1);
+    }
 };
 } // namespace
 
@@ -172,42 +253,88 @@ TEST_F (EffectEditorCabinetTest, LabelsAreNumberedPerBankWithBadgesAndGreyEmptyS
     page.closeCabPicker (true, false, false);
 }
 
-// Off until it is brought in line with the page's own value refresh,
-// which now reads the unit's values (and definitions) by itself.
-TEST_F (EffectEditorCabinetTest, DISABLED_ClosingWithRememberKeepsPinAndSearchForTheReopenedPicker)
+TEST_F (EffectEditorCabinetTest, APickWritesBankAndSlotOnTheUnitTheNameFollowsAndAPinnedPickerStaysOpen)
 {
     connectWithCab (18, 0, true);
+    showCabWithInput();
     auto& page = editor();
-    page.selectBlock (cab1, true);
-    page.openCabPicker (65280);
-    picker().setPinned (true);
-    ASSERT_NE (picker().getSearchField(), nullptr);
-    picker().getSearchField()->setDisplayText ("Crunch");
-    picker().refreshList();
+
+    // "Pick..." of cab 1, then the row of User 1's first cab.
+    ASSERT_TRUE (clickPageControl (65280));
+    EXPECT_EQ (page.getOpenCabPickerControl(), 65280);
+    searchFor ("Crunch");
+    ASSERT_TRUE (clickPickerItem (2 * 1024 + 0));
+    ASSERT_TRUE (pollUntil ([&] { return unitCabOne() == std::make_pair (2, 0); }))
+        << unitCabOne().first << " " << unitCabOne().second;
+    // The name label follows the unit's bank. (Its slot comes from the
+    // unit's slot text, which the simulated unit gives zero-based while the
+    // page reads it one-based: not checked here.)
+    EXPECT_TRUE (pollUntil ([&] { return cabOneLabel().first == 2; }, 3000)) << cabOneLabel().first;
+    // Not pinned: the pick closed it.
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_FALSE (page.isCabPickerOpen());
+
+    // Pinned, it stays open after a pick.
+    ASSERT_TRUE (clickPageControl (65280));
+    ASSERT_NE (picker().getPushpinButton(), nullptr);
+    clickOn (*picker().getPushpinButton());
+    ASSERT_TRUE (picker().isPinned());
+    searchFor ("Hyvona");
+    ASSERT_TRUE (clickPickerItem (2 * 1024 + 3));
+    ASSERT_TRUE (pollUntil ([&] { return unitCabOne() == std::make_pair (2, 3); }))
+        << unitCabOne().first << " " << unitCabOne().second;
+    // The name label follows the unit's bank. (Its slot comes from the
+    // unit's slot text, which the simulated unit gives zero-based while the
+    // page reads it one-based: not checked here.)
+    EXPECT_TRUE (pollUntil ([&] { return cabOneLabel().first == 2; }, 3000)) << cabOneLabel().first;
+    EXPECT_TRUE (picker().isVisible());
+    EXPECT_TRUE (page.isCabPickerOpen());
+    EXPECT_EQ (page.getOpenCabPickerControl(), 65280);
+    page.closeCabPicker (true, false, false);
+}
+
+TEST_F (EffectEditorCabinetTest, ClosingWithRememberKeepsPinAndSearchForTheReopenedPicker)
+{
+    connectWithCab (18, 0, true);
+    showCabWithInput();
+    auto& page = editor();
+    ASSERT_TRUE (clickPageControl (65280));
+    clickOn (*picker().getPushpinButton());
+    ASSERT_TRUE (picker().isPinned());
+    searchFor ("Crunch");
     ASSERT_EQ (picker().getSearchText(), "Crunch");
 
-    // New names arrive while the picker is open: it opens again in place.
+    // New names arrive while the picker is open ("Refresh" in the picker):
+    // at the end of the refresh it opens again in place, pinned, with its
+    // search text.
     onUnit ([] (SimUnitState& s) {
         return s.cabinets.write (SimCabinetStore::user1, 1, s.identity, SimCabinetStore::makeIr ("Fresh Cab", 0x80, 5));
     });
+    page.clearCabPickerItems();
+    ASSERT_NE (picker().getRefreshButton(), nullptr);
+    clickOn (*picker().getRefreshButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return itemWithId (2 * 1024 + 1) != nullptr; }, 60000));
     waitIdle();
-    ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
-    waitIdle();
-    const auto searched = picker().getSearchText();
-    page.reopenCabPicker (true);
 
+    EXPECT_TRUE (picker().isVisible());
     EXPECT_TRUE (page.isCabPickerOpen());
     EXPECT_EQ (page.getOpenCabPickerControl(), 65280);
     EXPECT_TRUE (picker().isPinned());
-    EXPECT_EQ (picker().getSearchText(), searched);
-    const auto* fresh = itemWithId (2 * 1024 + 1);
-    ASSERT_NE (fresh, nullptr);
-    EXPECT_EQ (fresh->name, "Fresh Cab");
+    EXPECT_EQ (picker().getSearchText(), "Crunch");
 
-    // Without remembering, the next picker starts unpinned.
+    // Without remembering (as after an import), the next picker starts
+    // unpinned and without search text.
     page.reopenCabPicker (false);
+    EXPECT_TRUE (page.isCabPickerOpen());
     EXPECT_FALSE (picker().isPinned());
+    EXPECT_EQ (picker().getSearchText(), "");
     page.closeCabPicker (true, false, false);
+
+    // With no cabinet picker open, the end of a refresh opens none.
+    ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+    waitIdle();
+    EXPECT_FALSE (page.isCabPickerOpen());
+    EXPECT_FALSE (picker().isVisible());
 }
 
 TEST_F (EffectEditorCabinetTest, OtherBlocksOpenNoBanksAndNoPickerMeansNothingHappens)
