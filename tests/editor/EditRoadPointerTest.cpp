@@ -42,9 +42,7 @@ protected:
 };
 } // namespace
 
-// Off until it is brought in line with the page's own value refresh,
-// which now reads the unit's values (and definitions) by itself.
-TEST_F (EditRoadPointerTest, DISABLED_BubbleShowsCentredAboveTheHoveredKnobAndHidesOnExit)
+TEST_F (EditRoadPointerTest, BubbleShowsCentredAboveTheHoveredKnobAndHidesOnExit)
 {
     input->moveTo (*knob, centre());
     ASSERT_TRUE (pumpEditor ([&] { return bubble->isVisible(); }));
