@@ -68,10 +68,13 @@ void BM_EditRoadKnobDragToUnitReply (benchmark::State& state)
     }
     const auto paramId = knob->getParamId();
 
-    // The unit's reply has reached the page when the effect manager holds
-    // the position the knob was turned to.
+    // The unit's reply has been applied when the knob shows the unit's text
+    // again (the text is cleared before each step; only a reply sets it)
+    // and the effect manager holds the position the knob was turned to.
     auto replyApplied = [&] (float position)
     {
+        if (knob->getValueText().isEmpty())
+            return false;
         int channel = 0;
         if (devices == nullptr || ! devices->getBlockChannel (amp, channel))
             channel = 0;
@@ -81,10 +84,13 @@ void BM_EditRoadKnobDragToUnitReply (benchmark::State& state)
 
     bool up = true;
     int64_t lost = 0;
+    auto* unit = app.getUnit();
+    const int repliesBefore = unit != nullptr ? unit->getRepliesSent() : 0;
     for (auto _ : state)
     {
         const float position = up ? 0.75f : 0.25f;
         up = ! up;
+        knob->setValueText ({});
         knob->setValueProportion (position);
         knob->notifyChange (4, true, 0);
         const auto deadline = juce::Time::getMillisecondCounter() + 2000;
@@ -102,6 +108,9 @@ void BM_EditRoadKnobDragToUnitReply (benchmark::State& state)
     }
     editor.getUndoManager().clearUndoHistory();
     state.counters["lost"] = (double) lost;
+    // The unit's answers per step (the page's own reads add to them).
+    if (unit != nullptr && state.iterations() > 0)
+        state.counters["unit_replies_per_step"] = (double) (unit->getRepliesSent() - repliesBefore) / (double) state.iterations();
 }
 } // namespace
 
