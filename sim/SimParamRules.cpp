@@ -402,8 +402,8 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
             return { { "NAMPLAYER_TONELOC", list ({ "PRE", "POST" }) } };
         case BlockType::pitch:
             // The four harmonies, in semitones; the formant shift works
-            // only while the formant is on.
-            return { { "PITCH_FORMANT", onOff() },
+            // only while the formant is above 0.
+            return { { "PITCH_FORMANT", integer (0, 10, 0) },
                      { "PITCH_HARM1", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
                      { "PITCH_HARM2", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
                      { "PITCH_HARM3", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },

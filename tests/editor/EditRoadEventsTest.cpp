@@ -116,8 +116,10 @@ TEST_F (EditRoadEventsTest, ChangesOfOneParameterJoinOneUndoStepOnlyWithin100Ms)
 
     auto turnTo = [&] (float position) {
         const auto sets = setsOf (amp1, paramId).size();
+        // At once, as a drag step does: a value reply of the page's own
+        // reads may not move the knob back before its event is handled.
         knob->setValueProportion (position);
-        knob->notifyChange (4, false, 0);
+        knob->notifyChange (4, true, 0);
         ASSERT_TRUE (waitForSets (amp1, paramId, sets + 1));
         ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - position) < 0.01f; }));
         cacheFromUnit (amp1, paramId);
@@ -260,6 +262,10 @@ TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
     auto* buttonC = editor().getChannelButton (2);
     ASSERT_NE (buttonC, nullptr);
     prompts.clearShown();
+    // The amp selected as a person does, in the grid.
+    ASSERT_TRUE (showThroughGrid (amp1));
+    // The engine takes one operation at a time: the click comes when it is idle.
+    waitIdle();
     buttonC->notifyChange (2, false, 0);
     ASSERT_TRUE (pollEditor ([&] {
         int channel = -1;
@@ -272,7 +278,7 @@ TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
     auto* label = editor().getSceneNumberLabel (3);
     ASSERT_NE (label, nullptr);
     label->notifyChange (1, false, 0);
-    ASSERT_TRUE (pollEditor ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }) == 3; }));
+    ASSERT_TRUE (pumpEditor ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }) == 3; }));
 }
 
 TEST_F (EditRoadEventsTest, ChannelButtonDoesNothingWithoutALoadedPreset)

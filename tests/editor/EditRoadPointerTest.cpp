@@ -22,13 +22,19 @@ protected:
         startConnectedWithInput();
         editor().selectBlock (amp1, true);
         waitIdle();
-        for (auto* control : editor().getControls())
-            if (auto* k = dynamic_cast<QVLRotaryKnob*> (control); k != nullptr && k->isVisible() && k->getValueReadout() != nullptr)
-            {
-                knob = k;
-                break;
-            }
-        ASSERT_NE (knob, nullptr);
+        // The page's own first reads answered (the type's value may build
+        // the page anew): a knob that shows the unit's value.
+        ASSERT_TRUE (pumpEditor ([&] {
+            knob = nullptr;
+            for (auto* control : editor().getControls())
+                if (auto* k = dynamic_cast<QVLRotaryKnob*> (control);
+                    k != nullptr && k->isVisible() && k->getValueReadout() != nullptr && k->getValueText().isNotEmpty())
+                {
+                    knob = k;
+                    break;
+                }
+            return knob != nullptr;
+        }));
         bubble = editor().getValueBubble();
         ASSERT_NE (bubble, nullptr);
     }
@@ -44,6 +50,7 @@ protected:
 
 TEST_F (EditRoadPointerTest, BubbleShowsCentredAboveTheHoveredKnobAndHidesOnExit)
 {
+    clock.advance (100);
     input->moveTo (*knob, centre());
     ASSERT_TRUE (pumpEditor ([&] { return bubble->isVisible(); }));
 

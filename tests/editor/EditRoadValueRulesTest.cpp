@@ -183,7 +183,7 @@ TEST_F (EditRoadValueRulesTest, PitchFormantShiftShowsNotApplicableWhileFormantI
     ASSERT_NE (formant, nullptr);
     formant->setValueProportion (1.0f);
     formant->notifyChange (4, false, 0);
-    ASSERT_TRUE (pollEditor ([&] { return shift->isEnabled(); }));
+    ASSERT_TRUE (pumpEditor ([&] { return shift->isEnabled(); }));
     EXPECT_NE (unitPlain (pitch, 114), 0.0f);
 }
 
@@ -327,7 +327,14 @@ TEST_F (EditRoadValueRulesTest, ModifierLabelsOfTheControllersPageNameSourceAndT
     EXPECT_TRUE (label.getText().contains (" : " + instance + " (")) << label.getText();
     EXPECT_GT (label.getWidth(), 0);
 
-    // A free source asks for nothing.
+    // A free source asks for nothing (once both asks above have arrived).
+    auto targetReads = [&] {
+        int n = 0;
+        for (const auto& e : received (27))
+            n += e.firstArg == (uint32_t) modifier && (e.secondArg == 8 || e.secondArg == 9) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE (pumpEditor ([&] { return targetReads() >= 4; }));
     const auto mark = logMark();
     source.valueIndex = 0;
     editor().applyParamValue (&label, source);
