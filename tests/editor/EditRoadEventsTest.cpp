@@ -26,9 +26,7 @@ protected:
     void connectWithInputAndShow (uint16_t fxId)
     {
         startConnectedWithInput();
-        editor().selectBlock (fxId, true);
-        waitIdle();
-        unit->clearLog();
+        show (fxId);
     }
 
     template <typename Control>
@@ -86,8 +84,10 @@ TEST_F (EditRoadEventsTest, KnobDragSendsItsPositionAndCtrlZAndCtrlYStepTheUnitB
     // the knob stands.
     const auto centre = knob->getLocalBounds().toFloat().getCentre();
     input->drag (*knob, centre, centre.translated (0.0f, before > 0.5f ? 60.0f : -60.0f), 6);
-    ASSERT_TRUE (waitForSets (amp1, paramId));
+    // Where the drag ended (a reply of the page's own reads may still move
+    // the knob afterwards).
     const float after = knob->getValueProportion();
+    ASSERT_TRUE (waitForSets (amp1, paramId));
     ASSERT_GT (std::abs (after - before), 0.05f);
     ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - after) < 0.01f; }));
     for (const auto& set : setsOf (amp1, paramId))

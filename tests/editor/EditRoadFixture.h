@@ -132,15 +132,36 @@ protected:
     // grid shows again when the unit's preset state changes.
     bool showThroughGrid (uint16_t fxId)
     {
-        window().getContent()->getGrid()->selectBlock (fxId, false);
-        return pumpEditor ([&] { return editor().getEffectId() == fxId; });
+        auto* grid = window().getContent()->getGrid();
+        return pollUntil ([&] {
+            if (editor().getEffectId() != fxId && grid->isInSyncWithDevice())
+                grid->selectBlock (fxId, false);
+            return editor().getEffectId() == fxId;
+        });
     }
 
     // Connected with the block shown in the editor.
     void connectAndShow (uint16_t fxId, SimIdentity identity = {})
     {
         connectIdle (identity);
-        editor().selectBlock (fxId, true);
+        show (fxId);
+    }
+
+    // Shows the block: a block of the preset's grid is selected there (the
+    // grid shows its own selection again whenever the unit's preset state
+    // changes, an edit's "edited" flag included), any other in the editor.
+    void show (uint16_t fxId)
+    {
+        const bool inGrid = onUnit ([fxId] (SimUnitState& s) {
+            for (const auto& cell : s.getEditBuffer().grid)
+                if (cell.blockId == fxId)
+                    return true;
+            return false;
+        });
+        if (inGrid)
+            ASSERT_TRUE (showThroughGrid (fxId));
+        else
+            editor().selectBlock (fxId, true);
         waitIdle();
         unit->clearLog();
     }
