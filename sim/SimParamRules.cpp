@@ -387,7 +387,12 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "CABINET_LENGTH3", list ({ "1K", "2K", "4K", "8K" }) }, { "CABINET_LENGTH4", list ({ "1K", "2K", "4K", "8K" }) },
                      { "CABINET_PAN1", knob (-1, 1, 0, "%", 100) }, { "CABINET_LEVEL", decibel (-80, 20, 0) },
                      { "CABINET_PAN", knob (-1, 1, 0, "%", 100) }, { "CABINET_BYPASSMODE", bypassModes() },
-                     { "CABINET_BYPASS", onOff() } };
+                     { "CABINET_BYPASS", onOff() },
+                     // A slot plays, is muted or is the one soloed.
+                     { "CABINET_MUTE1", list ({ "NORMAL", "MUTE", "SOLO" }) },
+                     { "CABINET_MUTE2", list ({ "NORMAL", "MUTE", "SOLO" }) },
+                     { "CABINET_MUTE3", list ({ "NORMAL", "MUTE", "SOLO" }) },
+                     { "CABINET_MUTE4", list ({ "NORMAL", "MUTE", "SOLO" }) } };
         case BlockType::irPlayer:
             // Like the cabinet's slots: a bank and a number in it per player.
             return { { "IRPLAYER_BANK1", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
@@ -396,8 +401,10 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
         case BlockType::namPlayer:
             return { { "NAMPLAYER_TONELOC", list ({ "PRE", "POST" }) } };
         case BlockType::pitch:
-            // The four harmonies, in semitones.
-            return { { "PITCH_HARM1", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
+            // The four harmonies, in semitones; the formant shift works
+            // only while the formant is above 0.
+            return { { "PITCH_FORMANT", integer (0, 10, 0) },
+                     { "PITCH_HARM1", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
                      { "PITCH_HARM2", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
                      { "PITCH_HARM3", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
                      { "PITCH_HARM4", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) } };

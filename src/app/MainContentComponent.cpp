@@ -70,6 +70,10 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
         deviceManager->addChangeListener (commandTarget);
     if (deviceManager != nullptr && preferences != nullptr)
         deviceManager->addChangeListener (preferences.get());
+    // The editor page applies changed knob and wheel settings to its
+    // controls (the dialog goes before the page).
+    if (preferences != nullptr && effectEditor != nullptr)
+        preferences->addChangeListener (effectEditor.get());
 }
 
 MainContentComponent::~MainContentComponent()

@@ -674,10 +674,11 @@ void EffectEditorContent::handleGlobalBlockCommand()
 
 void EffectEditorContent::handlePreferencesChange (int code)
 {
-    if (code != PreferencesDialog::knobMode)
-        return;
-    const int mode = configuration != nullptr && configuration->knobTracking == 2 ? 1 : 0;
-    for (auto* control : controls)
-        if (auto* knob = dynamic_cast<QVLRotaryKnob*> (control))
-            knob->setDragMode (mode);
+    switch (code)
+    {
+        case PreferencesDialog::knobMode: applyKnobTracking(); break;
+        case PreferencesDialog::knobRingBrightness: applyKnobContrast(); break;
+        case PreferencesDialog::mouseWheelMode: applyMouseScrolling(); break;
+        default: break;
+    }
 }

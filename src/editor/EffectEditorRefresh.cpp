@@ -200,9 +200,9 @@ void EffectEditorContent::applyParamValue (QVLEffectParam* c, const ParamValue& 
             target->showDeviceValue ((uint16_t) value.valueIndex, position, text);
         }
 
-        if (valueBubble != nullptr && valueBubble->isVisible() && lastTouchedControl != nullptr
-            && lastTouchedControl->getParamId() == value.paramId)
-            valueBubble->setValueText (text);
+        // The bubble follows the parameter it shows (taken from the hovered
+        // knob, which need not be the last one touched).
+        updateBubbleValue (value);
 
         onValueApplied (target, value);
         updateControlVisibility (*target);

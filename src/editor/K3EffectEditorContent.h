@@ -3,6 +3,8 @@
 #include "controls/NamModelDropSource.h"
 #include "editor/EffectEditorContent.h"
 
+#include <map>
+
 class K3GraphCtrl;
 
 // The device layer of the block editor: which parameter the type drop-down
@@ -56,6 +58,8 @@ public:
     void onValueApplied (QVLEffectParam* c, const ParamValue& value) override;
     // The replies, then one block refresh per effect id the rules collected.
     void processReplies() override;
+    // Forgets the scale choices seen by the controls of the page before.
+    void resetPageRefresh() override;
     // Asks the unit to report the block's values again.
     void requestBlockRefresh (uint16_t fxId);
 
@@ -70,6 +74,12 @@ protected:
     void applyTextRule (QVLEffectParam* c, const ParamValue& v);
     void applyCabRule (QVLEffectParam* c, const ParamValue& v);
     void rebindToScene (QVLEffectParam* c, const ParamValue& v);
+    void applyScaleChoiceRule (QVLEffectParam* c, const ParamValue& v);
+    void applyModifierTextRule (QVLEffectParam* c, const ParamValue& v);
+
+    // The last scale choice each control of the page showed: a choice is
+    // applied when it is a control's first or differs from its last.
+    std::map<const QVLEffectParam*, int> scaleChoiceSeen;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (K3EffectEditorContent)
 };

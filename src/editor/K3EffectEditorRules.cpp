@@ -9,7 +9,9 @@
 #include "device/engine/DeviceStateRecords.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
+#include "model/EffectManager.h"
 #include "model/EffectPage.h"
+#include "model/K3EffectLayoutManager.h"
 #include "model/QVLEffectParam.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
@@ -30,6 +32,15 @@ constexpr uint16_t cabSlotLabelFirst = 0xFF08; // four slot labels
 constexpr uint16_t cabMuteFirst = 0xFF0C;      // four mute buttons
 constexpr uint16_t cabSoloFirst = 0xFF10;      // four solo buttons
 
+constexpr uint16_t scaleChoiceParam = 96;   // Global: the scale the page shows
+constexpr uint16_t firstScaleNote = 902;    // Global: 32 scales of 12 notes
+constexpr uint16_t lastScaleNote = 1285;
+constexpr int notesPerScale = 12;
+
+constexpr uint16_t modifierSourceParam = 0; // a Modifier block's source,
+constexpr uint16_t modifierTargetFx = 8;    // the block it drives
+constexpr uint16_t modifierTargetParam = 9; // and that block's parameter
+
 juce::Component* asComponent (QVLEffectParam* c) noexcept { return dynamic_cast<juce::Component*> (c); }
 
 void setVisibleIfAny (QVLEffectParam* c, bool visible)
@@ -42,6 +53,18 @@ void setEnabledIfAny (QVLEffectParam* c, bool enabled)
 {
     if (auto* component = asComponent (c))
         component->setEnabled (enabled);
+}
+
+// The block's values are read again at the next refresh, whatever its
+// change counter says then.
+void readBlockAgain (BlockSetCnt& blocks, uint16_t fxId)
+{
+    if (auto* item = blocks.findItem ((int16_t) fxId))
+    {
+        item->count = 0;
+        item->lastCount = -1;
+        item->hold.end();
+    }
 }
 
 // The parameters of cabinet slot n, each dimmed with the slot.
@@ -80,6 +103,16 @@ void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue&
 
     switch (blockType)
     {
+        case BlockType::global:
+            if (p == scaleChoiceParam)
+                applyScaleChoiceRule (c, v);
+            break;
+
+        case BlockType::controllers:
+            if (getBlockTypeOfEffect (v.effectId) == BlockType::modifier)
+                applyModifierTextRule (c, v);
+            break;
+
         case BlockType::parametricEq:
             if (firmware.major < 12)
                 break;
@@ -329,6 +362,57 @@ void K3EffectEditorContent::applyCabRule (QVLEffectParam* c, const ParamValue& v
     }
 }
 
+void K3EffectEditorContent::applyScaleChoiceRule (QVLEffectParam* c, const ParamValue& v)
+{
+    if (c == nullptr)
+        return;
+    const auto seen = scaleChoiceSeen.find (c);
+    if (seen != scaleChoiceSeen.end() && seen->second == v.valueIndex)
+        return;
+    scaleChoiceSeen[c] = v.valueIndex;
+
+    // The page's note controls show the chosen scale, in page order. A
+    // choice that would reach past the last scale binds nothing: the
+    // controls would edit other global parameters.
+    juce::Array<QVLEffectParam*> notes;
+    for (auto* control : getControls())
+        if (control->getParamId() >= firstScaleNote && control->getParamId() <= lastScaleNote)
+            notes.add (control);
+    const int first = firstScaleNote + notesPerScale * v.valueIndex;
+    if (v.valueIndex < 0 || first + notes.size() - 1 > lastScaleNote)
+        return;
+    for (int k = 0; k < notes.size(); ++k)
+    {
+        notes[k]->setParamId ((uint16_t) (first + k));
+        notes[k]->requestHold.end();
+    }
+    readBlockAgain (watchedBlocks, v.effectId);
+}
+
+void K3EffectEditorContent::applyModifierTextRule (QVLEffectParam* c, const ParamValue& v)
+{
+    const auto modifier = v.effectId;
+    if (v.paramId == modifierSourceParam && v.valueIndex != 0)
+    {
+        requestParameter (modifier, modifierTargetFx);
+        requestParameter (modifier, modifierTargetParam);
+    }
+
+    QVLEffectParam* target = nullptr;
+    if (v.paramId == modifierSourceParam)
+        target = c;
+    else if (v.paramId == modifierTargetFx || v.paramId == modifierTargetParam)
+        target = findControl (modifier, modifierSourceParam);
+
+    auto* label = dynamic_cast<QVLLabelComponent*> (target);
+    juce::String text;
+    if (label == nullptr || effectManager == nullptr
+        || ! effectManager->getModifierText (modifier, layoutManager, text))
+        return;
+    label->setText (text, juce::dontSendNotification);
+    label->fitWidthToText();
+}
+
 void K3EffectEditorContent::rebindToScene (QVLEffectParam* c, const ParamValue& v)
 {
     int16_t base = 0;
@@ -338,16 +422,17 @@ void K3EffectEditorContent::rebindToScene (QVLEffectParam* c, const ParamValue& 
     if (bound == v.paramId)
         return;
     c->setParamId (bound);
-    if (auto* item = watchedBlocks.findItem ((int16_t) v.effectId))
-    {
-        item->count = 0;
-        item->lastCount = -1;
-        item->hold.active = false;
-    }
+    readBlockAgain (watchedBlocks, v.effectId);
     pendingRefreshIds.addIfNotAlreadyThere ((int16_t) v.effectId);
 }
 
 //==============================================================================
+void K3EffectEditorContent::resetPageRefresh()
+{
+    scaleChoiceSeen.clear();
+    EffectEditorContent::resetPageRefresh();
+}
+
 void K3EffectEditorContent::processReplies()
 {
     EffectEditorContent::processReplies();

@@ -6,8 +6,11 @@
 
 #include "EditRoadFixture.h"
 
+#include "app/PreferencesDialog.h"
 #include "controls/GlobalBlockCtrl.h"
+#include "controls/K3RotaryKnob.h"
 #include "sim/SimGlobalLinks.h"
+#include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
@@ -23,9 +26,7 @@ protected:
     void connectWithInputAndShow (uint16_t fxId)
     {
         startConnectedWithInput();
-        editor().selectBlock (fxId, true);
-        waitIdle();
-        unit->clearLog();
+        show (fxId);
     }
 
     template <typename Control>
@@ -83,8 +84,10 @@ TEST_F (EditRoadEventsTest, KnobDragSendsItsPositionAndCtrlZAndCtrlYStepTheUnitB
     // the knob stands.
     const auto centre = knob->getLocalBounds().toFloat().getCentre();
     input->drag (*knob, centre, centre.translated (0.0f, before > 0.5f ? 60.0f : -60.0f), 6);
-    ASSERT_TRUE (waitForSets (amp1, paramId));
+    // Where the drag ended (a reply of the page's own reads may still move
+    // the knob afterwards).
     const float after = knob->getValueProportion();
+    ASSERT_TRUE (waitForSets (amp1, paramId));
     ASSERT_GT (std::abs (after - before), 0.05f);
     ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - after) < 0.01f; }));
     for (const auto& set : setsOf (amp1, paramId))
@@ -104,7 +107,7 @@ TEST_F (EditRoadEventsTest, KnobDragSendsItsPositionAndCtrlZAndCtrlYStepTheUnitB
     EXPECT_FALSE (editor().getUndoManager().canRedo());
 }
 
-TEST_F (EditRoadEventsTest, DISABLED_ChangesOfOneParameterJoinOneUndoStepOnlyWithin100Ms)
+TEST_F (EditRoadEventsTest, ChangesOfOneParameterJoinOneUndoStepOnlyWithin100Ms)
 {
     connectWithInputAndShow (amp1);
     auto* knob = firstControlOf<QVLRotaryKnob>();
@@ -113,8 +116,10 @@ TEST_F (EditRoadEventsTest, DISABLED_ChangesOfOneParameterJoinOneUndoStepOnlyWit
 
     auto turnTo = [&] (float position) {
         const auto sets = setsOf (amp1, paramId).size();
+        // At once, as a drag step does: a value reply of the page's own
+        // reads may not move the knob back before its event is handled.
         knob->setValueProportion (position);
-        knob->notifyChange (4, false, 0);
+        knob->notifyChange (4, true, 0);
         ASSERT_TRUE (waitForSets (amp1, paramId, sets + 1));
         ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - position) < 0.01f; }));
         cacheFromUnit (amp1, paramId);
@@ -179,26 +184,16 @@ TEST_F (EditRoadEventsTest, EachEventCodeSendsItsKind)
     knob->setControlChangeNumber (20);
     unit->clearLog();
     knob->notifyChange (4, false, 0);
-    ASSERT_TRUE (pumpEditor ([&] {
-        for (const auto& entry : unit->getLog())
-            if (entry.frame.isController())
-                return true;
-        return false;
-    }));
-    int controlChanges = 0;
-    for (const auto& entry : unit->getLog())
-        if (entry.frame.isController())
-        {
-            EXPECT_EQ (entry.frame.getControllerNumber(), 20);
-            EXPECT_EQ (entry.frame.getControllerValue(), 0);
-            ++controlChanges;
-        }
-    EXPECT_EQ (controlChanges, 1);
+    ASSERT_TRUE (pumpEditor ([&] { return ! controlChangesReceived().empty(); }));
+    const auto controlChanges = controlChangesReceived();
+    ASSERT_EQ (controlChanges.size(), 1u);
+    EXPECT_EQ (controlChanges[0].getControllerNumber(), 20);
+    EXPECT_EQ (controlChanges[0].getControllerValue(), 0);
     runTicks (5);
     EXPECT_TRUE (setsOf (amp1, knob->getParamId()).empty());
 }
 
-TEST_F (EditRoadEventsTest, DISABLED_DropDownChoiceSendsTheItemId)
+TEST_F (EditRoadEventsTest, DropDownChoiceSendsTheItemId)
 {
     connectWithInputAndShow (amp1);
     // A drop-down choice sends the item's id as a value (9), never a
@@ -261,14 +256,18 @@ TEST_F (EditRoadEventsTest, BypassUnderAModifierIsRefusedButStillResets)
     EXPECT_EQ (sent.command, 15u);
 }
 
-TEST_F (EditRoadEventsTest, DISABLED_ChannelButtonsAndSceneLabelsPerformTheirCommands)
+TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
 {
     connectWithInputAndShow (amp1);
     auto* buttonC = editor().getChannelButton (2);
     ASSERT_NE (buttonC, nullptr);
     prompts.clearShown();
+    // The amp selected as a person does, in the grid.
+    ASSERT_TRUE (showThroughGrid (amp1));
+    // The engine takes one operation at a time: the click comes when it is idle.
+    waitIdle();
     buttonC->notifyChange (2, false, 0);
-    ASSERT_TRUE (pumpEditor ([&] {
+    ASSERT_TRUE (pollEditor ([&] {
         int channel = -1;
         return promptTitled ("Channel C")
                || onUnit ([&] (SimUnitState& s) { return s.getChannel (amp1, channel) == 0 && channel == 2; });
@@ -338,5 +337,65 @@ TEST_F (EditRoadEventsTest, ActionOfANamPlayersFirstParameterOpensManageNam)
     EXPECT_EQ (prompts.getShown().size(), 1u);
     EXPECT_EQ (prompts.getShown().front().title, "Manage NAM");
     control.removeChangeListener (&editor());
+}
+
+TEST_F (EditRoadEventsTest, APickedCabinetSetsTheWatchedBankAndSlot)
+{
+    constexpr uint16_t cab1 = 62;
+    makeUnit();
+    ASSERT_TRUE (putInPreset (cab1));
+    connectAndShow (cab1);
+    // Cab 1's picker watches its bank (0) and slot (4).
+    editor().openCabPicker (65280);
+    ASSERT_TRUE (editor().isCabPickerOpen());
+
+    window().getContent()->getPicker()->setResultPicked ({ 0x0C05 });
+    ASSERT_TRUE (waitForSets (cab1, 0));
+    ASSERT_TRUE (waitForSets (cab1, 4));
+    EXPECT_EQ (lastSet (cab1, 0).command, 9u);
+    EXPECT_FLOAT_EQ (lastSet (cab1, 0).valueAsFloat(), 3.0f);
+    EXPECT_EQ (lastSet (cab1, 4).command, 9u);
+    EXPECT_FLOAT_EQ (lastSet (cab1, 4).valueAsFloat(), 5.0f);
+    ASSERT_TRUE (pumpEditor ([&] { return unitPlain (cab1, 0) == 3.0f && unitPlain (cab1, 4) == 5.0f; }));
+    // Not pinned: the pick closes it, and nothing of it enters the undo history.
+    EXPECT_FALSE (editor().isCabPickerOpen());
+    EXPECT_FALSE (editor().getUndoManager().canUndo());
+}
+
+TEST_F (EditRoadEventsTest, PreferencesChangesReachTheKnobsAndWheelsOfTheShownPage)
+{
+    connectAndShow (amp1);
+    auto* preferences = window().getContent()->getPreferences();
+    ASSERT_NE (preferences, nullptr);
+    auto* knob = firstControlOf<K3RotaryKnob>();
+    ASSERT_NE (knob, nullptr);
+
+    // 2: the knob ring's contrast.
+    for (auto [setting, alpha] : { std::pair<int, float> { 1, 0.5f }, { 2, 0.75f }, { 3, 1.0f } })
+    {
+        settings()->knobContrast = setting;
+        preferences->setChangeCode (PreferencesDialog::knobRingBrightness);
+        ASSERT_TRUE (pumpEditor ([&] { return knob->getArcAlpha() == alpha; })) << setting;
+    }
+
+    // 3: the mouse wheel of every control: on, reversed, off.
+    auto everyWheel = [&] (bool enabled, bool inverted) {
+        for (auto* control : editor().getControls())
+            if (control->isWheelEnabled() != enabled || (enabled && control->isWheelInverted() != inverted))
+                return false;
+        return true;
+    };
+    const struct { int setting; bool enabled, inverted; } wheels[] = { { 2, true, true }, { 3, false, false }, { 1, true, false } };
+    for (const auto& w : wheels)
+    {
+        settings()->mouseScrolling = w.setting;
+        preferences->setChangeCode (PreferencesDialog::mouseWheelMode);
+        ASSERT_TRUE (pumpEditor ([&] { return everyWheel (w.enabled, w.inverted); })) << w.setting;
+    }
+
+    // 1: the knobs' drag mode.
+    settings()->knobTracking = 2;
+    preferences->setChangeCode (PreferencesDialog::knobMode);
+    ASSERT_TRUE (pumpEditor ([&] { return static_cast<QVLRotaryKnob*> (knob)->getDragMode() == 1; }));
 }
 }

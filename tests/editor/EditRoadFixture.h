@@ -4,45 +4,35 @@
 // hand and the edits the unit received read back from its log: the tests of
 // the road from a control's gesture to the unit and back.
 
-#include "../app/ConnectedUnitFixture.h"
+#include "EditorActionFixture.h"
 
-#include "app/MainContentComponent.h"
-#include "editor/K3EffectEditorContent.h"
-#include "model/EffectIdentifiers.h"
-#include "model/K3EffectManager.h"
+#include "grid/GridUnitContent.h"
 #include "model/QVLEffectParam.h"
-#include "sim/SimFrame.h"
 
 #include <vector>
 
 namespace apptest
 {
-class EditRoadFixture : public ConnectedUnitFixture
+class EditRoadFixture : public EditorActionFixture
 {
 protected:
-    static constexpr uint16_t amp1 = 58;
-
-    K3EffectEditorContent& editor() { return *window().getContent()->getEffectEditor(); }
-
     // Every envelope request the unit received, oldest first; with a
     // command only those of it.
-    std::vector<SimEnvelope> received (int command = -1) const
+    std::vector<SimEnvelope> received (int command = -1) { return envelopesSince (0, command); }
+
+    // The plain MIDI control changes the unit received, oldest first.
+    std::vector<juce::MidiMessage> controlChangesReceived() const
     {
-        std::vector<SimEnvelope> out;
+        std::vector<juce::MidiMessage> out;
         for (const auto& entry : unit->getLog())
-        {
-            const auto frame = SimFrame::read (entry.frame);
-            SimEnvelope envelope;
-            if (frame.isFrame() && frame.getFunction() == SimWire::envelopeFunction && SimEnvelope::read (frame, envelope)
-                && (command < 0 || (int) envelope.command == command))
-                out.push_back (envelope);
-        }
+            if (entry.frame.isController())
+                out.push_back (entry.frame);
         return out;
     }
 
     // The parameter sets (kinds 9 to 16 and 82) the unit received for one
     // parameter.
-    std::vector<SimEnvelope> setsOf (uint16_t fxId, uint16_t paramId) const
+    std::vector<SimEnvelope> setsOf (uint16_t fxId, uint16_t paramId)
     {
         std::vector<SimEnvelope> out;
         for (auto& e : received())
@@ -60,6 +50,16 @@ protected:
             editor().processReplies();
             return condition();
         }, deadlineMs);
+    }
+
+    // The same with the program clock running, so that the page's periodic
+    // reads come round.
+    bool pollEditor (const std::function<bool()>& condition)
+    {
+        return pollUntil ([&] {
+            editor().processReplies();
+            return condition();
+        });
     }
 
     // Until the unit has received n sets of the parameter.
@@ -128,19 +128,40 @@ protected:
         app->get().getEffectManager()->storeParamValue (channel, fromUnit (fxId, paramId));
     }
 
-    QVLEffectParam* controlFor (uint16_t paramId)
+    // The block selected in the grid and so shown in the editor, which the
+    // grid shows again when the unit's preset state changes.
+    bool showThroughGrid (uint16_t fxId)
     {
-        for (auto* control : editor().getControls())
-            if (control->getParamId() == paramId)
-                return control;
-        return nullptr;
+        auto* grid = window().getContent()->getGrid();
+        return pollUntil ([&] {
+            if (editor().getEffectId() != fxId && grid->isInSyncWithDevice())
+                grid->selectBlock (fxId, false);
+            return editor().getEffectId() == fxId;
+        });
     }
 
     // Connected with the block shown in the editor.
     void connectAndShow (uint16_t fxId, SimIdentity identity = {})
     {
         connectIdle (identity);
-        editor().selectBlock (fxId, true);
+        show (fxId);
+    }
+
+    // Shows the block: a block of the preset's grid is selected there (the
+    // grid shows its own selection again whenever the unit's preset state
+    // changes, an edit's "edited" flag included), any other in the editor.
+    void show (uint16_t fxId)
+    {
+        const bool inGrid = onUnit ([fxId] (SimUnitState& s) {
+            for (const auto& cell : s.getEditBuffer().grid)
+                if (cell.blockId == fxId)
+                    return true;
+            return false;
+        });
+        if (inGrid)
+            ASSERT_TRUE (showThroughGrid (fxId));
+        else
+            editor().selectBlock (fxId, true);
         waitIdle();
         unit->clearLog();
     }

@@ -22,13 +22,19 @@ protected:
         startConnectedWithInput();
         editor().selectBlock (amp1, true);
         waitIdle();
-        for (auto* control : editor().getControls())
-            if (auto* k = dynamic_cast<QVLRotaryKnob*> (control); k != nullptr && k->isVisible() && k->getValueReadout() != nullptr)
-            {
-                knob = k;
-                break;
-            }
-        ASSERT_NE (knob, nullptr);
+        // The page's own first reads answered (the type's value may build
+        // the page anew): a knob that shows the unit's value.
+        ASSERT_TRUE (pumpEditor ([&] {
+            knob = nullptr;
+            for (auto* control : editor().getControls())
+                if (auto* k = dynamic_cast<QVLRotaryKnob*> (control);
+                    k != nullptr && k->isVisible() && k->getValueReadout() != nullptr && k->getValueText().isNotEmpty())
+                {
+                    knob = k;
+                    break;
+                }
+            return knob != nullptr;
+        }));
         bubble = editor().getValueBubble();
         ASSERT_NE (bubble, nullptr);
     }
@@ -42,10 +48,9 @@ protected:
 };
 } // namespace
 
-// Off until it is brought in line with the page's own value refresh,
-// which now reads the unit's values (and definitions) by itself.
-TEST_F (EditRoadPointerTest, DISABLED_BubbleShowsCentredAboveTheHoveredKnobAndHidesOnExit)
+TEST_F (EditRoadPointerTest, BubbleShowsCentredAboveTheHoveredKnobAndHidesOnExit)
 {
+    clock.advance (100);
     input->moveTo (*knob, centre());
     ASSERT_TRUE (pumpEditor ([&] { return bubble->isVisible(); }));
 

@@ -85,12 +85,12 @@ TEST_F (EditRoadTypedValueTest, LevelsInDecibelsAreLinearFactorsOnFirmware30)
     EXPECT_NEAR (sent.valueAsFloat(), 0.501f, 0.001f);
 }
 
-// Off until it is brought in line with the page's own value refresh,
-// which now reads the unit's values (and definitions) by itself.
-TEST_F (EditRoadTypedValueTest, DISABLED_AParameterWithoutDefinitionTakesTheNumberAsItIs)
+TEST_F (EditRoadTypedValueTest, AParameterWithoutDefinitionTakesTheNumberAsItIs)
 {
     connectAndShow (amp1);
-    const uint16_t unknown = 2; // a parameter whose definition was not read
+    // The unit defines no parameter past the block's last one.
+    const auto unknown = (uint16_t) getEffectParamCount (amp1);
+    ASSERT_GT (unknown, 0);
     ASSERT_EQ (definition (unknown), nullptr);
     const auto sent = typeInto (unknown, 7.5f);
     EXPECT_EQ (sent.command, 9u);

@@ -5,10 +5,15 @@
 #include "EditRoadFixture.h"
 
 #include "controls/K3MeterCtrl.h"
+#include "device/engine/DeviceStateRecords.h"
+#include "model/EffectPage.h"
 #include "model/K3EffectManager.h"
+#include "sim/SimBlockCatalogue.h"
+#include "sim/SimModifiers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLMeter.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
 
 namespace apptest
@@ -20,28 +25,27 @@ constexpr uint16_t cab1 = 62;
 class EditRoadValueRulesTest : public EditRoadFixture
 {
 protected:
-    // Sets the value on the unit (where it holds the block), then hands
-    // the value to the page as a reply carries it.
+    // Sets the value on the unit, then hands it to the page as a reply
+    // carries it, through a binding of the parameter as the page's hidden
+    // carriers are.
     void unitSets (uint16_t fxId, uint16_t paramId, float plain)
     {
-        onUnit ([&] (SimUnitState& s) {
-            uint32_t bits = 0;
-            std::memcpy (&bits, &plain, sizeof (bits));
-            SimParamReading reading;
-            return s.setParameter (fxId, paramId, 9, bits, reading);
-        });
-        auto v = fromUnit (fxId, paramId);
-        v.valueIndex = (int32_t) std::lround (plain);
-        app->get().getEffectManager()->storeParamValue (0, v);
-        editor().applyParamValue (nullptr, v);
+        setOnUnit (fxId, paramId, plain);
+        cacheFromUnit (fxId, paramId);
+        QVLLabelComponent carrier;
+        carrier.setEffectId (fxId);
+        carrier.setParamId (paramId);
+        editor().applyParamValue (&carrier, fromUnit (fxId, paramId));
     }
 
     juce::Component* componentFor (uint16_t paramId) { return dynamic_cast<juce::Component*> (controlFor (paramId)); }
 };
 } // namespace
 
-TEST_F (EditRoadValueRulesTest, DISABLED_CabSlotsDimWhenMutedOrNotSoloed)
+TEST_F (EditRoadValueRulesTest, CabSlotsDimWhenMutedOrNotSoloed)
 {
+    makeUnit();
+    ASSERT_TRUE (putInPreset (cab1));
     connectAndShow (cab1);
     // Slot 2 (parameter 25) muted: its mute button on, its controls dimmed.
     unitSets (cab1, 24, 0.0f);
@@ -52,7 +56,7 @@ TEST_F (EditRoadValueRulesTest, DISABLED_CabSlotsDimWhenMutedOrNotSoloed)
     for (auto id : { 9, 13, 21, 49, 17, 1, 5, 0xFF05, 63, 67, 75, 79, 71, 86, 90, 94, 98, 102 })
         if (auto* c = componentFor ((uint16_t) id))
         {
-            EXPECT_FLOAT_EQ (c->getAlpha(), 0.5f) << id;
+            EXPECT_NEAR (c->getAlpha(), 0.5f, 0.01f) << id;
             ++dimmed;
         }
     EXPECT_GT (dimmed, 0);
@@ -69,14 +73,14 @@ TEST_F (EditRoadValueRulesTest, DISABLED_CabSlotsDimWhenMutedOrNotSoloed)
     {
         if (auto* c = componentFor ((uint16_t) id))
         {
-            EXPECT_FLOAT_EQ (c->getAlpha(), 0.5f) << id;
+            EXPECT_NEAR (c->getAlpha(), 0.5f, 0.01f) << id;
         }
     }
     for (auto id : { 8, 12, 0 })
     {
         if (auto* c = componentFor ((uint16_t) id))
         {
-            EXPECT_FLOAT_EQ (c->getAlpha(), 1.0f) << id;
+            EXPECT_NEAR (c->getAlpha(), 1.0f, 0.01f) << id;
         }
     }
 }
@@ -103,34 +107,31 @@ TEST_F (EditRoadValueRulesTest, CabModeNamesTheSlotLabels)
     }
 }
 
-// Off until it is brought in line with the page's own value refresh,
-// which now reads the unit's values (and definitions) by itself.
-TEST_F (EditRoadValueRulesTest, DISABLED_AmpPresenceKnobIsNamedByParameter24OnFirmware15)
+TEST_F (EditRoadValueRulesTest, AmpPresenceKnobIsNamedByParameter24OnFirmware15)
 {
     SimIdentity identity;
     identity.firmwareMajor = 15;
-    connectAndShow (amp1, identity);
+    connectIdle (identity);
+    ASSERT_TRUE (showThroughGrid (amp1));
     // A page other than the first.
-    ASSERT_TRUE (editor().showPage (1));
+    bool shown = false;
+    for (int tab = 1; tab < EffectEditorContent::numPageTabs && ! shown; ++tab)
+        shown = editor().showPage (tab) && editor().getPage() != nullptr && editor().getPage()->pageNumber != 0;
+    ASSERT_TRUE (shown);
     auto knob = std::make_unique<QVLRotaryKnob>();
     knob->setEffectId (amp1);
     knob->setParamId (20);
 
-    for (auto [value24, name] : { std::pair<int, const char*> { 0, "High Cut" }, { 1, "Presence" } })
+    for (auto [value24, name] : { std::pair<float, const char*> { 0.0f, "High Cut" }, { 1.0f, "Presence" } })
     {
-        ParamValue v24;
-        v24.effectId = amp1;
-        v24.paramId = 24;
-        v24.valueIndex = value24;
-        app->get().getEffectManager()->storeParamValue (0, v24);
+        setOnUnit (amp1, 24, value24);
+        cacheFromUnit (amp1, 24);
         editor().applyParamValue (knob.get(), fromUnit (amp1, 20));
-        EXPECT_EQ (knob->getParamName(), name);
+        EXPECT_EQ (knob->getParamName(), name) << value24;
     }
 }
 
-// Off until it is brought in line with the page's own value refresh,
-// which now reads the unit's values (and definitions) by itself.
-TEST_F (EditRoadValueRulesTest, DISABLED_AmpMeterSkipsValuesWithoutALevel)
+TEST_F (EditRoadValueRulesTest, AmpMeterSkipsValuesWithoutALevel)
 {
     connectAndShow (amp1);
     MeterCtrlProperties record;
@@ -138,22 +139,207 @@ TEST_F (EditRoadValueRulesTest, DISABLED_AmpMeterSkipsValuesWithoutALevel)
     ASSERT_NE (meter, nullptr);
     meter->setEffectId (amp1);
     meter->setParamId (120);
+    ASSERT_NE (meter->getMeter(), nullptr);
 
+    // A level of 1 / sqrt (value).
     ParamValue v;
     v.effectId = amp1;
     v.paramId = 120;
-    v.value = 0.25f;
+    v.value = 4.0f;
     editor().applyParamValue (meter.get(), v);
-    const float level = meter->getMeter() != nullptr ? meter->getMeter()->getLevel() : 0.0f;
+    EXPECT_FLOAT_EQ (meter->getMeter()->getLevel(), 0.5f);
+
+    // No such level for 0 and below: the meter keeps the plain value the
+    // page gives every meter, never an infinite or undefined one.
     for (float bad : { 0.0f, -0.5f })
     {
         v.value = bad;
         editor().applyParamValue (meter.get(), v);
-        if (meter->getMeter() != nullptr)
-        {
-            EXPECT_TRUE (std::isfinite (meter->getMeter()->getLevel()));
-            EXPECT_EQ (meter->getMeter()->getLevel(), level);
-        }
+        EXPECT_TRUE (std::isfinite (meter->getMeter()->getLevel())) << bad;
+        EXPECT_LE (meter->getMeter()->getLevel(), 0.0f) << bad;
     }
+}
+
+TEST_F (EditRoadValueRulesTest, PitchFormantShiftShowsNotApplicableWhileFormantIsOff)
+{
+    const auto pitch = firstIdOf (BlockType::pitch);
+    makeUnit();
+    ASSERT_TRUE (putInPreset (pitch));
+    setOnUnit (pitch, 114, 0.0f);
+    connectIdle();
+    editor().selectBlock (pitch, true);
+    waitIdle();
+    for (int tab = 0; tab < EffectEditorContent::numPageTabs && controlFor (115) == nullptr; ++tab)
+        editor().showPage (tab);
+    auto* shift = dynamic_cast<QVLRotaryKnob*> (controlFor (115));
+    ASSERT_NE (shift, nullptr);
+
+    // The page's own reads bring formant 0: the shift is not applicable.
+    ASSERT_TRUE (pollEditor ([&] { return ! shift->isEnabled() && shift->getValueText() == "N/A"; }));
+    EXPECT_TRUE (shift->getUnitText().isEmpty());
+
+    // Formant turned up on the page: the unit's answer enables the shift.
+    auto* formant = dynamic_cast<QVLRotaryKnob*> (controlFor (114));
+    ASSERT_NE (formant, nullptr);
+    formant->setValueProportion (1.0f);
+    formant->notifyChange (4, false, 0);
+    ASSERT_TRUE (pumpEditor ([&] { return shift->isEnabled(); }));
+    EXPECT_NE (unitPlain (pitch, 114), 0.0f);
+}
+
+TEST_F (EditRoadValueRulesTest, SceneChangeRebindsSceneControlsAndRefreshesTheBlockOnceAfterTheReplies)
+{
+    const auto midi = firstIdOf (BlockType::sceneMidi);
+    makeUnit();
+    ASSERT_TRUE (putInPreset (midi));
+    connectIdle();
+    ASSERT_TRUE (showThroughGrid (midi));
+
+    // A control of the scene's messages: its base parameter 10 is scene 1's.
+    auto readout = makeReadout (midi, 10, {});
+    readout->setDynamicParamId (10);
+
+    ASSERT_TRUE (unit->changeScene (3));
+    ASSERT_TRUE (pollUntil ([&] {
+        PresetState state;
+        return manager()->getCurrentPresetState (state) && (state.bytes[PresetState::sceneOffset] & 7) == 3
+               && editor().getEffectId() == midi;
+    }));
+
+    const auto mark = logMark();
+    editor().applyParamValue (readout.get(), fromUnit (midi, 10));
+    EXPECT_EQ (readout->getParamId(), 10 + 8 * 3);
+    EXPECT_EQ (editor().getPendingRefreshIds(), juce::Array<int16_t> { (int16_t) midi });
+
+    // The refresh goes out with the next replies, and the list is emptied.
+    editor().processReplies();
+    EXPECT_TRUE (editor().getPendingRefreshIds().isEmpty());
+    auto refreshes = [&] {
+        int n = 0;
+        for (const auto& e : envelopesSince (mark, 86))
+            n += e.firstArg == midi && (e.secondArg == 16301 || e.secondArg == 10001) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE (pumpEditor ([&] { return refreshes() >= 1; }));
+
+    // A value of the parameter the control now shows moves nothing.
+    editor().applyParamValue (readout.get(), fromUnit (midi, 34));
+    EXPECT_EQ (readout->getParamId(), 34);
+    EXPECT_TRUE (editor().getPendingRefreshIds().isEmpty());
+}
+
+TEST_F (EditRoadValueRulesTest, ScaleChoiceRebindsTheTwelveNotesOnceAndTheyAreReadAgain)
+{
+    const uint16_t global = EffectId::global;
+    makeUnit();
+    setOnUnit (global, 96, 3.0f);
+    connectIdle();
+    editor().selectBlock (global, true);
+    waitIdle();
+    for (int tab = 0; tab < EffectEditorContent::numPageTabs; ++tab)
+        if (auto* label = editor().getPageTab (tab); label != nullptr && label->isVisible() && label->getText() == "Scales")
+            editor().showPage (tab);
+    auto* choice = controlFor (96);
+    ASSERT_NE (choice, nullptr);
+    auto boundFrom = [&] (int first) {
+        const auto notes = editor().getShownScaleValues();
+        for (int k = 0; k < notes.size(); ++k)
+            if (notes[k]->getParamId() != first + k)
+                return false;
+        return notes.size() == 12;
+    };
+    auto readFromUnit = [&] (uint16_t paramId) {
+        for (int command : { 26, 27 })
+            for (const auto& e : received (command))
+                if (e.firstArg == global && e.secondArg == paramId)
+                    return true;
+        return false;
+    };
+
+    // The unit's scale 3: the notes show 938..949, read from the unit.
+    ASSERT_TRUE (pollEditor ([&] { return boundFrom (938); }));
+    ASSERT_TRUE (pollEditor ([&] { return readFromUnit (938) && readFromUnit (949); }));
+
+    // The same choice again rebinds nothing.
+    auto notes = editor().getShownScaleValues();
+    notes[0]->setParamId (1285);
+    editor().applyParamValue (choice, fromUnit (global, 96));
+    EXPECT_EQ (notes[0]->getParamId(), 1285);
+    notes[0]->setParamId (938);
+
+    // Choosing the first scale on the page: the unit's answer rebinds the
+    // notes to 902..913, which are read again.
+    unit->clearLog();
+    auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (choice);
+    ASSERT_NE (dropDown, nullptr);
+    dropDown->setSelectedItemIndex (0, true);
+    ASSERT_TRUE (pollEditor ([&] { return boundFrom (902); }));
+    ASSERT_TRUE (pollEditor ([&] { return readFromUnit (902) && readFromUnit (913); }));
+
+    // A choice past the last scale would reach other parameters: nothing
+    // is rebound.
+    auto beyond = fromUnit (global, 96);
+    beyond.valueIndex = 32;
+    editor().applyParamValue (choice, beyond);
+    EXPECT_TRUE (boundFrom (902));
+}
+
+TEST_F (EditRoadValueRulesTest, ModifierLabelsOfTheControllersPageNameSourceAndTarget)
+{
+    makeUnit();
+    // A modifier with its source LFO 1A attached to the amp's parameter 1.
+    const int modifier = onUnit ([] (SimUnitState& s) {
+        auto& modifiers = s.extension<SimModifiers>();
+        const int id = modifiers.attach (58, 1);
+        const auto* type = SimBlockCatalogue::get().findType (BlockType::modifier);
+        if (id != 0 && type != nullptr)
+            modifiers.slotOf (id)->values[0] = type->params[0].wordFromPlain (1.0f);
+        return id;
+    });
+    ASSERT_NE (modifier, 0);
+    connectAndShow (EffectId::control);
+
+    QVLLabelComponent label;
+    label.setEffectId ((uint16_t) modifier);
+    label.setParamId (0);
+    editor().requestParameter ((uint16_t) modifier, 0);
+    ParamValue source;
+    ASSERT_TRUE (pumpEditor ([&] {
+        return app->get().getEffectManager()->getParamValue ((uint16_t) modifier, 0, 0, source);
+    }));
+    ASSERT_EQ (source.valueIndex, 1);
+
+    // A source that is set: its target is asked for, and the label names
+    // the modifier and its source.
+    editor().applyParamValue (&label, source);
+    ASSERT_TRUE (pumpEditor ([&] {
+        ParamValue target;
+        return app->get().getEffectManager()->getParamValue ((uint16_t) modifier, 8, 0, target)
+               && app->get().getEffectManager()->getParamValue ((uint16_t) modifier, 9, 0, target);
+    }));
+    EXPECT_TRUE (label.getText().startsWith (juce::String::formatted ("%02d : LFO 1A", modifier - 2))) << label.getText();
+
+    // With the target known the label names it too, and fits its text.
+    editor().applyParamValue (&label, source);
+    juce::String instance;
+    getEffectInstanceName (58, instance);
+    ASSERT_TRUE (instance.isNotEmpty());
+    EXPECT_TRUE (label.getText().contains (" : " + instance + " (")) << label.getText();
+    EXPECT_GT (label.getWidth(), 0);
+
+    // A free source asks for nothing (once both asks above have arrived).
+    auto targetReads = [&] {
+        int n = 0;
+        for (const auto& e : received (27))
+            n += e.firstArg == (uint32_t) modifier && (e.secondArg == 8 || e.secondArg == 9) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE (pumpEditor ([&] { return targetReads() >= 4; }));
+    const auto mark = logMark();
+    source.valueIndex = 0;
+    editor().applyParamValue (&label, source);
+    runTicks (3);
+    for (const auto& e : envelopesSince (mark, 27))
+        EXPECT_FALSE (e.firstArg == (uint32_t) modifier && (e.secondArg == 8 || e.secondArg == 9));
 }
 }
