@@ -159,7 +159,7 @@ juce::String SimParamDef::displayText (uint16_t word) const
         case SimParamKind::onOff:
             return plain >= 0.5f ? "ON" : "OFF";
         case SimParamKind::integer:
-            return withUnit (juce::String (static_cast<int> (plain)), unit);
+            return withUnit (juce::String (static_cast<int> (plain) + textOffset), unit);
         case SimParamKind::decibel:
             return juce::String (plain, 1) + " dB";
         default:
@@ -256,6 +256,7 @@ SimBlockCatalogue::SimBlockCatalogue()
             def.defaultValue = traits.defaultValue;
             def.displayScale = traits.displayScale;
             def.unit = traits.unit;
+            def.textOffset = traits.textOffset;
             def.strings = internList (traits.strings);
             def.flags = 0;
             if (traits.kind == SimParamKind::list)

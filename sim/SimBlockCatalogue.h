@@ -45,6 +45,7 @@ struct SimParamDef
     const char* symbol = nullptr;           // the name table's name; null: none
     const char* unit = "";
     const juce::StringArray* strings = nullptr; // shared by the catalogue; null: none
+    int textOffset = 0; // added to an integer's value in its text
 
     static constexpr uint16_t flagModifiable = 1u << 0;
     static constexpr uint16_t flagHasStrings = 1u << 15;

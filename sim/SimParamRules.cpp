@@ -43,6 +43,13 @@ SimParamTraits decibel (float lo, float hi, float def) { return make (SimParamKi
 SimParamTraits milliseconds (float lo, float hi, float def) { return make (SimParamKind::time, lo, hi, def, "ms"); }
 SimParamTraits hertz (float lo, float hi, float def) { return make (SimParamKind::frequency, lo, hi, def, "Hz"); }
 SimParamTraits integer (float lo, float hi, float def, const char* unit = "") { return make (SimParamKind::integer, lo, hi, def, unit); }
+// A cabinet slot: the unit counts its slots from 1 in the text.
+SimParamTraits cabSlot()
+{
+    auto traits = integer (0, 1023, 0);
+    traits.textOffset = 1;
+    return traits;
+}
 SimParamTraits onOff (float def = 0.0f) { return make (SimParamKind::onOff, 0.0f, 1.0f, def); }
 SimParamTraits percent (float lo, float def) { return knob (lo, 100.0f, def, "%"); }
 
@@ -376,8 +383,8 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "CABINET_BANK2", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
                      { "CABINET_BANK3", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
                      { "CABINET_BANK4", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
-                     { "CABINET_TYPE1", integer (0, 1023, 0) }, { "CABINET_TYPE2", integer (0, 1023, 0) },
-                     { "CABINET_TYPE3", integer (0, 1023, 0) }, { "CABINET_TYPE4", integer (0, 1023, 0) },
+                     { "CABINET_TYPE1", cabSlot() }, { "CABINET_TYPE2", cabSlot() },
+                     { "CABINET_TYPE3", cabSlot() }, { "CABINET_TYPE4", cabSlot() },
                      { "CABINET_LEVEL1", decibel (-80, 20, 0) },
                      { "CABINET_LOSLOPE1", slopes() }, { "CABINET_LOSLOPE2", slopes() }, { "CABINET_LOSLOPE3", slopes() },
                      { "CABINET_LOSLOPE4", slopes() }, { "CABINET_HISLOPE1", slopes() }, { "CABINET_HISLOPE2", slopes() },

@@ -26,6 +26,7 @@ struct SimParamTraits
     float displayScale = 1.0f;
     const char* unit = "";
     juce::StringArray strings; // the values of a list, by index
+    int textOffset = 0;        // added to an integer's value in its text
 };
 
 namespace SimParamRules
