@@ -1,4 +1,5 @@
 #include "editor/EffectEditorContent.h"
+#include "editor/K3EffectEditorContent.h"
 
 #include "app/GlobalConfiguration.h"
 #include "device/engine/K3DeviceManager.h"
@@ -10,8 +11,9 @@
 
 #include <cmath>
 
-// The Global block's "Scales" page: "Set All", and the menu arrow that
-// exports the shown scale to a file or imports one into it.
+// The Global block's "Scales" page: the twelve note readouts following the
+// scale chosen, "Set All", and the menu arrow that exports the shown scale to
+// a file or imports one into it.
 namespace
 {
 constexpr uint16_t customScaleParam = 96;
@@ -21,6 +23,11 @@ constexpr uint16_t setAllButton = 0xFFF0;
 constexpr uint16_t setAllValue = 0xFFF1;
 constexpr uint16_t scaleMenuArrow = 0xFFF2;
 constexpr int32_t setValueKind = 9;
+constexpr int notesPerScale = 12;
+constexpr int numScales = (lastScaleValue - firstScaleValue + 1) / notesPerScale;
+
+// Remembered on the scale drop-down: the scale its notes are bound to.
+const juce::Identifier boundScaleProperty ("boundScale");
 
 constexpr const char* boxTitle = "Tarqon-Edit III";
 
@@ -57,6 +64,39 @@ juce::Array<QVLEffectParam*> EffectEditorContent::getShownScaleValues() const
             shown.add (control);
     }
     return shown;
+}
+
+void K3EffectEditorContent::rebindScaleNotes (QVLEffectParam* c, const ParamValue& v)
+{
+    // Only the drop-down's first value or a different one moves the notes:
+    // a repeated report of the same scale leaves them and their reads alone.
+    auto* component = dynamic_cast<juce::Component*> (c);
+    if (component == nullptr)
+        return;
+    auto& properties = component->getProperties();
+    if (properties.contains (boundScaleProperty) && (int) properties[boundScaleProperty] == v.valueIndex)
+        return;
+    // A scale the unit does not have would bind the notes to parameters
+    // that are no scale values at all.
+    if (! juce::isPositiveAndBelow (v.valueIndex, numScales))
+        return;
+    properties.set (boundScaleProperty, v.valueIndex);
+
+    const auto first = (uint16_t) (firstScaleValue + notesPerScale * v.valueIndex);
+    uint16_t next = first;
+    for (auto* note : getShownScaleValues())
+    {
+        note->setParamId (next++);
+        note->requestHold.end();
+    }
+
+    // Every value of the block is read again, the new notes among them.
+    if (auto* item = watchedBlocks.findItem ((int16_t) v.effectId))
+    {
+        item->count = 0;
+        item->lastCount = -1;
+        item->hold.active = false;
+    }
 }
 
 void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint16_t paramId)

@@ -70,6 +70,8 @@ protected:
     void applyTextRule (QVLEffectParam* c, const ParamValue& v);
     void applyCabRule (QVLEffectParam* c, const ParamValue& v);
     void rebindToScene (QVLEffectParam* c, const ParamValue& v);
+    // The Global scale choice (EffectEditorGlobalScales.cpp).
+    void rebindScaleNotes (QVLEffectParam* c, const ParamValue& v);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (K3EffectEditorContent)
 };

@@ -80,6 +80,11 @@ void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue&
 
     switch (blockType)
     {
+        case BlockType::global:
+            if (p == 96)
+                rebindScaleNotes (c, v);
+            break;
+
         case BlockType::parametricEq:
             if (firmware.major < 12)
                 break;

@@ -9,6 +9,7 @@
 #include "model/EffectIdentifiers.h"
 #include "sim/SimStatedDeviceManager.h"
 #include "support/Snapshot.h"
+#include "support/SnapshotRows.h"
 #include "widgets/QVLLabelComponent.h"
 
 using namespace gridtest;
@@ -247,4 +248,21 @@ TEST_F (QuickBuildPanelTest, SnapshotShowsAvailableAndDimmedButtons)
         return sum / (double) ((area.getWidth() - 8) * (area.getHeight() - 8));
     };
     EXPECT_GT (brightness (free), 2.0 * brightness (dimmed));
+
+    // Available buttons of numbered blocks: the instance number above the
+    // block's abbreviation, with clear rows between them, both inside the
+    // button's border.
+    for (int id : { amp2, cab1 + 1, reverb1 + 1 })
+    {
+        const auto* button = buttonOf (id);
+        ASSERT_NE (button, nullptr) << id;
+        ASSERT_TRUE (button->isEngaged()) << id;
+        const auto inner = button->getBounds().reduced (3);
+        const auto bands = testsupport::lightRowBands (shot, inner);
+        ASSERT_EQ (bands.size(), 2u) << id << ": the number and the abbreviation run together";
+        EXPECT_GE (bands[1].getStart() - bands[0].getEnd(), 3) << id;
+        EXPECT_GE (bands[0].getLength(), 5) << id;    // the number
+        EXPECT_GE (bands[1].getLength(), 8) << id;    // the abbreviation
+        EXPECT_LT (bands[0].getEnd(), inner.getCentreY()) << id;
+    }
 }
