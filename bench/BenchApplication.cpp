@@ -106,6 +106,26 @@ bool BenchApplication::loadResources()
     return true;
 }
 
+bool BenchApplication::startConnected (benchmark::State& state)
+{
+    if (! hasDisplay())
+        error = "needs a display (run under xvfb-run)";
+    else if (startConnected())
+        return true;
+    state.SkipWithError (error);
+    return false;
+}
+
+bool BenchApplication::loadResources (benchmark::State& state)
+{
+    if (! hasDisplay())
+        error = "needs a display (run under xvfb-run)";
+    else if (loadResources())
+        return true;
+    state.SkipWithError (error);
+    return false;
+}
+
 bool BenchApplication::hasDisplay()
 {
     return std::getenv ("DISPLAY") != nullptr;
