@@ -108,19 +108,19 @@ bool BenchApplication::loadResources()
 
 bool BenchApplication::startConnected (benchmark::State& state)
 {
-    if (! hasDisplay())
-        error = "needs a display (run under xvfb-run)";
-    else if (startConnected())
-        return true;
-    state.SkipWithError (error);
-    return false;
+    return startOrSkip (state, [this] { return startConnected(); });
 }
 
 bool BenchApplication::loadResources (benchmark::State& state)
 {
+    return startOrSkip (state, [this] { return loadResources(); });
+}
+
+bool BenchApplication::startOrSkip (benchmark::State& state, const std::function<bool()>& start)
+{
     if (! hasDisplay())
         error = "needs a display (run under xvfb-run)";
-    else if (loadResources())
+    else if (start())
         return true;
     state.SkipWithError (error);
     return false;

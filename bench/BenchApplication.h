@@ -53,6 +53,8 @@ public:
     static bool pumpUntil (const std::function<bool()>& condition, int deadlineMs);
 
 private:
+    bool startOrSkip (benchmark::State& state, const std::function<bool()>& start);
+
     juce::File root;
     std::unique_ptr<RootedFolders> folders;
     ScriptedUserPrompts prompts;
