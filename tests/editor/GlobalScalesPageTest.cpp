@@ -534,6 +534,9 @@ protected:
 TEST_F (GlobalScalesRoadTest, ChoosingAScaleRebindsTheNotesWhichThenShowTheUnitsValues)
 {
     startConnectedWithInput();
+    // The grid's first look at the unit selects a block: over before the
+    // test selects its own.
+    ASSERT_TRUE (pollUntil ([&] { return window().getContent()->getGrid()->isInSyncWithDevice(); }));
     // Scale 1's notes hold 1 ... 12 at the unit, scale 4's -1 ... -12.
     for (int k = 0; k < 12; ++k)
     {
