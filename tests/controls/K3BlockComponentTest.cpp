@@ -240,7 +240,7 @@ TEST (K3BlockComponentPainting, EveryStateAndLabelModeInTheDarkSkin)
     // Label mode 1: the instance number and the block's name each on a row
     // of their own; in mode 0 the name alone, where it always was.
     const auto numbered = testsupport::lightRowBands (shot, area (8, { 3, 3, 49, 35 }));
-    ASSERT_EQ (numbered.size(), 2u);
+    ASSERT_EQ (numbered.size(), 2u) << testsupport::describeBands (numbered);
     EXPECT_GE (numbered[1].getStart() - numbered[0].getEnd(), 2);
     const auto plain = testsupport::lightRowBands (shot, area (1, { 3, 3, 49, 35 }));
     ASSERT_EQ (plain.size(), 1u);

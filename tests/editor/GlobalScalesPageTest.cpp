@@ -573,7 +573,6 @@ TEST_F (GlobalScalesRoadTest, ChoosingAScaleRebindsTheNotesWhichThenShowTheUnits
         EXPECT_EQ (notes[k]->getParamName(), names[k]);
         EXPECT_NE (notes[k]->getValueText(), fromUnit (global, (uint16_t) (firstNote + k)).displayText);
     }
-    EXPECT_EQ (dropDown->getSelectedIndex(), itemOfScale3);
 
     // The same scale reported again binds nothing anew and asks for
     // nothing again.

@@ -259,10 +259,14 @@ TEST_F (QuickBuildPanelTest, SnapshotShowsAvailableAndDimmedButtons)
         ASSERT_TRUE (button->isEngaged()) << id;
         const auto inner = button->getBounds().reduced (3);
         const auto bands = testsupport::lightRowBands (shot, inner);
-        ASSERT_EQ (bands.size(), 2u) << id << ": the number and the abbreviation run together";
-        EXPECT_GE (bands[1].getStart() - bands[0].getEnd(), 3) << id;
-        EXPECT_GE (bands[0].getLength(), 5) << id;    // the number
-        EXPECT_GE (bands[1].getLength(), 8) << id;    // the abbreviation
-        EXPECT_LT (bands[0].getEnd(), inner.getCentreY()) << id;
+        // The abbreviation is the lowest band; the number's strokes may
+        // part into several above it.
+        ASSERT_GE (bands.size(), 2u) << id << ": the number and the abbreviation run together";
+        const auto name = bands.back();
+        const auto numberTop = bands.front().getStart(), numberBottom = bands[bands.size() - 2].getEnd();
+        EXPECT_GE (name.getStart() - numberBottom, 3) << id << " " << testsupport::describeBands (bands);
+        EXPECT_GE (numberBottom - numberTop, 5) << id;    // the number
+        EXPECT_GE (name.getLength(), 8) << id;            // the abbreviation
+        EXPECT_LT (numberBottom, inner.getCentreY()) << id;
     }
 }

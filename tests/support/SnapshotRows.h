@@ -2,11 +2,12 @@
 
 // Lines of light text in a snapshot, told apart by the rows they cover: the
 // rows of an area that hold a light pixel, grouped into bands of adjacent
-// rows. Two lines drawn apart give two bands with a clear row between them;
-// two that touch give one.
+// rows, one dark row inside a glyph bridged. Two lines drawn apart give two
+// bands at least two clear rows apart; two that touch give one.
 
 #include "support/Snapshot.h"
 
+#include <string>
 #include <vector>
 
 namespace testsupport
@@ -26,11 +27,21 @@ inline std::vector<juce::Range<int>> lightRowBands (const Snapshot& shot, juce::
             light = isLightPixel (shot.pixelAt (x, y), minimum);
         if (! light)
             continue;
-        if (! bands.empty() && bands.back().getEnd() == y)
+        // A single row without light pixels inside a glyph (the thin
+        // stroke of a digit) does not part it.
+        if (! bands.empty() && y - bands.back().getEnd() <= 1)
             bands.back().setEnd (y + 1);
         else
             bands.push_back ({ y, y + 1 });
     }
     return bands;
+}
+
+inline std::string describeBands (const std::vector<juce::Range<int>>& bands)
+{
+    std::string out;
+    for (const auto& b : bands)
+        out += std::to_string (b.getStart()) + "-" + std::to_string (b.getEnd()) + " ";
+    return out;
 }
 }
