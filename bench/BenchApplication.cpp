@@ -106,6 +106,26 @@ bool BenchApplication::loadResources()
     return true;
 }
 
+bool BenchApplication::startConnected (benchmark::State& state)
+{
+    return startOrSkip (state, [this] { return startConnected(); });
+}
+
+bool BenchApplication::loadResources (benchmark::State& state)
+{
+    return startOrSkip (state, [this] { return loadResources(); });
+}
+
+bool BenchApplication::startOrSkip (benchmark::State& state, const std::function<bool()>& start)
+{
+    if (! hasDisplay())
+        error = "needs a display (run under xvfb-run)";
+    else if (start())
+        return true;
+    state.SkipWithError (error);
+    return false;
+}
+
 bool BenchApplication::hasDisplay()
 {
     return std::getenv ("DISPLAY") != nullptr;

@@ -7,10 +7,13 @@
 // the skin and the look-and-feel are loaded, for widgets measured alone.
 //
 //     BenchApplication app (true);
-//     if (! app.startConnected()) { state.SkipWithError (app.getError()); return; }
+//     if (! app.startConnected (state))
+//         return;
 //     ... app.get().getMainWindow() ...
 //
 // Benchmarks that open windows need a display (run under xvfb-run).
+
+#include <benchmark/benchmark.h>
 
 #include "app/TarqonEditApplication.h"
 #include "platform/Folders.h"
@@ -37,6 +40,12 @@ public:
     // the default.
     bool loadResources();
 
+    // The same for a benchmark's body: without a display, or when the
+    // start-up fails, the benchmark is skipped with the reason and the
+    // answer is false.
+    bool startConnected (benchmark::State& state);
+    bool loadResources (benchmark::State& state);
+
     // Why the last call failed.
     const char* getError() const noexcept { return error; }
 
@@ -44,6 +53,8 @@ public:
     static bool pumpUntil (const std::function<bool()>& condition, int deadlineMs);
 
 private:
+    bool startOrSkip (benchmark::State& state, const std::function<bool()>& start);
+
     juce::File root;
     std::unique_ptr<RootedFolders> folders;
     ScriptedUserPrompts prompts;

@@ -24,11 +24,6 @@ bool waitIdle (K3DeviceManager& manager, int deadlineMs)
 
 void BM_CabPickerListAllBanks (benchmark::State& state)
 {
-    if (! BenchApplication::hasDisplay())
-    {
-        state.SkipWithError ("needs a display (run under xvfb-run)");
-        return;
-    }
     BenchApplication app (true);
     auto* unit = app.getUnit();
     unit->setMarkII (true);
@@ -41,11 +36,8 @@ void BM_CabPickerListAllBanks (benchmark::State& state)
                                                            (uint32_t) i));
         return 0;
     });
-    if (! app.startConnected())
-    {
-        state.SkipWithError (app.getError());
+    if (! app.startConnected (state))
         return;
-    }
     auto& manager = *app.get().getDeviceManager();
     if (! manager.queueQueryAllParamDefinitions() || ! waitIdle (manager, 600000)
         || ! manager.queueRefreshCabinetNames (false) || ! waitIdle (manager, 600000))

@@ -33,18 +33,9 @@ int controlCount (const EffectPage& page)
 
 void BM_CreateControlsOfLargestPage (benchmark::State& state)
 {
-    if (! BenchApplication::hasDisplay())
-    {
-        state.SkipWithError ("needs a display (run under xvfb-run)");
-        return;
-    }
-
     BenchApplication app (false);
-    if (! app.loadResources())
-    {
-        state.SkipWithError (app.getError());
+    if (! app.loadResources (state))
         return;
-    }
     auto* factory = app.get().getControlManager();
     auto* layouts = app.get().getLayoutManager();
     auto archive = EmbeddedArchives::openAppArchive();

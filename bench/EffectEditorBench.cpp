@@ -67,17 +67,9 @@ Biggest findBiggestPage (K3EffectLayoutManager& layouts, bool boundOnly = false)
 template <typename Body>
 void runConnected (benchmark::State& state, Body&& body)
 {
-    if (! BenchApplication::hasDisplay())
-    {
-        state.SkipWithError ("needs a display (run under xvfb-run)");
-        return;
-    }
     BenchApplication app (true);
-    if (! app.startConnected())
-    {
-        state.SkipWithError (app.getError());
+    if (! app.startConnected (state))
         return;
-    }
     auto& window = *app.get().getMainWindow();
     window.stopTimer();
     body (*window.getContent()->getEffectEditor(), *app.get().getLayoutManager());

@@ -18,20 +18,10 @@ namespace
 // at the settings' rates, beside the grid and the control strip.
 void measureTicks (benchmark::State& state, bool withAmpPage)
 {
-    if (! BenchApplication::hasDisplay())
-    {
-        state.SkipWithError ("needs a display (run under xvfb-run)");
-        return;
-    }
-
     std::vector<double> durations;
     {
         BenchApplication app (true);
-        const bool ready = app.startConnected();
-        if (! ready)
-            state.SkipWithError (app.getError());
-
-        if (ready)
+        if (app.startConnected (state))
         {
             // The window's own timer stops; the benchmark calls the tick
             // itself, letting the message loop run between ticks as it would.

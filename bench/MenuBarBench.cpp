@@ -11,18 +11,9 @@ namespace
 {
 void BM_BuildTheFiveMenusWhileConnected (benchmark::State& state)
 {
-    if (! BenchApplication::hasDisplay())
-    {
-        state.SkipWithError ("needs a display (run under xvfb-run)");
-        return;
-    }
-
     BenchApplication app (true);
-    if (! app.startConnected())
-    {
-        state.SkipWithError (app.getError());
+    if (! app.startConnected (state))
         return;
-    }
 
     K3MenuBarModel model;
     const auto names = model.getMenuBarNames();

@@ -37,18 +37,9 @@ PickerItemList presetItems (int count)
 
 void BM_PickerRebuildWithSearchAndSortAlpha (benchmark::State& state)
 {
-    if (! BenchApplication::hasDisplay())
-    {
-        state.SkipWithError ("needs a display (run under xvfb-run)");
-        return;
-    }
-
     BenchApplication app (false);
-    if (! app.loadResources())
-    {
-        state.SkipWithError (app.getError());
+    if (! app.loadResources (state))
         return;
-    }
     app.get().getConfiguration()->defaultAllBanks = true;
 
     NoListener listener;

@@ -2,6 +2,7 @@
 // user imports, and every note text it finds to the scale value reader: no
 // crash, no hang, and never a value that is not a whole finite number.
 #include "editor/GlobalScaleFiles.h"
+#include "skin/Utf8Text.h"
 #include "skin/XmlText.h"
 
 #include <cmath>
@@ -22,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         std::abort();
 
     // The raw bytes as one more text, for numbers the XML reader would not
-    // let through.
-    texts.add (juce::String::createStringFromData (data, static_cast<int> (size)));
+    // let through, made as the program makes text from outside bytes
+    // (JUCE's createStringFromData reads past the end of a lone byte-order
+    // mark).
+    texts.add (decodeUtf8Text (data, size));
     for (const auto& text : texts)
     {
         int32_t value = 0;

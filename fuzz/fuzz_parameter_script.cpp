@@ -4,6 +4,7 @@
 #include "editor/ParameterImportScript.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectLayoutManager.h"
+#include "skin/Utf8Text.h"
 #include "skin/XmlText.h"
 
 #include <cmath>
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             std::abort();
     }
 
-    // The symbol lookup alone, with the raw bytes as the symbol.
-    (void) ParameterImportScript::findEffectIdBySymbol (juce::String::createStringFromData (data, static_cast<int> (size)));
+    // The symbol lookup alone, with the raw bytes as the symbol, made as the
+    // program makes text from outside bytes (JUCE's createStringFromData
+    // reads past the end of a lone byte-order mark).
+    (void) ParameterImportScript::findEffectIdBySymbol (decodeUtf8Text (data, size));
     return 0;
 }

@@ -333,16 +333,21 @@ void K3BlockComponent::paintButton (juce::Graphics& g, bool highlighted, bool do
     }
 
     const juce::Rectangle<float> area (0.0f, 0.0f, w, h);
+    // The block's abbreviation sits in the middle of its overlay, where the
+    // instance number's band (the upper half) reaches into it: with the
+    // number shown, the abbreviation moves down by an eighth of the cell so
+    // that each keeps its own row. The bypass mark stays where it is.
+    const auto labelArea = showsInstanceNumber() ? area.translated (0.0f, h / 8.0f) : area;
     if (! engaged)
     {
         if (normalOverlay != nullptr)
-            normalOverlay->drawWithin (g, area, juce::RectanglePlacement::stretchToFit, 0.5f);
+            normalOverlay->drawWithin (g, labelArea, juce::RectanglePlacement::stretchToFit, 0.5f);
         if (stateValid && bypassedOverlay != nullptr)
             bypassedOverlay->drawWithin (g, area, juce::RectanglePlacement::stretchToFit, 1.0f);
     }
     else if (normalOverlay != nullptr)
     {
-        normalOverlay->drawWithin (g, area, juce::RectanglePlacement::stretchToFit, 1.0f);
+        normalOverlay->drawWithin (g, labelArea, juce::RectanglePlacement::stretchToFit, 1.0f);
     }
 
     if (showsInstanceNumber())

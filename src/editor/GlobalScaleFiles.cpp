@@ -83,9 +83,11 @@ NumberReading readLeadingNumber (const juce::String& text, double limit, double&
         ++p;
 
     // What the C library would read as infinity or not-a-number is a number
-    // here too, only never a usable one.
-    const juce::String rest (p);
-    if (rest.startsWithIgnoreCase ("inf") || rest.startsWithIgnoreCase ("nan"))
+    // here too, only never a usable one. Compared where it stands: a copy of
+    // the rest would trust the text's bytes to be well-formed UTF-8 (an
+    // overlong zero made the copy run past its buffer).
+    if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("inf"), 3) == 0
+        || p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("nan"), 3) == 0)
         return NumberReading::outOfRange;
 
     const bool startsNumber = isDigit (*p) || (*p == '.' && isDigit (p[1]));

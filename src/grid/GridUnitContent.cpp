@@ -12,6 +12,7 @@
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
 #include "skin/SkinValueParsers.h"
+#include "widgets/ResizableChildren.h"
 
 #include <cmath>
 #include <cstring>
@@ -1402,12 +1403,7 @@ void GridUnitContent::applyScale (bool applyTransform)
 
     // The children are drawn inside the grid's transform: they take the
     // factor and record their bounds without a transform of their own.
-    const auto pass = [this] (QVLResizableComponent* child) {
-        if (child == nullptr)
-            return;
-        child->scaleFactor = scaleFactor;
-        child->applyScale (false);
-    };
+    const auto pass = [this] (QVLResizableComponent* child) { passScaleToChild (*this, child); };
     for (auto& cell : cells)
         pass (cell.get());
     for (auto& pair : jacks)

@@ -10,6 +10,7 @@
 #include "skin/K3SkinManager.h"
 #include "skin/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
+#include "widgets/ResizableChildren.h"
 
 namespace
 {
@@ -239,14 +240,8 @@ void QuickBuildPanel::applyScale (bool applyTransform)
     applyStandardScale (*this, applyTransform);
 
     // The buttons and labels are drawn inside the panel's transform.
-    const auto pass = [this] (QVLResizableComponent* child) {
-        if (child == nullptr)
-            return;
-        child->scaleFactor = scaleFactor;
-        child->applyScale (false);
-    };
     for (auto& button : buttons)
-        pass (button.get());
-    pass (titleLabel.get());
-    pass (descriptionLabel.get());
+        passScaleToChild (*this, button.get());
+    passScaleToChild (*this, titleLabel.get());
+    passScaleToChild (*this, descriptionLabel.get());
 }

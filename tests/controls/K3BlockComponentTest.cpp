@@ -6,6 +6,7 @@
 #include "platform/UserPrompts.h"
 #include "support/ScriptedBlockLibrary.h"
 #include "support/Snapshot.h"
+#include "support/SnapshotRows.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
@@ -235,6 +236,15 @@ TEST (K3BlockComponentPainting, EveryStateAndLabelModeInTheDarkSkin)
     const auto bright = shot.pixelAt (at (1, 6, 36).x, at (1, 6, 36).y).getBrightness();
     const auto dim = shot.pixelAt (at (7, 6, 36).x, at (7, 6, 36).y).getBrightness();
     EXPECT_LT (dim, bright - 0.05f);
+
+    // Label mode 1: the instance number and the block's name each on a row
+    // of their own; in mode 0 the name alone, where it always was.
+    const auto numbered = testsupport::lightRowBands (shot, area (8, { 3, 3, 49, 35 }));
+    ASSERT_EQ (numbered.size(), 2u) << testsupport::describeBands (numbered);
+    EXPECT_GE (numbered[1].getStart() - numbered[0].getEnd(), 2);
+    const auto plain = testsupport::lightRowBands (shot, area (1, { 3, 3, 49, 35 }));
+    ASSERT_EQ (plain.size(), 1u);
+    EXPECT_GT (numbered[1].getStart(), plain[0].getStart());
 
     // The badge: a cyan disc at the top right.
     EXPECT_GT (shot.countPixels (area (12, { 41, 1, 13, 13 }), juce::Colour (0xff00ffff), 10), 20);

@@ -5,6 +5,7 @@
 // name, the unit's own name) and the speaker control's two coordinates.
 
 #include "EditorActionFixture.h"
+#include "EditorNamedPage.h"
 
 #include "controls/OrvaneControl.h"
 #include "grid/ControlUnitContent.h"
@@ -321,15 +322,8 @@ TEST_F (EffectEditorPageButtonsTest, TheActionPagesFitTheirFieldWithoutOverlaps)
                               Shot { BlockType::namPlayer, "NAM", "editor-namplayer" },
                               Shot { BlockType::cab, "Cab", "editor-cab-cabs" } })
     {
-        page.selectBlock (0, false);
-        page.selectBlock (firstIdOf (shot.type), false);
-        ASSERT_NE (page.getVariant(), nullptr) << shot.name;
-        EffectPage* shown = nullptr;
-        for (auto* candidate : page.getVariant()->pages)
-            if (candidate->name == shot.pageName && candidate->appliesTo (33, 0))
-                shown = candidate;
+        auto* shown = buildNamedPage (page, shot.type, shot.pageName);
         ASSERT_NE (shown, nullptr) << shot.name;
-        page.buildPageOf (shown);
         ASSERT_FALSE (page.getControls().isEmpty()) << shot.name << " " << shown->parameterControls.size() << " "
                                                     << shown->pageControls.size() << " " << shown->layoutId;
 

@@ -5,6 +5,7 @@
 // unit offers built inside the parameter field.
 
 #include "../app/ConnectedUnitFixture.h"
+#include "EditorNamedPage.h"
 
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
@@ -609,15 +610,7 @@ TEST_F (EffectEditorPageTest, SnapshotsOfPagesWithMeters)
                               Shot { BlockType::multibandComp, "Main", "editor-mbc1" },
                               Shot { BlockType::volPan, "Main", "editor-volpan1" } })
     {
-        page.selectBlock (0, false);
-        page.selectBlock (firstIdOf (shot.type), false);
-        ASSERT_NE (page.getVariant(), nullptr) << shot.name;
-        EffectPage* shown = nullptr;
-        for (auto* candidate : page.getVariant()->pages)
-            if (candidate->name == shot.pageName && candidate->appliesTo (33, 0))
-                shown = candidate;
-        ASSERT_NE (shown, nullptr) << shot.name;
-        page.buildPageOf (shown);
+        ASSERT_NE (buildNamedPage (page, shot.type, shot.pageName), nullptr) << shot.name;
 
         int meters = 0;
         for (auto* control : page.getControls())

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -165,5 +166,23 @@ TEST (GlobalScaleNumbers, ScriptValuesAreFiniteFloatsOrSkipped)
             EXPECT_TRUE (std::isfinite (value)) << c.text;
             EXPECT_FLOAT_EQ (value, c.value) << c.text;
         }
+    }
+}
+
+// A text whose bytes are not well-formed UTF-8 (here an overlong zero, C0 80,
+// in front of a long tail) is read where it stands: no copy of it is made
+// that could run past its buffer (the address sanitiser build shows one).
+TEST (GlobalScaleNumbers, TextsWithMalformedUtf8ReadAsNoNumber)
+{
+    for (const auto* lead : { "  \xc0\x80", "-\xc0\x80", "\xc0\x80" })
+    {
+        const auto bytes = std::string (lead) + std::string (200, 'B');
+        const auto text = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        int32_t scale = 12345;
+        EXPECT_TRUE (readScaleValue (text, scale));
+        EXPECT_EQ (scale, 0);
+        float script = 99.0f;
+        EXPECT_TRUE (readScriptValue (text, script));
+        EXPECT_EQ (script, 0.0f);
     }
 }

@@ -2,7 +2,7 @@
 // simulated unit: "Set All", the menu arrow, and exporting and importing a
 // scale file, checked against what the unit received and holds.
 
-#include "../app/ConnectedUnitFixture.h"
+#include "EditRoadFixture.h"
 
 #include "app/MainContentComponent.h"
 #include "editor/GlobalScaleFiles.h"
@@ -13,6 +13,7 @@
 #include "support/UnitEnvelopes.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedDropDown.h"
 
 #include <cstring>
 
@@ -467,5 +468,130 @@ TEST_F (GlobalScalesPageTest, TheGlobalPagesKeepTheirControlsApartWithinTenTabs)
         auto name = "global-page-" + title.toLowerCase().replaceCharacters ("/ ", "--");
         testsupport::takeSnapshot (editor(), name, testsupport::darkBackground);
     }
+}
+} // namespace apptest
+
+namespace apptest
+{
+namespace
+{
+// The Scales page driven as a person drives it: its tab clicked, a scale
+// chosen in the drop-down's menu, the note readouts following the choice
+// through the page's own value refresh.
+class GlobalScalesRoadTest : public EditRoadFixture
+{
+protected:
+    static constexpr uint16_t scaleChoice = 96;
+
+    void setOnUnit (uint16_t paramId, float value)
+    {
+        onUnit ([paramId, value] (SimUnitState& s) {
+            uint32_t bits = 0;
+            std::memcpy (&bits, &value, sizeof (bits));
+            SimParamReading reading;
+            return s.setParameter (global, paramId, 9, bits, reading);
+        });
+    }
+
+    // The Global block shown and its "Scales" tab clicked.
+    void clickScalesTab()
+    {
+        editor().selectBlock (global, true);
+        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible() && tab->getText() == "Scales")
+            {
+                input->click (*tab, tab->getLocalBounds().getCentre().toFloat());
+                ASSERT_TRUE (pollUntil ([&] { return editor().getPage() != nullptr && editor().getPage()->name == "Scales"; }));
+                return;
+            }
+        FAIL() << "no Scales tab";
+    }
+
+    // The twelve note readouts are bound to the notes of the scale and show
+    // the texts the unit reports for them.
+    bool notesShowScale (int scale)
+    {
+        const auto notes = editor().getShownScaleValues();
+        if (notes.size() != 12)
+            return false;
+        for (int k = 0; k < 12; ++k)
+        {
+            const auto paramId = (uint16_t) (firstNote + 12 * scale + k);
+            if (notes[k]->getParamId() != paramId || notes[k]->getValueText() != fromUnit (global, paramId).displayText)
+                return false;
+        }
+        return true;
+    }
+
+    int32_t lastSeenCount()
+    {
+        auto* item = editor().getWatchedBlocks().findItem ((int16_t) global);
+        return item != nullptr ? item->lastCount : -2;
+    }
+};
+} // namespace
+
+TEST_F (GlobalScalesRoadTest, ChoosingAScaleRebindsTheNotesWhichThenShowTheUnitsValues)
+{
+    startConnectedWithInput();
+    // The grid's first look at the unit selects a block: over before the
+    // test selects its own.
+    ASSERT_TRUE (pollUntil ([&] { return window().getContent()->getGrid()->isInSyncWithDevice(); }));
+    // Scale 1's notes hold 1 ... 12 at the unit, scale 4's -1 ... -12.
+    for (int k = 0; k < 12; ++k)
+    {
+        setOnUnit ((uint16_t) (firstNote + k), (float) (k + 1));
+        setOnUnit ((uint16_t) (firstNote + 36 + k), (float) -(k + 1));
+    }
+
+    clickScalesTab();
+    ASSERT_TRUE (pollUntil ([&] { return notesShowScale (0); }));
+    const char* names[] = { "A", "A#/Bb", "B", "C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab" };
+
+    // Scale 3 (shown as "4") chosen from the drop-down's menu.
+    auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (controlFor (scaleChoice));
+    ASSERT_NE (dropDown, nullptr);
+    ASSERT_TRUE (pollUntil ([&] { return dropDown->getItemCount() == 32; }));
+    int itemOfScale3 = -1;
+    for (int i = 0; i < dropDown->getItemCount(); ++i)
+        if (int id = -1; dropDown->getItemIdAt (i, id) && id == 3)
+            itemOfScale3 = i;
+    ASSERT_GE (itemOfScale3, 0);
+    unit->clearLog();
+    prompts.answerMenu (itemOfScale3 + 1);
+    input->click (*dropDown->getValueLabel(), dropDown->getValueLabel()->getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (pollUntil ([&] { return ! setsOf (global, scaleChoice).empty(); }));
+    EXPECT_EQ (setsOf (global, scaleChoice).back().valueAsFloat(), 3.0f);
+
+    // The notes move to 938 ... 949 and read the unit's values there; their
+    // names stay.
+    ASSERT_TRUE (pollUntil ([&] { return notesShowScale (3); }));
+    const auto notes = editor().getShownScaleValues();
+    for (int k = 0; k < 12; ++k)
+    {
+        EXPECT_EQ (notes[k]->getParamId(), 938 + k);
+        EXPECT_EQ (notes[k]->getParamName(), names[k]);
+        EXPECT_NE (notes[k]->getValueText(), fromUnit (global, (uint16_t) (firstNote + k)).displayText);
+    }
+
+    // The same scale reported again binds nothing anew and asks for
+    // nothing again.
+    ASSERT_TRUE (pollUntil ([&] { return lastSeenCount() >= 0; }));
+    const auto seen = lastSeenCount();
+    editor().applyParamValue (nullptr, fromUnit (global, scaleChoice));
+    EXPECT_EQ (lastSeenCount(), seen);
+    EXPECT_TRUE (notesShowScale (3));
+
+    // Scale 0 from the unit: the notes go back to 902 ... 913 and are read
+    // again.
+    setOnUnit (scaleChoice, 0.0f);
+    unit->clearLog();
+    editor().applyParamValue (nullptr, fromUnit (global, scaleChoice));
+    EXPECT_EQ (editor().getShownScaleValues()[0]->getParamId(), firstNote);
+    ASSERT_TRUE (pollUntil ([&] { return notesShowScale (0); }));
+    const auto reads = testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
+        return e.command == 26 && e.firstArg == global && e.secondArg >= firstNote && e.secondArg < firstNote + 12;
+    });
+    EXPECT_GE (reads.size(), 12u);
 }
 } // namespace apptest

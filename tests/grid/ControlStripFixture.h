@@ -10,6 +10,7 @@
 #include "grid/AmpInfoPopup.h"
 #include "grid/K3ControlUnitContent.h"
 #include "sim/SimFrame.h"
+#include "support/UnitEnvelopes.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLLedComponent.h"
 #include "widgets/QVLMeter.h"
@@ -83,16 +84,9 @@ protected:
     // Envelope requests of the command whose first argument is the effect.
     int countRequests (uint32_t command, uint32_t effectId)
     {
-        int n = 0;
-        for (const auto& entry : unit->getLog())
-        {
-            const auto frame = SimFrame::read (entry.frame);
-            SimEnvelope envelope;
-            if (frame.isFrame() && frame.getFunction() == 0x01 && SimEnvelope::read (frame, envelope)
-                && envelope.command == command && envelope.firstArg == effectId)
-                ++n;
-        }
-        return n;
+        return (int) testsupport::envelopesReceived (*unit, [command, effectId] (const SimEnvelope& e) {
+                   return e.command == command && e.firstArg == effectId;
+               }).size();
     }
 
     // Frames of the raw function whose first 14-bit word is the effect.

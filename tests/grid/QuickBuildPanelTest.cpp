@@ -9,6 +9,7 @@
 #include "model/EffectIdentifiers.h"
 #include "sim/SimStatedDeviceManager.h"
 #include "support/Snapshot.h"
+#include "support/SnapshotRows.h"
 #include "widgets/QVLLabelComponent.h"
 
 using namespace gridtest;
@@ -247,4 +248,25 @@ TEST_F (QuickBuildPanelTest, SnapshotShowsAvailableAndDimmedButtons)
         return sum / (double) ((area.getWidth() - 8) * (area.getHeight() - 8));
     };
     EXPECT_GT (brightness (free), 2.0 * brightness (dimmed));
+
+    // Available buttons of numbered blocks: the instance number above the
+    // block's abbreviation, with clear rows between them, both inside the
+    // button's border.
+    for (int id : { amp2, cab1 + 1, reverb1 + 1 })
+    {
+        const auto* button = buttonOf (id);
+        ASSERT_NE (button, nullptr) << id;
+        ASSERT_TRUE (button->isEngaged()) << id;
+        const auto inner = button->getBounds().reduced (3);
+        const auto bands = testsupport::lightRowBands (shot, inner);
+        // The abbreviation is the lowest band; the number's strokes may
+        // part into several above it.
+        ASSERT_GE (bands.size(), 2u) << id << ": the number and the abbreviation run together";
+        const auto name = bands.back();
+        const auto numberTop = bands.front().getStart(), numberBottom = bands[bands.size() - 2].getEnd();
+        EXPECT_GE (name.getStart() - numberBottom, 3) << id << " " << testsupport::describeBands (bands);
+        EXPECT_GE (numberBottom - numberTop, 5) << id;    // the number
+        EXPECT_GE (name.getLength(), 8) << id;            // the abbreviation
+        EXPECT_LT (numberBottom, inner.getCentreY()) << id;
+    }
 }

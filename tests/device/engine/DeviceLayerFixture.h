@@ -9,6 +9,7 @@
 #include "device/link/IdentificationMessages.h"
 #include "device/link/SysExRequest.h"
 #include "sim/SimFrame.h"
+#include "support/UnitEnvelopes.h"
 
 #include <vector>
 
@@ -65,16 +66,7 @@ protected:
     // The envelope requests of the command that the unit received, in order.
     std::vector<SimEnvelope> receivedEnvelopes (uint32_t command) const
     {
-        std::vector<SimEnvelope> out;
-        for (const auto& entry : unit->getLog())
-        {
-            const auto frame = SimFrame::read (entry.frame);
-            SimEnvelope envelope;
-            if (frame.getFunction() == SimWire::envelopeFunction && SimEnvelope::read (frame, envelope)
-                && envelope.command == command)
-                out.push_back (envelope);
-        }
-        return out;
+        return testsupport::envelopesReceived (*unit, [command] (const SimEnvelope& e) { return e.command == command; });
     }
 };
 }

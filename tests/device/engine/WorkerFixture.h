@@ -9,6 +9,7 @@
 #include "device/link/SysExRequest.h"
 #include "platform/ProgramClock.h"
 #include "sim/SimFrame.h"
+#include "support/UnitEnvelopes.h"
 
 #include <functional>
 
@@ -85,14 +86,8 @@ protected:
     std::vector<uint32_t> requestedValues (uint32_t command) const
     {
         std::vector<uint32_t> values;
-        for (const auto& entry : unit->getLog())
-        {
-            const auto frame = SimFrame::read (entry.frame);
-            SimEnvelope envelope;
-            if (frame.getFunction() == SimWire::envelopeFunction && SimEnvelope::read (frame, envelope)
-                && envelope.command == command)
-                values.push_back (envelope.value);
-        }
+        for (const auto& e : testsupport::envelopesReceived (*unit, [command] (const SimEnvelope& e) { return e.command == command; }))
+            values.push_back (e.value);
         return values;
     }
 
