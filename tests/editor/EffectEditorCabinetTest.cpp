@@ -266,10 +266,9 @@ TEST_F (EffectEditorCabinetTest, APickWritesBankAndSlotOnTheUnitTheNameFollowsAn
     ASSERT_TRUE (clickPickerItem (2 * 1024 + 0));
     ASSERT_TRUE (pollUntil ([&] { return unitCabOne() == std::make_pair (2, 0); }))
         << unitCabOne().first << " " << unitCabOne().second;
-    // The name label follows the unit's bank. (Its slot comes from the
-    // unit's slot text, which the simulated unit gives zero-based while the
-    // page reads it one-based: not checked here.)
-    EXPECT_TRUE (pollUntil ([&] { return cabOneLabel().first == 2; }, 3000)) << cabOneLabel().first;
+    // The name label follows the unit's bank and slot.
+    EXPECT_TRUE (pollUntil ([&] { return cabOneLabel() == std::make_pair (2, 0); }, 3000))
+        << cabOneLabel().first << " " << cabOneLabel().second;
     // Not pinned: the pick closed it.
     EXPECT_FALSE (picker().isVisible());
     EXPECT_FALSE (page.isCabPickerOpen());
@@ -283,10 +282,8 @@ TEST_F (EffectEditorCabinetTest, APickWritesBankAndSlotOnTheUnitTheNameFollowsAn
     ASSERT_TRUE (clickPickerItem (2 * 1024 + 3));
     ASSERT_TRUE (pollUntil ([&] { return unitCabOne() == std::make_pair (2, 3); }))
         << unitCabOne().first << " " << unitCabOne().second;
-    // The name label follows the unit's bank. (Its slot comes from the
-    // unit's slot text, which the simulated unit gives zero-based while the
-    // page reads it one-based: not checked here.)
-    EXPECT_TRUE (pollUntil ([&] { return cabOneLabel().first == 2; }, 3000)) << cabOneLabel().first;
+    EXPECT_TRUE (pollUntil ([&] { return cabOneLabel() == std::make_pair (2, 3); }, 3000))
+        << cabOneLabel().first << " " << cabOneLabel().second;
     EXPECT_TRUE (picker().isVisible());
     EXPECT_TRUE (page.isCabPickerOpen());
     EXPECT_EQ (page.getOpenCabPickerControl(), 65280);
@@ -609,8 +606,8 @@ TEST_F (EffectEditorCabinetTest, TheOpenPickerSelectsTheCabinetTheUnitNowHolds)
     ASSERT_NE (list, nullptr);
     ASSERT_TRUE (picker().isVisible());
 
-    // The unit shows slot "3": the third cabinet of User 1.
-    setOnUnit (cab1, 6, 3.0f);
+    // The unit holds slot 2, which it shows as "3": the third cabinet of User 1.
+    setOnUnit (cab1, 6, 2.0f);
     const int expected = 2 * 1024 + 2;
     auto selectedId = [&] {
         auto* selected = list->getSelectedCellWithText();
