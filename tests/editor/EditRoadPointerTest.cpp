@@ -20,8 +20,11 @@ protected:
     {
         EditRoadFixture::SetUp();
         startConnectedWithInput();
-        editor().selectBlock (amp1, true);
-        waitIdle();
+        show (amp1);
+        // The X server's own pointer is shared by every test process: parked
+        // in the corner, it never crosses a window, whose enter and exit
+        // events would otherwise mix with the synthesised ones.
+        juce::Desktop::setMousePosition ({ 1919, 1199 });
         // The page's own first reads answered (the type's value may build
         // the page anew): a knob that shows the unit's value.
         ASSERT_TRUE (pumpEditor ([&] {

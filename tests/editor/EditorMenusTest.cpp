@@ -579,6 +579,12 @@ TEST_F (EditorMenusTest, EntriesChosenInTheChannelMenuActOnTheShownBlockInTheUni
     ASSERT_TRUE (chooseInChannelMenu (2409));
     ASSERT_TRUE (pollUntil ([&] { return unitChannelOf (amp1) == 1; }));
     waitIdle();
+    // The program takes the channel over from the unit before the clipboard
+    // below names it.
+    ASSERT_TRUE (pollUntil ([&] {
+        int channel = -1;
+        return manager()->getBlockChannel (amp1, channel) && channel == 1;
+    }));
 
     // "Copy Channel A to" > "Channel C".
     ASSERT_TRUE (chooseInChannelMenu (2415));

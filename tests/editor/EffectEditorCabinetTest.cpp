@@ -90,7 +90,14 @@ protected:
     {
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();
-        editor().selectBlock (cab1, true);
+        // Through the grid, as a user does: the grid shows its own selection
+        // again when an edit changes the unit's preset state.
+        auto* grid = window().getContent()->getGrid();
+        ASSERT_TRUE (pollUntil ([&] {
+            if (editor().getEffectId() != cab1 && grid->isInSyncWithDevice())
+                grid->selectBlock (cab1, false);
+            return editor().getEffectId() == cab1;
+        }));
         waitIdle();
     }
 
