@@ -431,6 +431,14 @@ void QVLPaintedDropDown::setControlValue (int16_t value)
     setSelectedId (static_cast<uint16_t> (value), false);
 }
 
+void QVLPaintedDropDown::showDeviceValue (uint16_t value, uint16_t, const juce::String& text)
+{
+    if (numericMode)
+        selectItemByText (text);
+    else
+        setControlValue (static_cast<int16_t> (value));
+}
+
 void QVLPaintedDropDown::paramNameChanged()
 {
     if (captionLabel != nullptr)

@@ -164,6 +164,9 @@ public:
     float getNumericValue() const override;
     // Selects the item with that id, without notification.
     void setControlValue (int16_t value) override;
+    // The unit's value: the item whose id is the value's index in the list
+    // (the list may be shown sorted); in numeric mode its text.
+    void showDeviceValue (uint16_t value, uint16_t position, const juce::String& text) override;
     juce::Component* getMouseSourceComponent() const override { return captionLabel.get(); }
 
     //==============================================================================

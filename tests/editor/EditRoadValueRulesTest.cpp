@@ -343,3 +343,28 @@ TEST_F (EditRoadValueRulesTest, ModifierLabelsOfTheControllersPageNameSourceAndT
         EXPECT_FALSE (e.firstArg == (uint32_t) modifier && (e.secondArg == 8 || e.secondArg == 9));
 }
 }
+
+namespace apptest
+{
+// A list the page shows sorted by name still shows the unit's value: the
+// item whose id is the value's index in the unit's list, not the item at
+// that position.
+TEST_F (EditRoadValueRulesTest, ListDropDownsShowTheUnitsValueWhereverTheyListIt)
+{
+    makeUnit();
+    setOnUnit (amp1, 0, 2.0f); // the unit's third amp type
+    connectAndShow (amp1);
+    auto* type = dynamic_cast<QVLPaintedDropDown*> (controlFor (0));
+    ASSERT_NE (type, nullptr);
+    const auto unitText = onUnit ([] (SimUnitState& s) {
+        SimParamReading reading;
+        s.readParameter (amp1, 0, reading);
+        return reading.text;
+    });
+    ASSERT_TRUE (unitText.isNotEmpty());
+    EXPECT_TRUE (pollEditor ([&] { return type->getSelectedItemValue() == 2; })) << type->getSelectedItemValue();
+    auto* shown = type->getItem (type->getSelectedIndex());
+    ASSERT_NE (shown, nullptr);
+    EXPECT_EQ (shown->name, unitText);
+}
+}

@@ -319,6 +319,12 @@ TEST_F (ControlStripTest, WithTheRefreshIntervalAtZeroNothingIsPolled)
     settings()->busyOperationCount = 1;
     runTicks (2);
     ASSERT_EQ (settings()->refreshIntervals[2], 0);
+    // What the pages asked for before has reached the unit and been answered.
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }));
+        runTicks (2);
+    }
     unit->clearLog();
     for (int i = 0; i < 10; ++i)
     {
