@@ -155,7 +155,7 @@ TEST_F (MainWindowFixture, TheProgressBarShowsWhileASlowedPresetNameRefreshRuns)
     // Past the operation's status delay of 125 ms.
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
         clock.advance (50);
-        return bar->isVisible();
+        return bar->isVisible() && bar->getStatusText().isNotEmpty();
     }, 5000));
     EXPECT_EQ (bar->getBounds(), scaled (progressBarNominal, window().getContent()->getWindowScale()));
     EXPECT_EQ (bar->getStatusText(), "Please wait... Communicating");

@@ -706,7 +706,7 @@ TEST_F (EffectEditorTrafficTest, AnotherStoredEditorVersionQueuesTheDefinitionRe
                || window().getActionQueue().contains (MainAppWindow::queryParamDefinitions);
     }, 20000));
     // The cache was loaded all the same, but nothing else was read.
-    EXPECT_TRUE (app->get().getEffectManager()->hasDefinitions());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return app->get().getEffectManager()->hasDefinitions(); }));
     EXPECT_EQ (cachedNameCount(), 0);
 }
 
