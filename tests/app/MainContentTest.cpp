@@ -158,7 +158,10 @@ TEST_F (MainWindowFixture, TheProgressBarShowsWhileASlowedPresetNameRefreshRuns)
         return bar->isVisible() && bar->getStatusText().isNotEmpty();
     }, 5000));
     EXPECT_EQ (bar->getBounds(), scaled (progressBarNominal, window().getContent()->getWindowScale()));
-    EXPECT_EQ (bar->getStatusText(), "Please wait... Communicating");
+    // The general text first, then the operation's own once it reports.
+    EXPECT_TRUE (bar->getStatusText() == "Please wait... Communicating"
+                 || bar->getStatusText().startsWith ("Reading preset name"))
+        << bar->getStatusText();
     auto shot = testsupport::takeSnapshot (*bar, "progress-bar-refreshing");
     EXPECT_TRUE (shot.hasColourAt (2, bar->getHeight() / 2, juce::Colour (0xff2c2c2c), 24));
 

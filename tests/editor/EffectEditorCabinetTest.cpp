@@ -531,7 +531,9 @@ TEST_F (EffectEditorCabinetTest, WithoutANamPlayerInThePresetNothingIsSent)
     const auto mark = logMark();
     EXPECT_FALSE (editor().loadNamModelIntoPlayer());
     runTicks (5);
-    EXPECT_TRUE (setsSince (mark).empty());
+    // Nothing for the player (the strip's own tempo refresh may pass by).
+    for (const auto& set : setsSince (mark))
+        EXPECT_NE (set.effectId, EffectId::firstNamPlayer) << set.paramId;
 }
 
 TEST_F (EffectEditorCabinetTest, ZeroButtonsResetTheTenGraphicBandsAndTheEightAmpBands)
