@@ -153,7 +153,8 @@ protected:
     {
         std::vector<SentSet> out;
         for (const auto& e : envelopesSince (mark))
-            if (e.command == 0 || (e.command >= 9 && e.command <= 16) || e.command == 82)
+            if ((e.command == 0 && ! (e.firstArg == 2 && e.secondArg == 32)) // not the strip's tempo refresh
+                || (e.command >= 9 && e.command <= 16) || e.command == 82)
                 out.push_back ({ (uint16_t) e.firstArg, (uint16_t) e.secondArg, e.command, e.valueAsFloat() });
         return out;
     }
