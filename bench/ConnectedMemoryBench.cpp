@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
+#include "BenchPaths.h"
 
 namespace
 {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
+#include "BenchPaths.h"
 
 namespace
 {

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "TestPaths.h"
 
 namespace
 {

@@ -16,6 +16,7 @@
 #include "widgets/QVLPaintedDropDown.h"
 
 #include <cstring>
+#include "TestPaths.h"
 
 namespace apptest
 {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <vector>
+#include "TestPaths.h"
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include "model/ParamNameTables.h"
 
 #include <set>
+#include "TestPaths.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "support/Snapshot.h"
 
 #include <cstdlib>
+#include "TestPaths.h"
 
 namespace testsupport
 {

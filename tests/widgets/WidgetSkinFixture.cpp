@@ -4,6 +4,7 @@
 #include "skin/XmlText.h"
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace widgettest
 {

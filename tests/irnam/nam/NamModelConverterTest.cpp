@@ -6,6 +6,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cmath>
+#include "TestPaths.h"
 
 using namespace namtest;
 
