@@ -175,23 +175,24 @@ TEST_F (LaidOutPagesTest, CabSlotLabelsNameTheSidesByTheUnitsSetting)
 TEST_F (LaidOutPagesTest, SceneMidiPageFollowsTheUnitsSceneWithTheSameRows)
 {
     const auto midi = firstIdOf (BlockType::sceneMidi);
-    // Row 3 of scene 1 sends a CC on channel 2; row 3 of scene 4 a note on
-    // channel 9 with number 60.
-    showOnUnit (midi, { { 2, 1.0f }, { 64 + 2, 2.0f }, { 24 + 2, 3.0f }, { 64 + 26, 9.0f }, { 128 + 26, 60.0f } });
-    ASSERT_TRUE (pollEditor ([&] { return dropDownText (2) == "CC"; }));
-    ASSERT_NE (controlFor (66), nullptr);
+    // Row 3 of scene 1 sends a program change on channel 2; row 3 of scene
+    // 4 a control change on channel 9 with number 60.
+    showOnUnit (midi, { { 2, 2.0f }, { 64 + 2, 2.0f }, { 24 + 2, 1.0f }, { 64 + 26, 9.0f }, { 128 + 26, 60.0f } });
+    ASSERT_TRUE (pollEditor ([&] { return dropDownText (2) == "PC"; }));
+    // A program change has no number.
+    ASSERT_TRUE (pollEditor ([&] { return enabled (66) && ! enabled (130); }));
     snapshot ("pages-scenemidi-scene1");
 
     ASSERT_TRUE (unit->changeScene (3));
     // The row's controls are bound to scene 4's parameters and show them.
     ASSERT_TRUE (pollEditor ([&] {
         return controlFor (26) != nullptr && controlFor (90) != nullptr && controlFor (154) != nullptr
-               && dropDownText (26) == "NOTE ON";
+               && dropDownText (26) == "CC" && enabled (154);
     }));
     EXPECT_EQ (controlFor (2), nullptr);
-    // A note has a number: its readout is enabled and shows it.
-    auto* number = componentFor (154);
-    ASSERT_TRUE (pollEditor ([&] { return number->isEnabled(); }));
+    auto* number = widgetFor<ReadoutControl> (154);
+    ASSERT_NE (number, nullptr);
+    EXPECT_EQ (number->getValueText(), "60");
     snapshot ("pages-scenemidi-scene4");
 }
 
