@@ -59,8 +59,16 @@ SimParamTraits bypassModes() { return list ({ "THRU", "MUTE FX OUT", "MUTE OUT",
 SimParamTraits tempoDivisions() { return list ({ "NONE", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" }); }
 SimParamTraits slopes() { return list ({ "6 dB/OCT", "12 dB/OCT", "18 dB/OCT", "24 dB/OCT" }); }
 SimParamTraits noteNames() { return list ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }); }
+// The last of the pitch shifter's scales: the custom one.
+constexpr int customScaleIndex = 9;
 SimParamTraits lfoShapes() { return list ({ "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }); }
-SimParamTraits delayTaps() { return list ({ "TAP 1", "TAP 2", "TAP 3", "TAP 4" }); }
+// A tap of the multi delay, 0 to 3: the unit counts its taps from 1 in the text.
+SimParamTraits tapNumber()
+{
+    auto traits = integer (0, 3, 0);
+    traits.textOffset = 1;
+    return traits;
+}
 
 //==============================================================================
 // The rule table over names. A name is matched without its table prefix
@@ -275,8 +283,15 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
     if (t == BlockType::sceneMidi && paramId < 256)
     {
         if (paramId < 64)
-            return list ({ "NONE", "CC", "PC", "NOTE ON", "NOTE OFF" });
-        return paramId < 128 ? integer (1, 16, 1) : integer (0, 127, 0);
+            return list ({ "--", "CC", "PC" });
+        if (paramId < 128)
+        {
+            // The channel 0 to 15, counted from 1 in the text.
+            auto channel = integer (0, 15, 0);
+            channel.textOffset = 1;
+            return channel;
+        }
+        return integer (0, 127, 0);
     }
 
     // The notes of the Global block's custom scales.
@@ -312,29 +327,41 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
 }
 
 //==============================================================================
-bool SimParamRules::hasText (int blockType, int paramId, const std::function<float (int)>& plainOf)
+juce::String SimParamRules::textOf (int blockType, int paramId, const juce::String& text,
+                                    const std::function<float (int)>& plainOf)
 {
     switch (blockType)
     {
         case BlockType::pitch:
-            // The notes 2 to 8 of the custom scale, up to the scale's note
-            // count; the tonic only for a temperament other than equal.
-            if (paramId >= 64 && paramId <= 70)
-                return paramId - 62 <= std::lround (plainOf (63));
+        {
+            // The custom scale's tonic and its notes 2 to 8 count only with
+            // the custom scale, the notes only up to the scale's note count.
+            // A note is a number of semitones above the tonic, named as the
+            // note it gives.
+            static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+            const bool custom = std::lround (plainOf (9)) == customScaleIndex;
+            const auto tonic = std::lround (plainOf (107));
             if (paramId == 107)
-                return std::lround (plainOf (108)) != 0;
-            return true;
+                return custom ? juce::String (names[(tonic % 12 + 12) % 12]) : juce::String();
+            if (paramId >= 64 && paramId <= 70)
+            {
+                if (! custom || paramId - 62 > std::lround (plainOf (63)))
+                    return {};
+                return names[((std::lround (plainOf (paramId)) + tonic) % 12 + 12) % 12];
+            }
+            return text;
+        }
         case BlockType::multiDelay:
             // The feedback send and return taps: the diffuser and the plex
             // types have no taps.
             if (paramId == 59 || paramId == 60)
             {
                 const auto base = std::lround (plainOf (0));
-                return base != 2 && base != 5;
+                return base == 2 || base == 5 ? juce::String() : text;
             }
-            return true;
+            return text;
         default:
-            return true;
+            return text;
     }
 }
 
@@ -455,7 +482,7 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "PEQ_Q5", knob (0.1f, 10, 0.7f) },
                      { "PEQ_LOWSLOPE", slopes() }, { "PEQ_HIGHSLOPE", slopes() } };
         case BlockType::multiDelay:
-            return { { "MULTITAP_FBKSEND", delayTaps() }, { "MULTITAP_FBKRET", delayTaps() },
+            return { { "MULTITAP_FBKSEND", tapNumber() }, { "MULTITAP_FBKRET", tapNumber() },
                      { "MULTITAP_LFOTYPE1", lfoShapes() }, { "MULTITAP_LFOTYPE2", lfoShapes() },
                      { "MULTITAP_FLTTYPE", lfoShapes() },
                      { "MULTITAP_FILTER_TYPE", list ({ "LOWPASS", "BANDPASS", "HIGHPASS", "PEAKING" }) },
@@ -466,18 +493,19 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "MULTITAP_LOWSLOPE", slopes() }, { "MULTITAP_HIGHSLOPE", slopes() } };
         case BlockType::pitch:
             // The four harmonies, in semitones; the formant shift works
-            // only while the formant is above 0. The custom scale has up
-            // to eight notes (the first is the key); the tonic counts for
-            // the just temperaments.
+            // only while the formant is above 0. The custom scale (the last
+            // scale) has a tonic and up to seven more notes, each a number
+            // of semitones above the tonic.
             return { { "PITCH_PITCHMODE", list ({ "CLASSIC", "POLYPHONIC" }) },
-                     { "PITCH_KEY", noteNames() }, { "PITCH_TONIC", noteNames() },
+                     { "PITCH_KEY", noteNames() }, { "PITCH_TONIC", integer (0, 11, 0) },
                      { "PITCH_SCALE", list ({ "MAJOR", "DORIAN", "PHRYGIAN", "LYDIAN", "MIXOLYDIAN", "MINOR",
                                               "LOCRIAN", "HARMONIC MINOR", "MELODIC MINOR", "CUSTOM" }) },
                      { "PITCH_TEMPERAMENT", list ({ "EQUAL", "JUST MAJOR", "JUST MINOR", "PYTHAGOREAN" }) },
                      { "PITCH_CUSTOMNOTES", integer (1, 8, 7) },
-                     { "PITCH_NOTE2", noteNames() }, { "PITCH_NOTE3", noteNames() }, { "PITCH_NOTE4", noteNames() },
-                     { "PITCH_NOTE5", noteNames() }, { "PITCH_NOTE6", noteNames() }, { "PITCH_NOTE7", noteNames() },
-                     { "PITCH_NOTE8", noteNames() },
+                     { "PITCH_NOTE2", integer (0, 11, 2) }, { "PITCH_NOTE3", integer (0, 11, 4) },
+                     { "PITCH_NOTE4", integer (0, 11, 5) }, { "PITCH_NOTE5", integer (0, 11, 7) },
+                     { "PITCH_NOTE6", integer (0, 11, 9) }, { "PITCH_NOTE7", integer (0, 11, 11) },
+                     { "PITCH_NOTE8", integer (0, 11, 0) },
                      { "PITCH_QUANTIZE", onOff() },
                      { "PITCH_SHIFT1", knob (-24, 24, 0) }, { "PITCH_SHIFT2", knob (-24, 24, 0) },
                      { "PITCH_SHIFT3", knob (-24, 24, 0) }, { "PITCH_SHIFT4", knob (-24, 24, 0) },

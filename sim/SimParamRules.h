@@ -42,11 +42,12 @@ struct NamedTraits
     SimParamTraits traits;
 };
 
-// Whether the unit gives the value of the type's parameter a text in the
-// block's present settings (plainOf reads another parameter of the same
-// channel): some list parameters have an empty text while what they belong
-// to is not in use, and the editor disables their drop-downs then.
-bool hasText (int blockType, int paramId, const std::function<float (int)>& plainOf);
+// The text the unit gives the value of the type's parameter in the block's
+// present settings, from the text its definition gives (plainOf reads
+// another parameter of the same channel): some parameters have an empty
+// text while what they belong to is not in use, and the editor disables
+// their drop-downs then; the pitch shifter names a custom scale's notes.
+juce::String textOf (int blockType, int paramId, const juce::String& text, const std::function<float (int)>& plainOf);
 
 // The hand-written definitions of a type, by parameter name.
 std::vector<NamedTraits> handWritten (int blockType);

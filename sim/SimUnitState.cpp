@@ -228,8 +228,7 @@ uint8_t SimUnitState::readParameter (int effectId, int paramId, SimParamReading&
             return 0.0f;
         return block->type->params[static_cast<size_t> (other)].plainFromWord (block->getWord (channel, other));
     };
-    if (! SimParamRules::hasText (block->type->type, paramId, plainOf))
-        out.text.clear();
+    out.text = SimParamRules::textOf (block->type->type, paramId, out.text, plainOf);
     if (effectId == EffectId::global && def.symbol != nullptr && std::strcmp (def.symbol, "GLOBAL_DEVICE_NAME_BEGIN") == 0)
         out.text = identity.deviceName;
     return SimStatus::ok;

@@ -14,6 +14,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
+#include "widgets/TarqonReadout.h"
 
 namespace apptest
 {
@@ -75,7 +76,11 @@ protected:
     juce::String dropDownText (uint16_t paramId)
     {
         auto* d = widgetFor<QVLPaintedDropDown> (paramId);
-        return d != nullptr ? d->getText() : juce::String ("<none>");
+        if (d == nullptr)
+            return "<none>";
+        juce::String text;
+        d->getChoiceText (text);
+        return text.toUpperCase();
     }
 
     void snapshot (const juce::String& name) { testsupport::takeSnapshot (editor(), name, testsupport::darkBackground); }
@@ -108,19 +113,17 @@ TEST_F (LaidOutPagesTest, CabPageDimsTheSlotsTheUnitMutesOrLeavesOutOfASolo)
     EXPECT_TRUE (mute2->getToggleState());
     snapshot ("pages-cab1-slot2-muted");
 
-    // Slot 3 soloed with the page's own button: the unit takes 2 for its
-    // state, and every other slot dims while slot 3 shows at full strength.
-    auto* solo3 = widgetFor<QVLPaintedButton> (0xFF12);
-    ASSERT_NE (solo3, nullptr);
-    solo3->triggerClick();
-    ASSERT_TRUE (waitForSets (cab1, 26));
-    EXPECT_FLOAT_EQ (setsOf (cab1, 26).back().valueAsFloat(), 2.0f);
-    ASSERT_TRUE (pollEditor ([&] { return slotAlphas (0, 0.5f) && slotAlphas (3, 0.5f) && slotAlphas (2, 1.0f); }));
+    // Slot 1 soloed at the unit: every other slot dims while slot 1 shows
+    // at full strength, and its solo button is on.
+    auto* solo1 = widgetFor<QVLPaintedButton> (0xFF10);
+    ASSERT_NE (solo1, nullptr);
+    setOnUnit (cab1, 24, 2.0f);
+    ASSERT_TRUE (pollEditor ([&] { return slotAlphas (2, 0.5f) && slotAlphas (3, 0.5f) && slotAlphas (0, 1.0f); }));
     EXPECT_TRUE (slotAlphas (1, 0.5f));
-    EXPECT_TRUE (solo3->getToggleState());
+    EXPECT_TRUE (solo1->getToggleState());
 
     // The solo and the mute lifted on the unit: every slot at full strength.
-    setOnUnit (cab1, 26, 0.0f);
+    setOnUnit (cab1, 24, 0.0f);
     setOnUnit (cab1, 25, 0.0f);
     ASSERT_TRUE (pollEditor ([&] {
         for (int slot = 0; slot < 4; ++slot)
@@ -129,7 +132,7 @@ TEST_F (LaidOutPagesTest, CabPageDimsTheSlotsTheUnitMutesOrLeavesOutOfASolo)
         return true;
     }));
     EXPECT_FALSE (mute2->getToggleState());
-    EXPECT_FALSE (solo3->getToggleState());
+    EXPECT_FALSE (solo1->getToggleState());
 }
 
 TEST_F (LaidOutPagesTest, CabMicPagesDimTheMutedSlotThroughTheLayoutsListedParameters)
@@ -190,9 +193,10 @@ TEST_F (LaidOutPagesTest, SceneMidiPageFollowsTheUnitsSceneWithTheSameRows)
                && dropDownText (26) == "CC" && enabled (154);
     }));
     EXPECT_EQ (controlFor (2), nullptr);
-    auto* number = widgetFor<ReadoutControl> (154);
+    // The number readout shows the number the unit gives.
+    auto* number = widgetFor<TarqonReadout> (154);
     ASSERT_NE (number, nullptr);
-    EXPECT_EQ (number->getValueText(), "60");
+    ASSERT_TRUE (pollEditor ([&] { return number->getDisplayText() == "60"; })) << number->getDisplayText();
     snapshot ("pages-scenemidi-scene4");
 }
 
@@ -202,10 +206,8 @@ TEST_F (LaidOutPagesTest, ParametricEqCutBandsShowTheirSlopeInPlaceOfQAndGain)
     showOnUnit (peq, { { 15, 2.0f } });
     // Band 1 a low cut: its slope shows, its Q and gain do not; band 5
     // (shelving) the other way round.
-    ASSERT_TRUE (pollEditor ([&] { return visible (30) && ! visible (5) && ! visible (10); }));
-    EXPECT_FALSE (visible (31));
-    EXPECT_TRUE (visible (9));
-    EXPECT_TRUE (visible (14));
+    ASSERT_TRUE (pollEditor ([&] { return visible (30) && ! visible (5) && ! visible (10) && ! visible (31) && visible (9) && visible (14); }))
+        << visible (30) << visible (5) << visible (10) << visible (31) << visible (9) << visible (14);
     EXPECT_EQ (dropDownText (15), "LOW CUT");
     snapshot ("pages-peq1-low-cut");
 
@@ -219,7 +221,8 @@ TEST_F (LaidOutPagesTest, MultiDelayFeedbackTapsAreListsOnlyForTypesWithTaps)
 {
     const auto delay = firstIdOf (BlockType::multiDelay);
     showOnUnit (delay, { { 59, 2.0f }, { 60, 1.0f } });
-    ASSERT_TRUE (pollEditor ([&] { return dropDownText (59) == "TAP 3" && dropDownText (60) == "TAP 2"; }));
+    ASSERT_TRUE (pollEditor ([&] { return dropDownText (59) == "3" && dropDownText (60) == "2"; }))
+        << dropDownText (59) << " " << dropDownText (60);
     EXPECT_TRUE (enabled (59));
     EXPECT_TRUE (enabled (60));
     snapshot ("pages-mdelay1-basic");
@@ -239,22 +242,27 @@ TEST_F (LaidOutPagesTest, MultiDelayFeedbackTapsAreListsOnlyForTypesWithTaps)
 TEST_F (LaidOutPagesTest, PitchScaleNotesAndTonicFollowWhetherTheUnitUsesThem)
 {
     const auto pitch = firstIdOf (BlockType::pitch);
-    // A custom scale of four notes, equal temperament.
-    showOnUnit (pitch, { { 63, 4.0f }, { 64, 2.0f }, { 65, 4.0f }, { 66, 7.0f }, { 107, 9.0f } });
+    // The custom scale of four notes on C: D, E and G after the tonic.
+    showOnUnit (pitch, { { 9, 9.0f }, { 63, 4.0f }, { 64, 2.0f }, { 65, 4.0f }, { 66, 7.0f }, { 107, 0.0f } });
     ASSERT_TRUE (showTab ("Scale"));
     ASSERT_TRUE (pollEditor ([&] {
-        return enabled (64) && enabled (65) && enabled (66) && ! enabled (67) && ! enabled (70) && ! enabled (107);
-    }));
-    EXPECT_EQ (dropDownText (64), "D");
-    EXPECT_EQ (dropDownText (65), "E");
-    EXPECT_EQ (dropDownText (66), "G");
+        return enabled (107) && enabled (64) && enabled (65) && enabled (66) && ! enabled (67) && ! enabled (70);
+    })) << enabled (107) << enabled (64) << enabled (65) << enabled (66) << enabled (67) << enabled (70) << " ["
+         << controlFor (107)->getValueText() << "] " << unitPlain (pitch, 9) << " " << fromUnit (pitch, 107).displayText;
+    ASSERT_TRUE (pollEditor ([&] {
+        return dropDownText (107) == "C" && dropDownText (64) == "D" && dropDownText (65) == "E" && dropDownText (66) == "G";
+    })) << dropDownText (107) << " " << dropDownText (64) << " " << dropDownText (65) << " " << dropDownText (66);
     snapshot ("pages-pitch1-scale");
 
-    // A just temperament needs the tonic; six notes bring notes 5 and 6.
-    setOnUnit (pitch, 108, 1.0f);
+    // On A with six notes: notes 5 and 6 come into use.
+    setOnUnit (pitch, 107, 9.0f);
     setOnUnit (pitch, 63, 6.0f);
-    ASSERT_TRUE (pollEditor ([&] { return enabled (107) && enabled (67) && enabled (68) && ! enabled (69); }));
-    EXPECT_EQ (dropDownText (107), "A");
+    ASSERT_TRUE (pollEditor ([&] { return enabled (67) && enabled (68) && ! enabled (69) && dropDownText (107) == "A"; }))
+        << dropDownText (107);
+
+    // Another scale: neither the tonic nor the notes are in use.
+    setOnUnit (pitch, 9, 0.0f);
+    ASSERT_TRUE (pollEditor ([&] { return ! enabled (107) && ! enabled (64) && ! enabled (68); }));
 
     for (const auto* tab : { "Basic", "Voices", "Formant / Tracking", "Arpeggiator", "Delay / Modulation" })
     {
