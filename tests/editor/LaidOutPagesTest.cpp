@@ -193,6 +193,16 @@ TEST_F (LaidOutPagesTest, SceneMidiPageFollowsTheUnitsSceneWithTheSameRows)
                && dropDownText (26) == "CC" && enabled (154);
     }));
     EXPECT_EQ (controlFor (2), nullptr);
+    // Each row keeps its place: the third row shows the scene's third message.
+    for (uint16_t first : { 0, 64, 128, 192 })
+    {
+        auto* above = componentFor ((uint16_t) (first + 25));
+        auto* row = componentFor ((uint16_t) (first + 26));
+        auto* below = componentFor ((uint16_t) (first + 27));
+        ASSERT_TRUE (above != nullptr && row != nullptr && below != nullptr) << first;
+        EXPECT_LT (above->getY(), row->getY()) << first;
+        EXPECT_LT (row->getY(), below->getY()) << first;
+    }
     // The number readout shows the number the unit gives.
     auto* number = widgetFor<TarqonReadout> (154);
     ASSERT_NE (number, nullptr);
