@@ -83,7 +83,18 @@ protected:
         return text.toUpperCase();
     }
 
-    void snapshot (const juce::String& name) { testsupport::takeSnapshot (editor(), name, testsupport::darkBackground); }
+    // Until every knob of the page shows the unit's value, then the PNG.
+    void snapshot (const juce::String& name)
+    {
+        const bool shown = pollEditor ([&] {
+            for (auto* control : editor().getControls())
+                if (auto* knob = dynamic_cast<QVLRotaryKnob*> (control); knob != nullptr && knob->getValueText().isEmpty())
+                    return false;
+            return true;
+        });
+        EXPECT_TRUE (shown) << name;
+        testsupport::takeSnapshot (editor(), name, testsupport::darkBackground);
+    }
 };
 
 // The controls of a cab slot that the first Cab page shows: bank, number,
@@ -145,6 +156,8 @@ TEST_F (LaidOutPagesTest, CabMicPagesDimTheMutedSlotThroughTheLayoutsListedParam
     ASSERT_NE (componentFor (21), nullptr); // slot 2's
     ASSERT_TRUE (pollEditor ([&] { return std::abs (alphaOf (20) - 0.5f) < 0.01f; }));
     EXPECT_NEAR (alphaOf (21), 1.0f, 0.01f);
+    EXPECT_NEAR (alphaOf (0xFF04), 0.5f, 0.01f); // slot 1's cab name
+    snapshot ("pages-cab1-mics12-slot1-muted");
     bool carries = false;
     for (auto* carrier : editor().getHiddenCarriers())
         carries |= carrier->getParamId() == 24;
