@@ -8,6 +8,7 @@
 
 #include "EditRoadFixture.h"
 
+#include "device/engine/DeviceStateRecords.h"
 #include "model/EffectPage.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLLabelComponent.h"
@@ -200,6 +201,14 @@ TEST_F (LaidOutPagesTest, SceneMidiPageFollowsTheUnitsSceneWithTheSameRows)
     snapshot ("pages-scenemidi-scene1");
 
     ASSERT_TRUE (unit->changeScene (3));
+    // Once the program has taken the unit's new scene over, the block's next
+    // values rebind the rows (a value read before that keeps the old row:
+    // the page reads the block again when the unit reports it changed).
+    ASSERT_TRUE (pollUntil ([&] {
+        PresetState state;
+        return manager()->getCurrentPresetState (state) && (state.bytes[PresetState::sceneOffset] & 7) == 3;
+    }));
+    setOnUnit (midi, 63, 0.0f);
     // The row's controls are bound to scene 4's parameters and show them.
     ASSERT_TRUE (pollEditor ([&] {
         return controlFor (26) != nullptr && controlFor (90) != nullptr && controlFor (154) != nullptr
