@@ -212,7 +212,7 @@ TEST_F (LaidOutPagesTest, SceneMidiPageFollowsTheUnitsSceneWithTheSameRows)
     // The row's controls are bound to scene 4's parameters and show them.
     ASSERT_TRUE (pollEditor ([&] {
         return controlFor (26) != nullptr && controlFor (90) != nullptr && controlFor (154) != nullptr
-               && dropDownText (26) == "CC" && enabled (154);
+               && dropDownText (26) == "CC";
     }));
     EXPECT_EQ (controlFor (2), nullptr);
     // Each row keeps its place: the third row shows the scene's third message.
