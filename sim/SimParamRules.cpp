@@ -3,6 +3,8 @@
 #include "model/EffectIdentifiers.h"
 #include "sim/SimGlobalScales.h"
 
+#include <cmath>
+
 namespace
 {
 SimParamTraits make (int kind, float lo, float hi, float def, const char* unit = "", float scale = 1.0f)
@@ -56,6 +58,17 @@ SimParamTraits percent (float lo, float def) { return knob (lo, 100.0f, def, "%"
 SimParamTraits bypassModes() { return list ({ "THRU", "MUTE FX OUT", "MUTE OUT", "MUTE FX IN", "MUTE IN" }); }
 SimParamTraits tempoDivisions() { return list ({ "NONE", "1/64", "1/32", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" }); }
 SimParamTraits slopes() { return list ({ "6 dB/OCT", "12 dB/OCT", "18 dB/OCT", "24 dB/OCT" }); }
+SimParamTraits noteNames() { return list ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }); }
+// The last of the pitch shifter's scales: the custom one.
+constexpr int customScaleIndex = 9;
+SimParamTraits lfoShapes() { return list ({ "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }); }
+// A tap of the multi delay, 0 to 3: the unit counts its taps from 1 in the text.
+SimParamTraits tapNumber()
+{
+    auto traits = integer (0, 3, 0);
+    traits.textOffset = 1;
+    return traits;
+}
 
 //==============================================================================
 // The rule table over names. A name is matched without its table prefix
@@ -270,8 +283,15 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
     if (t == BlockType::sceneMidi && paramId < 256)
     {
         if (paramId < 64)
-            return list ({ "NONE", "CC", "PC", "NOTE ON", "NOTE OFF" });
-        return paramId < 128 ? integer (1, 16, 1) : integer (0, 127, 0);
+            return list ({ "--", "CC", "PC" });
+        if (paramId < 128)
+        {
+            // The channel 0 to 15, counted from 1 in the text.
+            auto channel = integer (0, 15, 0);
+            channel.textOffset = 1;
+            return channel;
+        }
+        return integer (0, 127, 0);
     }
 
     // The notes of the Global block's custom scales.
@@ -304,6 +324,45 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
         traits.defaultValue = 0.0f;
     }
     return traits;
+}
+
+//==============================================================================
+juce::String SimParamRules::textOf (int blockType, int paramId, const juce::String& text,
+                                    const std::function<float (int)>& plainOf)
+{
+    switch (blockType)
+    {
+        case BlockType::pitch:
+        {
+            // The custom scale's tonic and its notes 2 to 8 count only with
+            // the custom scale, the notes only up to the scale's note count.
+            // A note is a number of semitones above the tonic, named as the
+            // note it gives.
+            static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+            const bool custom = std::lround (plainOf (9)) == customScaleIndex;
+            const auto tonic = std::lround (plainOf (107));
+            if (paramId == 107)
+                return custom ? juce::String (names[(tonic % 12 + 12) % 12]) : juce::String();
+            if (paramId >= 64 && paramId <= 70)
+            {
+                if (! custom || paramId - 62 > std::lround (plainOf (63)))
+                    return {};
+                return names[((std::lround (plainOf (paramId)) + tonic) % 12 + 12) % 12];
+            }
+            return text;
+        }
+        case BlockType::multiDelay:
+            // The feedback send and return taps: the diffuser and the plex
+            // types have no taps.
+            if (paramId == 59 || paramId == 60)
+            {
+                const auto base = std::lround (plainOf (0));
+                return base == 2 || base == 5 ? juce::String() : text;
+            }
+            return text;
+        default:
+            return text;
+    }
 }
 
 //==============================================================================
@@ -407,10 +466,54 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "IRPLAYER_TYPE1", integer (0, 1023, 0) }, { "IRPLAYER_TYPE2", integer (0, 1023, 0) } };
         case BlockType::namPlayer:
             return { { "NAMPLAYER_TONELOC", list ({ "PRE", "POST" }) } };
+        case BlockType::parametricEq:
+            // Five bands; the outer two can also be a low or a high cut,
+            // whose slope replaces their gain and Q.
+            return { { "PEQ_TYPE1", list ({ "SHELVING", "PEAKING", "LOW CUT" }) },
+                     { "PEQ_TYPE2", list ({ "PEAKING", "LOW SHELF", "HIGH SHELF", "BAND PASS", "NOTCH" }) },
+                     { "PEQ_TYPE3", list ({ "PEAKING", "LOW SHELF", "HIGH SHELF", "BAND PASS", "NOTCH" }) },
+                     { "PEQ_TYPE4", list ({ "PEAKING", "LOW SHELF", "HIGH SHELF", "BAND PASS", "NOTCH" }) },
+                     { "PEQ_TYPE5", list ({ "SHELVING", "PEAKING", "HIGH CUT" }) },
+                     { "PEQ_FREQ1", hertz (20, 20000, 100) }, { "PEQ_FREQ2", hertz (20, 20000, 400) },
+                     { "PEQ_FREQ3", hertz (20, 20000, 1000) }, { "PEQ_FREQ4", hertz (20, 20000, 3000) },
+                     { "PEQ_FREQ5", hertz (20, 20000, 8000) },
+                     { "PEQ_Q1", knob (0.1f, 10, 0.7f) }, { "PEQ_Q2", knob (0.1f, 10, 0.7f) },
+                     { "PEQ_Q3", knob (0.1f, 10, 0.7f) }, { "PEQ_Q4", knob (0.1f, 10, 0.7f) },
+                     { "PEQ_Q5", knob (0.1f, 10, 0.7f) },
+                     { "PEQ_LOWSLOPE", slopes() }, { "PEQ_HIGHSLOPE", slopes() } };
+        case BlockType::multiDelay:
+            return { { "MULTITAP_FBKSEND", tapNumber() }, { "MULTITAP_FBKRET", tapNumber() },
+                     { "MULTITAP_LFOTYPE1", lfoShapes() }, { "MULTITAP_LFOTYPE2", lfoShapes() },
+                     { "MULTITAP_FLTTYPE", lfoShapes() },
+                     { "MULTITAP_FILTER_TYPE", list ({ "LOWPASS", "BANDPASS", "HIGHPASS", "PEAKING" }) },
+                     { "MULTITAP_COMBTYPE", list ({ "POSITIVE", "NEGATIVE" }) },
+                     { "MULTITAP_PRESETS", list ({ "QUAD TAP", "RHYTHM TAP", "DIFFUSER", "BAND DELAY", "QUAD SERIES",
+                                                   "PLEX" }) },
+                     { "MULTITAP_LFOPHASE1", knob (0, 180, 90, "deg") }, { "MULTITAP_LFOPHASE2", knob (0, 180, 90, "deg") },
+                     { "MULTITAP_LOWSLOPE", slopes() }, { "MULTITAP_HIGHSLOPE", slopes() } };
         case BlockType::pitch:
             // The four harmonies, in semitones; the formant shift works
-            // only while the formant is above 0.
-            return { { "PITCH_FORMANT", integer (0, 10, 0) },
+            // only while the formant is above 0. The custom scale (the last
+            // scale) has a tonic and up to seven more notes, each a number
+            // of semitones above the tonic.
+            return { { "PITCH_PITCHMODE", list ({ "CLASSIC", "POLYPHONIC" }) },
+                     { "PITCH_KEY", noteNames() }, { "PITCH_TONIC", integer (0, 11, 0) },
+                     { "PITCH_SCALE", list ({ "MAJOR", "DORIAN", "PHRYGIAN", "LYDIAN", "MIXOLYDIAN", "MINOR",
+                                              "LOCRIAN", "HARMONIC MINOR", "MELODIC MINOR", "CUSTOM" }) },
+                     { "PITCH_TEMPERAMENT", list ({ "EQUAL", "JUST MAJOR", "JUST MINOR", "PYTHAGOREAN" }) },
+                     { "PITCH_CUSTOMNOTES", integer (1, 8, 7) },
+                     { "PITCH_NOTE2", integer (0, 11, 2) }, { "PITCH_NOTE3", integer (0, 11, 4) },
+                     { "PITCH_NOTE4", integer (0, 11, 5) }, { "PITCH_NOTE5", integer (0, 11, 7) },
+                     { "PITCH_NOTE6", integer (0, 11, 9) }, { "PITCH_NOTE7", integer (0, 11, 11) },
+                     { "PITCH_NOTE8", integer (0, 11, 0) },
+                     { "PITCH_QUANTIZE", onOff() },
+                     { "PITCH_SHIFT1", knob (-24, 24, 0) }, { "PITCH_SHIFT2", knob (-24, 24, 0) },
+                     { "PITCH_SHIFT3", knob (-24, 24, 0) }, { "PITCH_SHIFT4", knob (-24, 24, 0) },
+                     { "PITCH_DETUNE1", knob (-50, 50, 0, "ct") }, { "PITCH_DETUNE2", knob (-50, 50, 0, "ct") },
+                     { "PITCH_DETUNE3", knob (-50, 50, 0, "ct") }, { "PITCH_DETUNE4", knob (-50, 50, 0, "ct") },
+                     { "PITCH_NUMSTEPS", integer (1, 16, 8) }, { "PITCH_NUMREPEATS", integer (0, 16, 0) },
+                     { "PITCH_FORMANTSHIFT", knob (-12, 12, 0) },
+                     { "PITCH_FORMANT", integer (0, 10, 0) },
                      { "PITCH_HARM1", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
                      { "PITCH_HARM2", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },
                      { "PITCH_HARM3", list ({ "-12", "-11", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10", "+11", "+12" }, 12) },

@@ -3,6 +3,7 @@
 #include "sim/SimBlockCatalogue.h"
 
 #include <juce_core/juce_core.h>
+#include <functional>
 #include <vector>
 
 // What the simulated unit says of a parameter beyond its id and name: kind,
@@ -40,6 +41,13 @@ struct NamedTraits
     const char* name;
     SimParamTraits traits;
 };
+
+// The text the unit gives the value of the type's parameter in the block's
+// present settings, from the text its definition gives (plainOf reads
+// another parameter of the same channel): some parameters have an empty
+// text while what they belong to is not in use, and the editor disables
+// their drop-downs then; the pitch shifter names a custom scale's notes.
+juce::String textOf (int blockType, int paramId, const juce::String& text, const std::function<float (int)>& plainOf);
 
 // The hand-written definitions of a type, by parameter name.
 std::vector<NamedTraits> handWritten (int blockType);

@@ -1,6 +1,7 @@
 #include "sim/SimUnitState.h"
 
 #include "sim/SimCpuModel.h"
+#include "sim/SimParamRules.h"
 
 #include "model/EffectIdentifiers.h"
 
@@ -221,6 +222,13 @@ uint8_t SimUnitState::readParameter (int effectId, int paramId, SimParamReading&
     out.normalised = def.normalisedFromWord (out.word);
     out.plain = def.plainFromWord (out.word);
     out.text = def.displayText (out.word);
+    const int channel = channelOf (*block);
+    const auto plainOf = [block, channel] (int other) {
+        if (! juce::isPositiveAndBelow (other, block->paramCount()))
+            return 0.0f;
+        return block->type->params[static_cast<size_t> (other)].plainFromWord (block->getWord (channel, other));
+    };
+    out.text = SimParamRules::textOf (block->type->type, paramId, out.text, plainOf);
     if (effectId == EffectId::global && def.symbol != nullptr && std::strcmp (def.symbol, "GLOBAL_DEVICE_NAME_BEGIN") == 0)
         out.text = identity.deviceName;
     return SimStatus::ok;

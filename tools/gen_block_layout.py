@@ -6,8 +6,9 @@ The document is assembled in block type order from these sources:
   tools/layouts/<Type>.xml        a hand-written "EditorControls" element that
                                   stands for the type as it is (the rich
                                   pages: Global, Cab, Reverb, Delay, Drive,
-                                  Chorus, Flanger, Input, Output, Scene MIDI
-                                  ...; Input1/Instr takes Input.xml);
+                                  Chorus, Flanger, Parametric EQ, Multi Delay,
+                                  Pitch, Input, Output, Scene MIDI ...;
+                                  Input1/Instr takes Input.xml);
   the parameter name tables       (tools/data/param_names.tsv) for every other
                                   type: one plain variant whose pages lay the
                                   type's parameters out in rows of knobs,

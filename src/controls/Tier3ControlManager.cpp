@@ -681,8 +681,10 @@ QVLEffectParam* Tier3ControlManager::createControl (juce::uint16 pageEffectId, c
         binding.setDisabledText (k3->disabledText);
         if (k3->hasSecondaryParam)
             binding.setCompanionParamId (static_cast<int16_t> (k3->secondaryParamId));
+        // The base of a scene-dependent control: its layout parameter plus
+        // its offset, whatever scene the page was built in.
         if (k3->hasDynamicParamId)
-            binding.setDynamicParamId (static_cast<int16_t> (k3->parameterOffset + paramId));
+            binding.setDynamicParamId (static_cast<int16_t> (k3->parameterOffset + (control->hasParameter ? control->parameterId : 0)));
     }
 
     if (knob != nullptr)

@@ -17,6 +17,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
+#include "widgets/TarqonReadout.h"
 
 #include <cmath>
 
@@ -254,7 +255,8 @@ void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue&
             }
             else if (p >= 128 && p <= 255)
             {
-                if (auto* readout = dynamic_cast<ReadoutControl*> (findControl (v.effectId, (uint16_t) p)))
+                if (auto* readout = findControl (v.effectId, (uint16_t) p);
+                    dynamic_cast<ReadoutControl*> (readout) != nullptr || dynamic_cast<TarqonReadout*> (readout) != nullptr)
                     readout->showDeviceValue ((uint16_t) v.valueIndex, 0, juce::String (v.valueIndex));
             }
             rebindToScene (c, v);

@@ -419,12 +419,12 @@ TEST_F (ControlFactoryTest, ParameterOffsetAddsToTheIdOutsideSceneMidi)
         const auto made = factory->make (compressorId, control.get());
         ASSERT_TRUE (made);
         EXPECT_EQ (made.binding->getParamId(), c.bound);
-        // The modifier follows the resolved parameter; the dynamic id adds the
-        // offset once more.
+        // The modifier follows the resolved parameter; the dynamic id is the
+        // layout's parameter plus the offset, counted once.
         EXPECT_EQ (made.binding->getModifierParamId(), c.bound);
         int16_t dynamicId = 0;
         made.binding->getDynamicParamId (dynamicId);
-        EXPECT_EQ (dynamicId, c.offset + c.bound);
+        EXPECT_EQ (dynamicId, c.offset + c.paramId);
     }
 }
 
