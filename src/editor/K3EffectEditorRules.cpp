@@ -17,6 +17,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
+#include "widgets/QVLSliderComponent.h"
 
 #include <cmath>
 
@@ -36,6 +37,11 @@ constexpr uint16_t scaleChoiceParam = 96;   // Global: the scale the page shows
 constexpr uint16_t firstScaleNote = 902;    // Global: 32 scales of 12 notes
 constexpr uint16_t lastScaleNote = 1285;
 constexpr int notesPerScale = 12;
+
+constexpr uint16_t firstSceneLevel = 18;    // Output: the level of scene 1 .. 8
+constexpr int numSceneLevels = 8;
+const juce::Colour currentSceneLevelColour { 0xFF00CCFFu };
+const juce::Colour otherSceneLevelColour { 0xFF888888u };
 
 constexpr uint16_t modifierSourceParam = 0; // a Modifier block's source,
 constexpr uint16_t modifierTargetFx = 8;    // the block it drives
@@ -258,6 +264,20 @@ void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue&
                     readout->showDeviceValue ((uint16_t) v.valueIndex, 0, juce::String (v.valueIndex));
             }
             rebindToScene (c, v);
+            break;
+
+        case BlockType::firstOutput:
+        case BlockType::firstOutput + 1:
+        case BlockType::firstOutput + 2:
+        case BlockType::lastOutput:
+            // The level fader of the scene the unit plays stands out.
+            if (p >= firstSceneLevel && p < firstSceneLevel + numSceneLevels)
+            {
+                const bool current = p - firstSceneLevel == currentScene();
+                for (auto* control : controlsBound (v.effectId, (uint16_t) p))
+                    if (auto* slider = dynamic_cast<QVLSliderComponent*> (control))
+                        slider->setIndicatorColour (current ? currentSceneLevelColour : otherSceneLevelColour);
+            }
             break;
 
         case BlockType::irPlayer:
