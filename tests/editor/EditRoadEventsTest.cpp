@@ -7,6 +7,7 @@
 #include "EditRoadFixture.h"
 
 #include "app/PreferencesDialog.h"
+#include "app/TextStore.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3RotaryKnob.h"
 #include "sim/SimGlobalLinks.h"
@@ -15,6 +16,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
+
 
 namespace apptest
 {
@@ -322,17 +324,11 @@ TEST_F (EditRoadEventsTest, BypassUnderAModifierIsRefusedButStillResets)
     runTicks (5);
     EXPECT_TRUE (setsOf (amp1, bypassId).empty());
 
-    // A double click still resets it.
-    prompts.clearShown();
-    input->doubleClick (*button, button->getLocalBounds().toFloat().getCentre());
-    ASSERT_TRUE (waitForSets (amp1, bypassId));
-    bool reset = false;
-    for (const auto& set : setsOf (amp1, bypassId))
-    {
-        EXPECT_EQ (set.command, 15u);
-        reset = reset || set.command == 15u;
-    }
-    EXPECT_TRUE (reset);
+    // A reset still goes out: the double click a bypass toggle reports as
+    // 9 (the painted bypass button reports none of its own).
+    const auto sent = eventSends (*bypass, 9, amp1);
+    EXPECT_EQ (sent.command, 15u);
+    EXPECT_EQ (setsOf (amp1, bypassId).size(), 1u);
 }
 
 TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
@@ -345,12 +341,14 @@ TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
     ASSERT_TRUE (showThroughGrid (amp1));
     // The engine takes one operation at a time: the click comes when it is idle.
     waitIdle();
-    buttonC->notifyChange (2, false, 0);
+    ASSERT_TRUE (buttonC->isShowing());
+    ASSERT_TRUE (pollEditor ([&] { return buttonC->isEnabled(); }));
+    input->click (*buttonC, buttonC->getLocalBounds().toFloat().getCentre());
     ASSERT_TRUE (pollEditor ([&] {
         int channel = -1;
-        return promptTitled ("Channel C")
-               || onUnit ([&] (SimUnitState& s) { return s.getChannel (amp1, channel) == 0 && channel == 2; });
+        return onUnit ([&] (SimUnitState& s) { return s.getChannel (amp1, channel) == 0 && channel == 2; });
     }));
+    EXPECT_FALSE (promptTitled ("Channel C"));
 
     // A click on scene label 4 of the no-block view selects scene 4 (index
     // 3) on the unit, and label 7 scene 7.
@@ -360,6 +358,10 @@ TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
         auto* label = editor().getSceneNumberLabel (i);
         ASSERT_NE (label, nullptr);
         ASSERT_TRUE (label->isShowing()) << i;
+        // A person clicks once the engine is idle and the page takes clicks
+        // again.
+        waitIdle();
+        ASSERT_TRUE (pollEditor ([&] { return label->isEnabled(); })) << i;
         input->click (*label, label->getLocalBounds().toFloat().getCentre());
         ASSERT_TRUE (pumpEditor ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }) == i; })) << i;
     }

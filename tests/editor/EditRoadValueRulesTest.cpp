@@ -458,6 +458,12 @@ TEST_F (EditRoadValueRulesTest, InputImpedanceWithoutTextIsAskedAgain)
             n += e.firstArg == input1 && e.secondArg == impedance ? 1 : 0;
         return n;
     };
+    // The page's own first reads are done: three ticks pass without one.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        const auto mark = logMark();
+        runTicks (3);
+        return asks (mark) == 0;
+    }, 20000));
 
     // With its text the value is shown, and nothing is asked.
     auto v = fromUnit (input1, impedance);
