@@ -93,10 +93,37 @@ bool K3EffectEditorContent::cachedValue (uint16_t paramId, const ParamValue& v, 
 
 int K3EffectEditorContent::currentScene() const
 {
-    PresetState state;
-    if (deviceManager == nullptr || ! deviceManager->getCurrentPresetState (state))
+    int scene = 0;
+    if (deviceManager == nullptr || ! deviceManager->getCurrentScene (scene))
         return 0;
-    return (int) state.bytes[PresetState::sceneOffset] & 7;
+    return scene & 7;
+}
+
+bool K3EffectEditorContent::isOutputPage() const noexcept
+{
+    return blockType >= BlockType::firstOutput && blockType <= BlockType::lastOutput;
+}
+
+void K3EffectEditorContent::colourSceneLevel (uint16_t fxId, int paramId, int scene)
+{
+    const bool current = paramId - firstSceneLevel == scene;
+    for (auto* control : controlsBound (fxId, (uint16_t) paramId))
+        if (auto* slider = dynamic_cast<QVLSliderComponent*> (control))
+            slider->setIndicatorColour (current ? currentSceneLevelColour : otherSceneLevelColour);
+}
+
+void K3EffectEditorContent::followSceneOnOutputPage()
+{
+    if (! isOutputPage())
+        return;
+    const int scene = currentScene();
+    if (scene == sceneLevelsColouredFor)
+        return;
+    // The highlight does not wait for the levels to be read again: the
+    // unit's scene may come after them.
+    sceneLevelsColouredFor = scene;
+    for (int p = firstSceneLevel; p < firstSceneLevel + numSceneLevels; ++p)
+        colourSceneLevel (effectId, p, scene);
 }
 
 void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue& v)
@@ -272,12 +299,7 @@ void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue&
         case BlockType::lastOutput:
             // The level fader of the scene the unit plays stands out.
             if (p >= firstSceneLevel && p < firstSceneLevel + numSceneLevels)
-            {
-                const bool current = p - firstSceneLevel == currentScene();
-                for (auto* control : controlsBound (v.effectId, (uint16_t) p))
-                    if (auto* slider = dynamic_cast<QVLSliderComponent*> (control))
-                        slider->setIndicatorColour (current ? currentSceneLevelColour : otherSceneLevelColour);
-            }
+                colourSceneLevel (v.effectId, p, currentScene());
             break;
 
         case BlockType::irPlayer:
@@ -450,12 +472,14 @@ void K3EffectEditorContent::rebindToScene (QVLEffectParam* c, const ParamValue& 
 void K3EffectEditorContent::resetPageRefresh()
 {
     scaleChoiceSeen.clear();
+    sceneLevelsColouredFor = -1;
     EffectEditorContent::resetPageRefresh();
 }
 
 void K3EffectEditorContent::processReplies()
 {
     EffectEditorContent::processReplies();
+    followSceneOnOutputPage();
     const auto ids = pendingRefreshIds;
     pendingRefreshIds.clear();
     for (auto id : ids)

@@ -141,10 +141,14 @@ TEST_F (EditRoadEventsTest, ChangesOfOneParameterJoinOneUndoStepOnlyWithin100Ms)
     clock.advance (150);
     turnTo (base + 0.2f);   // 150 ms later: a step of its own
 
+    // Ctrl+Z with the focus in the page: the last change alone, then the
+    // two joined ones at once.
     auto& history = editor().getUndoManager();
-    ASSERT_TRUE (history.undo());
+    knob->grabKeyboardFocus();
+    ASSERT_TRUE (knob->hasKeyboardFocus (false));
+    ASSERT_TRUE (pressCommandKey ('z'));
     ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - (base + 0.1f)) < 0.01f; }));
-    ASSERT_TRUE (history.undo());
+    ASSERT_TRUE (pressCommandKey ('z'));
     ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - original) < 0.01f; }));
     EXPECT_FALSE (history.canUndo());
 }

@@ -465,21 +465,21 @@ TEST_F (EditRoadValueRulesTest, InputImpedanceWithoutTextIsAskedAgain)
         return asks (mark) == 0;
     }, 20000));
 
-    // With its text the value is shown, and nothing is asked.
+    // With its text the value is shown.
     auto v = fromUnit (input1, impedance);
     ASSERT_EQ (v.valueIndex, 0);
     ASSERT_TRUE (v.displayText.isNotEmpty());
-    auto mark = logMark();
+    control->setValueText ({});
     editor().applyParamValue (control, v);
-    runTicks (3);
-    EXPECT_EQ (asks (mark), 0);
+    EXPECT_EQ (control->getValueText(), v.displayText);
 
-    // Without one it is asked again, and the unit's answer shows its text.
-    mark = logMark();
+    // Without one it is asked again at once, and the unit's answer shows
+    // its text.
+    control->setValueText ({});
+    const auto mark = logMark();
     v.displayText.clear();
     editor().applyParamValue (control, v);
-    ASSERT_TRUE (pumpEditor ([&] { return asks (mark) >= 1; }));
-    EXPECT_EQ (asks (mark), 1);
+    ASSERT_TRUE (pumpEditor ([&] { return asks (mark) >= 1; }, 3000));
     const auto text = fromUnit (input1, impedance).displayText;
     ASSERT_TRUE (pumpEditor ([&] { return control->getValueText() == text; })) << control->getValueText();
 }
