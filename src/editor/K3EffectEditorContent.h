@@ -76,10 +76,18 @@ protected:
     void rebindToScene (QVLEffectParam* c, const ParamValue& v);
     void applyScaleChoiceRule (QVLEffectParam* c, const ParamValue& v);
     void applyModifierTextRule (QVLEffectParam* c, const ParamValue& v);
+    // The Output block's scene level faders: the current scene's in the
+    // highlight colour, the others grey; again whenever the unit's scene
+    // changes while an Output page is shown.
+    bool isOutputPage() const noexcept;
+    void colourSceneLevel (uint16_t fxId, int paramId, int scene);
+    void followSceneOnOutputPage();
 
     // The last scale choice each control of the page showed: a choice is
     // applied when it is a control's first or differs from its last.
     std::map<const QVLEffectParam*, int> scaleChoiceSeen;
+    // The scene the scene level faders were last coloured for (-1: none).
+    int sceneLevelsColouredFor = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (K3EffectEditorContent)
 };

@@ -17,6 +17,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
+#include "widgets/QVLSliderComponent.h"
 #include "widgets/TarqonReadout.h"
 
 #include <cmath>
@@ -37,6 +38,11 @@ constexpr uint16_t scaleChoiceParam = 96;   // Global: the scale the page shows
 constexpr uint16_t firstScaleNote = 902;    // Global: 32 scales of 12 notes
 constexpr uint16_t lastScaleNote = 1285;
 constexpr int notesPerScale = 12;
+
+constexpr uint16_t firstSceneLevel = 18;    // Output: the level of scene 1 .. 8
+constexpr int numSceneLevels = 8;
+const juce::Colour currentSceneLevelColour { 0xFF00CCFFu };
+const juce::Colour otherSceneLevelColour { 0xFF888888u };
 
 constexpr uint16_t modifierSourceParam = 0; // a Modifier block's source,
 constexpr uint16_t modifierTargetFx = 8;    // the block it drives
@@ -88,10 +94,37 @@ bool K3EffectEditorContent::cachedValue (uint16_t paramId, const ParamValue& v, 
 
 int K3EffectEditorContent::currentScene() const
 {
-    PresetState state;
-    if (deviceManager == nullptr || ! deviceManager->getCurrentPresetState (state))
+    int scene = 0;
+    if (deviceManager == nullptr || ! deviceManager->getCurrentScene (scene))
         return 0;
-    return (int) state.bytes[PresetState::sceneOffset] & 7;
+    return scene & 7;
+}
+
+bool K3EffectEditorContent::isOutputPage() const noexcept
+{
+    return blockType >= BlockType::firstOutput && blockType <= BlockType::lastOutput;
+}
+
+void K3EffectEditorContent::colourSceneLevel (uint16_t fxId, int paramId, int scene)
+{
+    const bool current = paramId - firstSceneLevel == scene;
+    for (auto* control : controlsBound (fxId, (uint16_t) paramId))
+        if (auto* slider = dynamic_cast<QVLSliderComponent*> (control))
+            slider->setIndicatorColour (current ? currentSceneLevelColour : otherSceneLevelColour);
+}
+
+void K3EffectEditorContent::followSceneOnOutputPage()
+{
+    if (! isOutputPage())
+        return;
+    const int scene = currentScene();
+    if (scene == sceneLevelsColouredFor)
+        return;
+    // The highlight does not wait for the levels to be read again: the
+    // unit's scene may come after them.
+    sceneLevelsColouredFor = scene;
+    for (int p = firstSceneLevel; p < firstSceneLevel + numSceneLevels; ++p)
+        colourSceneLevel (effectId, p, scene);
 }
 
 void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue& v)
@@ -260,6 +293,15 @@ void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue&
                     readout->showDeviceValue ((uint16_t) v.valueIndex, 0, juce::String (v.valueIndex));
             }
             rebindToScene (c, v);
+            break;
+
+        case BlockType::firstOutput:
+        case BlockType::firstOutput + 1:
+        case BlockType::firstOutput + 2:
+        case BlockType::lastOutput:
+            // The level fader of the scene the unit plays stands out.
+            if (p >= firstSceneLevel && p < firstSceneLevel + numSceneLevels)
+                colourSceneLevel (v.effectId, p, currentScene());
             break;
 
         case BlockType::irPlayer:
@@ -432,12 +474,14 @@ void K3EffectEditorContent::rebindToScene (QVLEffectParam* c, const ParamValue& 
 void K3EffectEditorContent::resetPageRefresh()
 {
     scaleChoiceSeen.clear();
+    sceneLevelsColouredFor = -1;
     EffectEditorContent::resetPageRefresh();
 }
 
 void K3EffectEditorContent::processReplies()
 {
     EffectEditorContent::processReplies();
+    followSceneOnOutputPage();
     const auto ids = pendingRefreshIds;
     pendingRefreshIds.clear();
     for (auto id : ids)

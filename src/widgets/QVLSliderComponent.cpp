@@ -228,6 +228,15 @@ void QVLSliderComponent::setIndicator (int mode, juce::Rectangle<float> area, fl
     repaint();
 }
 
+bool QVLSliderComponent::setIndicatorColour (juce::Colour colour)
+{
+    if (indicatorColour == colour)
+        return false;
+    indicatorColour = colour;
+    repaint();
+    return true;
+}
+
 void QVLSliderComponent::setThumbTooltip (const juce::String& text)
 {
     tooltip = text;

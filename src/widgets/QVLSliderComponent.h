@@ -126,6 +126,11 @@ public:
     void setLabelBackgroundColour (juce::Colour colour);
     void setIndicator (int mode, juce::Rectangle<float> area, float cornerSize, juce::Colour colour,
                        float disabledAlpha, float centre);
+    // The indicator bar's fill colour alone (its alpha still follows the
+    // enabled state); stores and repaints only when it changed, and says
+    // whether it did.
+    bool setIndicatorColour (juce::Colour colour);
+    juce::Colour getIndicatorColour() const noexcept { return indicatorColour; }
     // The head's tooltip, kept for the heads that later rebuilds make.
     void setThumbTooltip (const juce::String& text);
 

@@ -7,6 +7,7 @@
 #include "EditRoadFixture.h"
 
 #include "app/PreferencesDialog.h"
+#include "app/TextStore.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3RotaryKnob.h"
 #include "sim/SimGlobalLinks.h"
@@ -15,6 +16,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
+
 
 namespace apptest
 {
@@ -82,6 +84,8 @@ TEST_F (EditRoadEventsTest, KnobDragSendsItsPositionAndCtrlZAndCtrlYStepTheUnitB
 
     // A drag upwards: every step is a position (82); the unit ends where
     // the knob stands.
+    // Its text cleared: the unit's reply to the drag writes it again.
+    knob->setValueText ({});
     const auto centre = knob->getLocalBounds().toFloat().getCentre();
     input->drag (*knob, centre, centre.translated (0.0f, before > 0.5f ? 60.0f : -60.0f), 6);
     // Where the drag ended (a reply of the page's own reads may still move
@@ -93,6 +97,10 @@ TEST_F (EditRoadEventsTest, KnobDragSendsItsPositionAndCtrlZAndCtrlYStepTheUnitB
     for (const auto& set : setsOf (amp1, paramId))
         EXPECT_EQ (set.command, 82u);
     EXPECT_EQ (editor().getLastTouchedControl(), knob);
+    ASSERT_TRUE (pumpEditor ([&] {
+        const auto text = fromUnit (amp1, paramId).displayText;
+        return text.isNotEmpty() && knob->getValueText() == text && std::abs (unitPosition (amp1, paramId) - after) < 0.01f;
+    })) << knob->getValueText();
 
     // The drag's steps came within 100 ms of each other: one undo step.
     ASSERT_TRUE (editor().getUndoManager().canUndo());
@@ -133,10 +141,14 @@ TEST_F (EditRoadEventsTest, ChangesOfOneParameterJoinOneUndoStepOnlyWithin100Ms)
     clock.advance (150);
     turnTo (base + 0.2f);   // 150 ms later: a step of its own
 
+    // Ctrl+Z with the focus in the page: the last change alone, then the
+    // two joined ones at once.
     auto& history = editor().getUndoManager();
-    ASSERT_TRUE (history.undo());
+    knob->grabKeyboardFocus();
+    ASSERT_TRUE (knob->hasKeyboardFocus (false));
+    ASSERT_TRUE (pressCommandKey ('z'));
     ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - (base + 0.1f)) < 0.01f; }));
-    ASSERT_TRUE (history.undo());
+    ASSERT_TRUE (pressCommandKey ('z'));
     ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - original) < 0.01f; }));
     EXPECT_FALSE (history.canUndo());
 }
@@ -193,6 +205,62 @@ TEST_F (EditRoadEventsTest, EachEventCodeSendsItsKind)
     EXPECT_TRUE (setsOf (amp1, knob->getParamId()).empty());
 }
 
+TEST_F (EditRoadEventsTest, ArrowKeysStepByTheNormalStepAndWithCtrlByTheAlternateOne)
+{
+    connectWithInputAndShow (amp1);
+    auto* knob = firstControlOf<QVLRotaryKnob>();
+    ASSERT_NE (knob, nullptr);
+    knob->grabKeyboardFocus();
+    ASSERT_TRUE (knob->hasKeyboardFocus (false));
+
+    const struct { int key; juce::ModifierKeys mods; uint32_t kind; } cases[] = {
+        { juce::KeyPress::upKey, {}, 10 },
+        { juce::KeyPress::downKey, {}, 11 },
+        { juce::KeyPress::upKey, juce::ModifierKeys::ctrlModifier, 12 },
+        { juce::KeyPress::downKey, juce::ModifierKeys::ctrlModifier, 13 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto before = setsOf (amp1, knob->getParamId()).size();
+        ASSERT_TRUE (input->pressKey (juce::KeyPress (c.key, c.mods, 0))) << c.kind;
+        ASSERT_TRUE (waitForSets (amp1, knob->getParamId(), before + 1)) << c.kind;
+        const auto sent = lastSet (amp1, knob->getParamId());
+        EXPECT_EQ (sent.command, c.kind);
+        EXPECT_EQ (sent.valueAsFloat(), 0.0f) << c.kind;
+    }
+}
+
+TEST_F (EditRoadEventsTest, SynthParameter14StepsByItsNormalStepUnderCtrlUpOnItsPage)
+{
+    const auto synth = firstIdOf (BlockType::synth);
+    makeUnit();
+    ASSERT_TRUE (putInPreset (synth));
+    startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    waitIdle();
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
+    show (synth);
+
+    // The Synth's pages hold its parameters 14 and 15 as knobs.
+    auto stepWithCtrlUp = [&] (uint16_t paramId) -> uint32_t {
+        for (int tab = 0; tab < EffectEditorContent::numPageTabs && controlFor (paramId) == nullptr; ++tab)
+            if (auto* label = editor().getPageTab (tab); label != nullptr && label->isVisible())
+                editor().showPage (tab);
+        auto* knob = dynamic_cast<QVLRotaryKnob*> (controlFor (paramId));
+        if (knob == nullptr)
+            return 0;
+        knob->grabKeyboardFocus();
+        const auto before = setsOf (synth, paramId).size();
+        input->pressKey (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::ctrlModifier, 0));
+        if (! waitForSets (synth, paramId, before + 1))
+            return 0;
+        return lastSet (synth, paramId).command;
+    };
+    EXPECT_EQ (stepWithCtrlUp (14), 10u);
+    EXPECT_EQ (stepWithCtrlUp (15), 12u);
+}
+
 TEST_F (EditRoadEventsTest, DropDownChoiceSendsTheItemId)
 {
     connectWithInputAndShow (amp1);
@@ -235,25 +303,36 @@ TEST_F (EditRoadEventsTest, BypassUnderAModifierIsRefusedButStillResets)
     auto* bypass = controlFor (bypassId);
     ASSERT_NE (bypass, nullptr);
 
-    // The unit attaches a modifier to the bypass; the page learns it.
+    auto* button = dynamic_cast<juce::Component*> (bypass);
+    ASSERT_NE (button, nullptr);
+    ASSERT_TRUE (button->isShowing());
+
+    // The unit attaches a modifier to the bypass; the page learns it from
+    // the unit's answers to its modifier polls.
     editor().sendCommand58 (amp1, bypassId);
     ASSERT_TRUE (pumpEditor ([&] { return unit->countEnvelopeRequests (58) > 0; }));
-    bypass->setModifierEnabled (true);
+    ASSERT_TRUE (pollEditor ([&] { return bypass->isModifierEnabled(); }));
 
+    juce::String warning;
+    ASSERT_NE (app->get().getTextStore(), nullptr);
+    ASSERT_TRUE (app->get().getTextStore()->getText (126, warning));
     unit->clearLog();
     prompts.clearShown();
-    bypass->notifyChange (2, false, 0);
+    input->click (*button, button->getLocalBounds().toFloat().getCentre());
     ASSERT_TRUE (pumpEditor ([&] { return ! prompts.getShown().empty(); }));
     const auto shown = prompts.getShown().back();
     EXPECT_EQ (shown.title, "Tarqon-Edit III");
     EXPECT_EQ (shown.icon, UserPrompts::Icon::info);
+    EXPECT_EQ (shown.text, warning);
     EXPECT_TRUE (shown.text.startsWith ("This block's Bypass parameter is currently controlled by a modifier."));
     runTicks (5);
     EXPECT_TRUE (setsOf (amp1, bypassId).empty());
 
-    // A double click still resets it.
+    // A reset still goes out: the double click a bypass toggle reports as
+    // 9 (the painted bypass button reports none of its own).
     const auto sent = eventSends (*bypass, 9, amp1);
     EXPECT_EQ (sent.command, 15u);
+    EXPECT_EQ (setsOf (amp1, bypassId).size(), 1u);
 }
 
 TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
@@ -266,19 +345,30 @@ TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
     ASSERT_TRUE (showThroughGrid (amp1));
     // The engine takes one operation at a time: the click comes when it is idle.
     waitIdle();
-    buttonC->notifyChange (2, false, 0);
+    ASSERT_TRUE (buttonC->isShowing());
+    ASSERT_TRUE (pollEditor ([&] { return buttonC->isEnabled(); }));
+    input->click (*buttonC, buttonC->getLocalBounds().toFloat().getCentre());
     ASSERT_TRUE (pollEditor ([&] {
         int channel = -1;
-        return promptTitled ("Channel C")
-               || onUnit ([&] (SimUnitState& s) { return s.getChannel (amp1, channel) == 0 && channel == 2; });
+        return onUnit ([&] (SimUnitState& s) { return s.getChannel (amp1, channel) == 0 && channel == 2; });
     }));
+    EXPECT_FALSE (promptTitled ("Channel C"));
 
-    // Scene label 4 selects scene 4 (index 3) on the unit.
+    // A click on scene label 4 of the no-block view selects scene 4 (index
+    // 3) on the unit, and label 7 scene 7.
     editor().selectBlock (0, false);
-    auto* label = editor().getSceneNumberLabel (3);
-    ASSERT_NE (label, nullptr);
-    label->notifyChange (1, false, 0);
-    ASSERT_TRUE (pumpEditor ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }) == 3; }));
+    for (int i : { 3, 6 })
+    {
+        auto* label = editor().getSceneNumberLabel (i);
+        ASSERT_NE (label, nullptr);
+        ASSERT_TRUE (label->isShowing()) << i;
+        // A person clicks once the engine is idle and the page takes clicks
+        // again.
+        waitIdle();
+        ASSERT_TRUE (pollEditor ([&] { return label->isEnabled(); })) << i;
+        input->click (*label, label->getLocalBounds().toFloat().getCentre());
+        ASSERT_TRUE (pumpEditor ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }) == i; })) << i;
+    }
 }
 
 TEST_F (EditRoadEventsTest, ChannelButtonDoesNothingWithoutALoadedPreset)

@@ -94,9 +94,17 @@ TEST_F (EditRoadPointerTest, BubbleFadesOutWhileTheReadoutIsTypedInto)
     input->moveTo (*knob, centre());
     ASSERT_TRUE (pumpEditor ([&] { return bubble->isVisible(); }));
 
-    ASSERT_TRUE (knob->openValueEditor());
-    editor().showValueBubble (true, knob);
+    // Return on the focused knob opens its readout for typing; the pointer
+    // moving onto the readout, where the number is typed, fades the bubble.
+    knob->grabKeyboardFocus();
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+    auto* readout = knob->getValueReadout();
+    ASSERT_TRUE (readout->isEditorOpen());
+    clock.advance (100);
+    input->moveTo (*readout, readout->getLocalBounds().toFloat().getCentre());
     ASSERT_TRUE (pumpEditor ([&] { return ! bubble->isVisible(); }));
+    input->typeText ("3");
+    EXPECT_FALSE (bubble->isVisible());
     knob->closeValueEditor();
 }
 

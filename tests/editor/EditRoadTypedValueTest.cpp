@@ -7,6 +7,10 @@
 
 #include "model/K3EffectManager.h"
 #include "model/ParamDefinition.h"
+#include "widgets/QVLRotaryKnob.h"
+#include "widgets/TarqonReadout.h"
+
+#include <cmath>
 
 namespace apptest
 {
@@ -31,8 +35,84 @@ protected:
         const auto sets = setsOf (amp1, paramId);
         return sets.empty() ? SimEnvelope {} : sets.back();
     }
+
+    // Connected to a unit of the firmware with a window for typed keys, the
+    // amp shown and the definitions of its gain and level read.
+    void connectTyping (int firmwareMajor)
+    {
+        SimIdentity identity;
+        identity.firmwareMajor = firmwareMajor;
+        makeUnit (identity);
+        startApplication();
+        ASSERT_TRUE (waitUntilAccepted());
+        waitIdle();
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+        show (amp1);
+        ASSERT_TRUE (readDefinitions (amp1, { ampDrive, ampLevel }));
+    }
+
+    // Types the text into the readout of the page's knob of the parameter
+    // and presses Return, as a person does; the set the unit then receives.
+    SimEnvelope typeIntoKnob (uint16_t paramId, const juce::String& text)
+    {
+        auto* knob = dynamic_cast<QVLRotaryKnob*> (controlFor (paramId));
+        EXPECT_NE (knob, nullptr) << paramId;
+        if (knob == nullptr || knob->getValueReadout() == nullptr)
+            return {};
+        const auto before = setsOf (amp1, paramId).size();
+        EXPECT_TRUE (knob->openValueEditor());
+        if (auto* field = knob->getValueReadout()->getEditor())
+            field->selectAll();
+        input->typeText (text);
+        input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_TRUE (waitForSets (amp1, paramId, before + 1)) << text;
+        const auto sets = setsOf (amp1, paramId);
+        return sets.size() > before ? sets.back() : SimEnvelope {};
+    }
+
+    void typedNumbersReachTheUnit (int firmwareMajor)
+    {
+        connectTyping (firmwareMajor);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_NE (definition (ampDrive), nullptr);
+        ASSERT_EQ (definition (ampDrive)->getDisplayKind(), 5);
+        ASSERT_NE (definition (ampLevel), nullptr);
+        ASSERT_EQ (definition (ampLevel)->getDisplayKind(), 6);
+        const float levelScale = definition (ampLevel)->getDisplayScale();
+        ASSERT_NE (levelScale, 0.0f);
+
+        // A 0..10 gain goes as a position; a level in dB as a linear
+        // factor up to firmware 30, over its display scale from 31 on.
+        const struct { uint16_t paramId; const char* typed; uint32_t kind; float sent; } cases[] = {
+            { ampDrive, "6", 82, 0.6f },
+            { ampDrive, "12", 82, 1.0f },
+            { ampLevel, "-6", 9, firmwareMajor <= 30 ? std::pow (10.0f, -6.0f / 20.0f) : -6.0f / levelScale },
+        };
+        for (const auto& c : cases)
+        {
+            const auto sent = typeIntoKnob (c.paramId, c.typed);
+            EXPECT_EQ (sent.command, c.kind) << c.typed;
+            EXPECT_NEAR (sent.valueAsFloat(), c.sent, 1.0e-4f) << c.typed;
+        }
+        if (firmwareMajor <= 30)
+        {
+            EXPECT_NEAR (setsOf (amp1, ampLevel).back().valueAsFloat(), 0.501f, 0.001f);
+        }
+        EXPECT_NEAR (unitPosition (amp1, ampDrive), 1.0f, 1.0e-4f);
+    }
 };
 } // namespace
+
+TEST_F (EditRoadTypedValueTest, TypedIntoTheReadoutOnFirmware30)
+{
+    typedNumbersReachTheUnit (30);
+}
+
+TEST_F (EditRoadTypedValueTest, TypedIntoTheReadoutOnFirmware31)
+{
+    typedNumbersReachTheUnit (31);
+}
 
 TEST_F (EditRoadTypedValueTest, NumbersBecomePositionsOrPlainValuesByDisplayKind)
 {

@@ -10,11 +10,15 @@
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 #include "sim/SimModifiers.h"
+#include "support/Snapshot.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLMeter.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
+#include "widgets/QVLSliderComponent.h"
+
+#include <array>
 
 namespace apptest
 {
@@ -366,5 +370,117 @@ TEST_F (EditRoadValueRulesTest, ListDropDownsShowTheUnitsValueWhereverTheyListIt
     auto* shown = type->getItem (type->getSelectedIndex());
     ASSERT_NE (shown, nullptr);
     EXPECT_EQ (shown->name, unitText);
+}
+}
+
+namespace apptest
+{
+// The Output block's scene levels: the fader of the scene the unit plays is
+// drawn in the highlight colour, the others in grey, and the highlight moves
+// when the scene changes on the unit or in the program.
+TEST_F (EditRoadValueRulesTest, OutputSceneLevelOfTheCurrentSceneIsHighlighted)
+{
+    const auto output = firstIdOf (BlockType::firstOutput);
+    constexpr uint16_t firstSceneLevel = 18;
+    const juce::Colour highlight { 0xFF00CCFFu }, grey { 0xFF888888u };
+    makeUnit();
+    ASSERT_TRUE (putInPreset (output));
+    // Every scene level part way up, so each fader shows its bar.
+    for (int scene = 0; scene < 8; ++scene)
+        setOnUnit (output, firstSceneLevel + scene, 2.0f + (float) scene);
+    ASSERT_TRUE (unit->changeScene (1));
+    connectIdle();
+    ASSERT_TRUE (showThroughGrid (output));
+    bool shown = false;
+    for (int tab = 0; tab < EffectEditorContent::numPageTabs && ! shown; ++tab)
+        if (auto* label = editor().getPageTab (tab); label != nullptr && label->isVisible() && label->getText() == "Scene Levels")
+            shown = editor().showPage (tab);
+    ASSERT_TRUE (shown);
+
+    std::array<QVLSliderComponent*, 8> faders {};
+    for (int scene = 0; scene < 8; ++scene)
+    {
+        faders[(size_t) scene] = dynamic_cast<QVLSliderComponent*> (controlFor ((uint16_t) (firstSceneLevel + scene)));
+        ASSERT_NE (faders[(size_t) scene], nullptr) << scene;
+    }
+    auto highlighted = [&] (int current) {
+        for (int scene = 0; scene < 8; ++scene)
+            if (faders[(size_t) scene]->getIndicatorColour() != (scene == current ? highlight : grey))
+                return false;
+        return true;
+    };
+
+    // The unit plays scene 2: its fader is highlighted once the page's
+    // reads are in.
+    ASSERT_TRUE (pollEditor ([&] { return highlighted (1) && faders[7]->getThumbPosition() > 0.1f; }));
+    {
+        auto shot = testsupport::takeSnapshot (editor(), "editor-output-scene-levels", testsupport::darkBackground);
+        for (int scene : { 1, 3 })
+        {
+            auto* fader = faders[(size_t) scene];
+            const auto bar = fader->getIndicatorArea (fader->getThumbPosition());
+            ASSERT_FALSE (bar.isEmpty()) << scene;
+            const auto at = editor().getLocalPoint (fader, bar.getCentre()).roundToInt();
+            EXPECT_TRUE (shot.hasColourAt (at.x, at.y, scene == 1 ? highlight : grey, 24)) << scene;
+        }
+    }
+
+    // A scene change on the unit's front panel moves the highlight.
+    ASSERT_TRUE (unit->changeScene (4));
+    ASSERT_TRUE (pollEditor ([&] { return highlighted (4); }));
+
+    // And so does one made in the program.
+    target().performFromMenu (1109 + 6);
+    ASSERT_TRUE (pollEditor ([&] { return highlighted (6); }));
+    EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }), 6);
+}
+}
+
+namespace apptest
+{
+// Input 1's impedance at its first value may come without a text: the page
+// asks the unit for that value again.
+TEST_F (EditRoadValueRulesTest, InputImpedanceWithoutTextIsAskedAgain)
+{
+    const auto input1 = firstIdOf (BlockType::firstInput);
+    constexpr uint16_t impedance = 4;
+    makeUnit();
+    setOnUnit (input1, impedance, 0.0f);
+    connectIdle();
+    ASSERT_TRUE (showThroughGrid (input1));
+    auto* control = controlFor (impedance);
+    ASSERT_NE (control, nullptr);
+    waitIdle();
+
+    auto asks = [&] (size_t mark) {
+        int n = 0;
+        for (const auto& e : envelopesSince (mark, 26))
+            n += e.firstArg == input1 && e.secondArg == impedance ? 1 : 0;
+        return n;
+    };
+    // The page's own first reads are done: three ticks pass without one.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        const auto mark = logMark();
+        runTicks (3);
+        return asks (mark) == 0;
+    }, 20000));
+
+    // With its text the value is shown.
+    auto v = fromUnit (input1, impedance);
+    ASSERT_EQ (v.valueIndex, 0);
+    ASSERT_TRUE (v.displayText.isNotEmpty());
+    control->setValueText ({});
+    editor().applyParamValue (control, v);
+    EXPECT_EQ (control->getValueText(), v.displayText);
+
+    // Without one it is asked again at once, and the unit's answer shows
+    // its text.
+    control->setValueText ({});
+    const auto mark = logMark();
+    v.displayText.clear();
+    editor().applyParamValue (control, v);
+    ASSERT_TRUE (pumpEditor ([&] { return asks (mark) >= 1; }, 3000));
+    const auto text = fromUnit (input1, impedance).displayText;
+    ASSERT_TRUE (pumpEditor ([&] { return control->getValueText() == text; })) << control->getValueText();
 }
 }
