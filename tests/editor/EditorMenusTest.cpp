@@ -148,7 +148,7 @@ protected:
         cached.paramId = control.getParamId();
         cached.value = value;
         cached.valueIndex = index;
-        ASSERT_TRUE (effects().storeParamValue (juce::jlimit (0, 3, channel), cached));
+        ASSERT_TRUE (effects().storeParamValue (channel, cached));
     }
 
     // Until the effect manager's cache holds the parameter's value in the
@@ -530,6 +530,40 @@ TEST_F (EditorMenusTest, ARightPressOnAKnobOpensItsModifierAndWithShiftSetsTheUn
         EXPECT_EQ (storedWord (preset, paramId), preset == 9 ? other : written) << preset;
     }
 
+}
+
+TEST_F (EditorMenusTest, EditModifierChosenRightAfterABatchWriteOpensTheDialog)
+{
+    showAmpWithItsPresetCopies();
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
+
+    auto* knob = visibleControlOfKind<QVLRotaryKnob> (true);
+    ASSERT_NE (knob, nullptr);
+    const auto paramId = knob->getParamId();
+    auto& dialog = *window().getContent()->getModifierDialog();
+    ParamValue cached;
+    ASSERT_TRUE (pumpUntilCached (paramId, 0, cached));
+
+    // A batch write through the Shift menu and the picker.
+    prompts.answerMenu (101);
+    rightPress (*knob, juce::ModifierKeys::shiftModifier);
+    choosePresets ({ 3 });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->getRunQueue().isEmpty(); },
+                                         60000));
+
+    // The page is locked from the operation's begin to its end: its end
+    // reaches the page with the window's next tick, which unlocks it. Then
+    // "Edit Modifier..." from the same menu opens the dialog.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return knob->isEnabled(); }));
+    prompts.clearShown();
+    prompts.answerMenu (100);
+    rightPress (*knob, juce::ModifierKeys::shiftModifier);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::menu);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog.isVisible(); }, 5000));
+    EXPECT_EQ (dialog.getTargetEffectId(), amp1);
+    EXPECT_EQ (dialog.getTargetParamId(), paramId);
 }
 
 TEST_F (EditorMenusTest, ChannelMenuFollowsTheChannelCountFirmwareAndClipboard)
