@@ -4,6 +4,7 @@
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
 #include "model/LayoutValueSyntax.h"
+#include "skin/Utf8Text.h"
 #include "skin/XmlText.h"
 
 #include <cstddef>
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > 1 << 20)
         return 0;
 
-    const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
+    // The bytes as text, decoded as the program decodes outside text.
+    const auto text = decodeUtf8Text (data, size);
 
     uint32_t major = 0, minor = 0;
     LayoutValueSyntax::readVersion (text, major, minor);

@@ -7,6 +7,7 @@
 #include "skin/GenericDialogContent.h"
 #include "skin/QvlLookAndFeel.h"
 #include "skin/SkinManager.h"
+#include "skin/Utf8Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > 1 << 14)
         return 0;
 
-    const auto sections = juce::String::createStringFromData (data, static_cast<int> (size));
+    // The bytes as text, decoded as the program decodes outside text.
+    const auto sections = decodeUtf8Text (data, size);
     const auto text = "<SKIN skinEngineVersion=\"2.0\" skin=\"resources.zip\">" + sections + "</SKIN>";
     SkinManager skin;
     if (! skin.loadFromXmlText (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8()), 2.0).wasOk())

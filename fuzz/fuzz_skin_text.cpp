@@ -3,6 +3,7 @@
 // tree the way the skin readers do.
 #include "skin/SkinManager.h"
 #include "skin/SkinValueParsers.h"
+#include "skin/Utf8Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (result.wasOk() != skin.isLoaded() || result.wasOk() != (skin.getRootElement() != nullptr))
         __builtin_trap();
 
-    const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
+    // The bytes as text, decoded as the program decodes outside text.
+    const auto text = decodeUtf8Text (data, size);
     (void) parseSkinColour (text);
     (void) parseSkinJustification (text);
     (void) parseSkinRectangleInt (text);

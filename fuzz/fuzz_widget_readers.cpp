@@ -17,6 +17,7 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinValueParsers.h"
 #include "skin/TextFieldAndSplitterFactories.h"
+#include "skin/Utf8Text.h"
 #include "skin/XmlText.h"
 #include "widgets/QVLCheckBox.h"
 #include "widgets/QVLControlField.h"
@@ -231,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > 1 << 14)
         return 0;
 
-    const auto root = parseXmlText (juce::String::createStringFromData (data, static_cast<int> (size)));
+    // The bytes as text, decoded as the program decodes outside text.
+    const auto root = parseXmlText (decodeUtf8Text (data, size));
     if (root == nullptr)
         return 0;
 

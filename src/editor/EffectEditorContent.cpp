@@ -522,10 +522,14 @@ EffectEditorContent::FirmwareNumbers EffectEditorContent::readFirmware() const
 
 int EffectEditorContent::currentChannelOf (uint16_t fxId) const
 {
+    // The channel as the unit reports it, E and F (4, 5) included: the effect
+    // manager keeps values of A to D only and stores and finds nothing for
+    // another channel, where a folded channel would put E's values into D's
+    // list and show them as D's.
     int current = 0;
     if (deviceManager == nullptr || ! deviceManager->getBlockChannel (fxId, current))
         return 0;
-    return juce::jlimit (0, 3, current);
+    return current;
 }
 
 bool EffectEditorContent::getCachedValue (uint16_t fxId, uint16_t paramId, int channelIndex, ParamValue& out) const

@@ -318,7 +318,7 @@ void EffectEditorContent::parameterValueReceived (ParamValue& value)
 {
     int channelIndex = 0;
     if (deviceManager != nullptr && deviceManager->getBlockChannel (value.effectId, channelIndex))
-        channelIndex = juce::jlimit (0, 3, channelIndex);
+        channelIndex = currentChannelOf (value.effectId);
     else
         channelIndex = 0;
 

@@ -85,6 +85,12 @@ constexpr ButtonCommand buttonCommands[] = {
 #define STRIP_SUBMENU(title) { kSubMenuBegin, title, "", "", false, false }
 #define STRIP_SUBMENU_END { kSubMenuEnd, "", "", "", false, false }
 #define STRIP_END { kTableEnd, "", "", "", false, false }
+// One item a scene: ids from the first on, texts the prefix and 1 to 8.
+#define STRIP_PER_SCENE(firstId, prefix)                                                            \
+    STRIP_NAMED ((firstId), prefix "1"), STRIP_NAMED ((firstId) + 1, prefix "2"),                   \
+        STRIP_NAMED ((firstId) + 2, prefix "3"), STRIP_NAMED ((firstId) + 3, prefix "4"),           \
+        STRIP_NAMED ((firstId) + 4, prefix "5"), STRIP_NAMED ((firstId) + 5, prefix "6"),           \
+        STRIP_NAMED ((firstId) + 6, prefix "7"), STRIP_NAMED ((firstId) + 7, prefix "8")
 
 // btnScenePicker: the scenes, bypassing, copying and swapping scenes.
 const MenuRecord sceneMenu[] = {
@@ -94,19 +100,13 @@ const MenuRecord sceneMenu[] = {
     STRIP_NAMED (1611, "Bypass All Blocks"),
     STRIP_SEPARATOR,
     STRIP_SUBMENU ("Copy"),
-    STRIP_NAMED (2480, "Copy current scene to Scene 1"), STRIP_NAMED (2481, "Copy current scene to Scene 2"),
-    STRIP_NAMED (2482, "Copy current scene to Scene 3"), STRIP_NAMED (2483, "Copy current scene to Scene 4"),
-    STRIP_NAMED (2484, "Copy current scene to Scene 5"), STRIP_NAMED (2485, "Copy current scene to Scene 6"),
-    STRIP_NAMED (2486, "Copy current scene to Scene 7"), STRIP_NAMED (2487, "Copy current scene to Scene 8"),
+    STRIP_PER_SCENE (2480, "Copy current scene to Scene "),
     STRIP_SEPARATOR,
     STRIP_NAMED (2488, "Copy current scene to ALL"),
     STRIP_NAMED (2489, "Copy current scene to END"),
     STRIP_SUBMENU_END,
     STRIP_SUBMENU ("Swap"),
-    STRIP_NAMED (1603, "Swap current scene with Scene 1"), STRIP_NAMED (1604, "Swap current scene with Scene 2"),
-    STRIP_NAMED (1605, "Swap current scene with Scene 3"), STRIP_NAMED (1606, "Swap current scene with Scene 4"),
-    STRIP_NAMED (1607, "Swap current scene with Scene 5"), STRIP_NAMED (1608, "Swap current scene with Scene 6"),
-    STRIP_NAMED (1609, "Swap current scene with Scene 7"), STRIP_NAMED (1610, "Swap current scene with Scene 8"),
+    STRIP_PER_SCENE (1603, "Swap current scene with Scene "),
     STRIP_SUBMENU_END,
     STRIP_SEPARATOR,
     STRIP_NAMED (2407, "Manage"),
@@ -134,6 +134,7 @@ const MenuRecord saveMenu[] = {
 #undef STRIP_SUBMENU
 #undef STRIP_SUBMENU_END
 #undef STRIP_END
+#undef STRIP_PER_SCENE
 
 // The number the text starts with (leading blanks skipped), 0 when it starts
 // with no digit; at most 65535.

@@ -7,6 +7,7 @@
 
 #include "app/MainContentComponent.h"
 #include "controls/K3DropDownCtrl.h"
+#include "controls/K3RotaryKnob.h"
 #include "controls/K3ToggleCtrl.h"
 #include "device/engine/ParamBatchSetter.h"
 #include "editor/BlockSortPosition.h"
@@ -148,7 +149,7 @@ protected:
         cached.paramId = control.getParamId();
         cached.value = value;
         cached.valueIndex = index;
-        ASSERT_TRUE (effects().storeParamValue (juce::jlimit (0, 3, channel), cached));
+        ASSERT_TRUE (effects().storeParamValue (channel, cached));
     }
 
     // Until the effect manager's cache holds the parameter's value in the
@@ -530,6 +531,18 @@ TEST_F (EditorMenusTest, ARightPressOnAKnobOpensItsModifierAndWithShiftSetsTheUn
         EXPECT_EQ (storedWord (preset, paramId), preset == 9 ? other : written) << preset;
     }
 
+    // The page is locked from the batch write's begin to its end, which
+    // reaches the page with the window's next tick. Unlocked, "Edit
+    // Modifier..." from the same menu opens the knob's dialog.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return knob->isEnabled(); }));
+    prompts.clearShown();
+    prompts.answerMenu (100);
+    rightPress (*knob, juce::ModifierKeys::shiftModifier);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::menu);
+    ASSERT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.getTargetEffectId(), amp1);
+    EXPECT_EQ (dialog.getTargetParamId(), paramId);
 }
 
 TEST_F (EditorMenusTest, ChannelMenuFollowsTheChannelCountFirmwareAndClipboard)
@@ -653,6 +666,85 @@ TEST_F (EditorMenusTest, ChannelMenuOfASixChannelBlockCopiesAmongSix)
     EXPECT_TRUE (lines.contains ("  2495 Set to F"));
     EXPECT_FALSE (lines.joinIntoString ("|").contains ("2550"));
     EXPECT_EQ (lines.strings.getLast(), "# [Clipboard empty]");
+}
+
+// The effect manager keeps values of channels A to D only: what the page
+// reads on channel E of a six-channel block is shown, but not stored in
+// another channel's list and shown as that channel's.
+TEST_F (EditorMenusTest, AValueReadOnChannelEIsNotShownAsChannelDs)
+{
+    show (multiplexer1);
+    ASSERT_TRUE (testsupport::loadSimDefinitionsOf (effects(), BlockType::multiplexer));
+    selectInGrid (multiplexer1);
+    const auto knob = [&]() -> K3RotaryKnob* {
+        for (auto* control : editor().getControls())
+            if (auto* k = dynamic_cast<K3RotaryKnob*> (control); k != nullptr && k->getParamId() < getEffectParamCount (multiplexer1))
+                return k;
+        return nullptr;
+    };
+    ASSERT_NE (knob(), nullptr);
+    const auto paramId = knob()->getParamId();
+    const auto* definition = SimBlockCatalogue::get().findParam (multiplexer1, paramId);
+    ASSERT_NE (definition, nullptr);
+    setUnitWord (multiplexer1, 3, paramId, definition->wordFromNormalised (0.2f));
+    setUnitWord (multiplexer1, 4, paramId, definition->wordFromNormalised (0.8f));
+    const auto unitText = [&] {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (multiplexer1, paramId, reading);
+            return reading.text;
+        });
+    };
+    // The channel switched by the program's command (on the block selected
+    // in the grid) or at the unit, and the program's block record following.
+    const auto switchChannel = [&] (int channel, bool atUnit) {
+        if (atUnit)
+            onUnit ([&] (SimUnitState& s) { return s.setChannel (multiplexer1, channel); });
+        else
+            target().performFromMenu (2408 + channel);
+        return pollUntil ([&] {
+            int held = -1;
+            return unitChannelOf (multiplexer1) == channel && manager()->getBlockChannel (multiplexer1, held) && held == channel;
+        });
+    };
+    // Every request answered and its reply taken in.
+    const auto drain = [&] {
+        testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 10000);
+        runTicks (3);
+    };
+
+    // Channel D: the page shows D's value, which the cache keeps in D's list.
+    ASSERT_TRUE (switchChannel (3, false));
+    const auto textD = unitText();
+    ASSERT_TRUE (pollUntil ([&] { return knob() != nullptr && knob()->getValueText() == textD; }));
+    ParamValue cached;
+    ASSERT_TRUE (effects().getParamValue (multiplexer1, (uint16_t) paramId, 3, cached));
+    EXPECT_EQ (cached.displayText, textD);
+
+    // Channel E: the page shows E's value; the cache keeps nothing for E,
+    // and D's list still holds D's own value.
+    ASSERT_TRUE (switchChannel (4, false));
+    const auto textE = unitText();
+    ASSERT_NE (textE, textD);
+    ASSERT_TRUE (pollUntil ([&] { return knob() != nullptr && knob()->getValueText() == textE; }));
+    ASSERT_TRUE (effects().getParamValue (multiplexer1, (uint16_t) paramId, 3, cached));
+    EXPECT_EQ (cached.displayText, textD);
+    EXPECT_FALSE (effects().getParamValue (multiplexer1, (uint16_t) paramId, 4, cached));
+
+    // Back on D, the unit answering no value reads: the page built anew
+    // shows what it knows of D, D's own value. (The reads of E are answered
+    // and taken in first: a value goes to the channel the block is on when
+    // its reply is taken in.)
+    drain();
+    selectInGrid (amp1);
+    drain();
+    unit->setSilentCommand (26, true);
+    unit->setSilentCommand (27, true);
+    ASSERT_TRUE (switchChannel (3, true));
+    selectInGrid (multiplexer1);
+    runTicks (5);
+    ASSERT_NE (knob(), nullptr);
+    EXPECT_EQ (knob()->getValueText(), textD);
 }
 
 TEST_F (EditorMenusTest, NoSoftResetBelowFirmware2806)

@@ -664,7 +664,10 @@ INSTANTIATE_TEST_SUITE_P (Firmware, EffectEditorFirmwareTest,
                                              FirmwareCase { 24, 0, "Studio LT 28", "Amp GTE 24 and LT 24.05", true },
                                              FirmwareCase { 24, 5, "Studio LT 28", "Amp GTE 24.05 and LT 28.09", true },
                                              FirmwareCase { 28, 0, "Compressor", "Amp GTE 24.05 and LT 28.09", true },
-                                             FirmwareCase { 28, 9, "Compressor", "Amp GTE 28.09", true }));
+                                             FirmwareCase { 28, 9, "Compressor", "Amp GTE 28.09", true }),
+                          [] (const auto& info) {
+                              return "Firmware" + std::to_string (info.param.major) + "_" + std::to_string (info.param.minor);
+                          });
 
 TEST (EffectEditorTypeParamTest, DelaysGatesAndCabsTakeTheirTypeParameterByFirmware)
 {

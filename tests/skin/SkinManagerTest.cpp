@@ -1,5 +1,6 @@
 #include "skin/SkinManager.h"
 #include "platform/EmbeddedArchives.h"
+#include "support/CaseNames.h"
 #include "support/TestSupport.h"
 #include "SkinTestSupport.h"
 
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P (Table, SkinTextLoadTest, ::testing::Values (
     TextCase { "empty archive name", "<SKIN skinEngineVersion=\"2.0\" skin=\"\"/>", 2.0, "Not a valid Skin file" },
     TextCase { "not XML", "this is not a skin", 2.0, "Not a valid Skin file" },
     TextCase { "unclosed root", "<SKIN skinEngineVersion=\"2.0\" skin=\"r.zip\">", 2.0, "Not a valid Skin file" },
-    TextCase { "empty text", "", 2.0, "Not a valid Skin file" }));
+    TextCase { "empty text", "", 2.0, "Not a valid Skin file" }),
+    [] (const auto& info) { return testsupport::caseName (info.param.label); });
 
 TEST_F (SkinManagerTest, ByteRangeLengthRules)
 {
@@ -340,7 +342,8 @@ TEST_P (SkinArchiveNameTest, ArchiveNamesThatLeaveTheSkinFolderAreRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, SkinArchiveNameTest, ::testing::Values (
-    "../resources.zip", "sub/resources.zip", "sub\\resources.zip", "..", ".", "/tmp/resources.zip"));
+    "../resources.zip", "sub/resources.zip", "sub\\resources.zip", "..", ".", "/tmp/resources.zip"),
+    [] (const auto& info) { return testsupport::caseName (info.param); });
 
 TEST_F (SkinManagerTest, SavingAlwaysFailsAndNoRecentFileIsKept)
 {

@@ -1,5 +1,6 @@
 #include "skin/SkinValueParsers.h"
 #include "skin/XmlText.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P (Table, SkinColourTest, ::testing::Values (
     ColourCase { "", 0u },
     ColourCase { "0", 0u },
     ColourCase { "ff 00 00 ff", 0xff0000ffu },
-    ColourCase { "red", 0x00000edu }));
+    ColourCase { "red", 0x00000edu }),
+    [] (const auto& info) { return testsupport::caseName (info.param.text); });
 
 struct JustificationCase
 {
@@ -92,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P (Table, SkinJustificationTest, ::testing::Values (
     JustificationCase { "Centred", 0 },
     JustificationCase { " centred", 0 },
     JustificationCase { "- 5", 0 },
-    JustificationCase { "++5", 0 }));
+    JustificationCase { "++5", 0 }),
+    [] (const auto& info) { return testsupport::caseName (info.param.text); });
 
 TEST (SkinJustificationTest, NumbersBeyondThirtyTwoBitsWrapInsteadOfFailing)
 {
@@ -132,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P (Table, SkinRectangleTest, ::testing::Values (
     RectangleCase { "12.7,3.5,4,5", 12, 3, 4, 5 },
     RectangleCase { "", 0, 0, 0, 0 },
     RectangleCase { "a,b,c,d", 0, 0, 0, 0 },
-    RectangleCase { "1e9999999999,99999999999,-99999999999,4", 0, 2147483647, -2147483647 - 1, 4 }));
+    RectangleCase { "1e9999999999,99999999999,-99999999999,4", 0, 2147483647, -2147483647 - 1, 4 }),
+    [] (const auto& info) { return testsupport::caseName (info.param.text); });
 
 TEST (SkinRectangleTest, RealReaderKeepsFractions)
 {

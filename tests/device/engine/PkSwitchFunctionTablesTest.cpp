@@ -89,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P (Bands, PkFunctionGroupByFirmware,
                        FirmwareBand { 12, 4, true, Tables::groupB },
                        FirmwareBand { 19, 2, true, Tables::groupC },
                        FirmwareBand { 32, 6, true, Tables::groupD },
-                       FirmwareBand { 32, 7, true, Tables::groupE }));
+                       FirmwareBand { 32, 7, true, Tables::groupE }),
+    [] (const auto& info) {
+        const auto& band = info.param;
+        return std::to_string (band.major) + "_" + std::to_string (band.minor) + (band.beta ? "_beta" : "");
+    });
 
 //==============================================================================
 // Categories of each group
@@ -277,7 +281,14 @@ INSTANTIATE_TEST_SUITE_P (Table, PkSwitchFunctionLabel, ::testing::Values (
     LabelCase { Tables::groupE, 1, 0, 6, false, "" },
     LabelCase { Tables::groupE, -1, 0, 0, false, "" },
     LabelCase { Tables::groupE, 1, -1, 0, false, "" },
-    LabelCase { Tables::groupE, 1, 0, -1, false, "" }));
+    LabelCase { Tables::groupE, 1, 0, -1, false, "" }),
+    [] (const auto& info) {
+        // Group, category, function and label; a minus sign as "m".
+        const auto number = [] (int n) { return n < 0 ? "m" + std::to_string (-n) : std::to_string (n); };
+        const auto& c = info.param;
+        return std::string (groupName (c.group)) + "_" + number (c.category) + "_" + number (c.function) + "_"
+               + number (c.label);
+    });
 
 TEST (PkSwitchFunctionTables, LabelsOfWholeFunctions)
 {
