@@ -388,21 +388,30 @@ void K3EffectEditorContent::applyCabRule (QVLEffectParam* c, const ParamValue& v
     }
 
     // Dimming: a muted slot, and while any slot is soloed every slot that
-    // is not, shows at half strength.
+    // is not, shows at half strength. All four slots are dimmed anew: the
+    // unit answers the four states one by one, so a solo arriving for slot 3
+    // must also dim slots 1 and 2, whose own values came before it.
     if (p >= 24 && p <= 27)
     {
-        bool soloActive = v.valueIndex == 2;
-        for (uint16_t slot = 24; slot <= 27; ++slot)
+        int states[4] = { 0, 0, 0, 0 };
+        bool soloActive = false;
+        for (int n = 0; n < 4; ++n)
         {
             ParamValue other;
-            if (slot != p && cachedValue (slot, v, other) && other.valueIndex == 2)
-                soloActive = true;
+            if (n == p - 24)
+                states[n] = v.valueIndex;
+            else if (cachedValue ((uint16_t) (24 + n), v, other))
+                states[n] = other.valueIndex;
+            soloActive = soloActive || states[n] == 2;
         }
-        const float alpha = (soloActive && v.valueIndex != 2) || v.valueIndex == 1 ? 0.5f : 1.0f;
-        for (auto id : cabSlotParams (p - 24))
-            for (auto* control : controlsBound (v.effectId, id))
-                if (auto* component = asComponent (control))
-                    component->setAlpha (alpha);
+        for (int n = 0; n < 4; ++n)
+        {
+            const float alpha = (soloActive && states[n] != 2) || states[n] == 1 ? 0.5f : 1.0f;
+            for (auto id : cabSlotParams (n))
+                for (auto* control : controlsBound (v.effectId, id))
+                    if (auto* component = asComponent (control))
+                        component->setAlpha (alpha);
+        }
     }
 }
 

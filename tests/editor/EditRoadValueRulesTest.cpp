@@ -89,6 +89,41 @@ TEST_F (EditRoadValueRulesTest, CabSlotsDimWhenMutedOrNotSoloed)
     }
 }
 
+TEST_F (EditRoadValueRulesTest, ASoloArrivingLastDimsTheSlotsWhoseValuesCameBefore)
+{
+    makeUnit();
+    ASSERT_TRUE (putInPreset (cab1));
+    connectAndShow (cab1);
+    // The unit answers the four states in slot order: slots 1 and 2 are
+    // applied before slot 3's solo arrives, and still must dim.
+    unitSets (cab1, 24, 0.0f);
+    unitSets (cab1, 25, 0.0f);
+    unitSets (cab1, 27, 0.0f);
+    unitSets (cab1, 26, 2.0f);
+    const auto alphaOf = [this] (std::initializer_list<int> ids)
+    {
+        std::vector<float> alphas;
+        for (auto id : ids)
+            if (auto* c = componentFor ((uint16_t) id))
+                alphas.push_back (c->getAlpha());
+        return alphas;
+    };
+    // Slot n's level (8 + n), drive (12 + n) and bank (n).
+    const std::initializer_list<int> slot1 { 8, 12, 0 }, slot2 { 9, 13, 1 }, slot3 { 10, 14, 2 }, slot4 { 11, 15, 3 };
+    ASSERT_FALSE (alphaOf (slot1).empty());
+    for (auto slot : { slot1, slot2, slot4 })
+        for (auto a : alphaOf (slot))
+            EXPECT_NEAR (a, 0.5f, 0.01f);
+    for (auto a : alphaOf (slot3))
+        EXPECT_NEAR (a, 1.0f, 0.01f);
+
+    // The solo lifted: every slot back at full strength.
+    unitSets (cab1, 26, 0.0f);
+    for (auto slot : { slot1, slot2, slot3, slot4 })
+        for (auto a : alphaOf (slot))
+            EXPECT_NEAR (a, 1.0f, 0.01f);
+}
+
 TEST_F (EditRoadValueRulesTest, CabModeNamesTheSlotLabels)
 {
     connectAndShow (cab1);
