@@ -646,14 +646,47 @@ TEST_F (EffectEditorCabinetTest, SnapshotOfTheOpenCabinetPicker)
         bankDropDown->setSelectedItemIndex (userBank, true);
     testsupport::pumpPending();
 
+    // No row under the X server's shared pointer shows a hover.
+    juce::Desktop::setMousePosition ({ 1919, 1199 });
+    testsupport::pumpPending();
     const auto shot = testsupport::takeSnapshot (picker(), "cabinet-picker-open", testsupport::darkBackground);
 
-    // A Hyvona badge and a grey "<EMPTY>" row in the list.
-    const auto area = picker().getViewportBounds();
-    const bool badge = shot.countPixels (area, juce::Colour (0xff4fa3ff), 12) > 0;
-    const bool grey = shot.countPixels (area, juce::Colour (0xff666666), 10) > 0;
-    EXPECT_TRUE (badge);
-    EXPECT_TRUE (grey);
+    // The parts of an item's row, in the picker's coordinates.
+    auto* list = picker().getList();
+    ASSERT_NE (list, nullptr);
+    auto cellOf = [&] (int id) -> ScrollableListCell* {
+        for (int i = 0; i < list->getNumCells(); ++i)
+            if (auto* cell = list->getCell (i); cell != nullptr && cell->hasText() && cell->getItemId() == id
+                                                 && cell->isShowing())
+                return cell;
+        return nullptr;
+    };
+    auto inPicker = [&] (ScrollableListCell& cell, juce::Rectangle<int> area) {
+        return picker().getLocalArea (&cell, area);
+    };
+    const juce::Colour grey (0xff666666);
+
+    // The Hyvona cab's badge beside its number; none beside a standard cab.
+    auto* hyvona = cellOf (2 * 1024 + 3);
+    auto* crunch = cellOf (2 * 1024);
+    ASSERT_NE (hyvona, nullptr);
+    ASSERT_NE (crunch, nullptr);
+    const auto badgeColour = hyvona->getItemRecord().badge.getColour();
+    EXPECT_GT (shot.countPixels (inPicker (*hyvona, hyvona->getBadgeArea()), badgeColour, 12), 3);
+    EXPECT_EQ (shot.countPixels (inPicker (*crunch, crunch->getBadgeArea()), badgeColour, 12), 0);
+
+    // Names are drawn in the text colour, an empty slot's number and name
+    // in grey only; the current slot, empty too, in the text colour.
+    const juce::Colour text (0xffe4e4e4);
+    auto* empty = cellOf (2 * 1024 + 5);
+    auto* current = cellOf (2 * 1024 + 16);
+    ASSERT_NE (empty, nullptr);
+    ASSERT_NE (current, nullptr);
+    EXPECT_GT (shot.countPixels (inPicker (*crunch, crunch->getNameArea()), text, 12), 10);
+    EXPECT_GT (shot.countPixels (inPicker (*empty, empty->getNameArea()), grey, 10), 10);
+    EXPECT_GT (shot.countPixels (inPicker (*empty, empty->getNumberArea()), grey, 10), 10);
+    EXPECT_EQ (shot.countPixels (inPicker (*empty, empty->getLocalBounds()), text, 40), 0);
+    EXPECT_GT (shot.countPixels (inPicker (*current, current->getNameArea()), text, 40), 10);
     page.closeCabPicker (true, false, false);
 }
 
