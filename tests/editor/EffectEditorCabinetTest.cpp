@@ -114,27 +114,6 @@ protected:
     // window holding the focus.
     void showCabWithInput() { showWithInput (cab1); }
 
-    void showWithInput (uint16_t effectId)
-    {
-        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
-        focusMainWindow();
-        // Through the grid, as a user does: the grid shows its own selection
-        // again when an edit changes the unit's preset state.
-        auto* grid = window().getContent()->getGrid();
-        ASSERT_TRUE (pollUntil ([&] {
-            if (editor().getEffectId() != effectId && grid->isInSyncWithDevice())
-                grid->selectBlock (effectId, false);
-            return editor().getEffectId() == effectId;
-        }));
-        waitIdle();
-    }
-
-    void clickOn (juce::Component& component)
-    {
-        input->click (component, component.getLocalBounds().toFloat().getCentre());
-        testsupport::pumpPending();
-    }
-
     // A click on the page's control with the identifier (the Cab page's
     // "Pick..." buttons) opens the cabinet picker.
     bool clickPageControl (uint16_t paramId)
