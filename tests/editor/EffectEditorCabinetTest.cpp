@@ -449,12 +449,25 @@ TEST_F (EffectEditorCabinetTest, SonalignNamesItsResultAndExportsItIntoTheChosen
     EXPECT_EQ (bankNames(), juce::StringArray ({ "User 1" }));
     page.closeCabPicker (true, false, false);
 
+    // A name with a character beyond 7 bits goes out as the 32 blank-padded
+    // 7-bit bytes of command 80.
+    auto accented = makeReadout (sonalign, 65521, juce::String (juce::CharPointer_UTF8 ("Matched Cr\xc3\xa8me")));
+    auto mark = logMark();
+    page.sonalignAction (*accented);
+    ASSERT_TRUE (waitForEnvelope (mark, 80));
+    auto named = envelopesSince (mark, 80);
+    ASSERT_EQ (named.size(), 1u);
+    ASSERT_EQ (named[0].payload.size(), 32u);
+    for (const auto byte : named[0].payload)
+        EXPECT_LT (byte, 0x80);
+    EXPECT_EQ (juce::String ((const char*) named[0].payload.data(), 13), "Matched Cr?me");
+
     // The name: command 80 with the 32 blank-padded bytes.
     auto name = makeReadout (sonalign, 65521, "Clean Match");
-    auto mark = logMark();
+    mark = logMark();
     page.sonalignAction (*name);
     ASSERT_TRUE (waitForEnvelope (mark, 80));
-    const auto named = envelopesSince (mark, 80);
+    named = envelopesSince (mark, 80);
     ASSERT_EQ (named.size(), 1u);
     juce::String expected ("Clean Match");
     expected = expected.paddedRight (' ', 32);
