@@ -248,10 +248,14 @@ SimParamTraits selectorOfType (int blockType)
             return list ({ "SOFT CLIP", "HARD CLIP", "FOLDBACK", "RECTIFIER" });
         case BlockType::namPlayer:
         {
-            // The model slots the player can play.
-            auto s = neutralList ("Slot", 128);
+            // The model slots the player can play: the 256 of the larger
+            // unit, then the scratch slot, which plays the model being
+            // auditioned. The editor lists only as many slots as the
+            // connected unit reports.
+            auto s = neutralList ("Slot", 257);
             for (int i = 0; i < s.strings.size(); ++i)
                 s.strings.set (i, "Slot " + juce::String (i + 1).paddedLeft ('0', 3));
+            s.strings.set (256, "TEMP");
             return s;
         }
         default:

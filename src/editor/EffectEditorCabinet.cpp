@@ -315,12 +315,16 @@ void K3EffectEditorContent::cabPageAction (QVLEffectParam& control)
     if (button == nullptr || control.getCompanionParamId() < 0)
         return;
 
+    // A click does not change the button's shown state: it asks for the
+    // opposite one, which the unit's reply then shows. A button that does
+    // not toggle stands for its shown state.
+    const bool nowOn = button->isToggleable() ? button->getRequestedValue() : button->getToggleState();
     const float on = mute ? 1.0f : 2.0f;
     ParamAddress address;
     address.effectId = control.getEffectId() != 0 ? control.getEffectId() : effectId;
     address.paramId = (uint16_t) control.getCompanionParamId();
     address.command = kindSetValue;
-    address.value = button->getToggleState() ? on : 0.0f;
+    address.value = nowOn ? on : 0.0f;
     setParameter (address, false, nullptr);
 }
 

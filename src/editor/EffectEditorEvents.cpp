@@ -644,8 +644,10 @@ void EffectEditorContent::handlePickerResult (PickerWindow& picker)
             break;
         }
         case 3:
+            // The picker's "Refresh": every bank's names, so that cabs
+            // written at the unit meanwhile show when it opens again.
             if (deviceManager != nullptr)
-                deviceManager->queueRefreshCabinetNames (true);
+                deviceManager->queueRefreshCabinetNames (false);
             break;
         case 4:
             closeCabPicker (true, true, false);

@@ -84,6 +84,29 @@ protected:
         return false;
     }
 
+    // The block shown through the grid, as a user does (the grid shows its
+    // own selection again when an edit changes the unit's preset state),
+    // with a window for the test's pointer and the main window holding the
+    // focus.
+    void showWithInput (uint16_t effectId)
+    {
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+        auto* grid = window().getContent()->getGrid();
+        ASSERT_TRUE (pollUntil ([&] {
+            if (editor().getEffectId() != effectId && grid->isInSyncWithDevice())
+                grid->selectBlock (effectId, false);
+            return editor().getEffectId() == effectId;
+        }));
+        waitIdle();
+    }
+
+    void clickOn (juce::Component& component)
+    {
+        input->click (component, component.getLocalBounds().toFloat().getCentre());
+        testsupport::pumpPending();
+    }
+
     // A plain value set at the unit's front panel.
     void setOnUnit (int effectId, int paramId, float plain)
     {

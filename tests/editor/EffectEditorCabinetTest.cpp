@@ -8,12 +8,17 @@
 #include "EditorActionFixture.h"
 
 #include "controls/CabNameLabel.h"
+#include "controls/K3DropDownCtrl.h"
+#include "controls/Tier3ControlManager.h"
 #include "controls/K3PaintedButton.h"
+#include "irnam/nam/NamModelRecord.h"
+#include "model/CabBankKind.h"
 #include "model/EffectManager.h"
 #include "model/K3EffectManager.h"
 #include "model/EffectLayout.h"
 #include "model/EffectPage.h"
 #include "sim/SimCabinetStore.h"
+#include "sim/SimNamStore.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QvlScrollableListCtrl.h"
@@ -25,6 +30,8 @@
 #include "widgets/ScrollableListCell.h"
 
 #include <cmath>
+#include <cstring>
+#include <tuple>
 
 namespace apptest
 {
@@ -53,6 +60,25 @@ protected:
         ASSERT_TRUE (waitForRecord (cab1));
         ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
         waitIdle();
+    }
+
+    // The Sonalign block shown, its export target bank and slot on the unit
+    // and in the page's cache, the cabinet names read.
+    uint16_t showSonalignExportingTo (int bank, int slot)
+    {
+        makeUnit();
+        const auto sonalign = firstIdOf (BlockType::eqMatch);
+        EXPECT_TRUE (putInPreset (sonalign));
+        setOnUnit (sonalign, 18, (float) bank);
+        setOnUnit (sonalign, 19, (float) slot);
+        connectIdle();
+        EXPECT_TRUE (waitForRecord (sonalign));
+        EXPECT_TRUE (manager()->queueRefreshCabinetNames (false));
+        waitIdle();
+        editor().selectBlock (sonalign, true);
+        cacheValue (sonalign, 18, bank);
+        cacheValue (sonalign, 19, slot);
+        return sonalign;
     }
 
     // Cab 3 pointing at User 1 slot 17, which is empty, with its picker open
@@ -86,26 +112,7 @@ protected:
 
     // The Cab page shown with a window for the test's pointer, the main
     // window holding the focus.
-    void showCabWithInput()
-    {
-        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
-        focusMainWindow();
-        // Through the grid, as a user does: the grid shows its own selection
-        // again when an edit changes the unit's preset state.
-        auto* grid = window().getContent()->getGrid();
-        ASSERT_TRUE (pollUntil ([&] {
-            if (editor().getEffectId() != cab1 && grid->isInSyncWithDevice())
-                grid->selectBlock (cab1, false);
-            return editor().getEffectId() == cab1;
-        }));
-        waitIdle();
-    }
-
-    void clickOn (juce::Component& component)
-    {
-        input->click (component, component.getLocalBounds().toFloat().getCentre());
-        testsupport::pumpPending();
-    }
+    void showCabWithInput() { showWithInput (cab1); }
 
     // A click on the page's control with the identifier (the Cab page's
     // "Pick..." buttons) opens the cabinet picker.
@@ -156,6 +163,27 @@ protected:
             s.readParameter (cab1, 4, slot);
             return std::make_pair ((int) std::lround (bank.plain), (int) std::lround (slot.plain));
         });
+    }
+
+    // The item ids of the rows the picker's list shows.
+    juce::Array<int> shownRows()
+    {
+        juce::Array<int> ids;
+        if (auto* list = picker().getList())
+            for (int i = 0; i < list->getNumCells(); ++i)
+                if (auto* cell = list->getCell (i); cell != nullptr && cell->hasText())
+                    ids.add (cell->getItemId());
+        return ids;
+    }
+
+    // The name the open picker holds for the item (its own copy, taken when
+    // it opened).
+    juce::String pickerName (int id)
+    {
+        for (int i = 0; i < picker().getNumItems(); ++i)
+            if (const auto* item = picker().getItem (i); item != nullptr && item->id == id)
+                return item->name;
+        return {};
     }
 
     // The bank and slot cab 1's name label shows.
@@ -269,6 +297,8 @@ TEST_F (EffectEditorCabinetTest, APickWritesBankAndSlotOnTheUnitTheNameFollowsAn
     // "Pick..." of cab 1, then the row of User 1's first cab.
     ASSERT_TRUE (clickPageControl (65280));
     EXPECT_EQ (page.getOpenCabPickerControl(), 65280);
+    EXPECT_EQ (bankNames(), juce::StringArray ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }));
+    EXPECT_EQ (picker().getSearchField()->getPlaceholder(), "Search cabs");
     searchFor ("Crunch");
     ASSERT_TRUE (clickPickerItem (2 * 1024 + 0));
     ASSERT_TRUE (pollUntil ([&] { return unitCabOne() == std::make_pair (2, 0); }))
@@ -297,7 +327,10 @@ TEST_F (EffectEditorCabinetTest, APickWritesBankAndSlotOnTheUnitTheNameFollowsAn
     page.closeCabPicker (true, false, false);
 }
 
-TEST_F (EffectEditorCabinetTest, ClosingWithRememberKeepsPinAndSearchForTheReopenedPicker)
+// "Refresh" in the open picker reads the unit's cabinet names again, the
+// user banks too: a cab written at the unit meanwhile shows in the picker,
+// which opens again in place, pinned, with its search text.
+TEST_F (EffectEditorCabinetTest, RefreshInThePickerShowsACabWrittenMeanwhileInTheReopenedPicker)
 {
     connectWithCab (18, 0, true);
     showCabWithInput();
@@ -305,26 +338,31 @@ TEST_F (EffectEditorCabinetTest, ClosingWithRememberKeepsPinAndSearchForTheReope
     ASSERT_TRUE (clickPageControl (65280));
     clickOn (*picker().getPushpinButton());
     ASSERT_TRUE (picker().isPinned());
-    searchFor ("Crunch");
-    ASSERT_EQ (picker().getSearchText(), "Crunch");
+    searchFor ("Fresh");
+    EXPECT_TRUE (shownRows().isEmpty());
+    EXPECT_EQ (pickerName (2 * 1024 + 1), "<EMPTY>");
+    const auto place = picker().getScreenBounds();
 
-    // New names arrive while the picker is open ("Refresh" in the picker):
-    // at the end of the refresh it opens again in place, pinned, with its
-    // search text.
     onUnit ([] (SimUnitState& s) {
         return s.cabinets.write (SimCabinetStore::user1, 1, s.identity, SimCabinetStore::makeIr ("Fresh Cab", 0x80, 5));
     });
-    page.clearCabPickerItems();
     ASSERT_NE (picker().getRefreshButton(), nullptr);
     clickOn (*picker().getRefreshButton());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return itemWithId (2 * 1024 + 1) != nullptr; }, 60000));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return pickerName (2 * 1024 + 1) == "Fresh Cab"; }, 60000))
+        << pickerName (2 * 1024 + 1);
     waitIdle();
 
     EXPECT_TRUE (picker().isVisible());
     EXPECT_TRUE (page.isCabPickerOpen());
     EXPECT_EQ (page.getOpenCabPickerControl(), 65280);
+    EXPECT_EQ (picker().getScreenBounds(), place);
     EXPECT_TRUE (picker().isPinned());
-    EXPECT_EQ (picker().getSearchText(), "Crunch");
+    EXPECT_EQ (picker().getSearchText(), "Fresh");
+    EXPECT_EQ (shownRows(), juce::Array<int> ({ 2 * 1024 + 1 }));
+    // The page's own list holds it as well.
+    const auto* fresh = itemWithId (2 * 1024 + 1);
+    ASSERT_NE (fresh, nullptr);
+    EXPECT_EQ (fresh->name, "Fresh Cab");
 
     // Without remembering (as after an import), the next picker starts
     // unpinned and without search text.
@@ -353,11 +391,13 @@ TEST_F (EffectEditorCabinetTest, OtherBlocksOpenNoBanksAndNoPickerMeansNothingHa
     EXPECT_EQ (page.closeCabPicker (true, false, false), 0xFFFF);
 }
 
+// A click asks for the opposite of the button's shown state: switched on,
+// mute sends 1.0 and solo 2.0 to the cab's mute parameter, switched off 0.0.
 TEST_F (EffectEditorCabinetTest, MuteAndSoloSendTheirValueToTheCabsMuteParameterAndZeroWhenOff)
 {
     connectWithCab (33, 0, false);
+    showCabWithInput();
     auto& page = editor();
-    page.selectBlock (cab1, true);
     // The cab columns of the page carry their picker buttons, name labels
     // and mute and solo buttons.
     for (int cab = 0; cab < 4; ++cab)
@@ -373,22 +413,24 @@ TEST_F (EffectEditorCabinetTest, MuteAndSoloSendTheirValueToTheCabsMuteParameter
     };
     const Case cases[] = { { 65292, true, 24, 1.0f }, { 65292, false, 24, 0.0f },
                            { 65296, true, 24, 2.0f }, { 65296, false, 24, 0.0f },
-                           { 65299, true, 27, 2.0f }, { 65295, true, 27, 1.0f } };
+                           { 65297, true, 25, 2.0f }, { 65299, true, 27, 2.0f },
+                           { 65295, true, 27, 1.0f } };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (testing::Message() << c.button << (c.on ? " on" : " off"));
         auto* button = dynamic_cast<QVLPaintedButton*> (controlFor (c.button));
-        ASSERT_NE (button, nullptr) << c.button;
+        ASSERT_NE (button, nullptr);
         EXPECT_EQ (button->getCompanionParamId(), (int16_t) c.target);
-        button->setToggleState (c.on, juce::dontSendNotification);
+        button->setToggleState (! c.on, juce::dontSendNotification);
         const auto mark = logMark();
-        page.cabPageAction (*button);
+        clickOn (*button);
         ASSERT_TRUE (waitForSets (mark, 1));
         const auto sets = setsSince (mark);
-        ASSERT_EQ (sets.size(), 1u) << c.button;
+        ASSERT_EQ (sets.size(), 1u);
         EXPECT_EQ (sets[0].effectId, cab1);
         EXPECT_EQ (sets[0].paramId, c.target);
         EXPECT_EQ (sets[0].command, 9u);
-        EXPECT_FLOAT_EQ (sets[0].value, c.value) << c.button << " " << c.on;
+        EXPECT_FLOAT_EQ (sets[0].value, c.value);
     }
 
     // The picker button opens the picker for its cab.
@@ -399,32 +441,33 @@ TEST_F (EffectEditorCabinetTest, MuteAndSoloSendTheirValueToTheCabsMuteParameter
 
 TEST_F (EffectEditorCabinetTest, SonalignNamesItsResultAndExportsItIntoTheChosenUserCabOnYes)
 {
-    makeUnit();
-    const auto sonalign = firstIdOf (BlockType::eqMatch);
-    ASSERT_TRUE (putInPreset (sonalign));
-    setOnUnit (sonalign, 18, 2.0f);
-    setOnUnit (sonalign, 19, 7.0f);
-    connectIdle();
-    ASSERT_TRUE (waitForRecord (sonalign));
-    ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
-    waitIdle();
-
+    const auto sonalign = showSonalignExportingTo (2, 7);
     auto& page = editor();
-    page.selectBlock (sonalign, true);
-    cacheValue (sonalign, 18, 2);
-    cacheValue (sonalign, 19, 7);
 
     // The picker offers the user banks only.
     page.openCabPicker (65523);
     EXPECT_EQ (bankNames(), juce::StringArray ({ "User 1" }));
     page.closeCabPicker (true, false, false);
 
+    // A name with a character beyond 7 bits goes out as the 32 blank-padded
+    // 7-bit bytes of command 80.
+    auto accented = makeReadout (sonalign, 65521, juce::String (juce::CharPointer_UTF8 ("Matched Cr\xc3\xa8me")));
+    auto mark = logMark();
+    page.sonalignAction (*accented);
+    ASSERT_TRUE (waitForEnvelope (mark, 80));
+    auto named = envelopesSince (mark, 80);
+    ASSERT_EQ (named.size(), 1u);
+    ASSERT_EQ (named[0].payload.size(), 32u);
+    for (const auto byte : named[0].payload)
+        EXPECT_LT (byte, 0x80);
+    EXPECT_EQ (juce::String ((const char*) named[0].payload.data(), 13), "Matched Cr?me");
+
     // The name: command 80 with the 32 blank-padded bytes.
     auto name = makeReadout (sonalign, 65521, "Clean Match");
-    auto mark = logMark();
+    mark = logMark();
     page.sonalignAction (*name);
     ASSERT_TRUE (waitForEnvelope (mark, 80));
-    const auto named = envelopesSince (mark, 80);
+    named = envelopesSince (mark, 80);
     ASSERT_EQ (named.size(), 1u);
     juce::String expected ("Clean Match");
     expected = expected.paddedRight (' ', 32);
@@ -595,14 +638,47 @@ TEST_F (EffectEditorCabinetTest, SnapshotOfTheOpenCabinetPicker)
         bankDropDown->setSelectedItemIndex (userBank, true);
     testsupport::pumpPending();
 
+    // No row under the X server's shared pointer shows a hover.
+    juce::Desktop::setMousePosition ({ 1919, 1199 });
+    testsupport::pumpPending();
     const auto shot = testsupport::takeSnapshot (picker(), "cabinet-picker-open", testsupport::darkBackground);
 
-    // A Hyvona badge and a grey "<EMPTY>" row in the list.
-    const auto area = picker().getViewportBounds();
-    const bool badge = shot.countPixels (area, juce::Colour (0xff4fa3ff), 12) > 0;
-    const bool grey = shot.countPixels (area, juce::Colour (0xff666666), 10) > 0;
-    EXPECT_TRUE (badge);
-    EXPECT_TRUE (grey);
+    // The parts of an item's row, in the picker's coordinates.
+    auto* list = picker().getList();
+    ASSERT_NE (list, nullptr);
+    auto cellOf = [&] (int id) -> ScrollableListCell* {
+        for (int i = 0; i < list->getNumCells(); ++i)
+            if (auto* cell = list->getCell (i); cell != nullptr && cell->hasText() && cell->getItemId() == id
+                                                 && cell->isShowing())
+                return cell;
+        return nullptr;
+    };
+    auto inPicker = [&] (ScrollableListCell& cell, juce::Rectangle<int> area) {
+        return picker().getLocalArea (&cell, area);
+    };
+    const juce::Colour grey (0xff666666);
+
+    // The Hyvona cab's badge beside its number; none beside a standard cab.
+    auto* hyvona = cellOf (2 * 1024 + 3);
+    auto* crunch = cellOf (2 * 1024);
+    ASSERT_NE (hyvona, nullptr);
+    ASSERT_NE (crunch, nullptr);
+    const auto badgeColour = hyvona->getItemRecord().badge.getColour();
+    EXPECT_GT (shot.countPixels (inPicker (*hyvona, hyvona->getBadgeArea()), badgeColour, 12), 3);
+    EXPECT_EQ (shot.countPixels (inPicker (*crunch, crunch->getBadgeArea()), badgeColour, 12), 0);
+
+    // Names are drawn in the text colour, an empty slot's number and name
+    // in grey only; the current slot, empty too, in the text colour.
+    const juce::Colour text (0xffe4e4e4);
+    auto* empty = cellOf (2 * 1024 + 5);
+    auto* current = cellOf (2 * 1024 + 16);
+    ASSERT_NE (empty, nullptr);
+    ASSERT_NE (current, nullptr);
+    EXPECT_GT (shot.countPixels (inPicker (*crunch, crunch->getNameArea()), text, 12), 10);
+    EXPECT_GT (shot.countPixels (inPicker (*empty, empty->getNameArea()), grey, 10), 10);
+    EXPECT_GT (shot.countPixels (inPicker (*empty, empty->getNumberArea()), grey, 10), 10);
+    EXPECT_EQ (shot.countPixels (inPicker (*empty, empty->getLocalBounds()), text, 40), 0);
+    EXPECT_GT (shot.countPixels (inPicker (*current, current->getNameArea()), text, 40), 10);
     page.closeCabPicker (true, false, false);
 }
 
@@ -678,4 +754,256 @@ TEST_F (EffectEditorCabinetTest, FactoryBanksAreNumberedToTheirSizeOnceTheDefini
     }
     page.closeCabPicker (true, false, false);
 }
+} // namespace apptest
+
+namespace apptest
+{
+namespace
+{
+// A NAM model image as the unit stores it: the name in the first 32 bytes,
+// the model marker in the top byte of word 7.
+// The model player's drop-down comes from its own subsystem through the
+// factory's registry; a plain page drop-down stands in for it while a test
+// runs.
+class NamDropDownStandIn
+{
+public:
+    NamDropDownStandIn() : saved (Tier3ControlManager::namCreators())
+    {
+        Tier3ControlManager::namCreators().dropdown = [] (const ParamControlProperties& record) -> QVLEffectParam* {
+            return createK3DropDownCtrl (record).release();
+        };
+    }
+    ~NamDropDownStandIn() { Tier3ControlManager::namCreators() = saved; }
+
+private:
+    Tier3ControlManager::NamCreators saved;
+};
+
+std::vector<uint32_t> namModelImage (const juce::String& name)
+{
+    std::vector<uint32_t> words ((size_t) SimNamStore::imageWords, 0);
+    for (int i = 0; i < juce::jmin (name.length(), 31); ++i)
+        words[(size_t) i / 4] |= (uint32_t) (name[i] & 0x7F) << (8 * (i % 4));
+    words[7] |= SimNamStore::formatMarker;
+    return words;
+}
+
+juce::MemoryBlock bytesOf (const std::vector<uint32_t>& words)
+{
+    juce::MemoryBlock block (words.size() * 4);
+    for (size_t i = 0; i < words.size(); ++i)
+        for (int b = 0; b < 4; ++b)
+            static_cast<uint8_t*> (block.getData())[4 * i + (size_t) b] = (uint8_t) (words[i] >> (8 * b));
+    return block;
+}
+} // namespace
+
+// The end of a cab import into a user slot opens the open picker again for
+// the same control, where it stood, with the imported cab's name.
+TEST_F (EffectEditorCabinetTest, AnImportReopensTheOpenPickerWithTheImportedCab)
+{
+    connectWithCab (18, 0, true);
+    showCabWithInput();
+    auto& page = editor();
+    ASSERT_TRUE (clickPageControl (65282));
+    const auto place = picker().getScreenBounds();
+    const int slot = 2 * 1024 + 7;
+    EXPECT_EQ (pickerName (slot), "<EMPTY>");
+
+    const auto ir = SimCabinetStore::makeIr ("Imported Cab", 0x80, 11);
+    ASSERT_TRUE (manager()->queueImportUserCab (cabBankUser1, 7, bytesOf (ir)));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return pickerName (slot) == "Imported Cab"; }, 60000))
+        << pickerName (slot);
+    waitIdle();
+
+    EXPECT_TRUE (picker().isVisible());
+    EXPECT_EQ (page.getOpenCabPickerControl(), 65282);
+    EXPECT_EQ (picker().getScreenBounds(), place);
+    const auto onTheUnit = onUnit ([] (SimUnitState& s) {
+        juce::String name;
+        uint32_t kind = 0;
+        s.cabinets.getName (SimCabinetStore::user1, 7, s.identity, name, kind);
+        return name;
+    });
+    EXPECT_EQ (onTheUnit, "Imported Cab");
+    page.closeCabPicker (true, false, false);
+}
+
+// The unit's answer to an export: a bubble when it succeeded, otherwise a
+// message box that names the fault.
+TEST_F (EffectEditorCabinetTest, TheUnitsAnswerToAnExportShowsAsABubbleOrAsItsFault)
+{
+    const auto sonalign = showSonalignExportingTo (2, 4);
+    auto exportButton = makeButton (sonalign, 65522);
+    auto messages = [&] {
+        std::vector<ScriptedUserPrompts::Shown> out;
+        for (const auto& shown : prompts.getShown())
+            if (shown.kind == ScriptedUserPrompts::Kind::messageAsync)
+                out.push_back (shown);
+        return out;
+    };
+
+    struct Case
+    {
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 1, "Error: Sonalign Export encountered an invalid message." },
+        { 2, "Error: Sonalign Export encountered an invalid id." },
+        { 3, "Error: Sonalign Export encountered an invalid parameter." },
+        { 4, "Error: Sonalign Export encountered an invalid value." },
+        { 5, "Error: Sonalign Export encountered an invalid argument." },
+        { 6, "Error: Sonalign Export encountered a function failure." },
+        { 7, "Error: Sonalign Export failed due to excessive CPU." },
+        { 9, "Error: Sonalign Export encountered unknown error (9)." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.status);
+        unit->setForcedCommandStatus (81, c.status);
+        prompts.clearShown();
+        prompts.answerOkCancel (true);
+        editor().sonalignAction (*exportButton);
+        ASSERT_TRUE (pollUntil ([&] { return ! messages().empty(); }));
+        waitIdle();
+        const auto shown = messages();
+        ASSERT_EQ (shown.size(), 1u);
+        EXPECT_EQ (shown[0].title, "Sonalign Export");
+        EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+        EXPECT_EQ (shown[0].text, c.text);
+    }
+
+    // Success: the bubble, no box, and the result in the chosen user slot.
+    unit->setForcedCommandStatus (81, -1);
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    auto& content = *window().getContent();
+    editor().sonalignAction (*exportButton);
+    ASSERT_TRUE (pollUntil ([&] { return content.getLastBubble().text == "Sonalign successfully exported."; }));
+    EXPECT_EQ (content.getLastBubble().timeMs, 3000);
+    waitIdle();
+    EXPECT_TRUE (messages().empty());
+    juce::String exported;
+    int32_t kind = 0;
+    ASSERT_TRUE (manager()->getCabSlot (2, 4, exported, kind));
+    EXPECT_EQ (exported, "Sonalign");
+}
+
+// "Refresh NAM Models" on a NAM Player page: the model list is read again
+// and the player's model shows by the name it now has on the unit.
+TEST_F (EffectEditorCabinetTest, RefreshingTheNamModelsShowsThePlayersModelByItsNewName)
+{
+    const NamDropDownStandIn modelDropDown;
+    makeUnit (SimIdentity { 16, 33, 0, false, true });
+    ASSERT_TRUE (putInPreset (namPlayer1));
+    setOnUnit (namPlayer1, 0, 3.0f);
+    connectIdle();
+    ASSERT_TRUE (waitForRecord (namPlayer1));
+    showWithInput (namPlayer1);
+
+    auto* model = dynamic_cast<K3DropDownCtrl*> (controlFor (0));
+    ASSERT_NE (model, nullptr);
+    auto shown = [&] {
+        juce::String text;
+        model->getChoiceText (text);
+        return text;
+    };
+    EXPECT_NE (shown(), "Tweed Capture");
+
+    // A model arrives in slot 3 of the unit meanwhile.
+    ASSERT_TRUE (onUnit ([] (SimUnitState& s) { return s.nam.write (0, 3, s.identity, namModelImage ("Tweed Capture")); }));
+    ASSERT_TRUE (manager()->refreshNamModels());
+    EXPECT_TRUE (pollUntil ([&] { return shown() == "Tweed Capture"; })) << shown();
+    waitIdle();
+    EXPECT_EQ (model->getSelectedItemValue(), 3);
+    // The list has every slot and the scratch model.
+    EXPECT_EQ (model->getItemCount(), 257);
+}
+
+// The NAM model installer's end: the model it auditioned in the unit's
+// scratch slot becomes NAM Player 1's model ("TEMP", the item past the
+// regular slots), and the page shows it.
+TEST_F (EffectEditorCabinetTest, AfterAnInstallThePlayerPlaysTheAuditionedModelAndThePageShowsIt)
+{
+    const NamDropDownStandIn modelDropDown;
+    makeUnit (SimIdentity { 16, 33, 0, false, true });
+    ASSERT_TRUE (putInPreset (namPlayer1));
+    connectIdle();
+    ASSERT_TRUE (waitForRecord (namPlayer1));
+    showWithInput (namPlayer1);
+    auto* model = dynamic_cast<K3DropDownCtrl*> (controlFor (0));
+    ASSERT_NE (model, nullptr);
+
+    NamModelRecord record;
+    std::strncpy (record.info.name, "Audition Tone", sizeof (record.info.name));
+    ASSERT_TRUE (manager()->auditionNamModelRecord (record, nullptr, 0));
+    waitIdle();
+    ASSERT_TRUE (manager()->refreshNamModels());
+    waitIdle();
+
+    // What the installer's completion runs.
+    EXPECT_TRUE (editor().loadNamModelIntoPlayer());
+    editor().refreshNamPlayer();
+
+    const auto unitModel = [&] {
+        return onUnit ([] (SimUnitState& s) {
+            uint32_t index = 0;
+            s.readParameterIndex (namPlayer1, 0, index);
+            return (int) index;
+        });
+    };
+    ASSERT_TRUE (pollUntil ([&] { return unitModel() == 256; })) << unitModel();
+    juce::String text;
+    EXPECT_TRUE (pollUntil ([&] {
+        model->getChoiceText (text);
+        return model->getSelectedItemValue() == 256 && text.contains ("Audition Tone");
+    })) << model->getSelectedItemValue() << " " << text;
+    const auto* item = model->getItem (model->getSelectedIndex());
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->text, "TEMP  ");
+}
+} // namespace apptest
+
+namespace apptest
+{
+namespace
+{
+// The Amp shown on a unit of that firmware: the text of its first page tab
+// and the name its page layout gives that page.
+class AmpToneTabTest : public EffectEditorCabinetTest,
+                       public ::testing::WithParamInterface<std::tuple<int, int, bool>>
+{
+};
+} // namespace
+
+TEST_P (AmpToneTabTest, TheAmpsFirstTabReadsToneFromFirmware19_02On)
+{
+    const auto [major, minor, tone] = GetParam();
+    makeUnit (SimIdentity { 16, major, minor, false, false });
+    connectIdle();
+    ASSERT_TRUE (waitForRecord (amp1));
+    auto& page = editor();
+    page.selectBlock (amp1, true);
+    ASSERT_NE (page.getVariant(), nullptr);
+
+    juce::String ownName;
+    for (auto* candidate : page.getVariant()->pages)
+        if (candidate->pageNumber == 0)
+        {
+            ownName = candidate->name;
+            break;
+        }
+    ASSERT_TRUE (ownName.isNotEmpty());
+    ASSERT_NE (ownName, "Tone");
+    auto* tab = page.getPageTab (0);
+    ASSERT_NE (tab, nullptr);
+    EXPECT_TRUE (tab->isVisible());
+    EXPECT_EQ (tab->getText(), tone ? juce::String ("Tone") : ownName);
+}
+
+INSTANTIATE_TEST_SUITE_P (Firmware, AmpToneTabTest,
+                          ::testing::Values (std::make_tuple (19, 1, false), std::make_tuple (19, 2, true),
+                                             std::make_tuple (18, 0, false), std::make_tuple (20, 0, true)));
 } // namespace apptest

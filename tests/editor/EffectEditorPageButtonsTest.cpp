@@ -14,6 +14,7 @@
 #include "model/EffectLayout.h"
 #include "model/EffectPage.h"
 #include "widgets/QVLLabelComponent.h"
+#include "widgets/RectTextButton.h"
 
 namespace apptest
 {
@@ -375,5 +376,65 @@ TEST_F (EffectEditorPageButtonsTest, ATypedHarmonyPicksTheValueNameOfThatNumber)
         EXPECT_EQ (sets[0].command, 9u);
         EXPECT_FLOAT_EQ (sets[0].value, c.index) << c.typed;
     }
+}
+} // namespace apptest
+
+namespace apptest
+{
+// A drag of the speaker control's microphone on the Cab page: both of its
+// parameters reach the unit as positions, the last of each where the
+// marker ended, neither replacing the other on the way.
+TEST_F (EffectEditorPageButtonsTest, DraggingTheMicrophoneSendsBothCoordinates)
+{
+    makeUnit();
+    ASSERT_TRUE (putInPreset (EffectId::firstCab));
+    connectIdle();
+    ASSERT_TRUE (waitForRecord (EffectId::firstCab));
+    juce::Desktop::setMousePosition ({ 1919, 1199 });
+    showWithInput (EffectId::firstCab);
+
+    auto& page = editor();
+    int tab = -1;
+    for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+        if (auto* pageTab = page.getPageTab (i); pageTab != nullptr && pageTab->isVisible()
+                                                 && pageTab->getText() == "Orvane 1-2")
+            tab = i;
+    ASSERT_GE (tab, 0);
+    ASSERT_TRUE (page.showPage (tab));
+    testsupport::pumpPending();
+
+    OrvaneControl* speaker = nullptr;
+    for (auto* control : page.getControls())
+        if (auto* candidate = dynamic_cast<OrvaneControl*> (control); candidate != nullptr && candidate->isShowing())
+        {
+            speaker = candidate;
+            break;
+        }
+    ASSERT_NE (speaker, nullptr);
+    ASSERT_NE (speaker->getMic(), nullptr);
+    const auto horizontal = speaker->getParamId();
+    const auto vertical = (uint16_t) speaker->getCompanionParamId();
+    ASSERT_NE (horizontal, vertical);
+
+    // In the control's coordinates: the press lands on the marker, which
+    // then moves under the pointer.
+    const auto from = speaker->getMic()->getBounds().toFloat().getCentre();
+    const auto to = speaker->getTravelBounds().getRelativePoint (0.75f, 0.25f).toFloat();
+    const auto mark = logMark();
+    input->drag (*speaker, from, to, 6);
+    testsupport::pumpPending();
+
+    const auto x = speaker->getNormalisedPosition (0);
+    const auto y = speaker->getNormalisedPosition (1);
+    EXPECT_NEAR (x, 0.75f, 0.05f);
+    std::map<uint16_t, float> last;
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        last = lastValuesSince (mark, EffectId::firstCab);
+        return last.count (horizontal) != 0 && last.count (vertical) != 0 && std::abs (last[horizontal] - x) < 1.0e-4f
+               && std::abs (last[vertical] - y) < 1.0e-4f;
+    }, 20000)) << last[horizontal] << " " << last[vertical] << " of " << x << " " << y;
+    for (const auto& set : setsSince (mark))
+        if (set.paramId == horizontal || set.paramId == vertical)
+            EXPECT_EQ (set.command, 82u) << set.paramId;
 }
 } // namespace apptest
