@@ -5,12 +5,12 @@
 // data arrays of any length with any type parameter, channel count and
 // stride, cabinet slot texts, analyser band settings and export statuses.
 //
-// The page is made once, the way the application makes it but without a
-// main window or a unit: the embedded skin, control factory and layouts, and
-// the definitions the simulated unit describes. Each input first picks a
-// block (Amp 1, Cab 1, the analyser, Pitch, Looper, NAM player) and one of
-// its pages, so that replies reach the controls, graphs and meters of that
-// page.
+// The pages are made once, the way the application makes its page but
+// without a main window or a unit: the embedded skin, control factory and
+// layouts, and the definitions the simulated unit describes. Each input
+// first picks a page of a block (Amp 1, Cab 1, the analyser, Pitch, Looper,
+// NAM player), so that replies reach the controls, graphs and meters of
+// that page.
 #include "app/GlobalConfiguration.h"
 #include "app/TarqonEditApplication.h"
 #include "controls/K3ControlManager.h"
@@ -21,6 +21,7 @@
 #include "model/K3EffectManager.h"
 #include "model/LayoutDocuments.h"
 #include "model/QVLEffectParam.h"
+#include "skin/K3SkinManager.h"
 #include "platform/EmbeddedArchives.h"
 #include "sim/SimDefinitionCache.h"
 
@@ -71,8 +72,9 @@ juce::JUCEApplicationBase* noApplication() { return nullptr; }
 struct Harness
 {
     TarqonEditApplication* app = nullptr;
+    // One page per shown block page, each built once.
+    std::vector<K3EffectEditorContent*> pages;
     K3EffectEditorContent* page = nullptr;
-    int shownChoice = -1;
 
     Harness()
     {
@@ -111,33 +113,33 @@ struct Harness
             || ! effects->loadDefinitionCache (cache, identity.model, identity.majorByte(), identity.firmwareMinor))
             std::abort();
 
-        page = new K3EffectEditorContent (nullptr);
+        // Amp 1, Cab 1 (graphs and meters), the analyser, Pitch (note
+        // names), Looper (values as indices) and the NAM player: up to four
+        // pages of each.
+        for (int type : { BlockType::amp, BlockType::cab, BlockType::rta, BlockType::pitch, BlockType::looper,
+                          BlockType::namPlayer })
+        {
+            const auto id = (uint16_t) getFirstEffectIdOfType (type);
+            const auto* layout = app->getLayoutManager()->findLayoutForType (type);
+            if (id == 0 || layout == nullptr)
+                continue;
+            int built = 0;
+            for (auto* variant : layout->variants)
+                for (auto* candidate : variant->pages)
+                    if (built < 4)
+                    {
+                        auto* made = new K3EffectEditorContent (nullptr);
+                        made->selectBlock (id, false);
+                        made->buildPageOf (candidate);
+                        pages.push_back (made);
+                        ++built;
+                    }
+        }
+        if (pages.empty())
+            std::abort();
     }
 
-    // Shows a block of the table and one of its layout's pages (the page
-    // stays while the choice does not change).
-    void show (uint8_t choice)
-    {
-        static constexpr int types[] = { BlockType::amp, BlockType::cab, BlockType::rta,
-                                         BlockType::pitch, BlockType::looper, BlockType::namPlayer };
-        const int type = types[(choice >> 4) % std::size (types)];
-        const auto id = (uint16_t) getFirstEffectIdOfType (type);
-        const auto* layout = app->getLayoutManager()->findLayoutForType (type);
-        if (layout == nullptr || layout->variants.isEmpty())
-            return;
-        juce::Array<EffectPage*> pages;
-        for (auto* variant : layout->variants)
-            for (auto* candidate : variant->pages)
-                pages.add (candidate);
-        if (pages.isEmpty())
-            return;
-        const int key = ((choice >> 4) % (int) std::size (types)) * 64 + (choice & 0x0F) % pages.size();
-        if (key == shownChoice)
-            return;
-        shownChoice = key;
-        page->selectBlock (id, false);
-        page->buildPageOf (pages[(choice & 0x0F) % pages.size()]);
-    }
+    void show (uint8_t choice) { page = pages[choice % pages.size()]; }
 
     // A parameter id: mostly one that a control of the page shows.
     uint16_t paramId (Reader& in) const
@@ -164,12 +166,21 @@ Harness& harness()
 }
 } // namespace
 
+// The application and its pages are made before the first input: loading
+// the typefaces and building the pages takes seconds, which would count
+// against the first input's time limit.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    harness();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& h = harness();
-    auto& editor = *h.page;
     Reader in { data, size };
     h.show (in.byte());
+    auto& editor = *h.page;
 
     while (! in.empty())
     {
