@@ -225,6 +225,16 @@ protected:
         }
     }
 
+    // A unit whose firmware (14.00) keeps no block change counters.
+    void connectIdleWithoutCounters()
+    {
+        SimIdentity identity;
+        identity.firmwareMajor = 14;
+        identity.firmwareMinor = 0;
+        makeUnit (identity);
+        connectIdle();
+    }
+
     void showAmp1()
     {
         ASSERT_TRUE (waitForRecord (amp1));
@@ -274,18 +284,9 @@ TEST_F (EffectEditorTrafficTest, Amp1ShowsTheUnitsValuesAndFollowsItsFrontPanel)
 
 TEST_F (EffectEditorTrafficTest, WithoutCountersAPageReadsItsValuesAtEachRefresh)
 {
-    SimIdentity identity;
-    identity.firmwareMajor = 14;
-    identity.firmwareMinor = 0;
-    makeUnit (identity);
-    connectIdle();
-    ASSERT_TRUE (waitForRecord (amp1));
-    show (amp1);
-    ASSERT_EQ (editor().getEffectId(), amp1);
-    ASSERT_TRUE (editor().isPageDrawn());
-    juce::Array<K3RotaryKnob*> shown = knobs();
-    ASSERT_FALSE (shown.isEmpty());
-    auto* knob = shown.getFirst();
+    connectIdleWithoutCounters();
+    showAmp1();
+    auto* knob = knobs().getFirst();
     const auto paramId = knob->getParamId();
 
     // No counters are watched; the values are read.
@@ -305,11 +306,7 @@ TEST_F (EffectEditorTrafficTest, WithoutCountersAPageReadsItsValuesAtEachRefresh
 // again.
 TEST_F (EffectEditorTrafficTest, WithoutCountersAnUnansweredValueIsReadAgainOnceItsHoldRunsOut)
 {
-    SimIdentity identity;
-    identity.firmwareMajor = 14;
-    identity.firmwareMinor = 0;
-    makeUnit (identity);
-    connectIdle();
+    connectIdleWithoutCounters();
     showAmp1();
     const auto paramId = knobs().getFirst()->getParamId();
     auto reads = [&] { return countRequests (26, amp1, paramId) + countRequests (27, amp1, paramId); };
