@@ -83,7 +83,7 @@ bool BenchApplication::startConnected (int deadlineMs)
     auto* manager = app->getDeviceManager();
     if (window == nullptr || manager == nullptr
         || ! pumpUntil ([&] { return window->isConnected() && manager->isInitialized()
-                                     && manager->getRunQueue().isEmpty(); }, deadlineMs))
+                                     && manager->isIdle(); }, deadlineMs))
     {
         error = "the simulated unit did not connect";
         return false;

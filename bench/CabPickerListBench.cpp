@@ -19,7 +19,7 @@ namespace
 {
 bool waitIdle (K3DeviceManager& manager, int deadlineMs)
 {
-    return BenchApplication::pumpUntil ([&] { return manager.getRunQueue().isEmpty(); }, deadlineMs);
+    return BenchApplication::pumpUntil ([&] { return manager.isIdle(); }, deadlineMs);
 }
 
 void BM_CabPickerListAllBanks (benchmark::State& state)

@@ -1,13 +1,33 @@
-// Feeds random replies to the block editor page's reply callbacks: value
-// records with texts of any bytes (no NUL needed), curve values and curve
-// data of any length with NaN and infinities, modifier states, block data
-// arrays of any length with any type parameter, channel count and stride,
-// cabinet slot texts, analyser band settings and export statuses. The page
-// is made without an application, so the callbacks run on their own data.
+// Feeds random replies to the block editor page's reply callbacks while the
+// page shows a block: value records with texts of any bytes (no NUL needed)
+// for the shown controls' parameters and for any other, curve values and
+// curve data of any length with NaN and infinities, modifier states, block
+// data arrays of any length with any type parameter, channel count and
+// stride, cabinet slot texts, analyser band settings and export statuses.
+//
+// The pages are made once, the way the application makes its page but
+// without a main window or a unit: the embedded skin, control factory and
+// layouts, and the definitions the simulated unit describes. Each input
+// first picks a page of a block (Amp 1, Cab 1, the analyser, Pitch, Looper,
+// NAM player), so that replies reach the controls, graphs and meters of
+// that page.
+#include "app/GlobalConfiguration.h"
+#include "app/TarqonEditApplication.h"
+#include "controls/K3ControlManager.h"
 #include "editor/K3EffectEditorContent.h"
+#include "model/EffectIdentifiers.h"
+#include "model/EffectLayout.h"
+#include "model/K3EffectLayoutManager.h"
+#include "model/K3EffectManager.h"
+#include "model/LayoutDocuments.h"
+#include "model/QVLEffectParam.h"
+#include "skin/K3SkinManager.h"
+#include "platform/EmbeddedArchives.h"
+#include "sim/SimDefinitionCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -44,23 +64,123 @@ struct Reader
     }
 };
 
-// JUCE and the page live to the end of the process and are never torn down:
-// a static initialiser's destructor would run after JUCE's own statics are
-// gone (at exit, once libFuzzer has finished).
-K3EffectEditorContent& page()
+juce::JUCEApplicationBase* noApplication() { return nullptr; }
+
+// The application's managers without its window. JUCE, the application
+// object and the page live to the end of the process and are never torn
+// down: a static's destructor would run after JUCE's own statics are gone.
+struct Harness
 {
-    static auto* made = [] {
+    TarqonEditApplication* app = nullptr;
+    // One page per shown block page, each built once.
+    std::vector<K3EffectEditorContent*> pages;
+    K3EffectEditorContent* page = nullptr;
+
+    Harness()
+    {
         juce::initialiseJuce_GUI();
-        return new K3EffectEditorContent (nullptr);
-    }();
+
+        // Settings and the definitions cache go to a folder of this run.
+        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("fuzz-editor-replies", "", false);
+        home.createDirectory();
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::unsetenv ("XDG_CONFIG_HOME");
+        ::unsetenv ("XDG_DOCUMENTS_DIR");
+
+        // JUCE expects an application object only where its entry point set
+        // the creation function.
+        const auto previous = juce::JUCEApplicationBase::createInstance;
+        juce::JUCEApplicationBase::createInstance = &noApplication;
+        app = new TarqonEditApplication();
+        juce::JUCEApplicationBase::createInstance = previous;
+
+        auto archive = EmbeddedArchives::openAppArchive();
+        if (archive == nullptr || ! app->loadApplicationResources (*archive, "__components.xml", 2.0))
+            std::abort();
+        app->getQvlLookAndFeel().applySkin (app->getSkinManager());
+        juce::Desktop::getInstance().setDefaultLookAndFeel (&app->getQvlLookAndFeel());
+        if (auto* controls = app->getControlManager())
+            controls->readGenericControls (app->getSkinManager());
+        if (auto* layouts = app->getLayoutManager())
+            LayoutDocuments::loadInto (*layouts, *archive);
+
+        // The definitions of the simulated unit, as a connection leaves them.
+        SimIdentity identity;
+        const auto cache = home.getChildFile ("definitions");
+        auto* effects = app->getEffectManager();
+        if (effects == nullptr || ! writeSimDefinitionCache (identity, cache)
+            || ! effects->loadDefinitionCache (cache, identity.model, identity.majorByte(), identity.firmwareMinor))
+            std::abort();
+
+        // Amp 1, Cab 1 (graphs and meters), the analyser, Pitch (note
+        // names), Looper (values as indices) and the NAM player: up to four
+        // pages of each.
+        for (int type : { BlockType::amp, BlockType::cab, BlockType::rta, BlockType::pitch, BlockType::looper,
+                          BlockType::namPlayer })
+        {
+            const auto id = (uint16_t) getFirstEffectIdOfType (type);
+            const auto* layout = app->getLayoutManager()->findLayoutForType (type);
+            if (id == 0 || layout == nullptr)
+                continue;
+            int built = 0;
+            for (auto* variant : layout->variants)
+                for (auto* candidate : variant->pages)
+                    if (built < 4)
+                    {
+                        auto* made = new K3EffectEditorContent (nullptr);
+                        made->selectBlock (id, false);
+                        made->buildPageOf (candidate);
+                        pages.push_back (made);
+                        ++built;
+                    }
+        }
+        if (pages.empty())
+            std::abort();
+    }
+
+    void show (uint8_t choice) { page = pages[choice % pages.size()]; }
+
+    // A parameter id: mostly one that a control of the page shows.
+    uint16_t paramId (Reader& in) const
+    {
+        const auto pick = in.word();
+        const auto& controls = page->getControls();
+        if ((pick & 3) != 0 && ! controls.isEmpty())
+            return controls[(int) ((pick >> 2) % (uint32_t) controls.size())]->getParamId();
+        return (uint16_t) (pick >> 2);
+    }
+
+    // An effect id: mostly the shown block's.
+    uint16_t effectId (Reader& in) const
+    {
+        const auto pick = in.word();
+        return (pick & 3) != 0 ? page->getEffectId() : (uint16_t) (pick >> 2);
+    }
+};
+
+Harness& harness()
+{
+    static auto* made = new Harness();
     return *made;
 }
 } // namespace
 
+// The application and its pages are made before the first input: loading
+// the typefaces and building the pages takes seconds, which would count
+// against the first input's time limit.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    harness();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto& editor = page();
+    auto& h = harness();
     Reader in { data, size };
+    h.show (in.byte());
+    auto& editor = *h.page;
 
     while (! in.empty())
     {
@@ -69,8 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             case 0:
             {
                 ParamValue value;
-                value.effectId = (uint16_t) in.word();
-                value.paramId = (uint16_t) in.word();
+                value.effectId = h.effectId (in);
+                value.paramId = h.paramId (in);
                 value.value = in.real();
                 value.valueIndex = (int32_t) in.word();
                 value.displayText = in.text (in.byte() % 40);
@@ -83,8 +203,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 break;
             }
             case 1:
-                editor.command34Received (in.word(), in.word(), in.word());
+            {
+                const auto fx = h.effectId (in);
+                const auto curve = in.byte();
+                editor.command34Received (fx, (curve & 0x80) != 0 ? in.word() : curve % 6u, in.word());
                 break;
+            }
             case 2:
             {
                 std::vector<uint8_t> curve (512, 0);
@@ -92,12 +216,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 for (size_t i = 0; i < length; ++i)
                     curve[i] = in.byte();
                 const int words = (int) (int8_t) in.byte() * 3;
-                editor.command35DataReceived (in.word(), in.word(), curve.data(), words);
+                const auto fx = h.effectId (in);
+                const auto index = in.byte();
+                editor.command35DataReceived (fx, (index & 0x80) != 0 ? in.word() : index % 6u, curve.data(), words);
                 break;
             }
             case 3:
-                editor.command57Received (in.word(), in.word(), in.word());
+            {
+                const auto fx = h.effectId (in);
+                editor.command57Received (fx, h.paramId (in), in.word());
                 break;
+            }
             case 4:
             {
                 std::vector<int32_t> words (in.byte() * 3u);
@@ -113,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                     __builtin_trap();
                 BlockDump dump;
                 dump.words = words;
-                editor.blockDataReceived ((uint16_t) in.word(), dump, {});
+                editor.blockDataReceived (h.effectId (in), dump, {});
                 break;
             }
             case 5:
@@ -139,10 +268,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 break;
             }
             default:
+            {
                 if (EffectEditorContent::sonalignStatusText (in.word()).isEmpty())
                     __builtin_trap();
-                editor.paramInfoReceived ((uint16_t) in.word(), (uint16_t) in.word());
+                const auto fx = h.effectId (in);
+                editor.paramInfoReceived (fx, h.paramId (in));
                 break;
+            }
         }
     }
     return 0;

@@ -99,6 +99,16 @@ void CabNameLabel::updateResolutionBadge()
     if (deviceManager == nullptr)
         return;
 
+    // A slot the unit did not give as a number is unknown: no name and no
+    // badge (the bank's lists would name it as an empty slot).
+    if (cabSlot < 0)
+    {
+        setText ({}, juce::dontSendNotification);
+        setTooltip ({});
+        repaint();
+        return;
+    }
+
     juce::String name;
     int32_t kind = 255;
     if (! deviceManager->getCabSlot (cabBank, cabSlot, name, kind))

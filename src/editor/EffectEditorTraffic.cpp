@@ -303,6 +303,9 @@ void EffectEditorContent::onDeviceInitialized()
             deviceManager->queueRefreshCabinetNames (false);
     }
 
+    // 10. The unit's NAM models are read anew.
+    deviceManager->refreshNamModels();
+
     // 11. The block library follows the unit.
     if (auto* library = deviceManager->getBlockLibraryAccess())
     {

@@ -60,9 +60,11 @@ protected:
         ASSERT_TRUE (pollUntil ([&] { return settings()->presetNumberOffset == offset; }));
     }
 
+    // Until no operation is queued and the last end event has reached the
+    // pages (which may queue what follows it).
     void waitIdle (int deadlineMs = 60000)
     {
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, deadlineMs));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, deadlineMs));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
     }
 

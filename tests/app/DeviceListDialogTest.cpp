@@ -134,7 +134,7 @@ TEST_F (DeviceListDialogTest, StartUpWithOneUnitConnectsAndCtrlKOpensTheDialog)
     EXPECT_FALSE (dialog().isVisible());
     ASSERT_TRUE (waitUntilAccepted());
     EXPECT_FALSE (dialog().isVisible());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
 
     takeInput();
@@ -149,7 +149,7 @@ TEST_F (DeviceListDialogTest, OpeningSuspendsPortHandlingBeforeTheOutcomeArrives
     makeUnit();
     startApplication();
     ASSERT_TRUE (waitUntilAccepted());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
 
     // Long past any retry interval: a tick that handled the ports would
     // reopen them (or take the scan's ports for the unit's).

@@ -140,7 +140,9 @@ protected:
         makeUnit();
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
+        // Idle: the operations that the end of Initialization queues have
+        // run as well.
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return app->get().getCommandTarget()->areCommandsEnabled(); }));
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();

@@ -17,6 +17,8 @@ TEST_F (MainWindowFixture, PausingReleasesTheDeviceLockAndResumingTakesItAgain)
     makeUnit();
     startApplication();
     ASSERT_TRUE (waitUntilAccepted());
+    // The start-up operations done: nothing keeps the application busy.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle() && ! settings()->isBusy(); }, 20000));
     auto* lock = app->get().getDeviceLock();
     ASSERT_TRUE (lock->isHeld());
 
@@ -50,8 +52,10 @@ TEST_F (MainWindowFixture, RefreshIntervalsFollowTheRateAndAreZeroWhileBusy)
     makeUnit();
     startApplication();
     ASSERT_TRUE (waitUntilAccepted());
-    // Idle: no progress-showing operation counts as busy any more.
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty() && ! settings()->isBusy(); }, 10000));
+    // Idle: no progress-showing operation counts as busy any more, and the
+    // end of the last has reached the pages (the end of Initialization
+    // queues the NAM model refresh).
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle() && ! settings()->isBusy(); }, 20000));
 
     settings()->refreshRate = 1;
     runTicks (2);

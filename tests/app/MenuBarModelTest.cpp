@@ -74,7 +74,7 @@ protected:
         makeUnit (identity);
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return app->get().getCommandTarget()->areCommandsEnabled(); }));
     }
 

@@ -71,7 +71,7 @@ TEST_F (PickerBatchSetTest, ThreePresetsChosenAndSavedGetTheValueInTheUnit)
     });
     startApplication();
     ASSERT_TRUE (waitUntilAccepted());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
     input = std::make_unique<testsupport::WidgetWindow> (1, 1);
 
     const auto* definition = SimBlockCatalogue::get().findParam (EffectId::firstAmp, ampParam);
@@ -121,7 +121,7 @@ TEST_F (PickerBatchSetTest, ThreePresetsChosenAndSavedGetTheValueInTheUnit)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker.isVisible(); }, 10000));
     EXPECT_FALSE (setter.isPickerOpen());
     EXPECT_EQ (batchSet.presetList, (juce::Array<int32_t> { 3, 9, 11 }));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet.isRunning() && manager()->getRunQueue().isEmpty(); },
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet.isRunning() && manager()->isIdle(); },
                                          60000));
 
     for (const int preset : { 3, 9, 11 })

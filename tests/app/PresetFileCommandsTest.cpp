@@ -126,7 +126,7 @@ protected:
 
     void waitIdle()
     {
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
     }
 
@@ -623,7 +623,7 @@ TEST_F (PresetFileCommandsTest, EachExportQueuesItsOperationForTheEditBufferOnce
         EXPECT_EQ (((int) operation->dumpLocationA << 16) | operation->dumpLocationB, 0x7F007F);
         EXPECT_TRUE (shown().empty());
         // Let it end before the next one.
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getRunQueue().isEmpty(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
         prompts.clearShown();
     }
 }

@@ -238,6 +238,14 @@ TEST_F (CabNameLabelTest, NamesColoursAndTooltipsComeFromTheUnitsCabinetLists)
     auto label = makeLabel (2, 0);
     label->setCabBank (9);
     EXPECT_EQ (label->getText(), "Crunch 4x12");
+
+    // A slot the unit did not give as a number is unknown: no name (not the
+    // bank's empty-slot name) and no badge.
+    auto hyvona = makeLabel (3, 5);
+    ASSERT_EQ (hyvona->getTooltip(), "Hyvona (tm)");
+    hyvona->setCabSlot (-1);
+    EXPECT_TRUE (hyvona->getText().isEmpty());
+    EXPECT_TRUE (hyvona->getTooltip().isEmpty());
 }
 
 TEST_F (CabNameLabelTest, ImportEdgeCasesGiveTheirMessages)

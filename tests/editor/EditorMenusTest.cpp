@@ -349,7 +349,7 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
     EXPECT_EQ (batchSet().paramAddress.command, 82);
     EXPECT_EQ (batchSet().paramAddress.value, 0.25f);
     EXPECT_EQ (batchSet().number, -1);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->getRunQueue().isEmpty(); },
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->isIdle(); },
                                          60000));
     const auto* definition = SimBlockCatalogue::get().findParam (amp1, knob->getParamId());
     ASSERT_NE (definition, nullptr);
@@ -369,7 +369,7 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
         EXPECT_EQ (batchSet().paramAddress.command, 82);
         EXPECT_EQ (batchSet().paramAddress.value, 1.0f);
         EXPECT_EQ (batchSet().number, 1);
-        testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->getRunQueue().isEmpty(); }, 60000);
+        testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->isIdle(); }, 60000);
     }
 
     // A drop-down: its value index, as a plain value.
@@ -524,7 +524,7 @@ TEST_F (EditorMenusTest, ARightPressOnAKnobOpensItsModifierAndWithShiftSetsTheUn
     EXPECT_EQ (batchSet().paramAddress.command, 82);
     EXPECT_EQ (batchSet().paramAddress.paramId, paramId);
     EXPECT_EQ (batchSet().number, -1);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->getRunQueue().isEmpty(); },
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->isIdle(); },
                                          60000));
     for (const int preset : { 3, 9, 11 })
     {

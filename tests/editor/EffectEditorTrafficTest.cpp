@@ -10,6 +10,8 @@
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
+#include "controls/CabNameLabel.h"
+#include "controls/K3ControlManager.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "grid/GridUnitContent.h"
 #include "controls/K3DropDownCtrl.h"
@@ -30,6 +32,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLMeter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -222,6 +225,16 @@ protected:
         }
     }
 
+    // A unit whose firmware (14.00) keeps no block change counters.
+    void connectIdleWithoutCounters()
+    {
+        SimIdentity identity;
+        identity.firmwareMajor = 14;
+        identity.firmwareMinor = 0;
+        makeUnit (identity);
+        connectIdle();
+    }
+
     void showAmp1()
     {
         ASSERT_TRUE (waitForRecord (amp1));
@@ -271,18 +284,9 @@ TEST_F (EffectEditorTrafficTest, Amp1ShowsTheUnitsValuesAndFollowsItsFrontPanel)
 
 TEST_F (EffectEditorTrafficTest, WithoutCountersAPageReadsItsValuesAtEachRefresh)
 {
-    SimIdentity identity;
-    identity.firmwareMajor = 14;
-    identity.firmwareMinor = 0;
-    makeUnit (identity);
-    connectIdle();
-    ASSERT_TRUE (waitForRecord (amp1));
-    show (amp1);
-    ASSERT_EQ (editor().getEffectId(), amp1);
-    ASSERT_TRUE (editor().isPageDrawn());
-    juce::Array<K3RotaryKnob*> shown = knobs();
-    ASSERT_FALSE (shown.isEmpty());
-    auto* knob = shown.getFirst();
+    connectIdleWithoutCounters();
+    showAmp1();
+    auto* knob = knobs().getFirst();
     const auto paramId = knob->getParamId();
 
     // No counters are watched; the values are read.
@@ -295,6 +299,43 @@ TEST_F (EffectEditorTrafficTest, WithoutCountersAPageReadsItsValuesAtEachRefresh
     const auto expected = unitReading (amp1, paramId);
     ASSERT_TRUE (pollUntil ([&] { return knob->getValueText() == expected.text; }));
     EXPECT_EQ (unit->countEnvelopeRequests (132), 0);
+}
+
+// Without counters a value read the unit does not answer with a value keeps
+// the control waiting for its hold (3000 ms); after it the value is read
+// again.
+TEST_F (EffectEditorTrafficTest, WithoutCountersAnUnansweredValueIsReadAgainOnceItsHoldRunsOut)
+{
+    connectIdleWithoutCounters();
+    showAmp1();
+    const auto paramId = knobs().getFirst()->getParamId();
+    auto reads = [&] { return countRequests (26, amp1, paramId) + countRequests (27, amp1, paramId); };
+
+    // The page's tick alone, driven here; the unit refuses every value read.
+    window().stopTimer();
+    settings()->applyRefreshRate();
+    auto tickFor = [&] (int totalMs) { tickPageFor (totalMs, 10); };
+    tickFor (300);
+    unit->setForcedCommandStatus (26, 2);
+    unit->setForcedCommandStatus (27, 2);
+    unit->clearLog();
+
+    // The first refused read, then none for most of its hold, though the
+    // page refreshes every 100 ms.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        tickFor (10);
+        return reads() > 0;
+    }, 20000));
+    tickFor (2800);
+    EXPECT_EQ (reads(), 1);
+
+    // The hold has run out: read again, once.
+    tickFor (400);
+    EXPECT_EQ (reads(), 2);
+
+    unit->setForcedCommandStatus (26, -1);
+    unit->setForcedCommandStatus (27, -1);
+    window().startTimer (MainAppWindow::tickIntervalMs);
 }
 
 //==============================================================================
@@ -567,6 +608,8 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
     connectIdle();
     auto& page = editor();
 
+    // (parameter, command) of the Global block's reads of 96 and 97.
+    std::set<std::pair<uint32_t, uint32_t>> globalScaleReads;
     struct Case { int type; int limit; };
     for (const auto& c : { Case { BlockType::global, -1 }, Case { BlockType::cab, 106 }, Case { BlockType::controllers, 178 },
                            Case { BlockType::amp, -1 } })
@@ -597,6 +640,8 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
         {
             if ((r.command != 26 && r.command != 27) || r.effectId != id || shownParams.count (r.paramId) == 0)
                 continue;
+            if (r.effectId == EffectId::global && (r.paramId == 96 || r.paramId == 97))
+                globalScaleReads.insert ({ r.paramId, r.command });
             EXPECT_LT ((int) r.paramId, getEffectParamCount (id)) << c.type;
             ++reads;
             if (c.limit >= 0)
@@ -620,6 +665,8 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
         }
         EXPECT_GT (reads, 0) << c.type;
     }
+    // Global 96 was read with 27 and 97 with 26, never the other way.
+    EXPECT_EQ (globalScaleReads, (std::set<std::pair<uint32_t, uint32_t>> { { 96u, 27u }, { 97u, 26u } }));
 }
 
 //==============================================================================
@@ -689,6 +736,82 @@ TEST_F (EffectEditorTrafficTest, UsableDefinitionsAtStartUpReadPresetNamesAndNoD
     EXPECT_TRUE (app->get().getEffectManager()->hasDefinitions());
     EXPECT_FALSE (window().getActionQueue().contains (MainAppWindow::queryParamDefinitions));
     EXPECT_NE (window().getPendingAction(), (int) MainAppWindow::queryParamDefinitions);
+}
+
+namespace
+{
+// The device events that the manager's listeners are told of, in order.
+struct DeviceEventRecorder final : public juce::ChangeListener
+{
+    explicit DeviceEventRecorder (K3DeviceManager& m) : manager (m) { manager.addChangeListener (this); }
+    ~DeviceEventRecorder() override { manager.removeChangeListener (this); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back (manager.getEvent (nullptr, nullptr)); }
+
+    int indexOf (int code, int from = 0) const
+    {
+        for (size_t i = (size_t) juce::jmax (0, from); i < codes.size(); ++i)
+            if (codes[i] == code)
+                return (int) i;
+        return -1;
+    }
+
+    K3DeviceManager& manager;
+    std::vector<int> codes;
+};
+} // namespace
+
+TEST_F (EffectEditorTrafficTest, AfterInitializationTheNamModelsAreReadAndTheirEndReachesThePage)
+{
+    constexpr uint16_t namPlayer1 = EffectId::firstNamPlayer;
+    makeUnit();
+    onUnit ([&] (SimUnitState& s) { return s.insertBlock (namPlayer1); });
+    startApplication();
+    DeviceEventRecorder events (*manager());
+    ASSERT_TRUE (waitUntilAccepted());
+    waitIdle();
+
+    // Every model slot and the scratchpad read once, after Initialization.
+    const int slots = onUnit ([] (SimUnitState& s) { return s.identity.namSlotCount(); });
+    ASSERT_GT (slots, 0);
+    std::vector<int> readsOfSlot ((size_t) slots + 1, 0);
+    int reads = 0;
+    for (const auto& entry : unit->getLog())
+    {
+        const auto frame = SimFrame::read (entry.frame);
+        SimEnvelope envelope;
+        if (frame.getFunction() == SimWire::envelopeFunction && SimEnvelope::read (frame, envelope) && envelope.command == 136)
+        {
+            ++reads;
+            if (envelope.value < readsOfSlot.size())
+                ++readsOfSlot[envelope.value];
+        }
+    }
+    EXPECT_EQ (reads, slots + 1);
+    EXPECT_EQ (std::count (readsOfSlot.begin(), readsOfSlot.end(), 1), slots + 1);
+
+    // The refresh began after Initialization's end and its end (24) was
+    // delivered to the listeners, the page among them.
+    const int initialized = events.indexOf (8);
+    ASSERT_GE (initialized, 0);
+    const int begun = events.indexOf (23, initialized);
+    ASSERT_GT (begun, initialized);
+    EXPECT_GT (events.indexOf (24, begun), begun);
+
+    // The page answers the end of a model refresh by rebuilding the NAM
+    // player's model list (on the binding of the model parameter) from the
+    // names read.
+    ASSERT_TRUE (waitForRecord (namPlayer1));
+    show (namPlayer1);
+    ASSERT_EQ (editor().getEffectId(), namPlayer1);
+    auto* models = dynamic_cast<K3DropDownCtrl*> (editor().findControl (namPlayer1, 0));
+    ASSERT_NE (models, nullptr);
+    editor().refreshNamPlayer();
+    const int listed = models->getItemCount();
+    ASSERT_EQ (listed, slots + 1);
+    models->clearItems();
+    ASSERT_TRUE (manager()->refreshNamModels());
+    waitIdle();
+    EXPECT_EQ (models->getItemCount(), listed);
 }
 
 TEST_F (EffectEditorTrafficTest, AnotherStoredEditorVersionQueuesTheDefinitionReadAndNoStartUpReads)
@@ -809,6 +932,46 @@ TEST_F (EffectEditorTrafficTest, PerformSlotAssignmentWritesTheSlotIntoTheUnit)
     EXPECT_FALSE (page.assignParamToPerformSlot (0, false, amp1, getEffectParamCount (amp1) + 5));
 }
 
+TEST_F (EffectEditorTrafficTest, TheTenTapLearnButtonIsNoPerformControl)
+{
+    constexpr int tenTapType = 38;
+    constexpr uint16_t learnParam = 46;
+    const auto tenTap = (uint16_t) getFirstEffectIdOfType (tenTapType);
+    ASSERT_GT (tenTap, 0);
+    makeUnit();
+    onUnit ([&] (SimUnitState& s) { return s.insertBlock (tenTap); });
+    connectIdle();
+    ASSERT_TRUE (waitForRecord (tenTap));
+    show (tenTap);
+    auto& page = editor();
+    ASSERT_EQ (page.getEffectId(), tenTap);
+    ASSERT_NE (page.getVariant(), nullptr);
+
+    // The page with the learn button.
+    QVLEffectParam* learn = nullptr;
+    for (auto* candidate : page.getVariant()->pages)
+    {
+        page.buildPageOf (candidate);
+        if ((learn = page.findControl (tenTap, learnParam)) != nullptr)
+            break;
+    }
+    ASSERT_NE (learn, nullptr);
+    EXPECT_FALSE (page.assignParamToPerformSlot (2, false, tenTap, learnParam));
+    EXPECT_FALSE (page.assignParamToPerformSlot (2, true, tenTap, learnParam));
+
+    // Another control of the same page is taken.
+    QVLEffectParam* other = nullptr;
+    for (auto* control : page.getControls())
+        if (control->getParamId() != learnParam && control->getParamId() < getEffectParamCount (tenTap)
+            && EffectEditorContent::performKindOf (control) != 0)
+        {
+            other = control;
+            break;
+        }
+    ASSERT_NE (other, nullptr);
+    EXPECT_TRUE (page.assignParamToPerformSlot (2, false, tenTap, other->getParamId()));
+}
+
 //==============================================================================
 TEST_F (EffectEditorTrafficTest, RepliesOutsideTheirBoundsLeaveThePageSound)
 {
@@ -901,6 +1064,28 @@ TEST_F (EffectEditorTrafficTest, ACabinetSlotTextThatIsNoNumberReadsAsNoSlot)
         ASSERT_TRUE (app->get().getEffectManager()->getParamValue (cab1, 4, page.getChannel() < 0 ? 0 : page.getChannel(), stored));
         EXPECT_EQ (stored.valueIndex, c.expected) << c.text;
     }
+
+    // Cab 1's name label names the slot of a number, and nothing (no name,
+    // no badge) for a text that is none.
+    auto* label = dynamic_cast<CabNameLabel*> (page.findControl (cab1, 0xFF04));
+    ASSERT_NE (label, nullptr);
+    ParamValue bank;
+    bank.effectId = cab1;
+    bank.paramId = 0;
+    bank.valueIndex = 0;
+    page.parameterValueReceived (bank);
+    ParamValue slot;
+    slot.effectId = cab1;
+    slot.paramId = 4;
+    slot.displayText = "3";
+    page.parameterValueReceived (slot);
+    EXPECT_EQ (label->getCabSlot(), 2);
+    EXPECT_TRUE (label->getText().isNotEmpty());
+    slot.displayText = "NONE";
+    page.parameterValueReceived (slot);
+    EXPECT_EQ (label->getCabSlot(), -1);
+    EXPECT_TRUE (label->getText().isEmpty());
+    EXPECT_TRUE (label->getTooltip().isEmpty());
 }
 
 TEST (EffectEditorTrafficValues, AnEditHoldRunsOutAfterItsLengthAndResets)

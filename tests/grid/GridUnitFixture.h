@@ -74,7 +74,7 @@ protected:
 
     void runUntilIdle()
     {
-        ASSERT_TRUE (tickUntil ([&] { return manager()->getRunQueue().isEmpty(); }));
+        ASSERT_TRUE (tickUntil ([&] { return manager()->isIdle(); }));
         // The state after the last operation reaches the grid.
         ASSERT_TRUE (tickUntil ([&] { return gridMatchesUnit(); }));
     }

@@ -195,6 +195,9 @@ public:
     void removeFinishedOperation (PresetStateMachine* operation);
     // The operations queued or running, in request order (the first runs).
     const juce::Array<PresetStateMachine*>& getRunQueue() const noexcept { return runQueue; }
+    // No operation queued or running and no event waiting for the listeners:
+    // an end event not yet delivered may still queue the next operation.
+    bool isIdle() const;
 
     // When the ports open: queues "Query device version" and resets the
     // identification state; while it runs, asks for a re-run instead.

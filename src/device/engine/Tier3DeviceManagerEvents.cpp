@@ -35,3 +35,11 @@ int32_t Tier3DeviceManager::getEvent (uint8_t* param1, uint8_t* param2) const
         *param2 = eventParam2;
     return eventCode;
 }
+
+bool Tier3DeviceManager::isIdle() const
+{
+    // The listeners of an end event run at the next tick and may queue what
+    // follows the operation (the end of Initialization queues the NAM model
+    // refresh): until they have run, the engine is not idle.
+    return runQueue.isEmpty() && ! hasPendingEvent();
+}

@@ -43,6 +43,21 @@ TEST_F (EngineTickTest, TheAbortPassEndsOperationsThatHaveNotBegun)
     EXPECT_EQ (app->get().getConfiguration()->busyOperationCount, busyBefore);
 }
 
+TEST_F (EngineTickTest, TheEngineIsIdleOnceTheLastEventHasBeenDelivered)
+{
+    EXPECT_TRUE (manager->isIdle());
+    manager->queueOperation (&manager->getOperation (OperationId::changePreset));
+    EXPECT_FALSE (manager->isIdle());
+
+    // Off the queue, but its event not yet delivered: what the listeners do
+    // with it may queue the next operation.
+    manager->tick (true);
+    EXPECT_TRUE (manager->getRunQueue().isEmpty());
+    EXPECT_FALSE (manager->isIdle());
+    ASSERT_TRUE (manager->takePendingEvent());
+    EXPECT_TRUE (manager->isIdle());
+}
+
 TEST_F (EngineTickTest, ACancelledRequestOnAMandatoryStepAbortsTheOperation)
 {
     // Begin the operation, then pause communication: the transport cancels
