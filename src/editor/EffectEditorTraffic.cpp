@@ -319,11 +319,7 @@ void EffectEditorContent::onDeviceInitialized()
 //==============================================================================
 void EffectEditorContent::parameterValueReceived (ParamValue& value)
 {
-    int channelIndex = 0;
-    if (deviceManager != nullptr && deviceManager->getBlockChannel (value.effectId, channelIndex))
-        channelIndex = currentChannelOf (value.effectId);
-    else
-        channelIndex = 0;
+    const int channelIndex = currentChannelOf (value.effectId);
 
     // Fixes by the shown block's type.
     bool listSource = false;

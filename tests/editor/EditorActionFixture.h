@@ -92,6 +92,10 @@ protected:
     {
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();
+        // The X server's pointer is shared by every test process: parked in a
+        // corner, windows of other tests opening under it send no crossing
+        // events into this test's synthesised clicks.
+        juce::Desktop::setMousePosition ({ 1919, 1199 });
         auto* grid = window().getContent()->getGrid();
         ASSERT_TRUE (pollUntil ([&] {
             if (editor().getEffectId() != effectId && grid->isInSyncWithDevice())

@@ -439,6 +439,33 @@ TEST_F (EffectEditorCabinetTest, MuteAndSoloSendTheirValueToTheCabsMuteParameter
     page.closeCabPicker (true, false, false);
 }
 
+TEST_F (EffectEditorCabinetTest, MuteLightsWithTheUnitsStateSoASecondClickUnmutes)
+{
+    connectWithCab (33, 0, false);
+    showCabWithInput();
+    auto* mute = dynamic_cast<QVLPaintedButton*> (controlFor (65293));
+    ASSERT_NE (mute, nullptr);
+    const auto unitMute2 = [this] {
+        return onUnit ([] (SimUnitState& s) {
+            SimParamReading state;
+            s.readParameter (cab1, 25, state);
+            return (int) std::lround (state.plain);
+        });
+    };
+    ASSERT_EQ (unitMute2(), 0);
+
+    // The first click mutes slot 2 on the unit; the button lights once the
+    // page has read the unit's state back.
+    clickOn (*mute);
+    ASSERT_TRUE (pollUntil ([&] { return unitMute2() == 1; }));
+    ASSERT_TRUE (pollUntil ([&] { return mute->getToggleState(); }));
+
+    // The second click asks for the state off and the unit plays the slot again.
+    clickOn (*mute);
+    EXPECT_TRUE (pollUntil ([&] { return unitMute2() == 0; }));
+    EXPECT_TRUE (pollUntil ([&] { return ! mute->getToggleState(); }));
+}
+
 TEST_F (EffectEditorCabinetTest, SonalignNamesItsResultAndExportsItIntoTheChosenUserCabOnYes)
 {
     const auto sonalign = showSonalignExportingTo (2, 7);
