@@ -517,7 +517,7 @@ void EffectEditorContent::refreshDependentLists (uint16_t paramId)
         if (! controlManager->getItemList (effectId, p, labels, names, ids, flags))
             continue;
 
-        const int position = dropDown->getSelectedIndex() >= 0 ? ids.indexOf (dropDown->getSelectedId()) : -1;
+        const int position = dropDown->getSelectedIndex() >= 0 ? ids.indexOf (dropDown->getSelectedItemValue()) : -1;
         dropDown->closePicker();
         dropDown->setItemsWithPicker (getSharedPicker(), labels, names, ids, flags, position);
     }

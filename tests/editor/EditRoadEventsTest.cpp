@@ -345,8 +345,8 @@ TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
     ASSERT_TRUE (showThroughGrid (amp1));
     // The engine takes one operation at a time: the click comes when it is idle.
     waitIdle();
-    ASSERT_TRUE (buttonC->isShowing());
-    ASSERT_TRUE (pollEditor ([&] { return buttonC->isEnabled(); }));
+    // The channel buttons follow the block's record on the page's next tick.
+    ASSERT_TRUE (pollEditor ([&] { return buttonC->isShowing() && buttonC->isEnabled(); }));
     input->click (*buttonC, buttonC->getLocalBounds().toFloat().getCentre());
     ASSERT_TRUE (pollEditor ([&] {
         int channel = -1;

@@ -291,6 +291,12 @@ TEST_F (LaidOutPagesTest, PitchScaleNotesAndTonicFollowWhetherTheUnitUsesThem)
     setOnUnit (pitch, 63, 6.0f);
     ASSERT_TRUE (pollEditor ([&] { return enabled (67) && enabled (68) && ! enabled (69) && dropDownText (107) == "A"; }))
         << dropDownText (107);
+    // The note lists are rebuilt for the new tonic and keep each note's own
+    // value: note 2 names what the unit names it (B on A), not the item that
+    // stood at its place in the old list.
+    ASSERT_TRUE (pollEditor ([&] {
+        return dropDownText (64).isNotEmpty() && dropDownText (64) == fromUnit (pitch, 64).displayText;
+    })) << dropDownText (64) << " / " << fromUnit (pitch, 64).displayText;
 
     // Another scale: neither the tonic nor the notes are in use.
     setOnUnit (pitch, 9, 0.0f);
