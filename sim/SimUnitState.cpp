@@ -1,5 +1,7 @@
 #include "sim/SimUnitState.h"
 
+#include "sim/SimGlobalLinks.h"
+
 #include "sim/SimCpuModel.h"
 #include "sim/SimParamRules.h"
 
@@ -383,6 +385,10 @@ uint8_t SimUnitState::getBlockRecord (int effectId, std::vector<uint8_t>& out)
     if (getBlockTypeMaxInstances (type) > 1)
         shortName = shortName.trimCharactersAtEnd ("0123456789").trimEnd();
     putText (out, 64, shortName.toUpperCase().removeCharacters (" "), 7);
+    // The global block the block is linked to (1 .. 8, 0 when unlinked); -1
+    // for a block that is not in the preset, which cannot be linked.
+    const bool placed = findBlock (effectId) != nullptr;
+    putLe32 (out, 72, placed ? static_cast<uint32_t> (extension<SimGlobalLinks>().get (effectId) + 1) : 0xFFFFFFFFu);
     return SimStatus::ok;
 }
 

@@ -24,6 +24,7 @@
 #include "model/EffectLayout.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
+#include "sim/SimGlobalLinks.h"
 #include "sim/SimFrame.h"
 #include "sim/SimModifiers.h"
 #include "platform/ProgramClock.h"
@@ -853,6 +854,25 @@ TEST_F (EffectEditorTrafficTest, TheLinkControlShowsTheBlocksGlobalLinkOnlyWhere
     page.selectBlock (1024, true);
     runTicks (2);
     EXPECT_FALSE (link->isVisible());
+
+    // A block the unit cannot link (Amp 2, not in the preset: its record
+    // carries -1) hides it too.
+    page.selectBlock (59, true);
+    runTicks (2);
+    EXPECT_FALSE (link->isVisible());
+
+    // Linked at the unit to G3: once the unit's record of Amp 1 has been read
+    // again the control names the global block.
+    onUnit ([] (SimUnitState& s) {
+        s.extension<SimGlobalLinks>().set (58, 2);
+        return true;
+    });
+    page.selectBlock (58, true);
+    EXPECT_TRUE (pollUntil ([&] {
+        runTicks (1);
+        return link->isVisible() && link->getValueLabel()->getText() == "Linked to: G3";
+    })) << link->getValueLabel()->getText();
+    EXPECT_EQ (link->getLinkedGlobal(), 3);
 }
 
 TEST_F (EffectEditorTrafficTest, HeaderLabelsShowThePresetAndItsScenes)
