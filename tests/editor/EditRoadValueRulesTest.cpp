@@ -43,19 +43,24 @@ protected:
     }
 
     juce::Component* componentFor (uint16_t paramId) { return dynamic_cast<juce::Component*> (controlFor (paramId)); }
+
+    // Cab 1 in the unit's preset and on the page, then its slots' mute
+    // states (parameters 24 .. 27) set at the unit in the order given.
+    void showCabWithSlotStates (std::initializer_list<std::pair<uint16_t, float>> states)
+    {
+        makeUnit();
+        ASSERT_TRUE (putInPreset (cab1));
+        connectAndShow (cab1);
+        for (const auto& [paramId, plain] : states)
+            unitSets (cab1, paramId, plain);
+    }
 };
 } // namespace
 
 TEST_F (EditRoadValueRulesTest, CabSlotsDimWhenMutedOrNotSoloed)
 {
-    makeUnit();
-    ASSERT_TRUE (putInPreset (cab1));
-    connectAndShow (cab1);
     // Slot 2 (parameter 25) muted: its mute button on, its controls dimmed.
-    unitSets (cab1, 24, 0.0f);
-    unitSets (cab1, 26, 0.0f);
-    unitSets (cab1, 27, 0.0f);
-    unitSets (cab1, 25, 1.0f);
+    showCabWithSlotStates ({ { 24, 0.0f }, { 26, 0.0f }, { 27, 0.0f }, { 25, 1.0f } });
     int dimmed = 0;
     for (auto id : { 9, 13, 21, 49, 17, 1, 5, 0xFF05, 63, 67, 75, 79, 71, 86, 90, 94, 98, 102 })
         if (auto* c = componentFor ((uint16_t) id))
@@ -91,15 +96,9 @@ TEST_F (EditRoadValueRulesTest, CabSlotsDimWhenMutedOrNotSoloed)
 
 TEST_F (EditRoadValueRulesTest, ASoloArrivingLastDimsTheSlotsWhoseValuesCameBefore)
 {
-    makeUnit();
-    ASSERT_TRUE (putInPreset (cab1));
-    connectAndShow (cab1);
     // The unit answers the four states in slot order: slots 1 and 2 are
     // applied before slot 3's solo arrives, and still must dim.
-    unitSets (cab1, 24, 0.0f);
-    unitSets (cab1, 25, 0.0f);
-    unitSets (cab1, 27, 0.0f);
-    unitSets (cab1, 26, 2.0f);
+    showCabWithSlotStates ({ { 24, 0.0f }, { 25, 0.0f }, { 27, 0.0f }, { 26, 2.0f } });
     const auto alphaOf = [this] (std::initializer_list<int> ids)
     {
         std::vector<float> alphas;
