@@ -439,7 +439,8 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "DISTORT_TONELOC", list ({ "PRE", "MID", "POST", "END" }) },
                      { "DISTORT_LINEFREQ", list ({ "50 Hz", "60 Hz" }) },
                      { "DISTORT_MVPOSITION", list ({ "PRE PI", "POST PI" }) },
-                     { "DISTORT_PLATEDIODE", list ({ "OFF", "SILICON", "GERMANIUM" }) } };
+                     { "DISTORT_PLATEDIODE", list ({ "OFF", "SILICON", "GERMANIUM" }) },
+                     { "DISTORT_VERSION", list ({ "ORIGINAL", "REVISED" }, 1.0f) } };
         case BlockType::cab:
             // Each of the four cabinet slots picks a bank and a number in it.
             return { { "CABINET_BANK1", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
