@@ -2,7 +2,7 @@
 
 #include "app/DeviceEnumerator.h"
 #include "app/GenericDialog.h"
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
@@ -20,7 +20,7 @@
 #include "grid/GridUnitContent.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/QvlLookAndFeel.h"
 
 #include <atomic>
 #include <cstdlib>

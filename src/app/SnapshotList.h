@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 
 // The preset snapshots saved during the run, newest first, as pairs of a
 // display name and a file path. Message thread only.

@@ -1,7 +1,7 @@
 #include "app/TarqonEditApplication.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/TextStore.h"
+#include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"

@@ -1,6 +1,6 @@
 #include "app/Tier3Application.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/UserPrompts.h"

@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/SingletonContainer.h"
-#include "skin/QvlLookAndFeel.h"
+#include "base/SingletonContainer.h"
+#include "widgets/QvlLookAndFeel.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "app/Tier3CommandTarget.h"
 
 #include "app/CommandTables.h"
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "app/SnapshotList.h"
 #include "app/Tier3Application.h"

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/ReleaseNotesWindow.h"
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 #include "device/link/IdentificationMessages.h"
 
 #include <array>

@@ -10,8 +10,8 @@
 
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "app/TextStore.h"
-#include "app/TextStoreTables.h"
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
 #include "app/Tier3Application.h"
 #include "controls/K3BlockComponent.h"
 #include "device/engine/K3DeviceManager.h"

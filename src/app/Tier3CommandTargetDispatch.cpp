@@ -4,7 +4,7 @@
 // refresh requests.
 #include "app/Tier3CommandTarget.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/Tier3Application.h"

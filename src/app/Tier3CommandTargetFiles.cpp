@@ -4,12 +4,12 @@
 // information, the two logs and the release notes.
 #include "app/Tier3CommandTarget.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/SnapshotList.h"
-#include "app/TextStore.h"
-#include "app/TextStoreTables.h"
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SyxFileInfo.h"

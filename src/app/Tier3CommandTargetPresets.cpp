@@ -5,12 +5,12 @@
 // the preset and scene names and the cab lists.
 #include "app/Tier3CommandTarget.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/CabBankKind.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/PickerWindow.h"
 
 namespace

@@ -1,13 +1,13 @@
 #include "controls/CabNameLabel.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/TextStore.h"
+#include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/WidgetInput.h"
 

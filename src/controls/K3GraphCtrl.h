@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/link/HoldTimer.h"
+#include "base/HoldTimer.h"
 #include "model/QVLEffectParam.h"
 #include "widgets/ParamControlProperties.h"
 #include "widgets/QVLResizableComponent.h"

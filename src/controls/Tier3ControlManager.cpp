@@ -1,6 +1,6 @@
 #include "controls/Tier3ControlManager.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "controls/CabNameLabel.h"
 #include "controls/K3DropDownCtrl.h"
@@ -20,7 +20,7 @@
 #include "model/PageLayout.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLSliderBar.h"

@@ -2,8 +2,8 @@
 
 #include "app/UndoManagerClient.h"
 #include "device/engine/DeviceStateRecords.h"
-#include "device/link/K3ComponentComm.h"
-#include "device/link/HoldTimer.h"
+#include "device/engine/K3ComponentComm.h"
+#include "base/HoldTimer.h"
 #include "device/link/IdentificationMessages.h"
 #include "model/ParamValue.h"
 #include "widgets/BoxProperties.h"

@@ -1,10 +1,10 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
-#include "app/TextStore.h"
+#include "base/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"

@@ -1,9 +1,9 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "controls/DropDownCtrl.h"
+#include "widgets/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3MeterCtrl.h"

@@ -1,6 +1,6 @@
 #include "editor/K3EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectPage.h"

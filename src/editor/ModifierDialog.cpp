@@ -1,6 +1,6 @@
 #include "editor/ModifierDialog.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "app/Tier3Application.h"
 #include "controls/K3ControlManager.h"
@@ -21,7 +21,7 @@
 #include "model/ParamUnits.h"
 #include "platform/ProgramClock.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"

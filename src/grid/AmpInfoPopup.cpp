@@ -1,12 +1,12 @@
 #include "grid/AmpInfoPopup.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectManager.h"
 #include "platform/ProgramClock.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "device/engine/DeviceStateRecords.h"
-#include "device/link/HoldTimer.h"
+#include "base/HoldTimer.h"
 #include "device/link/IdentificationMessages.h"
-#include "device/link/K3ComponentComm.h"
+#include "device/engine/K3ComponentComm.h"
 #include "widgets/BoxProperties.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"

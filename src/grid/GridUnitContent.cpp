@@ -11,7 +11,7 @@
 #include "skin/ImageDepot.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/ResizableChildren.h"
 
 #include <cmath>

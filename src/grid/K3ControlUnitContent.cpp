@@ -1,8 +1,8 @@
 #include "grid/K3ControlUnitContent.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
-#include "app/TextStore.h"
+#include "base/TextStore.h"
 #include "app/Tier3Application.h"
 #include "app/Tier3MenuBarModel.h"
 #include "device/engine/Tier3DeviceManager.h"

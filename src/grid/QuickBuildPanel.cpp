@@ -1,6 +1,6 @@
 #include "grid/QuickBuildPanel.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "controls/K3BlockComponent.h"
 #include "device/engine/K3DeviceManager.h"
@@ -8,7 +8,7 @@
 #include "platform/ProgramClock.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/ResizableChildren.h"
 

@@ -14,8 +14,8 @@
 #include "model/EffectManager.h"
 
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
-#include "skin/Utf8Text.h"
+#include "base/SharedUtilities.h"
+#include "base/Utf8Text.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "model/EffectLayoutManager.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/UserPrompts.h"
-#include "skin/SkinValueParsers.h"
-#include "skin/XmlText.h"
+#include "base/SkinValueParsers.h"
+#include "base/XmlText.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "device/link/HoldTimer.h"
+#include "base/HoldTimer.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "widgets/QVLSliderComponent.h"
 
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/WidgetInput.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "device/link/IdentificationMessages.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/QvlLookAndFeel.h"
 
 using apptest::MainWindowFixture;
 

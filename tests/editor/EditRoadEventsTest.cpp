@@ -7,7 +7,7 @@
 #include "EditRoadFixture.h"
 
 #include "app/PreferencesDialog.h"
-#include "app/TextStore.h"
+#include "base/TextStore.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3RotaryKnob.h"
 #include "sim/SimGlobalLinks.h"

@@ -3,7 +3,7 @@
 // at each check, dragging a block onto the grid, and its look.
 #include "GridUnitFixture.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "controls/K3BlockComponent.h"
 #include "grid/QuickBuildPanel.h"
 #include "model/EffectIdentifiers.h"

@@ -1,6 +1,6 @@
 #include "device/engine/DeviceManagerThread.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/K3EffectLayoutManager.h"

@@ -1,9 +1,9 @@
 #include "device/engine/MostRecentPresetList.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 #include <limits>
 

@@ -1,9 +1,9 @@
 #include "device/engine/ParamBatchSetter.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/ListPicker.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "device/engine/Tier3DeviceManager.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "device/engine/PresetBundleThread.h"

@@ -3,7 +3,7 @@
 // look-and-feel's busy flag. Message thread only.
 #include "device/engine/Tier3DeviceManager.h"
 
-#include "skin/WaitCursorFlag.h"
+#include "base/WaitCursorFlag.h"
 #include "widgets/QVLProgressBar.h"
 
 void Tier3DeviceManager::setProgressBar (QVLProgressBar* bar)

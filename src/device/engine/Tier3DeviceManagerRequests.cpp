@@ -8,7 +8,7 @@
 // Message thread only, like the engine tick that runs the operations.
 #include "device/engine/Tier3DeviceManager.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "library/BlockLibraryAccess.h"
 #include "library/PresetBundle.h"
 #include "model/EffectIdentifiers.h"

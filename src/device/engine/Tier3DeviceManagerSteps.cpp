@@ -4,7 +4,7 @@
 // reply dispatcher.
 #include "device/engine/Tier3DeviceManager.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "device/engine/PresetBundleThread.h"
 #include "device/engine/StepNames.h"

@@ -1,7 +1,7 @@
 #include "irnam/ir/IrDataCipher.h"
 #include "irnam/ir/LittleEndianWords.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 
 #include <cstring>
 
