@@ -1,8 +1,6 @@
 #include "base/ProductPropertiesOptions.h"
 #include "base/GlobalConfiguration.h"
 
-#include "irnam/ir/IrDataCipher.h"
-
 #include "platform/Folders.h"
 #include "platform/UserPrompts.h"
 

@@ -4,6 +4,7 @@
 
 #include "base/NameIdIndex.h"
 #include "base/XmlPropertiesFile.h"
+#include "base/IrCipherBaseKey.h"
 #include "base/SingletonHolder.h"
 
 #include <array>
@@ -113,7 +114,7 @@ public:
     // data and must match the unit's firmware; it is no secret, but it is
     // never logged or shown either.
     std::array<uint32_t, 4> irCipherKey = builtInIrCipherKey;
-    static constexpr std::array<uint32_t, 4> builtInIrCipherKey { 0x7F320F9Bu, 0xEE6BB1DFu, 0x47BE4545u, 0x60907A07u };
+    static constexpr std::array<uint32_t, 4> builtInIrCipherKey = ::builtInIrCipherKey;
 
     // The key of a text of exactly 32 hexadecimal digits; false otherwise.
     static bool parseIrCipherKey (const juce::String& text, std::array<uint32_t, 4>& key);
