@@ -2,7 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
@@ -45,11 +45,11 @@ juce::File proposeCabExportFile (const juce::File& folder, const juce::String& i
 //==============================================================================
 CabNameLabel::CabNameLabel()
 {
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        deviceManager = app->getDeviceManager();
-        settings = app->getConfiguration();
-        textStore = app->getTextStore();
+        deviceManager = services->getDeviceManager();
+        settings = services->getConfiguration();
+        textStore = services->getTextStore();
     }
     setWantsKeyboardFocus (true);
 }

@@ -1,7 +1,7 @@
 #include "controls/Tier3ControlManager.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "controls/CabNameLabel.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
@@ -197,9 +197,9 @@ Tier3ControlManager::NamCreators& Tier3ControlManager::namCreators()
 
 Tier3ControlManager::Tier3ControlManager()
 {
-    if (auto* app = Tier3Application::getInstance())
-        takeDependencies (app->getSkinManager(), app->getEffectManager(), app->getLayoutManager(),
-                          app->getConfiguration(), app->getDeviceManager(), app->getImageDepot());
+    if (auto* services = ServiceRegistry::getInstance())
+        takeDependencies (services->getSkinManager(), services->getEffectManager(), services->getLayoutManager(),
+                          services->getConfiguration(), services->getDeviceManager(), services->getImageDepot());
 }
 
 Tier3ControlManager::Tier3ControlManager (const SkinManager* skinDocument, K3EffectManager* effects,

@@ -4,7 +4,7 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "base/TextStore.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
@@ -252,8 +252,8 @@ void EffectEditorContent::onDeviceInitialized()
     if (! deviceManager->isFirmwareKnown() || ! deviceManager->isDeviceInfoKnown())
         return;
 
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
     const auto major = (int32_t) (unitVersion.major & ~0x40u);
     const auto minor = (int32_t) unitVersion.minor;
 
@@ -356,8 +356,8 @@ void EffectEditorContent::parameterValueReceived (ParamValue& value)
         }
     }
 
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
 
     bool stale = false;
     if (listSource && effects != nullptr)
@@ -500,8 +500,8 @@ void EffectEditorContent::paramInfoReceived (uint16_t fxId, uint16_t paramId)
     auto* control = findControl (fxId, paramId);
     if (control == nullptr)
         return;
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
     const auto definition = effects != nullptr ? effects->findParamDefinition (fxId, paramId) : nullptr;
     if (control->applyDefinitionReply (definition.get()))
         refreshDependentLists (paramId);
@@ -555,8 +555,8 @@ void EffectEditorContent::blockDataReceived (uint16_t blockId, const BlockDump& 
     if (typeParam < 0)
         return;
 
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
     const auto definition = effects != nullptr ? effects->findParamDefinition (blockId, (uint16_t) typeParam) : nullptr;
     if (definition == nullptr)
         return;

@@ -2,7 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
@@ -64,12 +64,12 @@ bool isLabelOrGraph (QVLEffectParam* binding)
 ModifierDialog::ModifierDialog()
 {
     setName ("ModifierDialog");
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        skin = app->getSkinManager();
-        layoutManager = app->getLayoutManager();
-        effects = app->getEffectManager();
-        controlManager = app->getControlManager();
+        skin = services->getSkinManager();
+        layoutManager = services->getLayoutManager();
+        effects = services->getEffectManager();
+        controlManager = services->getControlManager();
     }
     setBounds (0, 0, contentWidth, contentHeight);
     buildFromSkin();

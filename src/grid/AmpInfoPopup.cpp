@@ -1,7 +1,7 @@
 #include "grid/AmpInfoPopup.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectManager.h"
 #include "platform/ProgramClock.h"
@@ -28,8 +28,8 @@ AmpInfoPopup::AmpInfoPopup()
     setName ("AmpInfoPopup");
     watchedBlocks.addObject (objectAmp1);
     watchedBlocks.addObject (objectAmp2);
-    if (auto* app = Tier3Application::getInstance())
-        skinManager = app->getSkinManager();
+    if (auto* services = ServiceRegistry::getInstance())
+        skinManager = services->getSkinManager();
     setWantsKeyboardFocus (true);
     buildFromSkin();
 }

@@ -1,7 +1,7 @@
 #include "grid/QuickBuildPanel.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "controls/K3BlockComponent.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
@@ -23,12 +23,12 @@ const juce::Rectangle<int> panelBounds { 0, 522, 1280, 410 };
 QuickBuildPanel::Services QuickBuildPanel::getApplicationServices()
 {
     Services s;
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        s.deviceManager = app->getDeviceManager();
-        s.settings = app->getConfiguration();
-        s.imageDepot = app->getImageDepot();
-        s.skin = app->getSkinManager();
+        s.deviceManager = services->getDeviceManager();
+        s.settings = services->getConfiguration();
+        s.imageDepot = services->getImageDepot();
+        s.skin = services->getSkinManager();
     }
     return s;
 }

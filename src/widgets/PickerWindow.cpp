@@ -2,7 +2,7 @@
 #include "widgets/PickerWindowList.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "widgets/DropDownCtrl.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
@@ -76,11 +76,11 @@ PickerWindow::PickerWindow (int width, int height, const juce::String& skinEleme
 {
     setName (skinElementName);
 
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        skin = app->getSkinManager();
-        settings = app->getConfiguration();
-        imageDepot = app->getImageDepot();
+        skin = services->getSkinManager();
+        settings = services->getConfiguration();
+        imageDepot = services->getImageDepot();
     }
     else
     {

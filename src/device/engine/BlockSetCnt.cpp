@@ -1,15 +1,15 @@
 #include "device/engine/BlockSetCnt.h"
 
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 
 bool BlockSetCnt::countersSupported()
 {
     if (cachedSupport == -1)
     {
-        if (auto* app = Tier3Application::getInstance())
+        if (auto* services = ServiceRegistry::getInstance())
         {
-            if (Tier3DeviceManager* manager = app->getDeviceManager())
+            if (Tier3DeviceManager* manager = services->getDeviceManager())
             {
                 cachedSupport = 0;
                 if (manager->supportsBlockSetCounters())

@@ -1,6 +1,6 @@
 #include "device/engine/DeviceEnumeratorThread.h"
 
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "device/link/MidiPortPair.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExRequest.h"
@@ -257,8 +257,8 @@ int32_t DeviceEnumeratorThread::waitForRequest (SysExRequest* request)
 //==============================================================================
 Tier3DeviceEnumeratorThread::Tier3DeviceEnumeratorThread()
 {
-    if (auto* app = Tier3Application::getInstance())
-        ownTransport = app->getMidiProcessing();
+    if (auto* services = ServiceRegistry::getInstance())
+        ownTransport = services->getMidiProcessing();
 }
 
 Tier3DeviceEnumeratorThread::~Tier3DeviceEnumeratorThread()

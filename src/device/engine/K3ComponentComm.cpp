@@ -1,7 +1,7 @@
 #include "device/engine/K3ComponentComm.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExMessage.h"
@@ -117,12 +117,12 @@ K3ComponentComm::K3ComponentComm()
     setSlots[0].deferred.paramId = emptyDeferredParamId;
     setSlots[1].deferred.paramId = emptyDeferredParamId;
 
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        transport = app->getMidiProcessing();
-        effectManager = app->getEffectManager();
-        settings = app->getConfiguration();
-        deviceManager = app->getDeviceManager();
+        transport = services->getMidiProcessing();
+        effectManager = services->getEffectManager();
+        settings = services->getConfiguration();
+        deviceManager = services->getDeviceManager();
     }
 }
 

@@ -1,7 +1,7 @@
 #include "device/engine/MostRecentPresetList.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "base/SkinValueParsers.h"
 
@@ -83,8 +83,8 @@ void MostRecentPresetList::toText (juce::String& out) const
 
 int MostRecentPresetList::buildMenu (juce::PopupMenu& menu) const
 {
-    auto* app = Tier3Application::getInstance();
-    auto* manager = app != nullptr ? app->getDeviceManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* manager = services != nullptr ? services->getDeviceManager() : nullptr;
 
     if (manager == nullptr || entries.isEmpty())
     {
@@ -92,7 +92,7 @@ int MostRecentPresetList::buildMenu (juce::PopupMenu& menu) const
         return 1;
     }
 
-    auto* settings = app->getConfiguration();
+    auto* settings = services->getConfiguration();
     const int offset = settings != nullptr ? settings->presetNumberOffset : 0;
 
     DeviceInfo info;

@@ -1,7 +1,7 @@
 #include "device/engine/ParamBatchSetter.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "base/SharedUtilities.h"
 #include "widgets/ListPicker.h"
@@ -24,10 +24,10 @@ const juce::String ParamBatchSetter::nameCharacters = printableNameCharacters();
 
 ParamBatchSetter::ParamBatchSetter (ListPicker* owner) : picker (owner)
 {
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        deviceManager = app->getDeviceManager();
-        settings = app->getConfiguration();
+        deviceManager = services->getDeviceManager();
+        settings = services->getConfiguration();
     }
 
     if (deviceManager != nullptr)
