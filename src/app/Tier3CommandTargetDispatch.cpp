@@ -12,7 +12,7 @@
 #include "model/BlockIdList.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
-#include "widgets/ListPicker.h"
+#include "device/engine/ListPicker.h"
 
 namespace
 {

@@ -25,6 +25,10 @@ QvlLookAndFeel::QvlLookAndFeel()
     // The framework's message boxes are the system's own; alert windows that
     // components build themselves use the alert settings of the skin.
     setUsingNativeAlertWindows (true);
+
+    // The engine finds the busy flag through JUCE's default look-and-feel.
+    WaitCursorFlag::setLookup ([]() -> WaitCursorFlag*
+                               { return dynamic_cast<WaitCursorFlag*> (&juce::LookAndFeel::getDefaultLookAndFeel()); });
 }
 
 QvlLookAndFeel::~QvlLookAndFeel()

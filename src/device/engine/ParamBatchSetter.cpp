@@ -4,7 +4,7 @@
 #include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "base/SharedUtilities.h"
-#include "widgets/ListPicker.h"
+#include "device/engine/ListPicker.h"
 
 namespace
 {

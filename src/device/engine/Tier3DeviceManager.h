@@ -33,7 +33,7 @@ class DeviceLock;
 class DeviceManagerThread;
 class PresetBundleThread;
 class PresetBundle;
-class QVLProgressBar;
+class ProgressDisplay;
 struct PkSwitchCategory;
 
 // The device operation engine: one object for the whole run, created by the
@@ -255,7 +255,7 @@ public:
     bool takePendingEvent();
     int32_t getEvent (uint8_t* param1, uint8_t* param2) const;
 
-    void setProgressBar (QVLProgressBar* bar);
+    void setProgressBar (ProgressDisplay* bar);
     void setProgressText (const juce::String& text);
     void setProgress (double progress);
     void setProgressComplete();
@@ -444,7 +444,7 @@ protected:
     int32_t probeTries = 0;
     bool rerunVersionQuery = false;
     std::array<bool, numEffectIds> effectAvailable {};
-    QVLProgressBar* progressBar = nullptr;
+    ProgressDisplay* progressBar = nullptr;
     SysExRequest* currentRequest = nullptr;
     std::deque<SysExRequest*> outstandingRequests;
     DeviceMessageCodec codec;

@@ -21,6 +21,10 @@ struct PickerListItem
 // listener, items, the current value and a mode; switch it to choosing
 // several items; read its result under its lock; close it. The picker tells
 // its listener of a result through its change broadcaster.
+//
+// Why it is declared here: the batch setter of the engine drives the picker,
+// but the engine sits below the widgets and links without any window; the
+// picker window (widgets/PickerWindow) implements this interface.
 class ListPicker
 {
 public:
