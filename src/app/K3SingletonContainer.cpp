@@ -1,7 +1,7 @@
 #include "app/K3SingletonContainer.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "base/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "controls/K3ControlManager.h"

@@ -283,6 +283,37 @@ juce::Component* MainAppWindow::getOpenDialog() const
     return content != nullptr ? content->getOpenDialog() : nullptr;
 }
 
+void MainAppWindow::showBubbleMessage (const juce::String& text, int timeMs)
+{
+    if (content != nullptr)
+        content->showBubbleMessage (text, timeMs);
+}
+
+PickerWindow* MainAppWindow::getPicker() const
+{
+    return content != nullptr ? content->getPicker() : nullptr;
+}
+
+K3EffectEditorContent* MainAppWindow::getEffectEditor() const
+{
+    return content != nullptr ? content->getEffectEditor() : nullptr;
+}
+
+AmpInfoPopup* MainAppWindow::getAmpInfoPopup() const
+{
+    return content != nullptr ? content->getAmpInfoPopup() : nullptr;
+}
+
+ModifierDialog* MainAppWindow::getModifierDialog() const
+{
+    return content != nullptr ? content->getModifierDialog() : nullptr;
+}
+
+int MainAppWindow::getPreferenceChange (const juce::ChangeBroadcaster* source) const
+{
+    return content != nullptr ? content->getPreferenceChange (source) : 0;
+}
+
 bool MainAppWindow::isDialogOpen() const
 {
     return getOpenDialog() != nullptr;

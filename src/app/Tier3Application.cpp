@@ -1,5 +1,6 @@
 #include "app/Tier3Application.h"
 
+#include "app/Tier3CommandTarget.h"
 #include "base/GlobalConfiguration.h"
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
@@ -22,6 +23,11 @@ Tier3Application::~Tier3Application()
 Tier3Application* Tier3Application::getInstance() noexcept
 {
     return dynamic_cast<Tier3Application*> (juce::JUCEApplicationBase::getInstance());
+}
+
+PanelCommands* Tier3Application::getPanelCommands() const noexcept
+{
+    return getCommandTarget();
 }
 
 

@@ -45,6 +45,8 @@ public:
 
     // The container's managers: the accessors of ServiceRegistry (getContainer(),
     // getConfiguration(), getDeviceManager() ...), which it inherits.
+    // The panels reach the command target as PanelCommands.
+    PanelCommands* getPanelCommands() const noexcept override;
 
     QvlLookAndFeel& getQvlLookAndFeel() noexcept { return lookAndFeel; }
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }

@@ -6,9 +6,9 @@
 #include "app/CommandTables.h"
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "app/Tier3Application.h"
-#include "app/UndoManagerClient.h"
+#include "widgets/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "grid/GridUnitContent.h"
@@ -196,6 +196,24 @@ void Tier3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applic
     }
     result.setActive (enabled);
     result.setTicked (outcome.ticked);
+}
+
+juce::ApplicationCommandManager* Tier3CommandTarget::getCommandManager()
+{
+    auto* app = Tier3Application::getInstance();
+    return app != nullptr ? &app->getCommandManager() : nullptr;
+}
+
+std::unique_ptr<juce::PopupMenu> Tier3CommandTarget::buildInsertMenu()
+{
+    auto* app = Tier3Application::getInstance();
+    return app != nullptr ? app->buildInsertMenu() : nullptr;
+}
+
+std::unique_ptr<juce::PopupMenu> Tier3CommandTarget::buildLibraryMenu()
+{
+    auto* app = Tier3Application::getInstance();
+    return app != nullptr ? app->buildLibraryMenu() : nullptr;
 }
 
 void Tier3CommandTarget::appendShortcutsToText (juce::ApplicationCommandTarget* target, int commandId, juce::String& text)

@@ -7,7 +7,7 @@
 #include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
 #include "device/engine/K3DeviceManager.h"

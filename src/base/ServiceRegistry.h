@@ -2,6 +2,8 @@
 
 #include "base/SingletonContainer.h"
 
+class PanelCommands;
+
 // The long-lived managers, as the layers below the shell reach them.
 //
 // Why a registry: the device path, the model, the skin and the widgets need
@@ -51,6 +53,11 @@ public:
     K3ControlManager* getControlManager() const noexcept;
     PresetTranslatorTier3* getPresetTranslator() const noexcept;
     DeviceLock* getDeviceLock() const noexcept;
+
+    // The command target as the panels reach it (widgets/PanelHost.h); the
+    // application answers its command target, a registry without a shell
+    // answers nullptr.
+    virtual PanelCommands* getPanelCommands() const noexcept { return nullptr; }
 
 private:
     SingletonContainer* const container;

@@ -1,7 +1,7 @@
 #include "controls/K3BlockComponent.h"
 
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
 #include "library/BlockLibraryAccess.h"
 #include "model/EffectIdentifiers.h"
@@ -73,35 +73,42 @@ void GlobalBlockLabel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
+namespace
+{
+PanelCommands* panelCommands()
+{
+    auto* services = ServiceRegistry::getInstance();
+    return services != nullptr ? services->getPanelCommands() : nullptr;
+}
+}
+
 bool BlockCellActions::insertBlock (int effectId)
 {
-    if (auto* app = Tier3Application::getInstance())
-        if (auto* target = app->getCommandTarget())
-            return target->insertBlock (effectId);
+    if (auto* target = panelCommands())
+        return target->insertBlock (effectId);
     return false;
 }
 
 void BlockCellActions::recallLibraryEntry (int entryId)
 {
-    if (auto* app = Tier3Application::getInstance())
-        if (auto* target = app->getCommandTarget())
-            target->recallLibraryEntry (entryId);
+    if (auto* target = panelCommands())
+        target->recallLibraryEntry (entryId);
 }
 
 juce::ApplicationCommandManager* BlockCellActions::getCommandManager()
 {
-    if (auto* app = Tier3Application::getInstance())
-        return &app->getCommandManager();
+    if (auto* target = panelCommands())
+        return target->getCommandManager();
     return nullptr;
 }
 
 void BlockCellActions::appendLibraryItems (juce::PopupMenu& menu)
 {
-    auto* app = Tier3Application::getInstance();
-    if (app == nullptr)
+    auto* target = panelCommands();
+    if (target == nullptr)
         return;
-    auto library = app->buildLibraryMenu();
-    auto insert = app->buildInsertMenu();
+    auto library = target->buildLibraryMenu();
+    auto insert = target->buildInsertMenu();
     if (library == nullptr && insert == nullptr)
         return;
     menu.addSeparator();
@@ -164,10 +171,10 @@ K3BlockComponent::K3BlockComponent (int rowIn, int columnIn, juce::Rectangle<int
     : BlockComponent (rowIn, columnIn, bounds, depot),
       actions (&BlockCellActions::getDefault())
 {
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        deviceManager = app->getDeviceManager();
-        blockLibrary = app->getBlockLibraryAccess();
+        deviceManager = services->getDeviceManager();
+        blockLibrary = services->getBlockLibraryAccess();
     }
     engaged = true;
     updateAccessibleTitle();

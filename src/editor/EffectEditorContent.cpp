@@ -1,10 +1,8 @@
 #include "editor/EffectEditorContent.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/K3SingletonContainer.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "widgets/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3ControlManager.h"
@@ -68,20 +66,20 @@ void readIntIfSet (const juce::XmlElement& element, const char* name, int32_t& o
 } // namespace
 
 //==============================================================================
-EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow) : window (mainWindow)
+EffectEditorContent::EffectEditorContent (PanelHost* mainWindow) : window (mainWindow)
 {
     setName ("EffectEditorContent");
 
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        deviceManager = app->getDeviceManager();
-        commandTarget = app->getCommandTarget();
-        controlManager = app->getControlManager();
-        layoutManager = app->getLayoutManager();
-        imageDepot = app->getImageDepot();
-        textStore = app->getTextStore();
-        skin = app->getSkinManager();
-        configuration = app->getConfiguration();
+        deviceManager = services->getDeviceManager();
+        commandTarget = services->getPanelCommands();
+        controlManager = services->getControlManager();
+        layoutManager = services->getLayoutManager();
+        imageDepot = services->getImageDepot();
+        textStore = services->getTextStore();
+        skin = services->getSkinManager();
+        configuration = services->getConfiguration();
     }
 
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
@@ -109,16 +107,16 @@ EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow) : window (m
     // change messages.
     if (deviceManager != nullptr)
         deviceManager->addChangeListener (this);
-    if (window != nullptr)
-        window->addChangeListener (this);
+    if (auto* broadcaster = window != nullptr ? window->getWindowBroadcaster() : nullptr)
+        broadcaster->addChangeListener (this);
 }
 
 EffectEditorContent::~EffectEditorContent()
 {
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
-    if (window != nullptr)
-        window->removeChangeListener (this);
+    if (auto* broadcaster = window != nullptr ? window->getWindowBroadcaster() : nullptr)
+        broadcaster->removeChangeListener (this);
     closeOpenPopups();
 
     for (auto& tab : pageTabs)
@@ -534,8 +532,8 @@ int EffectEditorContent::currentChannelOf (uint16_t fxId) const
 
 bool EffectEditorContent::getCachedValue (uint16_t fxId, uint16_t paramId, int channelIndex, ParamValue& out) const
 {
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
     return effects != nullptr && paramId != noParam
            && effects->getParamValue (fxId, paramId, channelIndex, out);
 }
@@ -547,14 +545,12 @@ bool EffectEditorContent::getCachedValue (uint16_t paramId, ParamValue& out) con
 
 PickerWindow* EffectEditorContent::getSharedPicker() const
 {
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    return content != nullptr ? content->getPicker() : nullptr;
+    return window != nullptr ? window->getPicker() : nullptr;
 }
 
 bool EffectEditorContent::isModalPanelOpen() const
 {
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    return content != nullptr && content->getOpenDialog() != nullptr;
+    return window != nullptr && window->getOpenDialog() != nullptr;
 }
 
 bool EffectEditorContent::isUnitConnected() const

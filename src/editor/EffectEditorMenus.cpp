@@ -1,9 +1,7 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ReadoutCtrl.h"
 #include "controls/K3ToggleCtrl.h"
@@ -115,8 +113,9 @@ const MenuRecord libraryMenu[] = {
 
 juce::ApplicationCommandManager* commandManagerOfApp()
 {
-    auto* app = Tier3Application::getInstance();
-    return app != nullptr ? &app->getCommandManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* commands = services != nullptr ? services->getPanelCommands() : nullptr;
+    return commands != nullptr ? commands->getCommandManager() : nullptr;
 }
 
 int channelCountOf (const K3DeviceManager* manager, uint16_t fxId)
@@ -204,8 +203,7 @@ void EffectEditorContent::editModifierOfControl (QVLEffectParam& control)
 
 void EffectEditorContent::openModifierDialog (uint16_t fxId, uint16_t paramId, const juce::String& name)
 {
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    auto* dialog = content != nullptr ? content->getModifierDialog() : nullptr;
+    auto* dialog = window != nullptr ? window->getModifierDialog() : nullptr;
     if (dialog == nullptr)
         return;
 
@@ -215,7 +213,7 @@ void EffectEditorContent::openModifierDialog (uint16_t fxId, uint16_t paramId, c
 
     auto shownName = name;
     if (shownName.isEmpty())
-        if (auto* app = Tier3Application::getInstance(); app != nullptr && app->getEffectManager() != nullptr)
+        if (auto* services = ServiceRegistry::getInstance(); services != nullptr && services->getEffectManager() != nullptr)
             app->getEffectManager()->getParamLabel (fxId, paramId, false, layoutManager, shownName);
 
     juce::String title ("Edit Modifier");

@@ -1,8 +1,7 @@
 #include "editor/EffectEditorContent.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
+#include "widgets/PanelHost.h"
 #include "widgets/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
@@ -69,8 +68,7 @@ bool intervalPassed (int interval, uint32_t last, uint32_t now) noexcept
 //==============================================================================
 bool EffectEditorContent::isPageBusy() const
 {
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    auto* open = content != nullptr ? content->getOpenDialog() : nullptr;
+    auto* open = window != nullptr ? window->getOpenDialog() : nullptr;
     if (open == nullptr)
         return false;
     // The shared picker counts only while it is not this page's cabinet picker.

@@ -1,8 +1,7 @@
 #include "editor/EffectEditorContent.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
+#include "widgets/PanelHost.h"
 #include "base/TextStore.h"
 #include "base/ServiceRegistry.h"
 #include "controls/GlobalBlockCtrl.h"
@@ -126,7 +125,7 @@ void EffectEditorContent::setControlsEnabled (bool enabled)
 void EffectEditorContent::showReadingDefinitionsMessage()
 {
     // The main content is found up the parent chain.
-    if (auto* content = findParentComponentOfClass<MainContentComponent>())
+    if (auto* content = findParentComponentOfClass<PanelHost>())
         content->showBubbleMessage (readingDefinitionsText, definitionsMessageMs);
 }
 
@@ -164,7 +163,7 @@ void EffectEditorContent::handleDeviceManagerChange()
                 juce::String text;
                 if (textStore != nullptr)
                     textStore->getText (blockLibraryErrorTextKey, text);
-                if (auto* content = findParentComponentOfClass<MainContentComponent>(); content != nullptr && text.isNotEmpty())
+                if (auto* content = findParentComponentOfClass<PanelHost>(); content != nullptr && text.isNotEmpty())
                     content->showBubbleMessage (text, libraryErrorMessageMs);
             }
             setControlsEnabled (true);
@@ -290,7 +289,7 @@ void EffectEditorContent::onDeviceInitialized()
                         && configuration != nullptr && configuration->editorVersion == GlobalConfiguration::editorVersionNumber
                         && ! deviceManager->isEditorRefreshFlagSet();
     if (! usable && window != nullptr)
-        window->queueDeferredAction (MainAppWindow::queryParamDefinitions);
+        window->queueDeferredAction (PanelHost::queryParamDefinitions);
 
     // 9. The start-up reads.
     if (usable && configuration != nullptr)
@@ -527,7 +526,7 @@ void EffectEditorContent::statusReceived (uint32_t status)
 {
     if (status == 0)
     {
-        if (auto* content = findParentComponentOfClass<MainContentComponent>())
+        if (auto* content = findParentComponentOfClass<PanelHost>())
             content->showBubbleMessage (sonalignStatusText (0), sonalignMessageMs);
         return;
     }

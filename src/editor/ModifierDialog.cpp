@@ -1,7 +1,7 @@
 #include "editor/ModifierDialog.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/MainContentComponent.h"
+#include "widgets/PanelHost.h"
 #include "base/ServiceRegistry.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
@@ -296,7 +296,7 @@ void ModifierDialog::focusFirstControl()
 
 PickerWindow* ModifierDialog::findSharedPicker() const
 {
-    if (auto* content = findParentComponentOfClass<MainContentComponent>())
+    if (auto* content = findParentComponentOfClass<PanelHost>())
         return content->getPicker();
     return nullptr;
 }

@@ -5,14 +5,11 @@
 #include "grid/ControlUnitContent.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
-#include "app/Tier3MenuBarModel.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/MostRecentPresetList.h"
 #include "device/link/MidiProcessing.h"
@@ -149,8 +146,9 @@ int leadingValue (const juce::String& text)
 
 juce::ApplicationCommandManager* applicationCommandManager()
 {
-    auto* app = Tier3Application::getInstance();
-    return app != nullptr ? &app->getCommandManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* commands = services != nullptr ? services->getPanelCommands() : nullptr;
+    return commands != nullptr ? commands->getCommandManager() : nullptr;
 }
 }
 

@@ -1,12 +1,10 @@
 #include "grid/ControlUnitContent.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
 #include "base/TextStore.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
-#include "app/Tier3MenuBarModel.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
+#include "widgets/SnapshotList.h"
 #include "controls/K3BubbleMessage.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -144,15 +142,15 @@ int findGridCellOfBlockInState (const PresetState& state, uint16_t effectId) noe
 }
 
 //==============================================================================
-ControlUnitContent::ControlUnitContent (MainAppWindow* window) : mainWindow (window)
+ControlUnitContent::ControlUnitContent (PanelHost* window) : mainWindow (window)
 {
     setName ("ControlUnitContent");
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        skinManager = app->getSkinManager();
-        textStore = app->getTextStore();
-        commandTarget = app->getCommandTarget();
-        snapshotList = app->getSnapshotList();
+        skinManager = services->getSkinManager();
+        textStore = services->getTextStore();
+        commandTarget = services->getPanelCommands();
+        snapshotList = services->getSnapshotList();
     }
     presetCopy.reset();
 
@@ -174,16 +172,16 @@ ControlUnitContent::ControlUnitContent (MainAppWindow* window) : mainWindow (win
 
     if (deviceManager != nullptr)
         deviceManager->addChangeListener (this);
-    if (mainWindow != nullptr)
-        mainWindow->addChangeListener (this);
+    if (auto* broadcaster = mainWindow != nullptr ? mainWindow->getWindowBroadcaster() : nullptr)
+        broadcaster->addChangeListener (this);
 }
 
 ControlUnitContent::~ControlUnitContent()
 {
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
-    if (mainWindow != nullptr)
-        mainWindow->removeChangeListener (this);
+    if (auto* broadcaster = mainWindow != nullptr ? mainWindow->getWindowBroadcaster() : nullptr)
+        broadcaster->removeChangeListener (this);
     detachMenuBar();
     menuBar.reset();
     menuBarModel.reset();
@@ -559,7 +557,7 @@ void ControlUnitContent::setCommandTooltip (juce::SettableTooltipClient* client,
     if (client == nullptr || commandId == 0 || commandTarget == nullptr)
         return;
     juce::String text;
-    Tier3CommandTarget::appendShortcutsToText (commandTarget, commandId, text);
+    commandTarget->appendShortcutsToText (commandId, text);
     if (text.isNotEmpty())
         client->setTooltip (text);
 }
@@ -594,7 +592,7 @@ void ControlUnitContent::createSceneButtons()
 }
 
 //==============================================================================
-void ControlUnitContent::setMenuBarModel (std::unique_ptr<Tier3MenuBarModel> model, juce::Rectangle<int> bounds)
+void ControlUnitContent::setMenuBarModel (std::unique_ptr<juce::MenuBarModel> model, juce::Rectangle<int> bounds)
 {
     detachMenuBar();
     menuBar.reset();
@@ -919,9 +917,9 @@ bool ControlUnitContent::isEditingPresetName() const { return editPresetName != 
 bool ControlUnitContent::isEditingSceneNumber() const { return editSceneNumber != nullptr && editSceneNumber->isEditorOpen(); }
 bool ControlUnitContent::isEditingSceneName() const { return editSceneName != nullptr && editSceneName->isEditorOpen(); }
 
-MainContentComponent* ControlUnitContent::findMainContent() const
+PanelHost* ControlUnitContent::findMainContent() const
 {
-    return findParentComponentOfClass<MainContentComponent>();
+    return findParentComponentOfClass<PanelHost>();
 }
 
 void ControlUnitContent::toggleAmpInfoPopup()
@@ -980,7 +978,7 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
         handleDeviceEvent (deviceManager->getEvent (nullptr, nullptr));
         return;
     }
-    if (mainWindow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (mainWindow))
+    if (mainWindow != nullptr && source == mainWindow->getWindowBroadcaster())
     {
         if (mainWindow->getBroadcastState() == 1)
         {

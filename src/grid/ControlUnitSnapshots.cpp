@@ -4,9 +4,9 @@
 #include "grid/ControlUnitContent.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "base/TextStore.h"
-#include "app/Tier3CommandTarget.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"

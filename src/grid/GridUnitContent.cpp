@@ -1,9 +1,7 @@
 #include "grid/GridUnitContent.h"
 
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "model/BlockIdList.h"
@@ -55,13 +53,13 @@ constexpr uint32_t disconnectKind = 2;
 GridUnitContent::Services GridUnitContent::getApplicationServices()
 {
     Services s;
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* registry = ServiceRegistry::getInstance())
     {
-        s.deviceManager = app->getDeviceManager();
-        s.commandTarget = app->getCommandTarget();
-        s.imageDepot = app->getImageDepot();
-        s.transport = app->getMidiProcessing();
-        s.skin = app->getSkinManager();
+        s.deviceManager = registry->getDeviceManager();
+        s.commandTarget = registry->getPanelCommands();
+        s.imageDepot = registry->getImageDepot();
+        s.transport = registry->getMidiProcessing();
+        s.skin = registry->getSkinManager();
     }
     return s;
 }
@@ -1264,7 +1262,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 
     if (source == mainWindow)
-        if (auto* window = dynamic_cast<MainAppWindow*> (source); window != nullptr && window->getBroadcastState() == 1)
+        if (auto* window = dynamic_cast<PanelHost*> (source); window != nullptr && window->getBroadcastState() == 1)
             setGridEnabled (services.transport == nullptr || ! services.transport->isCommunicationPaused());
 }
 
@@ -1283,7 +1281,7 @@ void GridUnitContent::takeFocusInFocusMode()
 
 bool GridUnitContent::isModalPanelOpen() const
 {
-    auto* content = findParentComponentOfClass<MainContentComponent>();
+    auto* content = findParentComponentOfClass<PanelHost>();
     return content != nullptr && content->getOpenDialog() != nullptr;
 }
 

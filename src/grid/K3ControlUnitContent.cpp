@@ -1,10 +1,8 @@
 #include "grid/K3ControlUnitContent.h"
 
 #include "base/GlobalConfiguration.h"
-#include "app/MainContentComponent.h"
 #include "base/TextStore.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3MenuBarModel.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/Tier3DeviceManager.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
@@ -22,19 +20,11 @@ constexpr uint16_t markIIDeviceWord = 1024;
 constexpr uint8_t markIIModel = 16;
 }
 
-K3ControlUnitContent::K3ControlUnitContent (MainAppWindow* window) : ControlUnitContent (window)
+K3ControlUnitContent::K3ControlUnitContent (PanelHost* window) : ControlUnitContent (window)
 {
-    auto model = std::make_unique<K3MenuBarModel>();
-    model->clearMenus();
-    juce::Rectangle<int> bounds;
-    model->getMenuBarBounds (bounds);
-    if (auto* app = Tier3Application::getInstance())
-        model->setApplicationCommandManagerToWatch (&app->getCommandManager());
-
+    // The shell gives the strip its menu bar (MainContentComponent).
     for (auto id : { objectAmp1, objectAmp2, objectControl, objectGlobal })
         watchedBlocks.addObject (id);
-
-    setMenuBarModel (std::move (model), bounds);
 }
 
 K3ControlUnitContent::~K3ControlUnitContent()

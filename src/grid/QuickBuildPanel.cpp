@@ -33,7 +33,7 @@ QuickBuildPanel::Services QuickBuildPanel::getApplicationServices()
     return s;
 }
 
-QuickBuildPanel::QuickBuildPanel (const Services& servicesIn, MainAppWindow* windowIn)
+QuickBuildPanel::QuickBuildPanel (const Services& servicesIn, PanelHost* windowIn)
     : services (servicesIn), window (windowIn)
 {
     setName ("QuickBuildPanel");

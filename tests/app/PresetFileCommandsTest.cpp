@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/link/SysExMessage.h"
 #include "library/PresetBundle.h"

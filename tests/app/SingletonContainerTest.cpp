@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/GlobalConfiguration.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "base/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 
 namespace
 {

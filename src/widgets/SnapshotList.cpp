@@ -1,4 +1,4 @@
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 
 TARQON_IMPLEMENT_SINGLETON (SnapshotList)
 
