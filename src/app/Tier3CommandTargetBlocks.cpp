@@ -355,10 +355,10 @@ void Tier3CommandTarget::selectNextChannel()
     BlockStatus record;
     if (deviceManager == nullptr || isShuntOrNone (block) || ! deviceManager->getBlockInfo (block, record))
         return;
-    const int count = GridCellFields::readInt (record, GridCellFields::channelCount);
+    const int count = record.getChannelCount();
     if (count < 1)
         return;
-    const int next = GridCellFields::readInt (record, GridCellFields::channel) + 1;
+    const int next = record.getChannel() + 1;
     deviceManager->queueSetChannel (block, next >= count ? 0 : next, false);
 }
 

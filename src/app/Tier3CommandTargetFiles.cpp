@@ -317,8 +317,7 @@ bool Tier3CommandTarget::importDroppedPreset (int index)
 
     PresetState state;
     const bool loaded = deviceManager->getCurrentPresetState (state);
-    int32_t edited = 0;
-    std::memcpy (&edited, state.bytes.data() + PresetState::editedOffset, sizeof (edited));
+    const int32_t edited = state.getEditedFlag();
 
     if (loaded && edited != 0 && configuration != nullptr && configuration->promptEdited
         && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,

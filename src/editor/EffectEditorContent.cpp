@@ -36,15 +36,6 @@ constexpr int nominalWidth = 1280;
 constexpr int nominalHeight = 414;
 
 
-// Offsets of the 80-byte block record the editor reads.
-constexpr size_t currentChannelOffset = 16;
-constexpr size_t channelCountOffset = 24;
-
-int32_t readLe32 (const uint8_t* p) noexcept
-{
-    return (int32_t) juce::ByteOrder::littleEndianInt (p);
-}
-
 // (x, y) from "x,y"; false for an empty text.
 bool readPoint (const juce::XmlElement& element, const char* name, juce::Point<int32_t>& out)
 {
@@ -482,8 +473,8 @@ void EffectEditorContent::updateChannelButtons()
         return;
     }
 
-    const int current = readLe32 (record.bytes.data() + currentChannelOffset);
-    const int count = readLe32 (record.bytes.data() + channelCountOffset);
+    const int current = record.getChannel();
+    const int count = record.getChannelCount();
     channel = current;
 
     const int width = channelButtons[0]->getWidth();

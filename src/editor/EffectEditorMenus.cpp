@@ -33,8 +33,6 @@ constexpr int softResetAmpChannelCommand = 2550;
 constexpr int ampBlockType = 10;
 constexpr uint16_t firstShuntId = 1024;
 constexpr uint16_t lastShuntId = 1087;
-// The block record's current channel and channel count (little-endian).
-constexpr size_t channelCountOffset = 24;
 
 const juce::String appTitle ("Tarqon-Edit III");
 
@@ -123,7 +121,7 @@ int channelCountOf (const K3DeviceManager* manager, uint16_t fxId)
     BlockStatus record;
     if (manager == nullptr || ! manager->getBlockInfo (fxId, record))
         return 0;
-    return (int) juce::ByteOrder::littleEndianInt (record.bytes.data() + channelCountOffset);
+    return (int) record.getChannelCount();
 }
 
 bool isShunt (uint16_t id) noexcept
@@ -248,7 +246,7 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
 
     PresetState state;
     const bool edited = deviceManager != nullptr && deviceManager->getCurrentPresetState (state)
-                        && state.bytes[(size_t) PresetState::editedOffset] != 0;
+                        && state.isEdited();
     if (edited)
     {
         const juce::String question = juce::String ("Warning: If you use Set in Multiple Presets your unsaved changes will be discarded.\n")

@@ -35,15 +35,6 @@ constexpr int blockLibraryErrorTextKey = 16;
 constexpr int rtaBandsParam = 1;
 constexpr int maxCurvePoints = 128;
 
-// Offsets of the block record the block data reply reads.
-constexpr size_t channelCountOffset = 24;
-constexpr size_t paramCountOffset = 28;
-
-int32_t readLe32 (const uint8_t* p) noexcept
-{
-    return (int32_t) juce::ByteOrder::littleEndianInt (p);
-}
-
 const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
 // A decimal slot number, or -1 for a text that is none.
@@ -566,8 +557,8 @@ void EffectEditorContent::blockDataReceived (uint16_t blockId, const BlockDump& 
     BlockStatus record;
     if (deviceManager == nullptr || ! deviceManager->getBlockInfo (blockId, record))
         return;
-    const int channels = juce::jlimit (0, 8, readLe32 (record.bytes.data() + channelCountOffset));
-    const int stride = readLe32 (record.bytes.data() + paramCountOffset);
+    const int channels = juce::jlimit (0, 8, (int) record.getChannelCount());
+    const int stride = record.getParamCount();
     if (stride <= 0)
         return;
 

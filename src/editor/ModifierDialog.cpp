@@ -34,8 +34,6 @@ namespace
 {
 constexpr int defaultPanelWidth = 760;
 constexpr int defaultPanelHeight = 408;
-// The block record's channel count (little-endian, 32 bits).
-constexpr size_t channelCountOffset = 24;
 // The refresh record's intervals the dialog polls on: modifier and curves
 // every r x 33 ms, values every r x 100 ms.
 constexpr size_t modifierInterval = 3;
@@ -172,7 +170,7 @@ void ModifierDialog::limitChannelChoice()
     BlockStatus record;
     if (! deviceManager->getBlockInfo (targetEffectId, record))
         return;
-    const auto channels = (int) juce::ByteOrder::littleEndianInt (record.bytes.data() + channelCountOffset);
+    const auto channels = (int) record.getChannelCount();
     if (auto definition = effects->findParamDefinition ((uint16_t) firstModifierBlock, channelParam))
     {
         auto fields = definition->getFields();

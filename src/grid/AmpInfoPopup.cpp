@@ -13,13 +13,9 @@ namespace
 constexpr int16_t objectAmp1 = 58;
 constexpr int16_t objectAmp2 = 59;
 constexpr int ampBlockType = 10;
-// Offset of the number of parameter values per channel in a block record.
-constexpr size_t valuesPerChannelOffset = 28;
-
 int valuesPerChannel (const BlockStatus& record) noexcept
 {
-    const auto* b = record.bytes.data() + valuesPerChannelOffset;
-    return (int) ((uint32_t) b[0] | ((uint32_t) b[1] << 8) | ((uint32_t) b[2] << 16) | ((uint32_t) b[3] << 24));
+    return (int) record.getParamCount();
 }
 }
 

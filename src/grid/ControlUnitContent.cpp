@@ -50,25 +50,6 @@ constexpr uint16_t paramTempo = 32;
 constexpr uint16_t paramDisplayOffset = 72;
 constexpr uint16_t paramBankSize = 67;
 
-int32_t readLe32 (const PresetState& state, size_t offset) noexcept
-{
-    const auto* b = state.bytes.data() + offset;
-    return (int32_t) ((uint32_t) b[0] | ((uint32_t) b[1] << 8) | ((uint32_t) b[2] << 16) | ((uint32_t) b[3] << 24));
-}
-
-juce::String readText (const PresetState& state, size_t offset, size_t length)
-{
-    juce::String text;
-    for (size_t i = 0; i < length && offset + i < PresetState::size; ++i)
-    {
-        const auto c = state.bytes[offset + i];
-        if (c == 0)
-            break;
-        text += juce::String::charToString ((juce::juce_wchar) c);
-    }
-    return text;
-}
-
 template <typename Component>
 void enable (const std::unique_ptr<Component>& component, bool enabled)
 {
@@ -109,32 +90,24 @@ void StripPresetState::reset()
     }
 }
 
-int StripPresetState::getPresetNumber() const noexcept { return readLe32 (state, PresetState::presetNumberOffset); }
-bool StripPresetState::isEdited() const noexcept { return readLe32 (state, PresetState::editedOffset) != 0; }
-int StripPresetState::getScene() const noexcept { return readLe32 (state, PresetState::sceneOffset); }
+int StripPresetState::getPresetNumber() const noexcept { return state.getPresetNumber(); }
+bool StripPresetState::isEdited() const noexcept { return state.isEdited(); }
+int StripPresetState::getScene() const noexcept { return state.getScene(); }
 
 float StripPresetState::getCpuLoad() const noexcept
 {
-    float load = 0.0f;
-    std::memcpy (&load, state.bytes.data() + 12, sizeof (load));
+    const auto load = state.getCpuLoad();
     return std::isfinite (load) ? load : 0.0f;
 }
 
-juce::String StripPresetState::getPresetName() const { return readText (state, PresetState::presetNameOffset, 32); }
-
-juce::String StripPresetState::getSceneName (int scene) const
-{
-    if (! juce::isPositiveAndBelow (scene, 8))
-        return {};
-    return readText (state, PresetState::sceneNamesOffset + 32 * (size_t) scene, 32);
-}
+juce::String StripPresetState::getPresetName() const { return state.getPresetName().toText(); }
+juce::String StripPresetState::getSceneName (int scene) const { return state.getSceneName (scene).toText(); }
 
 int findGridCellOfBlockInState (const PresetState& state, uint16_t effectId) noexcept
 {
     for (int cell = 0; cell < Grid::numCells; ++cell)
     {
-        const auto offset = PresetState::gridOffset + 4 * (size_t) cell;
-        const auto id = (uint16_t) (state.bytes[offset] | (state.bytes[offset + 1] << 8));
+        const auto id = state.getCell (cell).blockId;
         if (id == effectId)
             return cell;
     }

@@ -23,13 +23,12 @@ constexpr int cableRadioGroup = 4;
 
 GridCell pairAt (const PresetState& state, int position) noexcept
 {
-    const auto* b = state.bytes.data() + PresetState::gridOffset + 4 * (size_t) position;
-    return { (uint16_t) (b[0] | (b[1] << 8)), (uint16_t) (b[2] | (b[3] << 8)) };
+    return state.getCell (position);
 }
 
 uint16_t recordEffectId (const GridCellState& state) noexcept
 {
-    return (uint16_t) (GridCellFields::readInt (state, GridCellFields::effectId) & 0xffff);
+    return (uint16_t) (state.getEffectId() & 0xffff);
 }
 
 bool inGrid (int row, int column) noexcept
@@ -451,12 +450,9 @@ void GridUnitContent::syncWithDevice()
         bool routingChanged = true, blockChanged = true;
         if (cacheValid)
         {
-            const auto* now = readState.bytes.data();
-            const auto* cached = cachedState.bytes.data();
-            routingChanged = std::memcmp (now, cached, 4) != 0
-                             || std::memcmp (now + PresetState::gridOffset, cached + PresetState::gridOffset,
-                                             PresetState::size - PresetState::gridOffset) != 0;
-            blockChanged = routingChanged || std::memcmp (now + PresetState::sceneOffset, cached + PresetState::sceneOffset, 4) != 0;
+            routingChanged = readState.getPresetNumber() != cachedState.getPresetNumber()
+                             || ! readState.hasSameGrid (cachedState);
+            blockChanged = routingChanged || readState.getScene() != cachedState.getScene();
         }
 
         if (blockChanged && ! isSelectorDragging())

@@ -103,10 +103,8 @@ void K3ControlUnitContent::refreshFromDevice()
     {
         const int amp1Cell = findGridCellOfBlockInState (state, (uint16_t) objectAmp1);
         const int amp2Cell = findGridCellOfBlockInState (state, (uint16_t) objectAmp2);
-        const int presetNumber = (int) (state.bytes[0] | (state.bytes[1] << 8) | (state.bytes[2] << 16)
-                                        | ((uint32_t) state.bytes[3] << 24));
-        const int scene = (int) (state.bytes[8] | (state.bytes[9] << 8) | (state.bytes[10] << 16)
-                                 | ((uint32_t) state.bytes[11] << 24));
+        const int presetNumber = state.getPresetNumber();
+        const int scene = state.getScene();
 
         if (! presetCopy.loaded || presetCopy.getPresetNumber() != presetNumber || presetCopy.getScene() != scene
             || presetCopy.amps[0].cell != amp1Cell || presetCopy.amps[1].cell != amp2Cell)

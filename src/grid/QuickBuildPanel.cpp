@@ -166,9 +166,9 @@ void QuickBuildPanel::refreshBlocks()
         {
             const auto id = (uint16_t) blocks[(size_t) i].effectId;
             GridCellState state;
-            GridCellFields::writeInt (state, GridCellFields::effectId, id);
-            GridCellFields::writeInt (state, GridCellFields::instanceIndex, instanceIndexOf (id));
-            GridCellFields::writeInt (state, GridCellFields::globalBlock, -1);
+            state.setEffectId (id);
+            state.setInstanceIndex (instanceIndexOf (id));
+            state.setGlobalBlock (-1);
             button.setBlockState (state);
             button.setEngaged (true, false);
             button.setLabelMode (1);

@@ -102,7 +102,7 @@ TEST_F (QuickBuildPanelTest, ListsTheUnitsBlocksInputsAndOutputsByIdTheRestByNam
 
     // Amp 2's button shows its instance number.
     ASSERT_NE (buttonOf (amp2), nullptr);
-    EXPECT_EQ (GridCellFields::readInt (buttonOf (amp2)->getBlockState(), GridCellFields::instanceIndex), 1);
+    EXPECT_EQ (buttonOf (amp2)->getBlockState().getInstanceIndex(), 1);
     EXPECT_EQ (buttonOf (amp2)->getLabelTexts(), juce::StringArray ("2"));
 }
 

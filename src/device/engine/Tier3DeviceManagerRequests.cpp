@@ -41,12 +41,6 @@ int32_t packLayoutAndSwitch (int layout, int switchIndex) noexcept
 {
     return (int32_t) (((uint32_t) layout << 16) | ((uint32_t) switchIndex & 0xFFFF));
 }
-
-int32_t readInt32 (const uint8_t* bytes) noexcept
-{
-    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
-                      | ((uint32_t) bytes[3] << 24));
-}
 }
 
 // The operation queued for a request, ready for its work fields; none when
@@ -75,7 +69,7 @@ void Tier3DeviceManager::changePreset (int preset, bool ask)
         bool edited = false;
         {
             const juce::ScopedLock sl (stateLock);
-            edited = presetStateValid && readInt32 (presetState.bytes.data() + PresetState::editedOffset) != 0;
+            edited = presetStateValid && presetState.isEdited();
         }
 
         if (edited
