@@ -2,7 +2,7 @@
 #include "base/GlobalConfiguration.h"
 
 #include "platform/Folders.h"
-#include "platform/UserPrompts.h"
+#include "platform/UserMessages.h"
 
 namespace
 {
@@ -223,7 +223,7 @@ void GlobalConfiguration::ensureTemplatesFolder()
                              ? folder.createDirectory()
                              : juce::Result::fail ("\"" + templatesDir + "\" is not a complete folder path.");
     if (result.failed())
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Preset Templates",
+        UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Preset Templates",
                                              "Unable to create Templates directory: " + result.getErrorMessage()
                                                  + "\nPlease correct the Preset Templates path in the Preferences::Workspace.");
 }

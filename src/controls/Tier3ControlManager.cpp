@@ -26,6 +26,7 @@
 #include "widgets/QVLSliderBar.h"
 #include "widgets/SlcItem.h"
 #include "widgets/TarqonReadout.h"
+#include "widgets/QVLEffectParam_Impl.h"
 
 namespace
 {

@@ -242,12 +242,8 @@ void QVLEffectParam::getChoiceText (juce::String& out) const
     out = {};
 }
 
-void QVLEffectParam::updateAccessibilityTitle()
+juce::String QVLEffectParam::getAccessibilityTitle() const
 {
-    auto* component = dynamic_cast<juce::Component*> (this);
-    if (component == nullptr)
-        return;
-
     auto title = accessibilityLabel.isNotEmpty() ? accessibilityLabel : paramName;
     title = title.replaceCharacter ('\r', ' ').replaceCharacter ('\n', ' ');
 
@@ -257,42 +253,5 @@ void QVLEffectParam::updateAccessibilityTitle()
     if (modifiable)
         title << ", " << (modifierEnabled ? "Modifier Enabled" : "Modifier Disabled");
 
-    component->setTitle (title);
-}
-
-//==============================================================================
-void QVLEffectParam_Impl::setParamName (const juce::String& text)
-{
-    if (text == paramName)
-        return;
-    paramName = text;
-    updateAccessibilityTitle();
-    paramNameChanged();
-}
-
-void QVLEffectParam_Impl::setAccessibilityLabel (const juce::String& text)
-{
-    if (text == accessibilityLabel)
-        return;
-    accessibilityLabel = text;
-    updateAccessibilityTitle();
-}
-
-void QVLEffectParam_Impl::getChoiceText (juce::String& out) const
-{
-    out = {};
-}
-
-void QVLEffectParam_Impl::getEditorText (juce::String& out) const
-{
-    out = {};
-}
-
-bool QVLEffectParam_Impl::isMouseEventFromThis (const juce::MouseEvent& event) const
-{
-    if (auto* source = getMouseSourceComponent())
-        return event.originalComponent == source;
-
-    return event.originalComponent != nullptr
-        && event.originalComponent == dynamic_cast<const juce::Component*> (this);
+    return title;
 }

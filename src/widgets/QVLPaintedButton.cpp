@@ -367,7 +367,7 @@ void QVLPaintedButton::updateAccessibilityTitle()
     const juce::String text = isToggleable() ? (getToggleState() ? "On" : "Off") : "";
     if (text != getValueText())
         setValueText (text);
-    QVLEffectParam::updateAccessibilityTitle();
+    QVLEffectParam_Impl::updateAccessibilityTitle();
 }
 
 void QVLPaintedButton::setControlValue (int16_t value)

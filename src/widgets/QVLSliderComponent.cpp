@@ -356,7 +356,7 @@ void QVLSliderComponent::updateAccessibilityTitle()
         setValueText (textBox->getDisplayText());
         return;
     }
-    QVLEffectParam::updateAccessibilityTitle();
+    QVLEffectParam_Impl::updateAccessibilityTitle();
 }
 
 void QVLSliderComponent::setControlValue (int16_t value)

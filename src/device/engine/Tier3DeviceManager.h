@@ -13,7 +13,6 @@
 #include "model/ParamDefinition.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <cstdint>
@@ -369,7 +368,10 @@ public:
     void clearRecentPresets();
     void loadRecentPresets (const juce::String& text);
     void saveRecentPresets (juce::String& out) const;
-    int buildRecentPresetsMenu (juce::PopupMenu& menu) const;
+    // Adds the recent presets to the menu (MostRecentPresetList::buildMenu);
+    // returns the number of items added.
+    template <typename Menu>
+    int buildRecentPresetsMenu (Menu& menu) const { return recentPresets.buildMenu (menu); }
     int getNumRecentPresets() const noexcept { return recentPresets.getEntries().size(); }
 
     //==============================================================================

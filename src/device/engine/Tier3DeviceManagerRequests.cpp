@@ -12,7 +12,7 @@
 #include "library/BlockLibraryAccess.h"
 #include "library/PresetBundle.h"
 #include "model/EffectIdentifiers.h"
-#include "platform/UserPrompts.h"
+#include "platform/UserMessages.h"
 
 namespace
 {
@@ -73,7 +73,7 @@ void Tier3DeviceManager::changePreset (int preset, bool ask)
         }
 
         if (edited
-            && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III",
+            && ! UserMessages::get().askOkCancel (UserMessages::Icon::warning, "Tarqon-Edit III",
                                                  "The current preset is edited.\nDo you want to change preset?"))
             return;
     }

@@ -9,7 +9,7 @@
 #include "device/link/SysExRequest.h"
 #include "model/K3EffectManager.h"
 #include "model/ParamNameTables.h"
-#include "model/QVLEffectParam.h"
+#include "widgets/QVLEffectParam_Impl.h"
 #include "platform/ProgramClock.h"
 #include "sim/SimFrame.h"
 
