@@ -7,14 +7,6 @@
 
 namespace
 {
-bool keysHeld (const QVLEffectParam::KeyCombination& keys) noexcept
-{
-    const auto current = juce::ModifierKeys::currentModifiers;
-    return current.isShiftDown() == keys.shift
-        && current.isCtrlDown() == keys.ctrl
-        && current.isAltDown() == keys.alt;
-}
-
 // A NaN on either side always counts as a change.
 bool differs (float a, float b) noexcept
 {
@@ -168,20 +160,7 @@ bool QVLEffectParam::controllingConditionHolds (int16_t value, const juce::Strin
 }
 
 //==============================================================================
-bool QVLEffectParam::isStepKeysHeld() const noexcept { return keysHeld (stepModifierKeys); }
-bool QVLEffectParam::isAltKeysHeld() const noexcept { return keysHeld (altModifierKeys); }
-bool QVLEffectParam::isPlainKeysHeld() const noexcept { return keysHeld (plainModifierKeys); }
 
-int QVLEffectParam::getKnobDragStyle (bool up) const noexcept
-{
-    int mode = stepMode;
-    if (isStepKeysHeld())
-        mode = (mode == 1) ? 2 : 1;
-
-    if (up)
-        return mode == 1 ? 5 : 6;
-    return mode == 1 ? 7 : 8;
-}
 
 //==============================================================================
 int32_t QVLEffectParam::getValue() const

@@ -181,14 +181,9 @@ public:
     KeyCombination stepModifierKeys { false, true, false };
     KeyCombination plainModifierKeys { false, false, false };
 
-    bool isStepKeysHeld() const noexcept;
-    bool isAltKeysHeld() const noexcept;
-    bool isPlainKeysHeld() const noexcept;
+    // Whether they are held now, and the step event they give: QVLEffectParam_Impl
+    // (the keyboard belongs to the widgets).
 
-    // The event code of one keyboard or wheel step: stepMode, swapped between
-    // 1 and 2 while the step keys are held; up gives 5 (mode 1) or 6, down 7
-    // (mode 1) or 8.
-    int getKnobDragStyle (bool up) const noexcept;
 
     //==============================================================================
     // The last change event and its value, read under the lock.

@@ -47,6 +47,17 @@ public:
     void shownChoiceChanged() override { updateAccessibilityTitle(); }
     void paramNameChanged() override = 0;
 
+    // Whether the current shift, ctrl and alt states match the key
+    // combinations exactly.
+    bool isStepKeysHeld() const noexcept;
+    bool isAltKeysHeld() const noexcept;
+    bool isPlainKeysHeld() const noexcept;
+
+    // The event code of one keyboard or wheel step: stepMode, swapped between
+    // 1 and 2 while the step keys are held; up gives 5 (mode 1) or 6, down 7
+    // (mode 1) or 8.
+    int getKnobDragStyle (bool up) const noexcept;
+
 private:
     int16_t firstValue = 0;
     int16_t secondValue = 0;
