@@ -692,15 +692,17 @@ TEST_F (ControlStripActionsTest, F2CtrlGCtrlF2AndChangeSceneOpenTheFieldEditorsB
         auto* field = strip().getReadout (c.field);
         ASSERT_NE (field, nullptr);
         focusMainWindow();
-        if (c.key.isValid())
-            EXPECT_TRUE (input->pressKey (c.key));
-        else
-            EXPECT_TRUE (invoke (c.commandId));
+        const bool taken = c.key.isValid() ? input->pressKey (c.key) : invoke (c.commandId);
+        EXPECT_TRUE (taken);
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return field->isEditorOpen(); }));
         // Other fields stay closed; Escape closes this one again.
         for (const auto& other : cases)
+        {
             if (other.field != c.field)
+            {
                 EXPECT_FALSE (strip().getReadout (other.field)->isEditorOpen()) << other.field;
+            }
+        }
         input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! field->isEditorOpen(); }));
     }
