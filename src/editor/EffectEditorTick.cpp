@@ -173,7 +173,7 @@ void EffectEditorContent::updateTitle()
             if (auto* label = sceneNumberLabels[(size_t) k].get())
                 label->setText (juce::String::formatted ("Scene %d:", k + 1), juce::dontSendNotification);
             if (auto* label = sceneNameLabels[(size_t) k].get(); label != nullptr && ! label->isBeingEdited())
-                label->setText (readNameField (state, PresetState::sceneNamesOffset + 32 * (size_t) k),
+                label->setText (readNameField (state.getSceneName (k)),
                                 juce::dontSendNotification);
         }
         return;
