@@ -299,6 +299,16 @@ K3EffectEditorContent* MainAppWindow::getEffectEditor() const
     return content != nullptr ? content->getEffectEditor() : nullptr;
 }
 
+GridUnitContent* MainAppWindow::getGrid() const
+{
+    return content != nullptr ? content->getGrid() : nullptr;
+}
+
+QuickBuildPanel* MainAppWindow::getQuickBuildPanel() const
+{
+    return content != nullptr ? content->getQuickBuildPanel() : nullptr;
+}
+
 AmpInfoPopup* MainAppWindow::getAmpInfoPopup() const
 {
     return content != nullptr ? content->getAmpInfoPopup() : nullptr;

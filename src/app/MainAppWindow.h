@@ -119,6 +119,8 @@ public:
     void showBubbleMessage (const juce::String& text, int timeMs) override;
     PickerWindow* getPicker() const override;
     K3EffectEditorContent* getEffectEditor() const override;
+    GridUnitContent* getGrid() const override;
+    QuickBuildPanel* getQuickBuildPanel() const override;
     AmpInfoPopup* getAmpInfoPopup() const override;
     ModifierDialog* getModifierDialog() const override;
     int getPreferenceChange (const juce::ChangeBroadcaster* source) const override;

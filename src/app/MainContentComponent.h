@@ -101,7 +101,7 @@ public:
     // The block editor page.
     K3EffectEditorContent* getEffectEditor() const noexcept override { return effectEditor.get(); }
     // The routing grid.
-    GridUnitContent* getGrid() const noexcept { return grid.get(); }
+    GridUnitContent* getGrid() const noexcept override { return grid.get(); }
     // The device list dialog.
     DeviceEnumerator* getDeviceList() const noexcept { return deviceList.get(); }
     // The menu bar, which the control strip carries.
@@ -111,7 +111,7 @@ public:
     ControlUnitContent* getControlStrip() const noexcept { return controlStrip.get(); }
     AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
     // The quick build panel over the block editor, hidden until shown.
-    QuickBuildPanel* getQuickBuildPanel() const noexcept { return quickBuild.get(); }
+    QuickBuildPanel* getQuickBuildPanel() const noexcept override { return quickBuild.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.

@@ -212,7 +212,7 @@ void EffectEditorContent::openModifierDialog (uint16_t fxId, uint16_t paramId, c
     auto shownName = name;
     if (shownName.isEmpty())
         if (auto* services = ServiceRegistry::getInstance(); services != nullptr && services->getEffectManager() != nullptr)
-            app->getEffectManager()->getParamLabel (fxId, paramId, false, layoutManager, shownName);
+            services->getEffectManager()->getParamLabel (fxId, paramId, false, layoutManager, shownName);
 
     juce::String title ("Edit Modifier");
     if (instance.isNotEmpty())

@@ -5,9 +5,11 @@
 #include <memory>
 
 class AmpInfoPopup;
+class GridUnitContent;
 class K3EffectEditorContent;
 class ModifierDialog;
 class PickerWindow;
+class QuickBuildPanel;
 
 // The shell as the panels (controls, grid, editor and the panels to come) see
 // it. The panels sit below the application's shell (app/) and include none of
@@ -39,10 +41,13 @@ public:
     virtual juce::Component* getOpenDialog() const = 0;
     // Shows the text in the bubble for timeMs.
     virtual void showBubbleMessage (const juce::String& text, int timeMs) = 0;
-    // The shared list picker, the block editor page, the amp information popup
-    // and the modifier dialog of the content; nullptr without one.
+    // The shared list picker, the block editor page, the routing grid, the
+    // quick build panel, the amp information popup and the modifier dialog
+    // of the content; nullptr without one.
     virtual PickerWindow* getPicker() const = 0;
     virtual K3EffectEditorContent* getEffectEditor() const = 0;
+    virtual GridUnitContent* getGrid() const = 0;
+    virtual QuickBuildPanel* getQuickBuildPanel() const = 0;
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
     virtual ModifierDialog* getModifierDialog() const = 0;
 
