@@ -11,6 +11,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
+#include "device/link/SysExMessage.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "platform/Folders.h"
@@ -120,6 +121,9 @@ protected:
         home.deleteRecursively();
     }
 
+    // Identification sets the process-wide model byte; it is put back when
+    // the transport thread has gone with the managers.
+    ScopedCurrentModelByte modelByte { getCurrentModelByte() };
     const juce::String portName { "Tarqon III " + juce::String ((int) ::getpid()) };
     juce::File home;
     juce::String previousHome;
