@@ -96,12 +96,13 @@ protected:
         return sonalign;
     }
 
-    // The same, the block shown until the page has read the target from the
-    // unit.
+    // The same, the block shown on its "Export" page until the page has read
+    // the target from the unit.
     uint16_t showSonalignExportingTo (int bank, int slot)
     {
         const auto sonalign = connectWithSonalignExportingTo (bank, slot);
         editor().selectBlock (sonalign, true);
+        EXPECT_TRUE (editor().showPage (editor().findPageTabByText ("Export")));
         EXPECT_TRUE (waitForUnitValue (sonalign, 18, bank));
         EXPECT_TRUE (waitForUnitValue (sonalign, 19, slot));
         return sonalign;
@@ -631,9 +632,19 @@ TEST_F (EffectEditorCabinetTest, PickingTheSonalignTargetShowsTheChosenCabsName)
     EXPECT_EQ (page.getSonalignTarget().bankText, "User 1");
     EXPECT_EQ (page.getSonalignTarget().cabName, "Crunch 4x12");
 
+    // As the user sees it: the cab's name on the label in the standard
+    // kind's green, on the field of the dark skin.
+    {
+        const auto shot = testsupport::takeSnapshot (page, "editor-sonalign-export", testsupport::darkBackground);
+        const auto area = page.getLocalArea (label, label->getLocalBounds());
+        EXPECT_GT (shot.countPixels (area, juce::Colour (CabNameLabel::standardColour), 40), 10);
+        EXPECT_TRUE (shot.hasColourAt (1268, 400, juce::Colour (0xff2a2b30)));
+    }
+
     // A name of the user's own sent: the next target's cab names the label
     // but leaves the name alone.
     name->getReadout()->setDisplayText ("My Match");
+    name->getReadout()->setEnteredText ("My Match");
     page.sonalignAction (*name);
     ASSERT_TRUE (page.getSonalignTarget().nameSent);
     setOnUnit (sonalign, 19, 0.0f);
@@ -641,10 +652,6 @@ TEST_F (EffectEditorCabinetTest, PickingTheSonalignTargetShowsTheChosenCabsName)
     EXPECT_EQ (label->getText(), "<EMPTY>");
     EXPECT_EQ (number->getReadout()->getDisplayText(), "1");
     EXPECT_EQ (name->getReadout()->getDisplayText(), "My Match");
-
-    const auto shot = testsupport::takeSnapshot (page, "editor-sonalign-export", testsupport::darkBackground);
-    const auto labelCentre = page.getLocalPoint (label, label->getLocalBounds().getCentre());
-    juce::ignoreUnused (labelCentre);
 }
 
 TEST_F (EffectEditorCabinetTest, DroppedModelPacketsAreDownloadedAndTheModelListReadAgain)

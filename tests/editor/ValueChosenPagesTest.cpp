@@ -15,6 +15,8 @@
 #include "model/K3EffectManager.h"
 #include "support/Snapshot.h"
 #include "support/UnitEnvelopes.h"
+
+#include <cmath>
 #include "widgets/QVLLabelComponent.h"
 
 namespace apptest
