@@ -575,11 +575,8 @@ TEST_F (EffectEditorPageTest, EveryPageOfEveryOfferedBlockTypeBuildsInsideTheFie
 }
 
 // The level meters are 266 and 294 pixels tall: in the 400-pixel field they
-// fit only in the first of the three rows. The layout documents still put
-// some in the second and third rows (Amp Dynamics and Advanced, Cab
-// Response, Plex Delay, Gate, Multiband Compressor, Volume/Pan, the
-// inputs), where they reach past the field's bottom. Enable once the
-// documents keep meters in the first row.
+// fit only in the first of the three rows, where the layout documents must
+// keep every meter; one in a lower row reaches past the field's bottom.
 TEST_F (EffectEditorPageTest, LevelMetersStandInsideTheField)
 {
     connectIdle();
