@@ -10,6 +10,7 @@
 #include "controls/CabNameLabel.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/Tier3ControlManager.h"
+#include "grid/QuickBuildPanel.h"
 #include "controls/K3PaintedButton.h"
 #include "irnam/nam/NamModelRecord.h"
 #include "model/CabBankKind.h"

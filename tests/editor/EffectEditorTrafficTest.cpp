@@ -14,6 +14,7 @@
 #include "controls/K3ControlManager.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "grid/GridUnitContent.h"
+#include "grid/QuickBuildPanel.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
 #include "controls/K3MeterCtrl.h"
@@ -33,6 +34,7 @@
 #include "widgets/QVLGraphDisplay.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLMeter.h"
+#include "widgets/TarqonReadout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -594,33 +596,47 @@ TEST_F (EffectEditorTrafficTest, AShortCurveIsDrawnWithThePointsReceived)
         EXPECT_FLOAT_EQ (trace->values[(size_t) i], 0.25f + 0.01f * (float) i) << i;
 }
 
-// A level that is no number shows the meter's floor: "-24.0 dB" on the cab's
-// gain meter (-24 to 0 dB), "-40.0 dB" on its VU meter (-40 to +10 dB), with
-// empty bars.
+// A level that is no number, whether measured (command 25) or read with the
+// page's values (command 26), shows the meter's floor: "-24.0 dB" on the
+// cab's gain meter (-24 to 0 dB), "-40.0 dB" on its VU meter (-40 to
+// +10 dB), with empty bars.
 TEST_F (EffectEditorTrafficTest, ALevelThatIsNoNumberShowsTheMetersFloor)
 {
     connectIdle();
-    unit->addHandlers ([] (SimHandlerTable& table) {
-        table.setEnvelopeHandler (25, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
-            ctx.replyEnvelope (r, r.firstArg, r.secondArg, 0x7FC00000u, 0);
-        });
-    });
     ASSERT_NE (showResponseMeter(), nullptr);
     const auto meters = controlsOf<K3MeterCtrl>();
     ASSERT_EQ (meters.size(), 2);
+    std::set<uint32_t> meterParams;
+    for (auto* m : meters)
+        meterParams.insert (m->getParamId());
+
+    constexpr uint32_t notANumber = 0x7FC00000u;
+    unit->addHandlers ([meterParams] (SimHandlerTable& table) {
+        const auto plainValue = *table.findEnvelope (26);
+        table.setEnvelopeHandler (25, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, notANumber, 0);
+        });
+        table.setEnvelopeHandler (26, [meterParams, plainValue] (SimContext& ctx, const SimFrame& frame, const SimEnvelope& r) {
+            if (meterParams.count (r.secondArg) != 0)
+                ctx.replyEnvelope (r, r.firstArg, r.secondArg, notANumber, 0);
+            else
+                plainValue (ctx, frame, r);
+        });
+    });
+
     const auto shown = [] (K3MeterCtrl* m) {
         return m->getReadout() != nullptr ? m->getReadout()->getDisplayText() : juce::String();
     };
-    ASSERT_TRUE (pollUntil ([&] { return shown (meters[0]).endsWith (" dB") && shown (meters[1]).endsWith (" dB"); }))
-        << shown (meters[0]) << " / " << shown (meters[1]);
     juce::StringArray texts;
+    ASSERT_TRUE (pollUntil ([&] {
+        texts.clear();
+        for (auto* m : meters)
+            texts.add (shown (m));
+        texts.sort (false);
+        return texts == juce::StringArray ({ "-24.0 dB", "-40.0 dB" });
+    })) << texts.joinIntoString (" / ");
     for (auto* m : meters)
-    {
-        texts.add (shown (m));
         EXPECT_EQ (m->getMeter()->getLevel(), 0.0f);
-    }
-    texts.sort (false);
-    EXPECT_EQ (texts, juce::StringArray ({ "-24.0 dB", "-40.0 dB" }));
 }
 
 TEST_F (EffectEditorTrafficTest, FiftyWaitingRequestsStopThePageRefresh)
