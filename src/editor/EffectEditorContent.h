@@ -270,9 +270,12 @@ public:
     void updateTitle();
     void closeHeaderLabelEditors();
     void setHeaderLabelsHighlight (bool on);
-    // Whether the page counts as busy for its polls (a modal panel other
-    // than this page's own picker is open).
+    // Whether the page counts as busy for its polls: a modal panel other
+    // than this page's own picker is open, or a floating panel of the main
+    // window shows.
     bool isPageBusy() const;
+    // Whether a floating panel of the main window (quick build) shows.
+    bool isFloatingPanelShown() const;
     void setConnected (bool connected);
     bool isConnectedState() const noexcept { return connectedState; }
 
