@@ -252,6 +252,7 @@ void EffectEditorContent::resetPageRefresh()
     blockDataPending = false;
     channelTypeNames.clear();
     graphWanted = false;
+    sonalignTarget = {};
 
     watchedBlocks.clear();
     if (! watchedBlocks.countersSupported())

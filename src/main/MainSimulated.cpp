@@ -48,7 +48,6 @@ public:
     bool isActive() const noexcept { return event != Event::none; }
 
     void start() { startTimer (timeLimitMs); }
-    void stop() { stopTimer(); }
 
     void windowPainted() override
     {
@@ -131,16 +130,21 @@ struct SimulatedSetup
                 registerSimulatedUnits (devices);
             }
 
-            if (exitAfter.isActive())
+            auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
+            if (request->isActive())
             {
-                MainAppWindow::setObserver (&exitAfter);
-                exitAfter.start();
+                exitAfter = std::move (request);
+                MainAppWindow::setObserver (exitAfter.get());
+                exitAfter->start();
             }
         });
 
         TarqonEditApplication::setShutdownHook ([this] {
             MainAppWindow::setObserver (nullptr);
-            exitAfter.stop();
+            // The timer goes while JUCE's timer thread still runs: as part of
+            // this static object it would end in static destruction, after
+            // the timer thread and its lock are gone.
+            exitAfter.reset();
             // Each unit unplugs itself and stops its thread.
             unit.reset();
             unregisterSimulatedUnits (devices);
@@ -149,7 +153,8 @@ struct SimulatedSetup
 
     VirtualMidiDevices devices;
     std::unique_ptr<SimulatedUnit> unit;
-    ExitAfter exitAfter { environment ("TARQON_EXIT_AFTER") };
+    // Only while the application runs, and only when a measurement is asked for.
+    std::unique_ptr<ExitAfter> exitAfter;
 };
 
 SimulatedSetup setup;

@@ -153,8 +153,6 @@ protected:
         });
     }
 
-    int layoutsParamId (const juce::String& symbol) { return app->get().getLayoutManager()->getParamIdByName (1, symbol); }
-
     juce::File folder() const { return root().getChildFile ("scales"); }
 
     juce::File writeScaleFile (const juce::String& name, const juce::String& body)
@@ -427,19 +425,18 @@ namespace apptest
 TEST_F (GlobalScalesPageTest, TheGlobalPagesKeepTheirControlsApartWithinTenTabs)
 {
     connectIdle();
-    // The output equalisers' pages show once their type is known.
-    for (int output = 1; output <= 4; ++output)
-    {
-        const auto id = layoutsParamId ("GLOBAL_EQ" + juce::String (output) + "_TYPE");
-        ASSERT_GT (id, 0);
-        cache ((uint16_t) id, 0);
-    }
     editor().selectBlock (global, false);
 
+    // The output equalisers' pages show once the unit has told their types.
     juce::StringArray titles;
-    for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
-        if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible())
-            titles.add (tab->getText());
+    const auto readTitles = [&] {
+        titles.clear();
+        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible())
+                titles.add (tab->getText());
+        return titles.size() == EffectEditorContent::numPageTabs;
+    };
+    ASSERT_TRUE (pollUntil (readTitles)) << titles.joinIntoString ("|");
     EXPECT_EQ (titles.joinIntoString ("|"),
                "Config|Tuner/IR|Output 1 EQ|Scales|Output 2 EQ|Output 3 EQ|Output 4 EQ|Inputs|Outputs|MIDI/Remote");
 
@@ -594,5 +591,41 @@ TEST_F (GlobalScalesRoadTest, ChoosingAScaleRebindsTheNotesWhichThenShowTheUnits
         return e.command == 26 && e.firstArg == global && e.secondArg >= firstNote && e.secondArg < firstNote + 12;
     });
     EXPECT_GE (reads.size(), 12u);
+}
+} // namespace apptest
+
+namespace apptest
+{
+// The definitions read from the unit anew hold the named Global parameters
+// (the scale choice, remote mute, the first scale note, the device name, the
+// control switches' controller, on and off groups, the logo and its colour,
+// the IR capture's noise), and each control switch's group finds the one
+// definition of its first parameter. The scale choice then lists the unit's
+// scales and shows the chosen one.
+TEST_F (GlobalScalesPageTest, DefinitionsReadFromTheUnitGiveTheNamedGlobalControlsTheirTexts)
+{
+    connectIdle();
+    ASSERT_TRUE (manager()->queueQueryAllParamDefinitions());
+    waitIdle (240000);
+
+    auto* effects = app->get().getEffectManager();
+    for (const uint16_t id : { 96, 114, 902, 1334, 7034, 7058, 7082, 8368, 8369, 14649 })
+        EXPECT_NE (effects->findParamDefinition (global, id), nullptr) << id;
+    for (const auto [id, first] : { std::pair<uint16_t, uint16_t> { 7035, 7034 }, { 7057, 7034 }, { 7060, 7058 },
+                                    { 7081, 7058 }, { 7090, 7082 }, { 7105, 7082 } })
+    {
+        const auto definition = effects->findParamDefinition (global, id);
+        ASSERT_NE (definition, nullptr) << id;
+        EXPECT_EQ (definition->getParamId(), first) << id;
+    }
+
+    openScalesPage();
+    auto* scale = dynamic_cast<QVLPaintedDropDown*> (controlFor (96));
+    ASSERT_NE (scale, nullptr);
+    EXPECT_GT (scale->getItemCount(), 1);
+    ASSERT_TRUE (pollUntil ([&] {
+        editor().processReplies();
+        return scale->getValueText().isNotEmpty();
+    }));
 }
 } // namespace apptest
