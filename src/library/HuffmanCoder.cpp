@@ -274,17 +274,53 @@ bool huffmanDecode (const uint8_t* coded, size_t codedLength, uint8_t* output, u
             stack[depth++] = child;
     }
 
-    // The codes: one bit per internal node from the root to a leaf.
+    // The codes: one bit per internal node from the root to a leaf. A table
+    // of the 256 eight-bit prefixes takes the first up to 8 steps from the
+    // root at once: the node they reach and the bits they consume.
+    struct PrefixStep
+    {
+        int16_t node;
+        uint8_t bits;
+    };
+    PrefixStep prefixes[256];
+    for (uint32_t prefix = 0; prefix < 256; ++prefix)
+    {
+        int16_t node = 0;
+        uint8_t bits = 0;
+        while (bits < 8 && nodes[node].value < 0)
+        {
+            node = ((prefix >> (7 - bits)) & 1u) != 0 ? nodes[node].right : nodes[node].left;
+            ++bits;
+        }
+        prefixes[prefix] = { node, bits };
+    }
+
+    const size_t totalBits = codedLength * 8;
+    size_t position = reader.getByteIndex() * 8 + static_cast<size_t> (reader.getBitPosition());
     for (size_t i = 0; i < count; ++i)
     {
-        const DecoderNode* node = &nodes[0];
-        while (node->value < 0)
+        int16_t node = 0;
+        if (position + 8 <= totalBits)
         {
-            if (! reader.readBit (bit))
-                return false;
-            node = &nodes[bit != 0 ? node->right : node->left];
+            const size_t at = position >> 3;
+            const int offset = static_cast<int> (position & 7);
+            // With an offset the prefix spans two bytes, both inside the stream.
+            uint32_t window = static_cast<uint32_t> (coded[at]) << 8;
+            if (offset != 0)
+                window |= coded[at + 1];
+            const PrefixStep step = prefixes[(window >> (8 - offset)) & 0xFFu];
+            node = step.node;
+            position += step.bits;
         }
-        output[i] = static_cast<uint8_t> (node->value);
+        while (nodes[node].value < 0)
+        {
+            if (position >= totalBits)
+                return false;
+            const uint32_t b = (coded[position >> 3] >> (7 - (position & 7))) & 1u;
+            ++position;
+            node = b != 0 ? nodes[node].right : nodes[node].left;
+        }
+        output[i] = static_cast<uint8_t> (nodes[node].value);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // the presets carry, and the chosen one goes to the unit's edit buffer.
 #include "MainWindowFixture.h"
 
+#include "app/MainContentComponent.h"
 #include "app/Tier3CommandTarget.h"
 #include "sim/SimFrame.h"
 #include "widgets/PickerWindow.h"

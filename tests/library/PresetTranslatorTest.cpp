@@ -161,6 +161,21 @@ Words oldImage (const std::string& name, size_t count, uint16_t seed = 1)
     return w;
 }
 
+// The newer models' conversions are the subclass's; building is the base
+// class's. A plain copy stands in for those conversions here.
+class CopyingTranslator : public PresetTranslator
+{
+public:
+    bool convertTo (uint8_t target) override
+    {
+        if (target < 16)
+            return PresetTranslator::convertTo (target);
+        output = image;
+        targetModel = target;
+        return true;
+    }
+};
+
 std::string errorOf (const PresetTranslator& t)
 {
     return std::to_string (t.getErrorCode()) + "/" + std::to_string (t.getErrorPart());
@@ -362,7 +377,7 @@ TEST (PresetTranslatorBuild, ImagesAreCutIntoMessagesOfTheTargetsSize)
         d.location1 = 7;
         d.location2 = 127;
 
-        PresetTranslator t;
+        CopyingTranslator t;
         ASSERT_TRUE (t.loadSysEx (dumpOf (d), c.model)) << errorOf (t);
         ASSERT_TRUE (t.convertTo (c.model)) << errorOf (t);
         juce::MemoryBlock out;
