@@ -273,7 +273,9 @@ bool PresetTranslator::convertTo (uint8_t target)
 
     const auto copyAs = [this, target]
     {
-        output = image;
+        // JUCE copies an empty block with a null pointer; nothing to copy then.
+        if (! image.isEmpty())
+            output = image;
         targetModel = target;
         return true;
     };
