@@ -489,6 +489,16 @@ TEST (PresetTranslatorConvert, CopiesBetweenModelsOfOnePairOrGroup)
         EXPECT_EQ (wordsOf (t.getOutput()), c.words);
         EXPECT_EQ (t.getTargetModel(), c.to);
     }
+
+    // After a load that found nothing there is nothing to copy or build
+    // (a fuzz finding: the copy of an empty image handed memcpy a null pointer).
+    PresetTranslator t;
+    EXPECT_FALSE (t.loadSysEx (bytesOf ({ 1, 2, 0xF7 }), 10));
+    EXPECT_TRUE (t.convertTo (5));
+    EXPECT_TRUE (t.getOutput().isEmpty());
+    juce::MemoryBlock out;
+    EXPECT_FALSE (t.buildSysEx (out));
+    EXPECT_TRUE (out.isEmpty());
 }
 
 TEST (PresetTranslatorConvert, ConversionsTheSourceModelDoesNotAllowFail)
