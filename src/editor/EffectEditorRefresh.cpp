@@ -255,6 +255,7 @@ void EffectEditorContent::resetPageRefresh()
     blockDataPending = false;
     channelTypeNames.clear();
     graphWanted = false;
+    listDefinitionsAsked.clear();
 
     watchedBlocks.clear();
     if (! watchedBlocks.countersSupported())
@@ -380,6 +381,9 @@ void EffectEditorContent::refreshPageValues()
     // 5. Everything seen; the counters are asked again.
     watchedBlocks.markAllSeen();
     pollWatchedItems();
+
+    // 6. Drop-downs still without items.
+    completeDropDownLists();
 }
 
 void EffectEditorContent::pollMeters()
