@@ -2,6 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
+#include "app/Tier3CommandTarget.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -137,6 +138,10 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
 
     if (auto* layouts = getLayoutManager())
         LayoutDocuments::loadInto (*layouts, archive);
+
+    // The names of a bank file's presets, for choosing one of them.
+    if (auto* target = getCommandTarget())
+        target->setPresetDumpReader (&presetNameReader);
 
     mainWindow.reset();
     mainWindow = std::make_unique<MainAppWindow>();

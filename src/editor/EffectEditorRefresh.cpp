@@ -253,6 +253,7 @@ void EffectEditorContent::resetPageRefresh()
     channelTypeNames.clear();
     graphWanted = false;
     sonalignTarget = {};
+    listDefinitionsAsked.clear();
 
     watchedBlocks.clear();
     if (! watchedBlocks.countersSupported())
@@ -378,6 +379,9 @@ void EffectEditorContent::refreshPageValues()
     // 5. Everything seen; the counters are asked again.
     watchedBlocks.markAllSeen();
     pollWatchedItems();
+
+    // 6. Drop-downs still without items.
+    completeDropDownLists();
 }
 
 void EffectEditorContent::pollMeters()
