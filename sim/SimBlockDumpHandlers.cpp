@@ -13,20 +13,18 @@
 // does not hold the block, 3 when the words do not fit the block.
 namespace
 {
-using namespace SimBlockDump;
-
 struct BlockUpload : SimDumpAssembly {};
 }
 
 void registerBlockDumpHandlers (SimHandlerTable& table)
 {
-    table.setRawHandler (requestFunction, [] (SimContext& ctx, const SimFrame& frame) {
+    table.setRawHandler (SimBlockDump::requestFunction, [] (SimContext& ctx, const SimFrame& frame) {
         const auto id = frame.field (0, 2);
         std::vector<uint16_t> words;
         const auto status = ctx.state.getBlockWords (static_cast<int> (id), words);
         if (status != SimStatus::ok || words.size() > 0x3FFF)
         {
-            ctx.replyStatus (requestFunction, status != SimStatus::ok ? status : SimStatus::badRequest);
+            ctx.replyStatus (SimBlockDump::requestFunction, status != SimStatus::ok ? status : SimStatus::badRequest);
             return;
         }
 
@@ -35,17 +33,17 @@ void registerBlockDumpHandlers (SimHandlerTable& table)
         SimBlockDump::reply (ctx, id, words);
     });
 
-    table.setRawHandler (headerFunction, [] (SimContext& ctx, const SimFrame& frame) {
+    table.setRawHandler (SimBlockDump::headerFunction, [] (SimContext& ctx, const SimFrame& frame) {
         ctx.state.extension<BlockUpload>().start (frame.field (0, 2), 0, frame.field (2, 2));
-        ctx.replyStatus (headerFunction, SimStatus::ok);
+        ctx.replyStatus (SimBlockDump::headerFunction, SimStatus::ok);
     });
 
-    table.setRawHandler (dataFunction, [] (SimContext& ctx, const SimFrame& frame) {
+    table.setRawHandler (SimBlockDump::dataFunction, [] (SimContext& ctx, const SimFrame& frame) {
         const bool ok = ctx.state.extension<BlockUpload>().appendData (frame, 3);
-        ctx.replyStatus (dataFunction, ok ? SimStatus::ok : SimStatus::badRequest);
+        ctx.replyStatus (SimBlockDump::dataFunction, ok ? SimStatus::ok : SimStatus::badRequest);
     });
 
-    table.setRawHandler (endFunction, [] (SimContext& ctx, const SimFrame&) {
+    table.setRawHandler (SimBlockDump::endFunction, [] (SimContext& ctx, const SimFrame&) {
         auto& upload = ctx.state.extension<BlockUpload>();
         uint8_t status = SimStatus::badRequest;
         if (upload.active)
@@ -61,6 +59,6 @@ void registerBlockDumpHandlers (SimHandlerTable& table)
             }
         }
         upload.abandon();
-        ctx.replyStatus (endFunction, status);
+        ctx.replyStatus (SimBlockDump::endFunction, status);
     });
 }

@@ -27,7 +27,7 @@ constexpr uint8_t getUserCab = 0x19;
 constexpr uint8_t getPlenaraCab = 0x1A;
 constexpr uint8_t userHeader = 0x7A, userData = 0x7B, userFooter = 0x7C;
 constexpr uint8_t plenaraHeader = 0x5A, plenaraData = 0x5B, plenaraFooter = 0x5C;
-constexpr size_t wordsPerMessage = 256;
+constexpr size_t cabWordsPerMessage = 256;
 
 struct UserCabUpload : SimDumpAssembly {};
 struct PlenaraCabUpload : SimDumpAssembly {};
@@ -55,14 +55,14 @@ void registerUserCabinet (SimHandlerTable& table)
         }
         ctx.reply (SimFrameWriter (ctx.model(), userHeader)
                        .septets (slot, 2).septets (static_cast<uint32_t> (words.size()), 2).finish());
-        for (size_t start = 0; start < words.size(); start += wordsPerMessage)
+        for (size_t start = 0; start < words.size(); start += cabWordsPerMessage)
         {
-            const size_t count = std::min (words.size() - start, wordsPerMessage);
+            const size_t count = std::min (words.size() - start, cabWordsPerMessage);
             SimFrameWriter w (ctx.model(), userData);
             w.septets (static_cast<uint32_t> (count), 2);
             for (size_t i = 0; i < count; ++i)
                 w.word32 (words[start + i]);
-            w.zeros (5 * (wordsPerMessage - count));
+            w.zeros (5 * (cabWordsPerMessage - count));
             ctx.reply (w.finish());
         }
         ctx.reply (SimFrameWriter (ctx.model(), userFooter).word32 (xorOf (words)).finish());
@@ -104,9 +104,9 @@ void registerPlenaraCabinet (SimHandlerTable& table)
         }
         ctx.reply (SimFrameWriter (ctx.model(), plenaraHeader)
                        .septets (bank, 1).septets (index, 2).septets (static_cast<uint32_t> (words.size()), 3).finish());
-        for (size_t start = 0; start < words.size(); start += wordsPerMessage)
+        for (size_t start = 0; start < words.size(); start += cabWordsPerMessage)
         {
-            const size_t count = std::min (words.size() - start, wordsPerMessage);
+            const size_t count = std::min (words.size() - start, cabWordsPerMessage);
             SimFrameWriter w (ctx.model(), plenaraData);
             w.septets (static_cast<uint32_t> (count), 2);
             for (size_t i = 0; i < count; ++i)

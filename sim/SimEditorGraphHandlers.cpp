@@ -1,3 +1,4 @@
+#include "sim/SimEnvelopeWrap.h"
 #include "sim/SimHandlers.h"
 
 #include "model/EffectIdentifiers.h"
@@ -23,10 +24,7 @@ namespace
 {
 constexpr int curvePoints = 128;
 
-int asInt (uint32_t value) noexcept
-{
-    return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
-}
+using SimEnvelopeWrap::asInt;
 
 // The phase of the unit's moving levels.
 struct SimLevelPhase

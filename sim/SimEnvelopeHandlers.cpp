@@ -1,3 +1,4 @@
+#include "sim/SimEnvelopeWrap.h"
 #include "sim/SimHandlers.h"
 
 #include "model/EffectIdentifiers.h"
@@ -39,10 +40,7 @@ juce::String simNameFromPayload (const std::vector<uint8_t>& payload)
 
 namespace
 {
-int asInt (uint32_t value) noexcept
-{
-    return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
-}
+using SimEnvelopeWrap::asInt;
 
 void replyParameter (SimContext& ctx, const SimEnvelope& request, uint8_t status, const SimParamReading& reading)
 {

@@ -64,8 +64,6 @@ bool SimModifiers::remove (int id)
 
 namespace
 {
-using namespace SimBlockDump;
-
 constexpr size_t uploadSize = 8192;
 constexpr size_t uploadPiece = 1024;
 constexpr int uploadSlots = 6144;
@@ -102,14 +100,14 @@ void wrapRaw (SimHandlerTable& table, uint8_t function, std::function<bool (SimC
 
 void registerModifierDumps (SimHandlerTable& table)
 {
-    wrapRaw (table, requestFunction, [] (SimContext& ctx, const SimFrame& frame) {
+    wrapRaw (table, SimBlockDump::requestFunction, [] (SimContext& ctx, const SimFrame& frame) {
         const int id = static_cast<int> (frame.field (0, 2));
         auto* slot = ctx.state.extension<SimModifiers>().slotOf (id);
         if (slot == nullptr)
             return false;
         if (slot->effectId == 0)
         {
-            ctx.replyStatus (requestFunction, SimStatus::notAvailable);
+            ctx.replyStatus (SimBlockDump::requestFunction, SimStatus::notAvailable);
             return true;
         }
 
@@ -117,26 +115,26 @@ void registerModifierDumps (SimHandlerTable& table)
         return true;
     });
 
-    wrapRaw (table, headerFunction, [] (SimContext& ctx, const SimFrame& frame) {
+    wrapRaw (table, SimBlockDump::headerFunction, [] (SimContext& ctx, const SimFrame& frame) {
         auto& upload = ctx.state.extension<ModifierUpload>();
         upload.abandon();
         const auto id = frame.field (0, 2);
         if (! SimModifiers::isModifierId (static_cast<int> (id)))
             return false;
         upload.start (id, 0, frame.field (2, 2));
-        ctx.replyStatus (headerFunction, SimStatus::ok);
+        ctx.replyStatus (SimBlockDump::headerFunction, SimStatus::ok);
         return true;
     });
 
-    wrapRaw (table, dataFunction, [] (SimContext& ctx, const SimFrame& frame) {
+    wrapRaw (table, SimBlockDump::dataFunction, [] (SimContext& ctx, const SimFrame& frame) {
         auto& upload = ctx.state.extension<ModifierUpload>();
         if (! upload.active)
             return false;
-        ctx.replyStatus (dataFunction, upload.appendData (frame, 3) ? SimStatus::ok : SimStatus::badRequest);
+        ctx.replyStatus (SimBlockDump::dataFunction, upload.appendData (frame, 3) ? SimStatus::ok : SimStatus::badRequest);
         return true;
     });
 
-    wrapRaw (table, endFunction, [] (SimContext& ctx, const SimFrame&) {
+    wrapRaw (table, SimBlockDump::endFunction, [] (SimContext& ctx, const SimFrame&) {
         auto& upload = ctx.state.extension<ModifierUpload>();
         if (! upload.active)
             return false;
@@ -155,7 +153,7 @@ void registerModifierDumps (SimHandlerTable& table)
             ctx.state.markEdited();
         }
         upload.abandon();
-        ctx.replyStatus (endFunction, status);
+        ctx.replyStatus (SimBlockDump::endFunction, status);
         return true;
     });
 }

@@ -23,7 +23,7 @@ namespace
 {
 constexpr uint8_t getNamModel = 0x1C;
 constexpr uint8_t namHeader = 0x54, namData = 0x55, namFooter = 0x56;
-constexpr size_t wordsPerMessage = 256;
+constexpr size_t namWordsPerMessage = 256;
 
 struct NamUpload : SimDumpAssembly {};
 
@@ -47,9 +47,9 @@ void registerNamDumps (SimHandlerTable& table)
         }
         ctx.reply (SimFrameWriter (ctx.model(), namHeader)
                        .septets (bank, 1).septets (slot, 2).septets (static_cast<uint32_t> (words.size()), 3).finish());
-        for (size_t start = 0; start < words.size(); start += wordsPerMessage)
+        for (size_t start = 0; start < words.size(); start += namWordsPerMessage)
         {
-            const size_t count = std::min (words.size() - start, wordsPerMessage);
+            const size_t count = std::min (words.size() - start, namWordsPerMessage);
             SimFrameWriter w (ctx.model(), namData);
             w.septets (static_cast<uint32_t> (count), 2);
             for (size_t i = 0; i < count; ++i)

@@ -16,7 +16,7 @@ constexpr uint8_t headerFunction = 0x77;
 constexpr uint8_t dataFunction = 0x78;
 constexpr uint8_t footerFunction = 0x79;
 constexpr uint32_t editBufferBank = 127;
-constexpr int wordsPerMessage = 1024;
+constexpr int presetWordsPerMessage = 1024;
 
 struct PresetUpload : SimDumpAssembly {};
 
@@ -26,9 +26,9 @@ void sendDump (SimContext& ctx, uint32_t bank, uint32_t slot, const std::vector<
                    .septets (bank, 1).septets (slot, 1).septets (static_cast<uint32_t> (words.size()), 3).finish());
 
     uint32_t checksum = 0;
-    for (size_t start = 0; start < words.size(); start += wordsPerMessage)
+    for (size_t start = 0; start < words.size(); start += presetWordsPerMessage)
     {
-        const size_t count = std::min (words.size() - start, static_cast<size_t> (wordsPerMessage));
+        const size_t count = std::min (words.size() - start, static_cast<size_t> (presetWordsPerMessage));
         SimFrameWriter w (ctx.model(), dataFunction);
         w.septets (static_cast<uint32_t> (count), 2);
         for (size_t i = 0; i < count; ++i)
@@ -36,7 +36,7 @@ void sendDump (SimContext& ctx, uint32_t bank, uint32_t slot, const std::vector<
             w.word16 (words[start + i]);
             checksum ^= words[start + i];
         }
-        w.zeros (3 * (wordsPerMessage - count));
+        w.zeros (3 * (presetWordsPerMessage - count));
         ctx.reply (w.finish());
     }
     ctx.reply (SimFrameWriter (ctx.model(), footerFunction).septets (checksum, 3).finish());

@@ -1,3 +1,4 @@
+#include "sim/SimEnvelopeWrap.h"
 #include "sim/SimHandlers.h"
 
 #include "model/EffectIdentifiers.h"
@@ -10,10 +11,7 @@
 // and the link of a block to a global block (115 reads it, 114 sets it).
 namespace
 {
-int asInt (uint32_t value) noexcept
-{
-    return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
-}
+using SimEnvelopeWrap::asInt;
 
 bool isScene (int scene) noexcept
 {

@@ -2,6 +2,7 @@
 
 #include "model/EffectIdentifiers.h"
 #include "sim/SimBlockCatalogue.h"
+#include "sim/SimEnvelopeWrap.h"
 
 #include <cmath>
 #include <cstring>
@@ -38,10 +39,7 @@ struct DeviceNameCharacters
     uint8_t codes[nameBytes] {};
 };
 
-int asInt (uint32_t value) noexcept
-{
-    return static_cast<int> (std::min<uint32_t> (value, 0x7FFFFFFF));
-}
+using SimEnvelopeWrap::asInt;
 
 bool isDeviceNameParam (int effectId, int paramId) noexcept
 {

@@ -1,4 +1,5 @@
 #include "app/DeviceEnumerator.h"
+#include "app/AppConstants.h"
 
 #include "device/link/MidiProcessing.h"
 #include "platform/UserPrompts.h"
@@ -14,7 +15,7 @@
 
 namespace
 {
-constexpr int clickEvent = 2;          // a painted button's click
+using AppConstants::clickEvent; // a painted button's click
 constexpr int listWidthSlack = 10;     // room right of the widest row
 constexpr float squareTopHeight = 100.0f;
 }

@@ -1,4 +1,5 @@
 #include "app/PrefsCacheContent.h"
+#include "app/AppConstants.h"
 
 #include "app/PreferencesDialog.h"
 #include "base/TextStore.h"
@@ -19,7 +20,7 @@ constexpr int cabNamesRefreshedKey = 48;
 constexpr int presetNamesRefreshedKey = 49;
 constexpr int blockDefsRefreshedKey = 50;
 
-constexpr int clickEvent = 2;
+using AppConstants::clickEvent;
 }
 
 PrefsCacheContent::PrefsCacheContent (const juce::String& name, PreferencesDialog* dialog)

@@ -1,4 +1,5 @@
 #include "app/PrefsWorkspaceContent.h"
+#include "app/AppConstants.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
@@ -18,7 +19,7 @@ constexpr int snapshotsTitleKey = 51;
 constexpr int blockLibTitleKey = 52;
 constexpr int templatesTitleKey = 53;
 
-constexpr int clickEvent = 2;
+using AppConstants::clickEvent;
 }
 
 PrefsWorkspaceContent::PrefsWorkspaceContent (const juce::String& name, PreferencesDialog* dialog)

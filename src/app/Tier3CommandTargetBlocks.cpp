@@ -7,6 +7,7 @@
 // operations; an operation already queued or running is not queued again
 // (the manager refuses it) and the user is not told.
 #include "app/Tier3CommandTarget.h"
+#include "app/AppConstants.h"
 
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
@@ -24,7 +25,7 @@
 
 namespace
 {
-const juce::String productTitle { "Tarqon-Edit III" };
+using AppConstants::productTitle;
 const juce::String pasteTitle { "Block Paste" };
 const juce::String libraryInsertTitle { "Block Libary Insert" };
 

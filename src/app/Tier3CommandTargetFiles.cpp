@@ -3,6 +3,7 @@
 // snapshots, the overwrite question of "Save a Copy", the SysEx file
 // information, the two logs and the release notes.
 #include "app/Tier3CommandTarget.h"
+#include "app/AppConstants.h"
 
 #include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
@@ -25,7 +26,7 @@
 
 namespace
 {
-const juce::String productTitle { "Tarqon-Edit III" };
+using AppConstants::productTitle;
 constexpr uint8_t presetDumpFunction = 0x77;
 constexpr uint8_t noModel = 254;
 constexpr int editBufferLocation = 127;

@@ -4,6 +4,7 @@
 // for loading and saving a copy, and the text exports of the preset list,
 // the preset and scene names and the cab lists.
 #include "app/Tier3CommandTarget.h"
+#include "app/AppConstants.h"
 
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
@@ -16,7 +17,7 @@
 
 namespace
 {
-const char* const productTitle = "Tarqon-Edit III";
+using AppConstants::productTitle;
 constexpr int numScenes = 8;
 
 struct PresetSnapshot

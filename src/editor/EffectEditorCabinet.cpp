@@ -6,6 +6,7 @@
 // buttons of the Amp and Graphic EQ pages.
 
 #include "editor/K3EffectEditorContent.h"
+#include "editor/EnvelopeKinds.h"
 
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
@@ -54,8 +55,8 @@ constexpr uint16_t lastAmpEqBand = 62;
 constexpr uint16_t geqBands = 10;
 
 // Envelope kinds.
-constexpr int32_t kindSetValue = 9;
-constexpr int32_t kindReset = 15;
+using EnvelopeKinds::kindSetValue;
+using EnvelopeKinds::kindReset;
 
 constexpr uint16_t namPlayerModel = 0;
 

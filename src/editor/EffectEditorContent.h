@@ -74,6 +74,8 @@ public:
     static constexpr uint16_t noParam = 0xFFFF;
     static constexpr int maxNameLength = 31;
     static constexpr int typePickerThreshold = 25;
+    // Polls and paused graph requests wait while the transport holds this many.
+    static constexpr int maxQueuedRequests = 50;
 
     explicit EffectEditorContent (PanelHost* mainWindow);
     ~EffectEditorContent() override;

@@ -1,4 +1,5 @@
 #include "editor/EffectEditorContent.h"
+#include "editor/EnvelopeKinds.h"
 
 #include "base/GlobalConfiguration.h"
 #include "widgets/PanelHost.h"
@@ -35,9 +36,9 @@ constexpr int displayKindTenthPosition = 5; // 0..10 shown, 0..1 sent as a posit
 constexpr int displayKindDecibel = 6;       // dB shown
 
 // Envelope commands that carry an edit.
-constexpr int32_t kindSetValue = 9;
+using EnvelopeKinds::kindSetValue;
 constexpr int32_t kindStepUp = 10; // 11 down, 12 and 13 with the alternate step
-constexpr int32_t kindReset = 15;
+using EnvelopeKinds::kindReset;
 constexpr int32_t kindSceneMidiSend = 16;
 constexpr int32_t kindPosition = 82;
 

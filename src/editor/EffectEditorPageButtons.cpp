@@ -7,6 +7,7 @@
 // communication mixin, without undo unless said otherwise.
 
 #include "editor/EffectEditorContent.h"
+#include "editor/EnvelopeKinds.h"
 
 #include "controls/OrvaneControl.h"
 #include "device/engine/K3DeviceManager.h"
@@ -21,8 +22,8 @@
 
 namespace
 {
-constexpr int32_t kindSetValue = 9;
-constexpr int32_t kindReset = 15;
+using EnvelopeKinds::kindSetValue;
+using EnvelopeKinds::kindReset;
 constexpr int32_t kindMidiSend = 16;
 constexpr int32_t kindNormalised = 82;
 constexpr int32_t kindNameCharacter = 0;

@@ -33,7 +33,6 @@
 
 namespace
 {
-constexpr int maxQueuedRequests = 50;
 constexpr int maxPerformName = 15;
 
 // A name field of the preset record: up to 32 bytes, ended by a zero byte;

@@ -27,7 +27,6 @@
 
 namespace
 {
-constexpr int maxQueuedRequests = 50;
 constexpr int definitionsMessageMs = 10000;
 constexpr int libraryErrorMessageMs = 5000;
 constexpr int sonalignMessageMs = 3000;

@@ -1,4 +1,5 @@
 #include "grid/AmpInfoPopup.h"
+#include "grid/ControlUnitNumbers.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -10,8 +11,8 @@
 
 namespace
 {
-constexpr int16_t objectAmp1 = 58;
-constexpr int16_t objectAmp2 = 59;
+using ControlUnitNumbers::objectAmp1;
+using ControlUnitNumbers::objectAmp2;
 constexpr int ampBlockType = 10;
 int valuesPerChannel (const BlockStatus& record) noexcept
 {

@@ -3,6 +3,7 @@
 // picker, the scene, snapshot and save menus, name masking, and how the strip
 // follows the device manager's operations.
 #include "grid/ControlUnitContent.h"
+#include "grid/ControlUnitNumbers.h"
 
 #include "base/GlobalConfiguration.h"
 #include "widgets/SnapshotList.h"
@@ -28,20 +29,20 @@
 
 namespace
 {
-constexpr uint16_t effectControl = 2;
-constexpr uint16_t effectAmp2 = 59;
-constexpr uint16_t paramTempo = 32;
+using ControlUnitNumbers::effectControl;
+using ControlUnitNumbers::effectAmp2;
+using ControlUnitNumbers::paramTempo;
 constexpr int kindSetValue = 9;
 
 // Two taps further apart than this start the pair again.
 constexpr uint32_t tapWindowMs = 2000;
 
-constexpr int commandSaveSnapshot = 1000;
+using ControlUnitNumbers::commandSaveSnapshot;
 constexpr int commandFirstScene = 1109;
 constexpr int commandShowPresetList = 1117;
-constexpr int commandSavePreset = 1118;
-constexpr int commandNextPreset = 1123;
-constexpr int commandPreviousPreset = 1124;
+using ControlUnitNumbers::commandSavePreset;
+using ControlUnitNumbers::commandNextPreset;
+using ControlUnitNumbers::commandPreviousPreset;
 constexpr int commandAbout = 2301;
 
 // Device-manager events that begin an operation during which the strip's

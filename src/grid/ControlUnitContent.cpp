@@ -1,4 +1,5 @@
 #include "grid/ControlUnitContent.h"
+#include "grid/ControlUnitNumbers.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
@@ -32,12 +33,12 @@
 namespace
 {
 // Commands whose descriptions become tooltips.
-constexpr int commandSaveSnapshot = 1000;
+using ControlUnitNumbers::commandSaveSnapshot;
 constexpr int commandPresetName = 1108;
-constexpr int commandSavePreset = 1118;
+using ControlUnitNumbers::commandSavePreset;
 constexpr int commandPresetNumber = 1122;
-constexpr int commandNextPreset = 1123;
-constexpr int commandPreviousPreset = 1124;
+using ControlUnitNumbers::commandNextPreset;
+using ControlUnitNumbers::commandPreviousPreset;
 constexpr int commandTuner = 1301;
 constexpr int commandSceneName = 2401;
 constexpr int commandSceneNumber = 2402;
@@ -46,11 +47,11 @@ constexpr int commandBlockInformation = 2512;
 
 // The unit's effect and parameter ids the strip polls.
 constexpr uint16_t effectGlobal = 1;
-constexpr uint16_t effectControl = 2;
+using ControlUnitNumbers::effectControl;
 constexpr uint16_t effectAmp1 = 58;
-constexpr uint16_t effectAmp2 = 59;
+using ControlUnitNumbers::effectAmp2;
 constexpr uint16_t paramAmpName = 0;
-constexpr uint16_t paramTempo = 32;
+using ControlUnitNumbers::paramTempo;
 constexpr uint16_t paramDisplayOffset = 72;
 constexpr uint16_t paramBankSize = 67;
 

@@ -1,4 +1,5 @@
 #include "grid/K3ControlUnitContent.h"
+#include "grid/ControlUnitNumbers.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
@@ -12,8 +13,8 @@ namespace
 {
 constexpr int16_t objectGlobal = 1;
 constexpr int16_t objectControl = 2;
-constexpr int16_t objectAmp1 = 58;
-constexpr int16_t objectAmp2 = 59;
+using ControlUnitNumbers::objectAmp1;
+using ControlUnitNumbers::objectAmp2;
 
 constexpr float cpuWarningFraction = 0.85f;
 constexpr uint16_t markIIDeviceWord = 1024;

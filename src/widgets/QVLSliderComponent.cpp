@@ -6,11 +6,11 @@
 namespace
 {
 // What the text box's editor accepts.
-const char* const readoutCharacters = "0123456789.-";
-constexpr int readoutMaximumLength = 100;
+const char* const sliderReadoutCharacters = "0123456789.-";
+constexpr int sliderReadoutMaximumLength = 100;
 
 // Device values without a range run from 0 to this.
-constexpr float deviceValueTop = 65534.0f;
+constexpr float sliderDeviceValueTop = 65534.0f;
 
 std::unique_ptr<juce::Drawable> copyOf (const juce::Drawable* drawable)
 {
@@ -179,7 +179,7 @@ void QVLSliderComponent::createReadout (juce::Rectangle<int> area, const juce::F
     textBox->setBackgroundColour (backgroundColour);
     textBox->addChangeListener (this);
     textBox->setMinimumHorizontalScale (minimumHorizontalScale);
-    textBox->setInputRestrictions (readoutMaximumLength, readoutCharacters);
+    textBox->setInputRestrictions (sliderReadoutMaximumLength, sliderReadoutCharacters);
     addAndMakeVisible (*textBox);
 }
 
@@ -371,7 +371,7 @@ int QVLSliderComponent::getDeviceValue() const
     const auto high = getAuxHigh();
 
     if (low == 0.0f && high == 0.0f)
-        return (int) (q * deviceValueTop);
+        return (int) (q * sliderDeviceValueTop);
 
     // The top of the slider counts as the range's top, not one beyond it.
     const auto steps = high - low + 1.0f;

@@ -9,12 +9,12 @@
 
 namespace
 {
-float clampedFontHeight (float height)
+float clampedCellFontHeight (float height)
 {
     return juce::jlimit (0.1f, 10000.0f, height);
 }
 
-bool isUnset (juce::Colour colour) noexcept
+bool isUnsetColour (juce::Colour colour) noexcept
 {
     return colour.getARGB() == 0;
 }
@@ -29,9 +29,9 @@ void SlcTextStyle::set (const juce::Font* newFont, float newHeight, juce::Colour
     if (newFont != nullptr)
         font = *newFont;
     height = newHeight;
-    font.setHeight (clampedFontHeight (newHeight));
+    font.setHeight (clampedCellFontHeight (newHeight));
     colour = newColour;
-    selectedColour = isUnset (newSelectedColour) ? newColour : newSelectedColour;
+    selectedColour = isUnsetColour (newSelectedColour) ? newColour : newSelectedColour;
 }
 
 void SlcNameFonts::set (const juce::Font* newPlain, const juce::Font* newBold, const juce::Font* newItalic,
@@ -44,7 +44,7 @@ void SlcNameFonts::set (const juce::Font* newPlain, const juce::Font* newBold, c
     {
         if (given[i] != nullptr)
             *fonts[i] = *given[i];
-        fonts[i]->setHeight (clampedFontHeight (newHeight));
+        fonts[i]->setHeight (clampedCellFontHeight (newHeight));
     }
 }
 
@@ -273,7 +273,7 @@ void ScrollableListCell::setStateColours (juce::Colour hot, juce::Colour selecte
 void ScrollableListCell::setTextColour (juce::Colour colour)
 {
     nameColour = colour;
-    if (isUnset (nameSelectedColour))
+    if (isUnsetColour (nameSelectedColour))
         nameSelectedColour = colour;
     editor.setColour (juce::Label::textColourId, colour);
     repaint();
@@ -328,8 +328,8 @@ void ScrollableListCell::setNameFonts (const juce::Font* plain, const juce::Font
 {
     nameFonts.set (plain, bold, italic, boldItalic, height);
     nameColour = colour;
-    nameSelectedColour = isUnset (selectedColour) ? colour : selectedColour;
-    nameHotColour = isUnset (hotColour) ? colour : hotColour;
+    nameSelectedColour = isUnsetColour (selectedColour) ? colour : selectedColour;
+    nameHotColour = isUnsetColour (hotColour) ? colour : hotColour;
     placeEditor();
     repaint();
 }
@@ -548,7 +548,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
     if (selectedFlag)
     {
         auto selected = selectedBackground;
-        if (! look.selectionActive && ! isUnset (look.unfocusedSelection))
+        if (! look.selectionActive && ! isUnsetColour (look.unfocusedSelection))
             selected = look.unfocusedSelection;
 
         if (look.hoverOverlay)
@@ -603,7 +603,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
         fill (*overlay);
 
     // 3. Selection accent.
-    if (selectedFlag && look.selectionActive && ! isUnset (look.accentColour) && look.accentWidth > 0)
+    if (selectedFlag && look.selectionActive && ! isUnsetColour (look.accentColour) && look.accentWidth > 0)
     {
         g.setColour (look.accentColour);
         g.fillRect (fillArea.getX(), 0, look.accentWidth, fillArea.getHeight());
@@ -626,7 +626,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
     {
         const auto& numberFont = numberStyle.font;
         const auto font = look.badgeFont != nullptr ? *look.badgeFont
-                                                    : numberFont.withHeight (clampedFontHeight (0.75f * numberStyle.height));
+                                                    : numberFont.withHeight (clampedCellFontHeight (0.75f * numberStyle.height));
         const auto width = measureTextWidthCeil (font, item.badge.text);
         const auto x = badgeArea.isEmpty() ? leadingArea.getCentreX() - width / 2 : badgeArea.getX();
         const auto baseline = juce::roundToInt ((static_cast<float> (getHeight()) - numberFont.getHeight()) / 2.0f

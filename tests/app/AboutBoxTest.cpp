@@ -9,6 +9,10 @@
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace aboutboxtest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -111,3 +115,4 @@ TEST_F (MainWindowFixture, TheAboutBoxShowsItsTextAndItsLinkOpensTheProductPage)
     EXPECT_EQ (calls[0].kind, RecordingLauncher::Kind::url);
     EXPECT_EQ (calls[0].target, "https://quorvel.example.com/tarqon-edit-iii/");
 }
+} // namespace aboutboxtest

@@ -7,6 +7,10 @@
 #include "skin/K3SkinManager.h"
 #include "skin/SkinTestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace applicationstarttest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -128,3 +132,4 @@ TEST_F (ApplicationStartTest, QuittingAsksTheWindowFirst)
     ASSERT_NE (pause, nullptr);
     EXPECT_EQ (pause->getParentComponent(), nullptr);
 }
+} // namespace applicationstarttest

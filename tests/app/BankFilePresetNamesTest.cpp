@@ -9,6 +9,10 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/SlcItem.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace bankfilepresetnamestest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -91,3 +95,4 @@ TEST_F (BankFilePresetNamesTest, ABankOfThreePresetsListsTheirNamesAndTheSecondC
     EXPECT_FALSE (picker().isVisible());
     EXPECT_EQ (target().getNumDroppedPresets(), 0);
 }
+} // namespace bankfilepresetnamestest

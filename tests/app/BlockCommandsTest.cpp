@@ -9,6 +9,10 @@
 #include "model/EffectIdentifiers.h"
 #include "widgets/QVLLabelComponent.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace blockcommandstest
+{
 using namespace gridtest;
 
 namespace
@@ -458,3 +462,4 @@ TEST_F (BlockCommandsTest, PerformSlotCommandsGoToTheEditorWhichNeedsATouchedCon
     EXPECT_EQ (slotKind (EffectId::performance, 3), 0);
     EXPECT_EQ (slotKind (EffectId::global, 7148 + 9), 0);
 }
+} // namespace blockcommandstest

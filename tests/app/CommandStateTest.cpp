@@ -13,6 +13,10 @@
 #include "sim/SimBlockCatalogue.h"
 #include "widgets/QVLLabelComponent.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace commandstatetest
+{
 using namespace gridtest;
 
 namespace
@@ -318,3 +322,4 @@ TEST_F (CommandStateTest, TheLibraryCommandsFollowTheEntryTheEditorsLibrarySelec
     ASSERT_TRUE (selector->setItems ({ "1" }, { "  " }, { 5 }, { 0 }, 0));
     EXPECT_FALSE (asMenuItem (1701).enabled);
 }
+} // namespace commandstatetest

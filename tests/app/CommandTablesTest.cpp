@@ -9,6 +9,10 @@
 #include <map>
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace commandtablestest
+{
 namespace
 {
 struct ExpectedTable
@@ -314,3 +318,4 @@ TEST (CommandTablesTest, DefaultKeysComeFromThePrimaryMapThenTheSecondary)
     target.getCommandInfo (1404, info);
     EXPECT_EQ (info.defaultKeypresses.size(), 1);
 }
+} // namespace commandtablestest

@@ -5,6 +5,10 @@
 
 #include "app/Tier3CommandTarget.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace commandtargetrulestest
+{
 namespace
 {
 using State = Tier3CommandTarget::CommandState;
@@ -271,3 +275,4 @@ TEST (CommandTargetRulesTest, OtherRulesReadTheirOwnState)
     EXPECT_TRUE (Tier3CommandTarget::applyRule (1404, paused).ticked);
     EXPECT_FALSE (Tier3CommandTarget::applyRule (1404, State()).ticked);
 }
+} // namespace commandtargetrulestest

@@ -10,6 +10,10 @@
 
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace commandtargettest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -572,3 +576,4 @@ TEST_F (CommandTargetTest, APresetChosenInThePickerBecomesTheUnitsPreset)
 
     target().setPicker (nullptr);
 }
+} // namespace commandtargettest

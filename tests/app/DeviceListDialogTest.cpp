@@ -13,6 +13,10 @@
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace devicelistdialogtest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -388,3 +392,4 @@ TEST_F (DeviceListDialogTest, SkinGivesTheTextsAndTheTwoLineTestTooltip)
     EXPECT_FALSE (dialog().getProgressBar()->isVisible());
     EXPECT_FALSE (dialog().isVisible());
 }
+} // namespace devicelistdialogtest

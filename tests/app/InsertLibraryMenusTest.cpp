@@ -8,6 +8,10 @@
 #include "support/ScriptedBlockLibrary.h"
 #include "model/EffectIdentifiers.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace insertlibrarymenustest
+{
 using namespace gridtest;
 
 namespace
@@ -382,3 +386,4 @@ TEST_F (InsertLibraryMenusTest, LibraryCommandsNeedALibraryAndSaveAllBlocksAPres
     EXPECT_EQ (manager()->getRunQueue().getFirst(), &operation (OperationId::libraryLoad));
     runUntilIdle();
 }
+} // namespace insertlibrarymenustest

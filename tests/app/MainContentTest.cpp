@@ -15,6 +15,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/QVLProgressBar.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace maincontenttest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -317,3 +321,4 @@ TEST_F (MainWindowFixture, AFirmwareLaunchSaysTheUpdaterIsNotPartOfThisVersion)
     EXPECT_TRUE (promptShownContaining ("Quorvel-Bot is not part of this version of Tarqon-Edit III."));
     EXPECT_TRUE (content.getFirmwareFilePath().isEmpty());
 }
+} // namespace maincontenttest

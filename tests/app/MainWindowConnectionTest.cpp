@@ -10,6 +10,10 @@
 
 #include <cstdlib>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace mainwindowconnectiontest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -277,3 +281,4 @@ TEST_F (MainWindowFixture, AUnitHeldByAnotherProgramIsLetGoWithTheInUseText)
     // The preferences are open for the user to pick other ports.
     EXPECT_TRUE (window().getContent()->getPreferences()->isVisible());
 }
+} // namespace mainwindowconnectiontest

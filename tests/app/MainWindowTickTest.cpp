@@ -11,6 +11,10 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace mainwindowticktest
+{
 using apptest::ConnectedUnitFixture;
 using apptest::MainWindowFixture;
 
@@ -325,3 +329,4 @@ TEST_F (ConnectedUnitFixture, QuittingClosesTheBlockEditorsPickerAndClearsItsPag
     EXPECT_TRUE (editor.getControls().isEmpty());
     EXPECT_FALSE (editor.getValueBubble() != nullptr && editor.getValueBubble()->isVisible());
 }
+} // namespace mainwindowticktest

@@ -11,6 +11,10 @@
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace menubarmodeltest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -276,3 +280,4 @@ TEST_F (MenuBarModelTest, TheMenuBarSitsAtTheSkinsPlaceAndDrawsInItsColours)
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return findOpenMenuWindow() == nullptr; }));
 }
+} // namespace menubarmodeltest

@@ -9,6 +9,10 @@
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace pausedcommcontenttest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -272,3 +276,4 @@ TEST_F (PausedWindowTest, AWallClockGapWhilePausedEndsThePause)
     EXPECT_FALSE (app->get().getQvlLookAndFeel().getPauseButton()->getToggleState());
     EXPECT_EQ (window().getBroadcastState(), 1);
 }
+} // namespace pausedcommcontenttest

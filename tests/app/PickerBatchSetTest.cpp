@@ -15,6 +15,10 @@
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace pickerbatchsettest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -134,3 +138,4 @@ TEST_F (PickerBatchSetTest, ThreePresetsChosenAndSavedGetTheValueInTheUnit)
     EXPECT_EQ (ampWords (4), untouched);
     EXPECT_EQ (ampWords (10), untouched);
 }
+} // namespace pickerbatchsettest

@@ -26,6 +26,10 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace preferencesdialogtest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -1146,3 +1150,4 @@ TEST_F (PreferencesWithoutSkinTest, WithoutItsSkinTheDialogIsAnEmptyPanelWhoseCa
     PreferencesCategory::showChoice (&button, PrefsCabImport::irOutputChoices, 7);
     EXPECT_EQ (PreferencesCategory::getButtonText (&button), "Hyvona");
 }
+} // namespace preferencesdialogtest

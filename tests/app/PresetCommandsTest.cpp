@@ -13,6 +13,10 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QvlScrollableListCtrl.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace presetcommandstest
+{
 using apptest::ConnectedUnitFixture;
 
 namespace
@@ -581,3 +585,4 @@ TEST_F (PresetCommandsTest, ThePickersRefreshDisablesItsControlsAndReopensItWith
     EXPECT_EQ (target().getPickerPurpose(), 1);
     closePicker();
 }
+} // namespace presetcommandstest

@@ -24,6 +24,10 @@
 #include <map>
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace presetfilecommandstest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -873,3 +877,4 @@ TEST (PresetFileModels, ConvertibleModelsFollowTheFamiliesAndNamesComeFromTheMod
     EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (9), "");
     EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (-1), "");
 }
+} // namespace presetfilecommandstest

@@ -15,6 +15,10 @@
 #include <vector>
 #include "TestPaths.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace programprocesstest
+{
 namespace
 {
 struct Finished
@@ -181,3 +185,4 @@ TEST_F (ProgramProcessTest, WithoutADisplayBothProgramsSaySoAndWriteNothing)
         EXPECT_FALSE (programSettingsFolder().getChildFile ("Tarqon-Edit III.settings").exists()) << path;
     }
 }
+} // namespace programprocesstest

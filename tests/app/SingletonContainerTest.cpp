@@ -16,6 +16,10 @@
 
 #include <thread>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace singletoncontainertest
+{
 namespace
 {
 using Member = SingletonContainer::Member;
@@ -279,3 +283,4 @@ TEST_F (SingletonHolderTest, ThreadsAskingAtOnceShareOneInstance)
         EXPECT_EQ (p, seen[0]);
     EXPECT_NE (seen[0], nullptr);
 }
+} // namespace singletoncontainertest

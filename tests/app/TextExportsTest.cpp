@@ -6,6 +6,10 @@
 
 #include "sim/SimCabinetStore.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace textexportstest
+{
 using apptest::ConnectedUnitFixture;
 
 namespace
@@ -410,3 +414,4 @@ TEST_F (TextExportsTest, WithoutTheExtendedBankTheUserListHasUserOneOnly)
     EXPECT_EQ (text, expectedCabList (*unit, { { 2, "U1." } }));
     EXPECT_FALSE (text.contains ("U2."));
 }
+} // namespace textexportstest

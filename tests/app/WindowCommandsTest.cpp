@@ -11,6 +11,10 @@
 #include "widgets/QvlLookAndFeel.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace windowcommandstest
+{
 using apptest::MainWindowFixture;
 
 namespace
@@ -118,3 +122,4 @@ TEST_F (WindowCommandsTest, AboutShowsTheAboutBox)
     EXPECT_EQ (title, "About Tarqon-Edit III");
     EXPECT_TRUE (message.startsWith ("Version 1.15.03")) << message;
 }
+} // namespace windowcommandstest

@@ -8,6 +8,10 @@
 
 #include <map>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace globalconfigurationtest
+{
 namespace
 {
 using Values = std::map<juce::String, juce::String>;
@@ -676,3 +680,4 @@ TEST_F (GlobalConfigurationTest, TheFootControllerBankSizeIsAMirrorThatIsNeverSt
     EXPECT_EQ (settingsFile().loadFileAsString(), withoutMirror);
     EXPECT_EQ (loadFresh()->pkBankSize, 0);
 }
+} // namespace globalconfigurationtest

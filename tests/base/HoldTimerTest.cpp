@@ -3,6 +3,10 @@
 #include "base/HoldTimer.h"
 #include "platform/ProgramClock.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace holdtimertest
+{
 TEST (HoldTimer, RunsForItsLengthThenEndsByItself)
 {
     ManualProgramClock clock (5000);
@@ -52,3 +56,4 @@ TEST (HoldTimer, EndAndRestart)
     EXPECT_TRUE (hold.isActive());
     EXPECT_EQ (hold.start, 10100u);
 }
+} // namespace holdtimertest

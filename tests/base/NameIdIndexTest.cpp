@@ -4,6 +4,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace nameidindextest
+{
 namespace
 {
 const juce::int32 red = static_cast<juce::int32> (0xFF611215u);
@@ -284,3 +288,4 @@ TEST (NameIdIndexNames, OutOfRangeElementsAreNone)
     EXPECT_EQ (index.getList (-1), nullptr);
     EXPECT_EQ (index.getList (0)->getEntry (1), nullptr);
 }
+} // namespace nameidindextest

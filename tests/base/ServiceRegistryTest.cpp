@@ -5,6 +5,10 @@
 
 #include <memory>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace serviceregistrytest
+{
 // The layers below the shell find the managers through the registry that is
 // alive; the application object is such a registry (tests/app covers it).
 TEST (ServiceRegistry, AnswersTheContainersMembersWhileItLivesAndNothingAfter)
@@ -40,3 +44,4 @@ TEST (ServiceRegistry, AnOlderRegistryGoingAwayLeavesTheNewerOneRegistered)
     older.reset();
     EXPECT_EQ (ServiceRegistry::getInstance(), &newer);
 }
+} // namespace serviceregistrytest

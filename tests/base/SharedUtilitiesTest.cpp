@@ -7,6 +7,10 @@
 #include <csignal>
 #include <sys/resource.h>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace sharedutilitiestest
+{
 namespace
 {
 struct IdName
@@ -295,3 +299,4 @@ TEST (SharedTables, TheEffectNameListHoldsEveryEffectSorted)
     for (int i = 1; i < list.size(); ++i)
         EXPECT_LE (list[i - 1].compareNatural (list[i], false), 0) << list[i - 1] << " / " << list[i];
 }
+} // namespace sharedutilitiestest

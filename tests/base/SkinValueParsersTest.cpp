@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace skinvalueparserstest
+{
 namespace
 {
 struct ColourCase
@@ -200,3 +204,4 @@ TEST (SkinAttributeTest, AttributeReadersUseTheNumberReaders)
     EXPECT_TRUE (element->getBoolAttribute ("absent", true));
 }
 }
+} // namespace skinvalueparserstest

@@ -5,6 +5,10 @@
 
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace textstoretest
+{
 namespace
 {
 class TextStoreTest : public testsupport::TempHomeTest
@@ -166,3 +170,4 @@ TEST_F (TextStoreTest, LanguageFileIsNeverWritten)
     EXPECT_EQ (languageFile ("english.laxml").loadFileAsString(), before);
     EXPECT_FALSE (languageFile ("default.laxml").exists());
 }
+} // namespace textstoretest

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace utf8texttest
+{
 // Strict decoding of outside UTF-8: well-formed sequences as they are, every
 // bad piece and every zero byte as one U+FFFD.
 TEST (Utf8Text, BadBytesBecomeReplacementCharacters)
@@ -33,3 +37,4 @@ TEST (Utf8Text, BadBytesBecomeReplacementCharacters)
         EXPECT_EQ (decodeUtf8Text (text.toRawUTF8(), text.getNumBytesAsUTF8()), text) << c.in;
     }
 }
+} // namespace utf8texttest

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace xmlpropertiesfiletest
+{
 // The settings and language files: read through the program's own XML and
 // number readers, written so that every value reads back as it was set.
 namespace
@@ -141,3 +145,4 @@ TEST_F (XmlPropertiesFileTest, ChangesAreSavedWhenTheFileGoes)
     }
     EXPECT_FALSE (other.exists());
 }
+} // namespace xmlpropertiesfiletest

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace xmltexttest
+{
 // The one XML reader: the trees it builds, the documents it refuses, and
 // the inputs that once hung or overran the framework's own parser.
 namespace
@@ -137,3 +141,4 @@ TEST_F (XmlFileTest, FilesAreReadAsBytes)
     EXPECT_EQ (parseXmlFile (root().getChildFile ("missing.xml")), nullptr);
     EXPECT_EQ (parseXmlFile (root()), nullptr);
 }
+} // namespace xmltexttest

@@ -5,6 +5,10 @@
 #include "skin/SkinManager.h"
 #include "support/Snapshot.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace attributedlabeltest
+{
 // The attributed label: its skin record, its mark-up and its measured size.
 namespace
 {
@@ -194,3 +198,4 @@ TEST (AttributedLabel, SnapshotWithThreeStyles)
     EXPECT_GT (shot.countPixels ({ 50, 10, 100, 26 }, juce::Colour (0xff4fa3ff), 40), 10) << "the accent word";
     EXPECT_GT (shot.countPixels ({ 10, 36, 200, 24 }, juce::Colour (0xffe05050), 40), 10) << "the red line";
 }
+} // namespace attributedlabeltest

@@ -16,6 +16,10 @@
 
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace cabnamelabeltest
+{
 namespace
 {
 using controltest::BindingEventLog;
@@ -573,3 +577,4 @@ TEST_F (CabNameLabelTest, AnExportThatCannotBeWrittenSaysWhy)
     EXPECT_TRUE (messages[0].isNotEmpty());
     EXPECT_FALSE (juce::File ("/proc/no such folder/cab.syx").exists());
 }
+} // namespace cabnamelabeltest

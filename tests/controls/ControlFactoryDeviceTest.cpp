@@ -13,6 +13,10 @@
 #include "model/K3EffectManager.h"
 #include "skin/K3SkinManager.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace controlfactorydevicetest
+{
 namespace
 {
 class ControlFactoryDeviceTest : public apptest::ConnectedUnitFixture
@@ -129,3 +133,4 @@ TEST_F (ControlFactoryDeviceTest, DropDownsTakeTheDeviceLayersItemListsWhenMade)
     ASSERT_NE (dynamic_cast<K3DropDownCtrl*> (empty.get()), nullptr);
     EXPECT_EQ (dynamic_cast<K3DropDownCtrl*> (empty.get())->getItemCount(), 0);
 }
+} // namespace controlfactorydevicetest

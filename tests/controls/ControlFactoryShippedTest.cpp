@@ -18,6 +18,10 @@
 #include "support/TestSupport.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace controlfactoryshippedtest
+{
 using namespace controltest;
 
 namespace
@@ -254,3 +258,4 @@ TEST_F (ControlFactoryShippedTest, AGalleryOfKindsFromTheShippedSkinLooksFinishe
     const auto shot = testsupport::takeSnapshot (gallery, "control-factory-gallery", testsupport::darkBackground);
     EXPECT_GT (shot.countPixels (gallery.getLocalBounds(), juce::Colour (0xff4fa3ff), 40), 500);
 }
+} // namespace controlfactoryshippedtest

@@ -29,6 +29,10 @@
 
 #include <functional>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace controlfactorytest
+{
 using namespace controltest;
 
 namespace
@@ -1071,3 +1075,4 @@ TEST_F (ControlFactoryTest, TypedTextIsHeldToTheReadoutsRestrictions)
         EXPECT_EQ (editor->getText(), c.kept);
     }
 }
+} // namespace controlfactorytest

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace deviceitemliststest
+{
 // The drop-down item lists of the device layer, with the application's own
 // effect manager and device manager; the manager learns its unit's identity
 // from the simulated unit's own answers.
@@ -673,3 +677,4 @@ TEST_F (DeviceItemListsTest, SceneMidiChannelsNeedNoDefinitionFromTheUnit)
     EXPECT_EQ (list.values, numberRange (0, 15));
     EXPECT_EQ (list.labels[0], "01  ");
 }
+} // namespace deviceitemliststest

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace globalblockctrltest
+{
 namespace
 {
 struct MenuItemSeen
@@ -213,3 +217,4 @@ TEST_F (GlobalBlockCtrlTest, NameLabelPressAndReturnKey)
     EXPECT_FALSE (control->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_EQ (prompts.getNumPendingAnswers(), 1);
 }
+} // namespace globalblockctrltest

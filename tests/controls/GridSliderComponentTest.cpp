@@ -6,6 +6,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace gridslidercomponenttest
+{
 namespace
 {
 juce::Array<juce::Rectangle<int>> rects (std::initializer_list<juce::Rectangle<int>> list)
@@ -187,3 +191,4 @@ TEST (GridSliderComponent, SnapshotOfBothStrips)
     // The highlighted handle is drawn at 0.4: darker than its neighbour.
     EXPECT_LT (shot.pixelAt (118 + 10, 106).getBrightness() + 0.02f, shot.pixelAt (27 + 10, 106).getBrightness());
 }
+} // namespace gridslidercomponenttest

@@ -5,6 +5,10 @@
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace jackcomponenttest
+{
 namespace
 {
 JackProperties shippedJack (const char* name)
@@ -171,3 +175,4 @@ TEST (JackComponent, SnapshotOfEveryLook)
     EXPECT_GT (ringCount (4, red), 10);
     EXPECT_EQ (ringCount (5, grey), 0);
 }
+} // namespace jackcomponenttest

@@ -6,6 +6,10 @@
 #include "sim/SimFrame.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3blockcomponentdropunittest
+{
 namespace
 {
 using enginetest::EngineTimer;
@@ -141,3 +145,4 @@ TEST_F (K3BlockComponentDropUnitTest, DownTheColumnMovesTheBlockByRows)
     EXPECT_EQ (cellBlock (position (1, 12)), 0);
     EXPECT_EQ (cellBlock (position (3, 12)), reverb);
 }
+} // namespace k3blockcomponentdropunittest

@@ -10,6 +10,10 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3blockcomponenttest
+{
 namespace
 {
 using gridtest::record;
@@ -480,3 +484,4 @@ TEST (K3BlockComponentFiles, AnEntryIsRecalledIntoTheCellOrTheControllersBlock)
         EXPECT_TRUE (f.prompts.getShown().empty());
     }
 }
+} // namespace k3blockcomponenttest

@@ -6,6 +6,10 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3bubblemessagetest
+{
 // The timed message bubble: its size, its expiry on the program clock and
 // the click that closes it. The timer's ticks are driven by the test.
 namespace
@@ -128,3 +132,4 @@ TEST (K3BubbleMessage, Snapshot)
     EXPECT_GT (shot.countPixels (s.bubble.getBounds(), juce::Colour (0xffe4e4e4), 80), 20) << "the text";
     EXPECT_TRUE (s.bubble.isVisible());
 }
+} // namespace k3bubblemessagetest

@@ -9,6 +9,10 @@
 #include "widgets/RectTextButton.h"
 #include "widgets/ScrollableListCell.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3dropdownctrltest
+{
 // The device-layer drop-down with the shared list picker of the shipped
 // skin, both in one real window, driven by real key presses and clicks.
 namespace
@@ -228,3 +232,4 @@ TEST_F (K3DropDownTest, PickerOptionsShapeThePickerAndItsListLookComesBack)
     EXPECT_FALSE (picker->getRefreshButton()->isVisible());
     EXPECT_FALSE (picker->isColourMode());
 }
+} // namespace k3dropdownctrltest

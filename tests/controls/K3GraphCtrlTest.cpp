@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3graphctrltest
+{
 // The graph control: its skin reader, background and dividers, markers,
 // shades, curve slots and holds, and a picture of two curves.
 namespace
@@ -226,3 +230,4 @@ TEST (GraphGallery, DividersCurvesMarkersAndAShade)
     // The shade darkens the right fifth.
     EXPECT_TRUE (shot.lacksColourAt (480, 65, juce::Colour (0xff2a2b30), 4));
 }
+} // namespace k3graphctrltest

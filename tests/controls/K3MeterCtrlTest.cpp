@@ -11,6 +11,10 @@
 #include "widgets/QVLMeter.h"
 #include "widgets/TarqonReadout.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3meterctrltest
+{
 // The meter control with the shipped skin's meter kinds: levels, texts, the
 // marker line, the lit colours' alpha, and a picture of the three kinds.
 namespace
@@ -275,3 +279,4 @@ TEST (MeterGallery, GainVuAndRelativeMetersWithMarker)
     EXPECT_TRUE (shot.hasColourAt (relBar.getCentreX(), relBar.getBottom() - 50, accent, 6));
     EXPECT_TRUE (shot.lacksColourAt (relBar.getCentreX(), relBar.getBottom() - 65, accent, 40));
 }
+} // namespace k3meterctrltest

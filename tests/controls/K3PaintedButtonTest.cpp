@@ -8,6 +8,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3paintedbuttontest
+{
 namespace
 {
 using controltest::BindingEventLog;
@@ -102,3 +106,4 @@ TEST (PaintedButtonCtrlEvents, AClickAndARightClickThroughTheBinding)
     window.click (*button, { 30.0f, 13.0f }, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (events.take(), (std::vector<int> { 13 }));
 }
+} // namespace k3paintedbuttontest

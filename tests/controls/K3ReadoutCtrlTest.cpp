@@ -7,6 +7,10 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/TarqonReadout.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3readoutctrltest
+{
 // The value and cabinet-number readouts of the shipped skin, driven by real
 // input in a window.
 namespace
@@ -266,3 +270,4 @@ TEST (CabNumReadout, ARightClickSendsThreeOrThirteen)
     n.window.click (*n.control, n.onLabel(), juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (n.events (1), (std::vector<int> { 3 }));
 }
+} // namespace k3readoutctrltest

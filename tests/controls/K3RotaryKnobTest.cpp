@@ -15,6 +15,10 @@
 
 #include <cmath>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3rotaryknobtest
+{
 namespace
 {
 using controltest::BindingEventLog;
@@ -464,3 +468,4 @@ TEST (KnobEvents, TheGlobalMixButtonSendsEleven)
     EXPECT_EQ (k.events->take(), (std::vector<int> { 11 }));
     EXPECT_EQ (k.knob->getSecondControlValue(), 0);
 }
+} // namespace k3rotaryknobtest

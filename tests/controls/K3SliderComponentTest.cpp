@@ -8,6 +8,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3slidercomponenttest
+{
 namespace
 {
 using controltest::BindingEventLog;
@@ -211,3 +215,4 @@ TEST (FaderEvents, TheToolkitFaderReportsThroughTheBinding)
     EXPECT_TRUE (window.pressKey (juce::KeyPress ('m')));
     EXPECT_EQ (events.take(), (std::vector<int> { 3 }));
 }
+} // namespace k3slidercomponenttest

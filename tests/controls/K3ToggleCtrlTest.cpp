@@ -11,6 +11,10 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3togglectrltest
+{
 namespace
 {
 using controltest::BindingEventLog;
@@ -317,3 +321,4 @@ TEST (ToggleEvents, FocusFromTheUserSendsOne)
     t.window.click (*t.toggle, { 4.0f, 110.0f });
     EXPECT_EQ (t.log->take(), (std::vector<int> { 1 })) << "by a click";
 }
+} // namespace k3togglectrltest

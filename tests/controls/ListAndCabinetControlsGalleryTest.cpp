@@ -8,6 +8,10 @@
 #include "widgets/RectTextButton.h"
 #include "widgets/TarqonReadout.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace listandcabinetcontrolsgallerytest
+{
 // The drop-down kinds, the readouts, the cabinet number and the speaker
 // image control of the shipped skin in one picture
 // (test-output/snapshots/list-and-cabinet-controls.png), checked by pixel
@@ -152,3 +156,4 @@ TEST (ListAndCabinetControlsGallery, EveryAuthoredKindInItsLooks)
     const auto magnet = gallery.speaker->getPosition() + juce::Point<int> (34, 10 + 60);
     EXPECT_TRUE (shot.lacksColourAt (magnet.x, magnet.y, backdrop, 10)) << "the speaker picture is drawn";
 }
+} // namespace listandcabinetcontrolsgallerytest

@@ -6,6 +6,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/RectTextButton.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace orvanecontroltest
+{
 // The speaker image control of the shipped skin: a speaker picture and a
 // microphone marker whose centre moves within the travel area
 // (164, 20, 100, 140), value 0 at the bottom (top-is-zero off).
@@ -165,3 +169,4 @@ TEST (OrvaneControl, ATravelAreaWithoutSizeGivesZeroNotADivisionByZero)
     EXPECT_EQ (control->getNormalisedPosition (1), 1.0f) << "bottom-is-zero: 1 - 0";
     EXPECT_EQ (micCentre (*control), juce::Point<int> (50, 50));
 }
+} // namespace orvanecontroltest

@@ -10,6 +10,10 @@
 
 #include <cmath>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace paramcontrolgallerytest
+{
 // Every knob, fader, toggle and button kind of the shipped skin, each at a
 // low and a high value, with the modifier glyph off and on, and disabled,
 // drawn into one picture (test-output/snapshots/param-controls-gallery.png)
@@ -211,3 +215,4 @@ TEST (ParamControlGallery, EveryAuthoredKindInItsLooks)
     EXPECT_NEAR (gallery.toggles[2]->getAlpha(), 0.6f, 1.0f / 255.0f);
     EXPECT_TRUE (shot.hasColourAt (disabledTrackPixel.x, disabledTrackPixel.y, overBackdrop (engaged, 0.6f), 12));
 }
+} // namespace paramcontrolgallerytest

@@ -9,6 +9,10 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace paramvaluebubbletest
+{
 // The value bubble: its skin record, its delayed show and hide (the timer's
 // ticks driven by the test), a click and its look.
 namespace
@@ -143,3 +147,4 @@ TEST (ParamValueBubble, Snapshot)
     EXPECT_GT (shot.countPixels ({ 6, 15, 84, 22 }, juce::Colour (0xffe4e4e4), 60), 10) << "the value";
     EXPECT_GT (shot.countPixels ({ 6, 3, 84, 12 }, juce::Colour (0xff8c8c8c), 40), 3) << "the name";
 }
+} // namespace paramvaluebubbletest

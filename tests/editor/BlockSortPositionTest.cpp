@@ -4,6 +4,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace blocksortpositiontest
+{
 namespace
 {
 struct SortCase
@@ -90,3 +94,4 @@ TEST (BlockSortPosition, InsertingOneByOneKeepsTheListSorted)
                                { "Output 1", 42 }, { "Input 2", 38 } }),
                (std::vector<int> { 37, 38, 39, 42, 43 }));
 }
+} // namespace blocksortpositiontest

@@ -8,7 +8,7 @@
 #include "support/UnitEnvelopes.h"
 #include "support/Snapshot.h"
 
-namespace apptest
+namespace apptest::debugsetparamdlgtest
 {
 namespace
 {
@@ -165,4 +165,4 @@ TEST_F (DebugSetParamDlgTest, Snapshot)
     EXPECT_GT (shot.countPixels (toggle.withWidth (toggle.getHeight()), accent, 50), 10);
     EXPECT_GT (shot.countPixels (toggle.withTrimmedLeft (toggle.getHeight()), text, 60), 15);
 }
-} // namespace apptest
+} // namespace apptest::debugsetparamdlgtest

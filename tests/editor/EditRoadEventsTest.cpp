@@ -18,7 +18,7 @@
 #include "widgets/QVLRotaryKnob.h"
 
 
-namespace apptest
+namespace apptest::editroadeventstest
 {
 namespace
 {

@@ -9,7 +9,7 @@
 #include "widgets/QVLRotaryKnob.h"
 #include "widgets/TarqonReadout.h"
 
-namespace apptest
+namespace apptest::editroadpointertest
 {
 namespace
 {
@@ -154,7 +154,7 @@ TEST_F (EditRoadPointerTest, WithThePerformViewShownAKnobDragStartsAPerformDragU
 }
 }
 
-namespace apptest
+namespace apptest::editroadpointertest
 {
 // The main window's tick locks the page while the perform view shows: a drag
 // on a knob then starts a perform drag and sends the unit nothing; once the
@@ -195,4 +195,4 @@ TEST_F (EditRoadPointerTest, TheWindowsTickLocksThePageWhileThePerformViewShows)
     EXPECT_TRUE (waitForSets (amp1, knob->getParamId()));
     editor().setPerformView (nullptr);
 }
-} // namespace apptest
+} // namespace apptest::editroadpointertest

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace apptest
+namespace apptest::editroadtypedvaluetest
 {
 namespace
 {

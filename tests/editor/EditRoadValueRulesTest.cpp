@@ -20,7 +20,7 @@
 
 #include <array>
 
-namespace apptest
+namespace apptest::editroadvaluerulestest
 {
 namespace
 {
@@ -378,7 +378,7 @@ TEST_F (EditRoadValueRulesTest, ModifierLabelsOfTheControllersPageNameSourceAndT
 }
 }
 
-namespace apptest
+namespace apptest::editroadvaluerulestest
 {
 // A list the page shows sorted by name still shows the unit's value: the
 // item whose id is the value's index in the unit's list, not the item at
@@ -403,7 +403,7 @@ TEST_F (EditRoadValueRulesTest, ListDropDownsShowTheUnitsValueWhereverTheyListIt
 }
 }
 
-namespace apptest
+namespace apptest::editroadvaluerulestest
 {
 // The Output block's scene levels: the fader of the scene the unit plays is
 // drawn in the highlight colour, the others in grey, and the highlight moves
@@ -466,7 +466,7 @@ TEST_F (EditRoadValueRulesTest, OutputSceneLevelOfTheCurrentSceneIsHighlighted)
 }
 }
 
-namespace apptest
+namespace apptest::editroadvaluerulestest
 {
 // Input 1's impedance at its first value may come without a text: the page
 // asks the unit for that value again.

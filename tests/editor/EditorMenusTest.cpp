@@ -22,7 +22,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
 
-namespace apptest
+namespace apptest::editormenustest
 {
 namespace
 {

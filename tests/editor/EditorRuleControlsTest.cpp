@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace editorrulecontrolstest
+{
 namespace
 {
 // The kinds of control a rule acts on, as the editor tells them apart.
@@ -354,3 +358,4 @@ TEST (EditorRuleControls, AMissingControlIsNamedWithItsRule)
                             "Looper 9: the play marker: no page places a looper graph drawing curve 0" }))
         << listed (missing);
 }
+} // namespace editorrulecontrolstest

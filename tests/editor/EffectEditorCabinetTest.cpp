@@ -35,7 +35,7 @@
 #include <cstring>
 #include <tuple>
 
-namespace apptest
+namespace apptest::effecteditorcabinettest
 {
 namespace
 {
@@ -842,9 +842,9 @@ TEST_F (EffectEditorCabinetTest, TheOpenPickerSelectsTheCabinetTheUnitNowHolds)
     EXPECT_EQ (selected.size(), 1);
     editor().closeCabPicker (true, false, false);
 }
-} // namespace apptest
+} // namespace apptest::effecteditorcabinettest
 
-namespace apptest
+namespace apptest::effecteditorcabinettest
 {
 // With the unit's definitions read, the factory banks hold their 1024 names
 // each: labels from F1.0001 to F1.1024, and the Legacy bank's first 199
@@ -890,9 +890,9 @@ TEST_F (EffectEditorCabinetTest, FactoryBanksAreNumberedToTheirSizeOnceTheDefini
     }
     page.closeCabPicker (true, false, false);
 }
-} // namespace apptest
+} // namespace apptest::effecteditorcabinettest
 
-namespace apptest
+namespace apptest::effecteditorcabinettest
 {
 namespace
 {
@@ -1143,9 +1143,9 @@ TEST_F (EffectEditorCabinetTest, AfterAnInstallThePlayerPlaysTheAuditionedModelA
     ASSERT_NE (item, nullptr);
     EXPECT_EQ (item->text, "TEMP  ");
 }
-} // namespace apptest
+} // namespace apptest::effecteditorcabinettest
 
-namespace apptest
+namespace apptest::effecteditorcabinettest
 {
 namespace
 {
@@ -1185,4 +1185,4 @@ TEST_P (AmpToneTabTest, TheAmpsFirstTabReadsToneFromFirmware19_02On)
 INSTANTIATE_TEST_SUITE_P (Firmware, AmpToneTabTest,
                           ::testing::Values (std::make_tuple (19, 1, false), std::make_tuple (19, 2, true),
                                              std::make_tuple (18, 0, false), std::make_tuple (20, 0, true)));
-} // namespace apptest
+} // namespace apptest::effecteditorcabinettest

@@ -16,7 +16,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/RectTextButton.h"
 
-namespace apptest
+namespace apptest::effecteditorpagebuttonstest
 {
 namespace
 {
@@ -299,9 +299,9 @@ TEST_F (EffectEditorPageButtonsTest, TheSpeakerControlSendsOneAddressPerParamete
     ASSERT_EQ (sets.size(), 1u);
     EXPECT_EQ (sets[0].paramId, 86);
 }
-} // namespace apptest
+} // namespace apptest::effecteditorpagebuttonstest
 
-namespace apptest
+namespace apptest::effecteditorpagebuttonstest
 {
 // The hand-written pages these buttons live on, built inside the parameter
 // field: every control inside it, none overlapping another, and a snapshot
@@ -344,9 +344,9 @@ TEST_F (EffectEditorPageButtonsTest, TheActionPagesFitTheirFieldWithoutOverlaps)
         testsupport::takeSnapshot (page, shot.name, testsupport::darkBackground);
     }
 }
-} // namespace apptest
+} // namespace apptest::effecteditorpagebuttonstest
 
-namespace apptest
+namespace apptest::effecteditorpagebuttonstest
 {
 // With the unit's definitions read: a typed harmony picks the value name
 // that reads as the number, or the nearer end of the list.
@@ -377,9 +377,9 @@ TEST_F (EffectEditorPageButtonsTest, ATypedHarmonyPicksTheValueNameOfThatNumber)
         EXPECT_FLOAT_EQ (sets[0].value, c.index) << c.typed;
     }
 }
-} // namespace apptest
+} // namespace apptest::effecteditorpagebuttonstest
 
-namespace apptest
+namespace apptest::effecteditorpagebuttonstest
 {
 // A drag of the speaker control's microphone on the Cab page: both of its
 // parameters reach the unit as positions, the last of each where the
@@ -437,4 +437,4 @@ TEST_F (EffectEditorPageButtonsTest, DraggingTheMicrophoneSendsBothCoordinates)
         if (set.paramId == horizontal || set.paramId == vertical)
             EXPECT_EQ (set.command, 82u) << set.paramId;
 }
-} // namespace apptest
+} // namespace apptest::effecteditorpagebuttonstest

@@ -33,7 +33,7 @@
 #include <atomic>
 #include <memory>
 
-namespace apptest
+namespace apptest::effecteditorpagetest
 {
 namespace
 {
@@ -895,4 +895,4 @@ TEST_F (EffectEditorPageTest, StudioCompressorShowsItsTransferCurveInsideTheFiel
     expectSeparateControls (page, "Studio LT 28 / Basic");
     testsupport::takeSnapshot (page, "editor-compressor-studio", testsupport::darkBackground);
 }
-} // namespace apptest
+} // namespace apptest::effecteditorpagetest

@@ -40,7 +40,7 @@
 #include <cmath>
 #include <set>
 
-namespace apptest
+namespace apptest::effecteditortraffictest
 {
 namespace
 {
@@ -1348,4 +1348,4 @@ TEST (EffectEditorTrafficValues, SonalignExportStatusesNameTheirFault)
     EXPECT_EQ (EffectEditorContent::sonalignStatusText (7), "Error: Sonalign Export failed due to excessive CPU.");
     EXPECT_EQ (EffectEditorContent::sonalignStatusText (9), "Error: Sonalign Export encountered unknown error (9).");
 }
-} // namespace apptest
+} // namespace apptest::effecteditortraffictest

@@ -10,6 +10,10 @@
 #include <limits>
 #include <string>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace globalscalefilestest
+{
 namespace
 {
 using namespace GlobalScaleFiles;
@@ -186,3 +190,4 @@ TEST (GlobalScaleNumbers, TextsWithMalformedUtf8ReadAsNoNumber)
         EXPECT_EQ (script, 0.0f);
     }
 }
+} // namespace globalscalefilestest

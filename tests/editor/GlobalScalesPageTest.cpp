@@ -18,7 +18,7 @@
 #include <cstring>
 #include "TestPaths.h"
 
-namespace apptest
+namespace apptest::globalscalespagetest
 {
 namespace
 {
@@ -414,9 +414,9 @@ TEST_F (GlobalScalesPageTest, ImportFailuresShowTheirTextAndSendNothing)
     runTicks (10);
     EXPECT_TRUE (setsReceived().empty());
 }
-} // namespace apptest
+} // namespace apptest::globalscalespagetest
 
-namespace apptest
+namespace apptest::globalscalespagetest
 {
 // Every Global page the rearrangement touched: the controls stay inside the
 // parameter field and none covers another (a drop-down is wider than a
@@ -467,9 +467,9 @@ TEST_F (GlobalScalesPageTest, TheGlobalPagesKeepTheirControlsApartWithinTenTabs)
         testsupport::takeSnapshot (editor(), name, testsupport::darkBackground);
     }
 }
-} // namespace apptest
+} // namespace apptest::globalscalespagetest
 
-namespace apptest
+namespace apptest::globalscalespagetest
 {
 namespace
 {
@@ -592,9 +592,9 @@ TEST_F (GlobalScalesRoadTest, ChoosingAScaleRebindsTheNotesWhichThenShowTheUnits
     });
     EXPECT_GE (reads.size(), 12u);
 }
-} // namespace apptest
+} // namespace apptest::globalscalespagetest
 
-namespace apptest
+namespace apptest::globalscalespagetest
 {
 // The definitions read from the unit anew hold the named Global parameters
 // (the scale choice, remote mute, the first scale note, the device name, the
@@ -628,4 +628,4 @@ TEST_F (GlobalScalesPageTest, DefinitionsReadFromTheUnitGiveTheNamedGlobalContro
         return scale->getValueText().isNotEmpty();
     }));
 }
-} // namespace apptest
+} // namespace apptest::globalscalespagetest

@@ -19,7 +19,7 @@
 
 #include <vector>
 
-namespace apptest
+namespace apptest::laidoutdisplaystest
 {
 namespace
 {
@@ -246,4 +246,4 @@ TEST_F (LaidOutDisplaysTest, ModifiersPageNamesEachModifierAndOpensTheDialogOfTh
     testsupport::pumpPending();
     EXPECT_FALSE (dialog.isVisible());
 }
-} // namespace apptest
+} // namespace apptest::laidoutdisplaystest

@@ -17,7 +17,7 @@
 #include "widgets/QVLRotaryKnob.h"
 #include "widgets/TarqonReadout.h"
 
-namespace apptest
+namespace apptest::laidoutpagestest
 {
 namespace
 {
@@ -314,4 +314,4 @@ TEST_F (LaidOutPagesTest, PitchScaleNotesAndTonicFollowWhetherTheUnitUsesThem)
     ASSERT_NE (shift, nullptr);
     ASSERT_TRUE (pollEditor ([&] { return ! shift->isEnabled() && shift->getValueText() == "N/A"; }));
 }
-} // namespace apptest
+} // namespace apptest::laidoutpagestest

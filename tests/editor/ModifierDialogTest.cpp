@@ -24,7 +24,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
 
-namespace apptest
+namespace apptest::modifierdialogtest
 {
 namespace
 {

@@ -7,6 +7,10 @@
 #include "model/K3EffectLayoutManager.h"
 #include "base/XmlText.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace parameterimportscripttest
+{
 namespace
 {
 using Entry = ParameterImportScript::Entry;
@@ -77,3 +81,4 @@ TEST (ParameterImportScript, SymbolsResolveThroughTheIdentifierTable)
     EXPECT_EQ (ParameterImportScript::findEffectIdBySymbol (""), -1);
     EXPECT_EQ (ParameterImportScript::findEffectIdBySymbol ("ID_DISTORT1 "), -1);
 }
+} // namespace parameterimportscripttest

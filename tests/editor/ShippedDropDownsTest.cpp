@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-namespace apptest
+namespace apptest::shippeddropdownstest
 {
 namespace
 {
@@ -164,4 +164,4 @@ TEST_F (ShippedDropDownsTest, ListsWhoseDefinitionsTheStartUpReadingLeavesOutCom
         return shown.equalsIgnoreCase ("CC #005");
     })) << shown;
 }
-} // namespace apptest
+} // namespace apptest::shippeddropdownstest

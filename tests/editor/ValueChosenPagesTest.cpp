@@ -19,7 +19,7 @@
 #include <cmath>
 #include "widgets/QVLLabelComponent.h"
 
-namespace apptest
+namespace apptest::valuechosenpagestest
 {
 namespace
 {
@@ -219,4 +219,4 @@ TEST_F (ValueChosenPagesTest, SelectorsWithoutAControlOnThePageAreCarriedAndRead
         return cached (amp1, eqType, value) && value.valueIndex == 1;
     }));
 }
-} // namespace apptest
+} // namespace apptest::valuechosenpagestest

@@ -2,6 +2,10 @@
 
 #include "footctl/PkLayoutData.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace pklayoutdatatest
+{
 namespace
 {
 // A half whose every field differs from the default and from other seeds.
@@ -182,3 +186,4 @@ TEST (PkLayoutData, SwitchSwapRoundTripRestoresBothRecords)
     expectSameHalf (x.hold, a.hold);
     EXPECT_EQ (x.perPresetOverride, a.perPresetOverride);
 }
+} // namespace pklayoutdatatest

@@ -6,7 +6,7 @@
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 
-namespace striptest
+namespace striptest::ampinfopopuptest
 {
 namespace
 {

@@ -5,6 +5,10 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace cablecomponenttest
+{
 namespace
 {
 const juce::Colour cableColour (0xff8c8c8c);
@@ -105,3 +109,4 @@ TEST (CableComponentPainting, DrawsInItsColourOrSelected)
     EXPECT_TRUE (shot.hasColourAt (99, 70, selectedColour, 30));
     EXPECT_TRUE (shot.hasColourAt (30, 60, testsupport::darkBackground, 4));
 }
+} // namespace cablecomponenttest

@@ -15,7 +15,7 @@
 
 #include <set>
 
-namespace striptest
+namespace striptest::controlstripactionstest
 {
 namespace
 {
@@ -659,7 +659,7 @@ TEST_F (ControlStripActionsTest, PausingCommunicationDisablesTheStripAndResuming
 //==============================================================================
 // The strip's fields from the keyboard and the command manager.
 
-namespace striptest
+namespace striptest::controlstripactionstest
 {
 TEST_F (ControlStripActionsTest, F2CtrlGCtrlF2AndChangeSceneOpenTheFieldEditorsButNotOverAModalPanel)
 {

@@ -8,7 +8,7 @@
 #include "sim/SimFrame.h"
 #include "support/Snapshot.h"
 
-namespace striptest
+namespace striptest::controlstripsnapshotstest
 {
 namespace
 {

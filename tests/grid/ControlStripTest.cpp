@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace striptest
+namespace striptest::controlstriptest
 {
 namespace
 {

@@ -5,6 +5,10 @@
 #include "base/XmlText.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace gridskinreaderstest
+{
 namespace
 {
 const juce::XmlElement* gridSection()
@@ -90,3 +94,4 @@ TEST (GridSkinReaders, CursorsWithUnknownNamesOrOutlyingHotSpotsAreSafe)
     EXPECT_NE (depot.getCursor (ImageDepot::Cursor::copy), nullptr);
     EXPECT_EQ (depot.getCursor (ImageDepot::Cursor::move), nullptr);
 }
+} // namespace gridskinreaderstest

@@ -6,6 +6,10 @@
 #include "model/EffectIdentifiers.h"
 #include "support/Snapshot.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace griduniteditingtest
+{
 using namespace gridtest;
 
 namespace
@@ -414,3 +418,4 @@ TEST_F (GridUnitEditingTest, ADoubleClickOnACellBypassesItsBlockOnTheUnit)
         return (s.findBlock (EffectId::firstAmp)->bypassMask & 1) != 0; }); }));
     ASSERT_TRUE (tickUntil ([&] { return ! grid().getCell (2, 1)->isEngaged(); }));
 }
+} // namespace griduniteditingtest

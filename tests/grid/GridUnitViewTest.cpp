@@ -10,6 +10,10 @@
 #include "sim/SimStatedDeviceManager.h"
 #include "support/Snapshot.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace gridunitviewtest
+{
 using namespace gridtest;
 
 namespace
@@ -375,3 +379,4 @@ TEST_F (GridUnitViewTest, TheMainWindowsEditorShowsTheBlockOfAClickedCell)
     input->click (grid(), { 600.0f, 6.0f });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return editor->getEffectId() == 0; }));
 }
+} // namespace gridunitviewtest

@@ -12,6 +12,10 @@
 #include "support/SnapshotRows.h"
 #include "widgets/QVLLabelComponent.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace quickbuildpaneltest
+{
 using namespace gridtest;
 
 namespace
@@ -270,3 +274,4 @@ TEST_F (QuickBuildPanelTest, SnapshotShowsAvailableAndDimmedButtons)
         EXPECT_LT (numberBottom, inner.getCentreY()) << id;
     }
 }
+} // namespace quickbuildpaneltest

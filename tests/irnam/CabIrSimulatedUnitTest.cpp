@@ -15,6 +15,10 @@
 #include <cmath>
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace cabirsimulatedunittest
+{
 using namespace frametest;
 
 namespace
@@ -230,3 +234,4 @@ TEST_F (CabIrSimulatedUnitTest, CaptureResultsArriveEncipheredAndDecipherToTheUn
     decipherIrData (capture.samples.getData(), 65536);
     EXPECT_EQ (wordsOf (capture.samples), expected);
 }
+} // namespace cabirsimulatedunittest

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace cabirsysextest
+{
 using namespace frametest;
 
 namespace
@@ -478,3 +482,4 @@ TEST (CabIrSysEx, NameEmptinessAndKindOfDumps)
         }
     }
 }
+} // namespace cabirsysextest

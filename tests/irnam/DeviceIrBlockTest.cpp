@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace deviceirblocktest
+{
 namespace
 {
 uint32_t wordAt (const juce::MemoryBlock& b, size_t w)
@@ -161,3 +165,4 @@ TEST (DeviceIrBlock, PaddingGrowsNonEmptyNamesToTheFieldWidth)
         EXPECT_EQ (padded.trimEnd(), c.name.trimEnd());
     }
 }
+} // namespace deviceirblocktest

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace irdataciphertest
+{
 namespace
 {
 std::vector<uint32_t> sampleWords (size_t n)
@@ -163,3 +167,4 @@ TEST (IrDataCipher, HyvonaBlockGetsItsMarkerAndEnciphersEverySampleWord)
     EXPECT_FALSE (encipherHyvonaBlock (shortBlock));
     EXPECT_TRUE (shortBlock == before);
 }
+} // namespace irdataciphertest

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace irfiletest
+{
 using namespace frametest;
 
 namespace
@@ -201,3 +205,4 @@ TEST_F (IrFileOnDisk, FailedWriteKeepsTheOldFile)
     EXPECT_NE (writeIrFile (file.getChildFile ("inner.ir"), samples.data(), samples.size(), "New"), juce::String());
     EXPECT_EQ (file.loadFileAsString(), before);
 }
+} // namespace irfiletest

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace irprocessingtest
+{
 namespace
 {
 constexpr double pi = 3.141592653589793;
@@ -537,3 +541,4 @@ TEST (IrResampling, SineAt44kBecomesTheSineAt48k)
         worst = std::max (worst, std::abs (output[(size_t) i] - std::sin (2.0 * pi * 1000.0 * i / 48000.0)));
     EXPECT_LT (20.0 * std::log10 (worst), -80.0) << worst;
 }
+} // namespace irprocessingtest

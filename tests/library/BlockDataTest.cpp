@@ -2,6 +2,10 @@
 
 #include "library/BlockData.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace blockdatatest
+{
 TEST (BlockData, NewBlocksAreEmptyWithTheirOwnIdentity)
 {
     BlockData a, b;
@@ -53,3 +57,4 @@ TEST (BlockData, CopiesAreDeepAndMarkedModified)
     EXPECT_TRUE (constructed.modified);
     EXPECT_EQ (constructed.messages.size(), 1);
 }
+} // namespace blockdatatest

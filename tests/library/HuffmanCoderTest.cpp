@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace huffmancodertest
+{
 namespace
 {
 using Bytes = std::vector<uint8_t>;
@@ -192,3 +196,4 @@ TEST (HuffmanCoder, ACorruptStreamIsReportedAndNeverReadPastItsEnd)
         EXPECT_FALSE (huffmanDecode (stream.get(), c.stream.size(), out.data(), 1, c.count));
     }
 }
+} // namespace huffmancodertest

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace presettranslatortest
+{
 namespace
 {
 using Words = std::vector<uint16_t>;
@@ -688,3 +692,4 @@ TEST (PresetTranslatorEmpty, AnEmptyPresetIsConvertedAndBuiltLikeALoadedOne)
     EXPECT_EQ (again.getWordCount(), 4096u);
     EXPECT_EQ (again.getPresetName(), "");
 }
+} // namespace presettranslatortest

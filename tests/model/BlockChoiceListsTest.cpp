@@ -5,6 +5,10 @@
 
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace blockchoiceliststest
+{
 namespace
 {
 std::vector<int> entriesOf (BlockChoiceList list)
@@ -179,3 +183,4 @@ TEST (BlockChoiceLists, EntryLookups)
     EXPECT_EQ (getBlockChoiceEntryModel18 (12, 0, false, 1, 206), -1);
     EXPECT_EQ (getBlockChoiceEntryModel18 (13, 0, false, 0, 85), 143);
 }
+} // namespace blockchoiceliststest

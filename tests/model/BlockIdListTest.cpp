@@ -2,6 +2,10 @@
 
 #include "model/BlockIdList.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace blockidlisttest
+{
 namespace
 {
 juce::Array<uint16_t> walk (BlockIdIterator& it, bool filtered)
@@ -113,3 +117,4 @@ TEST (BlockIdIterator, SkipsEmptiesAndShuntsUnlessUnfiltered)
     everything.rewind();
     EXPECT_EQ (walk (everything, true), juce::Array<uint16_t> ({ 58, 70, 62 }));
 }
+} // namespace blockidlisttest

@@ -20,6 +20,10 @@
 #include <tuple>
 #include <utility>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace blocklayoutpagestest
+{
 // The shipped layout documents, read through the real layout model, against
 // the block types the simulated unit offers: every page the block editor can
 // show for a type, a variant and a firmware must be usable. Its controls show
@@ -812,3 +816,4 @@ TEST (BlockLayoutPages, TheRectangleCheckAtScaleOnePointFiveFindsControlsThatCom
                                    "by 1x177 at scale 1.5" }))
         << listed (scaled);
 }
+} // namespace blocklayoutpagestest

@@ -2,6 +2,10 @@
 
 #include "model/CabBankKind.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace cabbankkindtest
+{
 TEST (CabBankKind, LocationTexts)
 {
     struct Case { int kind, slot; const char* text; };
@@ -34,3 +38,4 @@ TEST (CabBankKind, UserBankIndexesAndItemIds)
     for (int kind : { 0, 1, 4, 7, -1 })
         EXPECT_EQ (getCabBankItemId (kind, 3), -1) << kind;
 }
+} // namespace cabbankkindtest

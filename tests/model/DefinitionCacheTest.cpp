@@ -16,6 +16,10 @@
 #include <vector>
 #include "TestPaths.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace definitioncachetest
+{
 namespace
 {
 constexpr uint16_t amp1 = 58, reverb1 = 66, cab1 = 62, modifier1 = 3;
@@ -435,3 +439,4 @@ TEST (DefinitionCacheText, BadUtf8IsReplacedAndThenKeptByteForByte)
     second.writeDefinitionCache (secondOut);
     EXPECT_EQ (secondOut.getMemoryBlock(), firstOut.getMemoryBlock());
 }
+} // namespace definitioncachetest

@@ -2,6 +2,10 @@
 
 #include "model/DeviceCapabilityRules.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace devicecapabilityrulestest
+{
 TEST (DeviceCapabilityRules, RulesByModelFirmwareAndCapacity)
 {
     struct Case
@@ -42,3 +46,4 @@ TEST (DeviceCapabilityRules, RulesByModelFirmwareAndCapacity)
         EXPECT_EQ (rules.getPairAbove16().second, c.pairSecond);
     }
 }
+} // namespace devicecapabilityrulestest

@@ -5,6 +5,10 @@
 
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace effectidentifierstest
+{
 namespace
 {
 juce::String nameOf (const IdNameEntry* table, int id)
@@ -491,3 +495,4 @@ TEST (EffectIdLookups, ShuntBypassAndChannelRules)
         EXPECT_FALSE (effectHasChannels ((uint16_t) c.first, 18)) << c.first;
     }
 }
+} // namespace effectidentifierstest

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace effectmanagertest
+{
 namespace
 {
 constexpr uint16_t amp1 = 58, delay1 = 70, cab2 = 63, modifier1 = 3, control = 2, unknownEffect = 500;
@@ -494,3 +498,4 @@ TEST (EffectManagerQuery, TheDeviceAnswersNo)
     const EffectManager& otherAsGeneric = other;
     EXPECT_TRUE (otherAsGeneric.query());
 }
+} // namespace effectmanagertest

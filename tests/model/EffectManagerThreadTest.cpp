@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace effectmanagerthreadtest
+{
 namespace
 {
 constexpr uint16_t amp1 = 58, reverb1 = 66;
@@ -106,3 +110,4 @@ TEST (EffectManagerThreads, DefinitionJobFillsWhilePagesReadValueTexts)
     }
     EXPECT_EQ (manager.getTotalDefinitionCount(), 2 * numParams + 1);
 }
+} // namespace effectmanagerthreadtest

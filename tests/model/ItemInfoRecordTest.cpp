@@ -4,6 +4,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace iteminforecordtest
+{
 namespace
 {
 int32_t int32At (const uint8_t* record, int offset)
@@ -72,3 +76,4 @@ TEST (ItemInfoRecord, OtherSizesLeaveTheRecordZeroed)
     upgradeItemInfoRecord (nullptr, 80, out);
     EXPECT_EQ (std::vector<uint8_t> (out, out + 80), std::vector<uint8_t> (80, 0));
 }
+} // namespace iteminforecordtest

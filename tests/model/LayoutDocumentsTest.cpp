@@ -12,6 +12,10 @@
 #include <functional>
 #include <map>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace layoutdocumentstest
+{
 using namespace layouttest;
 
 namespace
@@ -366,3 +370,4 @@ TEST (LayoutDocuments, TheSimulatedUnitKnowsEveryParameterOfTheRichPages)
     }
     EXPECT_GT (checked, 700);
 }
+} // namespace layoutdocumentstest

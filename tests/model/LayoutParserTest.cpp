@@ -5,6 +5,10 @@
 #include "model/EffectIdentifiers.h"
 #include "model/ParamNameTables.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace layoutparsertest
+{
 using namespace layouttest;
 
 namespace
@@ -408,3 +412,4 @@ TEST (LayoutModel, ParameterLabelsComeFromTheVariantsAdmittedPages)
     EXPECT_FALSE (model->findParamLabel (66, 2, {}, 20, 0, false, label));
     EXPECT_EQ (label, "untouched");
 }
+} // namespace layoutparsertest

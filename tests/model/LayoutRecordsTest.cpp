@@ -7,6 +7,10 @@
 
 #include <memory>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace layoutrecordstest
+{
 namespace
 {
 VersionControl rangeOf (const char* lower, const char* upper)
@@ -174,3 +178,4 @@ TEST (LayoutValueSyntax, FloatNumbersWithRangeChecks)
     EXPECT_EQ (LayoutValueSyntax::readFloatNumbers ("1e9999999999,1e39,.5"), juce::Array<float> ({ 0.0f, 0.0f, 0.5f }));
     EXPECT_EQ (LayoutValueSyntax::readFloatNumbers ("1,2,3,4,5"), juce::Array<float> ({ 1.0f, 2.0f, 3.0f, 4.0f }));
 }
+} // namespace layoutrecordstest

@@ -4,6 +4,10 @@
 #include "widgets/QVLEffectParam_Impl.h"
 #include "platform/ProgramClock.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace objectsetcnttest
+{
 namespace
 {
 struct Binding : public QVLEffectParam_Impl
@@ -134,3 +138,4 @@ TEST (NeedsRefresh, ParamRefreshOfABinding)
     EXPECT_TRUE (needsParamRefresh (&counters, &binding));
     EXPECT_TRUE (binding.requestHold.active);
 }
+} // namespace objectsetcnttest

@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace paramaddressfamiliestest
+{
 namespace
 {
 // Collects every address the families give over their whole index ranges,
@@ -380,3 +384,4 @@ TEST (ParamAddressFamilies, FootControllerFamiliesTileTheirBlockWithoutOverlap)
 
     EXPECT_EQ (space.highest (199), getEffectParamCount (199) - 1);
 }
+} // namespace paramaddressfamiliestest

@@ -6,6 +6,10 @@
 #include <set>
 #include "TestPaths.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace paramnametablestest
+{
 namespace
 {
 struct NameCase
@@ -257,3 +261,4 @@ TEST (ParamNameTables, MatchTheDataFile)
     finishTable();
     EXPECT_EQ (tables, 50);
 }
+} // namespace paramnametablestest

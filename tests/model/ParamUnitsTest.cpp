@@ -2,6 +2,10 @@
 
 #include "model/ParamUnits.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace paramunitstest
+{
 TEST (ParamUnits, Table)
 {
     EXPECT_EQ (countIdNameRows (unitNameTable), 11);
@@ -67,3 +71,4 @@ TEST (ParamUnits, UnitNamesInsideWordsAreNotUnits)
     // A letter outside ASCII belongs to the word.
     EXPECT_EQ (findUnitInText (juce::String::fromUTF8 ("10 \xc3\xa9" "dB")), 0);
 }
+} // namespace paramunitstest

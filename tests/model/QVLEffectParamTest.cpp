@@ -9,6 +9,10 @@
 #include <cmath>
 #include <limits>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvleffectparamtest
+{
 namespace
 {
 // A bare control: a component carrying a binding, counting the hooks.
@@ -425,3 +429,4 @@ TEST_F (ParamRefreshTest, CompanionValueNeedsACompanionParameter)
     EXPECT_TRUE (companion.requestHold.active);
     EXPECT_FALSE (collectParamRefresh (&counters, control).companionValue);
 }
+} // namespace qvleffectparamtest

@@ -2,6 +2,10 @@
 
 #include "model/SceneAndGridNumbers.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace sceneandgridnumberstest
+{
 TEST (SceneAndGridNumbers, SceneNumbers)
 {
     const std::pair<const char*, int> accepted[] = {
@@ -54,3 +58,4 @@ TEST (SceneAndGridNumbers, GridCells)
     EXPECT_EQ (gridRowColumnToCell (-1, 3), -1);
     EXPECT_EQ (gridRowColumnToCell (2, -1), -1);
 }
+} // namespace sceneandgridnumberstest

@@ -10,6 +10,10 @@
 
 #include <thread>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace platformtest
+{
 namespace
 {
 // A device on the far side of a virtual pair that answers every frame on its
@@ -309,3 +313,4 @@ TEST (PumpHelper, RunsTheMessageLoopUntilTheConditionHolds)
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return done.load(); }, 5000));
     EXPECT_FALSE (testsupport::pumpUntil ([] { return false; }, 10));
 }
+} // namespace platformtest

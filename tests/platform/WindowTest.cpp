@@ -2,6 +2,10 @@
 
 #include "support/TestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace windowtest
+{
 // A real window on the (virtual) display: tests of panels rely on this.
 TEST (RealWindow, OpensPaintsAndCloses)
 {
@@ -27,3 +31,4 @@ TEST (RealWindow, OpensPaintsAndCloses)
     EXPECT_TRUE (testsupport::writeSnapshot (*content, "real-window").existsAsFile());
     window.setVisible (false);
 }
+} // namespace windowtest

@@ -9,6 +9,10 @@
 #include <map>
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simblockcataloguetest
+{
 // The simulated unit's catalogue against the editor's model tables: which
 // block types it offers, their counts and columns, the names and kinds of
 // their parameters.
@@ -236,3 +240,4 @@ TEST (SimBlockCatalogue, ValuesConvertBetweenWordsPlainValuesAndTexts)
     EXPECT_EQ (record[4], 0x10); // kind 1 in bits 4 to 7
     EXPECT_EQ (record[33] & 0x80, 0x80);
 }
+} // namespace simblockcataloguetest

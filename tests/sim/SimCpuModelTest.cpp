@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simcpumodeltest
+{
 namespace
 {
 // The float at byte 12 of the current-preset record.
@@ -90,3 +94,4 @@ TEST (SimCpuModelTest, NoPresetOfTheMemoryStartsAboveTheLimit)
     for (int n = 0; n < s.getPresetCount(); ++n)
         ASSERT_LE (SimCpuModel::loadOf (s.getStoredPreset (n)), SimCpuModel::limitPercent) << n;
 }
+} // namespace simcpumodeltest

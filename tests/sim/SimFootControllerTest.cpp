@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simfootcontrollertest
+{
 // The simulated unit's foot-controller blocks, asked through the editor's
 // transport and envelope codec as the device operations ask them.
 namespace
@@ -239,3 +243,4 @@ TEST_F (SimFootControllerTest, WritesCountAsChangesAndOtherBlocksAnswerAsBefore)
     int value = 0;
     EXPECT_TRUE (get (1, 0, value));
 }
+} // namespace simfootcontrollertest

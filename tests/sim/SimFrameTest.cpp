@@ -2,6 +2,10 @@
 
 #include "sim/SimFrame.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simframetest
+{
 // The simulated unit's own reader and writer, pinned to the example frames of
 // the protocol so that they cannot share a fault with the editor's codec.
 namespace
@@ -130,3 +134,4 @@ TEST (SimFrame, EnvelopeReaderRefusesBodiesThatDoNotFit)
     // A body shorter than its fixed part.
     EXPECT_FALSE (SimEnvelope::read (frameOf (simBytes (SimFrameWriter (16, 0x01).septets (26, 2).finish())), e));
 }
+} // namespace simframetest

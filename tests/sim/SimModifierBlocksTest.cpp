@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simmodifierblockstest
+{
 // The simulated unit's modifier blocks (effect ids 3 to 34): attached with
 // 58, their parameters set and read like any block's, their curve and
 // marker, and 59 freeing them. Requests and replies are the unit's own
@@ -119,3 +123,4 @@ TEST_F (SimModifierBlocksTest, RemovingFreesTheBlock)
     EXPECT_EQ (ask (27, (uint32_t) again, 0).value, 0u);
     EXPECT_EQ (ask (27, (uint32_t) again, 2).value, 100u);
 }
+} // namespace simmodifierblockstest

@@ -6,6 +6,10 @@
 
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simpresetmemorytest
+{
 // The preset memory the simulated unit ships with: made from a seed, every
 // slot a preset a musician could own.
 namespace
@@ -200,3 +204,4 @@ TEST (SimPresetMemory, TheImageChecksumIsTheCcittCrc)
     EXPECT_EQ (simCrc16 (0x0000, reinterpret_cast<const uint8_t*> (text), 9), 0x31C3);
     EXPECT_EQ (simCrc16 (0xAA55, nullptr, 0), 0xAA55);
 }
+} // namespace simpresetmemorytest

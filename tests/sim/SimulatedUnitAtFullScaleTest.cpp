@@ -10,6 +10,10 @@
 #include <map>
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simulatedunitatfullscaletest
+{
 // The simulated unit at the size of the unit it stands for, end to end
 // through the editor's transport and operation engine: every block type of
 // the block-choice list placed, described, edited and read back; every
@@ -449,3 +453,4 @@ TEST_F (SimulatedUnitAtFullScaleTest, GeneratedPresetsReadThroughDumpsAreValidAn
     }
     EXPECT_GE (names.size(), numbers.size() - 2);
 }
+} // namespace simulatedunitatfullscaletest

@@ -12,6 +12,10 @@
 
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simulatedunittest
+{
 namespace
 {
 constexpr uint16_t amp1 = 58;
@@ -957,3 +961,4 @@ TEST (SimulatedUnits, SetupRegistersOneUnitNamedTarqonIII)
     unregisterSimulatedUnits (devices);
     EXPECT_TRUE (devices.getInputs().isEmpty());
 }
+} // namespace simulatedunittest

@@ -3,6 +3,10 @@
 #include "skin/CabinetNameFormat.h"
 #include "base/Utf8Text.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace cabinetnameformattest
+{
 namespace
 {
 juce::String capitalised (const juce::String& text)
@@ -148,3 +152,4 @@ TEST (CabinetNameFormat, BadBytesFromTheUnitAreReplacedNotDropped)
     capitaliseCabName (name);
     EXPECT_EQ (name, juce::String::fromUTF8 ("A\xef\xbf\xbd\xef\xbf\xbd" "b"));
 }
+} // namespace cabinetnameformattest

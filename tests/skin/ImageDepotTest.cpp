@@ -5,6 +5,10 @@
 
 #include "SkinTestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace imagedepottest
+{
 namespace
 {
 std::unique_ptr<K3BLOCK_IMAGES> makeSet (const juce::String& name)
@@ -183,3 +187,4 @@ TEST (ImageDepotTest, OwnsWhatItIsGivenAndReleasesWhatItReplaces)
     EXPECT_EQ (items.released, 2);
 }
 }
+} // namespace imagedepottest

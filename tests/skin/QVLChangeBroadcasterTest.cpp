@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlchangebroadcastertest
+{
 namespace
 {
 struct CountingListener : public juce::ChangeListener
@@ -173,3 +177,4 @@ TEST_F (QVLChangeBroadcasterTest, OwnersMayQueueFromOtherThreads)
     EXPECT_EQ (broadcaster.getNumQueued(), 0);
 }
 }
+} // namespace qvlchangebroadcastertest

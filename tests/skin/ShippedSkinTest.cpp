@@ -3,6 +3,10 @@
 #include "support/TestSupport.h"
 #include "SkinTestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace shippedskintest
+{
 namespace
 {
 // The editor's skin as the application loads it: "__components.xml" with
@@ -249,3 +253,4 @@ TEST_F (ShippedSkinTest, SvgTtfAndStfDrawTextAndPictures)
     EXPECT_GT (whitePixels, 100);
 }
 }
+} // namespace shippedskintest

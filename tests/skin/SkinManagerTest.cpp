@@ -4,6 +4,10 @@
 #include "support/TestSupport.h"
 #include "SkinTestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace skinmanagertest
+{
 using namespace skintest;
 
 namespace
@@ -357,3 +361,4 @@ TEST_F (SkinManagerTest, SavingAlwaysFailsAndNoRecentFileIsKept)
     EXPECT_EQ (skin.getLastDocumentOpened(), juce::File());
 }
 }
+} // namespace skinmanagertest

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace componentcommtest
+{
 namespace
 {
 class RecordingComm : public ComponentComm
@@ -189,3 +193,4 @@ TEST_F (UpdaterCommTest, DestroyingItWithdrawsWhatIsStillQueued)
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return manager->getTransport()->getNumQueuedRequests() == 0; }, 5000));
     EXPECT_EQ (unit->countReceived (0x47), 0);
 }
+} // namespace componentcommtest

@@ -7,6 +7,10 @@
 #include "widgets/QVLLine.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace boxesandlinestest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -432,3 +436,4 @@ TEST (QVLControlField, TheFixtureGroupWithItsLabels)
     field.setEnabled (false);
     testsupport::takeSnapshot (field, "control-field-group-disabled", testsupport::darkBackground);
 }
+} // namespace boxesandlinestest

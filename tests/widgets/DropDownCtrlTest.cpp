@@ -5,6 +5,10 @@
 #include "support/TestSupport.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace dropdownctrltest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -169,3 +173,4 @@ TEST (DropDownCtrlImageLabel, TheSelectedIdPicksTheImage)
     EXPECT_GT (withImage.countPainted ({ 4, 26, 26, 26 }) - withImage.countPixels ({ 4, 26, 26, 26 }, juce::Colour (0xff34363c)),
                20);
 }
+} // namespace dropdownctrltest

@@ -10,6 +10,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace dropdownvariantstest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -305,3 +309,4 @@ TEST (DropDownThreeSlice, BindingAndLook)
     dropDown->applyScale (true);
     EXPECT_FALSE (dropDown->isTransformed()) << "it scales with its parent only";
 }
+} // namespace dropdownvariantstest

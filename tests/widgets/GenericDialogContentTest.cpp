@@ -14,6 +14,10 @@
 
 #include <functional>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace genericdialogcontenttest
+{
 namespace
 {
 // The look-and-feel's generic-dialog settings from the editor's own skin.
@@ -255,3 +259,4 @@ TEST_F (GenericDialogContentTest, AnAboutLikeDialogShowsLogoTextLinkAndButton)
     EXPECT_GT (shot.countPixels (buttonArea, juce::Colour (0xffe4e4e4), 40), 10);
     EXPECT_GT (shot.countPixels (content.getLink()->getBounds(), juce::Colour (0xffe4e4e4), 40), 20);
 }
+} // namespace genericdialogcontenttest

@@ -11,6 +11,10 @@
 
 #include <functional>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace ledreadoutcheckboxfactoriestest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -220,3 +224,4 @@ TEST (SkinDisplayFactories, TheFixtureWidgetsFromTheSkin)
     EXPECT_EQ (shot.countPixels ({ 30, 70, 14, 14 }, testsupport::darkBackground, 0), 14 * 14)
         << "the LED without an off image shows nothing while off";
 }
+} // namespace ledreadoutcheckboxfactoriestest

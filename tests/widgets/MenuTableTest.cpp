@@ -2,6 +2,10 @@
 
 #include "widgets/MenuTable.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace menutabletest
+{
 namespace
 {
 // The menu as one line: items by text, "---" for a separator, a submenu as
@@ -241,3 +245,4 @@ TEST (MenuTable, CollectIdsSkipsMarkers)
     EXPECT_FALSE (collectMenuIds (nullptr, &ids));
     EXPECT_FALSE (collectMenuIds (blockTable, nullptr));
 }
+} // namespace menutabletest

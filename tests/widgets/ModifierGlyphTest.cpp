@@ -4,6 +4,10 @@
 #include "base/XmlText.h"
 #include "support/Snapshot.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace modifierglyphtest
+{
 namespace
 {
 ModifierGlyphProperties readFromXml (const juce::String& attributes, ModifierGlyphProperties record = {})
@@ -134,3 +138,4 @@ TEST (ModifierGlyphPainting, LooksOfEachCombination)
     glyph.offLineThickness = 0.0f;
     EXPECT_EQ (paintedPixels (paintGlyph (glyph, false)), 0);
 }
+} // namespace modifierglyphtest

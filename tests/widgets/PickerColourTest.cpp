@@ -17,6 +17,10 @@
 
 #include <functional>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace pickercolourtest
+{
 namespace
 {
 const juce::Colour numberGrey { 0xff888888 };
@@ -650,3 +654,4 @@ TEST_F (PickerColourTest, AChoiceMadeWhileThePickerClosedOrReopenedAppliesToNoth
             }
         }
 }
+} // namespace pickercolourtest

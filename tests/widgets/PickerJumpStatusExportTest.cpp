@@ -8,6 +8,10 @@
 #include "widgets/SLCStatusLine.h"
 #include "widgets/ScrollableListCell.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace pickerjumpstatusexporttest
+{
 using pickertest::PickerFixture;
 
 namespace
@@ -389,3 +393,4 @@ TEST_F (PickerExportTest, ACancelledChooserWritesNothingAndAPlainTitleBarClickDo
     EXPECT_TRUE (prompts.getShown().empty());
     EXPECT_EQ (results.settle(), 0);
 }
+} // namespace pickerjumpstatusexporttest

@@ -10,6 +10,10 @@
 #include "widgets/ScrollableListCell.h"
 #include "widgets/TarqonReadout.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace pickerrebuildtest
+{
 using pickertest::PickerFixture;
 
 namespace
@@ -335,3 +339,4 @@ TEST_F (PickerFixture, AClickSelectsARunThatEndsAtTheLastFilledCell)
     picker->setRunLength (-3);
     EXPECT_EQ (picker->getRunLength(), 0);
 }
+} // namespace pickerrebuildtest

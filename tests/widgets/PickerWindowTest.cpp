@@ -13,6 +13,10 @@
 #include "widgets/ScrollableListCell.h"
 #include "widgets/TarqonReadout.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace pickerwindowtest
+{
 using pickertest::PickerFixture;
 
 namespace
@@ -390,3 +394,4 @@ TEST_F (PickerFixture, APickerWithoutItsSkinSectionHasNoChildrenAndStillAnswers)
     picker.closePicker();
     EXPECT_FALSE (picker.isVisible());
 }
+} // namespace pickerwindowtest

@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlcheckboxtest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -277,3 +281,4 @@ TEST (QVLCheckBox, ScalesLikeEveryWidget)
     box->setScaleFactor (1.25, true);
     EXPECT_TRUE (box->isTransformed());
 }
+} // namespace qvlcheckboxtest

@@ -9,6 +9,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvldrawablebuttontest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -454,3 +458,4 @@ TEST (DrawableButtonHelpers, RefreshEnabledStateAndAlpha)
     EXPECT_FALSE (faded.isEnabled());
     setEnabledWithAlpha (nullptr, true, true, 0.0f, 1.0f);
 }
+} // namespace qvldrawablebuttontest

@@ -8,6 +8,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlflatknobtest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -188,3 +192,4 @@ TEST (FlatKnobLook, ArcTrackAndFocusColours)
     auto modified = testsupport::takeSnapshot (*knob, "flat-knob-modifier", testsupport::darkBackground);
     EXPECT_GT (modified.countPixels ({ 0, 60, 68, 12 }, juce::Colour (0xfff0a030), 24), 4) << "the highlighted name";
 }
+} // namespace qvlflatknobtest

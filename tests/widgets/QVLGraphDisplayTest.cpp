@@ -8,6 +8,10 @@
 #include <limits>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlgraphdisplaytest
+{
 namespace
 {
 const juce::Colour green (0xff50c878), blue (0xff4fa3ff), red (0xffe05050), grey (0xffd3d3d3);
@@ -284,3 +288,4 @@ TEST (QVLGraphComponent, DrawsItsImageAtTheDrawingSizeAndOwnsItsChild)
     frame.setScaleFactor (2.0, true);
     EXPECT_TRUE (frame.isTransformed());
 }
+} // namespace qvlgraphdisplaytest

@@ -9,6 +9,10 @@
 
 #include <cmath>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvllabelcomponenttest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -678,3 +682,4 @@ TEST (QVLLabelComponent, ScalesLikeEveryWidget)
     EXPECT_TRUE (label.isTransformed());
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (10, 10, 200, 24));
 }
+} // namespace qvllabelcomponenttest

@@ -4,6 +4,10 @@
 #include "widgets/QVLLedComponent.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlledcomponenttest
+{
 namespace
 {
 juce::Image skinImage (const char* name)
@@ -100,3 +104,4 @@ TEST (QVLLedComponent, TheSkinArt)
     EXPECT_EQ (on.skinBounds, juce::Rectangle<int> (0, 0, 112, 112));
     EXPECT_TRUE (on.isTransformed());
 }
+} // namespace qvlledcomponenttest

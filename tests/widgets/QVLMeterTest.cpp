@@ -8,6 +8,10 @@
 #include <cmath>
 #include <limits>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlmetertest
+{
 namespace
 {
 using widgettest::fixtureWidget;
@@ -282,3 +286,4 @@ TEST (QVLMeterComponent, TheValueFillsTheBarImageWithinTheRange)
     meter.setAuxValues (0.0f, 10.0f);
     EXPECT_EQ (meter.getFillFraction(), 1.0) << "clamped";
 }
+} // namespace qvlmetertest

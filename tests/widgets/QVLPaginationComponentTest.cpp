@@ -12,6 +12,10 @@
 #include <cmath>
 #include <limits>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlpaginationcomponenttest
+{
 namespace
 {
 // The editor's own skin, loaded once per test process as the application
@@ -341,3 +345,4 @@ TEST (PaginationLayout, SnapshotShowsTheCurrentPageAndDimsPagesBeyondTheCount)
     bar->setCurrentPage (11);
     testsupport::takeSnapshot (*bar, "pagination-twelve-pages", testsupport::darkBackground);
 }
+} // namespace qvlpaginationcomponenttest

@@ -8,6 +8,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlpaintedbuttontest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -535,3 +539,4 @@ TEST (PaintedButtonFonts, AlternativeFontsKeepSizeAndJustification)
     button.setLabelFont (nullptr, 10.0f, 36);
     EXPECT_EQ (button.getLabelFont(), juce::Font());
 }
+} // namespace qvlpaintedbuttontest

@@ -9,6 +9,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlpainteddropdowntest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -521,3 +525,4 @@ TEST (PaintedDropDownLook, ScalePassesToTheLabels)
     dropDown->applyScale (true);
     EXPECT_TRUE (dropDown->isTransformed());
 }
+} // namespace qvlpainteddropdowntest

@@ -5,6 +5,10 @@
 #include "widgets/QVLProgressBar.h"
 #include "widgets/QVLProgressDialog.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlprogressbartest
+{
 namespace
 {
 // Records what the bar asks to be drawn.
@@ -117,3 +121,4 @@ TEST (QVLProgressDialog, ItsThreadPassesEachNewValueToTheWindow)
     EXPECT_TRUE (dialog.isThreadRunning());
     EXPECT_TRUE (dialog.stopThread (5000));
 }
+} // namespace qvlprogressbartest

@@ -3,6 +3,10 @@
 #include "support/Snapshot.h"
 #include "widgets/QVLResizableComponent.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlresizablecomponenttest
+{
 namespace
 {
 struct ScaledWidget final : juce::Component, QVLResizableComponent
@@ -129,3 +133,4 @@ TEST (QVLResizableComponent, ADashedRectangleOfNoSizeDrawsNothing)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
 }
+} // namespace qvlresizablecomponenttest

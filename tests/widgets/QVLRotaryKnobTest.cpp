@@ -12,6 +12,10 @@
 
 #include <cmath>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlrotaryknobtest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -638,3 +642,4 @@ TEST (RotaryKnobLook, ScaleReachesTheParts)
     knob->applyScale (true);
     EXPECT_TRUE (knob->isTransformed());
 }
+} // namespace qvlrotaryknobtest

@@ -9,6 +9,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlsliderbartest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -644,3 +648,4 @@ TEST (SliderBarLook, TheShippedSkinsBarShowsItsAuthoredColours)
     EXPECT_TRUE (record.bounds.withZeroOrigin().contains (area));
     EXPECT_LE (record.bounds.getHeight(), 40);
 }
+} // namespace qvlsliderbartest

@@ -9,6 +9,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlslidercomponenttest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -634,3 +638,4 @@ TEST (ImageSliderBinding, TitleLabelHitScaleAndEditFlag)
     fader->setEditAllowed (true);
     EXPECT_TRUE (fader->getReadout()->isEditAllowed());
 }
+} // namespace qvlslidercomponenttest

@@ -6,6 +6,10 @@
 #include "widgets/QVLSpinControl.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlspincontroltest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -260,3 +264,4 @@ TEST (SpinControlLook, StepButtonsPaintTheirStateColours)
     EXPECT_TRUE (whole.hasColourAt (30, 4, juce::Colour (0xff0c0c0c))) << "the editor's background";
     EXPECT_GT (whole.countPixels ({ 24, 0, 44, 26 }, juce::Colours::white, 40), 4) << "the number";
 }
+} // namespace qvlspincontroltest

@@ -8,6 +8,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvltogglebuttontest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -292,3 +296,4 @@ TEST (ToggleButtonLook, FontHeightsAreClamped)
     auto shot = testsupport::takeSnapshot (toggle, "toggle-tiny-text");
     EXPECT_LE (shot.countPainted ({ 0, 0, 100, 20 }), 4) << "drawn at 0.1: next to nothing";
 }
+} // namespace qvltogglebuttontest

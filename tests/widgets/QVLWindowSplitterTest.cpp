@@ -5,6 +5,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/QVLWindowSplitter.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlwindowsplittertest
+{
 namespace
 {
 // Every event as the listener reads it when the change message arrives.
@@ -202,3 +206,4 @@ TEST (WindowSplitterPainting, StripeHandleAndHighlight)
     EXPECT_TRUE (rows.hasColourAt (100, 6, juce::Colour (0xff8c8c8c)));
     EXPECT_TRUE (rows.hasColourAt (10, 1, juce::Colour (0xff2a2b30)));
 }
+} // namespace qvlwindowsplittertest

@@ -9,6 +9,10 @@
 #include "skin/SkinTestSupport.h"
 #include "support/TestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvllookandfeeltest
+{
 namespace
 {
 constexpr const char* fontName = "Fonts/Roboto-Regular.ttf";
@@ -376,3 +380,4 @@ TEST (QvlLookAndFeel, ANarrowTableColumnHasNoTextButItsDivider)
     const auto wide = render (80, 20, [&] (juce::Graphics& g) { laf.drawTableHeaderColumn (g, header, "Name", 1, 80, 20, false, false, 0); });
     EXPECT_GT (countPixels (wide, { 4, 0, 70, 20 }, 0xffffffffu), 5);
 }
+} // namespace qvllookandfeeltest

@@ -6,6 +6,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/ScrollableListFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlscrollablelistdragtest
+{
 using juce::ModifierKeys;
 using listtest::makeDarkList;
 using listtest::makeItems;
@@ -559,3 +563,4 @@ TEST (ScrollableListAutoScroll, TheStepGrowsTowardsTheEdgeAndWithCtrl)
         s.list->getAutoScrollTimer().stopTimer();
     }
 }
+} // namespace qvlscrollablelistdragtest

@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlscrollablelistlayouttest
+{
 using listtest::makeDarkList;
 using listtest::makeItems;
 using listtest::setItems;
@@ -604,3 +608,4 @@ TEST (ScrollableListLayout, ItemCopiesOwnTheirDrawables)
     EXPECT_NE (copy.icon, nullptr);
     EXPECT_EQ (copy.name, "Amp");
 }
+} // namespace qvlscrollablelistlayouttest

@@ -4,6 +4,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/ScrollableListFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace qvlscrollablelistselectiontest
+{
 using juce::ModifierKeys;
 using listtest::makeDarkList;
 using listtest::makeItems;
@@ -428,3 +432,4 @@ TEST (ScrollableListSelection, ADisabledListTakesNoKeysAndItsCellsNoClicks)
     EXPECT_EQ (describe (selectedIndexes (*w.list)), "{1}");
     EXPECT_TRUE (w.log->settle().isEmpty());
 }
+} // namespace qvlscrollablelistselectiontest

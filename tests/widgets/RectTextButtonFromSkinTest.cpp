@@ -7,6 +7,10 @@
 #include "widgets/RectTextButton.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace recttextbuttonfromskintest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -217,3 +221,4 @@ TEST (RectTextButtonFromSkin, FixtureButtonsLookRight)
     auto menuOn = testsupport::takeSnapshot (*menu, "rect-button-menu-on", testsupport::darkBackground);
     EXPECT_TRUE (menuOn.hasColourAt (10, 4, juce::Colour (0xfff0a030))) << "the on look is the down look";
 }
+} // namespace recttextbuttonfromskintest

@@ -7,6 +7,10 @@
 #include "widgets/WidgetEventRecorder.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace recttextbuttontest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -339,3 +343,4 @@ TEST (RectTextButtonInput, PressedLookAndClickEvent)
     EXPECT_EQ (button.codes(), (std::vector<int> { 2 }));
     EXPECT_FALSE (button.events.back().synchronous);
 }
+} // namespace recttextbuttontest

@@ -4,6 +4,10 @@
 #include "widgets/SLCStatusLine.h"
 #include "widgets/ScrollableListFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace slcstatuslinetest
+{
 namespace
 {
 const juce::Colour leftColour { 0xff8c8c8c };
@@ -104,3 +108,4 @@ TEST (SLCStatusLine, ClicksGoThroughIt)
     EXPECT_FALSE (self);
     EXPECT_FALSE (children);
 }
+} // namespace slcstatuslinetest

@@ -6,6 +6,10 @@
 #include "support/WidgetWindow.h"
 #include "widgets/ScrollableListFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace scrollablelistcelltest
+{
 using listtest::makeDarkList;
 using listtest::makeItems;
 using listtest::setItems;
@@ -509,3 +513,4 @@ TEST (ScrollableListPaint, TheEmptyListShowsItsMessageWithKeywordsInTheirColour)
     const auto plainMessage = paintMessage ("Nothing here", {}, "list-empty-message-plain");
     EXPECT_GT (plainMessage.countPixels ({ 10, 10, 300, 100 }, colours::number, 24), 10);
 }
+} // namespace scrollablelistcelltest

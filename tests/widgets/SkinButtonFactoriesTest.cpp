@@ -10,6 +10,10 @@
 #include "widgets/QVLToggleButton.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace skinbuttonfactoriestest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -293,3 +297,4 @@ TEST (ImageToggleFromSkin, OnColourStandsInForTheOthers)
     auto none = imageToggle ("ctrlBounds=\"0,0,100,20\"");
     EXPECT_FALSE (none->getTextRecord (0).stateColoursOn);
 }
+} // namespace skinbuttonfactoriestest

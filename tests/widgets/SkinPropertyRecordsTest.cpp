@@ -2,6 +2,10 @@
 
 #include "widgets/ParamControlProperties.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace skinpropertyrecordstest
+{
 namespace
 {
 constexpr juce::uint32 transparent = 0x00000000;
@@ -340,3 +344,4 @@ TEST (ParamControlRecords, ReadoutAndLabelOrderDiffersBetweenTheTwoReadoutRecord
     EXPECT_TRUE (comesBefore (readout, readout.bounds, readout.readout));
     EXPECT_TRUE (comesBefore (readout, readout.readout, readout.label));
 }
+} // namespace skinpropertyrecordstest

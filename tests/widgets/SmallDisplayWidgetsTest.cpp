@@ -9,6 +9,10 @@
 #include "widgets/TarqonMeter.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace smalldisplaywidgetstest
+{
 namespace
 {
 const juce::Colour note (0xffd3d3d3), ink (0xff000000), accent (0xff4fa3ff), engaged (0xfff0a030);
@@ -181,3 +185,4 @@ TEST (TarqonMeter, RevealsThePartOfTheLitImageForTheLevel)
     meter.setScaleFactor (1.5, true);
     EXPECT_TRUE (meter.isTransformed());
 }
+} // namespace smalldisplaywidgetstest

@@ -2,6 +2,10 @@
 
 #include "widgets/SnapshotList.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace snapshotlisttest
+{
 namespace
 {
 struct MenuItem
@@ -164,3 +168,4 @@ TEST (LoadSnapshotMenu, EmptyListStillGivesTheSubmenu)
     EXPECT_EQ (menu.getNumItems(), 1);
     EXPECT_TRUE (loadSnapshotItems (menu).empty());
 }
+} // namespace snapshotlisttest

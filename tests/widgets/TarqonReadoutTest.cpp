@@ -7,6 +7,10 @@
 #include "widgets/TarqonReadout.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace tarqonreadouttest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -751,3 +755,4 @@ TEST (TarqonReadout, ScalingKeepsTheEditorOverTheReadout)
     EXPECT_EQ (readout->getEditor()->getParentComponent()->getBounds(), juce::Rectangle<int> (2, 2, 60, 18));
     readout->hideEditor();
 }
+} // namespace tarqonreadouttest

@@ -7,6 +7,10 @@
 #include "widgets/QVLWindowSplitter.h"
 #include "widgets/WidgetSkinFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace textfieldandsplitterfactoriestest
+{
 namespace
 {
 using widgettest::fixtureSkin;
@@ -207,3 +211,4 @@ TEST (SplitterFactory, PlacesTheSplitterAtTheWindowsCorner)
     EXPECT_TRUE (shot.hasColourAt (3, 5, juce::Colour (0xff4a4d55)));
     EXPECT_TRUE (shot.hasColourAt (3, 350, juce::Colour (0xff8c8c8c)));
 }
+} // namespace textfieldandsplitterfactoriestest

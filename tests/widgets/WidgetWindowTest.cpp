@@ -3,6 +3,10 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace widgetwindowtest
+{
 // The input helper drives plain JUCE components the way the widget tests
 // drive the toolkit's: these tests pin what the widget tests rely on.
 namespace
@@ -205,3 +209,4 @@ TEST (WidgetWindow, FileDragsComeThroughThePeerAndTheDropIsPosted)
     }
     EXPECT_EQ (target.log, expected);
 }
+} // namespace widgetwindowtest

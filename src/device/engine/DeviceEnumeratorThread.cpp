@@ -13,11 +13,6 @@ constexpr int waitSliceMs = 100;
 constexpr int stopWaitMs = 4000;
 constexpr int nameFieldBytes = 32;
 
-struct RequestDeleter
-{
-    void operator() (SysExRequest* request) const { deleteSysExRequest (request); }
-};
-using OwnedRequest = std::unique_ptr<SysExRequest, RequestDeleter>;
 
 bool passes (const MidiPortEntry& entry, const juce::String& filter)
 {
@@ -112,7 +107,7 @@ void DeviceEnumeratorThread::identifyOnePair()
     {
         for (int attempt = 0; attempt < identifyAttempts && ! threadShouldExit(); ++attempt)
         {
-            OwnedRequest request (sendModelProbe());
+            OwnedSysExRequest request (sendModelProbe());
             waitForRequest (request.get());
             uint8_t model = 0;
             readModelProbe (request.get(), model);
@@ -152,7 +147,7 @@ void DeviceEnumeratorThread::scanAllPairs()
 
             uint8_t model = 0;
             {
-                OwnedRequest probe (sendModelProbe());
+                OwnedSysExRequest probe (sendModelProbe());
                 waitForRequest (probe.get());
                 if (! readModelProbe (probe.get(), model))
                     continue;
@@ -160,7 +155,7 @@ void DeviceEnumeratorThread::scanAllPairs()
 
             FirmwareVersion version;
             {
-                OwnedRequest query (sendVersionQuery (model));
+                OwnedSysExRequest query (sendVersionQuery (model));
                 waitForRequest (query.get());
                 if (! readVersionReply (query.get(), version))
                     continue;
@@ -273,7 +268,7 @@ void Tier3DeviceEnumeratorThread::queryDeviceName (uint8_t model, juce::String& 
     if (! codec.buildGetParameterValue (message, globalBlock, deviceNameParam))
         return;
 
-    OwnedRequest request (enqueue (message, SysExRequest::defaultTimeoutMs, ownTransport));
+    OwnedSysExRequest request (enqueue (message, SysExRequest::defaultTimeoutMs, ownTransport));
     if (waitForRequest (request.get()) != SysExRequest::complete)
         return;
 

@@ -1,17 +1,17 @@
 #include "device/engine/DeviceManagerThread.h"
+#include "device/engine/DeviceManagerThreadNumbers.h"
 
 #include "device/link/BlockDumpMessages.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
+
+using namespace DeviceManagerThreadNumbers;
 
 // The worker's block jobs: copying blocks (with the modifiers attached to
 // their parameters) from the unit, pasting them back into a block, copying
 // channels, and bypass or channel changes over every scene.
 namespace
 {
-constexpr int numScenes = 8;
-constexpr int performanceBlock = EffectId::performance;
-
 // A modifier dump carries the block it is attached to at this position.
 constexpr size_t modifierTargetPosition = 8;
 

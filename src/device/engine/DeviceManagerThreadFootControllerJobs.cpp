@@ -17,6 +17,7 @@
 //   display text tap P * 11 + 432, hold P * 11 + 696, values P * 6 + 72 + j + Q,
 //   ring colour P + 1069, link groups A..D (cleared only).
 #include "device/engine/DeviceManagerThread.h"
+#include "device/engine/DeviceManagerThreadNumbers.h"
 #include "device/engine/Tier3DeviceManager.h"
 
 #include "model/EffectIdentifiers.h"
@@ -26,9 +27,10 @@
 #include <functional>
 #include <utility>
 
+using namespace DeviceManagerThreadNumbers;
+
 namespace
 {
-constexpr int32_t setValueCommand = 9;
 constexpr int32_t clearCommand = 15;
 
 constexpr int layoutCount = PkLayoutData::numLayouts;        // 9

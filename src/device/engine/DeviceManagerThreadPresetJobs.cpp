@@ -5,6 +5,7 @@
 // job's course failed: the step that started it then ends its operation as
 // failed instead of reporting it done.
 #include "device/engine/DeviceManagerThread.h"
+#include "device/engine/DeviceManagerThreadNumbers.h"
 
 #include "device/engine/Tier3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -15,19 +16,18 @@
 #include <cstring>
 #include <limits>
 
+using namespace DeviceManagerThreadNumbers;
+
 namespace
 {
 constexpr uint16_t globalBlock = 1;
 constexpr uint16_t controlBlock = 2;
 constexpr uint16_t firstOutputBlock = 42;
 constexpr uint16_t lastOutputBlock = 45;
-constexpr uint16_t performanceBlock = 201;
 constexpr uint16_t namPlayer1 = 206;
 constexpr uint16_t namNamesParam = 0;
 constexpr uint16_t revertParkParam = 70;
-constexpr int numScenes = 8;
 constexpr int namRecordBytes = 272;
-constexpr int32_t setValueCommand = 9;
 constexpr int32_t setPositionCommand = 82;
 constexpr int outputLevelParam = 18;
 constexpr int controlSceneOffsets[] = { 72, 80, 88, 96 };
@@ -281,7 +281,7 @@ void DeviceManagerThread::jobClearPreset()
         roundTrip (codec.buildCommand48 (select, 0), select);
     }
 
-    for (const auto block : { controlBlock, performanceBlock })
+    for (const uint16_t block : { controlBlock, static_cast<uint16_t> (performanceBlock) })
     {
         BlockStatus record;
         if (threadShouldExit() || ! readBlockRecord (block, record))

@@ -12,15 +12,6 @@
 
 namespace
 {
-// A request of the worker: deleted when the worker is done with it, which is
-// only once the transport has let it go (waitForReply returns a final state
-// only then, and a request that was never queued was never in transport).
-struct RequestDeleter
-{
-    void operator() (SysExRequest* request) const { deleteSysExRequest (request); }
-};
-using OwnedRequest = std::unique_ptr<SysExRequest, RequestDeleter>;
-
 constexpr int blockRecordAttempts = 2;
 constexpr int blockDataAttempts = 3;
 constexpr int transferSliceMs = 1;
@@ -74,7 +65,7 @@ bool DeviceManagerThread::requestReply (const juce::MidiMessage& message, juce::
     if (transport == nullptr)
         return false;
 
-    OwnedRequest request (new SysExRequest (message));
+    OwnedSysExRequest request (new SysExRequest (message));
     request->setTimeout (SysExRequest::defaultTimeoutMs);
     request->setExpectedReplyCount (1);
 
@@ -106,7 +97,7 @@ bool DeviceManagerThread::sendAndWait (uint16_t firstArg, uint16_t secondArg, in
     if (! codec.buildCommand (message, static_cast<uint32_t> (command), firstArg, secondArg, valueBits))
         return false;
 
-    OwnedRequest request (new SysExRequest (message));
+    OwnedSysExRequest request (new SysExRequest (message));
     request->setExpectedReplyCount (1);
     if (! transport->enqueue (request.get()))
         return false;
@@ -263,7 +254,7 @@ bool DeviceManagerThread::readBlockData (uint16_t effectId, BlockDump& out, juce
 
     for (int attempt = 0; attempt < blockDataAttempts && ! threadShouldExit(); ++attempt)
     {
-        OwnedRequest request (new SysExRequest (SysExRequest::defaultTimeoutMs));
+        OwnedSysExRequest request (new SysExRequest (SysExRequest::defaultTimeoutMs));
         if (! buildGetBlockData (*request, effectId, device.model) || ! transport->enqueue (request.get()))
             return false;
 

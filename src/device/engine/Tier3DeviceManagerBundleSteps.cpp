@@ -2,15 +2,11 @@
 // their work on the preset-bundle thread, made for the step and deleted once
 // its job has ended, in the same way as the worker steps.
 #include "device/engine/Tier3DeviceManager.h"
+#include "device/engine/QvlStateMachine.h"
 
 #include "device/engine/PresetBundleThread.h"
 #include "library/PresetBundle.h"
 #include "platform/UserMessages.h"
-
-namespace
-{
-constexpr int32_t resultFailed = 4;
-}
 
 std::unique_ptr<PresetBundleThread> Tier3DeviceManager::createBundleThread (const FirmwareVersion&)
 {
@@ -37,7 +33,7 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
                                                   "transferred by this version of Tarqon-Edit III.");
             failureAlertShown = true;
             operation.hold = false;
-            operation.finish (resultFailed);
+            operation.finish (QvlStateMachine::resultFailed);
             return;
         }
 
@@ -56,7 +52,7 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
                 // Never ran: nothing was done, and nothing is taken from it.
                 bundleThread.reset();
                 operation.hold = false;
-                operation.finish (resultFailed);
+                operation.finish (QvlStateMachine::resultFailed);
                 return;
             }
         }
@@ -86,5 +82,5 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
     // A bundle that could not be moved whole fails its operation, so that
     // the user is told instead of seeing it pass as done.
     if (failed)
-        operation.finish (resultFailed);
+        operation.finish (QvlStateMachine::resultFailed);
 }

@@ -3,6 +3,7 @@
 // operation, removes a finished one and hands one answered request to the
 // reply dispatcher.
 #include "device/engine/Tier3DeviceManager.h"
+#include "device/engine/QvlStateMachine.h"
 
 #include "base/GlobalConfiguration.h"
 #include "device/engine/DeviceManagerThread.h"
@@ -23,14 +24,6 @@
 
 namespace
 {
-enum Result : int32_t
-{
-    resultDone = 2,
-    resultPortsClosed = 3,
-    resultFailed = 4,
-    resultAborted = 5
-};
-
 constexpr int maxTimeouts = 3;
 constexpr int32_t abortedEvent = 1;
 constexpr int32_t deviceInUseEvent = 2;
@@ -102,7 +95,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             deleteRequestSafely (currentRequest);
             currentRequest = nullptr;
         }
-        operation->finish (resultPortsClosed);
+        operation->finish (QvlStateMachine::resultRequestError);
         return;
     }
 
@@ -154,7 +147,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             operation->getEvents (begin, end);
             if (end != 0)
                 postEvent (end, 1, 0);
-            operation->finish (resultDone);
+            operation->finish (QvlStateMachine::resultCompleted);
             return;
         }
 
@@ -206,7 +199,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
                     }
                     if (probeIndex >= supportedModels.size())
                     {
-                        operation->finish (resultFailed);
+                        operation->finish (QvlStateMachine::resultFailed);
                         return;
                     }
                     model = (uint8_t) supportedModels[probeIndex]->modelId;
@@ -416,7 +409,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             // run fails the operation rather than passing as done.
             if (! executeWorkerStep (*operation, step, idle))
             {
-                operation->finish (resultFailed);
+                operation->finish (QvlStateMachine::resultFailed);
                 return;
             }
             break;
@@ -444,7 +437,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
         if (operation->incrementTimeoutCount() < maxTimeouts)
             return;   // the step runs again and sends again
         if (operation->isCurrentStepMandatory())
-            operation->finish (resultFailed);
+            operation->finish (QvlStateMachine::resultFailed);
         else
             operation->advance();
         return;
@@ -453,7 +446,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     if (state == SysExRequest::cancelled && operation->isCurrentStepMandatory())
     {
         // Nothing was answered: the operation cannot go on as if it had been.
-        operation->finish (resultAborted);
+        operation->finish (QvlStateMachine::resultAborted);
         postEvent (abortedEvent, 0, 0);
         return;
     }
@@ -461,7 +454,7 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     // The probe moves on only with a known version.
     if (step == 6 && ! firmwareKnown)
     {
-        operation->finish (resultFailed);
+        operation->finish (QvlStateMachine::resultFailed);
         return;
     }
 
@@ -526,7 +519,7 @@ void Tier3DeviceManager::tick (bool abort)
             }
 
             if (abortEntry)
-                entry->finish (resultAborted);
+                entry->finish (QvlStateMachine::resultAborted);
 
             // An entry that its last step finished goes the way an aborted
             // one goes: left in the queue, where only a connected tick
@@ -569,7 +562,7 @@ void Tier3DeviceManager::tick (bool abort)
                 {
                     queueVersionQuery();
                 }
-                else if (result == resultFailed && reports)
+                else if (result == QvlStateMachine::resultFailed && reports)
                 {
                     // A step that explained its failure already gets no
                     // second, misleading time-out alert.

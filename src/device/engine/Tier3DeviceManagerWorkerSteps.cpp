@@ -3,6 +3,7 @@
 // calls such a step once per tick; the step starts its job, holds the
 // operation while the job runs, and collects the results once it has ended.
 #include "device/engine/Tier3DeviceManager.h"
+#include "device/engine/QvlStateMachine.h"
 
 #include "device/engine/DeviceManagerThread.h"
 #include "device/link/SysExMultiMsgTimer.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr int32_t resultFailed = 4;
 
 // The worker job of each worker step and how its argument is chosen.
 enum class ArgumentSource
@@ -106,7 +106,7 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
             transferOutcome = TransferOutcome::none;
             const bool done = transferTimer != nullptr && transferTimer->getState() == SysExMultiMsgTimer::done;
             if (outcome == TransferOutcome::refused || (outcome == TransferOutcome::started && ! done))
-                operation.finish (resultFailed);
+                operation.finish (QvlStateMachine::resultFailed);
             return true;
         }
 
@@ -123,7 +123,7 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
                 showFailureAlert (converted ? "Import Preset Error: Unable to set destination preset number."
                                            : "Import Preset Error: Unable to convert preset data.");
                 failureAlertShown = true;
-                operation.finish (resultFailed);
+                operation.finish (QvlStateMachine::resultFailed);
                 return true;
             }
         }
@@ -175,7 +175,7 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
         if (workerThread == nullptr)
         {
             operation.hold = false;
-            operation.finish (resultFailed);
+            operation.finish (QvlStateMachine::resultFailed);
             return true;
         }
 
@@ -187,7 +187,7 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
             showFailureAlert ("Unable to load the block library: this version of Tarqon-Edit III has no block library.");
             failureAlertShown = true;
             operation.hold = false;
-            operation.finish (resultFailed);
+            operation.finish (QvlStateMachine::resultFailed);
             return true;
         }
 
@@ -225,7 +225,7 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
                 // Never ran: nothing was done, and nothing is taken from it.
                 workerThread.reset();
                 operation.hold = false;
-                operation.finish (resultFailed);
+                operation.finish (QvlStateMachine::resultFailed);
                 return true;
             }
         }
@@ -270,6 +270,6 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
     // A job that could not finish fails its operation, so that the user is
     // told instead of seeing it pass as done.
     if (failed)
-        operation.finish (resultFailed);
+        operation.finish (QvlStateMachine::resultFailed);
     return true;
 }

@@ -1,14 +1,10 @@
 #include "device/link/BlockDumpMessages.h"
+#include "device/link/SysExMessage.h"
 #include "device/link/SysExBuffer.h"
 #include "device/link/SysExRequest.h"
 
 namespace
 {
-bool isRawFrameWithFunction (const uint8_t* data, int size, uint8_t function) noexcept
-{
-    return data != nullptr && size > 5 && data[0] == SysEx::start && data[5] == function;
-}
-
 bool readHeader (const uint8_t* data, int size, BlockDumpHeader& header) noexcept
 {
     if (! isRawFrameWithFunction (data, size, BlockDumpMessage::headerFunction))

@@ -1,21 +1,12 @@
 #include "device/link/CabDumpMessages.h"
 #include "device/link/Checksums.h"
+#include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
 
 #include <vector>
 
 namespace
 {
-bool isRawFrameWithFunction (const uint8_t* data, int size, uint8_t function) noexcept
-{
-    return data != nullptr && size > 5 && data[0] == SysEx::start && data[5] == function;
-}
-
-bool isFrame (const juce::MidiMessage& m) noexcept
-{
-    return m.getRawDataSize() > 5 && m.getRawData()[0] == SysEx::start;
-}
-
 bool isOlderWideModel (uint8_t model) noexcept { return model >= 6 && model <= 8; }
 
 uint32_t field (const juce::MidiMessage& m, int position, int width) noexcept
@@ -68,7 +59,7 @@ bool readDumpReplies (const SysExRequest& request, std::initializer_list<uint8_t
                       uint8_t dataFunction, juce::MemoryBlock& samples, Step&& step)
 {
     const auto& message = request.message;
-    if (! isFrame (message))
+    if (! isSysExFrame (message))
         return false;
     const uint8_t function = message.getRawData()[5];
     if (std::find (requestFunctions.begin(), requestFunctions.end(), function) == requestFunctions.end())
@@ -82,7 +73,7 @@ bool readDumpReplies (const SysExRequest& request, std::initializer_list<uint8_t
     bool ok = true;
     juce::MidiMessage reply;
     for (size_t i = 0; i < numReplies && ok; ++i)
-        ok = request.getReply (i, reply) && isFrame (reply) && step (reply, footer, words);
+        ok = request.getReply (i, reply) && isSysExFrame (reply) && step (reply, footer, words);
 
     words.storeInto (samples);
     return ok && footer == sampleWordsXor (samples);

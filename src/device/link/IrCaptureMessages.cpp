@@ -6,11 +6,6 @@
 
 namespace
 {
-bool isFrame (const juce::MidiMessage& m) noexcept
-{
-    return m.getRawDataSize() > 5 && m.getRawData()[0] == SysEx::start;
-}
-
 // The request's message is a frame of the function and the request holds
 // exactly its expected number of replies.
 bool isCompletedRequestOf (const SysExRequest& request, uint8_t function)
@@ -134,7 +129,7 @@ bool parseCaptureDump (const SysExRequest& request, CaptureDump& out)
     for (size_t i = 0; i < n && ok; ++i)
     {
         juce::MidiMessage reply;
-        if (! request.getReply (i, reply) || ! isFrame (reply))
+        if (! request.getReply (i, reply) || ! isSysExFrame (reply))
         {
             ok = false;
             break;
@@ -180,7 +175,7 @@ bool splitFileCheckDumps (const SysExRequest& request, uint8_t& first, uint8_t& 
     for (size_t i = 0; i < n; ++i)
     {
         juce::MidiMessage reply;
-        if (! request.getReply (i, reply) || ! isFrame (reply))
+        if (! request.getReply (i, reply) || ! isSysExFrame (reply))
             return false;
         const auto* bytes = reply.getRawData();
         const auto size = static_cast<size_t> (reply.getRawDataSize());

@@ -127,7 +127,15 @@ bool getFunctionByte (const juce::MemoryBlock& bytes, uint8_t& function) noexcep
 
 bool isFrameWithFunction (const juce::MidiMessage& message, uint8_t function) noexcept
 {
-    const auto* data = message.getRawData();
-    const int size = message.getRawDataSize();
+    return isRawFrameWithFunction (message.getRawData(), message.getRawDataSize(), function);
+}
+
+bool isRawFrameWithFunction (const uint8_t* data, int size, uint8_t function) noexcept
+{
     return data != nullptr && size > 5 && data[0] == SysEx::start && data[5] == function;
+}
+
+bool isSysExFrame (const juce::MidiMessage& message) noexcept
+{
+    return message.getRawDataSize() > 5 && message.getRawData()[0] == SysEx::start;
 }

@@ -78,3 +78,7 @@ bool getFunctionByte (const juce::MemoryBlock& bytes, uint8_t& function) noexcep
 // True when the message starts with F0, is longer than 5 bytes and carries
 // the function byte: the test every message parser makes.
 bool isFrameWithFunction (const juce::MidiMessage& message, uint8_t function) noexcept;
+// The same test on raw bytes.
+bool isRawFrameWithFunction (const uint8_t* data, int size, uint8_t function) noexcept;
+// True when the message starts with F0 and is longer than 5 bytes.
+bool isSysExFrame (const juce::MidiMessage& message) noexcept;

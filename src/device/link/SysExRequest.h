@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
+#include <memory>
 
 // One transaction with the unit: the frame to send, the replies that answer
 // it, its timing and outcome, and the flags by which a requester withdraws
@@ -140,3 +141,13 @@ private:
 
 // Destroys and frees one request.
 void deleteSysExRequest (SysExRequest* request);
+
+// A request owned by a worker: deleted when the worker is done with it, which
+// is only once the transport has let it go (waitForReply returns a final
+// state only then, and a request that was never queued was never in
+// transport).
+struct SysExRequestDeleter
+{
+    void operator() (SysExRequest* request) const { deleteSysExRequest (request); }
+};
+using OwnedSysExRequest = std::unique_ptr<SysExRequest, SysExRequestDeleter>;

@@ -5,9 +5,6 @@
 
 namespace
 {
-uint32_t readWord (const uint8_t* p) noexcept { return IrWords::read (p); }
-void writeWord (uint8_t* p, uint32_t w) noexcept { IrWords::write (p, w); }
-
 bool holdsHeader (const juce::MemoryBlock& block) noexcept
 {
     return block.getSize() >= static_cast<size_t> (DeviceIrFormat::headerBytes);
@@ -33,7 +30,7 @@ bool buildDeviceIrBlock (const double* samples, size_t numSamples, uint8_t marke
         const float f = static_cast<float> (samples[i]);
         uint32_t w;
         std::memcpy (&w, &f, 4);
-        writeWord (bytes + 4 * (DeviceIrFormat::headerWords + i), w);
+        IrWords::write (bytes + 4 * (DeviceIrFormat::headerWords + i), w);
     }
     return true;
 }
@@ -49,10 +46,10 @@ bool readDeviceIrSamples (const juce::MemoryBlock& block, std::vector<double>& o
         return true;
 
     const auto* bytes = static_cast<const uint8_t*> (block.getData());
-    const bool isFloat = static_cast<int32_t> (readWord (bytes + 28)) < 0;
+    const bool isFloat = static_cast<int32_t> (IrWords::read (bytes + 28)) < 0;
     for (size_t i = 0; i + DeviceIrFormat::headerWords < n; ++i)
     {
-        const uint32_t w = readWord (bytes + 4 * (DeviceIrFormat::headerWords + i));
+        const uint32_t w = IrWords::read (bytes + 4 * (DeviceIrFormat::headerWords + i));
         if (isFloat)
         {
             float f;

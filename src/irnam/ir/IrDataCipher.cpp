@@ -8,8 +8,6 @@ namespace
 constexpr uint32_t delta = 0x9E3779B9u;
 constexpr int cycles = 32;
 
-uint32_t readWord (const uint8_t* p) noexcept { return IrWords::read (p); }
-void writeWord (uint8_t* p, uint32_t w) noexcept { IrWords::write (p, w); }
 
 // Runs the block operation over the buffer's whole blocks; block j uses the
 // base key plus j in every word.
@@ -24,10 +22,10 @@ void forEachBlock (void* buffer, int wordCount, const IrCipherKey& baseKey, Bloc
     for (int j = 0; j < blocks; ++j)
     {
         uint8_t* at = bytes + 8 * static_cast<size_t> (j);
-        uint32_t block[2] = { readWord (at), readWord (at + 4) };
+        uint32_t block[2] = { IrWords::read (at), IrWords::read (at + 4) };
         operation (block, key);
-        writeWord (at, block[0]);
-        writeWord (at + 4, block[1]);
+        IrWords::write (at, block[0]);
+        IrWords::write (at + 4, block[1]);
         for (auto& k : key)
             ++k;
     }

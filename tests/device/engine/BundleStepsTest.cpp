@@ -6,6 +6,10 @@
 #include <atomic>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace bundlestepstest
+{
 // "Export Preset Bundle" and "Import Preset Bundle" end to end through the
 // engine: the bundle thread is the test's own, made by a manager whose
 // factory the test scripts; everything else is the real engine against the
@@ -495,3 +499,4 @@ TEST_F (BundleStepsTest, AnAbortStopsTheThreadAndTheNextOperationRunsItsOwn)
     EXPECT_EQ (bundleManager->bundleRef().preset.name, "Lead");
 }
 }
+} // namespace bundlestepstest

@@ -2,6 +2,10 @@
 
 #include "sim/SimCabinetStore.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace cabinetnamesrefreshtest
+{
 namespace
 {
 using enginetest::EngineTimer;
@@ -59,3 +63,4 @@ TEST_F (CabinetNamesRefreshTest, RefreshingReadsEveryBankOfTheIdentifiedUnit)
     EXPECT_EQ (manager->listCabBank (6, names, values, itemIds), 64);
     EXPECT_EQ (manager->listCabBank (5, names, values, itemIds), 16);
 }
+} // namespace cabinetnamesrefreshtest

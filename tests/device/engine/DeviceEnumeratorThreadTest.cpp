@@ -2,6 +2,10 @@
 
 #include "device/engine/DeviceEnumeratorThread.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace deviceenumeratorthreadtest
+{
 // The port scan over virtual port pairs: two simulated units and one pair
 // where nothing answers.
 namespace
@@ -129,3 +133,4 @@ TEST_F (DeviceEnumeratorThreadTest, IdentifyingOnePairSendsTheQueryThreeTimes)
     EXPECT_EQ (unit->countReceived (0x00), 0);
 }
 }
+} // namespace deviceenumeratorthreadtest

@@ -19,6 +19,10 @@
 #include <functional>
 #include <set>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace devicemanagertest
+{
 namespace
 {
 // What a worker thread went through, kept outside the thread object so that
@@ -735,3 +739,4 @@ TEST_F (DeviceManagerTransportTest, DestructionWithThreadsRunningJoinsThemAndLea
     transport->stopProcessing();
     EXPECT_EQ (onTheWire->getState(), SysExRequest::cancelled);
 }
+} // namespace devicemanagertest

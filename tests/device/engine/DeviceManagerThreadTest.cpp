@@ -4,6 +4,10 @@
 
 #include <atomic>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace devicemanagerthreadtest
+{
 namespace
 {
 using enginetest::ProbeWorker;
@@ -606,3 +610,4 @@ TEST_F (DeviceManagerThreadTest, InputsAndResultsAreCopiesHandedOverWhileIdle)
     worker->getSwitches (switchesOut);
     EXPECT_EQ (switchesOut.size(), 2);
 }
+} // namespace devicemanagerthreadtest

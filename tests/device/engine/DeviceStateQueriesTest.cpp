@@ -9,6 +9,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace devicestatequeriestest
+{
 namespace
 {
 using enginetest::makeRecord;
@@ -545,3 +549,4 @@ TEST_F (DeviceStateQueriesTest, TheTickCollectsAtTheThirdRefreshInterval)
     manager->getCurrentPresetNumber (number);
     EXPECT_EQ (number, 2);
 }
+} // namespace devicestatequeriestest

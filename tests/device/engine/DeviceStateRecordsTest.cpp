@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace devicestaterecordstest
+{
 namespace
 {
 template <size_t size>
@@ -94,3 +98,4 @@ TEST (DeviceStateRecords, BlockStatusFieldsReadBackWhatTheWritersPut)
     EXPECT_EQ (record.getGlobalBlock(), -1);
     EXPECT_EQ (record.bytes[8], 1);                          // little-endian
 }
+} // namespace devicestaterecordstest

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace dumpstepstest
+{
 namespace
 {
 using enginetest::EngineTimer;
@@ -216,3 +220,4 @@ TEST (DumpRequestsTest, WithoutATransportNoDumpIsRequested)
     EXPECT_EQ (lonely.requestPresetDump (127, 127), nullptr);
     EXPECT_EQ (lonely.requestCabDump (0), nullptr);
 }
+} // namespace dumpstepstest

@@ -4,6 +4,10 @@
 #include "base/WaitCursorFlag.h"
 #include "widgets/QVLProgressBar.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace engineprogresstest
+{
 namespace
 {
 // The application's look-and-feel as far as the engine uses it.
@@ -157,3 +161,4 @@ TEST_F (EngineProgressTest, TheHelpersDriveTheBarAndDoNothingWithoutOne)
     manager->setWaitCursor (true);
     EXPECT_TRUE (lookAndFeel.busy);
 }
+} // namespace engineprogresstest

@@ -1,5 +1,9 @@
 #include "device/engine/EngineFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace engineticktest
+{
 namespace
 {
 using enginetest::EngineTimer;
@@ -319,3 +323,4 @@ TEST_F (EngineTickTest, ClosingThePortsDuringAnOperationEndsItWithoutAnAlert)
     timer.connected = true;
     EXPECT_TRUE (runUntilIdle (2000));
 }
+} // namespace engineticktest

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace footcontrollerjobstest
+{
 // The foot-controller jobs of the worker against the simulated unit: the
 // unit's Foot Controller block (199) and Preset PK block (200) are seeded
 // and read back through the unit's own state, with the parameter map
@@ -698,3 +702,4 @@ TEST_F (FootControllerJobsTest, ClearingPerPresetSwitchesClearsTheirFieldsAndLin
         EXPECT_EQ (values (pkParams (presetSwitchParams (6))), neighbour);
     }
 }
+} // namespace footcontrollerjobstest

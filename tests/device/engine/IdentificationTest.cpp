@@ -3,6 +3,10 @@
 #include "device/engine/NamedOperations.h"
 #include "support/DeviceLockProbe.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace identificationtest
+{
 // "Query device version" end to end: the version probe walks the table of
 // supported models, and a unit whose lock another program holds is reported
 // with event 2 while the identification goes on.
@@ -136,3 +140,4 @@ TEST_F (IdentificationTest, ALockHeldByAnotherProgramPostsEventTwoAndTheQueryGoe
     EXPECT_EQ (testsupport::finishProbe (other), testsupport::probeTookLock);
     folder.deleteRecursively();
 }
+} // namespace identificationtest

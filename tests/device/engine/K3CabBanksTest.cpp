@@ -6,6 +6,10 @@
 #include <atomic>
 #include <thread>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3cabbankstest
+{
 namespace
 {
 using Identity = enginetest::DeviceLayerFixture::Identity;
@@ -384,3 +388,4 @@ TEST_F (K3CabBanksTest, AScratchpadEntryIsNeverReadHalfReplaced)
     EXPECT_EQ (torn, 0);
     EXPECT_EQ (scratch.getScratchpadSize(), 16);
 }
+} // namespace k3cabbankstest

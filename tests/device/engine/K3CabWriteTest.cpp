@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3cabwritetest
+{
 namespace
 {
 using Identity = enginetest::DeviceLayerFixture::Identity;
@@ -198,3 +202,4 @@ TEST_F (K3CabWriteTest, AScratchpadWriteBeforeTheDeviceInformationStillGoesToThe
     EXPECT_EQ (unitSlot (5, 3), words);
     EXPECT_EQ (unitSlot (2, 3), userSlot);
 }
+} // namespace k3cabwritetest

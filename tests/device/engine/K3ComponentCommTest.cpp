@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3componentcommtest
+{
 namespace
 {
 const uint16_t amp = static_cast<uint16_t> (EffectId::firstAmp);
@@ -1031,3 +1035,4 @@ TEST_F (K3ComponentCommTest, SlotOneCoalescesItsOwnParameterBesideSlotZero)
     EXPECT_NEAR (unitValue (amp, bass), 0.6f, wordPrecision);
     EXPECT_EQ (settings().busyOperationCount, 0);
 }
+} // namespace k3componentcommtest

@@ -5,6 +5,10 @@
 
 #include <optional>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3devicecommandstest
+{
 namespace
 {
 using Identity = enginetest::DeviceLayerFixture::Identity;
@@ -163,3 +167,4 @@ TEST_F (K3DeviceCommandsTest, TheUnitRefusesASoftResetOfABlockThatIsNoAmp)
     EXPECT_EQ (codec.getReply().status, 2u);
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.findBlock (EffectId::firstReverb)->values; }), before);
 }
+} // namespace k3devicecommandstest

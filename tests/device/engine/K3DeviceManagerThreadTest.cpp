@@ -4,6 +4,10 @@
 
 #include <numeric>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3devicemanagerthreadtest
+{
 namespace
 {
 using enginetest::simulatedFirmware;
@@ -318,3 +322,4 @@ TEST_F (K3DeviceManagerThreadTest, DefinitionReadersSkipGlobalAndSwitchParameter
         EXPECT_EQ (worker.shouldReadParameter (c.blockType, c.paramId), c.read)
             << "block type " << c.blockType << ", parameter " << c.paramId;
 }
+} // namespace k3devicemanagerthreadtest

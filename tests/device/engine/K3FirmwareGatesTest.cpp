@@ -5,6 +5,10 @@
 #include <functional>
 #include <tuple>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace k3firmwaregatestest
+{
 namespace
 {
 using Identity = enginetest::DeviceLayerFixture::Identity;
@@ -288,3 +292,4 @@ TEST_F (K3FirmwareGatesTest, FootControllerTablesFollowTheIdentifiedFirmware)
     }
     EXPECT_EQ (manager->getPkSwitchCategory (PkSwitchFunctionTables::numCategories), nullptr);
 }
+} // namespace k3firmwaregatestest

@@ -3,6 +3,10 @@
 #include "device/engine/DeviceManagerThread.h"
 #include "library/BlockLibraryLoader.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace libraryloadtest
+{
 // "Library Load" end to end through the engine: the worker reads into a
 // block library of the test's own, or into none; everything else is the real
 // engine against the simulated unit.
@@ -134,3 +138,4 @@ TEST_F (LibraryLoadTest, WithALibraryEveryFileIsReadAndTheOperationIsDone)
     EXPECT_TRUE (prompts.getShownTexts().isEmpty());
     EXPECT_FALSE (eventSeen (abortedEvent));
 }
+} // namespace libraryloadtest

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace mostrecentpresetlisttest
+{
 namespace
 {
 std::vector<int32_t> entriesOf (const MostRecentPresetList& list)
@@ -281,3 +285,4 @@ TEST_F (RecentPresetsSettingTest, PresetMruRoundTripsThroughTheSettingsFile)
     manager->saveRecentPresets (again);
     EXPECT_EQ (again, "9,3,");
 }
+} // namespace mostrecentpresetlisttest

@@ -10,6 +10,10 @@
 
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace namecachestest
+{
 namespace
 {
 // The device manager with its cached unit state reachable.
@@ -327,3 +331,4 @@ TEST_F (NameCachesTest, InsertRepliesGiveAvailabilityAndTheFirstFailure)
     manager->readInsertStatus (envelope ({ 50, 0, 0, 0, 5, {} }));
     EXPECT_EQ (manager->insertErrorStatus, 3);
 }
+} // namespace namecachestest

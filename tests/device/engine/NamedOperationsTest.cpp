@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace namedoperationstest
+{
 namespace
 {
 struct Expected
@@ -208,3 +212,4 @@ TEST (NamedOperations, EventCodesAreSharedOnlyWhereDocumented)
     EXPECT_EQ (operationsByEvent.count (EngineEvent::deviceInUse), 0u);
     EXPECT_EQ (operationsByEvent.size(), 114u);
 }
+} // namespace namedoperationstest

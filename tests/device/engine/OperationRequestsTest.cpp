@@ -12,6 +12,10 @@
 #include <functional>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace operationrequeststest
+{
 namespace
 {
 using enginetest::StateBuilder;
@@ -703,3 +707,4 @@ TEST_F (OperationRequestsTest, APasteSkipsABlockWhoseInsertFailed)
     EXPECT_EQ (manager->insertErrorStatusRef(), 0);
     EXPECT_FALSE (manager->skipFailedInsertPaste (&paste, 66));
 }
+} // namespace operationrequeststest

@@ -3,6 +3,10 @@
 #include "device/engine/EngineFixture.h"
 #include "model/K3EffectManager.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace operationrequestsunittest
+{
 namespace
 {
 using enginetest::EngineTimer;
@@ -105,3 +109,4 @@ TEST_F (OperationRequestsUnitTest, GridRequestsInsertBypassSetChannelMoveAndDele
     EXPECT_EQ (cellBlock (0), cell0);
     EXPECT_TRUE (prompts.getShown().empty());
 }
+} // namespace operationrequestsunittest

@@ -4,6 +4,10 @@
 #include "model/K3EffectManager.h"
 #include "device/engine/ListPicker.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace parambatchsettertest
+{
 // The batch setter between the scripted picker and the device manager.
 namespace
 {
@@ -152,3 +156,4 @@ TEST_F (ParamBatchSetterTest, IncompleteNamesAreRefreshedFirstAndThePickerOpensW
     EXPECT_EQ (batchSet().number, -1);
 }
 }
+} // namespace parambatchsettertest

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace parameteractiontest
+{
 namespace
 {
 // An owner that records the sets an action sends (as the modifier dialog
@@ -104,3 +108,4 @@ TEST (ParameterAction, EditsJoinOneStepOnlyWhenTheSameAddressAndCommandFollowWit
     ScopedProgramClock scoped (clock);
     EXPECT_TRUE (ParameterAction (&owner, address (0, 0, 0, 0.0f), false, 0, 0.0f).startsNewTransaction (ParameterAction()));
 }
+} // namespace parameteractiontest

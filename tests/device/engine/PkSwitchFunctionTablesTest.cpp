@@ -2,6 +2,10 @@
 
 #include "device/engine/PkSwitchFunctionTables.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace pkswitchfunctiontablestest
+{
 namespace
 {
 using Tables = PkSwitchFunctionTables;
@@ -438,3 +442,4 @@ TEST (PkSwitchFunctionTables, EveryRecordIsConsistent)
                 }
             }
 }
+} // namespace pkswitchfunctiontablestest

@@ -1,5 +1,9 @@
 #include "device/engine/EngineFixture.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace polledstatetakeovertest
+{
 namespace
 {
 using enginetest::EngineTimer;
@@ -41,3 +45,4 @@ TEST_F (PolledStateTakeoverTest, APresetChangedAtTheUnitShowsInTheCachedStateAnd
 
     manager->stopThreads();
 }
+} // namespace polledstatetakeovertest

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace presetconversiontest
+{
 namespace
 {
 // The device manager with the connected unit's model settable.
@@ -286,3 +290,4 @@ TEST_F (PresetConversionTest, HeadersThatCannotBeRewrittenAreLeftAlone)
         EXPECT_EQ (bytesOf (dump), c.dump) << c.what;
     }
 }
+} // namespace presetconversiontest

@@ -12,6 +12,10 @@
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace replydispatchertest
+{
 namespace
 {
 // The application's device manager on the transport, opened on the ports of
@@ -124,3 +128,4 @@ TEST_F (ReplyDispatcherTest, WithoutATransportNoRequestIsMade)
     EXPECT_EQ (lonely.sendRequest (firmware, 1, 3000), nullptr);
     lonely.handleReply();   // nothing outstanding: nothing happens
 }
+} // namespace replydispatchertest

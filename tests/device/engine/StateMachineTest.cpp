@@ -6,6 +6,10 @@
 #include <functional>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace statemachinetest
+{
 namespace
 {
 void addSteps (PresetStateMachine& machine, std::initializer_list<int32_t> steps)
@@ -405,3 +409,4 @@ TEST (PresetStateMachine, ConstructedMachineIsResetAndCountsAsBusy)
     EXPECT_EQ (machine.workRecord.id, -1);
     EXPECT_TRUE (machine.getCountsAsBusy());
 }
+} // namespace statemachinetest

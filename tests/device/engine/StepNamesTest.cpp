@@ -5,6 +5,10 @@
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace stepnamestest
+{
 TEST (StepNames, NamedCodesGiveTheirTextOthersThePlaceholder)
 {
     struct Case { int code; const char* name; };
@@ -65,3 +69,4 @@ TEST_F (EventTest, ThePendingEventIsOneRecordTakenOnce)
     EXPECT_EQ (manager->getEvent (nullptr, &p2), 57);
     EXPECT_EQ (p2, 1);
 }
+} // namespace stepnamestest

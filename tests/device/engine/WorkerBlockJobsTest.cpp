@@ -5,6 +5,10 @@
 #include "sim/SimHandlers.h"
 #include "sim/SimModifiers.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace workerblockjobstest
+{
 // The worker's block jobs against the simulated unit: copy and paste of
 // blocks with their modifiers, channel copies, bypass and channel over all
 // scenes.
@@ -445,3 +449,4 @@ TEST_F (WorkerBlockJobsTest, BypassAllBlocksSkipsBlocksBelowTheInputsAndThoseTha
     EXPECT_EQ (unit->countEnvelopeRequests (18), 1);
 }
 }
+} // namespace workerblockjobstest

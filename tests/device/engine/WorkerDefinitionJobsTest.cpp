@@ -4,6 +4,10 @@
 #include "model/K3EffectManager.h"
 #include "sim/SimHandlers.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace workerdefinitionjobstest
+{
 // The worker's bulk jobs against the simulated unit: every definition with
 // its value strings, one definition, the preset names, the slot upload and
 // the library load.
@@ -231,3 +235,4 @@ TEST_F (WorkerDefinitionJobsTest, LibraryLoadEmptiesTheLibraryAndReadsEveryFile)
     EXPECT_TRUE (none->hasFailed());
 }
 }
+} // namespace workerdefinitionjobstest

@@ -14,6 +14,10 @@
 #include <cstring>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace workerstepstest
+{
 // The steps that run on worker threads or as transfers, and the worker's
 // preset, scene and NAM jobs, end to end against the simulated unit.
 namespace
@@ -627,3 +631,4 @@ TEST_F (WorkerStepsTest, RefreshOnAUnitWithoutNamSlotsEmptiesTheListWithoutAskin
     EXPECT_FALSE (manager->getNamModelInfo (0, info));
 }
 }
+} // namespace workerstepstest

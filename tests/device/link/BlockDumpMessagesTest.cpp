@@ -3,6 +3,10 @@
 #include "FrameTestBytes.h"
 #include "device/link/BlockDumpMessages.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace blockdumpmessagestest
+{
 using namespace frametest;
 
 namespace
@@ -257,3 +261,4 @@ TEST (BlockDumpMessages, DumpsTooLargeForTheHeaderAreRefused)
     EXPECT_FALSE (buildBlockDumpFrames ({}, makeWords (0x4000), frames));
     EXPECT_TRUE (frames.isEmpty());
 }
+} // namespace blockdumpmessagestest

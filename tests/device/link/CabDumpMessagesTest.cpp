@@ -3,6 +3,10 @@
 #include "FrameTestBytes.h"
 #include "device/link/CabDumpMessages.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace cabdumpmessagestest
+{
 using namespace frametest;
 
 namespace
@@ -297,3 +301,4 @@ TEST (CabDumpMessages, ChecksumIgnoresATrailingPartWord)
     block.append ("\xFF\xFF", 2);
     EXPECT_EQ (sampleWordsXor (block), 0x12345678u);
 }
+} // namespace cabdumpmessagestest

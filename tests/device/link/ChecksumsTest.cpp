@@ -2,6 +2,10 @@
 
 #include "device/link/Checksums.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace checksumstest
+{
 TEST (Checksums, Crc16KnownCheckValues)
 {
     const char* text = "123456789";
@@ -29,3 +33,4 @@ TEST (Checksums, XorOfWords)
     EXPECT_EQ (xorChecksum16 (words16, 2), 0xFF00u);
     EXPECT_EQ (xorChecksum16 (nullptr, 2), 0u);
 }
+} // namespace checksumstest

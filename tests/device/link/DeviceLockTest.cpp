@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace devicelocktest
+{
 namespace
 {
 using namespace testsupport;
@@ -173,3 +177,4 @@ TEST_F (DeviceLockTest, ALockHeldElsewhereIsRefusedWithTheAlert)
     EXPECT_EQ (shown[0].text, "The device you selected is in use by another Quorvel Audio application.\n\n"
                               "Please quit that application before continuing with Tarqon-Edit III.");
 }
+} // namespace devicelocktest

@@ -5,6 +5,10 @@
 
 #include <random>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace devicemessagecodectest
+{
 using namespace linktest;
 
 namespace
@@ -358,3 +362,4 @@ TEST (EnvelopeReaders, PayloadShapes)
     // A status reply with a payload-length fault.
     EXPECT_EQ (codec.readCommand73Reply (envelope (16, 73, 0, 0, 0, 0, 1025, Bytes (1172, 0))), 1u);
 }
+} // namespace devicemessagecodectest

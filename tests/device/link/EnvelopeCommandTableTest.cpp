@@ -6,6 +6,10 @@
 #include <functional>
 #include <optional>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace envelopecommandtabletest
+{
 using namespace linktest;
 
 namespace
@@ -214,3 +218,4 @@ TEST (EnvelopeCommandTable, NamesAreMaskedTrimmedAndCut)
     EXPECT_EQ (sent.payload[5], '\t'); // only trailing white space is removed
     EXPECT_EQ (sent.payload[31], 'z');
 }
+} // namespace envelopecommandtabletest

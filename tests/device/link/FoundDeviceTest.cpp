@@ -2,6 +2,10 @@
 
 #include "device/engine/DeviceEnumeratorThread.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace founddevicetest
+{
 // The line the device list shows for a unit the scan found.
 namespace
 {
@@ -40,3 +44,4 @@ TEST (FoundDeviceDescribe, NamedAndUnnamedUnitsOfKnownAndUnknownModels)
     for (const auto& c : cases)
         EXPECT_EQ (makeFound (c).describe(), juce::String (c.expected)) << c.name << " model " << (int) c.model;
 }
+} // namespace founddevicetest

@@ -3,6 +3,10 @@
 #include "FrameTestBytes.h"
 #include "device/link/IdentificationMessages.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace identificationmessagestest
+{
 using namespace frametest;
 
 namespace
@@ -275,3 +279,4 @@ TEST (IdentificationMessages, AFirmwareReplyWithoutItsVersionNumbersIsRefused)
     EXPECT_EQ (withNumbers.major, 3u);
     EXPECT_EQ (withNumbers.minor, 2u);
 }
+} // namespace identificationmessagestest

@@ -5,6 +5,10 @@
 #include "device/link/SysExRequest.h"
 #include "EnvelopeTestFrames.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace ircapturemessagestest
+{
 using namespace linktest;
 
 namespace
@@ -325,3 +329,4 @@ TEST (IrCaptureReply, DeclaredWordCountsAreBoundedByTheFrame)
     EXPECT_EQ (dataFrameWordCount (dataMessage (16, 0x68, words), 0x3FFF), 2u);
     EXPECT_EQ (dataFrameWordCount (dataMessage (16, 0x68, words), 1), 1u);
 }
+} // namespace ircapturemessagestest

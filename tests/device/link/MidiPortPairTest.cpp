@@ -6,6 +6,10 @@
 
 #include <atomic>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace midiportpairtest
+{
 namespace
 {
 // The device end of a virtual port pair: keeps what the host sent.
@@ -271,3 +275,4 @@ TEST_F (MidiPortPairTest, ASerialPortIsBothSidesAndCarriesNothing)
     EXPECT_TRUE (entry.isEmpty());
     EXPECT_FALSE (ports.isInputOpen());
 }
+} // namespace midiportpairtest

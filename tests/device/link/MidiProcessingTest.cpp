@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace midiprocessingtest
+{
 namespace
 {
 std::vector<uint16_t> wordsOf (const juce::MemoryBlock& block)
@@ -406,3 +410,4 @@ TEST_F (MidiProcessingTest, ProcessingWithoutPortsSendsNowhere)
     EXPECT_EQ (unanswered->getState(), SysExRequest::complete);
     EXPECT_EQ (unit->countReceived (0x08), 0);
 }
+} // namespace midiprocessingtest

@@ -4,6 +4,10 @@
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExWriter.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace presetdumpmessagestest
+{
 using namespace frametest;
 
 namespace
@@ -288,3 +292,4 @@ TEST (PresetDumpMessages, ImagesTooLargeForOneHeaderAreRefused)
     EXPECT_TRUE (frames.isEmpty());
     EXPECT_TRUE (buildPresetDumpFrames (makeImage (0x4000, 0, 0), frames, 16));
 }
+} // namespace presetdumpmessagestest

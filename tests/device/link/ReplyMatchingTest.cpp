@@ -6,6 +6,10 @@
 
 #include <memory>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace replymatchingtest
+{
 using namespace linktest;
 
 namespace
@@ -287,3 +291,4 @@ TEST (ReplyMatching, TheFrameAloneChoosesTheRules)
     EXPECT_TRUE (matchReply (request.get(), rawMessage (b)));
     EXPECT_FALSE (matchReply (nullptr, frame (3, 0x14, { 1, 2 })));
 }
+} // namespace replymatchingtest

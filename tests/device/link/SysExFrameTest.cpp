@@ -7,6 +7,10 @@
 
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace sysexframetest
+{
 namespace
 {
 std::vector<uint8_t> bytesOf (const juce::MidiMessage& m)
@@ -304,3 +308,4 @@ TEST (CurrentModelByte, StartsAtThreeAndScopesRestore)
     }
     EXPECT_EQ (getCurrentModelByte(), 3);
 }
+} // namespace sysexframetest

@@ -4,6 +4,10 @@
 #include "device/link/SysExMessage.h"
 #include "platform/ProgramClock.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace sysexmultimsgtimertest
+{
 namespace
 {
 class SysExMultiMsgTimerTest : public TransportFixture
@@ -347,3 +351,4 @@ TEST_F (LoneTransfer, PauseResumeAndCancelMoveBetweenTheirStates)
     EXPECT_EQ (transfer.getState(), SysExMultiMsgTimer::idle);
     EXPECT_TRUE (transfer.loadMessages (&none, 0, 16));
 }
+} // namespace sysexmultimsgtimertest

@@ -7,6 +7,10 @@
 #include <atomic>
 #include <thread>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace sysexrequesttest
+{
 namespace
 {
 juce::MidiMessage testFrame (uint8_t function = 0x08)
@@ -226,3 +230,4 @@ TEST (SysExRequestThreads, WaitForChangeTimesOutWithoutAChange)
     r.setState (SysExRequest::cancelled);
     EXPECT_TRUE (r.waitForChange (1));
 }
+} // namespace sysexrequesttest

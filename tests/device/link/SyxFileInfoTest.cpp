@@ -6,6 +6,10 @@
 #include "device/link/SyxFileInfo.h"
 #include "support/TestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace syxfileinfotest
+{
 using namespace frametest;
 
 namespace
@@ -382,3 +386,4 @@ TEST_F (SyxFileInfoFiles, MessagesOfAnotherModelStayInsideTheDumpBeforeThem)
     EXPECT_EQ (bytesOf (*forNelvar[0]), bytesOf (SyxBytes().preset (10).bytes));
     EXPECT_EQ (bytesOf (*forNelvar[1]), bytesOf (SyxBytes (17).preset (5).bytes));
 }
+} // namespace syxfileinfotest

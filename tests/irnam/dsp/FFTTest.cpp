@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace ffttest
+{
 using QVL::dsp::Complex;
 using QVL::dsp::FFT;
 using QVL::dsp::FFTFallback;
@@ -384,3 +388,4 @@ TEST (FFTEngines, HigherPriorityServesLaterTransformsAndRefusalsAreSkipped)
     EXPECT_EQ (refusing.asked.load(), 1);
     EXPECT_EQ (counting.created.load(), 3);
 }
+} // namespace ffttest

@@ -8,6 +8,10 @@
 #include <cmath>
 #include "TestPaths.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace nammodelconvertertest
+{
 using namespace namtest;
 
 namespace
@@ -429,3 +433,4 @@ TEST (NamModelConverter, TrainerFilesOfOtherKindsAreRefused)
     EXPECT_TRUE (computeNamContentHash (container).startsWith ("nam-content-v1:"));
     EXPECT_EQ (computeNamContentHash (container).length(), 15 + 64);
 }
+} // namespace nammodelconvertertest

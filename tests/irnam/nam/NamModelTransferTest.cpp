@@ -11,6 +11,10 @@
 #include "irnam/nam/NamSysExMessages.h"
 #include "sim/SimTestLink.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace nammodeltransfertest
+{
 using namespace namtest;
 
 namespace
@@ -262,3 +266,4 @@ TEST_F (NamModelTransfer, CorruptedTransferLeavesTheSlotAsItWas)
     ASSERT_EQ (info (7, infoRecord), 0u);
     EXPECT_EQ (blockBytes (infoRecord), infoBytes (NamModelRecord().info));
 }
+} // namespace nammodeltransfertest

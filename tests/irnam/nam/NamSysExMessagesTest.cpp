@@ -5,6 +5,10 @@
 #include "irnam/nam/NamSysExMessages.h"
 #include "support/TestSupport.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace namsysexmessagestest
+{
 using namespace namtest;
 
 namespace
@@ -477,3 +481,4 @@ TEST_F (NamFileToSysEx, FailuresPassTheConversionCodeAndAddNothing)
         EXPECT_EQ (out.toString(), "kept");
     }
 }
+} // namespace namsysexmessagestest

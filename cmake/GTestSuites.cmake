@@ -1,0 +1,63 @@
+# CTest registration of a GoogleTest program by suite: one CTest test per test
+# suite, which runs every case of the suite in one process. Starting the test
+# program (JUCE, the display, the test framework) costs more than most cases
+# take, so a process per case would spend most of the test phase starting up.
+#
+# tarqon_add_gtest_suites(<target>
+#                         [TEST_PREFIX <prefix>]
+#                         [TIMEOUT <seconds>]
+#                         [DISCOVERY_TIMEOUT <seconds>]
+#                         [ALONE <regex>...])
+#
+# A case whose full name ("Suite.Case") matches one of the ALONE expressions
+# runs as a CTest test of its own (named like the case) and is left out of its
+# suite's test: the cases that start processes, hold locks or need the display
+# to themselves.
+#
+# The cases are listed when CTest runs (as gtest_discover_tests' PRE_TEST
+# mode does), again whenever the program is newer than the list.
+#
+# A failing suite prints its whole output (--output-on-failure), in which
+# GoogleTest names each failing case; scripts/test lists them after CTest's
+# summary.
+set(TARQON_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
+
+function(tarqon_add_gtest_suites target)
+  cmake_parse_arguments(S "" "TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT" "ALONE" ${ARGN})
+  if(NOT S_TIMEOUT)
+    set(S_TIMEOUT 600)
+  endif()
+  if(NOT S_DISCOVERY_TIMEOUT)
+    set(S_DISCOVERY_TIMEOUT 60)
+  endif()
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  # The expressions go through as one bracket argument each, with ';' kept.
+  set(alone_args "")
+  foreach(regex IN LISTS S_ALONE)
+    string(APPEND alone_args " [==[${regex}]==]")
+  endforeach()
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(exe [==[$<TARGET_FILE:${target}>]==])
+set(ctest_file [==[${ctest_file}]==])
+if(EXISTS \"\${exe}\")
+  if(NOT EXISTS \"\${ctest_file}\" OR
+     NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${exe}\" OR
+     NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${TARQON_GTEST_SUITES_SCRIPT}]==])
+    tarqon_write_gtest_suites(
+      EXECUTABLE \"\${exe}\"
+      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+      CTEST_FILE \"\${ctest_file}\"
+      TEST_PREFIX [==[${S_TEST_PREFIX}]==]
+      TIMEOUT ${S_TIMEOUT}
+      DISCOVERY_TIMEOUT ${S_DISCOVERY_TIMEOUT}
+      ALONE${alone_args})
+  endif()
+  include(\"\${ctest_file}\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()

@@ -1,0 +1,83 @@
+# Run by CTest (see GTestSuites.cmake): lists the cases of a GoogleTest
+# program and writes a CTest file with one test per suite, and one per case
+# that must run alone.
+
+function(tarqon_write_gtest_suites)
+  cmake_parse_arguments(A "" "EXECUTABLE;WORKING_DIR;CTEST_FILE;TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT" "ALONE" ${ARGN})
+
+  execute_process(
+    COMMAND "${A_EXECUTABLE}" --gtest_list_tests
+    WORKING_DIRECTORY "${A_WORKING_DIR}"
+    TIMEOUT ${A_DISCOVERY_TIMEOUT}
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Listing the tests of ${A_EXECUTABLE} failed (${result}):\n${output}\n${errors}")
+  endif()
+
+  # Parameter comments ("# GetParam() = ...") may hold any character; names
+  # hold none of those that CMake's lists treat specially.
+  string(REGEX REPLACE "[ ]*#[^\n]*" "" output "${output}")
+  string(REPLACE ";" "" output "${output}")
+  string(REPLACE "\n" ";" lines "${output}")
+
+  set(suites "")
+  set(suite "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.$")
+      set(suite "${CMAKE_MATCH_1}")
+      list(APPEND suites "${suite}")
+      set(cases_${suite} "")
+    elseif(suite AND line MATCHES "^  ([A-Za-z_][A-Za-z0-9_/]*)$")
+      list(APPEND "cases_${suite}" "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+
+  set(script "")
+  macro(tarqon_add_ctest name filter)
+    string(APPEND script
+      "add_test([==[${A_TEST_PREFIX}${name}]==] [==[${A_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${A_TEST_PREFIX}${name}]==] PROPERTIES WORKING_DIRECTORY [==[${A_WORKING_DIR}]==] TIMEOUT ${A_TIMEOUT})\n")
+  endmacro()
+
+  set(count 0)
+  foreach(suite IN LISTS suites)
+    if(suite MATCHES "^DISABLED_")
+      continue()
+    endif()
+    set(alone "")
+    set(shared 0)
+    foreach(case IN LISTS "cases_${suite}")
+      set(full "${suite}.${case}")
+      set(is_alone FALSE)
+      foreach(regex IN LISTS A_ALONE)
+        if(full MATCHES "${regex}")
+          set(is_alone TRUE)
+          break()
+        endif()
+      endforeach()
+      if(case MATCHES "^DISABLED_")
+        continue()
+      elseif(is_alone)
+        list(APPEND alone "${full}")
+        tarqon_add_ctest("${full}" "${full}")
+        string(APPEND script "set_tests_properties([==[${A_TEST_PREFIX}${full}]==] PROPERTIES SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+        math(EXPR count "${count} + 1")
+      else()
+        math(EXPR shared "${shared} + 1")
+      endif()
+    endforeach()
+    if(shared GREATER 0)
+      if(alone)
+        list(JOIN alone ":" excluded)
+        tarqon_add_ctest("${suite}" "${suite}.*-${excluded}")
+      else()
+        tarqon_add_ctest("${suite}" "${suite}.*")
+      endif()
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+
+  file(WRITE "${A_CTEST_FILE}" "${script}")
+endfunction()
