@@ -1,6 +1,7 @@
 #include "app/TarqonEditApplication.h"
 
 #include "app/GlobalConfiguration.h"
+#include "app/ModelServiceSettings.h"
 #include "app/TextStore.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
@@ -125,6 +126,7 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     {
         // The second load of the run (the container made the first).
         settings->load();
+        t3k::ServiceConfig::setCurrent (modelServiceConfigFrom (*settings));
         if (settings->showTooltips)
             setTooltipsEnabled (true);
     }

@@ -1,5 +1,6 @@
 // The editor with a simulated unit registered in the MIDI port list, for
-// machines without the hardware.
+// machines without the hardware, and the simulated model service on
+// 127.0.0.1 in place of the real one.
 //
 // This build (never the product) reads two environment variables:
 //   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
@@ -11,8 +12,10 @@
 //                          process started and the resident memory, then quit
 //                          normally. Start-up and memory measurements use it.
 #include "app/TarqonEditApplication.h"
+#include "modelsvc/client/ServiceConfig.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
+#include "sim/SimModelService.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
@@ -131,6 +134,12 @@ struct SimulatedSetup
                 registerSimulatedUnits (devices);
             }
 
+            // The model service's catalogue answers without a sign-in here.
+            SimModelService::Options serviceOptions;
+            serviceOptions.openCatalogue = true;
+            modelService = std::make_unique<SimModelService> (serviceOptions);
+            t3k::ServiceConfig::pin (modelService->makeConfig());
+
             if (exitAfter.isActive())
             {
                 MainAppWindow::setObserver (&exitAfter);
@@ -144,11 +153,14 @@ struct SimulatedSetup
             // Each unit unplugs itself and stops its thread.
             unit.reset();
             unregisterSimulatedUnits (devices);
+            t3k::ServiceConfig::pin (std::nullopt);
+            modelService.reset();
         });
     }
 
     VirtualMidiDevices devices;
     std::unique_ptr<SimulatedUnit> unit;
+    std::unique_ptr<SimModelService> modelService;
     ExitAfter exitAfter { environment ("TARQON_EXIT_AFTER") };
 };
 
