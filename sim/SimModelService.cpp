@@ -1,7 +1,5 @@
 #include "sim/SimModelService.h"
 
-#include <juce_graphics/juce_graphics.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -111,21 +109,6 @@ juce::String modelFileText (int modelId)
            "{\"max_value\":1.0,\"model\":{\"version\":\"0.5.4\",\"architecture\":\"WaveNet\",\"config\":{\"layers\":[]},\"weights\":"
            + weights (32) + ",\"sample_rate\":48000}}]},\"metadata\":{\"name\":\"Model " + juce::String (modelId) + "\"}}";
 }
-
-juce::MemoryBlock coverImage (int toneId)
-{
-    juce::Random random (toneId);
-    juce::Image image (juce::Image::RGB, 48, 48, true, juce::SoftwareImageType());
-    {
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour::fromHSV (random.nextFloat(), 0.5f, 0.6f, 1.0f));
-        g.setColour (juce::Colour::fromHSV (random.nextFloat(), 0.6f, 0.9f, 1.0f));
-        g.fillEllipse (8.0f, 8.0f, 32.0f, 32.0f);
-    }
-    juce::MemoryOutputStream out;
-    juce::PNGImageFormat().writeImageToStream (image, out);
-    return out.getMemoryBlock();
-}
 }
 
 //==============================================================================
@@ -141,15 +124,6 @@ SimModelService::~SimModelService()
 {
     // The server's threads call route() until it has stopped.
     server.reset();
-}
-
-t3k::ServiceConfig SimModelService::makeConfig() const
-{
-    t3k::ServiceConfig config;
-    config.apiBase = getBaseUrl();
-    config.webUrl = getBaseUrl();
-    config.clientId = "simulated-client";
-    return config;
 }
 
 juce::String SimModelService::issueToken()
@@ -460,9 +434,6 @@ Reply SimModelService::route (const Request& request)
         return serveFile (path);
     }
 
-    if (path.startsWith ("/files/images/"))
-        return serveFile (path);
-
     return messageReply (404, "Not found");
 }
 
@@ -481,9 +452,6 @@ Reply SimModelService::serveFile (const juce::String& path)
         const auto text = modelFileText (id);
         return Reply::bytes (200, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), "application/octet-stream");
     }
-
-    if (path.startsWith ("/files/images/") && name.endsWith (".png"))
-        return Reply::bytes (200, coverImage (name.hashCode()), "image/png");
 
     return messageReply (404, "Not found");
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "sim/SimWebServer.h"
-#include "modelsvc/client/ServiceConfig.h"
 
 #include <set>
 #include <vector>
 
 // The simulated TONE3000 model service on a SimWebServer: its API under
-// "/api/v1" and the model files it hands out.
+// "/api/v1" and the model files it hands out. A client reaches it with the
+// service's base address as its API and web address.
 //
 // It holds generated content: creators, tones with every field the client
 // reads (and the metadata the screens read from the raw objects), models
@@ -40,9 +40,8 @@ public:
     ~SimModelService();
 
     SimWebServer& getServer() noexcept { return *server; }
+    // The address of the service and of its web site.
     juce::String getBaseUrl() const { return server->getBaseUrl(); }
-    // The configuration of a client of this service.
-    t3k::ServiceConfig makeConfig() const;
 
     // A new access token the service accepts.
     juce::String issueToken();

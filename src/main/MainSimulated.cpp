@@ -138,7 +138,11 @@ struct SimulatedSetup
             SimModelService::Options serviceOptions;
             serviceOptions.openCatalogue = true;
             modelService = std::make_unique<SimModelService> (serviceOptions);
-            t3k::ServiceConfig::pin (modelService->makeConfig());
+            t3k::ServiceConfig config;
+            config.apiBase = modelService->getBaseUrl();
+            config.webUrl = modelService->getBaseUrl();
+            config.clientId = "simulated-client";
+            t3k::ServiceConfig::pin (config);
 
             if (exitAfter.isActive())
             {

@@ -1,6 +1,9 @@
 #include "platform/WebRequest.h"
 
+#include <curl/curl.h>
+
 #include <memory>
+#include <mutex>
 
 namespace
 {
@@ -134,8 +137,9 @@ void WebRequest::cancel()
 {
     const juce::ScopedLock sl (lock);
     cancelled = true;
-    if (current != nullptr)
-        current->cancel();
+    // Wakes the exchange from its wait; it sees the flag and ends.
+    if (runningTransfer != nullptr)
+        curl_multi_wakeup (static_cast<CURLM*> (runningTransfer));
 }
 
 juce::String WebRequest::methodName (Method method)
@@ -274,21 +278,86 @@ WebRequest::Response WebRequest::perform (const Options& options)
     }
 }
 
+namespace
+{
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once (once, [] { curl_global_init (CURL_GLOBAL_DEFAULT); });
+}
+
+// What one transfer collects from curl's callbacks.
+struct Transfer
+{
+    Transfer (const std::atomic<bool>& c, juce::int64 max) : cancelled (c), maxBytes (max) {}
+
+    const std::atomic<bool>& cancelled;
+    juce::int64 maxBytes;
+    juce::MemoryOutputStream body;
+    bool tooLarge = false;
+    juce::StringArray headerLines;
+};
+
+size_t receiveHeader (char* data, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*> (user);
+    const auto bytes = size * count;
+    const auto line = juce::String::fromUTF8 (data, static_cast<int> (bytes)).trimEnd();
+    // Each status line starts the headers of a new answer (after "100
+    // Continue", for example).
+    if (line.startsWithIgnoreCase ("HTTP/"))
+        transfer.headerLines.clear();
+    else if (line.isNotEmpty())
+        transfer.headerLines.add (line);
+    return bytes;
+}
+
+size_t receiveBody (char* data, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*> (user);
+    const auto bytes = size * count;
+    if (transfer.cancelled)
+        return 0;
+    if (static_cast<juce::int64> (transfer.body.getDataSize() + bytes) > transfer.maxBytes)
+    {
+        transfer.tooLarge = true;
+        return 0;   // curl ends the transfer
+    }
+    transfer.body.write (data, bytes);
+    return bytes;
+}
+
+int reportProgress (void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Transfer*> (user)->cancelled ? 1 : 0;
+}
+
+juce::StringPairArray parseHeaders (const juce::StringArray& lines)
+{
+    juce::StringPairArray headers;
+    for (const auto& line : lines)
+    {
+        const auto colon = line.indexOfChar (':');
+        if (colon <= 0)
+            continue;
+        const auto name = line.substring (0, colon).trim();
+        const auto value = line.substring (colon + 1).trim();
+        const auto previous = headers.getValue (name, {});
+        headers.set (name, previous.isNotEmpty() ? previous + "," + value : value);
+    }
+    return headers;
+}
+
+juce::String describe (CURLcode code)
+{
+    return juce::String (curl_easy_strerror (code)) + " (curl error " + juce::String (static_cast<int> (code)) + ")";
+}
+}
+
 void WebRequest::exchange (const juce::String& url, const Options& options, const juce::String& authorization,
                            Response& response)
 {
-    auto address = juce::URL::createWithoutParsing (url);
-    if (options.method == Method::postForm)
-    {
-        juce::String body;
-        for (const auto& [name, value] : options.form)
-        {
-            if (body.isNotEmpty())
-                body << "&";
-            body << encodeComponent (name) << "=" << encodeComponent (value);
-        }
-        address = address.withPOSTData (body);
-    }
+    initialiseCurl();
 
     juce::StringArray headerLines;
     if (authorization.isNotEmpty() && ! hasLineBreak (authorization))
@@ -301,106 +370,130 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
     if (options.method == Method::put)
         headerLines.add ("Content-Length: 0");
 
-    auto stream = std::make_unique<juce::WebInputStream> (address, false);
-    stream->withConnectionTimeout (juce::jmax (1000, options.connectionTimeoutMs))
-        .withNumRedirectsToFollow (0)
-        .withExtraHeaders (headerLines.joinIntoString ("\r\n"));
-    if (options.method == Method::put || options.method == Method::remove)
-        stream->withCustomRequestCommand (methodName (options.method));
-
+    juce::String form;
+    for (const auto& [name, value] : options.form)
     {
-        const juce::ScopedLock sl (lock);
-        if (cancelled)
-        {
-            fail (response, Failure::cancelled, "The request was cancelled.");
-            return;
-        }
-        current = stream.get();
+        if (form.isNotEmpty())
+            form << "&";
+        form << encodeComponent (name) << "=" << encodeComponent (value);
     }
 
-    // Ends the exchange: the stream is no longer reachable by cancel() when
-    // it is destroyed.
-    const auto finish = [this, &stream] {
-        {
-            const juce::ScopedLock sl (lock);
-            current = nullptr;
-        }
-        stream.reset();
+    Transfer transfer (cancelled, options.maxBytes);
+    CURL* easy = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    curl_slist* headers = nullptr;
+    for (const auto& line : headerLines)
+        headers = curl_slist_append (headers, line.toRawUTF8());
+
+    const auto release = [&] {
+        if (multi != nullptr && easy != nullptr)
+            curl_multi_remove_handle (multi, easy);
+        if (easy != nullptr)
+            curl_easy_cleanup (easy);
+        if (multi != nullptr)
+            curl_multi_cleanup (multi);
+        curl_slist_free_all (headers);
     };
 
-    const bool connected = stream->connect (nullptr);
-    if (cancelled)
+    if (easy == nullptr || multi == nullptr)
     {
-        finish();
-        fail (response, Failure::cancelled, "The request was cancelled.");
+        release();
+        fail (response, Failure::connectionFailed, "The web request could not be started.");
         return;
     }
 
-    response.status = connected ? juce::jmax (0, stream->getStatusCode()) : 0;
-    if (response.status == 0)
+    const auto timeoutSeconds = static_cast<long> ((juce::jmax (1000, options.connectionTimeoutMs) + 999) / 1000);
+    curl_easy_setopt (easy, CURLOPT_URL, url.toRawUTF8());
+   #if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https");
+   #else
+    curl_easy_setopt (easy, CURLOPT_PROTOCOLS, static_cast<long> (CURLPROTO_HTTP | CURLPROTO_HTTPS));
+   #endif
+    curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt (easy, CURLOPT_USERAGENT, "Tarqon-Edit III");
+    curl_easy_setopt (easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long> (juce::jmax (1000, options.connectionTimeoutMs)));
+    curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, 100L);
+    curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
+    curl_easy_setopt (easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t> (options.maxBytes));
+    curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, receiveHeader);
+    curl_easy_setopt (easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, receiveBody);
+    curl_easy_setopt (easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt (easy, CURLOPT_XFERINFOFUNCTION, reportProgress);
+    curl_easy_setopt (easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt (easy, CURLOPT_NOPROGRESS, 0L);
+
+    switch (options.method)
     {
-        finish();
-        fail (response, Failure::connectionFailed, "Could not connect to the server.");
-        return;
+        case Method::get:
+            curl_easy_setopt (easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case Method::put:
+        case Method::remove:
+            curl_easy_setopt (easy, CURLOPT_CUSTOMREQUEST, methodName (options.method).toRawUTF8());
+            break;
+        case Method::postForm:
+            curl_easy_setopt (easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t> (form.getNumBytesAsUTF8()));
+            curl_easy_setopt (easy, CURLOPT_COPYPOSTFIELDS, form.toRawUTF8());
+            break;
     }
 
-    response.headers = stream->getResponseHeaders();
-
-    const auto announced = stream->getTotalLength();
-    if (announced > options.maxBytes)
+    curl_multi_add_handle (multi, easy);
     {
-        finish();
-        fail (response, Failure::tooLarge, "The reply is larger than " + juce::String (options.maxBytes) + " bytes.");
-        return;
+        const juce::ScopedLock sl (lock);
+        runningTransfer = multi;
     }
 
-    juce::MemoryBlock received;
-    Failure readFailure = Failure::none;
+    CURLMcode multiResult = CURLM_OK;
+    for (int running = 1; ! cancelled;)
     {
-        juce::HeapBlock<char> buffer (65536);
-        juce::MemoryOutputStream body (received, false);
-        while (readFailure == Failure::none)
+        multiResult = curl_multi_perform (multi, &running);
+        if (multiResult != CURLM_OK || running == 0 || cancelled)
+            break;
+        // Until there is something to do, a second at most, or a cancel.
+        multiResult = curl_multi_poll (multi, nullptr, 0, 1000, nullptr);
+        if (multiResult != CURLM_OK)
+            break;
+    }
+
+    {
+        const juce::ScopedLock sl (lock);
+        runningTransfer = nullptr;
+    }
+
+    CURLcode code = CURLE_OK;
+    bool finished = false;
+    int queued = 0;
+    while (auto* message = curl_multi_info_read (multi, &queued))
+    {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
         {
-            if (cancelled)
-            {
-                readFailure = Failure::cancelled;
-                break;
-            }
-
-            const auto got = stream->read (buffer.get(), 65536);
-            if (got <= 0)
-                break;
-
-            if (static_cast<juce::int64> (body.getDataSize()) + got > options.maxBytes)
-                readFailure = Failure::tooLarge;
-            else
-                body.write (buffer.get(), static_cast<size_t> (got));
+            code = message->data.result;
+            finished = true;
         }
     }
 
-    if (readFailure != Failure::none)
-    {
-        finish();
-        if (readFailure == Failure::tooLarge)
-            fail (response, Failure::tooLarge, "The reply is larger than " + juce::String (options.maxBytes) + " bytes.");
-        else
-            fail (response, Failure::cancelled, "The request was cancelled.");
-        return;
-    }
-    response.body = std::move (received);
+    long status = 0;
+    curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &status);
+    release();
 
-    bool broken = false;
-    {
-        // Under the lock, so that a cancel() cannot tear the stream down
-        // while it is asked.
-        const juce::ScopedLock sl (lock);
-        broken = ! cancelled && stream->isError();
-    }
-    const bool wasCancelled = cancelled;
-    finish();
+    response.status = static_cast<int> (juce::jmax (0L, status));
+    response.headers = parseHeaders (transfer.headerLines);
 
-    if (wasCancelled)
+    if (cancelled)
         fail (response, Failure::cancelled, "The request was cancelled.");
-    else if (broken)
-        fail (response, Failure::incomplete, "The connection ended before the whole reply had arrived.");
+    else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        fail (response, Failure::tooLarge, "The reply is larger than " + juce::String (options.maxBytes) + " bytes.");
+    else if (multiResult != CURLM_OK || ! finished)
+        fail (response, Failure::connectionFailed, "Could not connect to the server.");
+    else if (code != CURLE_OK)
+        fail (response, response.status == 0 ? Failure::connectionFailed : Failure::incomplete,
+              (response.status == 0 ? "Could not connect to the server: " : "The reply broke off: ") + describe (code) + ".");
+    else if (response.status == 0)
+        fail (response, Failure::connectionFailed, "Could not connect to the server.");
+    else
+        response.body = transfer.body.getMemoryBlock();
 }

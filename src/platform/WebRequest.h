@@ -8,8 +8,12 @@
 
 // One HTTP exchange: the only place where the program talks to a web server.
 //
-// The exchange runs through juce::WebInputStream (curl on Linux) on the
-// calling thread, which it blocks; any other thread may cancel it. Only https
+// The exchange runs through libcurl on the calling thread, which it blocks;
+// any other thread may cancel it, and the exchange then ends at once. (Not
+// through juce::WebInputStream: over curl, JUCE 7.0.5 loses the first header
+// line of every reply, so a redirect whose Location comes first could not be
+// followed by hand, and it can be cancelled only by tearing curl down under a
+// running transfer.) Only https
 // addresses are taken, and plain http only to this computer (127.0.0.0/8,
 // [::1], localhost): every other scheme is refused before anything is sent,
 // "file:" among them, which JUCE would otherwise read from disk.
@@ -40,7 +44,7 @@ public:
         // application/x-www-form-urlencoded.
         std::vector<std::pair<juce::String, juce::String>> form;
         // Time allowed to connect; the transfer is also abandoned when it
-        // moves less than 100 bytes a second for this long. Whole seconds.
+        // moves less than 100 bytes a second for this long (whole seconds).
         int connectionTimeoutMs = 15000;
         juce::int64 maxBytes = 16 * 1024 * 1024;
         int maxRedirects = 5;
@@ -64,7 +68,8 @@ public:
         juce::StringPairArray headers;
         juce::MemoryBlock body;
         Failure failure = Failure::none;
-        // Says what went wrong when failure is not none.
+        // Says what went wrong when failure is not none; for a failure of the
+        // transfer, with curl's message and error code.
         juce::String error;
         // The address that gave this answer (after redirects).
         juce::String url;
@@ -80,8 +85,8 @@ public:
     // again; once cancelled, every later perform fails at once.
     Response perform (const Options& options);
 
-    // From any thread: the running exchange ends soon (within about a
-    // second) with Failure::cancelled, and later ones do not start.
+    // From any thread: the running exchange ends at once with
+    // Failure::cancelled, and later ones do not start.
     void cancel();
     bool isCancelled() const noexcept { return cancelled.load(); }
 
@@ -104,7 +109,7 @@ private:
     void exchange (const juce::String& url, const Options& options, const juce::String& authorization, Response& response);
 
     juce::CriticalSection lock;
-    juce::WebInputStream* current = nullptr;   // guarded by lock
+    void* runningTransfer = nullptr;   // the curl multi handle, guarded by lock
     std::atomic<bool> cancelled { false };
 
     JUCE_DECLARE_NON_COPYABLE (WebRequest)

@@ -88,7 +88,7 @@ TEST (WebRequestAddresses, OriginsAndRedirectTargets)
     for (const auto& c : cases)
         EXPECT_EQ (WebRequest::resolveLocation (c.base, c.location), c.expected) << c.base << " + " << c.location;
 
-    EXPECT_EQ (WebRequest::encodeComponent ("a b&c=d/é~_.-"), "a%20b%26c%3Dd%2F%C3%A9~_.-");
+    EXPECT_EQ (WebRequest::encodeComponent (juce::CharPointer_UTF8 ("a b&c=d/\xc3\xa9~_.-")), "a%20b%26c%3Dd%2F%C3%A9~_.-");
 }
 
 //==============================================================================
@@ -229,6 +229,7 @@ TEST (WebRequest, BrokenAndOversizedRepliesAreErrorsNeverPartialSuccesses)
     SimWebServer server;
     ASSERT_TRUE (server.isRunning());
     juce::MemoryBlock big (5000, true);
+    juce::MemoryBlock withinCap (3000, true);
 
     struct Case
     {
@@ -236,7 +237,7 @@ TEST (WebRequest, BrokenAndOversizedRepliesAreErrorsNeverPartialSuccesses)
         Reply reply;
         WebRequest::Failure failure;
     };
-    auto cut = Reply::bytes (200, big, "application/octet-stream");
+    auto cut = Reply::bytes (200, withinCap, "application/octet-stream");
     cut.cutAfter = 100;
     auto announcedTooLong = Reply::bytes (200, big, "application/octet-stream");
     auto unannouncedTooLong = Reply::bytes (200, big, "application/octet-stream");

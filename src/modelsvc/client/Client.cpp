@@ -50,9 +50,11 @@ private:
     juce::String text;
 };
 
+// A request of the API that got no usable answer. When no server answered,
+// the message stays empty, so that the screens say "Could not reach
+// TONE3000.".
 Error transportError (const WebRequest::Response& response)
 {
-    // No server answered: the screens say "Could not reach TONE3000.".
     if (response.failure == WebRequest::Failure::connectionFailed)
         return { 0, {} };
     return { 0, response.error };
@@ -145,8 +147,9 @@ struct Client::Shared
         options.maxBytes = maxModelBytes;
 
         auto response = exchange (options);
+        // A download says what the transport said, curl's code included.
         if (response.isTransportFailure())
-            return Result<juce::MemoryBlock>::failure (transportError (response));
+            return Result<juce::MemoryBlock>::failure (0, response.error);
         // An empty file is no model: taken as one, it would replace the
         // user's file with nothing.
         if (! response.hasSuccessStatus() || response.body.isEmpty())

@@ -88,7 +88,6 @@ TEST_F (ModelDownloadTest, FailedAndEmptyRepliesAreErrorsWithTheStatus)
         { "403", Reply::json (403, "<html/>"), 403, "Model download" },
         { "200 without a body", Reply::bytes (200, {}, "application/octet-stream"), 200, "Model download" },
         { "204", Reply::bytes (204, {}, "application/octet-stream"), 204, "Model download" },
-        { "dropped", Reply::dropped(), 0, "" },
     };
     for (const auto& c : cases)
     {
@@ -99,6 +98,13 @@ TEST_F (ModelDownloadTest, FailedAndEmptyRepliesAreErrorsWithTheStatus)
         EXPECT_EQ (result.error.status, c.status) << c.name;
         EXPECT_EQ (result.error.message, c.message) << c.name;
     }
+
+    // A transport failure carries curl's message and code.
+    server().script ("GET", pathOf (model), Reply::dropped());
+    const auto dropped = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (model, cb); });
+    ASSERT_FALSE (dropped.ok);
+    EXPECT_EQ (dropped.error.status, 0);
+    EXPECT_TRUE (dropped.error.message.contains ("(curl error 52)")) << dropped.error.message;
 
     // A model beyond the cap is refused from the length it announces.
     auto huge = Reply::bytes (200, juce::MemoryBlock ((size_t) Client::maxModelBytes + 1, true), "application/octet-stream");

@@ -2,7 +2,9 @@
 
 #include "modelsvc/client/ServiceTexts.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace t3k;
 using testsupport::awaitResult;
@@ -356,12 +358,16 @@ TEST_F (ModelServiceClientTest, DestroyingTheClientWithRequestsInFlightReturnsAn
     EXPECT_EQ (calls, 0);
     EXPECT_EQ (server().getRequestCount(), Client::requestThreads);
 
-    // A result already on its way to the message thread is dropped too.
+    // Results already answered, not yet delivered, are dropped too. The
+    // message loop does not run while they are waited for.
     client = std::make_unique<Client>();
     client->setTokens ({ token, {}, 0 });
     for (int i = 0; i < 4; ++i)
         client->getTags ({}, [&calls] (const Result<Page<Taxonomy>>&) { ++calls; });
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return server().getRequestCount() == Client::requestThreads + 4; }, 10000));
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (server().getRequestCount() < Client::requestThreads + 4 && juce::Time::getMillisecondCounter() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_EQ (server().getRequestCount(), Client::requestThreads + 4);
     client.reset();
     testsupport::drainMessages();
     EXPECT_EQ (calls, 0);

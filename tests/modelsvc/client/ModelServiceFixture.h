@@ -68,7 +68,9 @@ protected:
         TempHomeTest::SetUp();
         service = std::make_unique<SimModelService>();
         ASSERT_TRUE (service->getServer().isRunning());
-        config = service->makeConfig();
+        config.apiBase = service->getBaseUrl();
+        config.webUrl = service->getBaseUrl();
+        config.clientId = "simulated-client";
         config.modelCacheFolder = root().getChildFile ("model-cache");
         pinned = std::make_unique<t3k::ScopedServiceConfig> (config);
         client = std::make_unique<t3k::Client>();

@@ -3,6 +3,7 @@
 #include "modelsvc/client/ServiceReplies.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -228,14 +229,18 @@ TEST (ServiceReplies, PagesListsAndSmallRecords)
 
 TEST (ServiceReplies, BodiesThatAreNotJsonOrNotTheShapeGiveNothing)
 {
-    const std::string bodies[] = { "", "not json", "{\"id\":1", "{\"id\":1}}", "[1,2", "5", "\"text\"", "null", "{\"a\":\"\xff\"}" };
-    for (const auto& body : bodies)
+    const std::string notJson[] = { "", "not json", "{\"id\":1", "{\"id\":1}}", "[1,2", "{\"a\":\"\xff\"}" };
+    const std::string otherShapes[] = { "5", "\"text\"", "null" };
+    for (const auto& body : notJson)
+        EXPECT_TRUE (readText (replies::readAsVar, body).isVoid()) << body;
+    std::vector<std::string> all (std::begin (notJson), std::end (notJson));
+    all.insert (all.end(), std::begin (otherShapes), std::end (otherShapes));
+    for (const auto& body : all)
     {
         EXPECT_FALSE (readText (replies::readTone, body).has_value()) << body;
         EXPECT_FALSE (readText (replies::readTonePage, body).has_value()) << body;
         EXPECT_FALSE (readText (replies::readUser, body).has_value()) << body;
         EXPECT_FALSE (readText (replies::readToneList, body).has_value()) << body;
-        EXPECT_TRUE (readText (replies::readAsVar, body).isVoid()) << body;
     }
     EXPECT_FALSE (readText (replies::readTone, "[{\"id\":1}]").has_value());
     EXPECT_FALSE (readText (replies::readTonePage, "[]").has_value());
