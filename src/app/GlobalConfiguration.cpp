@@ -438,6 +438,7 @@ void Tier3GlobalConfiguration::load()
         metersEnabledSections = readInt (f, "METERS_ENABLED_SECTIONS", 1);
         presetMru = f.getValue ("PRESET_MRU", {});
         knobContrast = keepInRange (readInt (f, "KNOB_CONTRAST", 3), 1, 3, 3);
+        clearCacheRequest = readBool (f, "CLEAR_CACHE", false);
     }
 
     GlobalConfiguration::load();
@@ -468,6 +469,7 @@ bool Tier3GlobalConfiguration::save()
         f.setValue ("PRESET_PICKER_SORT", presetPickerSort);
         f.setValue ("PRESET_PICKER_PK_BANKS", presetPickerPkBanks);
         f.setValue ("KNOB_CONTRAST", knobContrast);
+        f.setValue ("CLEAR_CACHE", clearCacheRequest);
     }
 
     return GlobalConfiguration::save();

@@ -213,6 +213,11 @@ public:
     int metersEnabledSections = 1;          // METERS_ENABLED_SECTIONS
     juce::String presetMru;                 // PRESET_MRU
     int knobContrast = 3;                   // KNOB_CONTRAST: 1 low, 2 medium, 3 high
+    // CLEAR_CACHE: the cached name lists of the saved definitions (preset
+    // names, user cab names) are to be emptied at the next connection, so
+    // that the unit's names fill them anew; the block editor clears the
+    // request when it has done so.
+    bool clearCacheRequest = false;
 
     // Not stored.
     std::array<juce::int32, numRefreshIntervals> refreshIntervals {};

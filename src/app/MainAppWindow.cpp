@@ -765,6 +765,14 @@ bool MainAppWindow::canQuit()
         transport->requestPurge();
     }
     closeAllPanels();
+    // The block editor's pickers (its page's drop-downs, the header's type
+    // and library lists, the cabinet picker) close without remembering
+    // their state, then its page and value bubble go.
+    if (auto* editor = content != nullptr ? content->getEffectEditor() : nullptr)
+    {
+        editor->closeCabPicker (true, true, false);
+        editor->closeOpenPopups();
+    }
     timerCallback();
     detachTitlebarButtons();
 

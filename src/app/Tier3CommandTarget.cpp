@@ -9,9 +9,12 @@
 #include "app/SnapshotList.h"
 #include "app/Tier3Application.h"
 #include "app/UndoManagerClient.h"
+#include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
+#include "editor/K3EffectEditorContent.h"
 #include "grid/GridUnitContent.h"
+#include "model/EffectIdentifiers.h"
 
 TARQON_IMPLEMENT_SINGLETON (Tier3CommandTarget)
 
@@ -114,9 +117,19 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
             state.canRedo = client->getUndoManager().canRedo();
         }
     }
-    // The memory manager, sequencer, performance panel, block editor and
-    // grid add what the rules read of them here as they exist; until then
-    // none is visible, no block is shown and no cell is selected.
+    // The memory manager, sequencer and performance panel add what the
+    // rules read of them here as they exist; until then none is visible.
+    auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr;
+    if (editor != nullptr)
+    {
+        state.editorEffect = (int) editor->getEffectId();
+        state.editorShowsControl = state.editorEffect == EffectId::control;
+        // The header's library selector names an entry when the item it
+        // shows has a name.
+        if (auto* library = editor->getLibraryDropDown())
+            if (auto* entry = library->getItem (library->getSelectedIndex()))
+                state.libraryEntrySelected = entry->name.trim().isNotEmpty();
+    }
     if (auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr)
     {
         state.cellSelected = grid->getSelectedCell (state.row, state.column);
@@ -162,6 +175,12 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
         state.blockClipboardType = deviceManager->getBlockClipboardType();
         state.channelClipboardType = deviceManager->getChannelClipboardType();
     }
+
+    // The editor's names of the channels of the current block (it names
+    // those of the block it shows only).
+    if (editor != nullptr && state.effectId > 0 && state.effectId <= 0xffff)
+        for (int channel = 0; channel < (int) state.editorChannelNames.size(); ++channel)
+            editor->getChannelName ((uint16_t) state.effectId, channel, state.editorChannelNames[(size_t) channel]);
 
     state.snapshotsListed = snapshotList != nullptr && snapshotList->hasEntries();
     // The library's services stand for the library where they are given.

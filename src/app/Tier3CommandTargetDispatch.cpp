@@ -9,6 +9,7 @@
 #include "app/MainContentComponent.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
+#include "grid/ControlUnitContent.h"
 #include "model/BlockIdList.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
@@ -21,6 +22,29 @@ constexpr int argumentShift = 16;
 int withArgument (int command, int argument) noexcept
 {
     return (int) (((uint32_t) argument << argumentShift) | ((uint32_t) command & 0xffffu));
+}
+
+// 1108 "Rename Preset", 1122 "Click to change Preset", 2401 "Rename Scene",
+// 2402 "Click to change Scene": the in-place editor of the control strip's
+// preset name, preset number, scene name or scene number opens. Only from
+// the home screen: while a modal panel is open the strip's fields are not
+// the user's to type in.
+void beginStripFieldEdit (MainContentComponent* content, int commandId)
+{
+    if (content == nullptr || content->getOpenDialog() != nullptr)
+        return;
+    auto* strip = content->getControlStrip();
+    if (strip == nullptr)
+        return;
+
+    switch (commandId)
+    {
+        case 1108: strip->beginPresetNameEdit(); break;
+        case 1122: strip->beginPresetNumberEdit(); break;
+        case 2401: strip->beginSceneNameEdit(); break;
+        case 2402: strip->beginSceneNumberEdit(); break;
+        default: break;
+    }
 }
 
 // The grid's blocks as a block list.
@@ -132,8 +156,11 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 1102: case 1200: case 1201: case 1202: case 1203: case 1205: case 1209: case 1700: case 1701: case 1702: case 1703: case 1704: case 1705: case 2000: case 2002: case 1207: case 1208: case 1210: case 1211: case 1212: case 1213: case 1214: case 1215: case 2004: case 2403: case 2404: case 2405: case 2408: case 2409: case 2410: case 2411: case 2412: case 2413: case 2414: case 2415: case 2416: case 2417: case 2418: case 2420: case 2421: case 2422: case 2423: case 2424: case 2426: case 2427: case 2428: case 2429: case 2430: case 2432: case 2433: case 2434: case 2435: case 2436: case 2438: case 2439: case 2440: case 2441: case 2442: case 2444: case 2445: case 2446: case 2447: case 2448: case 2490: case 2491: case 2492: case 2493: case 2494: case 2495: case 2509: case 2510: case 2511: case 2550: case 2516: case 2517: case 2518: case 2519: case 2520: case 2521: case 2522: case 2523: case 2524: case 2525: case 2526: case 2527: case 2528: case 2529: case 2530: case 2531: case 2532: case 2533: case 2534: case 2535: performBlockCommand (info.commandID); break;
 
         // Panels, tools and the other window commands.
-        case 1108: case 1122: case 1300: case 1301: case 1302: case 1303: case 1315:
-        case 2300: case 2303: case 2304: case 2401: case 2402: case 2406: case 2407:
+        // The control strip's readouts: their in-place editors.
+        case 1108: case 1122: case 2401: case 2402: beginStripFieldEdit (mainContent, command); break;
+
+        case 1300: case 1301: case 1302: case 1303: case 1315:
+        case 2300: case 2303: case 2304: case 2406: case 2407:
         case 2513: case 2514: case 2515: case 2536: case 2537: case 2547: case 2551: case 2552:
         // The memory manager's browser panes.
         case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:

@@ -8,6 +8,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "device/engine/K3DeviceManager.h"
+#include "grid/ControlUnitContent.h"
 #include "model/CabBankKind.h"
 #include "platform/UserPrompts.h"
 #include "skin/SharedUtilities.h"
@@ -196,9 +197,12 @@ void Tier3CommandTarget::stepPreset (bool forward)
 void Tier3CommandTarget::savePreset()
 {
     // While a new name is typed in the control strip's preset-name readout,
-    // the key belongs to it; the strip reports that here once it exists.
+    // the preset is not stored: the name being typed is not the preset's yet.
     if (deviceManager == nullptr)
         return;
+    if (auto* strip = mainContent != nullptr ? mainContent->getControlStrip() : nullptr)
+        if (strip->isEditingPresetName())
+            return;
     const auto current = readCurrentPreset (deviceManager);
     if (current.loaded)
         deviceManager->queueSavePreset (current.number);

@@ -692,6 +692,30 @@ void EffectEditorContent::selectVariant()
         pageDrawn = true;
         repaint();
     }
+    else if (page == nullptr && hiddenCarriers.isEmpty() && ! variantControllingParams.isEmpty())
+    {
+        // No page is offered yet: the values that would offer one are read
+        // all the same.
+        buildPage();
+        resetPageRefresh();
+    }
+}
+
+void EffectEditorContent::collectVariantControllingParams()
+{
+    variantControllingParams.clearQuick();
+    if (effectId == 0 || isShuntId (effectId) || layout == nullptr)
+        return;
+
+    for (auto paramId : layout->listedParameters)
+        if (paramId >= 0)
+            variantControllingParams.addIfNotAlreadyThere ((uint16_t) paramId);
+    // Pages of every variant: a new variant may bring pages whose selectors
+    // the one shown now does not have.
+    for (auto* candidateVariant : layout->variants)
+        for (auto* candidate : candidateVariant->pages)
+            if (candidate->selectorParamId >= 0)
+                variantControllingParams.addIfNotAlreadyThere ((uint16_t) candidate->selectorParamId);
 }
 
 void EffectEditorContent::createPageTabs()
@@ -774,7 +798,9 @@ void EffectEditorContent::buildPageTabs()
             title = juce::String::formatted ("Page %d", count + 1);
         tab.label->setText (title, juce::dontSendNotification);
         tab.label->setAccessibilityLabel ("Page: " + title);
-        tab.label->setEnabled (true);
+        // Tabs rebuilt while the unit runs an operation stay locked with the
+        // rest of the page.
+        tab.label->setEnabled (controlsEnabled);
         tab.label->setVisible (true);
         tab.page = chosen;
         ++count;
@@ -791,6 +817,16 @@ void EffectEditorContent::buildPageTabs()
             selectPageTab (pageTabs[(size_t) i].label.get());
             return;
         }
+    // A page of the same variant that gave way to another page of its
+    // number (the other choice of the same selector): that one is the
+    // user's page now.
+    if (page != nullptr && variant != nullptr && variant->pages.contains (page))
+        for (int i = 0; i < count; ++i)
+            if (pageTabs[(size_t) i].page->pageNumber == page->pageNumber)
+            {
+                selectPageTab (pageTabs[(size_t) i].label.get());
+                return;
+            }
 
     auto& remembered = lastPageOfType[(size_t) juce::jlimit (0, numBlockTypes - 1, blockType)];
     if (remembered >= count)
@@ -920,19 +956,7 @@ void EffectEditorContent::buildPage()
     // Keyboard order: the controls in creation order, then the tabs.
     assignFocusOrder();
 
-    // Values of the layout's listed parameters keep arriving even while no
-    // control on the page shows them.
-    if (layout != nullptr)
-        for (auto paramId : layout->listedParameters)
-        {
-            if (paramId == -1 || findControl (effectId, (uint16_t) paramId) != nullptr)
-                continue;
-            auto carrier = std::make_unique<QVLLabelComponent>();
-            carrier->setEffectId (effectId);
-            carrier->setParamId ((uint16_t) paramId);
-            hiddenCarriers.add (carrier.get());
-            ownedCarriers.add (carrier.release());
-        }
+    addHiddenCarriers();
 
     // Blocks other than this one whose parameters the page shows.
     std::set<uint16_t> foreign;
@@ -955,6 +979,25 @@ void EffectEditorContent::buildPage()
         ParamValue value;
         if (getCachedValue (id, control->getParamId(), channelIndex, value))
             applyParamValue (control, value);
+    }
+}
+
+void EffectEditorContent::addHiddenCarriers()
+{
+    // Values of the layout's listed parameters and of the pages' selectors
+    // keep arriving even while no control on the page shows them: they
+    // choose the variant and the pages offered.
+    if (effectId == 0)
+        return;
+    for (auto paramId : variantControllingParams)
+    {
+        if (findControl (effectId, paramId) != nullptr)
+            continue;
+        auto carrier = std::make_unique<QVLLabelComponent>();
+        carrier->setEffectId (effectId);
+        carrier->setParamId (paramId);
+        hiddenCarriers.add (carrier.get());
+        ownedCarriers.add (carrier.release());
     }
 }
 

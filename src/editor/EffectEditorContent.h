@@ -399,6 +399,10 @@ public:
     int32_t getBlockType() const noexcept { return blockType; }
     uint16_t getTypeParamId() const noexcept { return typeParamId; }
     uint16_t getVariantParamId() const noexcept { return variantParamId; }
+    // The further parameters whose values choose the variant or the pages
+    // offered: the layout's listed parameters and every page's selector.
+    const juce::Array<uint16_t>& getVariantControllingParams() const noexcept { return variantControllingParams; }
+    bool isVariantControllingParam (uint16_t paramId) const noexcept { return variantControllingParams.contains (paramId); }
     int32_t getChannel() const noexcept { return channel; }
     const EffectLayout* getLayout() const noexcept { return layout; }
     const EffectVariant* getVariant() const noexcept { return variant; }
@@ -461,6 +465,12 @@ protected:
     bool getCachedValue (uint16_t paramId, ParamValue& out) const;
     bool getCachedValue (uint16_t fxId, uint16_t paramId, int channelIndex, ParamValue& out) const;
     int currentChannelOf (uint16_t fxId) const;
+    // Gathers the variant controlling parameters of the shown block's layout
+    // (none without a block or layout).
+    void collectVariantControllingParams();
+    // Bindings that are never shown for the controlling parameters no
+    // control of the page shows, so that their values keep being read.
+    void addHiddenCarriers();
     PickerWindow* getSharedPicker() const;
     bool isModalPanelOpen() const;
     bool isUnitConnected() const;
@@ -482,6 +492,7 @@ protected:
     int32_t blockType = 0;
     uint16_t typeParamId = noParam;
     uint16_t variantParamId = noParam;
+    juce::Array<uint16_t> variantControllingParams;
     int32_t channel = -1;
     int32_t previousChannel = -1;
     EffectLayout* layout = nullptr;

@@ -255,6 +255,7 @@ void EffectEditorContent::resetPageRefresh()
     blockDataPending = false;
     channelTypeNames.clear();
     graphWanted = false;
+    sonalignTarget = {};
 
     watchedBlocks.clear();
     if (! watchedBlocks.countersSupported())

@@ -292,6 +292,15 @@ void EffectEditorContent::onDeviceInitialized()
     if (! usable && window != nullptr)
         window->queueDeferredAction (MainAppWindow::queryParamDefinitions);
 
+    // 8. A stored request empties the cached name lists; the unit's names
+    // fill them again.
+    if (configuration != nullptr && configuration->clearCacheRequest)
+    {
+        configuration->clearCacheRequest = false;
+        deviceManager->clearPresetNames();
+        deviceManager->clearCabBankNames();
+    }
+
     // 9. The start-up reads.
     if (usable && configuration != nullptr)
     {
@@ -378,8 +387,11 @@ void EffectEditorContent::parameterValueReceived (ParamValue& value)
     }
     applyParamValue (nullptr, shown);
 
+    // A value that chooses the variant or the pages offered: the tabs follow
+    // it (the user's page stays where it still is).
     if (value.effectId == effectId && effectId != 0
-        && ((typeParamId != noParam && value.paramId == typeParamId) || (variantParamId != noParam && value.paramId == variantParamId)))
+        && ((typeParamId != noParam && value.paramId == typeParamId) || (variantParamId != noParam && value.paramId == variantParamId)
+            || isVariantControllingParam (value.paramId)))
         selectVariant();
 
     if (stale)

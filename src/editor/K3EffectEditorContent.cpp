@@ -75,6 +75,7 @@ void K3EffectEditorContent::selectBlock (uint16_t fxId, bool requestNow)
             typeParamId = typeParamFor (blockType, selector, firmware.major, firmware.minor, firmware.model);
         }
     }
+    collectVariantControllingParams();
 
     getUndoManager().clearUndoHistory();
 

@@ -73,6 +73,9 @@ protected:
     K3GraphCtrl* findGraph() const;
     void applyTextRule (QVLEffectParam* c, const ParamValue& v);
     void applyCabRule (QVLEffectParam* c, const ParamValue& v);
+    // The Sonalign block's export target: its bank and slot, the target
+    // cab's name label, and the cab's name proposed for the result.
+    void applySonalignTargetRule (QVLEffectParam* c, const ParamValue& v);
     void rebindToScene (QVLEffectParam* c, const ParamValue& v);
     void applyScaleChoiceRule (QVLEffectParam* c, const ParamValue& v);
     void applyModifierTextRule (QVLEffectParam* c, const ParamValue& v);

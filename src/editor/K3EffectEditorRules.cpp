@@ -44,6 +44,11 @@ constexpr int numSceneLevels = 8;
 const juce::Colour currentSceneLevelColour { 0xFF00CCFFu };
 const juce::Colour otherSceneLevelColour { 0xFF888888u };
 
+constexpr uint16_t sonalignBankParam = 18;       // Sonalign: the export target's bank,
+constexpr uint16_t sonalignSlotParam = 19;       // its slot,
+constexpr uint16_t sonalignNameReadout = 0xFFF1; // the result's name
+constexpr uint16_t sonalignCabLabel = 0xFFF4;    // and the target cab's name label
+
 constexpr uint16_t modifierSourceParam = 0; // a Modifier block's source,
 constexpr uint16_t modifierTargetFx = 8;    // the block it drives
 constexpr uint16_t modifierTargetParam = 9; // and that block's parameter
@@ -272,6 +277,11 @@ void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue&
             }
             break;
 
+        case BlockType::eqMatch:
+            if (p == sonalignBankParam || p == sonalignSlotParam)
+                applySonalignTargetRule (c, v);
+            break;
+
         case BlockType::sceneMidi:
             if (p < 64)
             {
@@ -413,6 +423,51 @@ void K3EffectEditorContent::applyCabRule (QVLEffectParam* c, const ParamValue& v
                         component->setAlpha (alpha);
         }
     }
+}
+
+void K3EffectEditorContent::applySonalignTargetRule (QVLEffectParam* c, const ParamValue& v)
+{
+    auto* label = dynamic_cast<CabNameLabel*> (findControl (v.effectId, sonalignCabLabel));
+
+    if (v.paramId == sonalignBankParam)
+    {
+        sonalignTarget.bank = v.valueIndex;
+        if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (c))
+            dropDown->getChoiceText (sonalignTarget.bankText);
+        if (label != nullptr)
+        {
+            label->setCabBank (v.valueIndex);
+            label->updateResolutionBadge();
+        }
+        return;
+    }
+
+    // The slot: shown counting from 1, its cab named on the label and, until
+    // the user has named the result, proposed as the result's name.
+    sonalignTarget.slot = v.valueIndex;
+    sonalignTarget.slotText = juce::String (v.valueIndex + 1);
+    if (auto* number = dynamic_cast<CabNumReadout*> (c))
+        number->setNumberText (sonalignTarget.slotText);
+    if (label != nullptr)
+    {
+        label->setCabSlot (v.valueIndex);
+        label->updateResolutionBadge();
+    }
+    if (sonalignTarget.nameSent || deviceManager == nullptr)
+        return;
+    ParamValue bank;
+    if (cachedValue (sonalignBankParam, v, bank))
+        sonalignTarget.bank = bank.valueIndex;
+    juce::String name;
+    int32_t kind = 0;
+    if (! deviceManager->getCabSlot (sonalignTarget.bank, sonalignTarget.slot, name, kind))
+        return;
+    sonalignTarget.cabName = name;
+    // An empty slot has no name to propose; a name being typed stays.
+    auto* readout = findControl (v.effectId, sonalignNameReadout);
+    if (readout == nullptr || name == "<EMPTY>" || readout->isValueEditorOpen())
+        return;
+    readout->showDeviceValue (0, 0, name);
 }
 
 void K3EffectEditorContent::applyScaleChoiceRule (QVLEffectParam* c, const ParamValue& v)

@@ -10,7 +10,11 @@
 #include "controls/K3BubbleMessage.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
+#include "editor/K3EffectEditorContent.h"
 #include "grid/AmpInfoPopup.h"
+#include "grid/GridUnitContent.h"
+#include "grid/QuickBuildPanel.h"
+#include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
 #include "platform/ProgramClock.h"
 #include "skin/K3SkinManager.h"
@@ -701,17 +705,35 @@ void ControlUnitContent::updateSceneButtons()
 
 void ControlUnitContent::updateModeButtons()
 {
-    // The panels that own a mode button join the priority chain (quick
-    // build, performance, foot-controller edit, per-preset foot controller,
-    // scene manager, set lists, then the block editor's page kind) as they
-    // exist; until then no mode is shown as chosen.
+    // The first of the panels that own a mode button to be shown is the
+    // mode: quick build, then (as they exist) the performance,
+    // foot-controller edit, per-preset foot-controller, scene manager and
+    // set list panels, then the block editor's page kind (the Controllers,
+    // Global or Performance block shown).
+    auto* content = findMainContent();
+    auto* quickBuild = content != nullptr ? content->getQuickBuildPanel() : nullptr;
+    auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
+
     QVLPaintedButton* chosen = nullptr;
+    if (quickBuild != nullptr && quickBuild->isVisible())
+        chosen = btnQuickBuild.get();
+    else if (editor != nullptr)
+        switch (editor->getEffectId())
+        {
+            case EffectId::control:     chosen = btnControllers.get(); break;
+            case EffectId::global:      chosen = btnSetup.get(); break;
+            case EffectId::performance: chosen = btnPerform.get(); break;
+            default: break;
+        }
+
     for (auto* button : { btnQuickBuild.get(), btnPerform.get(), btnFootControl.get(), btnPerPresetPk.get(),
                           btnSceneManager.get(), btnSetlists.get(), btnControllers.get(), btnSetup.get() })
         if (button != nullptr)
             button->setToggleState (button == chosen, juce::dontSendNotification);
+
+    auto* grid = content != nullptr ? content->getGrid() : nullptr;
     if (btnBlockInfo != nullptr)
-        btnBlockInfo->setToggleState (false, juce::dontSendNotification);
+        btnBlockInfo->setToggleState (grid != nullptr && grid->isBlockInfoMode(), juce::dontSendNotification);
 }
 
 void ControlUnitContent::updateAmpLabels()

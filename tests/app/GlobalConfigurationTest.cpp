@@ -77,6 +77,7 @@ Values snapshotOf (const K3GlobalConfiguration& c)
         { "METERS_ENABLED_SECTIONS", i (c.metersEnabledSections) },
         { "PRESET_MRU", c.presetMru },
         { "KNOB_CONTRAST", i (c.knobContrast) },
+        { "CLEAR_CACHE", b (c.clearCacheRequest) },
     };
 }
 
@@ -86,6 +87,7 @@ const juce::StringArray writingOrder {
     "PROMPT_PK_MLM", "PROMPT_MANAGER_SAVE", "DEFAULT_AMP_IDEAL", "REFRESH_SCRATCHPADS", "READ_PRESETS_AT_STARTUP",
     "READ_CABS_AT_STARTUP", "GLOBAL_REFRESH_RATE", "LEVELING_WINDOW_STATE", "METERS_WINDOW_STATE",
     "METERS_ENABLED_SECTIONS", "PRESET_MRU", "PRESET_PICKER_SORT", "PRESET_PICKER_PK_BANKS", "KNOB_CONTRAST",
+    "CLEAR_CACHE",
     "MRU_DIRECTORY", "MRU_DIR_IMPORT", "MRU_SYSEX_INFO", "MAIN_WINDOW_STATE", "TARQONCHANGE_WINDOW_STATE",
     "TONE3000_WINDOW_STATE", "TONE3000_AUDITION_GUIDANCE", "SNAPSHOTS_DIR", "EFFECT_DEFS_DIR", "BLOCKS_DEFS_DIR",
     "TEMPLATES_DIR", "MIDI_IN", "MIDI_OUT", "MOUSE_SCROLLING", "KNOB_TRACKING", "LANGUAGE", "PROMPT_MANAGER_LOAD",
@@ -211,6 +213,7 @@ TEST_F (GlobalConfigurationTest, WithoutAFileEveryKeyTakesItsDefault)
         { "METERS_ENABLED_SECTIONS", "1" },
         { "PRESET_MRU", "" },
         { "KNOB_CONTRAST", "3" },
+        { "CLEAR_CACHE", "false" },
     };
     EXPECT_EQ (snapshotOf (*c), expected);
     EXPECT_FALSE (settingsFile().exists()) << "loading writes nothing";
@@ -293,6 +296,7 @@ TEST_F (GlobalConfigurationTest, EveryKeyRoundTripsThroughTheFile)
     c.metersEnabledSections = 6;
     c.presetMru = "3,17,250";
     c.knobContrast = 2;
+    c.clearCacheRequest = true;
     ASSERT_TRUE (c.save()) << c.getLastSaveError();
 
     auto written = snapshotOf (c);

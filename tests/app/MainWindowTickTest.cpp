@@ -1,10 +1,17 @@
 // The main window's tick: pausing communication, the pages' refresh
-// intervals, boxes shown inside a tick, recent presets and window state.
-#include "MainWindowFixture.h"
+// intervals, boxes shown inside a tick, recent presets and window state, and
+// what quitting closes.
+#include "ConnectedUnitFixture.h"
 
+#include "controls/K3DropDownCtrl.h"
+#include "controls/ParamValueBubble.h"
 #include "device/link/IdentificationMessages.h"
+#include "editor/K3EffectEditorContent.h"
 #include "skin/QvlLookAndFeel.h"
+#include "widgets/PickerWindow.h"
+#include "widgets/QVLLabelComponent.h"
 
+using apptest::ConnectedUnitFixture;
 using apptest::MainWindowFixture;
 
 namespace
@@ -269,4 +276,52 @@ TEST_F (MainWindowFixture, EveryComponentShowsTheWaitCursorWhileAnOperationAsksF
     }
     EXPECT_FALSE (laf.isBusy());
     EXPECT_EQ (inDialog->getLookAndFeel().getMouseCursorFor (*inDialog), juce::MouseCursor::NormalCursor);
+}
+
+TEST_F (ConnectedUnitFixture, QuittingClosesTheBlockEditorsPickerAndClearsItsPage)
+{
+    connectIdle();
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
+    auto& content = *window().getContent();
+    auto& editor = *content.getEffectEditor();
+
+    // Amp 1's cell clicked: its page is drawn.
+    constexpr uint16_t amp1 = 58;
+    juce::Array<GridCell> cells;
+    manager()->getGridBlocks (cells);
+    int index = -1;
+    for (int i = 0; i < cells.size(); ++i)
+        if (cells[i].blockId == amp1)
+            index = i;
+    ASSERT_GE (index, 0);
+    auto* cell = content.getGrid()->getCell (index % 6, index / 6);
+    ASSERT_NE (cell, nullptr);
+    input->click (*cell, cell->getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (pollUntil ([&] {
+        return editor.getEffectId() == amp1 && editor.isPageDrawn() && ! editor.getControls().isEmpty();
+    }));
+
+    // The amp type list open in the window's picker (a short list opens
+    // there while Shift is held).
+    auto* type = editor.getTypeDropDown();
+    ASSERT_TRUE (type != nullptr && type->isShowing() && type->getValueLabel() != nullptr);
+    input->click (*type->getValueLabel(), type->getValueLabel()->getLocalBounds().getCentre().toFloat());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    const bool opened = testsupport::pumpUntil ([&] { return type->isPickerOpen(); });
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    ASSERT_TRUE (opened);
+    ASSERT_TRUE (content.getPicker()->isVisible());
+
+    // The window's close button: the application asks to quit, and nothing
+    // of the editor stays open behind it.
+    auto* close = window().getCloseButton();
+    ASSERT_NE (close, nullptr);
+    input->click (*close, close->getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return quitRequests == 1; }));
+    EXPECT_FALSE (content.getPicker()->isVisible());
+    EXPECT_FALSE (type->isPickerOpen());
+    EXPECT_FALSE (editor.isCabPickerOpen());
+    EXPECT_TRUE (editor.getControls().isEmpty());
+    EXPECT_FALSE (editor.getValueBubble() != nullptr && editor.getValueBubble()->isVisible());
 }

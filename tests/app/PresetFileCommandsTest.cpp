@@ -784,6 +784,32 @@ TEST_F (PresetFileCommandsTest, MissingLogsSaySoWithoutIconAndExistingOnesGoToTh
     EXPECT_EQ (juce::File (calls[0].target), workspace.getChildFile ("preset_translator.log"));
 }
 
+TEST_F (PresetFileCommandsTest, TheReleaseNotesAnnounceNothingTheProgramRefuses)
+{
+    connectIdle();
+    auto archive = EmbeddedArchives::openAppArchive();
+    ASSERT_NE (archive, nullptr);
+    juce::String notes;
+    ASSERT_TRUE (EmbeddedArchives::readEntryAsText (*archive, "Tarqon-Edit-III-Release-Notes.txt", notes));
+
+    // The program refuses a bank of presets and a preset bundle...
+    const auto bank = writeFile ("bank.syx", join ({ presetDump (1), presetDump (2) }));
+    const auto bundle = writeFile ("b.qvlBundle", juce::MemoryBlock ("PK", 2));
+    for (const auto& file : { bank, bundle })
+    {
+        prompts.clearShown();
+        EXPECT_FALSE (target().openFile (file.getFullPathName(), false)) << file.getFileName();
+        ASSERT_EQ (shown().size(), 1u);
+        EXPECT_EQ (shown()[0].icon, UserPrompts::Icon::warning);
+    }
+
+    // ... so the notes promise neither, nor presets of the other models,
+    // which it cannot convert.
+    for (const char* word : { "bundle", "bank", "Nelvar", "Nelmax", "set list", "songs" })
+        EXPECT_FALSE (notes.containsIgnoreCase (word)) << word;
+    EXPECT_TRUE (notes.contains ("Import Preset"));
+}
+
 TEST_F (PresetFileCommandsTest, ReleaseNotesOpenOneReadOnlyWindowThatComesToTheFrontAndClosesWithThePanels)
 {
     startApplication();

@@ -130,6 +130,39 @@ TEST_F (DebugSetParamDlgTest, Snapshot)
     dialog.getValueField().setText ("0.25");
     dialog.getResultField().setText ("f: 0.0250\nn: 0\n0.25");
     const auto shot = testsupport::takeSnapshot (dialog, "debug-set-param-dialog", testsupport::darkBackground);
-    EXPECT_TRUE (shot.hasColourAt (2, 2, juce::Colour (0xff2a2b30)));
+    const juce::Colour panel (0xff2a2b30), field (0xff34363c), line (0xff4a4d55), text (0xffe4e4e4),
+        secondary (0xff8c8c8c), accent (0xff4fa3ff);
+
+    // The frame in the line colour around the panel.
+    const auto bounds = dialog.getLocalBounds();
+    EXPECT_TRUE (shot.hasColourAt (0, bounds.getCentreY(), line));
+    EXPECT_TRUE (shot.hasColourAt (bounds.getRight() - 1, bounds.getCentreY(), line));
+    EXPECT_TRUE (shot.hasColourAt (bounds.getCentreX(), bounds.getBottom() - 1, line));
+    EXPECT_TRUE (shot.hasColourAt (4, 4, panel));
+
+    // Each field: its well, its text, and its caption to the left.
+    for (auto* editor : { &dialog.getEffectField(), &dialog.getParamField(), &dialog.getKindField(),
+                          &dialog.getValueField() })
+    {
+        SCOPED_TRACE (editor->getTitle().toStdString());
+        const auto area = editor->getBounds();
+        EXPECT_TRUE (shot.hasColourAt (area.getRight() - 8, area.getCentreY(), field));
+        EXPECT_GT (shot.countPixels (area.withWidth (40), text, 60), 4);
+        const juce::Rectangle<int> caption (4, area.getY(), area.getX() - 8, area.getHeight());
+        EXPECT_GT (shot.countPixels (caption, secondary, 40), 15);
+        EXPECT_EQ (shot.countPixels (caption, text, 20), 0);
+    }
+    // The reply in the secondary colour.
+    EXPECT_GT (shot.countPixels (dialog.getResultField().getBounds(), secondary, 40), 20);
+
+    // The set button: a face unlike the panel, its label drawn on it.
+    const auto set = dialog.getSetButton().getBounds();
+    EXPECT_TRUE (shot.lacksColourAt (set.getX() + 6, set.getCentreY(), panel, 3));
+    EXPECT_GT (shot.countPixels (set.withSizeKeepingCentre (30, set.getHeight() - 6), text, 60), 8);
+
+    // The refresh toggle: ticked in the accent colour, its text beside it.
+    const auto toggle = dialog.getRefreshToggle().getBounds();
+    EXPECT_GT (shot.countPixels (toggle.withWidth (toggle.getHeight()), accent, 50), 10);
+    EXPECT_GT (shot.countPixels (toggle.withTrimmedLeft (toggle.getHeight()), text, 60), 15);
 }
 } // namespace apptest

@@ -21,6 +21,7 @@
 #include "sim/SimNamStore.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
+#include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/TarqonReadout.h"
 #include "controls/DropDownCtrl.h"
@@ -62,11 +63,28 @@ protected:
         waitIdle();
     }
 
-    // The Sonalign block shown, its export target bank and slot on the unit
-    // and in the page's cache, the cabinet names read.
-    uint16_t showSonalignExportingTo (int bank, int slot)
+    // Until the page's value replies have left the unit's value of the
+    // block's parameter in the effect manager's cache.
+    bool waitForUnitValue (uint16_t effectId, uint16_t paramId, int valueIndex)
+    {
+        return pollUntil ([&] {
+            int channel = 0;
+            manager()->getBlockChannel (effectId, channel);
+            ParamValue cached;
+            return app->get().getEffectManager()->getParamValue (effectId, paramId, channel, cached)
+                   && cached.valueIndex == valueIndex;
+        });
+    }
+
+    // The Sonalign block in the preset with its export target bank and slot
+    // set on the unit, the cabinet names read.
+    uint16_t connectWithSonalignExportingTo (int bank, int slot)
     {
         makeUnit();
+        onUnit ([&] (SimUnitState& s) {
+            s.cabinets.write (SimCabinetStore::user1, 3, s.identity, SimCabinetStore::makeIr ("Crunch 4x12", 0x80, 1));
+            return 0;
+        });
         const auto sonalign = firstIdOf (BlockType::eqMatch);
         EXPECT_TRUE (putInPreset (sonalign));
         setOnUnit (sonalign, 18, (float) bank);
@@ -75,20 +93,29 @@ protected:
         EXPECT_TRUE (waitForRecord (sonalign));
         EXPECT_TRUE (manager()->queueRefreshCabinetNames (false));
         waitIdle();
+        return sonalign;
+    }
+
+    // The same, the block shown on its "Export" page until the page has read
+    // the target from the unit.
+    uint16_t showSonalignExportingTo (int bank, int slot)
+    {
+        const auto sonalign = connectWithSonalignExportingTo (bank, slot);
         editor().selectBlock (sonalign, true);
-        cacheValue (sonalign, 18, bank);
-        cacheValue (sonalign, 19, slot);
+        EXPECT_TRUE (editor().showPage (editor().findPageTabByText ("Export")));
+        EXPECT_TRUE (waitForUnitValue (sonalign, 18, bank));
+        EXPECT_TRUE (waitForUnitValue (sonalign, 19, slot));
         return sonalign;
     }
 
     // Cab 3 pointing at User 1 slot 17, which is empty, with its picker open
-    // (the page's value replies leave the bank and slot in the cache).
+    // once the page has read the bank and slot from the unit.
     void openCabThreeOnAnEmptyUserSlot()
     {
         connectWithCab (18, 0, true, 2, 16);
         editor().selectBlock (cab1, true);
-        cacheValue (cab1, 2, 2);
-        cacheValue (cab1, 6, 16);
+        ASSERT_TRUE (waitForUnitValue (cab1, 2, 2));
+        ASSERT_TRUE (waitForUnitValue (cab1, 6, 16));
         editor().openCabPicker (65282);
     }
 
@@ -544,6 +571,87 @@ TEST_F (EffectEditorCabinetTest, SonalignNamesItsResultAndExportsItIntoTheChosen
     EXPECT_EQ (sets[1].paramId, 3);
     EXPECT_FLOAT_EQ (sets[0].value, 1.0f);
     EXPECT_FLOAT_EQ (sets[1].value, 1.0f);
+}
+
+// Picking the export target on the Sonalign block's "Export" page: the
+// unit takes the bank and slot, and when its values come back the "User
+// Cab" label names the chosen cab, the number field shows the slot counted
+// from 1, and the cab's name is proposed as the result's name, until the
+// user has sent a name of their own.
+TEST_F (EffectEditorCabinetTest, PickingTheSonalignTargetShowsTheChosenCabsName)
+{
+    const auto sonalign = connectWithSonalignExportingTo (2, 0);
+    showWithInput (sonalign);
+    auto& page = editor();
+    int exportTab = page.findPageTabByText ("Export");
+    ASSERT_GE (exportTab, 0);
+    ASSERT_TRUE (page.showPage (exportTab));
+    ASSERT_EQ (page.getBuiltPage()->name, "Export");
+
+    auto* label = dynamic_cast<CabNameLabel*> (controlFor (65524));
+    auto* number = dynamic_cast<CabNumReadout*> (controlFor (19));
+    auto* bank = dynamic_cast<QVLPaintedDropDown*> (controlFor (18));
+    auto* name = dynamic_cast<K3ReadoutCtrl*> (controlFor (65521));
+    ASSERT_NE (label, nullptr);
+    ASSERT_NE (number, nullptr);
+    ASSERT_NE (bank, nullptr);
+    ASSERT_NE (name, nullptr);
+    ASSERT_NE (name->getReadout(), nullptr);
+    ASSERT_NE (number->getReadout(), nullptr);
+    EXPECT_EQ (label->getName(), "User Cab");
+
+    // First the unit's target: User 1's first slot, which is empty.
+    ASSERT_TRUE (pollUntil ([&] { return label->getCabBank() == 2 && label->getCabSlot() == 0; }));
+    EXPECT_EQ (label->getText(), "<EMPTY>");
+
+    // "Pick..." and the row of the cab in User 1's fourth slot.
+    ASSERT_TRUE (clickPageControl (65523));
+    EXPECT_EQ (page.getOpenCabPickerControl(), 65523);
+    searchFor ("Crunch");
+    ASSERT_TRUE (clickPickerItem (2 * 1024 + 3));
+    ASSERT_TRUE (pollUntil ([&] {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading slot;
+            s.readParameter (sonalign, 19, slot);
+            return std::lround (slot.plain) == 3;
+        });
+    }));
+
+    ASSERT_TRUE (pollUntil ([&] { return label->getText() == "Crunch 4x12"; }))
+        << label->getCabBank() << " " << label->getCabSlot() << " " << label->getText();
+    EXPECT_EQ (label->getCabBank(), 2);
+    EXPECT_EQ (label->getCabSlot(), 3);
+    EXPECT_EQ (number->getReadout()->getDisplayText(), "4");
+    EXPECT_EQ (name->getReadout()->getDisplayText(), "Crunch 4x12");
+    juce::String bankText;
+    bank->getChoiceText (bankText);
+    EXPECT_EQ (bankText, "User 1");
+    EXPECT_EQ (page.getSonalignTarget().bank, 2);
+    EXPECT_EQ (page.getSonalignTarget().slot, 3);
+    EXPECT_EQ (page.getSonalignTarget().slotText, "4");
+    EXPECT_EQ (page.getSonalignTarget().bankText, "User 1");
+    EXPECT_EQ (page.getSonalignTarget().cabName, "Crunch 4x12");
+
+    // As the user sees it: the cab's name on the label in the standard
+    // kind's green, on the field of the dark skin.
+    {
+        const auto shot = testsupport::takeSnapshot (page, "editor-sonalign-export", testsupport::darkBackground);
+        const auto area = page.getLocalArea (label, label->getLocalBounds());
+        EXPECT_GT (shot.countPixels (area, juce::Colour (CabNameLabel::standardColour), 40), 10);
+        EXPECT_TRUE (shot.hasColourAt (1268, 400, juce::Colour (0xff2a2b30)));
+    }
+
+    // A name of the user's own sent: the next target's cab names the label
+    // but leaves the name alone.
+    name->getReadout()->setDisplayText ("My Match");
+    name->getReadout()->setEnteredText ("My Match");
+    page.sonalignAction (*name);
+    ASSERT_TRUE (page.getSonalignTarget().nameSent);
+    setOnUnit (sonalign, 19, 0.0f);
+    ASSERT_TRUE (pollUntil ([&] { return label->getCabSlot() == 0; }));
+    EXPECT_EQ (label->getText(), "<EMPTY>");
+    EXPECT_EQ (number->getReadout()->getDisplayText(), "1");
+    EXPECT_EQ (name->getReadout()->getDisplayText(), "My Match");
 }
 
 TEST_F (EffectEditorCabinetTest, DroppedModelPacketsAreDownloadedAndTheModelListReadAgain)

@@ -641,6 +641,10 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
         {
             if ((r.command != 26 && r.command != 27) || r.effectId != id || shownParams.count (r.paramId) == 0)
                 continue;
+            // A page's selector that the built page shows no control of is
+            // read by its hidden carrier, with 27 (the integer is all it needs).
+            if (r.command == 27 && page.isVariantControllingParam ((uint16_t) r.paramId))
+                continue;
             if (r.effectId == EffectId::global && (r.paramId == 96 || r.paramId == 97))
                 globalScaleReads.insert ({ r.paramId, r.command });
             EXPECT_LT ((int) r.paramId, getEffectParamCount (id)) << c.type;
@@ -832,6 +836,89 @@ TEST_F (EffectEditorTrafficTest, AnotherStoredEditorVersionQueuesTheDefinitionRe
     // The cache was loaded all the same, but nothing else was read.
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return app->get().getEffectManager()->hasDefinitions(); }));
     EXPECT_EQ (cachedNameCount(), 0);
+}
+
+//==============================================================================
+// A request to clear the cached name lists, stored in the settings: the end
+// of Initialization empties the saved preset names and the User 1 and User 2
+// cab names (the unit's names fill them again), clears the request and keeps
+// every other definition. Without the request the saved names stay.
+namespace
+{
+constexpr uint16_t presetNameList = 0xFFFF;
+constexpr uint16_t user1CabList = 0xFFF3;
+constexpr uint16_t user3CabList = 0xFFF5;
+
+class CacheClearRequestTest : public EffectEditorTrafficTest
+{
+protected:
+    // Connects with saved definitions that hold three preset names and a
+    // User 1 cab name, the request stored (or not) and no start-up reads.
+    void connectWithSavedNames (bool requested)
+    {
+        makeUnit();
+        makeApplication();
+        const auto identity = onUnit ([] (SimUnitState& s) { return s.identity; });
+        const juce::File folder (settings()->effectDefsDir);
+        {
+            K3EffectManager saved;
+            ASSERT_TRUE (saved.loadDefinitionCache (folder, identity.model, identity.majorByte(), identity.firmwareMinor));
+            for (auto name : { "Morning Crunch", "Lead Solo", "Ambient Pad" })
+                ASSERT_TRUE (saved.addParamValueString (EffectId::global, presetNameList, name));
+            auto user1 = saved.findParamDefinition (EffectId::firstCab, user1CabList);
+            ASSERT_NE (user1, nullptr);
+            ASSERT_TRUE (user1->setValueString (0, "Crunch 4x12"));
+            ASSERT_TRUE (saved.saveDefinitionCache (folder, identity.model, identity.majorByte(), identity.firmwareMinor));
+        }
+        settings()->clearCacheRequest = requested;
+        settings()->readPresetsAtStartup = false;
+        settings()->readCabsAtStartup = false;
+        saveSettings();
+        connectIdle();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return app->get().getEffectManager()->hasDefinitions(); }));
+    }
+
+    int listLength (uint16_t effectId, uint16_t paramId)
+    {
+        auto list = app->get().getEffectManager()->findParamDefinition (effectId, paramId);
+        return list != nullptr ? list->getValueStringCount() : -1;
+    }
+};
+} // namespace
+
+TEST_F (CacheClearRequestTest, WithoutTheRequestTheSavedNamesStay)
+{
+    connectWithSavedNames (false);
+    EXPECT_EQ (cachedNameCount(), 3);
+    EXPECT_EQ (listLength (EffectId::firstCab, user1CabList), 1);
+    EXPECT_EQ (listLength (EffectId::firstCab, user3CabList), 1);
+}
+
+TEST_F (CacheClearRequestTest, AStoredRequestEmptiesTheSavedNameListsOnceAndIsCleared)
+{
+    connectWithSavedNames (true);
+    EXPECT_FALSE (settings()->clearCacheRequest);
+    EXPECT_EQ (cachedNameCount(), 0);
+    EXPECT_EQ (listLength (EffectId::firstCab, user1CabList), 0);
+    auto user1 = app->get().getEffectManager()->findParamDefinition (EffectId::firstCab, user1CabList);
+    ASSERT_NE (user1, nullptr);
+    EXPECT_TRUE (user1->isChanged());
+    // The User 3 bank's list and the block definitions stay: nothing is
+    // read again.
+    EXPECT_EQ (listLength (EffectId::firstCab, user3CabList), 1);
+    EXPECT_EQ (unit->countEnvelopeRequests (28), 0);
+    EXPECT_FALSE (window().getActionQueue().contains (MainAppWindow::queryParamDefinitions));
+
+    // The unit's names fill the lists again.
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    waitIdle();
+    EXPECT_EQ (cachedNameCount(), 512);
+
+    // The cleared request reaches the file.
+    saveSettings();
+    K3GlobalConfiguration reloaded;
+    reloaded.load();
+    EXPECT_FALSE (reloaded.clearCacheRequest);
 }
 
 //==============================================================================

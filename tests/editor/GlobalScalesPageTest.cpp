@@ -153,8 +153,6 @@ protected:
         });
     }
 
-    int layoutsParamId (const juce::String& symbol) { return app->get().getLayoutManager()->getParamIdByName (1, symbol); }
-
     juce::File folder() const { return root().getChildFile ("scales"); }
 
     juce::File writeScaleFile (const juce::String& name, const juce::String& body)
@@ -427,19 +425,18 @@ namespace apptest
 TEST_F (GlobalScalesPageTest, TheGlobalPagesKeepTheirControlsApartWithinTenTabs)
 {
     connectIdle();
-    // The output equalisers' pages show once their type is known.
-    for (int output = 1; output <= 4; ++output)
-    {
-        const auto id = layoutsParamId ("GLOBAL_EQ" + juce::String (output) + "_TYPE");
-        ASSERT_GT (id, 0);
-        cache ((uint16_t) id, 0);
-    }
     editor().selectBlock (global, false);
 
+    // The output equalisers' pages show once the unit has told their types.
     juce::StringArray titles;
-    for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
-        if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible())
-            titles.add (tab->getText());
+    const auto readTitles = [&] {
+        titles.clear();
+        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible())
+                titles.add (tab->getText());
+        return titles.size() == EffectEditorContent::numPageTabs;
+    };
+    ASSERT_TRUE (pollUntil (readTitles)) << titles.joinIntoString ("|");
     EXPECT_EQ (titles.joinIntoString ("|"),
                "Config|Tuner/IR|Output 1 EQ|Scales|Output 2 EQ|Output 3 EQ|Output 4 EQ|Inputs|Outputs|MIDI/Remote");
 

@@ -1,7 +1,8 @@
 // What the control strip's controls do, in the running application against
 // the simulated unit: the commands its buttons invoke, the preset, scene,
-// name and tempo fields, tap tempo, scene stepping, the preset picker and
-// the three menus, name masking, and how it follows the device operations.
+// name and tempo fields (and the keys that open them), tap tempo, scene
+// stepping, the preset picker and the three menus, name masking, and how it
+// follows the device operations.
 
 #include "ControlStripFixture.h"
 
@@ -652,5 +653,116 @@ TEST_F (ControlStripActionsTest, PausingCommunicationDisablesTheStripAndResuming
     window().requestPauseToggle();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }));
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return strip().areControlsEnabled(); }));
+}
+}
+
+//==============================================================================
+// The strip's fields from the keyboard and the command manager.
+
+namespace striptest
+{
+TEST_F (ControlStripActionsTest, F2CtrlGCtrlF2AndChangeSceneOpenTheFieldEditorsButNotOverAModalPanel)
+{
+    connectWithInput();
+    prompts.clearShown();
+    auto& commands = app->get().getCommandManager();
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+
+    struct Case
+    {
+        int commandId;
+        juce::KeyPress key;   // none: invoked through the command manager
+        const char* field;
+    };
+    const Case cases[] = {
+        { 1108, juce::KeyPress (juce::KeyPress::F2Key), "editPresetName" },
+        { 1122, juce::KeyPress ('G', ctrl, 0), "editPresetNumber" },
+        { 2401, juce::KeyPress (juce::KeyPress::F2Key, ctrl, 0), "editSceneName" },
+        { 2402, juce::KeyPress(), "editSceneNumber" },
+    };
+    const auto invoke = [&] (int commandId) {
+        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::direct;
+        return commands.invoke (info, false);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.commandId);
+        auto* field = strip().getReadout (c.field);
+        ASSERT_NE (field, nullptr);
+        focusMainWindow();
+        const bool taken = c.key.isValid() ? input->pressKey (c.key) : invoke (c.commandId);
+        EXPECT_TRUE (taken);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return field->isEditorOpen(); }));
+        // Other fields stay closed; Escape closes this one again.
+        for (const auto& other : cases)
+        {
+            if (other.field != c.field)
+            {
+                EXPECT_FALSE (strip().getReadout (other.field)->isEditorOpen()) << other.field;
+            }
+        }
+        input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! field->isEditorOpen(); }));
+    }
+    // No "Coming soon." box.
+    EXPECT_TRUE (prompts.getShown().empty());
+
+    // The preset list open over the window: neither the keys nor the
+    // commands, however invoked, open a field.
+    focusMainWindow();
+    input->pressKey (juce::KeyPress ('P', {}, 0));
+    ASSERT_TRUE (stripUntil ([&] { return window().getContent()->getOpenDialog() != nullptr; }));
+    for (const auto& c : cases)
+    {
+        if (c.key.isValid())
+            input->pressKey (c.key);
+        EXPECT_FALSE (invoke (c.commandId)) << c.commandId;
+        target().performFromMenu (c.commandId);
+    }
+    runTicks (2);
+    for (const auto& c : cases)
+        EXPECT_FALSE (strip().getReadout (c.field)->isEditorOpen()) << c.field;
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (ControlStripActionsTest, CtrlSStoresNothingWhileThePresetNameIsTypedAndStoresOnceItIsNot)
+{
+    connectWithInput();
+    const int preset = onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); });
+    const auto storedName = [&] {
+        return onUnit ([preset] (SimUnitState& s) { return s.getStoredPresetName (preset); });
+    };
+    const auto stored = storedName();
+    // The preset edited at the unit: its name there differs from the stored one.
+    onUnit ([] (SimUnitState& s) {
+        s.setPresetName ("Edited At Unit");
+        return 0;
+    });
+    ASSERT_TRUE (stripUntil ([&] { return managerSeesEdited(); }));
+    ASSERT_NE (stored, "Edited At Unit");
+    waitIdle();
+
+    // F2, a name half typed, Ctrl+S: the key goes past the field to the
+    // window's commands, which store nothing.
+    focusMainWindow();
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::F2Key)));
+    auto* field = strip().getReadout ("editPresetName");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return field->isEditorOpen(); }));
+    input->typeText ("Half Typ");
+    input->pressKey (juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_FALSE (manager()->getOperation (OperationId::savePreset).isRunning());
+    settle (10);
+    EXPECT_TRUE (field->isEditorOpen());
+    EXPECT_EQ (storedName(), stored);
+    EXPECT_TRUE (onUnit ([] (SimUnitState& s) { return s.isEdited(); }));
+
+    // Escape drops the typed name; Ctrl+S then stores the preset.
+    input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! field->isEditorOpen(); }));
+    focusMainWindow();
+    input->pressKey (juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_TRUE (stripUntil ([&] { return storedName() == "Edited At Unit"; })) << storedName();
 }
 }

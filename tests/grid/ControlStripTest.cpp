@@ -1,6 +1,6 @@
 // The control strip of the main window against the simulated unit: what it
-// shows after connecting, the CPU display, the Mark II fields, the polls and
-// the enabling rules.
+// shows after connecting, the CPU display, the Mark II fields, the polls,
+// the enabling rules and the mode buttons.
 
 #include "ControlStripFixture.h"
 
@@ -8,6 +8,12 @@
 #include "app/Tier3MenuBarModel.h"
 #include "support/OpenMenus.h"
 #include "device/engine/DeviceStateRecords.h"
+#include "editor/K3EffectEditorContent.h"
+#include "grid/GridUnitContent.h"
+#include "grid/QuickBuildPanel.h"
+#include "support/Snapshot.h"
+
+#include <algorithm>
 
 namespace striptest
 {
@@ -457,5 +463,66 @@ TEST_F (ControlStripTest, TheStripCarriesTheMenuBarWhichOpensByMouseAndKeyboard)
     input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return openMenu() == nullptr; }));
     juce::PopupMenu::dismissAllActiveMenus();
+}
+
+TEST_F (ControlStripTest, TheModeButtonsLightForQuickBuildTheShownBlockAndBlockInformation)
+{
+    startConnectedWithInput();
+    ASSERT_TRUE (stripUntil ([&] { return strip().getPresetCopy().loaded && strip().areControlsEnabled(); }));
+    const juce::Colour on (0xfff0a030), off (0xff34363c);
+
+    // Each button's face by pixels, a few ticks after the change: the
+    // strip's refresh decides, whatever a click did to the button itself.
+    const auto expectLit = [&] (const char* label, std::initializer_list<const char*> lit) {
+        SCOPED_TRACE (label);
+        runTicks (3);
+        input->moveAway();
+        const auto shot = testsupport::takeSnapshot (strip(), juce::String ("control-strip-mode-") + label);
+        for (auto* name : { "btnQuickBuild", "btnControllers", "btnSetup", "btnPerform", "btnBlockInfo" })
+        {
+            const bool shouldBeOn = std::find_if (lit.begin(), lit.end(), [&] (const char* n) {
+                                        return juce::String (n) == name;
+                                    }) != lit.end();
+            const auto bounds = widget (name).getBounds();
+            EXPECT_TRUE (shot.hasColourAt (bounds.getX() + 4, bounds.getBottom() - 4, shouldBeOn ? on : off)) << name;
+            EXPECT_TRUE (shot.hasColourAt (bounds.getRight() - 4, bounds.getY() + 4, shouldBeOn ? on : off)) << name;
+        }
+    };
+    const auto click = [&] (const char* name) {
+        auto& c = widget (name);
+        input->click (c, c.getLocalBounds().getCentre().toFloat());
+    };
+    const auto press = [&] (juce::KeyPress key) {
+        focusMainWindow();
+        EXPECT_TRUE (input->pressKey (key));
+    };
+
+    expectLit ("none", {});
+
+    // Q: quick build shows, its button lights; Q again: off.
+    press (juce::KeyPress ('Q', {}, 0));
+    ASSERT_TRUE (window().getContent()->getQuickBuildPanel()->isVisible());
+    expectLit ("quick-build", { "btnQuickBuild" });
+    press (juce::KeyPress ('Q', {}, 0));
+    ASSERT_FALSE (window().getContent()->getQuickBuildPanel()->isVisible());
+    expectLit ("quick-build-hidden", {});
+
+    // The Global and Controllers blocks in the editor: SETUP, CONTROLLERS.
+    click ("btnSetup");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return window().getContent()->getEffectEditor()->getEffectId() == 1; }));
+    expectLit ("setup", { "btnSetup" });
+    click ("btnControllers");
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return window().getContent()->getEffectEditor()->getEffectId() == 2; }));
+    expectLit ("controllers", { "btnControllers" });
+
+    // Block information lights beside the mode; quick build takes the mode
+    // over from the editor's block.
+    press (juce::KeyPress (juce::KeyPress::F1Key));
+    ASSERT_TRUE (window().getContent()->getGrid()->isBlockInfoMode());
+    expectLit ("controllers-block-info", { "btnControllers", "btnBlockInfo" });
+    press (juce::KeyPress ('Q', {}, 0));
+    expectLit ("quick-build-block-info", { "btnQuickBuild", "btnBlockInfo" });
+    press (juce::KeyPress (juce::KeyPress::F1Key));
+    expectLit ("quick-build-only", { "btnQuickBuild" });
 }
 }
