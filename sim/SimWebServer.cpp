@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/types.h>
 
 namespace
@@ -230,6 +231,10 @@ private:
                 client->close();
                 continue;
             }
+
+            // A peer that stops reading cannot hold a reply's thread for long.
+            const timeval sendTimeout { 5, 0 };
+            setsockopt (client->getRawSocketHandle(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof (sendTimeout));
 
             auto* connection = connections.add (new Connection (server, std::move (client)));
             connection->startThread();

@@ -416,6 +416,8 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
     curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long> (juce::jmax (1000, options.connectionTimeoutMs)));
     curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, 100L);
     curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
+    if (options.totalTimeoutMs > 0)
+        curl_easy_setopt (easy, CURLOPT_TIMEOUT_MS, static_cast<long> (options.totalTimeoutMs));
     curl_easy_setopt (easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t> (options.maxBytes));
     curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, receiveHeader);

@@ -46,6 +46,8 @@ public:
         // Time allowed to connect; the transfer is also abandoned when it
         // moves less than 100 bytes a second for this long (whole seconds).
         int connectionTimeoutMs = 15000;
+        // The longest one exchange (each hop) may take; 0 for no limit.
+        int totalTimeoutMs = 0;
         juce::int64 maxBytes = 16 * 1024 * 1024;
         int maxRedirects = 5;
     };

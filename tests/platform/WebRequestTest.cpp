@@ -269,6 +269,18 @@ TEST (WebRequest, BrokenAndOversizedRepliesAreErrorsNeverPartialSuccesses)
             EXPECT_TRUE (response.body.isEmpty()) << c.name;
     }
 
+    // An answer that takes longer than the exchange may.
+    auto late = Reply::json (200, "{}");
+    late.delayMs = 10000;
+    server.script ("GET", "/late", late);
+    WebRequest limited;
+    WebRequest::Options options;
+    options.url = server.getBaseUrl() + "/late";
+    options.totalTimeoutMs = 1000;
+    const auto timedOut = limited.perform (options);
+    EXPECT_EQ (timedOut.failure, WebRequest::Failure::connectionFailed);
+    EXPECT_TRUE (timedOut.error.contains ("(curl error 28)")) << timedOut.error;
+
     // A port where nobody listens.
     const auto closed = get ("http://127.0.0.1:1/x");
     EXPECT_EQ (closed.failure, WebRequest::Failure::connectionFailed);

@@ -119,6 +119,7 @@ struct Client::Shared
         options.authorization = authorizationFor (options.url);
         options.headers.add ("Accept: application/json");
         options.connectionTimeoutMs = connectionTimeoutMs;
+        options.totalTimeoutMs = apiTimeoutMs;
         options.maxBytes = static_cast<juce::int64> (replies::maxJsonBytes);
         return options;
     }
@@ -144,6 +145,7 @@ struct Client::Shared
         options.url = model.model_url;
         options.authorization = authorizationFor (model.model_url);
         options.connectionTimeoutMs = connectionTimeoutMs;
+        options.totalTimeoutMs = downloadTimeoutMs;
         options.maxBytes = maxModelBytes;
 
         auto response = exchange (options);

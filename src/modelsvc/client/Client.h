@@ -47,6 +47,9 @@ public:
     static constexpr int modelPageSize = 100;
     static constexpr int maxModelPages = 20;
     static constexpr int connectionTimeoutMs = 15000;
+    // The longest one exchange may take: a request of the API, a model file.
+    static constexpr int apiTimeoutMs = 60000;
+    static constexpr int downloadTimeoutMs = 600000;
 
     Client();
     explicit Client (const ServiceConfig& config);
