@@ -37,7 +37,10 @@ function(tarqon_stf out_name source face_name)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARQON_APP_GENERATED_DIR}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+    COMMAND ${CMAKE_COMMAND} -E env
+            "ASAN_OPTIONS=detect_leaks=0:suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/asan.supp"
+            "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/ubsan.supp"
+            "TSAN_OPTIONS=halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/tsan.supp"
             $<TARGET_FILE:tarqon_make_typeface> ${source} ${out} ${face_name} ${ARGN}
     DEPENDS tarqon_make_typeface ${source}
     COMMENT "Making typeface ${out_name}"

@@ -61,6 +61,15 @@ SimParamTraits slopes() { return list ({ "6 dB/OCT", "12 dB/OCT", "18 dB/OCT", "
 SimParamTraits noteNames() { return list ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }); }
 // The last of the pitch shifter's scales: the custom one.
 constexpr int customScaleIndex = 9;
+// A MIDI controller number, or none: "NONE", "CC #001" .. "CC #127".
+SimParamTraits controllerNumbers()
+{
+    auto s = make (SimParamKind::list, 0.0f, 127.0f, 0.0f);
+    s.strings.add ("NONE");
+    for (int cc = 1; cc <= 127; ++cc)
+        s.strings.add ("CC #" + juce::String (cc).paddedLeft ('0', 3));
+    return s;
+}
 SimParamTraits lfoShapes() { return list ({ "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }); }
 // A tap of the multi delay, 0 to 3: the unit counts its taps from 1 in the text.
 SimParamTraits tapNumber()
@@ -393,6 +402,7 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "GLOBAL_IRCAPTURE_METHOD", list ({ "SWEEP", "NOISE" }) },
                      { "GLOBAL_IRCAPTURE_PROCESS", list ({ "NONE", "NORMALIZE", "TRIM" }) },
                      { "GLOBAL_LOGO", list ({ "OFF", "ON", "DIM" }) },
+                     { "GLOBAL_METRONOME_CC", controllerNumbers() },
                      { "GLOBAL_LOGO_COLOR", neutralList ("Colour", 8) },
                      { "GLOBAL_PC_OFFSET", list ({ "0", "1" }) },
                      { "GLOBAL_TUNERACCIDENTALS", list ({ "SHARPS", "FLATS" }) },
@@ -537,9 +547,16 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "TENTAP_TIME7M", knob (0, 10, 0, "s") }, { "TENTAP_TIME8M", knob (0, 10, 0, "s") },
                      { "TENTAP_TIME9M", knob (0, 10, 0, "s") }, { "TENTAP_TIME10M", knob (0, 10, 0, "s") } };
         case BlockType::looper:
-            // The transport buttons are switches.
+            // The transport buttons are switches; the trims are where the
+            // loop starts and ends, as parts of the recorded loop.
             return { { "LOOPER_RECORD", onOff() }, { "LOOPER_PLAY", onOff() }, { "LOOPER_DUB", onOff() },
-                     { "LOOPER_STOP", onOff() }, { "LOOPER_UNDO", onOff() } };
+                     { "LOOPER_STOP", onOff() }, { "LOOPER_UNDO", onOff() },
+                     { "LOOPER_START_TRIM", percent (0, 0) }, { "LOOPER_END_TRIM", percent (0, 100) } };
+        case BlockType::rta:
+            // The analyser listens to one of the unit's inputs or outputs and
+            // splits the spectrum into 32, 64 or 128 bands.
+            return { { "RTA_SOURCE", list ({ "INPUT 1", "INPUT 2", "INPUT 3", "OUTPUT 1", "OUTPUT 2", "OUTPUT 3" }) },
+                     { "RTA_NUMBANDS", list ({ "32", "64", "128" }) } };
         case BlockType::reverb:
             return { { "REVERB_TYPE", list ({ "Small Room", "Large Room", "Small Hall", "Large Hall", "Plate", "Spring",
                                               "Cathedral" }) },
@@ -588,7 +605,9 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
         case BlockType::firstInput + 3: case BlockType::lastInput:
             return { { "INPUT_THRESH", decibel (-80, 0, -60) }, { "INPUT_LEVEL", decibel (-20, 20, 0) },
                      { "INPUT_TYPE", list ({ "CLASSIC", "INTELLIGENT" }) }, { "INPUT_BYPASS", onOff() },
-                     { "INPUT_MODE", list ({ "STEREO", "LEFT ONLY", "RIGHT ONLY", "SUM L+R" }) } };
+                     { "INPUT_MODE", list ({ "STEREO", "LEFT ONLY", "RIGHT ONLY", "SUM L+R" }) },
+                     // The input's impedance: chosen by the unit, or fixed.
+                     { "INPUT_Z", list ({ "AUTO", "1M", "230K", "70K", "22K" }) } };
         case BlockType::firstOutput: case BlockType::firstOutput + 1: case BlockType::firstOutput + 2:
         case BlockType::lastOutput:
             return { { "OUTPUT_LEVEL", decibel (-80, 20, 0) }, { "OUTPUT_PAN", knob (-1, 1, 0, "%", 100) },

@@ -45,13 +45,20 @@ hold one line, and long drop-down names take the wide drop-down.
 
 The output is committed. Run it again after editing a fragment, a name table
 or the simulated unit's rules:  python3 tools/gen_block_layout.py
-It checks that every parameter name it writes, hand-written or generated,
-is one the unit defines for the type or one of the type's page-only
-identifiers (ids from the type's parameter count up, which the page handles
-itself: pickers, name labels, test buttons, 0xFF00 and above); the tests (BlockLayoutPages) check
-every page the editor can show against the simulated unit: widget kinds,
-bypass button and mixer, shared grid cells, overlapping control rectangles,
-the ten tabs.
+It refuses to write a document in which a page would hold a control whose
+parameter the simulated unit does not define: every parameter a control
+shows, hand-written or generated, must be one the unit defines for the
+control's type (the page's, or the one its "effectName" names), or one of
+the type's page-only identifiers (ids from the type's parameter count up,
+which the page handles itself: pickers, name labels, test buttons) on a
+button, label or readout (ids from 0xFF00 up on any kind); the parameters a
+control refers to beside it (second, modifier, controlling, locking, graph
+markers) and the listed ones must be defined. It also refuses two controls
+on one spot of a page (one cell of the parameter or mixer rows, one exact
+position or table row) that can be shown together. The tests
+(BlockLayoutPages) check every page the editor can show against the
+simulated unit: widget kinds, bypass button and mixer, shared grid cells,
+overlapping control rectangles at the scales 1.0 and 1.5, the ten tabs.
 """
 
 import os
@@ -225,7 +232,7 @@ RULE_KINDS = {"onOff": "onOff", "bypassMode": "list", "selector": "list", "input
 CONTINUOUS_RULES = {"level", "gain", "threshold", "time", "attack", "release", "decay", "shortDelay",
                     "lowCut", "highCut", "frequency", "rate", "mix", "depth", "feedback", "pan"}
 TRAIT_KINDS = {"list": "list", "neutralList": "list", "bypassModes": "list", "tempoDivisions": "list",
-               "slopes": "list",
+               "slopes": "list", "controllerNumbers": "list",
                "onOff": "onOff", "integer": "integer", "knob": "knob", "decibel": "knob",
                "milliseconds": "knob", "hertz": "knob", "percent": "knob", "make": "knob"}
 
@@ -340,6 +347,9 @@ PLANS = {
         # eight drop-downs a row, one a column (too many for wide cells on
         # the ten pages)
         {"title": "Scene Switches", "match": r"_SCENE\d_CS", "rows": r"_CS(\d)", "narrow": True},
+        # The preset's modifiers (their own blocks), one label each; no
+        # parameter of the Controllers block belongs here.
+        {"title": "Modifiers", "match": r"(?!)", "fragment": "Controllers.Modifiers.xml"},
     ],
     "Modifier": [{"title": "Modifier", "match": r".", "layout": "MODIFIER_DIALOG"}],
 }
@@ -403,9 +413,15 @@ def read_param_tables():
     return tables
 
 
+# The level range a meter shows (a meter without one shows no level): gain
+# reduction down to -40 dB, levels from -60 dB to a little above 0 dB.
+METER_RANGES = {"meterGainVert": ' min_dB="-40" max_dB="0"', "meterVuVert": ' min_dB="-60" max_dB="6"'}
+
+
 def control(kind, name, param, indent, extra=""):
     if kind == "btnRectangle":
         extra += BUTTON_MESSAGE
+    extra += METER_RANGES.get(kind, "")
     return "%s<EditorControl type=%s name=%s parameterName=%s%s/>" % (
         indent, quoteattr(kind), quoteattr(name), quoteattr(param), extra)
 
@@ -628,18 +644,163 @@ def read_fragment(name):
         return f.read().rstrip("\n").split("\n")
 
 
-def check_names(lines, known):
-    """Every parameter name in the output must be one the unit defines for
-    its type or one of its page-only identifiers. Names under an
-    "effectName" of another type are checked by the tests."""
-    for line in lines:
-        if "effectName=" in line:
+# Kinds that may show a page-only identifier (an id from the type's parameter
+# count up, which the unit does not define and the page handles itself):
+# painted buttons, labels and readouts. Identifiers from 0xFF00 up are the
+# page's own for any kind.
+PAGE_ONLY_CONTROL_KINDS = {
+    "btnRectangle", "btnRectangleLong", "btnSquare", "sectionLabel", "labelBold", "labelCabName",
+    "labelModifier", "labelSeperator", "labelMenuArrow", "labelExpertHeader", "readoutCtrl", "readoutCtrl8",
+    "readoutCabNumber", "readoutValueFloat", "readoutValueInt", "readoutNameLong", "readoutNameShort",
+    "readoutNameShortRO", "readoutMidiBlock", "readoutLeftLabel", "emptyControl",
+}
+PAGE_OWN_IDS = 0xFF00
+
+
+def read_effect_types():
+    """{effect instance symbol: block type} from the effect id table."""
+    types = {}
+    for cols in data_lines("effect_ids.tsv"):
+        if not cols[0].isdigit():
             continue
-        for attr in ("parameterName", "secondaryParameterName", "modifierName", "controllingParamName",
-                     "graphMarkerX", "graphMarkerY"):
-            for value in re.findall(r'\b%s="([^"]*)"' % attr, line):
-                if value not in known:
-                    fail("a parameter the unit does not define, %s, in: %s" % (value, line.strip()))
+        count, stem, first_type, step = int(cols[1]), cols[2], int(cols[4]), int(cols[5])
+        for i in range(count):
+            types[stem if count == 1 else "%s%d" % (stem, i + 1)] = first_type + step * i
+    return types
+
+
+class UnitNames:
+    """The parameter names of every block type: those the unit defines (ids
+    below the type's count) and the page-only ones, with their ids."""
+
+    def __init__(self, blocks, tables):
+        self.defined, self.page_only = {}, {}
+        for b in blocks:
+            rows = tables.get(b["id"], [])
+            self.defined.setdefault(b["name"], {}).update(unit_names(b, rows))
+            self.page_only.setdefault(b["name"], {}).update({n: pid for pid, n in rows if pid >= b["count"]})
+        self.type_names = {b["id"]: b["name"] for b in blocks}
+
+
+def check_names(lines, type_name, names, effect_types):
+    """Every parameter a control of the output shows must be one the unit
+    defines for the control's type (the page's, or the one its
+    "effectName" names), or a page-only identifier on a button, label or
+    readout; the parameters a control refers to beside it (the second one,
+    the modifier's, the controlling and the locking ones, the graph's
+    markers) and the layout's listed parameters must be ones the unit
+    defines."""
+    def where(line):
+        return "%s: %s" % (type_name, line.strip())
+
+    for line in lines:
+        own = type_name
+        effect = re.search(r'\beffectName="([^"]*)"', line)
+        if effect:
+            if effect.group(1) not in effect_types:
+                fail("an effect the unit lacks, %s, in %s" % (effect.group(1), where(line)))
+            own = names.type_names.get(effect_types[effect.group(1)])
+        defined = names.defined.get(own, {})
+        page_only = names.page_only.get(own, {})
+        kind = re.search(r'\btype="([^"]*)"', line)
+
+        for value in re.findall(r'\bparameterName="([^"]*)"', line):
+            if value in defined:
+                continue
+            if value not in page_only:
+                fail("a parameter the unit does not define, %s, in %s" % (value, where(line)))
+            if page_only[value] < PAGE_OWN_IDS and (kind is None or kind.group(1) not in PAGE_ONLY_CONTROL_KINDS):
+                fail("%s, which the unit does not define, shown by a %s in %s"
+                     % (value, kind.group(1) if kind else "control", where(line)))
+        for attr in ("secondaryParameterName", "modifierName", "controllingParamName", "graphMarkerX", "graphMarkerY",
+                     "lock", "parameters"):
+            for listed in re.findall(r'\b%s="([^"]*)"' % attr, line):
+                for value in re.split(r"[,; ]+", listed.strip()):
+                    if value and value not in defined:
+                        fail("%s names %s, which the unit does not define, in %s" % (attr, value, where(line)))
+
+
+def version_of(text):
+    numbers = [int(n) for n in re.findall(r"-?\d+", text or "")[:2]]
+    return tuple(numbers + [0] * (2 - len(numbers)))
+
+
+def version_range(element):
+    low = version_of(element.get("version_gtet")) if element.get("version_gtet") else (-1, 0)
+    high = version_of(element.get("version_lt")) if element.get("version_lt") else (1 << 30, 0)
+    return low, high
+
+
+def shown_together(a, b):
+    """Two controls of one page can be on screen at once: their firmware
+    ranges overlap and no controlling parameter shows only one of them."""
+    (low_a, high_a), (low_b, high_b) = version_range(a), version_range(b)
+    if high_a <= low_b or high_b <= low_a:
+        return False
+    name = a.get("controllingParamName")
+    if name and name == b.get("controllingParamName"):
+        for attr in ("controllingParamValue", "controllingParamStrValue"):
+            values_a = {v.strip() for v in (a.get(attr) or "").split(",")} if a.get(attr) else None
+            values_b = {v.strip() for v in (b.get(attr) or "").split(",")} if b.get(attr) else None
+            if values_a is not None and values_b is not None and not (values_a & values_b):
+                return False
+    return True
+
+
+def check_spots(root):
+    """No page places two controls on one spot: one cell of its parameter
+    rows or of its mixer rows, or one point (an exact position, a table
+    row), unless they are never shown together."""
+    for controls in root.iter("EditorControls"):
+        for variant in controls.iter("EffectVariant"):
+            for page in variant.iter("Page"):
+                where = "%s / %s / %s" % (controls.get("name"), variant.get("name"), page.get("name"))
+                spots = {}
+
+                def place(spot, control):
+                    for other in spots.setdefault(spot, []):
+                        if shown_together(control, other):
+                            fail("%s: %s and %s on one spot %s" % (where, control.get("name", "").replace("\n", " "),
+                                                                  other.get("name", "").replace("\n", " "), spot))
+                    spots[spot].append(control)
+
+                def exact(control):
+                    text = control.get("positionExact")
+                    return ("point",) + version_of(text) if text else None
+
+                for control in page.findall("EditorControl"):
+                    if exact(control):
+                        place(exact(control), control)
+                for section, grid in (("Parameters", "cell"), ("Mixer", "mixer cell")):
+                    for block in page.findall(section):
+                        for row_number, row in enumerate(block.findall("Row")):
+                            column = 0
+                            for control in row.findall("EditorControl"):
+                                if exact(control):
+                                    place(exact(control), control)
+                                    if control.get("col") is None:
+                                        column += 1
+                                    continue
+                                if control.get("type") == "spacer":
+                                    column += 1
+                                    continue
+                                if control.get("col") is not None:
+                                    spot = int(control.get("col"))
+                                else:
+                                    spot = column
+                                    column += 1
+                                place((grid, row_number, spot), control)
+                        for table in block.findall("Table"):
+                            x, y = version_of(table.get("position"))
+                            pitch = int(table.get("vSpacing") or 0)
+                            row_number = 0
+                            for control in table.findall("EditorControl"):
+                                if exact(control):
+                                    place(exact(control), control)
+                                    continue
+                                place(("point", x + int(control.get("offsetX") or 0),
+                                       y + pitch * row_number + int(control.get("offsetY") or 0)), control)
+                                row_number += 1
 
 
 def main():
@@ -656,16 +817,13 @@ def main():
            '  <ModifierAssignment/>',
            '  <EffectLayouts>']
 
+    names = UnitNames(blocks, tables)
+    effect_types = read_effect_types()
     written = set()
     for block in blocks:
         if block["id"] in SKIPPED or block["name"] in written:
             continue
         written.add(block["name"])
-        known = set()
-        for b in blocks:
-            if b["name"] == block["name"]:
-                known |= set(unit_names(b, tables.get(b["id"], [])))
-                known |= {n for pid, n in tables.get(b["id"], []) if pid >= b["count"]}
 
         shared = SHARED_FRAGMENTS.get(block["name"])
         lines = read_fragment((shared or block["name"]) + ".xml")
@@ -680,15 +838,16 @@ def main():
             if extra:
                 lines += extra
             lines += ['      </EffectVariants>', '    </EditorControls>']
-        check_names(lines, known)
+        check_names(lines, block["name"], names, effect_types)
         out += lines
 
     out += ['  </EffectLayouts>', '</CONFIG>', '']
     text = "\n".join(out)
     try:
-        ElementTree.fromstring(text.encode("utf-8"))
+        root = ElementTree.fromstring(text.encode("utf-8"))
     except ElementTree.ParseError as error:
         fail("the document would not be well-formed: %s" % error)
+    check_spots(root)
     with open(OUT, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
 

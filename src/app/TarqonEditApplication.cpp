@@ -3,6 +3,7 @@
 #include "app/GlobalConfiguration.h"
 #include "app/ModelServiceSettings.h"
 #include "app/TextStore.h"
+#include "app/Tier3CommandTarget.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -139,6 +140,10 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
 
     if (auto* layouts = getLayoutManager())
         LayoutDocuments::loadInto (*layouts, archive);
+
+    // The names of a bank file's presets, for choosing one of them.
+    if (auto* target = getCommandTarget())
+        target->setPresetDumpReader (&presetNameReader);
 
     mainWindow.reset();
     mainWindow = std::make_unique<MainAppWindow>();

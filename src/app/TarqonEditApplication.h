@@ -4,6 +4,7 @@
 #include "app/MainAppWindow.h"
 #include "app/Tier3Application.h"
 #include "device/engine/DeviceStateRecords.h"
+#include "library/PresetDumpNameReader.h"
 #include "platform/SingleInstanceLock.h"
 
 #include <functional>
@@ -92,7 +93,9 @@ private:
     LibraryIcons libraryIcons;
 
     // Members in this order: the container is destroyed before a main window
-    // that would still exist.
+    // that would still exist, and the command target (in the container)
+    // before the reader of preset names that start-up hands it.
+    PresetDumpNameReader presetNameReader;
     std::unique_ptr<MainAppWindow> mainWindow;
     K3SingletonContainer container;
     std::unique_ptr<SingleInstanceLock> instanceLock;

@@ -733,12 +733,16 @@ QVLEffectParam* Tier3ControlManager::createControl (juce::uint16 pageEffectId, c
 
     if (graph != nullptr && k3 != nullptr)
     {
+        // A graph whose layout asks for markers shows the marker of each
+        // listed curve (the page's rules may hide one again).
         for (auto line : k3->graphIndexes)
             if (line >= 0 && line < 4)
             {
                 graph->useCurve (line);
                 if (k3->markerXParamId != EditorControl::noParam)
                     graph->setCurveMarkerParams (line, k3->markerXParamId, k3->markerYParamId);
+                if (k3->useMarker)
+                    graph->setCurveValue (line, true);
             }
         graph->setOscilloscopeMode (k3->graphOScope);
     }

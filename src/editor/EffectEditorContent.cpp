@@ -485,7 +485,10 @@ void EffectEditorContent::updateChannelButtons()
     }
 
     const int current = readLe32 (record.bytes.data() + currentChannelOffset);
-    const int count = readLe32 (record.bytes.data() + channelCountOffset);
+    // A damaged record can name any count: no more buttons than the block
+    // type has channels (and than there are buttons).
+    const int typeChannels = juce::jmin ((int) numChannelButtons, getBlockTypeChannelCount (getBlockTypeOfEffect (effectId)));
+    const int count = juce::jlimit (0, typeChannels, readLe32 (record.bytes.data() + channelCountOffset));
     channel = current;
 
     const int width = channelButtons[0]->getWidth();

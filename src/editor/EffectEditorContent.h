@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 class EditorControl;
@@ -201,6 +202,10 @@ public:
     bool loadNamModelIntoPlayer();
     void refreshNamPlayer();
     void refreshDependentLists (uint16_t paramId);
+    // Drop-downs without items whose parameter's definition the editor does
+    // not hold: reads those definitions from the unit, one at a time, and
+    // fills each list once its definition is there (EffectEditorLists.cpp).
+    void completeDropDownLists();
 
     // Cabinet picker state (the picker watch tells which block's bank and
     // slot parameters the open picker shows): the watched item (bank x 1024
@@ -270,9 +275,12 @@ public:
     void updateTitle();
     void closeHeaderLabelEditors();
     void setHeaderLabelsHighlight (bool on);
-    // Whether the page counts as busy for its polls (a modal panel other
-    // than this page's own picker is open).
+    // Whether the page counts as busy for its polls: a modal panel other
+    // than this page's own picker is open, or a floating panel of the main
+    // window shows.
     bool isPageBusy() const;
+    // Whether a floating panel of the main window (quick build) shows.
+    bool isFloatingPanelShown() const;
     void setConnected (bool connected);
     bool isConnectedState() const noexcept { return connectedState; }
 
@@ -554,6 +562,10 @@ protected:
     void handlePickerResult (PickerWindow& picker);
     void handleGlobalBlockCommand();
     void handlePreferencesChange (int code);
+
+    // The addresses (effect id << 16 | parameter id) whose definitions the
+    // page has asked the unit for since it was last refreshed.
+    std::set<uint32_t> listDefinitionsAsked;
 
     // Pointer handling (EffectEditorPointer.cpp).
     juce::Component* performView = nullptr;

@@ -410,6 +410,10 @@ void EffectEditorContent::sendControlValue (QVLEffectParam& control)
     }
     else if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (&control))
     {
+        // A list whose items are not read yet names no value: its 0 would
+        // be sent as one.
+        if (! dropDown->hasChoice())
+            return;
         address.value = (float) dropDown->getSelectedId();
     }
     else

@@ -256,6 +256,7 @@ void EffectEditorContent::resetPageRefresh()
     channelTypeNames.clear();
     graphWanted = false;
     sonalignTarget = {};
+    listDefinitionsAsked.clear();
 
     watchedBlocks.clear();
     if (! watchedBlocks.countersSupported())
@@ -381,6 +382,9 @@ void EffectEditorContent::refreshPageValues()
     // 5. Everything seen; the counters are asked again.
     watchedBlocks.markAllSeen();
     pollWatchedItems();
+
+    // 6. Drop-downs still without items.
+    completeDropDownLists();
 }
 
 void EffectEditorContent::pollMeters()

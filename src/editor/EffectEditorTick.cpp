@@ -13,6 +13,7 @@
 #include "controls/OrvaneControl.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
+#include "grid/QuickBuildPanel.h"
 #include "library/BlockLibraryAccess.h"
 #include "model/EffectIdentifiers.h"
 #include "model/QVLEffectParam.h"
@@ -67,8 +68,19 @@ bool intervalPassed (int interval, uint32_t last, uint32_t now) noexcept
 } // namespace
 
 //==============================================================================
+bool EffectEditorContent::isFloatingPanelShown() const
+{
+    auto* content = window != nullptr ? window->getContent() : nullptr;
+    if (content == nullptr)
+        return false;
+    auto* quickBuild = content->getQuickBuildPanel();
+    return quickBuild != nullptr && quickBuild->isVisible();
+}
+
 bool EffectEditorContent::isPageBusy() const
 {
+    if (isFloatingPanelShown())
+        return true;
     auto* content = window != nullptr ? window->getContent() : nullptr;
     auto* open = content != nullptr ? content->getOpenDialog() : nullptr;
     if (open == nullptr)
@@ -142,6 +154,10 @@ void EffectEditorContent::updateGlobalBlockLink()
     // 7. Header labels and channel buttons.
     updateTitle();
     updateChannelButtons();
+
+    // 8. The perform lock: while the perform view shows, the page's controls
+    // take input only with SHIFT held.
+    updatePerformState();
 
     // 9. The replies.
     processReplies();
@@ -418,7 +434,9 @@ void EffectEditorContent::getChannelName (uint16_t fxId, int index, juce::String
 
 void EffectEditorContent::refreshCabBlock()
 {
-    if (blockType != BlockType::cab || deviceManager == nullptr || isModalPanelOpen())
+    // Not while a modal panel or a floating panel (quick build) is over the
+    // page.
+    if (blockType != BlockType::cab || deviceManager == nullptr || isModalPanelOpen() || isFloatingPanelShown())
         return;
     deviceManager->sendCommand86ForEffect (effectId);
 }

@@ -51,7 +51,6 @@ public:
     bool isActive() const noexcept { return event != Event::none; }
 
     void start() { startTimer (timeLimitMs); }
-    void stop() { stopTimer(); }
 
     void windowPainted() override
     {
@@ -144,16 +143,21 @@ struct SimulatedSetup
             config.clientId = "simulated-client";
             t3k::ServiceConfig::pin (config);
 
-            if (exitAfter.isActive())
+            auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
+            if (request->isActive())
             {
-                MainAppWindow::setObserver (&exitAfter);
-                exitAfter.start();
+                exitAfter = std::move (request);
+                MainAppWindow::setObserver (exitAfter.get());
+                exitAfter->start();
             }
         });
 
         TarqonEditApplication::setShutdownHook ([this] {
             MainAppWindow::setObserver (nullptr);
-            exitAfter.stop();
+            // The timer goes while JUCE's timer thread still runs: as part of
+            // this static object it would end in static destruction, after
+            // the timer thread and its lock are gone.
+            exitAfter.reset();
             // Each unit unplugs itself and stops its thread.
             unit.reset();
             unregisterSimulatedUnits (devices);
@@ -165,7 +169,8 @@ struct SimulatedSetup
     VirtualMidiDevices devices;
     std::unique_ptr<SimulatedUnit> unit;
     std::unique_ptr<SimModelService> modelService;
-    ExitAfter exitAfter { environment ("TARQON_EXIT_AFTER") };
+    // Only while the application runs, and only when a measurement is asked for.
+    std::unique_ptr<ExitAfter> exitAfter;
 };
 
 SimulatedSetup setup;

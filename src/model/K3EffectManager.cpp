@@ -68,6 +68,9 @@ uint16_t K3EffectManager::foldParamId (uint16_t effectId, uint16_t paramId) noex
         { EffectId::global, 6979, 6984 },
         { EffectId::global, 6986, 7009 },
         { EffectId::global, 7010, 7033 },
+        { EffectId::global, 7034, 7057 },
+        { EffectId::global, 7058, 7081 },
+        { EffectId::global, 7082, 7105 },
     };
 
     for (const auto& group : groups)

@@ -40,8 +40,11 @@ public:
 
     // The parameter whose definition stands for the whole group: Foot
     // Controller (199) 0..107 -> 0 and 972..1079 -> 972; Preset PK (200)
-    // 0..23 -> 0 and 216..239 -> 216; Global (1) 6979..6984 -> 6979,
-    // 6986..7009 -> 6986 and 7010..7033 -> 7010. Other ids stay.
+    // 0..23 -> 0 and 216..239 -> 216; Global (1): the control switches'
+    // enables 6979..6984 -> 6979, and their four commands' types
+    // 6986..7009 -> 6986, channels 7010..7033 -> 7010, controller numbers
+    // 7034..7057 -> 7034, on values 7058..7081 -> 7058 and off values
+    // 7082..7105 -> 7082. Other ids stay.
     static uint16_t foldParamId (uint16_t effectId, uint16_t paramId) noexcept;
 
     TARQON_DECLARE_SINGLETON (K3EffectManager)

@@ -88,7 +88,7 @@ juce::String rewriteWord (const juce::String& w, const juce::String& beforePrevi
     if (w == "W" && next == "/")
         return "w";
 
-    // After an apostrophe: an S is lower case (MARSHALL'S), and so is the
+    // After an apostrophe: an S is lower case (BRAMWELL'S), and so is the
     // ending of a contraction that continues a word of letters (DON'T ->
     // Don't, I'VE -> I've, WE'LL -> We'll). Any other word after an apostrophe
     // (L'AMOUR -> L'Amour) and an apostrophe that opens a quotation ('N' after

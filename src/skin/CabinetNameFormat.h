@@ -5,7 +5,7 @@
 // Cabinet (impulse response) names arrive from the unit in capital letters.
 // capitaliseCabName rewrites such a name in title case for display while
 // keeping technical abbreviations in their usual form:
-// "4X12 RECTO V30" becomes "4x12 Recto V30".
+// "4X12 KESTREL K30" becomes "4x12 Kestrel K30".
 //
 // Character classes are ASCII only: letters, digits, white space and
 // punctuation; characters above 127 belong to none and never change case.

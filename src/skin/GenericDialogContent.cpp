@@ -82,7 +82,12 @@ void GenericDialogContent::setHyperlink (const juce::String& text, const juce::S
     {
         link->setButtonText (text);
         link->setName (text);
-        link->setURL (juce::URL (url));
+        // A button that holds no address is given no empty one: JUCE 7 copies
+        // a URL's empty request body with a null pointer, which is undefined
+        // behaviour inside JUCE (tests/sanitizers/ubsan.supp); the button
+        // already holds the same empty address and tooltip.
+        if (url.isNotEmpty() || ! link->getURL().isEmpty())
+            link->setURL (juce::URL (url));
         link->changeWidthToFitText();
         link->setVisible (text.isNotEmpty());
     }

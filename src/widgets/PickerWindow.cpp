@@ -809,11 +809,19 @@ void PickerWindow::listEvent()
             break;
         case QvlScrollableListCtrl::eventRightClick:
         {
-            // The menu runs a message loop of its own.
+            // The menu runs a message loop of its own, in which the picker
+            // may be closed, or deleted with its owner. It opens once the
+            // list has told all its listeners of this event: the list must
+            // not go while it is still walking them.
             const juce::Component::SafePointer<PickerWindow> alive (this);
-            showAssignColourMenu();
-            if (alive == nullptr)
-                return;
+            const int opening = openCount;
+            juce::MessageManager::callAsync ([alive, opening] {
+                if (alive == nullptr || alive->openCount != opening || ! alive->isVisible())
+                    return;
+                alive->showAssignColourMenu();
+                if (alive != nullptr)
+                    alive->updateStatusText();
+            });
             break;
         }
         case PickerList::eventDragAttempt:

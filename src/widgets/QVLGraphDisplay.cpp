@@ -183,7 +183,9 @@ void QVLGraphDisplay::paintLines (juce::Graphics& g, Trace& trace)
         x += step;
     }
 
-    if (trace.markerEnabled)
+    // A marker is drawn only at a point of the trace: before its point is
+    // known it has no place.
+    if (trace.markerEnabled && juce::isPositiveAndBelow (trace.markerIndex, n))
         drawMarker (g, trace.markerPosition);
 }
 
@@ -217,7 +219,7 @@ void QVLGraphDisplay::paintBars (juce::Graphics& g, Trace& trace)
         x += step;
     }
 
-    if (trace.markerEnabled)
+    if (trace.markerEnabled && juce::isPositiveAndBelow (trace.markerIndex, n))
     {
         g.setColour (markerColour);
         g.drawLine (markerX, 0.0f, markerX, h, 1.0f);
@@ -259,7 +261,7 @@ void QVLGraphDisplay::paintConcatenated (juce::Graphics& g)
             x += step;
         }
 
-        if (trace->markerEnabled)
+        if (trace->markerEnabled && juce::isPositiveAndBelow (trace->markerIndex, trace->valueCount))
             drawMarker (g, trace->markerPosition);
     }
 }

@@ -56,7 +56,8 @@ void QVLMeter::setLevel (float newLevel)
 float QVLMeter::setLevelFromLinear (float amplitude, float floorDb, float ceilingDb)
 {
     const auto range = ceilingDb - floorDb;
-    const auto limit = [&] (float db) { return juce::jmin (juce::jmax (db, floorDb), ceilingDb); };
+    // An amplitude that is no number reads as silence, shown at the floor.
+    const auto limit = [&] (float db) { return std::isnan (db) ? floorDb : juce::jmin (juce::jmax (db, floorDb), ceilingDb); };
 
     float db = 0.0f;
     switch (properties.type)

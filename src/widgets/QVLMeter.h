@@ -35,7 +35,8 @@ public:
     // Shows the amplitude on the floor..ceiling dB scale of the meter's type
     // and returns the dB value shown (limited to the scale). "vu" and
     // "vu_internal" meters move their thresholds to the 0 dB (and +12 dB)
-    // positions on every call. A meter of no type shows 0 and returns 0.
+    // positions on every call. An amplitude that is no number shows the
+    // floor. A meter of no type shows 0 and returns 0.
     float setLevelFromLinear (float amplitude, float floorDb, float ceilingDb);
 
     int32_t getType() const noexcept { return properties.type; }

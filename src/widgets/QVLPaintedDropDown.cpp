@@ -331,6 +331,9 @@ void QVLPaintedDropDown::stepUp()
         notifyEvent (getKnobDragStyle (true));
         return;
     }
+    // A list without items (not read yet) has nothing to choose.
+    if (items.isEmpty())
+        return;
     const auto previous = selectedIndex - 1;
     setPendingIndex (previous < 0 ? items.size() - 1 : previous);
 }
@@ -342,6 +345,8 @@ void QVLPaintedDropDown::stepDown()
         notifyEvent (getKnobDragStyle (false));
         return;
     }
+    if (items.isEmpty())
+        return;
     const auto next = selectedIndex + 1;
     setPendingIndex (next >= items.size() ? 0 : next);
 }

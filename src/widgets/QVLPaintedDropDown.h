@@ -36,8 +36,9 @@ struct DropDownItem
 //   3  the modifier command (right press with the right-click modifier on, or
 //      M without Ctrl, while the parameter is modifiable)
 //   13 any other right press
-//   4  a choice: popup selection, Up or Down in list mode, setPendingIndex,
-//      an edited value label, setTypedText or setSelectedItemIndex with notify
+//   4  a choice: popup selection, Up or Down in list mode (none while the
+//      list has no items), setPendingIndex, an edited value label,
+//      setTypedText or setSelectedItemIndex with notify
 //   5, 6 / 7, 8  Up / Down in numeric mode, by the effective step mode
 //
 // Message thread only.
@@ -125,6 +126,9 @@ public:
     int getSelectedItemValue() const;
     // Numeric mode: the typed number; list mode: the id of the pending item, 0 when none.
     int getSelectedId() const;
+    // Whether the choice names a value: numeric mode, or an item at the
+    // pending index.
+    bool hasChoice() const noexcept { return numericMode || items[pendingIndex] != nullptr; }
     int getPendingIndex() const noexcept { return pendingIndex; }
 
     // Stores the index and sends event 4.

@@ -246,6 +246,35 @@ TEST_F (BlockCommandsTest, BypassEngageActsOnTheCurrentSceneAndBypassAndEngageOn
     runUntilIdle();
 }
 
+// "Bypass All Blocks" bypasses, in the current scene, every block of the
+// preset that can be bypassed, the input and the output among them. Blocks
+// that cannot be bypassed (a mixer, a feedback send) keep their state and do
+// not stop the blocks after them. The command goes through the command
+// manager, with its enabled check.
+TEST_F (BlockCommandsTest, BypassAllBlocksBypassesEveryBypassableBlockOfTheScene)
+{
+    constexpr int mixer1 = 126;
+    constexpr int feedbackSend1 = 182;
+    const std::vector<int> placed { EffectId::firstInput, drive1, mixer1, feedbackSend1, reverb1, delay1, EffectId::firstOutput };
+    startWithBlocks ({ { pos (2, 0), EffectId::firstInput }, { pos (2, 1), drive1 }, { pos (2, 2), mixer1 },
+                       { pos (2, 3), feedbackSend1 }, { pos (2, 4), reverb1 }, { pos (3, 5), delay1 },
+                       { pos (2, 11), EffectId::firstOutput } });
+    for (auto id : placed)
+        ASSERT_TRUE (onUnit ([id] (SimUnitState& s) { return s.findBlock (id) != nullptr; })) << id;
+
+    const auto scene = onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); });
+    const auto bypassedOnUnit = [&] (int id) {
+        return onUnit ([id, scene] (SimUnitState& s) { return ((s.findBlock (id)->bypassMask >> scene) & 1) != 0; });
+    };
+    for (auto id : placed)
+        ASSERT_FALSE (bypassedOnUnit (id)) << id;
+
+    ASSERT_TRUE (app->get().getCommandManager().invoke (juce::ApplicationCommandTarget::InvocationInfo (1611), false));
+    runUntilIdle();
+    for (auto id : placed)
+        EXPECT_EQ (bypassedOnUnit (id), isBypassableEffect ((uint16_t) id, DeviceModel::tarqonIII)) << id;
+}
+
 TEST_F (BlockCommandsTest, ChannelCommandsSelectOnTheUnitAndDoNothingOnAShunt)
 {
     startWithBlocks ({ { pos (2, 3), drive1 }, { pos (2, 4), EffectId::firstShunt } });

@@ -20,6 +20,7 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 #include "widgets/QVLDrawableButton.h"
+#include "widgets/QVLGraphDisplay.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLSliderBar.h"
@@ -819,6 +820,20 @@ TEST_F (ControlFactoryTest, GraphsSwitchOnTheirListedLinesWithMarkersAndScopeMod
     EXPECT_EQ (graph->getCurveMarkerXParam (0), 30);
     EXPECT_EQ (graph->getCurveMarkerXParam (2), 30);
     EXPECT_NE (graph->getCurveMarkerXParam (1), 30);
+    // Markers are shown only where the layout asks for them.
+    ASSERT_NE (graph->getDisplay(), nullptr);
+    EXPECT_FALSE (graph->getDisplay()->getTrace (0) != nullptr && graph->getDisplay()->getTrace (0)->markerEnabled);
+
+    control->useMarker = true;
+    made = factory->make (compressorId, control.get());
+    graph = made.as<K3GraphCtrl>();
+    for (int line : { 0, 2 })
+    {
+        auto* trace = graph->getDisplay()->getTrace (line);
+        ASSERT_NE (trace, nullptr) << line;
+        EXPECT_TRUE (trace->markerEnabled) << line;
+    }
+    control->useMarker = false;
 
     control->kind = 82; // "graph_eq"
     control->markerXParamId = EditorControl::noParam;

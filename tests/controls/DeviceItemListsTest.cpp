@@ -633,8 +633,8 @@ TEST_F (DeviceItemListsTest, NamModelSlotsReadFromTheUnitEndWithItsScratchpad)
 TEST_F (DeviceItemListsTest, CabinetNamesReadFromTheUnitAreSortedInDisplayCaseWithTheirOwnSlots)
 {
     unit->setMarkII (true);
-    for (const auto& [slot, name] : { std::pair<int, const char*> { 0, "4X12 RECTO V30" }, { 1, "1X12 US DELUXE" },
-                                      { 2, "4X12 RECTO V30" } })
+    for (const auto& [slot, name] : { std::pair<int, const char*> { 0, "4X12 KESTREL K30" }, { 1, "1X12 US CLUBHOUSE" },
+                                      { 2, "4X12 KESTREL K30" } })
         ASSERT_TRUE (unit->withState ([&, s = slot, n = name] (SimUnitState& state) {
             return state.cabinets.write (cabBankUser1, s, state.identity, SimCabinetStore::makeIr (n, 0x80, 3));
         }));
@@ -650,18 +650,18 @@ TEST_F (DeviceItemListsTest, CabinetNamesReadFromTheUnitAreSortedInDisplayCaseWi
     ASSERT_EQ (list.names.size(), 1024);
 
     // Both slots of the same name can be chosen, each with its own value.
-    juce::Array<int> recto, deluxe;
+    juce::Array<int> kestrel, clubhouse;
     for (int i = 0; i < list.names.size(); ++i)
     {
-        if (list.names[i] == "4x12 Recto V30")
-            recto.add (list.values[i]);
-        if (list.names[i] == "1x12 US Deluxe")
-            deluxe.add (list.values[i]);
+        if (list.names[i] == "4x12 Kestrel K30")
+            kestrel.add (list.values[i]);
+        if (list.names[i] == "1x12 US Clubhouse")
+            clubhouse.add (list.values[i]);
     }
-    EXPECT_EQ (recto, valuesOf ({ 0, 2 }));
-    EXPECT_EQ (deluxe, valuesOf ({ 1 }));
+    EXPECT_EQ (kestrel, valuesOf ({ 0, 2 }));
+    EXPECT_EQ (clubhouse, valuesOf ({ 1 }));
     EXPECT_EQ (list.labels[0], "0001  ");
-    EXPECT_TRUE (list.names.indexOf ("1x12 US Deluxe") < list.names.indexOf ("4x12 Recto V30"));
+    EXPECT_TRUE (list.names.indexOf ("1x12 US Clubhouse") < list.names.indexOf ("4x12 Kestrel K30"));
 }
 
 TEST_F (DeviceItemListsTest, SceneMidiChannelsNeedNoDefinitionFromTheUnit)

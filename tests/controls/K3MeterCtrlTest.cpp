@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ControlRecords.h"
 #include "RepaintCounter.h"
 #include "controls/K3MeterCtrl.h"
@@ -101,6 +103,26 @@ TEST (K3MeterCtrl, GainMeterShowsDecibelsOnItsScale)
     relative->setLevelInDb (0.5f);
     meter->setLevelInDb (0.1f);
     EXPECT_EQ (readoutText (*meter), "-20.0 dB");
+}
+
+// A level that is no number is silence: the floor, never "nan dB", on every
+// road into the meter.
+TEST (K3MeterCtrl, ALevelThatIsNoNumberShowsTheFloor)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (auto* kind : { "meterGainVert", "meterVuVert" })
+    {
+        auto meter = meterOfKind (kind, -24.0f, 6.0f);
+        meter->setLevel (0.5f, {});
+        meter->setLevel (nan, {});
+        EXPECT_EQ (readoutText (*meter), "-24.0 dB") << kind;
+        EXPECT_EQ (meter->getMeter()->getLevel(), 0.0f) << kind;
+
+        meter->setLevel (0.5f, {});
+        meter->setLevelInDb (nan);
+        EXPECT_EQ (readoutText (*meter), "-24.0 dB") << kind;
+        EXPECT_EQ (meter->getMeter()->getLevel(), 0.0f) << kind;
+    }
 }
 
 TEST (K3MeterCtrl, RelativeMeterShowsTheProportionAndTheText)

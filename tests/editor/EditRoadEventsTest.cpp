@@ -280,6 +280,41 @@ TEST_F (EditRoadEventsTest, DropDownChoiceSendsTheItemId)
 
 }
 
+// A drop-down whose list is not read yet has nothing to choose: Up, Down
+// and the wheel choose nothing, and the unit is sent no value (an empty
+// list's choice would read as id 0).
+TEST_F (EditRoadEventsTest, ADropDownWithoutItemsTakesNoStepAndSendsNothing)
+{
+    connectWithInputAndShow (amp1);
+    auto* dropDown = firstControlOf<QVLPaintedDropDown>();
+    ASSERT_NE (dropDown, nullptr);
+    auto& component = *dynamic_cast<juce::Component*> (dropDown);
+    const auto paramId = dropDown->getParamId();
+    ASSERT_TRUE (dropDown->setItems ({}, {}, {}, {}, -1));
+    ASSERT_EQ (dropDown->getItemCount(), 0);
+
+    component.grabKeyboardFocus();
+    ASSERT_TRUE (component.hasKeyboardFocus (true));
+    const auto before = setsOf (amp1, paramId).size();
+    const auto centre = component.getLocalBounds().toFloat().getCentre();
+    input->pressKey (juce::KeyPress (juce::KeyPress::downKey));
+    input->pressKey (juce::KeyPress (juce::KeyPress::upKey));
+    input->wheel (component, centre, 0.25f);
+    input->wheel (component, centre, -0.25f);
+    EXPECT_EQ (dropDown->getPendingIndex(), -1);
+    EXPECT_FALSE (dropDown->hasChoice());
+    runTicks (5);
+    pumpEditor ([] { return false; }, 300);
+    ASSERT_EQ (dropDown->getItemCount(), 0);
+    EXPECT_EQ (setsOf (amp1, paramId).size(), before);
+
+    // With its items back, Down chooses and sends again.
+    ASSERT_TRUE (dropDown->setItems ({}, { "One", "Two" }, { 0, 1 }, {}, 0));
+    input->pressKey (juce::KeyPress (juce::KeyPress::downKey));
+    ASSERT_TRUE (waitForSets (amp1, paramId, before + 1));
+    EXPECT_FLOAT_EQ (lastSet (amp1, paramId).valueAsFloat(), 1.0f);
+}
+
 TEST_F (EditRoadEventsTest, SynthParameter14StepsByTheNormalStepAlways)
 {
     connectIdle();

@@ -153,3 +153,46 @@ TEST_F (EditRoadPointerTest, WithThePerformViewShownAKnobDragStartsAPerformDragU
     editor().setPerformView (nullptr);
 }
 }
+
+namespace apptest
+{
+// The main window's tick locks the page while the perform view shows: a drag
+// on a knob then starts a perform drag and sends the unit nothing; once the
+// view hides, the next ticks give the knob back to the mouse.
+TEST_F (EditRoadPointerTest, TheWindowsTickLocksThePageWhileThePerformViewShows)
+{
+    juce::Component standIn;
+    standIn.setVisible (true);
+    editor().setPerformView (&standIn);
+    auto* container = window().getContent();
+
+    ASSERT_TRUE (pumpEditor ([&] { return ! knob->isEditAllowed(); }));
+    if (auto* warning = editor().getPerformWarningLabel())
+    {
+        EXPECT_TRUE (warning->isVisible());
+    }
+    unit->clearLog();
+    input->press (*knob, centre());
+    input->moveTo (*knob, centre().translated (0.0f, 30.0f), juce::ModifierKeys::leftButtonModifier);
+    EXPECT_TRUE (container->isDragAndDropActive());
+    input->release (*knob, centre().translated (0.0f, 30.0f));
+    pumpEditor ([&] { return ! container->isDragAndDropActive(); });
+    runTicks (3);
+    EXPECT_TRUE (setsOf (amp1, knob->getParamId()).empty());
+
+    standIn.setVisible (false);
+    ASSERT_TRUE (pumpEditor ([&] { return knob->isEditAllowed(); }));
+    if (auto* warning = editor().getPerformWarningLabel())
+    {
+        EXPECT_FALSE (warning->isVisible());
+    }
+    // Up and down again: the knob moves whatever end it stood at.
+    input->press (*knob, centre());
+    input->moveTo (*knob, centre().translated (0.0f, -30.0f), juce::ModifierKeys::leftButtonModifier);
+    input->moveTo (*knob, centre().translated (0.0f, 30.0f), juce::ModifierKeys::leftButtonModifier);
+    EXPECT_FALSE (container->isDragAndDropActive());
+    input->release (*knob, centre().translated (0.0f, 30.0f));
+    EXPECT_TRUE (waitForSets (amp1, knob->getParamId()));
+    editor().setPerformView (nullptr);
+}
+} // namespace apptest

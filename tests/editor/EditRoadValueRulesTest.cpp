@@ -335,50 +335,46 @@ TEST_F (EditRoadValueRulesTest, ModifierLabelsOfTheControllersPageNameSourceAndT
         return id;
     });
     ASSERT_NE (modifier, 0);
+    const int freeModifier = modifier == EffectId::firstModifier ? modifier + 1 : EffectId::firstModifier;
     connectAndShow (EffectId::control);
 
-    QVLLabelComponent label;
-    label.setEffectId ((uint16_t) modifier);
-    label.setParamId (0);
-    editor().requestParameter ((uint16_t) modifier, 0);
-    ParamValue source;
-    ASSERT_TRUE (pumpEditor ([&] {
-        return app->get().getEffectManager()->getParamValue ((uint16_t) modifier, 0, 0, source);
-    }));
-    ASSERT_EQ (source.valueIndex, 1);
+    // The page that lists the modifiers, one label each.
+    bool shown = false;
+    for (int tab = 0; tab < EffectEditorContent::numPageTabs && ! shown; ++tab)
+        if (auto* t = editor().getPageTab (tab); t != nullptr && t->isVisible() && t->getText() == "Modifiers")
+            shown = editor().showPage (tab);
+    ASSERT_TRUE (shown);
+    auto labelOf = [&] (int id) -> QVLLabelComponent* {
+        for (auto* control : editor().getControls())
+            if (control->getEffectId() == (uint16_t) id && control->getParamId() == 0)
+                return dynamic_cast<QVLLabelComponent*> (control);
+        return nullptr;
+    };
+    auto* label = labelOf (modifier);
+    ASSERT_NE (label, nullptr);
+    ASSERT_NE (labelOf (freeModifier), nullptr);
 
     // A source that is set: its target is asked for, and the label names
-    // the modifier and its source.
-    editor().applyParamValue (&label, source);
-    ASSERT_TRUE (pumpEditor ([&] {
-        ParamValue target;
-        return app->get().getEffectManager()->getParamValue ((uint16_t) modifier, 8, 0, target)
-               && app->get().getEffectManager()->getParamValue ((uint16_t) modifier, 9, 0, target);
-    }));
-    EXPECT_TRUE (label.getText().startsWith (juce::String::formatted ("%02d : LFO 1A", modifier - 2))) << label.getText();
-
-    // With the target known the label names it too, and fits its text.
-    editor().applyParamValue (&label, source);
+    // the modifier, its source and, once they arrived, the target block and
+    // parameter, fitted to its text.
     juce::String instance;
     getEffectInstanceName (58, instance);
     ASSERT_TRUE (instance.isNotEmpty());
-    EXPECT_TRUE (label.getText().contains (" : " + instance + " (")) << label.getText();
-    EXPECT_GT (label.getWidth(), 0);
-
-    // A free source asks for nothing (once both asks above have arrived).
-    auto targetReads = [&] {
+    ASSERT_TRUE (pollEditor ([&] {
+        return label->getText().startsWith (juce::String::formatted ("%02d : LFO 1A", modifier - 2))
+               && label->getText().contains (" : " + instance + " (");
+    })) << label->getText();
+    EXPECT_NEAR (label->getWidth(), label->getFont().getStringWidthFloat (label->getText()), 12.0f);
+    auto targetReads = [&] (int id) {
         int n = 0;
         for (const auto& e : received (27))
-            n += e.firstArg == (uint32_t) modifier && (e.secondArg == 8 || e.secondArg == 9) ? 1 : 0;
+            n += e.firstArg == (uint32_t) id && (e.secondArg == 8 || e.secondArg == 9) ? 1 : 0;
         return n;
     };
-    ASSERT_TRUE (pumpEditor ([&] { return targetReads() >= 4; }));
-    const auto mark = logMark();
-    source.valueIndex = 0;
-    editor().applyParamValue (&label, source);
-    runTicks (3);
-    for (const auto& e : envelopesSince (mark, 27))
-        EXPECT_FALSE (e.firstArg == (uint32_t) modifier && (e.secondArg == 8 || e.secondArg == 9));
+    EXPECT_GE (targetReads (modifier), 2);
+
+    // A free modifier asks for nothing beyond its source.
+    EXPECT_EQ (targetReads (freeModifier), 0);
 }
 }
 

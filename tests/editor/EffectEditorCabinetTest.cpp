@@ -10,6 +10,7 @@
 #include "controls/CabNameLabel.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/Tier3ControlManager.h"
+#include "grid/QuickBuildPanel.h"
 #include "controls/K3PaintedButton.h"
 #include "irnam/nam/NamModelRecord.h"
 #include "model/CabBankKind.h"
@@ -963,6 +964,49 @@ TEST_F (EffectEditorCabinetTest, AnImportReopensTheOpenPickerWithTheImportedCab)
     });
     EXPECT_EQ (onTheUnit, "Imported Cab");
     page.closeCabPicker (true, false, false);
+}
+
+// The end of an import asks the unit to refresh the shown Cab block, but not
+// while the quick build panel floats over the page.
+TEST_F (EffectEditorCabinetTest, AnImportRefreshesTheShownCabUnlessQuickBuildShows)
+{
+    connectWithCab (18, 0, true);
+    showCabWithInput();
+    auto* quickBuild = window().getContent()->getQuickBuildPanel();
+    ASSERT_NE (quickBuild, nullptr);
+    const auto refreshesOfCabOne = [&] (size_t mark) {
+        size_t n = 0;
+        for (const auto& e : envelopesSince (mark, 86))
+            n += e.firstArg == cab1 ? 1 : 0;
+        return n;
+    };
+
+    int slot = 7;
+    for (const bool floating : { true, false })
+    {
+        SCOPED_TRACE (floating ? "quick build shown" : "quick build hidden");
+        if (floating)
+            target().performFromMenu (2405);
+        ASSERT_EQ (quickBuild->isVisible(), floating);
+        ASSERT_EQ (editor().getEffectId(), cab1);
+
+        const auto ir = SimCabinetStore::makeIr ("Imported " + juce::String (slot), 0x80, 11);
+        const auto mark = logMark();
+        ASSERT_TRUE (manager()->queueImportUserCab (cabBankUser1, slot++, bytesOf (ir)));
+        waitIdle();
+        runTicks (3);
+        if (floating)
+        {
+            EXPECT_EQ (refreshesOfCabOne (mark), 0u);
+            target().performFromMenu (2405);
+            ASSERT_TRUE (pollUntil ([&] { return editor().getEffectId() == cab1; }));
+            waitIdle();
+        }
+        else
+        {
+            EXPECT_GE (refreshesOfCabOne (mark), 1u);
+        }
+    }
 }
 
 // The unit's answer to an export: a bubble when it succeeded, otherwise a

@@ -22,11 +22,16 @@
 #include "model/PageLayout.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
+#include "sim/SimFrame.h"
+#include "sim/SimHandlers.h"
 #include "skin/K3ImageDepot.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
+
+#include <atomic>
+#include <memory>
 
 namespace apptest
 {
@@ -177,6 +182,59 @@ TEST_F (EffectEditorPageTest, Amp1ShowsItsHeaderTypeListAndTheTabsOfItsFirmware)
 
     // The no-block labels are hidden while a block shows.
     EXPECT_FALSE (page.getSceneNameLabel (0)->isVisible());
+}
+
+// A damaged block record can name any channel count: the header never shows
+// more channel buttons than the block type has (the Amp's four), nor any for
+// a count below 0, and the buttons stay in the channel field.
+TEST_F (EffectEditorPageTest, AChannelCountFromADamagedRecordIsBoundedByTheBlockType)
+{
+    makeUnit();
+    auto count = std::make_shared<std::atomic<int32_t>> (0x7FFFFFFF);
+    unit->addHandlers ([count] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (1, [count] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            std::vector<uint8_t> record;
+            const auto status = ctx.state.getBlockRecord ((int) r.firstArg, record);
+            if (status != SimStatus::ok)
+            {
+                ctx.replyEnvelopeStatus (r, status);
+                return;
+            }
+            if (r.firstArg == amp1)
+                for (size_t b = 0; b < 4; ++b)
+                    record[24 + b] = (uint8_t) ((uint32_t) count->load() >> (8 * b));
+            ctx.replyEnvelope (r, r.firstArg, 0, 0, 0, record);
+        });
+    });
+    connectIdle();
+    auto& page = editor();
+    const auto& field = page.getChannelField().bounds;
+    const int width = page.getChannelButton (0)->getWidth();
+    const int start = (int) field.getX() + (int) (field.getWidth() * 0.5f - (float) width * 4 * 0.5f);
+
+    struct Case { int32_t recorded; int shown; };
+    for (const auto& c : { Case { 0x7FFFFFFF, 4 }, Case { 6, 4 }, Case { -5, 0 } })
+    {
+        SCOPED_TRACE (c.recorded);
+        count->store (c.recorded);
+        ASSERT_TRUE (pollUntil ([&] {
+            BlockStatus record;
+            return manager()->getBlockInfo (amp1, record)
+                   && (int32_t) juce::ByteOrder::littleEndianInt (record.bytes.data() + 24) == c.recorded;
+        }));
+        page.selectBlock (amp1, true);
+        runTicks (2);
+        for (int i = 0; i < EffectEditorContent::numChannelButtons; ++i)
+        {
+            auto* button = page.getChannelButton (i);
+            EXPECT_EQ (button->isVisible(), i < c.shown) << i;
+            EXPECT_EQ (button->isEnabled(), i < c.shown) << i;
+            if (i < c.shown)
+            {
+                EXPECT_EQ (button->getX(), start + i * width) << i;
+            }
+        }
+    }
 }
 
 TEST_F (EffectEditorPageTest, ControlsStandWhereThePageLayoutPutsThem)
@@ -575,11 +633,8 @@ TEST_F (EffectEditorPageTest, EveryPageOfEveryOfferedBlockTypeBuildsInsideTheFie
 }
 
 // The level meters are 266 and 294 pixels tall: in the 400-pixel field they
-// fit only in the first of the three rows. The layout documents still put
-// some in the second and third rows (Amp Dynamics and Advanced, Cab
-// Response, Plex Delay, Gate, Multiband Compressor, Volume/Pan, the
-// inputs), where they reach past the field's bottom. Enable once the
-// documents keep meters in the first row.
+// fit only in the first of the three rows, where the layout documents must
+// keep every meter; one in a lower row reaches past the field's bottom.
 TEST_F (EffectEditorPageTest, LevelMetersStandInsideTheField)
 {
     connectIdle();

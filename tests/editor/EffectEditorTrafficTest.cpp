@@ -14,6 +14,7 @@
 #include "controls/K3ControlManager.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "grid/GridUnitContent.h"
+#include "grid/QuickBuildPanel.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
 #include "controls/K3MeterCtrl.h"
@@ -26,12 +27,14 @@
 #include "sim/SimBlockCatalogue.h"
 #include "sim/SimGlobalLinks.h"
 #include "sim/SimFrame.h"
+#include "sim/SimHandlers.h"
 #include "sim/SimModifiers.h"
 #include "platform/ProgramClock.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLGraphDisplay.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLMeter.h"
+#include "widgets/TarqonReadout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -523,6 +526,117 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
     EXPECT_EQ (countRequests (25, cab1), 0);
     preferences->setVisible (false);
     window().startTimer (MainAppWindow::tickIntervalMs);
+}
+
+// The quick build panel floats over the page: while it shows, the page asks
+// the unit for nothing; once it hides, the polls come back.
+TEST_F (EffectEditorTrafficTest, AShownQuickBuildPanelStopsThePagesPolls)
+{
+    connectIdle();
+    const auto cab1 = (uint16_t) getFirstEffectIdOfType (BlockType::cab);
+    auto* meter = showResponseMeter();
+    ASSERT_NE (meter, nullptr);
+    unit->clearLog();
+    ASSERT_TRUE (pollUntil ([&] { return countRequests (25, cab1) > 0; }));
+
+    auto* quickBuild = window().getContent()->getQuickBuildPanel();
+    ASSERT_NE (quickBuild, nullptr);
+    target().performFromMenu (2405);
+    ASSERT_TRUE (quickBuild->isVisible());
+    ASSERT_EQ (editor().getEffectId(), cab1);
+    EXPECT_TRUE (editor().isPageBusy());
+    // Requests asked before it showed are answered first.
+    settle();
+    unit->clearLog();
+    for (int i = 0; i < 20; ++i)
+    {
+        clock.advance (40);
+        runTicks (1);
+    }
+    EXPECT_EQ (countRequests (25, cab1), 0);
+    EXPECT_EQ (countRequests (132, cab1), 0);
+
+    target().performFromMenu (2405);
+    ASSERT_FALSE (quickBuild->isVisible());
+    ASSERT_TRUE (showResponseMeter() != nullptr);
+    EXPECT_FALSE (editor().isPageBusy());
+    ASSERT_TRUE (pollUntil ([&] { return countRequests (25, cab1) > 0; }));
+}
+
+// A curve reply shorter than the 128 points a reply can carry is drawn with
+// the points it brought: none made up as zeros after them.
+TEST_F (EffectEditorTrafficTest, AShortCurveIsDrawnWithThePointsReceived)
+{
+    connectIdle();
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (35, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            std::vector<uint8_t> payload;
+            for (int i = 0; i < 40; ++i)
+            {
+                const auto bits = simFloatBits (0.25f + 0.01f * (float) i);
+                for (int b = 0; b < 4; ++b)
+                    payload.push_back ((uint8_t) (bits >> (8 * b)));
+            }
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, 0, 0, payload);
+        });
+    });
+    ASSERT_TRUE (showPage (BlockType::cab, "Response"));
+    const auto graphs = controlsOf<K3GraphCtrl>();
+    ASSERT_FALSE (graphs.isEmpty());
+    auto* graph = graphs.getFirst();
+    ASSERT_TRUE (graph->usesCurve (0));
+
+    ASSERT_TRUE (pollUntil ([&] {
+        auto* trace = graph->getDisplay() != nullptr ? graph->getDisplay()->getTrace (0) : nullptr;
+        return trace != nullptr && trace->valueCount > 0;
+    }));
+    const auto* trace = graph->getDisplay()->getTrace (0);
+    ASSERT_EQ (trace->valueCount, 40);
+    for (int i = 0; i < trace->valueCount; ++i)
+        EXPECT_FLOAT_EQ (trace->values[(size_t) i], 0.25f + 0.01f * (float) i) << i;
+}
+
+// A level that is no number, whether measured (command 25) or read with the
+// page's values (command 26), shows the meter's floor: "-24.0 dB" on the
+// cab's gain meter (-24 to 0 dB), "-40.0 dB" on its VU meter (-40 to
+// +10 dB), with empty bars.
+TEST_F (EffectEditorTrafficTest, ALevelThatIsNoNumberShowsTheMetersFloor)
+{
+    connectIdle();
+    ASSERT_NE (showResponseMeter(), nullptr);
+    const auto meters = controlsOf<K3MeterCtrl>();
+    ASSERT_EQ (meters.size(), 2);
+    std::set<uint32_t> meterParams;
+    for (auto* m : meters)
+        meterParams.insert (m->getParamId());
+
+    constexpr uint32_t notANumber = 0x7FC00000u;
+    unit->addHandlers ([meterParams] (SimHandlerTable& table) {
+        const auto plainValue = *table.findEnvelope (26);
+        table.setEnvelopeHandler (25, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, notANumber, 0);
+        });
+        table.setEnvelopeHandler (26, [meterParams, plainValue] (SimContext& ctx, const SimFrame& frame, const SimEnvelope& r) {
+            if (meterParams.count (r.secondArg) != 0)
+                ctx.replyEnvelope (r, r.firstArg, r.secondArg, notANumber, 0);
+            else
+                plainValue (ctx, frame, r);
+        });
+    });
+
+    const auto shown = [] (K3MeterCtrl* m) {
+        return m->getReadout() != nullptr ? m->getReadout()->getDisplayText() : juce::String();
+    };
+    juce::StringArray texts;
+    ASSERT_TRUE (pollUntil ([&] {
+        texts.clear();
+        for (auto* m : meters)
+            texts.add (shown (m));
+        texts.sort (false);
+        return texts == juce::StringArray ({ "-24.0 dB", "-40.0 dB" });
+    })) << texts.joinIntoString (" / ");
+    for (auto* m : meters)
+        EXPECT_EQ (m->getMeter()->getLevel(), 0.0f);
 }
 
 TEST_F (EffectEditorTrafficTest, FiftyWaitingRequestsStopThePageRefresh)

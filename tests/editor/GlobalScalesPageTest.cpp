@@ -593,3 +593,39 @@ TEST_F (GlobalScalesRoadTest, ChoosingAScaleRebindsTheNotesWhichThenShowTheUnits
     EXPECT_GE (reads.size(), 12u);
 }
 } // namespace apptest
+
+namespace apptest
+{
+// The definitions read from the unit anew hold the named Global parameters
+// (the scale choice, remote mute, the first scale note, the device name, the
+// control switches' controller, on and off groups, the logo and its colour,
+// the IR capture's noise), and each control switch's group finds the one
+// definition of its first parameter. The scale choice then lists the unit's
+// scales and shows the chosen one.
+TEST_F (GlobalScalesPageTest, DefinitionsReadFromTheUnitGiveTheNamedGlobalControlsTheirTexts)
+{
+    connectIdle();
+    ASSERT_TRUE (manager()->queueQueryAllParamDefinitions());
+    waitIdle (240000);
+
+    auto* effects = app->get().getEffectManager();
+    for (const uint16_t id : { 96, 114, 902, 1334, 7034, 7058, 7082, 8368, 8369, 14649 })
+        EXPECT_NE (effects->findParamDefinition (global, id), nullptr) << id;
+    for (const auto [id, first] : { std::pair<uint16_t, uint16_t> { 7035, 7034 }, { 7057, 7034 }, { 7060, 7058 },
+                                    { 7081, 7058 }, { 7090, 7082 }, { 7105, 7082 } })
+    {
+        const auto definition = effects->findParamDefinition (global, id);
+        ASSERT_NE (definition, nullptr) << id;
+        EXPECT_EQ (definition->getParamId(), first) << id;
+    }
+
+    openScalesPage();
+    auto* scale = dynamic_cast<QVLPaintedDropDown*> (controlFor (96));
+    ASSERT_NE (scale, nullptr);
+    EXPECT_GT (scale->getItemCount(), 1);
+    ASSERT_TRUE (pollUntil ([&] {
+        editor().processReplies();
+        return scale->getValueText().isNotEmpty();
+    }));
+}
+} // namespace apptest

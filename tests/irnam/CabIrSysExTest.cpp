@@ -433,10 +433,10 @@ TEST (CabIrSysEx, RetargetChoosesTheFormAndAddressOfTheUnit)
 TEST (CabIrSysEx, NameEmptinessAndKindOfDumps)
 {
     juce::MemoryBlock dump;
-    ASSERT_TRUE (buildUserCabSysEx (irBlock (DeviceIrFormat::standard, "  Mesa Oversize "), 1, 0, unit (16, 24), nullptr, dump));
+    ASSERT_TRUE (buildUserCabSysEx (irBlock (DeviceIrFormat::standard, "  Quarrow Oversize "), 1, 0, unit (16, 24), nullptr, dump));
     juce::String name;
     ASSERT_TRUE (readCabSysExName (dump, name));
-    EXPECT_EQ (name, "Mesa Oversize");
+    EXPECT_EQ (name, "Quarrow Oversize");
 
     // Empty slots read back as all ones.
     bool empty = false;

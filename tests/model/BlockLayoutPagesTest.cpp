@@ -482,8 +482,19 @@ juce::String describe (const juce::Rectangle<int>& r)
            + juce::String (r.getHeight());
 }
 
-void checkRectangles (const PageContext& p, PageGeometry& geometry, Findings& out)
+// The pixels a rectangle of the page covers in the window at a scale: the
+// editor draws itself scaled as a whole, so a control's rectangle scales
+// about the field's origin and takes every pixel it touches.
+juce::Rectangle<int> pixelsAt (const juce::Rectangle<int>& r, float scale)
 {
+    if (scale == 1.0f)
+        return r;
+    return (r.toFloat() * scale).getSmallestIntegerContainer();
+}
+
+void checkRectangles (const PageContext& p, PageGeometry& geometry, Findings& out, float scale = 1.0f)
+{
+    const juce::String atScale = scale == 1.0f ? juce::String() : " at scale " + juce::String (scale, 1);
     struct Placed
     {
         const EditorControl* control;
@@ -499,7 +510,7 @@ void checkRectangles (const PageContext& p, PageGeometry& geometry, Findings& ou
         {
             if (c->kind == EditorControlKind::spacer)
                 continue;
-            const auto bounds = geometry.rectangleOf (*c, p.type.type, p.page.layoutId, inMixer);
+            const auto bounds = pixelsAt (geometry.rectangleOf (*c, p.type.type, p.page.layoutId, inMixer), scale);
             if (bounds.isEmpty())
                 continue;
             const juce::String what = c->name.replace ("\n", " ") + " (" + editorControlKindTable[c->kind - 1].name + ")";
@@ -508,11 +519,12 @@ void checkRectangles (const PageContext& p, PageGeometry& geometry, Findings& ou
             if (dialog)
                 continue; // a dialog's page has a window of its own
             const bool mixerSide = inMixer || isPageButton (c->kind);
-            const auto region = geometry.regionOf (p.page.layoutId, mixerSide);
+            const auto unscaled = geometry.regionOf (p.page.layoutId, mixerSide);
+            const auto region = pixelsAt (unscaled, scale);
             note (out, region.contains (bounds),
                   p.where() + ": " + what + " at " + describe (bounds) + " leaves the "
-                      + (mixerSide && region != geometry.field ? "mixer" : "parameter") + " field "
-                      + describe (region));
+                      + (mixerSide && unscaled != geometry.field ? "mixer" : "parameter") + " field "
+                      + describe (region) + atScale);
         }
 
     for (size_t i = 0; i < placed.size(); ++i)
@@ -525,7 +537,7 @@ void checkRectangles (const PageContext& p, PageGeometry& geometry, Findings& ou
                 continue;
             note (out, false, p.where() + ": " + b.what + " at " + describe (b.bounds) + " overlaps " + a.what + " at "
                                   + describe (a.bounds) + " by " + juce::String (common.getWidth()) + "x"
-                                  + juce::String (common.getHeight()));
+                                  + juce::String (common.getHeight()) + atScale);
         }
 }
 
@@ -619,9 +631,14 @@ TEST (BlockLayoutPages, NoTwoControlsShareACellAndAllStayOnThePage)
 
 TEST (BlockLayoutPages, NoControlOverlapsAnotherOrLeavesItsField)
 {
-    Findings findings;
-    forEveryShownPage (findings, [&] (const PageContext& p, bool) { checkRectangles (p, pageGeometry(), findings); });
-    EXPECT_TRUE (findings.empty()) << listed (findings);
+    // At the nominal size and at scale 1.5, where controls that merely touch
+    // must not come to share pixels.
+    for (float scale : { 1.0f, 1.5f })
+    {
+        Findings findings;
+        forEveryShownPage (findings, [&] (const PageContext& p, bool) { checkRectangles (p, pageGeometry(), findings, scale); });
+        EXPECT_TRUE (findings.empty()) << "at scale " << scale << ":\n" << listed (findings);
+    }
 }
 
 TEST (BlockLayoutPages, EveryTypeShowsOneToTenTabs)
@@ -756,8 +773,11 @@ TEST (BlockLayoutPages, TheRectangleCheckFindsControlsThatOverlapOrLeaveTheField
         "</Page>");
     ASSERT_TRUE (fixture.isRead());
 
+    // A geometry of its own: the shared one keeps the rectangles of
+    // controls by their address, which a fixture's controls may take over.
+    PageGeometry geometry;
     Findings findings;
-    checkRectangles (fixture.context(), pageGeometry(), findings);
+    checkRectangles (fixture.context(), geometry, findings);
 
     const std::string prefix = "Chorus / Chorus / P: ";
     for (const auto* expected : { "Rate (knob) at 102,12 84x118 overlaps Tempo (dropdown1) at 12,12 120x58 by 30x58",
@@ -767,4 +787,28 @@ TEST (BlockLayoutPages, TheRectangleCheckFindsControlsThatOverlapOrLeaveTheField
                                   "Level (knob) at 770,260 84x118 overlaps Bypass (btnBypass) at 770,300 84x26 by 84x26" })
         EXPECT_EQ (findings.count (prefix + expected), 1u) << expected << "\n" << listed (findings);
     EXPECT_EQ (findings.size(), 5u) << listed (findings);
+}
+
+// Two controls that touch on an odd pixel at the nominal size share a pixel
+// column at scale 1.5: the check at that scale finds them, the one at 1.0
+// does not.
+TEST (BlockLayoutPages, TheRectangleCheckAtScaleOnePointFiveFindsControlsThatComeToTouch)
+{
+    const FixturePage fixture (
+        "<Page name=\"P\" layout=\"LAYOUT_MIXER2\">"
+        "<EditorControl type=\"btnBypass\" name=\"Bypass\" parameterName=\"CHORUS_BYPASS\"/>"
+        "<EditorControl type=\"knob\" name=\"Rate\" parameterName=\"CHORUS_RATE\" positionExact=\"11,200\"/>"
+        "<EditorControl type=\"knob\" name=\"Depth\" parameterName=\"CHORUS_DEPTH\" positionExact=\"95,200\"/>"
+        "<Mixer><Row><EditorControl type=\"knob\" name=\"Mix\" parameterName=\"CHORUS_MIX\"/></Row></Mixer>"
+        "</Page>");
+    ASSERT_TRUE (fixture.isRead());
+
+    PageGeometry geometry;
+    Findings nominal, scaled;
+    checkRectangles (fixture.context(), geometry, nominal);
+    checkRectangles (fixture.context(), geometry, scaled, 1.5f);
+    EXPECT_TRUE (nominal.empty()) << listed (nominal);
+    EXPECT_EQ (scaled, (Findings { "Chorus / Chorus / P: Depth (knob) at 142,300 127x177 overlaps Rate (knob) at 16,300 127x177 "
+                                   "by 1x177 at scale 1.5" }))
+        << listed (scaled);
 }

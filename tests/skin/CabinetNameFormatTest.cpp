@@ -22,7 +22,7 @@ juce::StringArray wordsOf (const juce::String& text)
 
 TEST (CabinetNameFormat, SplitsWhereTheCharacterClassChanges)
 {
-    EXPECT_EQ (wordsOf ("4X12 RECTO V30"), juce::StringArray ({ "4", "X", "12", " ", "RECTO", " ", "V", "30" }));
+    EXPECT_EQ (wordsOf ("4X12 KESTREL K30"), juce::StringArray ({ "4", "X", "12", " ", "KESTREL", " ", "K", "30" }));
     EXPECT_EQ (wordsOf (""), juce::StringArray ({ "" }));
     EXPECT_EQ (wordsOf ("DON'T"), juce::StringArray ({ "DON", "'", "T" }));
     EXPECT_EQ (wordsOf ("A  B"), juce::StringArray ({ "A", "  ", "B" }));
@@ -40,7 +40,7 @@ TEST (CabinetNameFormat, SplitsWhereTheCharacterClassChanges)
     EXPECT_EQ (wordsOf (accented), expected);
 
     // Concatenating the words gives back the text.
-    for (auto* text : { "4X12 RECTO V30", "  LEAD, 2ND MIC!! ", "A/B-C_D", "x" })
+    for (auto* text : { "4X12 KESTREL K30", "  LEAD, 2ND MIC!! ", "A/B-C_D", "x" })
         EXPECT_EQ (wordsOf (text).joinIntoString (""), text);
 }
 
@@ -64,10 +64,10 @@ TEST (CabinetNameFormat, AbbreviationTable)
 TEST (CabinetNameFormat, Rewrites)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "4X12 RECTO V30", "4x12 Recto V30" },
-        { "1X12 US DELUXE", "1x12 US Deluxe" },
+        { "4X12 KESTREL K30", "4x12 Kestrel K30" },
+        { "1X12 US CLUBHOUSE", "1x12 US Clubhouse" },
         { "2X10 CLEAN", "2x10 Clean" },
-        { "MARSHALL'S", "Marshall's" },
+        { "BRAMWELL'S", "Bramwell's" },
         { "W/ MIC", "w/ Mic" },
         { "W MIC", "W Mic" },
         { "STERE0", "Stereo" },

@@ -138,6 +138,8 @@ TEST_F (GenericDialogContentTest, AnEmptyLinkTakesNoRoomAndALinkSitsBetweenTextA
 
     content.setHyperlink ({}, {});
     EXPECT_FALSE (link->isVisible());
+    EXPECT_TRUE (link->getURL().isEmpty());
+    EXPECT_EQ (link->getTooltip(), "");
     EXPECT_EQ (button->getY(), content.getTextArea().getBottom());
 }
 

@@ -15,9 +15,49 @@
 #include "widgets/ScrollableListCell.h"
 #include "widgets/TarqonReadout.h"
 
+#include <functional>
+
 namespace
 {
 const juce::Colour numberGrey { 0xff888888 };
+
+// Forwards to the fixture's scripted prompts; a menu first runs the hook, as
+// a menu's own message loop runs whatever else happens meanwhile.
+class MenuHookPrompts final : public UserPrompts
+{
+public:
+    explicit MenuHookPrompts (ScriptedUserPrompts& scripted) : inner (scripted) {}
+
+    void showMessage (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override { inner.showMessage (i, t, x, b); }
+    void showMessageAsync (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override { inner.showMessageAsync (i, t, x, b); }
+    bool askOkCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& o, const juce::String& c) override
+    {
+        return inner.askOkCancel (i, t, x, o, c);
+    }
+    int askYesNoCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& y, const juce::String& n,
+                        const juce::String& c) override
+    {
+        return inner.askYesNoCancel (i, t, x, y, n, c);
+    }
+    juce::File chooseFileToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override { return inner.chooseFileToOpen (t, f, p); }
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override
+    {
+        return inner.chooseFilesToOpen (t, f, p);
+    }
+    juce::File chooseFileToSave (const juce::String& t, const juce::File& f, const juce::String& p) override { return inner.chooseFileToSave (t, f, p); }
+    juce::File chooseFolder (const juce::String& t, const juce::File& f) override { return inner.chooseFolder (t, f); }
+    int showMenu (const juce::PopupMenu& m, const juce::PopupMenu::Options& o) override
+    {
+        if (whileMenuOpen)
+            whileMenuOpen();
+        return inner.showMenu (m, o);
+    }
+
+    std::function<void()> whileMenuOpen;
+
+private:
+    ScriptedUserPrompts& inner;
+};
 
 class PickerColourTest : public pickertest::PickerFixture
 {
@@ -431,6 +471,38 @@ TEST_F (PickerColourTest, AnEmptyCabSlotIsMarkedButNotStored)
         EXPECT_EQ (index().findIdByName (c.kind, "EMPTY"), c.stored ? (juce::int32) orange : 0);
     }
     EXPECT_EQ (index().findList (11), nullptr);
+}
+
+// The picker's owner may go while the "Assign Color" menu is open (its
+// message loop runs everything else): the picker and its list are deleted
+// then, and nothing touches them afterwards, the list's own walk over its
+// listeners included (AddressSanitizer reports any use after they are freed).
+TEST_F (PickerColourTest, APickerDeletedWhileItsColourMenuIsOpenIsNotUsedAgain)
+{
+    openInColourMode (pickertest::numberedItems (10));
+    MenuHookPrompts hooked (prompts);
+    UserPrompts::setInstance (&hooked);
+    struct Restore
+    {
+        ScriptedUserPrompts& scripted;
+        ~Restore() { UserPrompts::setInstance (&scripted); }
+    } restore { prompts };
+    int menus = 0;
+    hooked.whileMenuOpen = [&] {
+        ++menus;
+        window.reset();
+        picker.reset();
+    };
+    prompts.answerMenu (PickerWindow::assignColourFirstId + swatchIndex ("Red"));
+
+    auto* target = cell (2);
+    ASSERT_NE (target, nullptr);
+    window->click (*target, target->getLocalBounds().getCentre().toFloat(), juce::ModifierKeys::rightButtonModifier);
+    drain();
+    EXPECT_EQ (menus, 1);
+    EXPECT_EQ (picker, nullptr);
+    // The choice made for the gone picker is not kept.
+    EXPECT_EQ (index().findIdByName (0, "Preset 3"), 0);
 }
 
 TEST_F (PickerColourTest, AnEmptySlotOfTheGridTakesNoMark)

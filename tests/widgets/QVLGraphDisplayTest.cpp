@@ -88,6 +88,39 @@ TEST (QVLGraphDisplay, OneValueDrawsNoLine)
     EXPECT_EQ (graph->getTrace (0)->markerPosition, juce::Point<float> (0.0f, 50.0f));
 }
 
+// A marker that is switched on before its point is known (a layout asks
+// for markers; the unit's value that places one comes later) is not drawn,
+// in particular not in the top left corner, in any drawing mode.
+TEST (QVLGraphDisplay, AMarkerWithoutItsPointIsNotDrawn)
+{
+    // Pixels with the marker's red in them (a thin marker line drawn between
+    // pixels only tints them).
+    auto reddish = [] (const testsupport::Snapshot& shot) {
+        int n = 0;
+        for (int y = 0; y < shot.image.getHeight(); ++y)
+            for (int x = 0; x < shot.image.getWidth(); ++x)
+            {
+                const auto c = shot.pixelAt (x, y);
+                n += c.getAlpha() > 40 && c.getRed() > 2 * c.getGreen() ? 1 : 0;
+            }
+        return n;
+    };
+    for (const auto* mode : { "lines", "bars", "concatenated" })
+    {
+        auto graph = makeGraph();
+        graph->markerColour = red;
+        graph->markerFilled = true;
+        graph->barMode = juce::String (mode) == "bars";
+        graph->concatenated = juce::String (mode) == "concatenated";
+        setValues (*graph, 0, { 0.0f, 0.0f, 0.0f }, green);
+        graph->setMarkerEnabled (0, true);
+        EXPECT_EQ (reddish (testsupport::takeSnapshot (*graph, juce::String ("graph-marker-unplaced-") + mode)), 0) << mode;
+
+        graph->setMarkerIndex (0, 1);
+        EXPECT_GT (reddish (testsupport::takeSnapshot (*graph, juce::String ("graph-marker-placed-") + mode)), 0) << mode;
+    }
+}
+
 TEST (QVLGraphDisplay, MarkerPositionsPickTheNearestValueWithinTheTrace)
 {
     auto graph = makeGraph();

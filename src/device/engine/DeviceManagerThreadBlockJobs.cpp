@@ -85,6 +85,10 @@ void DeviceManagerThread::jobBypassAllBlocks()
         const int blockId = cellBlockId (presetState, cell);
         if (! ok || blockId < firstBypassableId || blockId > lastBypassableId)
             continue;
+        // Blocks a Tarqon III cannot bypass (mixers, analyzers, feedback
+        // sends, the MIDI block) would refuse, and a refusal ends the job.
+        if (device.model == DeviceModel::tarqonIII && ! isBypassableEffect (static_cast<uint16_t> (blockId), device.model))
+            continue;
         // The first refusal ends the job: nothing more is sent.
         ok = setBlockBypass (static_cast<uint16_t> (blockId), argument);
     }

@@ -49,12 +49,14 @@ bool K3DeviceManagerThread::shouldReadParameter (int blockType, int paramId)
     switch (blockType)
     {
         case 1: // Global
-            return inRanges (paramId, { { 1, 64 },       { 66, 73 },       { 80, 95 },       { 97, 97 },
-                                        { 99, 100 },     { 102, 113 },     { 115, 129 },     { 131, 133 },
+            // The groups the unit describes once are read at their first
+            // parameter (the effect manager folds the rest onto it).
+            return inRanges (paramId, { { 1, 64 },       { 66, 73 },       { 80, 97 },       { 99, 100 },
+                                        { 102, 129 },    { 131, 133 },     { 902, 902 },     { 1334, 1334 },
                                         { 3598, 3618 },  { 5995, 5995 },   { 6113, 6113 },   { 6979, 6979 },
-                                        { 6985, 6986 },  { 7010, 7010 },   { 7107, 7115 },   { 7498, 7500 },
-                                        { 8367, 8367 },  { 8370, 8463 },   { 8465, 8469 },   { 14650, 14652 },
-                                        { 14655, 14656 } });
+                                        { 6985, 6986 },  { 7010, 7010 },   { 7034, 7034 },   { 7058, 7058 },
+                                        { 7082, 7082 },  { 7107, 7115 },   { 7498, 7500 },   { 8367, 8463 },
+                                        { 8465, 8469 },  { 14649, 14652 }, { 14655, 14656 } });
         case 56: // Foot Controller
             return inRanges (paramId, { { 0, 0 }, { 972, 972 }, { 2237, 2240 }, { 5648, 5651 } });
         case 57: // Preset PK

@@ -302,6 +302,10 @@ public:
     bool queueLibraryLoad();
     bool queueLibraryQuery (int blockId);
     bool queueQueryAllParamDefinitions();
+    // Reads the definition of one parameter with its value names ("Query
+    // Param Definition", silent); false while that operation is queued or
+    // running.
+    bool queueQueryParamDefinition (uint16_t effectId, uint16_t paramId);
     bool queueRefreshPresetNames();
     bool queueRefreshCabinetNames (bool scratchpadOnly);
     bool queueDeviceNameQuery();

@@ -514,6 +514,16 @@ bool Tier3DeviceManager::queueQueryAllParamDefinitions()
     return true;
 }
 
+bool Tier3DeviceManager::queueQueryParamDefinition (uint16_t effectId, uint16_t paramId)
+{
+    auto* operation = beginRequest (OperationId::queryParamDefinition);
+    if (operation == nullptr)
+        return false;
+
+    operation->argument = (int32_t) (((uint32_t) paramId << 16) | effectId);
+    return true;
+}
+
 bool Tier3DeviceManager::queueRefreshPresetNames()
 {
     return beginRequest (OperationId::refreshPresetNames, ! firmwareKnown) != nullptr;

@@ -26,7 +26,6 @@ constexpr int32_t normalisedSetCommand = 82;
 constexpr int32_t plainSetCommand = 9;
 constexpr int textFieldSize = 32;
 constexpr int nameFieldSize = 10;
-constexpr int dataWordCount = 128;
 constexpr int minEnvelopeReplySize = 9;     // longer than 8 bytes
 constexpr uint16_t firstTextValueParam = 1318; // Global parameters that carry their value in the text
 constexpr uint16_t lastTextValueParam = 1333;
@@ -768,7 +767,9 @@ void K3ComponentComm::handleReply (SysExRequest* request)
             // What this reply did not fill must not show the previous one.
             std::memset (dataBuffer + length, 0, static_cast<size_t> (dataBufferSize - length));
             lastDataArg = static_cast<int32_t> (r.secondArg);
-            command35DataReceived (r.firstArg, r.secondArg, dataBuffer, dataWordCount);
+            // The points the reply carried: a short curve is drawn with its
+            // own points, not padded with zeros.
+            command35DataReceived (r.firstArg, r.secondArg, dataBuffer, length / 4);
             break;
         }
 

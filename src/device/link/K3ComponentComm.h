@@ -85,7 +85,8 @@ public:
     virtual void command25Received (ParamValue&) {}
     virtual void parameterReceived (ParamValue&) {}        // 27
     virtual void command34Received (uint32_t /*firstArg*/, uint32_t /*secondArg*/, uint32_t /*value*/) {}
-    // The reply's payload as 128 32-bit words (at most 512 bytes of it filled).
+    // The reply's payload as 32-bit words: wordCount of them, as many as the
+    // reply carried (at most 128; the rest of the 512-byte buffer is zero).
     virtual void command35DataReceived (uint32_t /*firstArg*/, uint32_t /*secondArg*/, const uint8_t* /*data*/,
                                         int /*wordCount*/) {}
     virtual void command57Received (uint32_t /*firstArg*/, uint32_t /*secondArg*/, uint32_t /*value*/) {} // 57, 58

@@ -306,6 +306,11 @@ TEST_F (K3DeviceManagerThreadTest, DefinitionReadersSkipGlobalAndSwitchParameter
         { 1, 14653, false }, { 1, 14656, true },  { 1, 14657, false },  { 56, 0, true },     { 56, 1, false },
         { 56, 2240, true },  { 56, 5652, false }, { 57, 0, true },      { 57, 216, true },   { 57, 1284, false },
         { 57, 1332, true },  { 57, 1333, false }, { 10, 0, true },      { 10, 60000, true },
+        // The named Global parameters and the first of each control-switch
+        // group; not the rest of a group.
+        { 1, 96, true },     { 1, 114, true },    { 1, 902, true },     { 1, 903, false },   { 1, 1334, true },
+        { 1, 1335, false },  { 1, 7034, true },   { 1, 7035, false },   { 1, 7058, true },   { 1, 7082, true },
+        { 1, 7083, false },  { 1, 8368, true },   { 1, 8369, true },    { 1, 14649, true },  { 1, 14648, false },
     };
 
     CabWorker worker (answers());

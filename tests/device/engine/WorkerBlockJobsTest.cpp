@@ -414,7 +414,7 @@ TEST_F (WorkerBlockJobsTest, ChannelInAllScenesStopsOnTheSceneThatFailed)
     });
 }
 
-TEST_F (WorkerBlockJobsTest, BypassAllBlocksSkipsBlocksBelowTheInputsAndStopsAtARefusal)
+TEST_F (WorkerBlockJobsTest, BypassAllBlocksSkipsBlocksBelowTheInputsAndThoseThatCannotBeBypassedAndStopsAtARefusal)
 {
     unit->clearLog();
     auto worker = runJob (bypassAllBlocksJob, 1);
@@ -423,7 +423,8 @@ TEST_F (WorkerBlockJobsTest, BypassAllBlocksSkipsBlocksBelowTheInputsAndStopsAtA
     std::vector<uint32_t> expected;
     unit->withState ([&] (SimUnitState& s) {
         for (const auto& cell : s.getEditBuffer().grid)
-            if (cell.blockId >= EffectId::firstInput && cell.blockId <= 209)
+            if (cell.blockId >= EffectId::firstInput && cell.blockId <= 209
+                && isBypassableEffect (cell.blockId, DeviceModel::tarqonIII))
                 expected.push_back (cell.blockId);
         return 0;
     });

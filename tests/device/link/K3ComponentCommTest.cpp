@@ -72,7 +72,8 @@ public:
     void command35DataReceived (uint32_t first, uint32_t second, const uint8_t* data, int words) override
     {
         calls.push_back ({ "35", first, second, 0.0f, words, {} });
-        dataBytes.assign (data, data + 4 * words);
+        // The whole buffer, beyond the words the reply carried as well.
+        dataBytes.assign (data, data + K3ComponentComm::dataBufferSize);
     }
     void command57Received (uint32_t first, uint32_t second, uint32_t value) override
     {
@@ -925,7 +926,7 @@ TEST_F (K3ComponentCommTest, Command25RepliesAreScaledByTheDefinitionOnly)
     EXPECT_EQ (page.calls[1].index, 0);
 }
 
-TEST_F (K3ComponentCommTest, Command35RepliesFillTheDataBufferWithAtMost512Bytes)
+TEST_F (K3ComponentCommTest, Command35RepliesFillTheDataBufferWithAtMost512BytesAndCountTheWordsReceived)
 {
     unit->addHandlers ([] (SimHandlerTable& table) {
         table.setEnvelopeHandler (35, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
@@ -948,10 +949,13 @@ TEST_F (K3ComponentCommTest, Command35RepliesFillTheDataBufferWithAtMost512Bytes
     for (size_t i = 0; i < 512; ++i)
         ASSERT_EQ (page.dataBytes[i], static_cast<uint8_t> ((i * 7 + 1) & 0xFF)) << i;
 
-    // A shorter payload leaves nothing of the previous one behind.
+    // A shorter payload counts its own two words and leaves nothing of the
+    // previous one behind.
     page.calls.clear();
     page.sendCommand35 (2, 45);
     ASSERT_TRUE (settle (page));
+    ASSERT_EQ (page.calls.size(), 1u);
+    EXPECT_EQ (page.calls[0].index, 2);
     ASSERT_EQ (page.dataBytes.size(), 512u);
     EXPECT_EQ (page.dataBytes[7], static_cast<uint8_t> ((7 * 7 + 2) & 0xFF));
     EXPECT_EQ (page.dataBytes[8], 0);

@@ -1,0 +1,62 @@
+// Reaches, on purpose, each fault inside JUCE that a suppression file of this
+// folder names, so that CTest can show the sanitizer reporting it without the
+// suppressions and staying silent with them: a pattern that does not match
+// (a misspelt name, a stack the symbolizer cannot read) would otherwise
+// suppress nothing without a word. Uses JUCE only, never the project's code.
+//
+// Usage: tarqon_suppression_check CASE, one of the cases below. Prints
+// "reached: CASE" once the faulting call has returned.
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+// asan.supp, juce_EdgeTable.cpp: a table whose last line holds as many edges
+// as a line has room for, clipped by a region that is not one rectangle.
+// The copy of that line's remaining edges into the scratch line after it
+// overlaps the scratch line by one int.
+void edgeTableOverlap()
+{
+    juce::RectangleList<int> teeth;
+    for (int i = 0; i < 16; ++i) // 16 rectangles: 32 edges, a full line
+        teeth.add ({ i * 4, 0, 2, 3 });
+    juce::EdgeTable table (teeth);
+
+    juce::RectangleList<int> bars;
+    bars.add ({ 1, 0, 20, 3 });
+    bars.add ({ 30, 0, 20, 3 });
+    table.clipToEdgeTable (juce::EdgeTable (bars));
+
+    // Keeps the table's use visible to the optimiser.
+    std::printf ("edges: %d\n", table.getMaximumBounds().getWidth());
+}
+
+// ubsan.supp, juce_MemoryBlock.cpp: assigning an empty block copies zero
+// bytes from a null pointer; every copy of a URL without a request body does
+// it (HyperlinkButton::setURL).
+void emptyMemoryBlockCopy()
+{
+    juce::URL address ("https://quorvel.example.com/");
+    const juce::URL empty;
+    address = empty;
+    std::printf ("address: '%s'\n", address.toString (false).toRawUTF8());
+}
+}
+
+int main (int argc, char** argv)
+{
+    const char* name = argc > 1 ? argv[1] : "";
+    if (std::strcmp (name, "edge-table") == 0)
+        edgeTableOverlap();
+    else if (std::strcmp (name, "memory-block") == 0)
+        emptyMemoryBlockCopy();
+    else
+    {
+        std::fprintf (stderr, "usage: tarqon_suppression_check edge-table|memory-block\n");
+        return 2;
+    }
+    std::printf ("reached: %s\n", name);
+    return 0;
+}
