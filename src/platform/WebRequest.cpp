@@ -204,6 +204,27 @@ juce::String WebRequest::resolveLocation (const juce::String& base, const juce::
     return root + path.upToLastOccurrenceOf ("/", true, false) + target;
 }
 
+juce::String WebRequest::headerLineFromBytes (const char* data, size_t size)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    juce::String line;
+    line.preallocateBytes (size * 3 + 1);
+    for (size_t i = 0; i < size; ++i)
+    {
+        const auto c = static_cast<unsigned char> (data[i]);
+        if (c >= 0x80)
+        {
+            const char escaped[] = { '%', hex[c >> 4], hex[c & 15], 0 };
+            line += escaped;
+        }
+        else if (c >= 0x20 || c == '\t')
+        {
+            line += static_cast<char> (c);
+        }
+    }
+    return line.trimEnd();
+}
+
 juce::String WebRequest::encodeComponent (const juce::String& text)
 {
     static const char* const hex = "0123456789ABCDEF";
@@ -302,7 +323,8 @@ size_t receiveHeader (char* data, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*> (user);
     const auto bytes = size * count;
-    const auto line = juce::String::fromUTF8 (data, static_cast<int> (bytes)).trimEnd();
+
+    const auto line = WebRequest::headerLineFromBytes (data, bytes);
     // Each status line starts the headers of a new answer (after "100
     // Continue", for example).
     if (line.startsWithIgnoreCase ("HTTP/"))

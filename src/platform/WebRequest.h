@@ -105,6 +105,12 @@ public:
     // (letters, digits, "-", ".", "_", "~"), UTF-8 bytes as %XX.
     static juce::String encodeComponent (const juce::String& text);
 
+    // One header line of a reply as text. Header lines are ASCII: a byte
+    // beyond it is kept percent-encoded (as a Location address needs it),
+    // other control bytes and the line end are dropped. The text never holds
+    // malformed UTF-8, on which JUCE's text functions read past the end.
+    static juce::String headerLineFromBytes (const char* data, size_t size);
+
     static juce::String methodName (Method method);
 
 private:

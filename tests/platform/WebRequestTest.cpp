@@ -4,6 +4,7 @@
 #include "sim/SimWebServer.h"
 #include "support/TestSupport.h"
 
+#include <string>
 #include <thread>
 
 namespace
@@ -89,6 +90,20 @@ TEST (WebRequestAddresses, OriginsAndRedirectTargets)
         EXPECT_EQ (WebRequest::resolveLocation (c.base, c.location), c.expected) << c.base << " + " << c.location;
 
     EXPECT_EQ (WebRequest::encodeComponent (juce::CharPointer_UTF8 ("a b&c=d/\xc3\xa9~_.-")), "a%20b%26c%3Dd%2F%C3%A9~_.-");
+}
+
+TEST (WebRequestAddresses, HeaderLinesAreReadAsAscii)
+{
+    struct Case { std::string bytes; const char* line; };
+    const Case cases[] = {
+        { "Location: /a\r\n", "Location: /a" },
+        { "Location: /caf\xc3\xa9\r\n", "Location: /caf%C3%A9" },
+        { "Location: /\xff\xfe\xc3\r\n", "Location: /%FF%FE%C3" },
+        { std::string ("X: a\0b\x01\tc\x7f", 10), "X: ab\tc\x7f" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (WebRequest::headerLineFromBytes (c.bytes.data(), c.bytes.size()), c.line) << c.line;
 }
 
 //==============================================================================
@@ -193,6 +208,15 @@ TEST (WebRequest, RedirectsAreFollowedByHandAndTheTokenStaysWithItsOrigin)
     EXPECT_EQ (log[1].authorization(), "");
     ASSERT_EQ (other.getLog().size(), 1u);
     EXPECT_EQ (other.getLog()[0].authorization(), "");
+
+    // A Location beyond ASCII is followed percent-encoded.
+    first.clearLog();
+    first.script ("GET", "/i", Reply::redirect (302, juce::CharPointer_UTF8 ("/caf\xc3\xa9")));
+    first.script ("GET", "/caf%C3%A9", Reply::json (200, "{}"));
+    response = get (first.getBaseUrl() + "/i");
+    EXPECT_EQ (response.status, 200);
+    ASSERT_EQ (first.getLog().size(), 2u);
+    EXPECT_EQ (first.getLog()[1].path, "/caf%C3%A9");
 
     // A redirect to a refused scheme ends there, with nothing read.
     first.script ("GET", "/f", Reply::redirect (302, "file:///etc/passwd"));
