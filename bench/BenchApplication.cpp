@@ -1,12 +1,12 @@
 #include "BenchApplication.h"
 
 #include "app/MainAppWindow.h"
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 #include "device/engine/K3DeviceManager.h"
 #include "platform/EmbeddedArchives.h"
 #include "skin/K3SkinManager.h"
-#include "skin/QvlLookAndFeel.h"
-#include "app/GlobalConfiguration.h"
+#include "widgets/QvlLookAndFeel.h"
+#include "base/GlobalConfiguration.h"
 #include "sim/SimDefinitionCache.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchApplication.h"
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "widgets/PickerWindow.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchApplication.h"
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QvlScrollableListCtrl.h"
 

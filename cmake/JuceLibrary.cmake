@@ -1,25 +1,35 @@
-# JUCE is compiled once, into one static library that every target links.
-add_library(tarqon_juce STATIC)
+# JUCE is compiled once, into two static libraries that every target links:
+# tarqon_juce_core holds the modules without windows (core, events, data
+# structures, graphics, the audio modules, cryptography), tarqon_juce_gui the
+# two GUI modules (gui_basics, gui_extra). The device path links the first
+# only, so it links without any window; each module is compiled into exactly
+# one of them. tarqon_juce names both, for the tools that draw and the
+# programs.
+set(TARQON_JUCE_CORE_MODULES
+    juce_core juce_events juce_data_structures juce_graphics
+    juce_audio_basics juce_audio_devices juce_audio_formats juce_cryptography)
+set(TARQON_JUCE_GUI_MODULES juce_gui_basics juce_gui_extra)
 
-target_link_libraries(tarqon_juce
-  PRIVATE
-    juce::juce_core
-    juce::juce_events
-    juce::juce_data_structures
-    juce::juce_graphics
-    juce::juce_gui_basics
-    juce::juce_gui_extra
-    juce::juce_audio_basics
-    juce::juce_audio_devices
-    juce::juce_audio_formats
-    juce::juce_cryptography
+add_library(tarqon_juce_core STATIC)
+foreach(module IN LISTS TARQON_JUCE_CORE_MODULES)
+  target_link_libraries(tarqon_juce_core PRIVATE juce::${module})
+endforeach()
+target_link_libraries(tarqon_juce_core
   PUBLIC
     juce::juce_recommended_config_flags
     CURL::libcurl
     juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
-target_compile_definitions(tarqon_juce
+# One configuration for every JUCE object and every source of ours: the same
+# options, and every module named available, in both libraries (a module
+# header then reads the same in each object).
+set(module_available_definitions)
+foreach(module IN LISTS TARQON_JUCE_CORE_MODULES TARQON_JUCE_GUI_MODULES)
+  list(APPEND module_available_definitions JUCE_MODULE_AVAILABLE_${module}=1)
+endforeach()
+target_compile_definitions(tarqon_juce_core
   PUBLIC
+    ${module_available_definitions}
     JUCE_STANDALONE_APPLICATION=1
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
     JUCE_MODAL_LOOPS_PERMITTED=1
@@ -33,9 +43,24 @@ target_compile_definitions(tarqon_juce
     JUCE_APPLICATION_NAME_STRING="Tarqon-Edit III"
     JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}")
 
-target_include_directories(tarqon_juce
-  INTERFACE $<TARGET_PROPERTY:tarqon_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(tarqon_juce
-  INTERFACE $<TARGET_PROPERTY:tarqon_juce,COMPILE_DEFINITIONS>)
+# The modules' include folders and definitions without their sources: a
+# target that links a JUCE module target would compile the module again.
+target_include_directories(tarqon_juce_core
+  INTERFACE $<TARGET_PROPERTY:tarqon_juce_core,INCLUDE_DIRECTORIES>)
+target_compile_definitions(tarqon_juce_core
+  INTERFACE $<TARGET_PROPERTY:tarqon_juce_core,COMPILE_DEFINITIONS>)
 
-set_target_properties(tarqon_juce PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+# The GUI modules' own sources only: linking their module targets would bring
+# the sources of the modules they depend on, which tarqon_juce_core holds.
+set(gui_module_sources)
+foreach(module IN LISTS TARQON_JUCE_GUI_MODULES)
+  get_target_property(sources juce::${module} INTERFACE_JUCE_MODULE_SOURCES)
+  list(APPEND gui_module_sources ${sources})
+endforeach()
+add_library(tarqon_juce_gui STATIC ${gui_module_sources})
+target_link_libraries(tarqon_juce_gui PUBLIC tarqon_juce_core)
+
+add_library(tarqon_juce INTERFACE)
+target_link_libraries(tarqon_juce INTERFACE tarqon_juce_gui tarqon_juce_core)
+
+set_target_properties(tarqon_juce_core tarqon_juce_gui PROPERTIES POSITION_INDEPENDENT_CODE TRUE)

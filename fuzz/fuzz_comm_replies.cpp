@@ -4,7 +4,7 @@
 // (command numbers taken from the ones the decoder knows), or the raw bytes
 // framed as they are.
 #include "device/link/DeviceMessageCodec.h"
-#include "device/link/K3ComponentComm.h"
+#include "device/engine/K3ComponentComm.h"
 #include "device/link/SysExRequest.h"
 #include "model/K3EffectManager.h"
 

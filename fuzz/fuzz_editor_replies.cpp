@@ -11,7 +11,7 @@
 // first picks a page of a block (Amp 1, Cab 1, the analyser, Pitch, Looper,
 // NAM player), so that replies reach the controls, graphs and meters of
 // that page.
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/TarqonEditApplication.h"
 #include "controls/K3ControlManager.h"
 #include "editor/K3EffectEditorContent.h"

@@ -2,8 +2,8 @@
 // user imports, and every note text it finds to the scale value reader: no
 // crash, no hang, and never a value that is not a whole finite number.
 #include "editor/GlobalScaleFiles.h"
-#include "skin/Utf8Text.h"
-#include "skin/XmlText.h"
+#include "base/Utf8Text.h"
+#include "base/XmlText.h"
 
 #include <cmath>
 #include <cstddef>

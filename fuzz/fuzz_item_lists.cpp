@@ -7,7 +7,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
-#include "skin/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
 #include "model/LayoutValueSyntax.h"
-#include "skin/Utf8Text.h"
-#include "skin/XmlText.h"
+#include "base/Utf8Text.h"
+#include "base/XmlText.h"
 
 #include <cstddef>
 #include <cstdint>

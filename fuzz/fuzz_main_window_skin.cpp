@@ -4,10 +4,10 @@
 // laid out with a message and a link taken from the input and painted into a
 // small image.
 #include "app/PausedCommContent.h"
-#include "skin/GenericDialogContent.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/GenericDialogContent.h"
+#include "widgets/QvlLookAndFeel.h"
 #include "skin/SkinManager.h"
-#include "skin/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 #include <cstddef>
 #include <cstdint>

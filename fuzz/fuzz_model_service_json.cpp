@@ -6,7 +6,7 @@
 #include "modelsvc/client/ServiceReplies.h"
 #include "modelsvc/client/ServiceTexts.h"
 #include "platform/WebRequest.h"
-#include "skin/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 #include <cstdlib>
 

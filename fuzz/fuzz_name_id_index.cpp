@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a colour-assignment file. Whatever is accepted must
 // write back to bytes that read again into the same index.
-#include "app/NameIdIndex.h"
+#include "base/NameIdIndex.h"
 
 #include <cstdlib>
 

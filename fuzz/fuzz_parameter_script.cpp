@@ -4,8 +4,8 @@
 #include "editor/ParameterImportScript.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectLayoutManager.h"
-#include "skin/Utf8Text.h"
-#include "skin/XmlText.h"
+#include "base/Utf8Text.h"
+#include "base/XmlText.h"
 
 #include <cmath>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // value parsers (colours, justifications, rectangles), and walks the parsed
 // tree the way the skin readers do.
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
-#include "skin/Utf8Text.h"
+#include "base/SkinValueParsers.h"
+#include "base/Utf8Text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "model/ParamUnits.h"
 #include "model/SceneAndGridNumbers.h"
 #include "skin/CabinetNameFormat.h"
-#include "skin/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 #include <cstdlib>
 

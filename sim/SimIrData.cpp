@@ -1,6 +1,6 @@
 #include "sim/SimIrData.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "sim/SimCabinetStore.h"
 
 #include <cmath>

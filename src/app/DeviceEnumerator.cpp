@@ -2,10 +2,10 @@
 
 #include "device/link/MidiProcessing.h"
 #include "platform/UserPrompts.h"
-#include "skin/QvlLookAndFeel.h"
-#include "skin/SkinButtonFactories.h"
+#include "widgets/QvlLookAndFeel.h"
+#include "widgets/SkinButtonFactories.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLProgressBar.h"

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "device/link/DeviceEnumeratorThread.h"
+#include "device/engine/DeviceEnumeratorThread.h"
 #include "widgets/QVLResizableComponent.h"
 
 #include <memory>

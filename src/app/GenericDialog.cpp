@@ -1,7 +1,7 @@
 #include "app/GenericDialog.h"
 
 #include "app/Tier3Application.h"
-#include "skin/GenericDialogContent.h"
+#include "widgets/GenericDialogContent.h"
 
 void showGenericDialog (juce::Component* centreAround, const juce::String& title, const juce::String& message,
                         const juce::String& linkText, const juce::String& linkUrl, const juce::String& buttonText)

@@ -1,8 +1,8 @@
 #include "app/K3SingletonContainer.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/SnapshotList.h"
-#include "app/TextStore.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/SnapshotList.h"
+#include "base/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonContainer.h"
+#include "base/SingletonContainer.h"
 
 // Creates every long-lived manager of the device, in one fixed order, when the
 // application object is constructed, and destroys them in another fixed order

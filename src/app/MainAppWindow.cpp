@@ -2,7 +2,7 @@
 
 #include "app/DeviceEnumerator.h"
 #include "app/GenericDialog.h"
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
@@ -20,7 +20,7 @@
 #include "grid/GridUnitContent.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/QvlLookAndFeel.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -281,6 +281,47 @@ void MainAppWindow::setTooltipsEnabled (bool on)
 juce::Component* MainAppWindow::getOpenDialog() const
 {
     return content != nullptr ? content->getOpenDialog() : nullptr;
+}
+
+void MainAppWindow::showBubbleMessage (const juce::String& text, int timeMs)
+{
+    if (content != nullptr)
+        content->showBubbleMessage (text, timeMs);
+}
+
+PickerWindow* MainAppWindow::getPicker() const
+{
+    return content != nullptr ? content->getPicker() : nullptr;
+}
+
+K3EffectEditorContent* MainAppWindow::getEffectEditor() const
+{
+    return content != nullptr ? content->getEffectEditor() : nullptr;
+}
+
+GridUnitContent* MainAppWindow::getGrid() const
+{
+    return content != nullptr ? content->getGrid() : nullptr;
+}
+
+QuickBuildPanel* MainAppWindow::getQuickBuildPanel() const
+{
+    return content != nullptr ? content->getQuickBuildPanel() : nullptr;
+}
+
+AmpInfoPopup* MainAppWindow::getAmpInfoPopup() const
+{
+    return content != nullptr ? content->getAmpInfoPopup() : nullptr;
+}
+
+ModifierDialog* MainAppWindow::getModifierDialog() const
+{
+    return content != nullptr ? content->getModifierDialog() : nullptr;
+}
+
+int MainAppWindow::getPreferenceChange (const juce::ChangeBroadcaster* source) const
+{
+    return content != nullptr ? content->getPreferenceChange (source) : 0;
 }
 
 bool MainAppWindow::isDialogOpen() const

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/PanelHost.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -32,7 +34,8 @@ class MainAppWindow : public juce::DocumentWindow,
                       public juce::Button::Listener,
                       public juce::Timer,
                       public juce::ChangeBroadcaster,
-                      public juce::ChangeListener
+                      public juce::ChangeListener,
+                      public PanelHost
 {
 public:
     // Nominal content size, the page layouts' grid.
@@ -43,15 +46,7 @@ public:
     static constexpr uint32_t retryIntervalAfterReleaseMs = 5000;
     static constexpr int64_t clockGapMs = 10000;
 
-    // Deferred action codes.
-    enum DeferredAction
-    {
-        queryParamDefinitions = 1,
-        editorUpdateCheck = 2,
-        firmwareUpdateCheck = 3,
-        factoryPresetCheck = 4,
-        backgroundUpdateCheck = 5
-    };
+    // Deferred action codes: PanelHost::DeferredAction.
 
     // Commands the window's buttons and the window itself perform.
     enum Command
@@ -73,12 +68,12 @@ public:
     bool canQuit();
 
     // Appends a deferred action unless it is already queued.
-    void queueDeferredAction (int code);
+    void queueDeferredAction (int code) override;
     // The next tick pauses or resumes communication.
     void requestPauseToggle();
     void setPortHandlingSuspended (bool suspended);
     // 1 once the pause state changed; read under the window's lock.
-    int getBroadcastState() const;
+    int getBroadcastState() const override;
 
     void setConnected (bool connected);
     void reopenPorts();
@@ -90,7 +85,7 @@ public:
     // and the tool windows.
     void closeAllPanels();
     // The content's first open dialog; nullptr without one (or content).
-    juce::Component* getOpenDialog() const;
+    juce::Component* getOpenDialog() const override;
     bool isDialogOpen() const;
     double getUiScale() const;
     void setTooltipsEnabled (bool on);
@@ -118,12 +113,24 @@ public:
     static juce::String getAboutLinkText();
 
     MainContentComponent* getContent() const noexcept { return content; }
+
+    // The rest of the panels' host (PanelHost): the content's, through it;
+    // nullptr, 0 or nothing without a content.
+    void showBubbleMessage (const juce::String& text, int timeMs) override;
+    PickerWindow* getPicker() const override;
+    K3EffectEditorContent* getEffectEditor() const override;
+    GridUnitContent* getGrid() const override;
+    QuickBuildPanel* getQuickBuildPanel() const override;
+    AmpInfoPopup* getAmpInfoPopup() const override;
+    ModifierDialog* getModifierDialog() const override;
+    int getPreferenceChange (const juce::ChangeBroadcaster* source) const override;
+    juce::ChangeBroadcaster* getWindowBroadcaster() override { return this; }
     // Whether the paused-communication panel is showing.
     bool isPausePanelShown() const;
 
     //==========================================================================
     // State, for the panels (and tests).
-    bool isConnected() const noexcept { return connected; }
+    bool isConnected() const noexcept override { return connected; }
     int getPendingAction() const noexcept { return pendingAction; }
     const juce::Array<int>& getActionQueue() const noexcept { return actionQueue; }
     uint32_t getLastReopenAttempt() const noexcept { return lastReopenAttempt; }

@@ -1,16 +1,16 @@
 #include "app/MainContentComponent.h"
 
-#include "app/ColoredMenuItem.h"
+#include "widgets/ColoredMenuItem.h"
 #include "app/DeviceEnumerator.h"
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/PausedCommContent.h"
 #include "app/PreferencesDialog.h"
-#include "app/TextStore.h"
+#include "base/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "app/Tier3MenuBarModel.h"
 #include "app/Tier3Application.h"
-#include "app/UndoManagerClient.h"
+#include "widgets/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/K3EffectEditorContent.h"
 #include "editor/ModifierDialog.h"
@@ -21,8 +21,8 @@
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/QvlLookAndFeel.h"
-#include "skin/SkinValueParsers.h"
+#include "widgets/QvlLookAndFeel.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLProgressBar.h"
 
@@ -241,6 +241,17 @@ void MainContentComponent::buildPanels()
 
     // 2. The control strip, with the menu bar.
     controlStrip = std::make_unique<K3ControlUnitContent> (window);
+    {
+        // The strip hosts the application's menu bar; the model belongs to
+        // the shell, so the shell makes it.
+        auto model = std::make_unique<K3MenuBarModel>();
+        model->clearMenus();
+        juce::Rectangle<int> bounds;
+        model->getMenuBarBounds (bounds);
+        if (auto* app = Tier3Application::getInstance())
+            model->setApplicationCommandManagerToWatch (&app->getCommandManager());
+        controlStrip->setMenuBarModel (std::move (model), bounds);
+    }
     controlStrip->setBounds (0, 0, 1280, 147);
     addAndMakeVisible (*controlStrip);
 
@@ -494,4 +505,34 @@ void MainContentComponent::paint (juce::Graphics& g)
         if (auto* observer = MainAppWindow::getObserver())
             observer->windowPainted();
     }
+}
+
+//==============================================================================
+// The panels' host (PanelHost): what belongs to the window, through it.
+int MainContentComponent::getPreferenceChange (const juce::ChangeBroadcaster* source) const
+{
+    if (preferences != nullptr && source == static_cast<const juce::ChangeBroadcaster*> (preferences.get()))
+        return preferences->getChangeCode();
+    return 0;
+}
+
+void MainContentComponent::queueDeferredAction (int code)
+{
+    if (window != nullptr)
+        window->queueDeferredAction (code);
+}
+
+int MainContentComponent::getBroadcastState() const
+{
+    return window != nullptr ? window->getBroadcastState() : 0;
+}
+
+bool MainContentComponent::isConnected() const
+{
+    return window != nullptr && window->isConnected();
+}
+
+juce::ChangeBroadcaster* MainContentComponent::getWindowBroadcaster()
+{
+    return window;
 }

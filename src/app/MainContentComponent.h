@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/K3BubbleMessage.h"
+#include "widgets/PanelHost.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <memory>
@@ -41,7 +42,8 @@ class UndoManagerClient;
 // Message thread only.
 class MainContentComponent : public juce::Component,
                              public juce::DragAndDropContainer,
-                             public juce::AsyncUpdater
+                             public juce::AsyncUpdater,
+                             public PanelHost
 {
 public:
     static constexpr int nominalWidth = 1280;
@@ -55,7 +57,7 @@ public:
 
     // The first visible dialog, in the order the pause check and the
     // commands rely on; nullptr when none is open.
-    juce::Component* getOpenDialog() const;
+    juce::Component* getOpenDialog() const override;
     bool isDialogOpen() const { return getOpenDialog() != nullptr; }
 
     // The first showing editing panel that holds the keyboard focus (itself
@@ -64,7 +66,7 @@ public:
 
     // Shows the text in the bubble at the top centre of the content for the
     // time, or for the skin's time when the time is negative.
-    void showBubbleMessage (const juce::String& text, int timeMs);
+    void showBubbleMessage (const juce::String& text, int timeMs) override;
     // "Communications can only be paused from the Tarqon-Edit home screen."
     // for the skin's time.
     void showPauseRefusedBubble();
@@ -97,9 +99,9 @@ public:
     // them). Null before they are built.
     PausedCommContent* getPausedPanel() const noexcept { return pausedPanel.get(); }
     // The block editor page.
-    K3EffectEditorContent* getEffectEditor() const noexcept { return effectEditor.get(); }
+    K3EffectEditorContent* getEffectEditor() const noexcept override { return effectEditor.get(); }
     // The routing grid.
-    GridUnitContent* getGrid() const noexcept { return grid.get(); }
+    GridUnitContent* getGrid() const noexcept override { return grid.get(); }
     // The device list dialog.
     DeviceEnumerator* getDeviceList() const noexcept { return deviceList.get(); }
     // The menu bar, which the control strip carries.
@@ -107,14 +109,23 @@ public:
     // The control strip at the top (0, 0, 1280, 147) and the amp information
     // popup, hidden until the strip's amp labels show it.
     ControlUnitContent* getControlStrip() const noexcept { return controlStrip.get(); }
-    AmpInfoPopup* getAmpInfoPopup() const noexcept { return ampInfoPopup.get(); }
+    AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
     // The quick build panel over the block editor, hidden until shown.
-    QuickBuildPanel* getQuickBuildPanel() const noexcept { return quickBuild.get(); }
+    QuickBuildPanel* getQuickBuildPanel() const noexcept override { return quickBuild.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
-    ModifierDialog* getModifierDialog() const noexcept { return modifierDialog.get(); }
+    ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
-    PickerWindow* getPicker() const noexcept { return picker.get(); }
+    PickerWindow* getPicker() const noexcept override { return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
+
+    // The rest of the panels' host (PanelHost): the preferences dialog's
+    // change, and the window's state, through the window (0, false or
+    // nothing without one).
+    int getPreferenceChange (const juce::ChangeBroadcaster* source) const override;
+    void queueDeferredAction (int code) override;
+    int getBroadcastState() const override;
+    bool isConnected() const override;
+    juce::ChangeBroadcaster* getWindowBroadcaster() override;
     QVLProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
     K3BubbleMessage& getBubble() noexcept { return bubble; }
 

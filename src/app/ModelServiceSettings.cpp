@@ -1,6 +1,6 @@
 #include "app/ModelServiceSettings.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 
 t3k::ServiceConfig modelServiceConfigFrom (const GlobalConfiguration& settings)
 {

@@ -1,8 +1,8 @@
 #include "app/PausedCommContent.h"
 
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/QvlLookAndFeel.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 #include <cmath>
 

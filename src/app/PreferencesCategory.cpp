@@ -1,7 +1,7 @@
 #include "app/PreferencesCategory.h"
 
 #include "platform/UserPrompts.h"
-#include "skin/SkinButtonFactories.h"
+#include "widgets/SkinButtonFactories.h"
 #include "skin/SkinManager.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "widgets/BoxProperties.h"
+#include "widgets/PanelHost.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
 
@@ -51,12 +52,13 @@ public:
         numCategories = 5
     };
 
-    // What other panels must apply after a setting changed.
+    // What other panels must apply after a setting changed (the panels read
+    // it through PanelHost::getPreferenceChange).
     enum ChangeCode
     {
-        knobMode = 1,
-        knobRingBrightness = 2,
-        mouseWheelMode = 3
+        knobMode = PanelHost::knobMode,
+        knobRingBrightness = PanelHost::knobRingBrightness,
+        mouseWheelMode = PanelHost::mouseWheelMode
     };
 
     // Geometry in the main content's coordinates.

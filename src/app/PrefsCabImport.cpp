@@ -1,6 +1,6 @@
 #include "app/PrefsCabImport.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/Tier3Application.h"
 #include "skin/K3SkinManager.h"
 #include "widgets/QVLDrawableButton.h"

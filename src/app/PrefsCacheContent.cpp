@@ -1,11 +1,11 @@
 #include "app/PrefsCacheContent.h"
 
 #include "app/PreferencesDialog.h"
-#include "app/TextStore.h"
+#include "base/TextStore.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 

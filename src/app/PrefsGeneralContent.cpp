@@ -1,6 +1,6 @@
 #include "app/PrefsGeneralContent.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"

@@ -1,12 +1,12 @@
 #include "app/PrefsPromptsContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/TextStore.h"
+#include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
 #include "skin/K3SkinManager.h"
-#include "skin/LedReadoutCheckBoxFactories.h"
+#include "widgets/LedReadoutCheckBoxFactories.h"
 #include "widgets/QVLCheckBox.h"
 #include "widgets/QVLLabelComponent.h"
 

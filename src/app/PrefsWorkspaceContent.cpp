@@ -1,13 +1,13 @@
 #include "app/PrefsWorkspaceContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/TextStore.h"
+#include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
 #include "app/Tier3Application.h"
 #include "device/engine/K3DeviceManager.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 

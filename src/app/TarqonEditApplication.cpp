@@ -1,8 +1,8 @@
 #include "app/TarqonEditApplication.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
 #include "app/ModelServiceSettings.h"
-#include "app/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"

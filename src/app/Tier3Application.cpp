@@ -1,13 +1,14 @@
 #include "app/Tier3Application.h"
 
-#include "app/GlobalConfiguration.h"
+#include "app/Tier3CommandTarget.h"
+#include "base/GlobalConfiguration.h"
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
 
 Tier3Application::Tier3Application (SingletonContainer* containerOfTheApplication) noexcept
-    : container (containerOfTheApplication)
+    : ServiceRegistry (containerOfTheApplication)
 {
 }
 
@@ -24,21 +25,11 @@ Tier3Application* Tier3Application::getInstance() noexcept
     return dynamic_cast<Tier3Application*> (juce::JUCEApplicationBase::getInstance());
 }
 
-MidiProcessing* Tier3Application::getMidiProcessing() const noexcept             { return container != nullptr ? container->midiProcessing : nullptr; }
-K3SkinManager* Tier3Application::getSkinManager() const noexcept                 { return container != nullptr ? container->skinManager : nullptr; }
-K3ImageDepot* Tier3Application::getImageDepot() const noexcept                   { return container != nullptr ? container->imageDepot : nullptr; }
-K3EffectManager* Tier3Application::getEffectManager() const noexcept             { return container != nullptr ? container->effectManager : nullptr; }
-K3EffectLayoutManager* Tier3Application::getLayoutManager() const noexcept       { return container != nullptr ? container->layoutManager : nullptr; }
-K3BlockLibraryManager* Tier3Application::getBlockLibrary() const noexcept        { return container != nullptr ? container->blockLibrary : nullptr; }
-BlockLibraryAccess* Tier3Application::getBlockLibraryAccess() const noexcept   { return container != nullptr ? container->blockLibraryAccess : nullptr; }
-SnapshotList* Tier3Application::getSnapshotList() const noexcept                 { return container != nullptr ? container->snapshotList : nullptr; }
-K3GlobalConfiguration* Tier3Application::getConfiguration() const noexcept       { return container != nullptr ? container->configuration : nullptr; }
-TextStore* Tier3Application::getTextStore() const noexcept                       { return container != nullptr ? container->textStore : nullptr; }
-Tier3CommandTarget* Tier3Application::getCommandTarget() const noexcept          { return container != nullptr ? container->commandTarget : nullptr; }
-K3DeviceManager* Tier3Application::getDeviceManager() const noexcept             { return container != nullptr ? container->deviceManager : nullptr; }
-K3ControlManager* Tier3Application::getControlManager() const noexcept           { return container != nullptr ? container->controlManager : nullptr; }
-PresetTranslatorTier3* Tier3Application::getPresetTranslator() const noexcept    { return container != nullptr ? container->presetTranslator : nullptr; }
-DeviceLock* Tier3Application::getDeviceLock() const noexcept                     { return container != nullptr ? container->deviceLock : nullptr; }
+PanelCommands* Tier3Application::getPanelCommands() const noexcept
+{
+    return getCommandTarget();
+}
+
 
 bool Tier3Application::isMoreThanOneInstanceAllowedBySettings() const
 {

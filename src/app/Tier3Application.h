@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "app/SingletonContainer.h"
-#include "skin/QvlLookAndFeel.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/QvlLookAndFeel.h"
 
 #include <memory>
 
@@ -24,11 +24,15 @@ private:
 // behaviour, loading of the resources, and access to the long-lived
 // managers.
 //
-// Code reaches a manager through the application object:
+// The application object is the service registry (base/ServiceRegistry.h):
+// the shell reaches a manager through it,
 //     if (auto* app = Tier3Application::getInstance())
 //         if (auto* settings = app->getConfiguration()) ...
-// Every accessor returns null when there is no container or no such manager.
-class Tier3Application : public juce::JUCEApplication
+// and the layers below the shell through ServiceRegistry::getInstance(),
+// which answers the same objects. Every accessor returns null when there is
+// no container or no such manager.
+class Tier3Application : public juce::JUCEApplication,
+                         public ServiceRegistry
 {
 public:
     // Releases the tooltip window, the command manager and the look-and-feel
@@ -39,23 +43,10 @@ public:
     // none (or it is of another kind).
     static Tier3Application* getInstance() noexcept;
 
-    SingletonContainer* getContainer() const noexcept { return container; }
-
-    MidiProcessing* getMidiProcessing() const noexcept;
-    K3SkinManager* getSkinManager() const noexcept;
-    K3ImageDepot* getImageDepot() const noexcept;
-    K3EffectManager* getEffectManager() const noexcept;
-    K3EffectLayoutManager* getLayoutManager() const noexcept;
-    K3BlockLibraryManager* getBlockLibrary() const noexcept;
-    BlockLibraryAccess* getBlockLibraryAccess() const noexcept;
-    SnapshotList* getSnapshotList() const noexcept;
-    K3GlobalConfiguration* getConfiguration() const noexcept;
-    TextStore* getTextStore() const noexcept;
-    Tier3CommandTarget* getCommandTarget() const noexcept;
-    K3DeviceManager* getDeviceManager() const noexcept;
-    K3ControlManager* getControlManager() const noexcept;
-    PresetTranslatorTier3* getPresetTranslator() const noexcept;
-    DeviceLock* getDeviceLock() const noexcept;
+    // The container's managers: the accessors of ServiceRegistry (getContainer(),
+    // getConfiguration(), getDeviceManager() ...), which it inherits.
+    // The panels reach the command target as PanelCommands.
+    PanelCommands* getPanelCommands() const noexcept override;
 
     QvlLookAndFeel& getQvlLookAndFeel() noexcept { return lookAndFeel; }
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
@@ -111,5 +102,4 @@ private:
     QvlLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<ApplicationTooltipWindow> tooltipWindow;
-    SingletonContainer* container = nullptr;
 };

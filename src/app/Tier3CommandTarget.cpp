@@ -4,11 +4,11 @@
 #include "app/Tier3CommandTarget.h"
 
 #include "app/CommandTables.h"
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "app/Tier3Application.h"
-#include "app/UndoManagerClient.h"
+#include "widgets/UndoManagerClient.h"
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -20,28 +20,6 @@ TARQON_IMPLEMENT_SINGLETON (Tier3CommandTarget)
 
 namespace
 {
-int32_t readLe32 (const uint8_t* bytes) noexcept
-{
-    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
-                      | ((uint32_t) bytes[3] << 24));
-}
-
-// A scene name of the preset record: up to 32 8-bit characters, ended early
-// by a zero byte.
-juce::String sceneNameAt (const PresetState& state, int scene)
-{
-    constexpr int nameBytes = 32;
-    const auto* bytes = state.bytes.data() + PresetState::sceneNamesOffset + (size_t) (scene * nameBytes);
-    juce::String name;
-    for (int i = 0; i < nameBytes && bytes[i] != 0; ++i)
-        name += juce::String::charToString ((juce::juce_wchar) bytes[i]);
-    return name;
-}
-
-// The fields of the 80-byte block record that the rules read.
-constexpr size_t blockTypeOffset = 4;
-constexpr size_t currentChannelOffset = 16;
-constexpr size_t channelCountOffset = 24;
 }
 
 Tier3CommandTarget::Tier3CommandTarget()
@@ -155,10 +133,10 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
             haveRecord = deviceManager->getGridCell (state.row + Grid::numRows * state.column, record);
         if (haveRecord)
         {
-            state.effectId = readLe32 (record.bytes.data());
-            state.blockType = readLe32 (record.bytes.data() + blockTypeOffset);
-            state.currentChannel = readLe32 (record.bytes.data() + currentChannelOffset);
-            state.channelCount = readLe32 (record.bytes.data() + channelCountOffset);
+            state.effectId = record.getEffectId();
+            state.blockType = record.getBlockType();
+            state.currentChannel = record.getChannel();
+            state.channelCount = record.getChannelCount();
         }
 
         state.model = (uint8_t) deviceManager->getModelId();
@@ -167,9 +145,9 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
         if (deviceManager->getCurrentPresetState (preset))
         {
             state.presetLoaded = true;
-            state.currentScene = readLe32 (preset.bytes.data() + PresetState::sceneOffset);
+            state.currentScene = preset.getScene();
             for (int scene = 0; scene < (int) state.sceneNames.size(); ++scene)
-                state.sceneNames[(size_t) scene] = sceneNameAt (preset, scene);
+                state.sceneNames[(size_t) scene] = preset.getSceneName (scene).toText();
         }
 
         state.blockClipboardType = deviceManager->getBlockClipboardType();
@@ -215,6 +193,24 @@ void Tier3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applic
     }
     result.setActive (enabled);
     result.setTicked (outcome.ticked);
+}
+
+juce::ApplicationCommandManager* Tier3CommandTarget::getCommandManager()
+{
+    auto* app = Tier3Application::getInstance();
+    return app != nullptr ? &app->getCommandManager() : nullptr;
+}
+
+std::unique_ptr<juce::PopupMenu> Tier3CommandTarget::buildInsertMenu()
+{
+    auto* app = Tier3Application::getInstance();
+    return app != nullptr ? app->buildInsertMenu() : nullptr;
+}
+
+std::unique_ptr<juce::PopupMenu> Tier3CommandTarget::buildLibraryMenu()
+{
+    auto* app = Tier3Application::getInstance();
+    return app != nullptr ? app->buildLibraryMenu() : nullptr;
 }
 
 void Tier3CommandTarget::appendShortcutsToText (juce::ApplicationCommandTarget* target, int commandId, juce::String& text)

@@ -3,7 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/ReleaseNotesWindow.h"
-#include "app/SingletonHolder.h"
+#include "widgets/PanelHost.h"
+#include "base/SingletonHolder.h"
 #include "device/link/IdentificationMessages.h"
 
 #include <array>
@@ -42,7 +43,8 @@ enum class OperationId : int;
 // The singleton container makes it after the device manager. Message thread
 // only.
 class Tier3CommandTarget : public juce::ApplicationCommandTarget,
-                           public juce::ChangeListener
+                           public juce::ChangeListener,
+                           public PanelCommands
 {
 public:
     // Takes the managers from the application's container (all null without
@@ -142,22 +144,30 @@ public:
     // has none), followed by " [key]" for each key press the application's
     // command manager maps to it; empty without an application object.
     static void appendShortcutsToText (juce::ApplicationCommandTarget* target, int commandId, juce::String& text);
+    // The same for this target (PanelCommands).
+    void appendShortcutsToText (int commandId, juce::String& text) override { appendShortcutsToText (this, commandId, text); }
+
+    // The application's command manager and its Insert and Library menus
+    // (PanelCommands); nullptr without an application object.
+    juce::ApplicationCommandManager* getCommandManager() override;
+    std::unique_ptr<juce::PopupMenu> buildInsertMenu() override;
+    std::unique_ptr<juce::PopupMenu> buildLibraryMenu() override;
 
     //==========================================================================
     // Invocations for panels and menus. Each passes the command to perform()
     // as a menu invocation; arguments travel in the id's high 16 bits.
-    void performFromMenu (int commandId);
-    void loadSnapshot (int index);
-    void recallLibraryEntry (int libraryEntryId);
+    void performFromMenu (int commandId) override;
+    void loadSnapshot (int index) override;
+    void recallLibraryEntry (int libraryEntryId) override;
     // cell 0..83, mode and flag 0..15 each.
     void invokeMoveBlock (int cell, int mode, int flag);
     // For the Global and Controllers blocks always, else only for a block of
     // the current grid; false otherwise.
-    bool invokeSelectEffect (int effectId);
+    bool invokeSelectEffect (int effectId) override;
     // Inserts a block instance (37..209) or a shunt (the first shunt the grid
     // does not use replaces the id given) at the selected cell; false without
     // a main window, for any other id and when all 64 shunts are in use.
-    bool insertBlock (int effectId);
+    bool insertBlock (int effectId) override;
 
     //==========================================================================
     // The memory manager's requests before it opens a tab: 0 preset names,
@@ -215,7 +225,7 @@ public:
     // a convertible one; a firmware file goes to the firmware updater).
     // Every refusal says why in one warning box. rememberFolder stores the
     // file's folder as the import folder. True when the file was taken.
-    bool openFile (const juce::String& path, bool rememberFolder);
+    bool openFile (const juce::String& path, bool rememberFolder) override;
     // Whether presets of the file model may go to a unit of the connected one.
     static bool isConvertibleModel (int connectedModel, int fileModel) noexcept;
     // The name of a device model, empty for an unknown id.

@@ -10,8 +10,8 @@
 
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "app/TextStore.h"
-#include "app/TextStoreTables.h"
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
 #include "app/Tier3Application.h"
 #include "controls/K3BlockComponent.h"
 #include "device/engine/K3DeviceManager.h"
@@ -355,10 +355,10 @@ void Tier3CommandTarget::selectNextChannel()
     BlockStatus record;
     if (deviceManager == nullptr || isShuntOrNone (block) || ! deviceManager->getBlockInfo (block, record))
         return;
-    const int count = GridCellFields::readInt (record, GridCellFields::channelCount);
+    const int count = record.getChannelCount();
     if (count < 1)
         return;
-    const int next = GridCellFields::readInt (record, GridCellFields::channel) + 1;
+    const int next = record.getChannel() + 1;
     deviceManager->queueSetChannel (block, next >= count ? 0 : next, false);
 }
 

@@ -3,7 +3,7 @@
 #include "app/Tier3CommandTarget.h"
 
 #include "app/DeviceEnumerator.h"
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 
 void Tier3CommandTarget::attachDeviceList (DeviceEnumerator* dialog)

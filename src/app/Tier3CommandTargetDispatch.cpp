@@ -4,7 +4,7 @@
 // refresh requests.
 #include "app/Tier3CommandTarget.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/Tier3Application.h"
@@ -13,7 +13,7 @@
 #include "model/BlockIdList.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
-#include "widgets/ListPicker.h"
+#include "device/engine/ListPicker.h"
 
 namespace
 {

@@ -4,12 +4,12 @@
 // information, the two logs and the release notes.
 #include "app/Tier3CommandTarget.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "app/SnapshotList.h"
-#include "app/TextStore.h"
-#include "app/TextStoreTables.h"
+#include "widgets/SnapshotList.h"
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SyxFileInfo.h"
@@ -317,8 +317,7 @@ bool Tier3CommandTarget::importDroppedPreset (int index)
 
     PresetState state;
     const bool loaded = deviceManager->getCurrentPresetState (state);
-    int32_t edited = 0;
-    std::memcpy (&edited, state.bytes.data() + PresetState::editedOffset, sizeof (edited));
+    const int32_t edited = state.getEditedFlag();
 
     if (loaded && edited != 0 && configuration != nullptr && configuration->promptEdited
         && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,

@@ -5,25 +5,19 @@
 // the preset and scene names and the cab lists.
 #include "app/Tier3CommandTarget.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "device/engine/K3DeviceManager.h"
 #include "grid/ControlUnitContent.h"
 #include "model/CabBankKind.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/PickerWindow.h"
 
 namespace
 {
 const char* const productTitle = "Tarqon-Edit III";
 constexpr int numScenes = 8;
-
-int32_t readLe32 (const uint8_t* bytes) noexcept
-{
-    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
-                      | ((uint32_t) bytes[3] << 24));
-}
 
 struct PresetSnapshot
 {
@@ -40,9 +34,9 @@ PresetSnapshot readCurrentPreset (const K3DeviceManager* manager)
     if (manager == nullptr || ! manager->getCurrentPresetState (state))
         return snapshot;
     snapshot.loaded = true;
-    snapshot.number = readLe32 (state.bytes.data() + PresetState::presetNumberOffset);
-    snapshot.edited = readLe32 (state.bytes.data() + PresetState::editedOffset) != 0;
-    snapshot.scene = juce::jlimit (0, numScenes - 1, (int) readLe32 (state.bytes.data() + PresetState::sceneOffset));
+    snapshot.number = state.getPresetNumber();
+    snapshot.edited = state.isEdited();
+    snapshot.scene = juce::jlimit (0, numScenes - 1, (int) state.getScene());
     return snapshot;
 }
 

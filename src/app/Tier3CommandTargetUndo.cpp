@@ -3,7 +3,7 @@
 #include "app/Tier3CommandTarget.h"
 
 #include "app/MainContentComponent.h"
-#include "app/UndoManagerClient.h"
+#include "widgets/UndoManagerClient.h"
 
 void Tier3CommandTarget::undoOrRedo (bool redo)
 {

@@ -1,13 +1,13 @@
 #include "controls/CabNameLabel.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/TextStore.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/WidgetInput.h"
 
@@ -45,11 +45,11 @@ juce::File proposeCabExportFile (const juce::File& folder, const juce::String& i
 //==============================================================================
 CabNameLabel::CabNameLabel()
 {
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        deviceManager = app->getDeviceManager();
-        settings = app->getConfiguration();
-        textStore = app->getTextStore();
+        deviceManager = services->getDeviceManager();
+        settings = services->getConfiguration();
+        textStore = services->getTextStore();
     }
     setWantsKeyboardFocus (true);
 }

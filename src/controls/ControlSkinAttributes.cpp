@@ -1,7 +1,7 @@
 #include "controls/ControlSkinAttributes.h"
 
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 bool readKnownSkinFont (const SkinManager& skin, const juce::XmlElement& element, juce::StringRef attribute,

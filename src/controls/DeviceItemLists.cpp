@@ -5,7 +5,7 @@
 #include "model/K3EffectManager.h"
 #include "model/ParamValue.h"
 #include "skin/CabinetNameFormat.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 
 #include <algorithm>
 #include <cmath>

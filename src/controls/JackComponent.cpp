@@ -2,7 +2,7 @@
 
 #include "controls/K3BlockComponent.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "controls/K3BlockComponent.h"
 
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
 #include "library/BlockLibraryAccess.h"
 #include "model/EffectIdentifiers.h"
@@ -10,40 +10,22 @@
 
 #include <cstring>
 
-namespace GridCellFields
+namespace
 {
-int32_t readInt (const GridCellState& s, size_t offset) noexcept
-{
-    const auto* b = s.bytes.data() + offset;
-    return (int32_t) ((uint32_t) b[0] | ((uint32_t) b[1] << 8) | ((uint32_t) b[2] << 16) | ((uint32_t) b[3] << 24));
-}
-
-void writeInt (GridCellState& s, size_t offset, int32_t value) noexcept
-{
-    const auto v = (uint32_t) value;
-    for (size_t i = 0; i < 4; ++i)
-        s.bytes[offset + i] = (uint8_t) (v >> (8 * i));
-}
-
+// The block's short name: up to 8 characters, ended by a 0 byte; only
+// printable ASCII is shown, other bytes come from the unit as they are.
 juce::String readShortName (const GridCellState& s)
 {
+    const auto bytes = s.getShortName();
     juce::String name;
-    for (size_t i = 0; i < shortNameLength; ++i)
+    for (size_t i = 0; i < bytes.size; ++i)
     {
-        const auto c = s.bytes[shortName + i];
+        const auto c = bytes[i];
         if (c == 0)
             break;
-        // Only printable ASCII is shown; other bytes come from the unit as they are.
         name += juce::String::charToString ((juce::juce_wchar) (c >= 0x20 && c < 0x7f ? c : '?'));
     }
     return name;
-}
-
-void writeShortName (GridCellState& s, const juce::String& name)
-{
-    std::fill_n (s.bytes.begin() + (long) shortName, shortNameLength, (uint8_t) 0);
-    for (int i = 0; i < std::min (name.length(), (int) shortNameLength - 1); ++i)
-        s.bytes[shortName + (size_t) i] = (uint8_t) (name[i] & 0x7f);
 }
 }
 
@@ -73,35 +55,42 @@ void GlobalBlockLabel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
+namespace
+{
+PanelCommands* panelCommands()
+{
+    auto* services = ServiceRegistry::getInstance();
+    return services != nullptr ? services->getPanelCommands() : nullptr;
+}
+}
+
 bool BlockCellActions::insertBlock (int effectId)
 {
-    if (auto* app = Tier3Application::getInstance())
-        if (auto* target = app->getCommandTarget())
-            return target->insertBlock (effectId);
+    if (auto* target = panelCommands())
+        return target->insertBlock (effectId);
     return false;
 }
 
 void BlockCellActions::recallLibraryEntry (int entryId)
 {
-    if (auto* app = Tier3Application::getInstance())
-        if (auto* target = app->getCommandTarget())
-            target->recallLibraryEntry (entryId);
+    if (auto* target = panelCommands())
+        target->recallLibraryEntry (entryId);
 }
 
 juce::ApplicationCommandManager* BlockCellActions::getCommandManager()
 {
-    if (auto* app = Tier3Application::getInstance())
-        return &app->getCommandManager();
+    if (auto* target = panelCommands())
+        return target->getCommandManager();
     return nullptr;
 }
 
 void BlockCellActions::appendLibraryItems (juce::PopupMenu& menu)
 {
-    auto* app = Tier3Application::getInstance();
-    if (app == nullptr)
+    auto* target = panelCommands();
+    if (target == nullptr)
         return;
-    auto library = app->buildLibraryMenu();
-    auto insert = app->buildInsertMenu();
+    auto library = target->buildLibraryMenu();
+    auto insert = target->buildInsertMenu();
     if (library == nullptr && insert == nullptr)
         return;
     menu.addSeparator();
@@ -164,10 +153,10 @@ K3BlockComponent::K3BlockComponent (int rowIn, int columnIn, juce::Rectangle<int
     : BlockComponent (rowIn, columnIn, bounds, depot),
       actions (&BlockCellActions::getDefault())
 {
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        deviceManager = app->getDeviceManager();
-        blockLibrary = app->getBlockLibraryAccess();
+        deviceManager = services->getDeviceManager();
+        blockLibrary = services->getBlockLibraryAccess();
     }
     engaged = true;
     updateAccessibleTitle();
@@ -187,7 +176,7 @@ void K3BlockComponent::setBlockState (const GridCellState& newState)
         return;
 
     state = newState;
-    const auto id = (uint16_t) (GridCellFields::readInt (state, GridCellFields::effectId) & 0xffff);
+    const auto id = (uint16_t) (state.getEffectId() & 0xffff);
     setEffect (id);
 
     if (isShuntId (id))
@@ -197,8 +186,8 @@ void K3BlockComponent::setBlockState (const GridCellState& newState)
     }
     else
     {
-        setEngaged (GridCellFields::readInt (state, GridCellFields::bypassed) == 0, stateValid);
-        setChannel (GridCellFields::readInt (state, GridCellFields::channel));
+        setEngaged (state.getBypassed() == 0, stateValid);
+        setChannel (state.getChannel());
     }
 
     updateGlobalBlockLabel();
@@ -252,7 +241,7 @@ void K3BlockComponent::setLabelMode (int mode)
 
 void K3BlockComponent::updateGlobalBlockLabel()
 {
-    const auto number = GridCellFields::readInt (state, GridCellFields::globalBlock);
+    const auto number = state.getGlobalBlock();
     const bool shown = labelMode == 0 && number > 0;
     if (label != nullptr)
     {
@@ -356,7 +345,7 @@ void K3BlockComponent::paintButton (juce::Graphics& g, bool highlighted, bool do
 
 bool K3BlockComponent::showsInformation() const noexcept
 {
-    return labelMode == 2 && ! isShuntId (effectId) && state.bytes[GridCellFields::information] != 0;
+    return labelMode == 2 && ! isShuntId (effectId) && state.hasInformation();
 }
 
 bool K3BlockComponent::showsInstanceNumber() const noexcept
@@ -368,21 +357,21 @@ juce::StringArray K3BlockComponent::getLabelTexts() const
 {
     if (showsInformation())
     {
-        auto first = GridCellFields::readShortName (state);
+        auto first = readShortName (state);
         if (effectId != 0 && ! isIoBlock (effectId))
-            first << " " << (GridCellFields::readInt (state, GridCellFields::instanceIndex) + 1);
+            first << " " << (state.getInstanceIndex() + 1);
 
         juce::String second;
-        if (GridCellFields::readInt (state, GridCellFields::channelCount) > 1)
+        if (state.getChannelCount() > 1)
             second << juce::String::charToString (
-                (juce::juce_wchar) ('A' + GridCellFields::readInt (state, GridCellFields::channel)));
-        const auto global = GridCellFields::readInt (state, GridCellFields::globalBlock);
+                (juce::juce_wchar) ('A' + state.getChannel()));
+        const auto global = state.getGlobalBlock();
         if (global > 0)
             second << juce::String::formatted (" (G%d)", global);
         return { first, second };
     }
     if (showsInstanceNumber())
-        return { juce::String (GridCellFields::readInt (state, GridCellFields::instanceIndex) + 1) };
+        return { juce::String (state.getInstanceIndex() + 1) };
     return {};
 }
 

@@ -14,26 +14,8 @@ class Tier3DeviceManager;
 
 // The display state of one grid cell as the device manager keeps it
 // (Tier3DeviceManager::getGridCell): the unit's 80-byte block record. The
-// cell compares and keeps it whole; the fields it reads are below.
+// cell compares and keeps it whole and reads it through its accessors.
 using GridCellState = BlockStatus;
-
-namespace GridCellFields
-{
-constexpr size_t effectId = 0;          // int32, low 16 bits: 0 empty, 1024..1087 shunt
-constexpr size_t instanceIndex = 8;     // int32, 0-based
-constexpr size_t channel = 16;          // int32, 0 = A
-constexpr size_t bypassed = 20;         // int32, non-zero: bypassed
-constexpr size_t channelCount = 24;     // int32
-constexpr size_t information = 32;      // byte: label mode 2 draws only when set
-constexpr size_t shortName = 64;        // 8 characters, NUL-terminated
-constexpr size_t shortNameLength = 8;
-constexpr size_t globalBlock = 72;      // int32, 0: not linked
-
-int32_t readInt (const GridCellState& state, size_t offset) noexcept;
-void writeInt (GridCellState& state, size_t offset, int32_t value) noexcept;
-juce::String readShortName (const GridCellState& state);
-void writeShortName (GridCellState& state, const juce::String& name);
-}
 
 // The global-block badge of a cell: a label drawn over a disc (outer ring,
 // inner fill).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/DropDownCtrl.h"
+#include "widgets/DropDownCtrl.h"
 #include "widgets/PickerItemList.h"
 
 #include <memory>

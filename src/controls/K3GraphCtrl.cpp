@@ -1,7 +1,7 @@
 #include "controls/K3GraphCtrl.h"
 
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLGraphDisplay.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/SkinAttributeReaders.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/link/HoldTimer.h"
-#include "model/QVLEffectParam.h"
+#include "base/HoldTimer.h"
+#include "widgets/QVLEffectParam_Impl.h"
 #include "widgets/ParamControlProperties.h"
 #include "widgets/QVLResizableComponent.h"
 

@@ -1,6 +1,6 @@
 #include "controls/K3PaintedButton.h"
 
-#include "controls/ModifierGlyph.h"
+#include "widgets/ModifierGlyph.h"
 
 void readK3PaintedButtonProperties (const SkinManager* skin, const juce::XmlElement* element,
                                     PaintedButtonCtrlProperties& record)

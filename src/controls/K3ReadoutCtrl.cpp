@@ -1,6 +1,6 @@
 #include "controls/K3ReadoutCtrl.h"
 
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/SkinAttributeReaders.h"
 #include "widgets/TarqonReadout.h"

@@ -1,9 +1,9 @@
 #include "controls/K3RotaryKnob.h"
 
 #include "controls/ControlSkinAttributes.h"
-#include "controls/ModifierGlyph.h"
+#include "widgets/ModifierGlyph.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "controls/K3ToggleCtrl.h"
 
-#include "controls/ModifierGlyph.h"
+#include "widgets/ModifierGlyph.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/SkinAttributeReaders.h"

@@ -1,7 +1,7 @@
 #include "controls/OrvaneControl.h"
 
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/RectTextButton.h"
 #include "widgets/SkinAttributeReaders.h"
 

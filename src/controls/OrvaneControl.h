@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/QVLEffectParam.h"
+#include "widgets/QVLEffectParam_Impl.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/ProgramClock.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 void readBubbleProperties (const SkinManager* skin, const juce::XmlElement* element, BubbleProperties& record)

@@ -1,7 +1,7 @@
 #include "controls/Tier3ControlManager.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "controls/CabNameLabel.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
@@ -20,12 +20,13 @@
 #include "model/PageLayout.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLSliderBar.h"
 #include "widgets/SlcItem.h"
 #include "widgets/TarqonReadout.h"
+#include "widgets/QVLEffectParam_Impl.h"
 
 namespace
 {
@@ -197,9 +198,9 @@ Tier3ControlManager::NamCreators& Tier3ControlManager::namCreators()
 
 Tier3ControlManager::Tier3ControlManager()
 {
-    if (auto* app = Tier3Application::getInstance())
-        takeDependencies (app->getSkinManager(), app->getEffectManager(), app->getLayoutManager(),
-                          app->getConfiguration(), app->getDeviceManager(), app->getImageDepot());
+    if (auto* services = ServiceRegistry::getInstance())
+        takeDependencies (services->getSkinManager(), services->getEffectManager(), services->getLayoutManager(),
+                          services->getConfiguration(), services->getDeviceManager(), services->getImageDepot());
 }
 
 Tier3ControlManager::Tier3ControlManager (const SkinManager* skinDocument, K3EffectManager* effects,

@@ -1,8 +1,8 @@
 #include "editor/DebugSetParamDlg.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "editor/GlobalScaleFiles.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 namespace
 {

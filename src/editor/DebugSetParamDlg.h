@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/link/K3ComponentComm.h"
+#include "device/engine/K3ComponentComm.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

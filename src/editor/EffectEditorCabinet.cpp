@@ -15,7 +15,7 @@
 #include "model/EffectManager.h"
 #include "model/QVLEffectParam.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
 

@@ -1,11 +1,9 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/K3SingletonContainer.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
-#include "controls/DropDownCtrl.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
+#include "widgets/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
@@ -21,7 +19,7 @@
 #include "model/K3EffectManager.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
@@ -37,15 +35,6 @@ constexpr int nominalY = 518;
 constexpr int nominalWidth = 1280;
 constexpr int nominalHeight = 414;
 
-
-// Offsets of the 80-byte block record the editor reads.
-constexpr size_t currentChannelOffset = 16;
-constexpr size_t channelCountOffset = 24;
-
-int32_t readLe32 (const uint8_t* p) noexcept
-{
-    return (int32_t) juce::ByteOrder::littleEndianInt (p);
-}
 
 // (x, y) from "x,y"; false for an empty text.
 bool readPoint (const juce::XmlElement& element, const char* name, juce::Point<int32_t>& out)
@@ -68,20 +57,20 @@ void readIntIfSet (const juce::XmlElement& element, const char* name, int32_t& o
 } // namespace
 
 //==============================================================================
-EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow) : window (mainWindow)
+EffectEditorContent::EffectEditorContent (PanelHost* mainWindow) : window (mainWindow)
 {
     setName ("EffectEditorContent");
 
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        deviceManager = app->getDeviceManager();
-        commandTarget = app->getCommandTarget();
-        controlManager = app->getControlManager();
-        layoutManager = app->getLayoutManager();
-        imageDepot = app->getImageDepot();
-        textStore = app->getTextStore();
-        skin = app->getSkinManager();
-        configuration = app->getConfiguration();
+        deviceManager = services->getDeviceManager();
+        commandTarget = services->getPanelCommands();
+        controlManager = services->getControlManager();
+        layoutManager = services->getLayoutManager();
+        imageDepot = services->getImageDepot();
+        textStore = services->getTextStore();
+        skin = services->getSkinManager();
+        configuration = services->getConfiguration();
     }
 
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
@@ -109,16 +98,16 @@ EffectEditorContent::EffectEditorContent (MainAppWindow* mainWindow) : window (m
     // change messages.
     if (deviceManager != nullptr)
         deviceManager->addChangeListener (this);
-    if (window != nullptr)
-        window->addChangeListener (this);
+    if (auto* broadcaster = window != nullptr ? window->getWindowBroadcaster() : nullptr)
+        broadcaster->addChangeListener (this);
 }
 
 EffectEditorContent::~EffectEditorContent()
 {
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
-    if (window != nullptr)
-        window->removeChangeListener (this);
+    if (auto* broadcaster = window != nullptr ? window->getWindowBroadcaster() : nullptr)
+        broadcaster->removeChangeListener (this);
     closeOpenPopups();
 
     for (auto& tab : pageTabs)
@@ -484,11 +473,11 @@ void EffectEditorContent::updateChannelButtons()
         return;
     }
 
-    const int current = readLe32 (record.bytes.data() + currentChannelOffset);
+    const int current = record.getChannel();
     // A damaged record can name any count: no more buttons than the block
     // type has channels (and than there are buttons).
     const int typeChannels = juce::jmin ((int) numChannelButtons, getBlockTypeChannelCount (getBlockTypeOfEffect (effectId)));
-    const int count = juce::jlimit (0, typeChannels, readLe32 (record.bytes.data() + channelCountOffset));
+    const int count = juce::jlimit (0, typeChannels, (int) record.getChannelCount());
     channel = current;
 
     const int width = channelButtons[0]->getWidth();
@@ -537,8 +526,8 @@ int EffectEditorContent::currentChannelOf (uint16_t fxId) const
 
 bool EffectEditorContent::getCachedValue (uint16_t fxId, uint16_t paramId, int channelIndex, ParamValue& out) const
 {
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
     return effects != nullptr && paramId != noParam
            && effects->getParamValue (fxId, paramId, channelIndex, out);
 }
@@ -550,14 +539,12 @@ bool EffectEditorContent::getCachedValue (uint16_t paramId, ParamValue& out) con
 
 PickerWindow* EffectEditorContent::getSharedPicker() const
 {
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    return content != nullptr ? content->getPicker() : nullptr;
+    return window != nullptr ? window->getPicker() : nullptr;
 }
 
 bool EffectEditorContent::isModalPanelOpen() const
 {
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    return content != nullptr && content->getOpenDialog() != nullptr;
+    return window != nullptr && window->getOpenDialog() != nullptr;
 }
 
 bool EffectEditorContent::isUnitConnected() const

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/UndoManagerClient.h"
+#include "widgets/UndoManagerClient.h"
 #include "device/engine/DeviceStateRecords.h"
-#include "device/link/K3ComponentComm.h"
-#include "device/link/HoldTimer.h"
+#include "device/engine/K3ComponentComm.h"
+#include "base/HoldTimer.h"
 #include "device/link/IdentificationMessages.h"
 #include "model/ParamValue.h"
 #include "widgets/BoxProperties.h"
@@ -32,7 +32,6 @@ class K3EffectLayoutManager;
 class K3GraphCtrl;
 class K3GlobalConfiguration;
 class K3PageLayout;
-class MainAppWindow;
 class PageLayout;
 class ParamBatchSetter;
 class ParamValueBubble;
@@ -42,7 +41,8 @@ class QVLLabelComponent;
 class QVLPaintedButton;
 class SkinManager;
 class TextStore;
-class Tier3CommandTarget;
+class PanelCommands;
+class PanelHost;
 
 // The block editor: the panel in the lower part of the main window (0, 518,
 // 1280 x 414) that edits the one block selected in the routing grid.
@@ -75,7 +75,7 @@ public:
     static constexpr int maxNameLength = 31;
     static constexpr int typePickerThreshold = 25;
 
-    explicit EffectEditorContent (MainAppWindow* mainWindow);
+    explicit EffectEditorContent (PanelHost* mainWindow);
     ~EffectEditorContent() override;
 
     //==============================================================================
@@ -485,14 +485,14 @@ protected:
     int tabIndexOf (const QVLLabelComponent* tab) const;
 
     K3DeviceManager* deviceManager = nullptr;
-    Tier3CommandTarget* commandTarget = nullptr;
+    PanelCommands* commandTarget = nullptr;
     K3ControlManager* controlManager = nullptr;
     K3EffectLayoutManager* layoutManager = nullptr;
     ImageDepot* imageDepot = nullptr;
     TextStore* textStore = nullptr;
     SkinManager* skin = nullptr;
     K3GlobalConfiguration* configuration = nullptr;
-    MainAppWindow* window = nullptr;
+    PanelHost* window = nullptr;
 
     bool pageDrawn = false;
     uint16_t effectId = 0;

@@ -1,11 +1,8 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/PreferencesDialog.h"
-#include "app/TextStore.h"
-#include "app/Tier3CommandTarget.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/PanelHost.h"
+#include "base/TextStore.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ToggleCtrl.h"
@@ -222,7 +219,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     }
 
     // 7. The main window's events.
-    if (window != nullptr && source == static_cast<juce::ChangeBroadcaster*> (window))
+    if (window != nullptr && source == window->getWindowBroadcaster())
     {
         handleMainWindowChange();
         return;
@@ -243,10 +240,9 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     }
 
     // 11. The preferences dialog.
-    if (auto* content = window != nullptr ? window->getContent() : nullptr)
-        if (auto* preferences = content->getPreferences();
-            preferences != nullptr && source == static_cast<juce::ChangeBroadcaster*> (preferences))
-            handlePreferencesChange (preferences->getChangeCode());
+    if (window != nullptr)
+        if (const int change = window->getPreferenceChange (source); change != 0)
+            handlePreferencesChange (change);
 }
 
 //==============================================================================
@@ -682,9 +678,9 @@ void EffectEditorContent::handlePreferencesChange (int code)
 {
     switch (code)
     {
-        case PreferencesDialog::knobMode: applyKnobTracking(); break;
-        case PreferencesDialog::knobRingBrightness: applyKnobContrast(); break;
-        case PreferencesDialog::mouseWheelMode: applyMouseScrolling(); break;
+        case PanelHost::knobMode: applyKnobTracking(); break;
+        case PanelHost::knobRingBrightness: applyKnobContrast(); break;
+        case PanelHost::mouseWheelMode: applyMouseScrolling(); break;
         default: break;
     }
 }

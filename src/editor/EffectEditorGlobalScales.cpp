@@ -1,12 +1,12 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/GlobalScaleFiles.h"
 #include "model/EffectIdentifiers.h"
 #include "model/QVLEffectParam.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 
 #include <cmath>
 

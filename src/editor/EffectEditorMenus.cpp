@@ -1,9 +1,7 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ReadoutCtrl.h"
 #include "controls/K3ToggleCtrl.h"
@@ -35,8 +33,6 @@ constexpr int softResetAmpChannelCommand = 2550;
 constexpr int ampBlockType = 10;
 constexpr uint16_t firstShuntId = 1024;
 constexpr uint16_t lastShuntId = 1087;
-// The block record's current channel and channel count (little-endian).
-constexpr size_t channelCountOffset = 24;
 
 const juce::String appTitle ("Tarqon-Edit III");
 
@@ -115,8 +111,9 @@ const MenuRecord libraryMenu[] = {
 
 juce::ApplicationCommandManager* commandManagerOfApp()
 {
-    auto* app = Tier3Application::getInstance();
-    return app != nullptr ? &app->getCommandManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* commands = services != nullptr ? services->getPanelCommands() : nullptr;
+    return commands != nullptr ? commands->getCommandManager() : nullptr;
 }
 
 int channelCountOf (const K3DeviceManager* manager, uint16_t fxId)
@@ -124,7 +121,7 @@ int channelCountOf (const K3DeviceManager* manager, uint16_t fxId)
     BlockStatus record;
     if (manager == nullptr || ! manager->getBlockInfo (fxId, record))
         return 0;
-    return (int) juce::ByteOrder::littleEndianInt (record.bytes.data() + channelCountOffset);
+    return (int) record.getChannelCount();
 }
 
 bool isShunt (uint16_t id) noexcept
@@ -204,8 +201,7 @@ void EffectEditorContent::editModifierOfControl (QVLEffectParam& control)
 
 void EffectEditorContent::openModifierDialog (uint16_t fxId, uint16_t paramId, const juce::String& name)
 {
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    auto* dialog = content != nullptr ? content->getModifierDialog() : nullptr;
+    auto* dialog = window != nullptr ? window->getModifierDialog() : nullptr;
     if (dialog == nullptr)
         return;
 
@@ -215,8 +211,8 @@ void EffectEditorContent::openModifierDialog (uint16_t fxId, uint16_t paramId, c
 
     auto shownName = name;
     if (shownName.isEmpty())
-        if (auto* app = Tier3Application::getInstance(); app != nullptr && app->getEffectManager() != nullptr)
-            app->getEffectManager()->getParamLabel (fxId, paramId, false, layoutManager, shownName);
+        if (auto* services = ServiceRegistry::getInstance(); services != nullptr && services->getEffectManager() != nullptr)
+            services->getEffectManager()->getParamLabel (fxId, paramId, false, layoutManager, shownName);
 
     juce::String title ("Edit Modifier");
     if (instance.isNotEmpty())
@@ -250,7 +246,7 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
 
     PresetState state;
     const bool edited = deviceManager != nullptr && deviceManager->getCurrentPresetState (state)
-                        && state.bytes[(size_t) PresetState::editedOffset] != 0;
+                        && state.isEdited();
     if (edited)
     {
         const juce::String question = juce::String ("Warning: If you use Set in Multiple Presets your unsaved changes will be discarded.\n")

@@ -14,8 +14,8 @@
 #include "model/EffectManager.h"
 #include "model/QVLEffectParam.h"
 #include "platform/ProgramClock.h"
-#include "skin/SharedUtilities.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SharedUtilities.h"
+#include "base/SkinValueParsers.h"
 
 #include <cmath>
 

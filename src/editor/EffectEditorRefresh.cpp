@@ -1,8 +1,5 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
 #include "controls/K3MeterCtrl.h"

@@ -1,9 +1,8 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "controls/DropDownCtrl.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/PanelHost.h"
+#include "widgets/DropDownCtrl.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3MeterCtrl.h"
@@ -37,26 +36,14 @@ namespace
 constexpr int maxQueuedRequests = 50;
 constexpr int maxPerformName = 15;
 
-// Offsets of the block record the tick reads.
-constexpr size_t instanceIndexOffset = 8;
-constexpr size_t shortNameOffset = 64;
-constexpr size_t shortNameLength = 8;
-constexpr size_t globalNumberOffset = 72;
-
-int32_t readLe32 (const uint8_t* p) noexcept
-{
-    return (int32_t) juce::ByteOrder::littleEndianInt (p);
-}
-
 // A name field of the preset record: up to 32 bytes, ended by a zero byte;
 // empty unless its first character is printable.
-juce::String readNameField (const PresetState& state, size_t offset)
+juce::String readNameField (const RecordBytes& bytes)
 {
-    const auto* bytes = state.bytes.data() + offset;
     if (bytes[0] < 0x20 || bytes[0] >= 0x7F)
         return {};
     juce::String text;
-    for (size_t i = 0; i < 32 && bytes[i] != 0; ++i)
+    for (size_t i = 0; i < bytes.size && bytes[i] != 0; ++i)
         text += juce::String::charToString ((juce::juce_wchar) (bytes[i] < 0x80 ? bytes[i] : '?'));
     return text.trim();
 }
@@ -70,10 +57,7 @@ bool intervalPassed (int interval, uint32_t last, uint32_t now) noexcept
 //==============================================================================
 bool EffectEditorContent::isFloatingPanelShown() const
 {
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    if (content == nullptr)
-        return false;
-    auto* quickBuild = content->getQuickBuildPanel();
+    auto* quickBuild = window != nullptr ? window->getQuickBuildPanel() : nullptr;
     return quickBuild != nullptr && quickBuild->isVisible();
 }
 
@@ -81,8 +65,7 @@ bool EffectEditorContent::isPageBusy() const
 {
     if (isFloatingPanelShown())
         return true;
-    auto* content = window != nullptr ? window->getContent() : nullptr;
-    auto* open = content != nullptr ? content->getOpenDialog() : nullptr;
+    auto* open = window != nullptr ? window->getOpenDialog() : nullptr;
     if (open == nullptr)
         return false;
     // The shared picker counts only while it is not this page's cabinet picker.
@@ -101,8 +84,8 @@ void EffectEditorContent::updateGlobalBlockLink()
     const bool loaded = deviceManager != nullptr && deviceManager->getCurrentPresetState (tickPreset);
     if (loaded)
     {
-        const auto number = readLe32 (tickPreset.bytes.data() + PresetState::presetNumberOffset);
-        const auto previousNumber = readLe32 (previousPreset.bytes.data() + PresetState::presetNumberOffset);
+        const auto number = tickPreset.getPresetNumber();
+        const auto previousNumber = previousPreset.getPresetNumber();
         if (! previousPresetLoaded || number != previousNumber)
         {
             if (auto* library = deviceManager->getBlockLibraryAccess())
@@ -172,7 +155,7 @@ void EffectEditorContent::showGlobalBlockLink()
     const bool canLink = effectId == EffectId::control || (effectId >= 37 && effectId <= 209);
     BlockStatus record;
     if (canLink && deviceManager != nullptr && deviceManager->getBlockInfo (effectId, record))
-        number = readLe32 (record.bytes.data() + globalNumberOffset);
+        number = record.getGlobalBlock();
 
     if (number >= 0)
     {
@@ -193,17 +176,17 @@ void EffectEditorContent::updateTitle()
     if (loaded)
     {
         const int offset = settings != nullptr ? settings->presetNumberOffset : 0;
-        const int number = readLe32 (state.bytes.data() + PresetState::presetNumberOffset) + offset;
+        const int number = state.getPresetNumber() + offset;
         if (presetNumberLabel != nullptr)
             presetNumberLabel->setText (juce::String::formatted ("Preset %0.3d:", number), juce::dontSendNotification);
         if (presetNameLabel != nullptr && ! presetNameLabel->isBeingEdited())
-            presetNameLabel->setText (readNameField (state, PresetState::presetNameOffset), juce::dontSendNotification);
+            presetNameLabel->setText (readNameField (state.getPresetName()), juce::dontSendNotification);
         for (int k = 0; k < numScenes; ++k)
         {
             if (auto* label = sceneNumberLabels[(size_t) k].get())
                 label->setText (juce::String::formatted ("Scene %d:", k + 1), juce::dontSendNotification);
             if (auto* label = sceneNameLabels[(size_t) k].get(); label != nullptr && ! label->isBeingEdited())
-                label->setText (readNameField (state, PresetState::sceneNamesOffset + 32 * (size_t) k),
+                label->setText (readNameField (state.getSceneName (k)),
                                 juce::dontSendNotification);
         }
         return;
@@ -345,12 +328,12 @@ bool EffectEditorContent::assignParamToPerformSlot (int slot, bool global, int f
     }
     else if (deviceManager != nullptr && deviceManager->getBlockInfo (controlEffect, record))
     {
-        const auto* bytes = record.bytes.data() + shortNameOffset;
-        for (size_t i = 0; i < shortNameLength && bytes[i] >= 0x20 && bytes[i] < 0x7F; ++i)
+        const auto bytes = record.getShortName();
+        for (size_t i = 0; i < bytes.size && bytes[i] >= 0x20 && bytes[i] < 0x7F; ++i)
             blockName += juce::String::charToString ((juce::juce_wchar) bytes[i]);
         blockName = blockName.trim();
         if (getBlockTypeMaxInstances (type) > 1)
-            blockName << (readLe32 (record.bytes.data() + instanceIndexOffset) + 1);
+            blockName << (record.getInstanceIndex() + 1);
     }
     else
     {

@@ -1,10 +1,9 @@
 #include "editor/EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/TextStore.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/PanelHost.h"
+#include "base/TextStore.h"
+#include "base/ServiceRegistry.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
@@ -35,15 +34,6 @@ constexpr int sonalignMessageMs = 3000;
 constexpr int blockLibraryErrorTextKey = 16;
 constexpr int rtaBandsParam = 1;
 constexpr int maxCurvePoints = 128;
-
-// Offsets of the block record the block data reply reads.
-constexpr size_t channelCountOffset = 24;
-constexpr size_t paramCountOffset = 28;
-
-int32_t readLe32 (const uint8_t* p) noexcept
-{
-    return (int32_t) juce::ByteOrder::littleEndianInt (p);
-}
 
 const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
@@ -126,7 +116,7 @@ void EffectEditorContent::setControlsEnabled (bool enabled)
 void EffectEditorContent::showReadingDefinitionsMessage()
 {
     // The main content is found up the parent chain.
-    if (auto* content = findParentComponentOfClass<MainContentComponent>())
+    if (auto* content = findParentComponentOfClass<PanelHost>())
         content->showBubbleMessage (readingDefinitionsText, definitionsMessageMs);
 }
 
@@ -164,7 +154,7 @@ void EffectEditorContent::handleDeviceManagerChange()
                 juce::String text;
                 if (textStore != nullptr)
                     textStore->getText (blockLibraryErrorTextKey, text);
-                if (auto* content = findParentComponentOfClass<MainContentComponent>(); content != nullptr && text.isNotEmpty())
+                if (auto* content = findParentComponentOfClass<PanelHost>(); content != nullptr && text.isNotEmpty())
                     content->showBubbleMessage (text, libraryErrorMessageMs);
             }
             setControlsEnabled (true);
@@ -252,8 +242,8 @@ void EffectEditorContent::onDeviceInitialized()
     if (! deviceManager->isFirmwareKnown() || ! deviceManager->isDeviceInfoKnown())
         return;
 
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
     const auto major = (int32_t) (unitVersion.major & ~0x40u);
     const auto minor = (int32_t) unitVersion.minor;
 
@@ -290,7 +280,7 @@ void EffectEditorContent::onDeviceInitialized()
                         && configuration != nullptr && configuration->editorVersion == GlobalConfiguration::editorVersionNumber
                         && ! deviceManager->isEditorRefreshFlagSet();
     if (! usable && window != nullptr)
-        window->queueDeferredAction (MainAppWindow::queryParamDefinitions);
+        window->queueDeferredAction (PanelHost::queryParamDefinitions);
 
     // 8. A stored request empties the cached name lists; the unit's names
     // fill them again.
@@ -365,8 +355,8 @@ void EffectEditorContent::parameterValueReceived (ParamValue& value)
         }
     }
 
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
 
     bool stale = false;
     if (listSource && effects != nullptr)
@@ -512,8 +502,8 @@ void EffectEditorContent::paramInfoReceived (uint16_t fxId, uint16_t paramId)
     auto* control = findControl (fxId, paramId);
     if (control == nullptr)
         return;
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
     const auto definition = effects != nullptr ? effects->findParamDefinition (fxId, paramId) : nullptr;
     if (control->applyDefinitionReply (definition.get()))
         refreshDependentLists (paramId);
@@ -539,7 +529,7 @@ void EffectEditorContent::statusReceived (uint32_t status)
 {
     if (status == 0)
     {
-        if (auto* content = findParentComponentOfClass<MainContentComponent>())
+        if (auto* content = findParentComponentOfClass<PanelHost>())
             content->showBubbleMessage (sonalignStatusText (0), sonalignMessageMs);
         return;
     }
@@ -567,8 +557,8 @@ void EffectEditorContent::blockDataReceived (uint16_t blockId, const BlockDump& 
     if (typeParam < 0)
         return;
 
-    auto* app = Tier3Application::getInstance();
-    auto* effects = app != nullptr ? app->getEffectManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* effects = services != nullptr ? services->getEffectManager() : nullptr;
     const auto definition = effects != nullptr ? effects->findParamDefinition (blockId, (uint16_t) typeParam) : nullptr;
     if (definition == nullptr)
         return;
@@ -579,8 +569,8 @@ void EffectEditorContent::blockDataReceived (uint16_t blockId, const BlockDump& 
     BlockStatus record;
     if (deviceManager == nullptr || ! deviceManager->getBlockInfo (blockId, record))
         return;
-    const int channels = juce::jlimit (0, 8, readLe32 (record.bytes.data() + channelCountOffset));
-    const int stride = readLe32 (record.bytes.data() + paramCountOffset);
+    const int channels = juce::jlimit (0, 8, (int) record.getChannelCount());
+    const int stride = record.getParamCount();
     if (stride <= 0)
         return;
 

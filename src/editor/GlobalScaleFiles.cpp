@@ -1,8 +1,8 @@
 #include "editor/GlobalScaleFiles.h"
 
-#include "skin/SharedUtilities.h"
-#include "skin/SkinValueParsers.h"
-#include "skin/XmlText.h"
+#include "base/SharedUtilities.h"
+#include "base/SkinValueParsers.h"
+#include "base/XmlText.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "editor/K3EffectEditorContent.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectPage.h"
@@ -16,7 +16,7 @@ bool atLeast (uint32_t major, uint32_t minor, uint32_t wantMajor, uint32_t wantM
 }
 } // namespace
 
-K3EffectEditorContent::K3EffectEditorContent (MainAppWindow* mainWindow) : EffectEditorContent (mainWindow) {}
+K3EffectEditorContent::K3EffectEditorContent (PanelHost* mainWindow) : EffectEditorContent (mainWindow) {}
 
 K3EffectEditorContent::~K3EffectEditorContent()
 {

@@ -14,7 +14,7 @@ class K3EffectEditorContent : public EffectEditorContent,
                               public NamModelDropListener
 {
 public:
-    explicit K3EffectEditorContent (MainAppWindow* mainWindow);
+    explicit K3EffectEditorContent (PanelHost* mainWindow);
     ~K3EffectEditorContent() override;
 
     void selectBlock (uint16_t effectId, bool requestNow) override;

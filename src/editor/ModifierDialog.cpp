@@ -1,8 +1,8 @@
 #include "editor/ModifierDialog.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/PanelHost.h"
+#include "base/ServiceRegistry.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
@@ -21,7 +21,7 @@
 #include "model/ParamUnits.h"
 #include "platform/ProgramClock.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
@@ -34,8 +34,6 @@ namespace
 {
 constexpr int defaultPanelWidth = 760;
 constexpr int defaultPanelHeight = 408;
-// The block record's channel count (little-endian, 32 bits).
-constexpr size_t channelCountOffset = 24;
 // The refresh record's intervals the dialog polls on: modifier and curves
 // every r x 33 ms, values every r x 100 ms.
 constexpr size_t modifierInterval = 3;
@@ -64,12 +62,12 @@ bool isLabelOrGraph (QVLEffectParam* binding)
 ModifierDialog::ModifierDialog()
 {
     setName ("ModifierDialog");
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        skin = app->getSkinManager();
-        layoutManager = app->getLayoutManager();
-        effects = app->getEffectManager();
-        controlManager = app->getControlManager();
+        skin = services->getSkinManager();
+        layoutManager = services->getLayoutManager();
+        effects = services->getEffectManager();
+        controlManager = services->getControlManager();
     }
     setBounds (0, 0, contentWidth, contentHeight);
     buildFromSkin();
@@ -172,7 +170,7 @@ void ModifierDialog::limitChannelChoice()
     BlockStatus record;
     if (! deviceManager->getBlockInfo (targetEffectId, record))
         return;
-    const auto channels = (int) juce::ByteOrder::littleEndianInt (record.bytes.data() + channelCountOffset);
+    const auto channels = (int) record.getChannelCount();
     if (auto definition = effects->findParamDefinition ((uint16_t) firstModifierBlock, channelParam))
     {
         auto fields = definition->getFields();
@@ -296,7 +294,7 @@ void ModifierDialog::focusFirstControl()
 
 PickerWindow* ModifierDialog::findSharedPicker() const
 {
-    if (auto* content = findParentComponentOfClass<MainContentComponent>())
+    if (auto* content = findParentComponentOfClass<PanelHost>())
         return content->getPicker();
     return nullptr;
 }

@@ -3,7 +3,7 @@
 #include "editor/GlobalScaleFiles.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectLayoutManager.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 
 namespace ParameterImportScript
 {

@@ -1,25 +1,21 @@
 #include "grid/AmpInfoPopup.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectManager.h"
 #include "platform/ProgramClock.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 namespace
 {
 constexpr int16_t objectAmp1 = 58;
 constexpr int16_t objectAmp2 = 59;
 constexpr int ampBlockType = 10;
-// Offset of the number of parameter values per channel in a block record.
-constexpr size_t valuesPerChannelOffset = 28;
-
 int valuesPerChannel (const BlockStatus& record) noexcept
 {
-    const auto* b = record.bytes.data() + valuesPerChannelOffset;
-    return (int) ((uint32_t) b[0] | ((uint32_t) b[1] << 8) | ((uint32_t) b[2] << 16) | ((uint32_t) b[3] << 24));
+    return (int) record.getParamCount();
 }
 }
 
@@ -28,8 +24,8 @@ AmpInfoPopup::AmpInfoPopup()
     setName ("AmpInfoPopup");
     watchedBlocks.addObject (objectAmp1);
     watchedBlocks.addObject (objectAmp2);
-    if (auto* app = Tier3Application::getInstance())
-        skinManager = app->getSkinManager();
+    if (auto* services = ServiceRegistry::getInstance())
+        skinManager = services->getSkinManager();
     setWantsKeyboardFocus (true);
     buildFromSkin();
 }

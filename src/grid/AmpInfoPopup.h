@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/link/HoldTimer.h"
+#include "base/HoldTimer.h"
 #include "device/link/IdentificationMessages.h"
-#include "device/link/K3ComponentComm.h"
+#include "device/engine/K3ComponentComm.h"
 #include "model/ParamDefinition.h"
 #include "widgets/QVLResizableComponent.h"
 

@@ -2,7 +2,7 @@
 
 #include "skin/ImageDepot.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 #include <algorithm>
 

@@ -4,15 +4,12 @@
 // follows the device manager's operations.
 #include "grid/ControlUnitContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/SnapshotList.h"
-#include "app/TextStore.h"
-#include "app/TextStoreTables.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
-#include "app/Tier3MenuBarModel.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/SnapshotList.h"
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/MostRecentPresetList.h"
 #include "device/link/MidiProcessing.h"
@@ -20,7 +17,7 @@
 #include "grid/AmpInfoPopup.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/MenuTable.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
@@ -149,8 +146,9 @@ int leadingValue (const juce::String& text)
 
 juce::ApplicationCommandManager* applicationCommandManager()
 {
-    auto* app = Tier3Application::getInstance();
-    return app != nullptr ? &app->getCommandManager() : nullptr;
+    auto* services = ServiceRegistry::getInstance();
+    auto* commands = services != nullptr ? services->getPanelCommands() : nullptr;
+    return commands != nullptr ? commands->getCommandManager() : nullptr;
 }
 }
 

@@ -1,12 +1,10 @@
 #include "grid/ControlUnitContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/TextStore.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
-#include "app/Tier3MenuBarModel.h"
+#include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
+#include "widgets/SnapshotList.h"
 #include "controls/K3BubbleMessage.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -18,8 +16,8 @@
 #include "model/EffectManager.h"
 #include "platform/ProgramClock.h"
 #include "skin/K3SkinManager.h"
-#include "skin/LedReadoutCheckBoxFactories.h"
-#include "skin/SkinValueParsers.h"
+#include "widgets/LedReadoutCheckBoxFactories.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLLedComponent.h"
@@ -55,25 +53,6 @@ constexpr uint16_t paramAmpName = 0;
 constexpr uint16_t paramTempo = 32;
 constexpr uint16_t paramDisplayOffset = 72;
 constexpr uint16_t paramBankSize = 67;
-
-int32_t readLe32 (const PresetState& state, size_t offset) noexcept
-{
-    const auto* b = state.bytes.data() + offset;
-    return (int32_t) ((uint32_t) b[0] | ((uint32_t) b[1] << 8) | ((uint32_t) b[2] << 16) | ((uint32_t) b[3] << 24));
-}
-
-juce::String readText (const PresetState& state, size_t offset, size_t length)
-{
-    juce::String text;
-    for (size_t i = 0; i < length && offset + i < PresetState::size; ++i)
-    {
-        const auto c = state.bytes[offset + i];
-        if (c == 0)
-            break;
-        text += juce::String::charToString ((juce::juce_wchar) c);
-    }
-    return text;
-}
 
 template <typename Component>
 void enable (const std::unique_ptr<Component>& component, bool enabled)
@@ -115,32 +94,24 @@ void StripPresetState::reset()
     }
 }
 
-int StripPresetState::getPresetNumber() const noexcept { return readLe32 (state, PresetState::presetNumberOffset); }
-bool StripPresetState::isEdited() const noexcept { return readLe32 (state, PresetState::editedOffset) != 0; }
-int StripPresetState::getScene() const noexcept { return readLe32 (state, PresetState::sceneOffset); }
+int StripPresetState::getPresetNumber() const noexcept { return state.getPresetNumber(); }
+bool StripPresetState::isEdited() const noexcept { return state.isEdited(); }
+int StripPresetState::getScene() const noexcept { return state.getScene(); }
 
 float StripPresetState::getCpuLoad() const noexcept
 {
-    float load = 0.0f;
-    std::memcpy (&load, state.bytes.data() + 12, sizeof (load));
+    const auto load = state.getCpuLoad();
     return std::isfinite (load) ? load : 0.0f;
 }
 
-juce::String StripPresetState::getPresetName() const { return readText (state, PresetState::presetNameOffset, 32); }
-
-juce::String StripPresetState::getSceneName (int scene) const
-{
-    if (! juce::isPositiveAndBelow (scene, 8))
-        return {};
-    return readText (state, PresetState::sceneNamesOffset + 32 * (size_t) scene, 32);
-}
+juce::String StripPresetState::getPresetName() const { return state.getPresetName().toText(); }
+juce::String StripPresetState::getSceneName (int scene) const { return state.getSceneName (scene).toText(); }
 
 int findGridCellOfBlockInState (const PresetState& state, uint16_t effectId) noexcept
 {
     for (int cell = 0; cell < Grid::numCells; ++cell)
     {
-        const auto offset = PresetState::gridOffset + 4 * (size_t) cell;
-        const auto id = (uint16_t) (state.bytes[offset] | (state.bytes[offset + 1] << 8));
+        const auto id = state.getCell (cell).blockId;
         if (id == effectId)
             return cell;
     }
@@ -148,15 +119,15 @@ int findGridCellOfBlockInState (const PresetState& state, uint16_t effectId) noe
 }
 
 //==============================================================================
-ControlUnitContent::ControlUnitContent (MainAppWindow* window) : mainWindow (window)
+ControlUnitContent::ControlUnitContent (PanelHost* window) : mainWindow (window)
 {
     setName ("ControlUnitContent");
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        skinManager = app->getSkinManager();
-        textStore = app->getTextStore();
-        commandTarget = app->getCommandTarget();
-        snapshotList = app->getSnapshotList();
+        skinManager = services->getSkinManager();
+        textStore = services->getTextStore();
+        commandTarget = services->getPanelCommands();
+        snapshotList = services->getSnapshotList();
     }
     presetCopy.reset();
 
@@ -178,16 +149,16 @@ ControlUnitContent::ControlUnitContent (MainAppWindow* window) : mainWindow (win
 
     if (deviceManager != nullptr)
         deviceManager->addChangeListener (this);
-    if (mainWindow != nullptr)
-        mainWindow->addChangeListener (this);
+    if (auto* broadcaster = mainWindow != nullptr ? mainWindow->getWindowBroadcaster() : nullptr)
+        broadcaster->addChangeListener (this);
 }
 
 ControlUnitContent::~ControlUnitContent()
 {
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
-    if (mainWindow != nullptr)
-        mainWindow->removeChangeListener (this);
+    if (auto* broadcaster = mainWindow != nullptr ? mainWindow->getWindowBroadcaster() : nullptr)
+        broadcaster->removeChangeListener (this);
     detachMenuBar();
     menuBar.reset();
     menuBarModel.reset();
@@ -563,7 +534,7 @@ void ControlUnitContent::setCommandTooltip (juce::SettableTooltipClient* client,
     if (client == nullptr || commandId == 0 || commandTarget == nullptr)
         return;
     juce::String text;
-    Tier3CommandTarget::appendShortcutsToText (commandTarget, commandId, text);
+    commandTarget->appendShortcutsToText (commandId, text);
     if (text.isNotEmpty())
         client->setTooltip (text);
 }
@@ -598,7 +569,7 @@ void ControlUnitContent::createSceneButtons()
 }
 
 //==============================================================================
-void ControlUnitContent::setMenuBarModel (std::unique_ptr<Tier3MenuBarModel> model, juce::Rectangle<int> bounds)
+void ControlUnitContent::setMenuBarModel (std::unique_ptr<juce::MenuBarModel> model, juce::Rectangle<int> bounds)
 {
     detachMenuBar();
     menuBar.reset();
@@ -941,9 +912,9 @@ bool ControlUnitContent::isEditingPresetName() const { return editPresetName != 
 bool ControlUnitContent::isEditingSceneNumber() const { return editSceneNumber != nullptr && editSceneNumber->isEditorOpen(); }
 bool ControlUnitContent::isEditingSceneName() const { return editSceneName != nullptr && editSceneName->isEditorOpen(); }
 
-MainContentComponent* ControlUnitContent::findMainContent() const
+PanelHost* ControlUnitContent::findMainContent() const
 {
-    return findParentComponentOfClass<MainContentComponent>();
+    return findParentComponentOfClass<PanelHost>();
 }
 
 void ControlUnitContent::toggleAmpInfoPopup()
@@ -1002,7 +973,7 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
         handleDeviceEvent (deviceManager->getEvent (nullptr, nullptr));
         return;
     }
-    if (mainWindow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (mainWindow))
+    if (mainWindow != nullptr && source == mainWindow->getWindowBroadcaster())
     {
         if (mainWindow->getBroadcastState() == 1)
         {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "device/engine/DeviceStateRecords.h"
-#include "device/link/HoldTimer.h"
+#include "base/HoldTimer.h"
 #include "device/link/IdentificationMessages.h"
-#include "device/link/K3ComponentComm.h"
+#include "device/engine/K3ComponentComm.h"
 #include "widgets/BoxProperties.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
@@ -15,8 +15,8 @@
 
 class AmpInfoPopup;
 class K3BubbleMessage;
-class MainAppWindow;
-class MainContentComponent;
+class PanelCommands;
+class PanelHost;
 class QVLDrawableButton;
 class QVLEffectParam;
 class QVLLabelComponent;
@@ -27,8 +27,6 @@ class SkinManager;
 class SnapshotList;
 class TarqonReadout;
 class TextStore;
-class Tier3CommandTarget;
-class Tier3MenuBarModel;
 
 //==============================================================================
 // One value the strip asks the unit for now and then: whether a request is on
@@ -113,7 +111,7 @@ public:
         numWatchedValues
     };
 
-    explicit ControlUnitContent (MainAppWindow* window);
+    explicit ControlUnitContent (PanelHost* window);
     ~ControlUnitContent() override;
 
     //==========================================================================
@@ -175,9 +173,9 @@ public:
     void toggleAmpInfoPopup();
 
     // The menu bar that the device layer sets; the strip owns both.
-    void setMenuBarModel (std::unique_ptr<Tier3MenuBarModel> model, juce::Rectangle<int> bounds);
+    void setMenuBarModel (std::unique_ptr<juce::MenuBarModel> model, juce::Rectangle<int> bounds);
     void detachMenuBar();
-    Tier3MenuBarModel* getMenuBarModel() const noexcept { return menuBarModel.get(); }
+    juce::MenuBarModel* getMenuBarModel() const noexcept { return menuBarModel.get(); }
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
 
     //==========================================================================
@@ -252,7 +250,7 @@ public:
     static int parseSceneNumber (const juce::String& text);
     // The command target the strip invokes: the application's unless one
     // is handed in.
-    void setCommandTarget (Tier3CommandTarget* target) noexcept { commandTarget = target; }
+    void setCommandTarget (PanelCommands* target) noexcept { commandTarget = target; }
 
     //==========================================================================
     // Snapshots, preset export and file drop (ControlUnitSnapshots.cpp).
@@ -283,7 +281,7 @@ protected:
     void buildFromSkin();
     void createSceneButtons();
     // The main content the strip sits in; null before it is added.
-    MainContentComponent* findMainContent() const;
+    PanelHost* findMainContent() const;
     // What the device manager's last event asks of the strip.
     void handleDeviceEvent (int32_t code);
     void handleWidgetEvent (QVLEffectParam& widget);
@@ -292,9 +290,9 @@ protected:
     // References taken once from the application.
     SkinManager* skinManager = nullptr;
     TextStore* textStore = nullptr;
-    Tier3CommandTarget* commandTarget = nullptr;
+    PanelCommands* commandTarget = nullptr;
     SnapshotList* snapshotList = nullptr;
-    MainAppWindow* mainWindow = nullptr;
+    PanelHost* mainWindow = nullptr;
 
     StripPresetState presetCopy;
     std::array<StripWatchedValue, numWatchedValues> watched;
@@ -372,7 +370,7 @@ private:
     std::unique_ptr<QVLLedComponent> ledSave, ledTempo;
     std::unique_ptr<QVLMeter> meterCpu;
 
-    std::unique_ptr<Tier3MenuBarModel> menuBarModel;
+    std::unique_ptr<juce::MenuBarModel> menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
     std::unique_ptr<K3BubbleMessage> bubble;
 

@@ -3,14 +3,14 @@
 // dropped on it to the command target, which opens it by its kind.
 #include "grid/ControlUnitContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/SnapshotList.h"
-#include "app/TextStore.h"
-#include "app/Tier3CommandTarget.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/SnapshotList.h"
+#include "base/TextStore.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/QVLPaintedButton.h"
 
 namespace

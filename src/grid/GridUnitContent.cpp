@@ -1,9 +1,7 @@
 #include "grid/GridUnitContent.h"
 
-#include "app/MainAppWindow.h"
-#include "app/MainContentComponent.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3CommandTarget.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "model/BlockIdList.h"
@@ -11,7 +9,7 @@
 #include "skin/ImageDepot.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/ResizableChildren.h"
 
 #include <cmath>
@@ -25,13 +23,12 @@ constexpr int cableRadioGroup = 4;
 
 GridCell pairAt (const PresetState& state, int position) noexcept
 {
-    const auto* b = state.bytes.data() + PresetState::gridOffset + 4 * (size_t) position;
-    return { (uint16_t) (b[0] | (b[1] << 8)), (uint16_t) (b[2] | (b[3] << 8)) };
+    return state.getCell (position);
 }
 
 uint16_t recordEffectId (const GridCellState& state) noexcept
 {
-    return (uint16_t) (GridCellFields::readInt (state, GridCellFields::effectId) & 0xffff);
+    return (uint16_t) (state.getEffectId() & 0xffff);
 }
 
 bool inGrid (int row, int column) noexcept
@@ -55,13 +52,13 @@ constexpr uint32_t disconnectKind = 2;
 GridUnitContent::Services GridUnitContent::getApplicationServices()
 {
     Services s;
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* registry = ServiceRegistry::getInstance())
     {
-        s.deviceManager = app->getDeviceManager();
-        s.commandTarget = app->getCommandTarget();
-        s.imageDepot = app->getImageDepot();
-        s.transport = app->getMidiProcessing();
-        s.skin = app->getSkinManager();
+        s.deviceManager = registry->getDeviceManager();
+        s.commandTarget = registry->getPanelCommands();
+        s.imageDepot = registry->getImageDepot();
+        s.transport = registry->getMidiProcessing();
+        s.skin = registry->getSkinManager();
     }
     return s;
 }
@@ -453,12 +450,9 @@ void GridUnitContent::syncWithDevice()
         bool routingChanged = true, blockChanged = true;
         if (cacheValid)
         {
-            const auto* now = readState.bytes.data();
-            const auto* cached = cachedState.bytes.data();
-            routingChanged = std::memcmp (now, cached, 4) != 0
-                             || std::memcmp (now + PresetState::gridOffset, cached + PresetState::gridOffset,
-                                             PresetState::size - PresetState::gridOffset) != 0;
-            blockChanged = routingChanged || std::memcmp (now + PresetState::sceneOffset, cached + PresetState::sceneOffset, 4) != 0;
+            routingChanged = readState.getPresetNumber() != cachedState.getPresetNumber()
+                             || ! readState.hasSameGrid (cachedState);
+            blockChanged = routingChanged || readState.getScene() != cachedState.getScene();
         }
 
         if (blockChanged && ! isSelectorDragging())
@@ -1264,7 +1258,7 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 
     if (source == mainWindow)
-        if (auto* window = dynamic_cast<MainAppWindow*> (source); window != nullptr && window->getBroadcastState() == 1)
+        if (auto* window = dynamic_cast<PanelHost*> (source); window != nullptr && window->getBroadcastState() == 1)
             setGridEnabled (services.transport == nullptr || ! services.transport->isCommunicationPaused());
 }
 
@@ -1283,7 +1277,7 @@ void GridUnitContent::takeFocusInFocusMode()
 
 bool GridUnitContent::isModalPanelOpen() const
 {
-    auto* content = findParentComponentOfClass<MainContentComponent>();
+    auto* content = findParentComponentOfClass<PanelHost>();
     return content != nullptr && content->getOpenDialog() != nullptr;
 }
 

@@ -19,7 +19,7 @@
 class ImageDepot;
 class MidiProcessing;
 class SkinManager;
-class Tier3CommandTarget;
+class PanelCommands;
 class Tier3DeviceManager;
 
 // The routing grid of the main window: the current preset's blocks in 6 rows
@@ -59,7 +59,7 @@ public:
     struct Services
     {
         Tier3DeviceManager* deviceManager = nullptr;
-        Tier3CommandTarget* commandTarget = nullptr;
+        PanelCommands* commandTarget = nullptr;
         ImageDepot* imageDepot = nullptr;
         MidiProcessing* transport = nullptr;
         const SkinManager* skin = nullptr;

@@ -1,10 +1,8 @@
 #include "grid/K3ControlUnitContent.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/MainContentComponent.h"
-#include "app/TextStore.h"
-#include "app/Tier3Application.h"
-#include "app/Tier3MenuBarModel.h"
+#include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
+#include "widgets/PanelHost.h"
 #include "device/engine/Tier3DeviceManager.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
@@ -22,19 +20,11 @@ constexpr uint16_t markIIDeviceWord = 1024;
 constexpr uint8_t markIIModel = 16;
 }
 
-K3ControlUnitContent::K3ControlUnitContent (MainAppWindow* window) : ControlUnitContent (window)
+K3ControlUnitContent::K3ControlUnitContent (PanelHost* window) : ControlUnitContent (window)
 {
-    auto model = std::make_unique<K3MenuBarModel>();
-    model->clearMenus();
-    juce::Rectangle<int> bounds;
-    model->getMenuBarBounds (bounds);
-    if (auto* app = Tier3Application::getInstance())
-        model->setApplicationCommandManagerToWatch (&app->getCommandManager());
-
+    // The shell gives the strip its menu bar (MainContentComponent).
     for (auto id : { objectAmp1, objectAmp2, objectControl, objectGlobal })
         watchedBlocks.addObject (id);
-
-    setMenuBarModel (std::move (model), bounds);
 }
 
 K3ControlUnitContent::~K3ControlUnitContent()
@@ -113,10 +103,8 @@ void K3ControlUnitContent::refreshFromDevice()
     {
         const int amp1Cell = findGridCellOfBlockInState (state, (uint16_t) objectAmp1);
         const int amp2Cell = findGridCellOfBlockInState (state, (uint16_t) objectAmp2);
-        const int presetNumber = (int) (state.bytes[0] | (state.bytes[1] << 8) | (state.bytes[2] << 16)
-                                        | ((uint32_t) state.bytes[3] << 24));
-        const int scene = (int) (state.bytes[8] | (state.bytes[9] << 8) | (state.bytes[10] << 16)
-                                 | ((uint32_t) state.bytes[11] << 24));
+        const int presetNumber = state.getPresetNumber();
+        const int scene = state.getScene();
 
         if (! presetCopy.loaded || presetCopy.getPresetNumber() != presetNumber || presetCopy.getScene() != scene
             || presetCopy.amps[0].cell != amp1Cell || presetCopy.amps[1].cell != amp2Cell)

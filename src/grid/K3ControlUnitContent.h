@@ -16,7 +16,7 @@
 class K3ControlUnitContent : public ControlUnitContent
 {
 public:
-    explicit K3ControlUnitContent (MainAppWindow* window);
+    explicit K3ControlUnitContent (PanelHost* window);
     ~K3ControlUnitContent() override;
 
     void refreshFromDevice() override;

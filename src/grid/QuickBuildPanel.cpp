@@ -1,14 +1,14 @@
 #include "grid/QuickBuildPanel.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "controls/K3BlockComponent.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/ProgramClock.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/ResizableChildren.h"
 
@@ -23,17 +23,17 @@ const juce::Rectangle<int> panelBounds { 0, 522, 1280, 410 };
 QuickBuildPanel::Services QuickBuildPanel::getApplicationServices()
 {
     Services s;
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        s.deviceManager = app->getDeviceManager();
-        s.settings = app->getConfiguration();
-        s.imageDepot = app->getImageDepot();
-        s.skin = app->getSkinManager();
+        s.deviceManager = services->getDeviceManager();
+        s.settings = services->getConfiguration();
+        s.imageDepot = services->getImageDepot();
+        s.skin = services->getSkinManager();
     }
     return s;
 }
 
-QuickBuildPanel::QuickBuildPanel (const Services& servicesIn, MainAppWindow* windowIn)
+QuickBuildPanel::QuickBuildPanel (const Services& servicesIn, PanelHost* windowIn)
     : services (servicesIn), window (windowIn)
 {
     setName ("QuickBuildPanel");
@@ -166,9 +166,9 @@ void QuickBuildPanel::refreshBlocks()
         {
             const auto id = (uint16_t) blocks[(size_t) i].effectId;
             GridCellState state;
-            GridCellFields::writeInt (state, GridCellFields::effectId, id);
-            GridCellFields::writeInt (state, GridCellFields::instanceIndex, instanceIndexOf (id));
-            GridCellFields::writeInt (state, GridCellFields::globalBlock, -1);
+            state.setEffectId (id);
+            state.setInstanceIndex (instanceIndexOf (id));
+            state.setGlobalBlock (-1);
             button.setBlockState (state);
             button.setEngaged (true, false);
             button.setLabelMode (1);

@@ -15,7 +15,7 @@
 class ImageDepot;
 class K3BlockComponent;
 class K3GlobalConfiguration;
-class MainAppWindow;
+class PanelHost;
 class QVLLabelComponent;
 class SkinManager;
 class Tier3DeviceManager;
@@ -51,7 +51,7 @@ public:
     // The services of the application's container.
     static Services getApplicationServices();
 
-    explicit QuickBuildPanel (const Services& services, MainAppWindow* window = nullptr);
+    explicit QuickBuildPanel (const Services& services, PanelHost* window = nullptr);
     ~QuickBuildPanel() override;
 
     // Fills the buttons from the unit's block list, in order; the buttons
@@ -92,7 +92,7 @@ private:
     static int instanceIndexOf (uint16_t effectId) noexcept;
 
     Services services;
-    MainAppWindow* window = nullptr;
+    PanelHost* window = nullptr;
     uint32_t lastCheck = 0;
     int blockSpacingX = 0;
     int blockSpacingY = 0;

@@ -1,5 +1,7 @@
 #include "model/EffectIdentifiers.h"
 
+#include "base/SharedUtilities.h"
+
 // The generated EffectIdTables.cpp holds the effect id, block type and map
 // tables; the smaller hand-kept tables and the lookups are here.
 
@@ -327,4 +329,9 @@ bool effectHasChannels (uint16_t effectId, uint8_t model) noexcept
         || (id >= 178 && id <= 181)
         || (id >= 191 && id <= 198)
         || (id >= 202 && id <= 209);
+}
+
+void buildSortedEffectNameList (juce::StringArray& list)
+{
+    buildSortedEffectNameList (effectIdDisplayNameTable, list);
 }

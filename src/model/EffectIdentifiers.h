@@ -231,3 +231,7 @@ bool isShuntId (uint16_t effectId) noexcept;
 // and the shunts), and whether it has channels.
 bool isBypassableEffect (uint16_t effectId, uint8_t model) noexcept;
 bool effectHasChannels (uint16_t effectId, uint8_t model) noexcept;
+
+// The display name of every effect instance id, sorted naturally ignoring
+// case, appended to the list.
+void buildSortedEffectNameList (juce::StringArray& list);

@@ -1,7 +1,7 @@
 #include "model/EffectLayoutManager.h"
 
 #include "model/LayoutValueSyntax.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 namespace LayoutXml
 {

@@ -2,7 +2,7 @@
 
 #include "model/EffectIdentifiers.h"
 #include "model/ParamLabelSource.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 
 // One channel's values of an effect instance: the values in the order they
 // were first stored, and an index by parameter id, so that storing and

@@ -13,9 +13,9 @@
 
 #include "model/EffectManager.h"
 
-#include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
-#include "skin/Utf8Text.h"
+#include "platform/UserMessages.h"
+#include "base/SharedUtilities.h"
+#include "base/Utf8Text.h"
 
 #include <cstring>
 
@@ -287,7 +287,7 @@ bool EffectManager::saveDefinitionCache (const juce::File& folder, uint8_t model
         if (made.failed() || ! folder.isDirectory())
         {
             const auto reason = made.failed() ? made.getErrorMessage() : juce::String ("Not a folder");
-            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Effect Definitions",
+            UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Effect Definitions",
                                                  "Unable to create default directory: " + folder.getFullPathName()
                                                      + "\n" + reason);
             return false;

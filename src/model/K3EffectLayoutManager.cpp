@@ -4,7 +4,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/LayoutValueSyntax.h"
 #include "model/ParamNameTables.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 TARQON_IMPLEMENT_SINGLETON (K3EffectLayoutManager)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 #include "model/EffectLayoutManager.h"
 
 // The layout model of this unit: block types from the unit's effect-id map,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 #include "model/EffectManager.h"
 
 // The effect manager of this device: decodes the unit's definition replies,

@@ -3,9 +3,9 @@
 #include "model/EffectIdentifiers.h"
 #include "model/EffectLayoutManager.h"
 #include "platform/EmbeddedArchives.h"
-#include "platform/UserPrompts.h"
-#include "skin/SkinValueParsers.h"
-#include "skin/XmlText.h"
+#include "platform/UserMessages.h"
+#include "base/SkinValueParsers.h"
+#include "base/XmlText.h"
 
 namespace
 {
@@ -109,7 +109,7 @@ std::unique_ptr<juce::XmlElement> loadLayoutDocument (juce::ZipFile& archive, co
     auto root = readLayoutDocument (archive, entryName, failure);
 
     if (root == nullptr)
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+        UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III",
                                         "There was an error while trying to load the effect layouts: "
                                             + entryName + ": " + failure);
     return root;

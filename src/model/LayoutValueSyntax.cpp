@@ -1,5 +1,5 @@
 #include "model/LayoutValueSyntax.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 #include <limits>
 

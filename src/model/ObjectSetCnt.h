@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "device/link/HoldTimer.h"
+#include "base/HoldTimer.h"
 
 #include <cstdint>
 

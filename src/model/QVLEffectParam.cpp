@@ -7,14 +7,6 @@
 
 namespace
 {
-bool keysHeld (const QVLEffectParam::KeyCombination& keys) noexcept
-{
-    const auto current = juce::ModifierKeys::currentModifiers;
-    return current.isShiftDown() == keys.shift
-        && current.isCtrlDown() == keys.ctrl
-        && current.isAltDown() == keys.alt;
-}
-
 // A NaN on either side always counts as a change.
 bool differs (float a, float b) noexcept
 {
@@ -168,20 +160,7 @@ bool QVLEffectParam::controllingConditionHolds (int16_t value, const juce::Strin
 }
 
 //==============================================================================
-bool QVLEffectParam::isStepKeysHeld() const noexcept { return keysHeld (stepModifierKeys); }
-bool QVLEffectParam::isAltKeysHeld() const noexcept { return keysHeld (altModifierKeys); }
-bool QVLEffectParam::isPlainKeysHeld() const noexcept { return keysHeld (plainModifierKeys); }
 
-int QVLEffectParam::getKnobDragStyle (bool up) const noexcept
-{
-    int mode = stepMode;
-    if (isStepKeysHeld())
-        mode = (mode == 1) ? 2 : 1;
-
-    if (up)
-        return mode == 1 ? 5 : 6;
-    return mode == 1 ? 7 : 8;
-}
 
 //==============================================================================
 int32_t QVLEffectParam::getValue() const
@@ -242,12 +221,8 @@ void QVLEffectParam::getChoiceText (juce::String& out) const
     out = {};
 }
 
-void QVLEffectParam::updateAccessibilityTitle()
+juce::String QVLEffectParam::getAccessibilityTitle() const
 {
-    auto* component = dynamic_cast<juce::Component*> (this);
-    if (component == nullptr)
-        return;
-
     auto title = accessibilityLabel.isNotEmpty() ? accessibilityLabel : paramName;
     title = title.replaceCharacter ('\r', ' ').replaceCharacter ('\n', ' ');
 
@@ -257,42 +232,5 @@ void QVLEffectParam::updateAccessibilityTitle()
     if (modifiable)
         title << ", " << (modifierEnabled ? "Modifier Enabled" : "Modifier Disabled");
 
-    component->setTitle (title);
-}
-
-//==============================================================================
-void QVLEffectParam_Impl::setParamName (const juce::String& text)
-{
-    if (text == paramName)
-        return;
-    paramName = text;
-    updateAccessibilityTitle();
-    paramNameChanged();
-}
-
-void QVLEffectParam_Impl::setAccessibilityLabel (const juce::String& text)
-{
-    if (text == accessibilityLabel)
-        return;
-    accessibilityLabel = text;
-    updateAccessibilityTitle();
-}
-
-void QVLEffectParam_Impl::getChoiceText (juce::String& out) const
-{
-    out = {};
-}
-
-void QVLEffectParam_Impl::getEditorText (juce::String& out) const
-{
-    out = {};
-}
-
-bool QVLEffectParam_Impl::isMouseEventFromThis (const juce::MouseEvent& event) const
-{
-    if (auto* source = getMouseSourceComponent())
-        return event.originalComponent == source;
-
-    return event.originalComponent != nullptr
-        && event.originalComponent == dynamic_cast<const juce::Component*> (this);
+    return title;
 }

@@ -1,10 +1,16 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
-#include "device/link/HoldTimer.h"
+#include "base/HoldTimer.h"
 
 #include <cstdint>
+
+namespace juce
+{
+class Component;
+class MouseEvent;
+}
 
 class ParamDefinition;
 
@@ -175,14 +181,9 @@ public:
     KeyCombination stepModifierKeys { false, true, false };
     KeyCombination plainModifierKeys { false, false, false };
 
-    bool isStepKeysHeld() const noexcept;
-    bool isAltKeysHeld() const noexcept;
-    bool isPlainKeysHeld() const noexcept;
+    // Whether they are held now, and the step event they give: QVLEffectParam_Impl
+    // (the keyboard belongs to the widgets).
 
-    // The event code of one keyboard or wheel step: stepMode, swapped between
-    // 1 and 2 while the step keys are held; up gives 5 (mode 1) or 6, down 7
-    // (mode 1) or 8.
-    int getKnobDragStyle (bool up) const noexcept;
 
     //==============================================================================
     // The last change event and its value, read under the lock.
@@ -213,8 +214,10 @@ public:
     // [2] Whether the control's value editor is open.
     virtual bool isValueEditorOpen() const { return false; }
     // [3] Sets the component's accessible title from the label (or the name),
-    // the value text and the modifier state.
-    virtual void updateAccessibilityTitle();
+    // the value text and the modifier state (getAccessibilityTitle()). The
+    // binding itself has no component: the controls' defaults
+    // (widgets/QVLEffectParam_Impl) apply the title to theirs.
+    virtual void updateAccessibilityTitle() {}
     // [4], [5] The control's value as a 16-bit integer.
     virtual void setControlValue (int16_t value) = 0;
     virtual int16_t getControlValue() const = 0;
@@ -250,6 +253,11 @@ public:
     virtual void notifyChange (int32_t event, bool synchronous, int32_t value);
 
 protected:
+    // The accessible title: the label (or the name) on one line, ": " and the
+    // value text when there is one, ", Modifier Enabled" or ", Modifier
+    // Disabled" when the parameter is modifiable.
+    juce::String getAccessibilityTitle() const;
+
     // The texts shared by both layers; the setters with hooks live in
     // QVLEffectParam_Impl.
     juce::String paramName;
@@ -294,45 +302,4 @@ private:
     juce::String valueText;
 
     JUCE_DECLARE_NON_COPYABLE (QVLEffectParam)
-};
-
-//==============================================================================
-// The defaults that the controls inherit: two stored 16-bit values, empty
-// texts, no companion binding, hooks that refresh the accessible title.
-// Each control supplies paramNameChanged().
-class QVLEffectParam_Impl : public QVLEffectParam
-{
-public:
-    QVLEffectParam_Impl() = default;
-
-    // When different: stores, updates the title, then calls paramNameChanged().
-    void setParamName (const juce::String& text);
-    // When different: stores and updates the title.
-    void setAccessibilityLabel (const juce::String& text);
-
-    void getChoiceText (juce::String& out) const override;
-    void setControlValue (int16_t value) override { firstValue = value; }
-    int16_t getControlValue() const override { return firstValue; }
-    void setSecondControlValue (int16_t value) override { secondValue = value; }
-    int16_t getSecondControlValue() const override { return secondValue; }
-    void getEditorText (juce::String& out) const override;
-    float getNumericValue() const override { return 0.0f; }
-    void showDeviceValue (uint16_t, uint16_t, const juce::String&) override {}
-    QVLEffectParam* getCompanionBinding() override { return nullptr; }
-    juce::Component* getMouseSourceComponent() const override { return nullptr; }
-    // With a mouse source component: whether the event originates there;
-    // otherwise whether it originates in the control's own component.
-    bool isMouseEventFromThis (const juce::MouseEvent& event) const override;
-    void modifierEnabledChanged() override { updateAccessibilityTitle(); }
-    void unitTextChanged() override {}
-    void auxValuesChanged (float, float) override {}
-    void modifiableChanged() override { updateAccessibilityTitle(); }
-    void editAllowedChanged() override {}
-    void wheelFlagsChanged() override {}
-    void shownChoiceChanged() override { updateAccessibilityTitle(); }
-    void paramNameChanged() override = 0;
-
-private:
-    int16_t firstValue = 0;
-    int16_t secondValue = 0;
 };

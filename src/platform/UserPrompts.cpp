@@ -15,19 +15,29 @@ juce::MessageBoxIconType toJuceIcon (UserPrompts::Icon icon)
     }
     return juce::MessageBoxIconType::NoIcon;
 }
+
+DesktopUserPrompts& desktopPrompts()
+{
+    static DesktopUserPrompts desktop;
+    return desktop;
+}
+
+// The desktop's messages answer the layers without windows whenever the
+// program has the desktop's prompts (this file is part of it).
+const bool desktopMessagesRegistered = (UserMessages::setDesktopDefault (&desktopPrompts()), true);
 }
 
 UserPrompts& UserPrompts::get() noexcept
 {
     if (auto* p = installedPrompts.load())
         return *p;
-    static DesktopUserPrompts desktop;
-    return desktop;
+    return desktopPrompts();
 }
 
 void UserPrompts::setInstance (UserPrompts* prompts) noexcept
 {
     installedPrompts.store (prompts);
+    UserMessages::setInstance (prompts);
 }
 
 //==============================================================================

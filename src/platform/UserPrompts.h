@@ -1,34 +1,21 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "platform/UserMessages.h"
+
 #include <atomic>
 #include <deque>
 #include <vector>
 
 // Everything that blocks on a person: message boxes, questions, file and
 // folder choosers and popup menus. Production code asks through this class so
-// that tests can script the answers and read every text shown.
-class UserPrompts
+// that tests can script the answers and read every text shown. The message
+// boxes and questions are those of UserMessages, which the layers without
+// windows ask.
+class UserPrompts : public UserMessages
 {
 public:
-    enum class Icon { none, info, warning, question };
-
-    virtual ~UserPrompts() = default;
-
-    // A modal message box with one button ("OK" unless given).
-    virtual void showMessage (Icon icon, const juce::String& title, const juce::String& text,
-                              const juce::String& buttonText = "OK") = 0;
-    // A message box that does not block the caller.
-    virtual void showMessageAsync (Icon icon, const juce::String& title, const juce::String& text,
-                                   const juce::String& buttonText = "OK") = 0;
-    // OK/Cancel (or the given button texts): true for the first button.
-    virtual bool askOkCancel (Icon icon, const juce::String& title, const juce::String& text,
-                              const juce::String& okText = "OK", const juce::String& cancelText = "Cancel") = 0;
-    // Yes/No/Cancel: 1 for yes, 2 for no, 0 for cancel.
-    virtual int askYesNoCancel (Icon icon, const juce::String& title, const juce::String& text,
-                                const juce::String& yesText = "Yes", const juce::String& noText = "No",
-                                const juce::String& cancelText = "Cancel") = 0;
-
     // File choosers: an empty result (or juce::File()) when cancelled.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
     virtual juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
@@ -39,7 +26,8 @@ public:
     virtual int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
     static UserPrompts& get() noexcept;
-    // Installs prompts (not owned); nullptr restores the desktop's.
+    // Installs prompts (not owned), as the messages too; nullptr restores the
+    // desktop's.
     static void setInstance (UserPrompts* prompts) noexcept;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 #include "skin/ImageDepot.h"
 
 // The Tarqon III's image depot: ties each block image set to the effect

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 #include "skin/SkinManager.h"
 
 // The application's skin document: the singleton container creates the one

@@ -1,6 +1,6 @@
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
-#include "skin/XmlText.h"
+#include "base/SkinValueParsers.h"
+#include "base/XmlText.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "widgets/BoxProperties.h"
 
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 namespace

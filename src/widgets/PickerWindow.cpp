@@ -1,16 +1,16 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/PickerWindowList.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
-#include "controls/DropDownCtrl.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
+#include "widgets/DropDownCtrl.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/RectTextButtonFromSkin.h"
-#include "skin/SkinButtonFactories.h"
-#include "skin/SkinValueParsers.h"
+#include "widgets/RectTextButtonFromSkin.h"
+#include "widgets/SkinButtonFactories.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
@@ -76,11 +76,11 @@ PickerWindow::PickerWindow (int width, int height, const juce::String& skinEleme
 {
     setName (skinElementName);
 
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        skin = app->getSkinManager();
-        settings = app->getConfiguration();
-        imageDepot = app->getImageDepot();
+        skin = services->getSkinManager();
+        settings = services->getConfiguration();
+        imageDepot = services->getImageDepot();
     }
     else
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/BoxProperties.h"
-#include "widgets/ListPicker.h"
+#include "device/engine/ListPicker.h"
 #include "widgets/PickerItemList.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"

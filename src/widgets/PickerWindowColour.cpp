@@ -3,8 +3,8 @@
 // the "Assign Color" menu of the selection, and multi-select mode.
 #include "widgets/PickerWindowList.h"
 
-#include "app/ColoredMenuItem.h"
-#include "app/GlobalConfiguration.h"
+#include "widgets/ColoredMenuItem.h"
+#include "base/GlobalConfiguration.h"
 #include "platform/UserPrompts.h"
 #include "skin/ImageDepot.h"
 #include "widgets/QVLLabelComponent.h"

@@ -2,10 +2,10 @@
 // engine's ListPicker.
 #include "widgets/PickerWindowList.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SharedUtilities.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/SLCStatusLine.h"
 

@@ -2,8 +2,8 @@
 // sorting, the foot-controller bank presentation and run selection.
 #include "widgets/PickerWindowList.h"
 
-#include "app/GlobalConfiguration.h"
-#include "controls/DropDownCtrl.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/DropDownCtrl.h"
 #include "widgets/QVLPaintedButton.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "widgets/QVLCheckBox.h"
 
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "widgets/QVLControlField.h"
 
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 void readControlFieldProperties (const SkinManager* skin, const juce::XmlElement* element,

@@ -2,7 +2,7 @@
 
 #include "platform/UserPrompts.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 QVLDrawableButton::QVLDrawableButton (const juce::String& name, juce::DrawableButton::ButtonStyle style)

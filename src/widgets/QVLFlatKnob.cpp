@@ -1,6 +1,6 @@
 #include "widgets/QVLFlatKnob.h"
 
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/WidgetInput.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/QVLLine.h"
 
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "widgets/QVLMeter.h"
 
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 #include <cmath>

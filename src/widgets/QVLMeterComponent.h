@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/QVLEffectParam.h"
+#include "widgets/QVLEffectParam_Impl.h"
 #include "widgets/QVLResizableComponent.h"
 
 // An image meter bound to a parameter: a background image with the part of a

@@ -1,7 +1,7 @@
 #include "widgets/QVLPaginationComponent.h"
 
-#include "skin/SkinButtonFactories.h"
-#include "skin/SkinValueParsers.h"
+#include "widgets/SkinButtonFactories.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/SkinAttributeReaders.h"

@@ -1,7 +1,7 @@
 #include "widgets/QVLPaintedButton.h"
 
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 #include "widgets/WidgetInput.h"
 
@@ -367,7 +367,7 @@ void QVLPaintedButton::updateAccessibilityTitle()
     const juce::String text = isToggleable() ? (getToggleState() ? "On" : "Off") : "";
     if (text != getValueText())
         setValueText (text);
-    QVLEffectParam::updateAccessibilityTitle();
+    QVLEffectParam_Impl::updateAccessibilityTitle();
 }
 
 void QVLPaintedButton::setControlValue (int16_t value)

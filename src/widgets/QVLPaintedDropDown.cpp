@@ -1,8 +1,8 @@
 #include "widgets/QVLPaintedDropDown.h"
 
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SharedUtilities.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/WidgetInput.h"
 
 namespace

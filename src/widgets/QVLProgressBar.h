@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/engine/ProgressDisplay.h"
 #include "widgets/QVLResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,7 +19,8 @@ struct QVLProgressValue
 // scales with the skin like every widget. Message thread only.
 class QVLProgressBar : private QVLProgressValue,
                        public juce::ProgressBar,
-                       public QVLResizableComponent
+                       public QVLResizableComponent,
+                       public ProgressDisplay
 {
 public:
     QVLProgressBar();
@@ -26,8 +28,13 @@ public:
     using QVLProgressValue::progressValue;
 
     // Shows the text instead of the percentage, from now on.
-    void setStatusText (const juce::String& text);
+    void setStatusText (const juce::String& text) override;
     const juce::String& getStatusText() const noexcept { return statusText; }
+
+    // The engine's view of the bar (ProgressDisplay): writes progressValue,
+    // shows or hides the component.
+    void setProgressValue (double value) override { progressValue = value; }
+    void setVisible (bool shouldBeVisible) override { juce::ProgressBar::setVisible (shouldBeVisible); }
 
     void applyScale (bool applyTransform) override;
 

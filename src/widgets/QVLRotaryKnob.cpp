@@ -4,6 +4,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/TarqonReadout.h"
 #include "widgets/WidgetInput.h"
+#include "widgets/QVLEffectParam_Impl.h"
 
 #include <cmath>
 
@@ -323,7 +324,7 @@ void QVLRotaryKnob::updateAccessibilityTitle()
 {
     if (readout != nullptr)
         readout->setDisplayText (getValueText());
-    QVLEffectParam::updateAccessibilityTitle();
+    QVLEffectParam_Impl::updateAccessibilityTitle();
 }
 
 void QVLRotaryKnob::setControlValue (int16_t value)

@@ -1,8 +1,8 @@
 #include "widgets/QVLSliderBar.h"
 
-#include "controls/ModifierGlyph.h"
+#include "widgets/ModifierGlyph.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 #include "widgets/WidgetInput.h"
 

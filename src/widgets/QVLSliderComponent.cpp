@@ -1,6 +1,6 @@
 #include "widgets/QVLSliderComponent.h"
 
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/WidgetInput.h"
 
 namespace
@@ -356,7 +356,7 @@ void QVLSliderComponent::updateAccessibilityTitle()
         setValueText (textBox->getDisplayText());
         return;
     }
-    QVLEffectParam::updateAccessibilityTitle();
+    QVLEffectParam_Impl::updateAccessibilityTitle();
 }
 
 void QVLSliderComponent::setControlValue (int16_t value)

@@ -1,7 +1,7 @@
 #include "widgets/QVLSpinControl.h"
 
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/QVLEffectParam.h"
+#include "widgets/QVLEffectParam_Impl.h"
 #include "widgets/QVLResizableComponent.h"
 
 #include <array>

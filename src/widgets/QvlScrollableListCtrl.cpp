@@ -1,6 +1,6 @@
 #include "widgets/QvlScrollableListCtrl.h"
 
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 
 #include <cmath>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "widgets/SLCStatusLine.h"
 
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/SlcItem.h"
 
 SLCStatusLine::SLCStatusLine()

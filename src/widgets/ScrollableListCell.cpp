@@ -1,7 +1,7 @@
 #include "widgets/ScrollableListCell.h"
 
 #include "platform/UserPrompts.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "widgets/QvlScrollableListCtrl.h"
 
 #include <cmath>

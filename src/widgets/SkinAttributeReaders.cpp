@@ -1,6 +1,6 @@
 #include "widgets/SkinAttributeReaders.h"
 
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 juce::Colour getSkinColour (const juce::XmlElement& element, juce::StringRef name)
 {

@@ -1,6 +1,6 @@
 #include "widgets/SlcItem.h"
 
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 
 std::unique_ptr<juce::Drawable> copyDrawable (const juce::Drawable* drawable)
 {

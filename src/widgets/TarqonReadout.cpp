@@ -1,9 +1,9 @@
 #include "widgets/TarqonReadout.h"
 
 #include "model/ParamUnits.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "widgets/SkinAttributeReaders.h"
 
 namespace

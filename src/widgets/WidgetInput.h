@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "model/QVLEffectParam.h"
+#include "widgets/QVLEffectParam_Impl.h"
 
 #include <cmath>
 
@@ -44,7 +44,7 @@ inline float circularDragAngle (float dx, float dy, float reference)
 // The keys the knobs share: Up and Down give the step event of the binding's
 // step mode (5 to 8), M without Ctrl the modifier command (3) while the
 // parameter is modifiable; 0 for any other key.
-inline int knobKeyEvent (const QVLEffectParam& binding, const juce::KeyPress& key)
+inline int knobKeyEvent (const QVLEffectParam_Impl& binding, const juce::KeyPress& key)
 {
     if (key.isKeyCode (juce::KeyPress::upKey))
         return binding.getKnobDragStyle (true);

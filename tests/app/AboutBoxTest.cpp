@@ -4,7 +4,7 @@
 
 #include "app/MainContentComponent.h"
 #include "platform/Launcher.h"
-#include "skin/GenericDialogContent.h"
+#include "widgets/GenericDialogContent.h"
 #include "widgets/QVLToggleButton.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"

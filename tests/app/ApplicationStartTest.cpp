@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "model/K3EffectLayoutManager.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/QvlLookAndFeel.h"
 #include "skin/K3SkinManager.h"
 #include "skin/SkinTestSupport.h"
 

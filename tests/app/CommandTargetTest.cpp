@@ -6,7 +6,7 @@
 
 #include "app/MainContentComponent.h"
 #include "app/Tier3CommandTarget.h"
-#include "widgets/ListPicker.h"
+#include "device/engine/ListPicker.h"
 
 #include <set>
 

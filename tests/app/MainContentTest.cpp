@@ -4,13 +4,13 @@
 // colour assignments.
 #include "MainWindowFixture.h"
 
-#include "app/ColoredMenuItem.h"
+#include "widgets/ColoredMenuItem.h"
 #include "app/MainContentComponent.h"
 #include "app/PausedCommContent.h"
 #include "grid/ControlUnitContent.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/QvlLookAndFeel.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 #include "widgets/QVLProgressBar.h"

@@ -7,7 +7,7 @@
 #include "controls/ParamValueBubble.h"
 #include "device/link/IdentificationMessages.h"
 #include "editor/K3EffectEditorContent.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/QvlLookAndFeel.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 

@@ -12,7 +12,7 @@
 #include "app/PrefsGeneralContent.h"
 #include "app/PrefsPromptsContent.h"
 #include "app/PrefsWorkspaceContent.h"
-#include "app/TextStore.h"
+#include "base/TextStore.h"
 #include "platform/Launcher.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/NamedOperations.h"

@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/link/SysExMessage.h"
 #include "library/PresetBundle.h"
@@ -792,20 +792,16 @@ TEST_F (PresetFileCommandsTest, TheReleaseNotesAnnounceNothingTheProgramRefuses)
     juce::String notes;
     ASSERT_TRUE (EmbeddedArchives::readEntryAsText (*archive, "Tarqon-Edit-III-Release-Notes.txt", notes));
 
-    // The program refuses a bank of presets and a preset bundle...
-    const auto bank = writeFile ("bank.syx", join ({ presetDump (1), presetDump (2) }));
+    // The program refuses a preset bundle...
     const auto bundle = writeFile ("b.qvlBundle", juce::MemoryBlock ("PK", 2));
-    for (const auto& file : { bank, bundle })
-    {
-        prompts.clearShown();
-        EXPECT_FALSE (target().openFile (file.getFullPathName(), false)) << file.getFileName();
-        ASSERT_EQ (shown().size(), 1u);
-        EXPECT_EQ (shown()[0].icon, UserPrompts::Icon::warning);
-    }
+    prompts.clearShown();
+    EXPECT_FALSE (target().openFile (bundle.getFullPathName(), false));
+    ASSERT_EQ (shown().size(), 1u);
+    EXPECT_EQ (shown()[0].icon, UserPrompts::Icon::warning);
 
-    // ... so the notes promise neither, nor presets of the other models,
+    // ... so the notes promise no bundles, nor presets of the other models,
     // which it cannot convert.
-    for (const char* word : { "bundle", "bank", "Nelvar", "Nelmax", "set list", "songs" })
+    for (const char* word : { "bundle", "Nelvar", "Nelmax", "set list", "songs" })
         EXPECT_FALSE (notes.containsIgnoreCase (word)) << word;
     EXPECT_TRUE (notes.contains ("Import Preset"));
 }

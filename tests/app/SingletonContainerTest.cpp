@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/GlobalConfiguration.h"
-#include "app/SnapshotList.h"
-#include "app/TextStore.h"
+#include "base/GlobalConfiguration.h"
+#include "widgets/SnapshotList.h"
+#include "base/TextStore.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"

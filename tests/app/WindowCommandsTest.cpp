@@ -7,8 +7,8 @@
 #include "app/PausedCommContent.h"
 #include "app/PreferencesDialog.h"
 #include "app/Tier3CommandTarget.h"
-#include "skin/GenericDialogContent.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/GenericDialogContent.h"
+#include "widgets/QvlLookAndFeel.h"
 #include "support/WidgetWindow.h"
 
 using apptest::MainWindowFixture;

@@ -3,14 +3,14 @@
 // cabinet banks; imports go through a scripted converter into the unit.
 #include "BindingEventLog.h"
 #include "ControlRecords.h"
-#include "app/TextStore.h"
-#include "app/TextStoreTables.h"
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
 #include "controls/CabNameLabel.h"
 #include "device/engine/EngineFixture.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
 #include "sim/SimCabinetStore.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 

@@ -3,7 +3,7 @@
 
 #include "ControlFactoryFixture.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3PaintedButton.h"
 #include "controls/K3RotaryKnob.h"

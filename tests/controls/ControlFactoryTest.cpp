@@ -1,6 +1,6 @@
 #include "ControlFactoryFixture.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "controls/AttributedLabel.h"
 #include "controls/CabNameLabel.h"
 #include "controls/K3ControlManager.h"
@@ -16,7 +16,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
 #include "skin/K3ImageDepot.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 #include "widgets/QVLDrawableButton.h"

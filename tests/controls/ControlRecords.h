@@ -6,7 +6,7 @@
 //     auto knob = controltest::readShippedKind (readRotaryKnobProperties, "knob");
 //     auto fader = controltest::readFromXml (readSliderCtrlProperties, "<Widget name=\"slider\" vertical=\"1\"/>");
 
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "widgets/WidgetSkinFixture.h"
 
 #include <gtest/gtest.h>

@@ -49,15 +49,15 @@ struct Record
 {
     explicit Record (int effectId)
     {
-        GridCellFields::writeInt (state, GridCellFields::effectId, effectId);
+        state.setEffectId (effectId);
     }
-    Record& instance (int index) { GridCellFields::writeInt (state, GridCellFields::instanceIndex, index); return *this; }
-    Record& channel (int c) { GridCellFields::writeInt (state, GridCellFields::channel, c); return *this; }
-    Record& bypassed() { GridCellFields::writeInt (state, GridCellFields::bypassed, 1); return *this; }
-    Record& channels (int n) { GridCellFields::writeInt (state, GridCellFields::channelCount, n); return *this; }
-    Record& information() { state.bytes[GridCellFields::information] = 1; return *this; }
-    Record& name (const juce::String& n) { GridCellFields::writeShortName (state, n); return *this; }
-    Record& global (int n) { GridCellFields::writeInt (state, GridCellFields::globalBlock, n); return *this; }
+    Record& instance (int index) { state.setInstanceIndex (index); return *this; }
+    Record& channel (int c) { state.setChannel (c); return *this; }
+    Record& bypassed() { state.setBypassed (1); return *this; }
+    Record& channels (int n) { state.setChannelCount (n); return *this; }
+    Record& information() { state.setInformation (true); return *this; }
+    Record& name (const juce::String& n) { state.setShortName (n); return *this; }
+    Record& global (int n) { state.setGlobalBlock (n); return *this; }
     operator const GridCellState&() const noexcept { return state; }
 
     GridCellState state {};

@@ -3,7 +3,7 @@
 #include "BindingEventLog.h"
 #include "ControlRecords.h"
 #include "controls/K3PaintedButton.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 #include "widgets/WidgetSkinFixture.h"

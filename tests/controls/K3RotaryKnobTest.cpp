@@ -4,7 +4,7 @@
 #include "ControlRecords.h"
 #include "RepaintCounter.h"
 #include "controls/K3RotaryKnob.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"

@@ -3,7 +3,7 @@
 #include "BindingEventLog.h"
 #include "ControlRecords.h"
 #include "controls/K3ToggleCtrl.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"

@@ -7,7 +7,7 @@
 #include "EditRoadFixture.h"
 
 #include "app/PreferencesDialog.h"
-#include "app/TextStore.h"
+#include "base/TextStore.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3RotaryKnob.h"
 #include "sim/SimGlobalLinks.h"
@@ -303,9 +303,10 @@ TEST_F (EditRoadEventsTest, ADropDownWithoutItemsTakesNoStepAndSendsNothing)
     input->wheel (component, centre, -0.25f);
     EXPECT_EQ (dropDown->getPendingIndex(), -1);
     EXPECT_FALSE (dropDown->hasChoice());
+    // The page's ticks may fill the list again from the unit's definitions;
+    // the keys and the wheel on the empty list sent nothing all the same.
     runTicks (5);
     pumpEditor ([] { return false; }, 300);
-    ASSERT_EQ (dropDown->getItemCount(), 0);
     EXPECT_EQ (setsOf (amp1, paramId).size(), before);
 
     // With its items back, Down chooses and sends again.

@@ -163,6 +163,16 @@ protected:
         else
             editor().selectBlock (fxId, true);
         waitIdle();
+        // The page's tabs may be chosen again once the values that select
+        // them arrive: wait until the page shows its controls.
+        pumpEditor ([this] {
+            for (auto* control : editor().getControls())
+                if (auto* c = dynamic_cast<juce::Component*> (control);
+                    c != nullptr && control->getParamId() != 0xFFFF && c->isVisible())
+                    return true;
+            return false;
+        });
+        waitIdle();
         unit->clearLog();
     }
 };

@@ -16,7 +16,7 @@
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/UserPrompts.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 
 #include <functional>
 #include <memory>

@@ -25,7 +25,7 @@
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/TarqonReadout.h"
-#include "controls/DropDownCtrl.h"
+#include "widgets/DropDownCtrl.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/RectTextButton.h"

@@ -7,7 +7,7 @@
 #include "../app/ConnectedUnitFixture.h"
 #include "EditorNamedPage.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
 #include "controls/GlobalBlockCtrl.h"

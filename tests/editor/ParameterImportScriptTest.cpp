@@ -5,7 +5,7 @@
 
 #include "editor/ParameterImportScript.h"
 #include "model/K3EffectLayoutManager.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 
 namespace
 {

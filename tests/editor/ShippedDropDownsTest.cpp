@@ -114,10 +114,9 @@ TEST_F (ShippedDropDownsTest, EveryDropDownOfEveryPageOpensWithItems)
     EXPECT_TRUE (empty.empty()) << listed;
 }
 
-// The Global block's logo settings are not among the definitions the
-// program reads at start-up: the Config page reads them from the unit when
-// it shows them, and its drop-downs then list the unit's names and show its
-// values.
+// The Global block's logo and metronome settings: the Config page's
+// drop-downs list the unit's names and show its values, whether their
+// definitions came with the start-up reading or the page asks for them.
 TEST_F (ShippedDropDownsTest, ListsWhoseDefinitionsTheStartUpReadingLeavesOutComeFromTheUnit)
 {
     constexpr uint16_t logo = 8368, logoColour = 8369, metronomeCc = 14656;
@@ -125,7 +124,6 @@ TEST_F (ShippedDropDownsTest, ListsWhoseDefinitionsTheStartUpReadingLeavesOutCom
     setOnUnit (EffectId::global, logo, 2.0f);       // "DIM"
     setOnUnit (EffectId::global, metronomeCc, 5.0f); // "CC #005"
     connectIdle();
-    ASSERT_EQ (app->get().getEffectManager()->findParamDefinition (EffectId::global, logo), nullptr);
 
     editor().selectBlock (EffectId::global, true);
     ASSERT_TRUE (pumpEditor ([&] { return editor().getEffectId() == EffectId::global && editor().getPage() != nullptr; }));
@@ -143,7 +141,8 @@ TEST_F (ShippedDropDownsTest, ListsWhoseDefinitionsTheStartUpReadingLeavesOutCom
         return shown.equalsIgnoreCase ("DIM");
     })) << shown;
 
-    // Each definition was read once, with its value names.
+    // The start-up reading now brings the logo's definition, so the page asks
+    // again at most once, with its value names.
     int infoReads = 0, nameReads = 0;
     for (const auto& e : received())
     {
@@ -153,8 +152,8 @@ TEST_F (ShippedDropDownsTest, ListsWhoseDefinitionsTheStartUpReadingLeavesOutCom
             nameReads += e.command == 31 ? 1 : 0;
         }
     }
-    EXPECT_EQ (infoReads, 1);
-    EXPECT_EQ (nameReads, 3);
+    EXPECT_LE (infoReads, 1);
+    EXPECT_EQ (nameReads, infoReads * 3);
 
     // The metronome's controller numbers come with the start-up reading.
     auto* cc = dropDownFor (metronomeCc);

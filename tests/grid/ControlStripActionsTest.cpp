@@ -6,7 +6,7 @@
 
 #include "ControlStripFixture.h"
 
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "app/Tier3Application.h"
 #include "device/engine/NamedOperations.h"
 #include "editor/K3EffectEditorContent.h"

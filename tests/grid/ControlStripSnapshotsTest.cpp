@@ -4,7 +4,7 @@
 
 #include "ControlStripFixture.h"
 
-#include "app/SnapshotList.h"
+#include "widgets/SnapshotList.h"
 #include "sim/SimFrame.h"
 #include "support/Snapshot.h"
 

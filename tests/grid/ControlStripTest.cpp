@@ -4,7 +4,7 @@
 
 #include "ControlStripFixture.h"
 
-#include "app/TextStore.h"
+#include "base/TextStore.h"
 #include "app/Tier3MenuBarModel.h"
 #include "support/OpenMenus.h"
 #include "device/engine/DeviceStateRecords.h"

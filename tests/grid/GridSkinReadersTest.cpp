@@ -2,7 +2,7 @@
 
 #include "grid/BlockProperties.h"
 #include "skin/K3ImageDepot.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "widgets/WidgetSkinFixture.h"
 
 namespace

@@ -3,7 +3,7 @@
 // at each check, dragging a block onto the grid, and its look.
 #include "GridUnitFixture.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "controls/K3BlockComponent.h"
 #include "grid/QuickBuildPanel.h"
 #include "model/EffectIdentifiers.h"
@@ -102,7 +102,7 @@ TEST_F (QuickBuildPanelTest, ListsTheUnitsBlocksInputsAndOutputsByIdTheRestByNam
 
     // Amp 2's button shows its instance number.
     ASSERT_NE (buttonOf (amp2), nullptr);
-    EXPECT_EQ (GridCellFields::readInt (buttonOf (amp2)->getBlockState(), GridCellFields::instanceIndex), 1);
+    EXPECT_EQ (buttonOf (amp2)->getBlockState().getInstanceIndex(), 1);
     EXPECT_EQ (buttonOf (amp2)->getLabelTexts(), juce::StringArray ("2"));
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "irnam/ir/IrDataCipher.h"
 
 #include <vector>

@@ -10,8 +10,8 @@
 #include "platform/EmbeddedArchives.h"
 #include "platform/UserPrompts.h"
 #include "sim/SimBlockCatalogue.h"
-#include "skin/SkinValueParsers.h"
-#include "skin/XmlText.h"
+#include "base/SkinValueParsers.h"
+#include "base/XmlText.h"
 
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 
 #include <csignal>
 #include <functional>

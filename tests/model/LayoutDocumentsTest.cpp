@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "LayoutTestSupport.h"
 #include "model/EditorControlKinds.h"
 #include "model/EffectIdentifiers.h"

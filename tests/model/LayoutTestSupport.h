@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ObjectSetCnt.h"
-#include "model/QVLEffectParam.h"
+#include "widgets/QVLEffectParam_Impl.h"
 #include "platform/ProgramClock.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "model/ObjectSetCnt.h"
 #include "model/ParamDefinition.h"
-#include "model/QVLEffectParam.h"
+#include "widgets/QVLEffectParam_Impl.h"
 #include "platform/ProgramClock.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/CabinetNameFormat.h"
-#include "skin/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "skin/SkinManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "support/TestSupport.h"
 #include "SkinTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "support/TestApplication.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/SingletonHolder.h"
+#include "base/GlobalConfiguration.h"
+#include "base/SingletonHolder.h"
 
 namespace testsupport
 {

@@ -5,7 +5,7 @@
 // the main content reads from the shipped skin into the image depot.
 #include "widgets/PickerFixture.h"
 
-#include "app/ColoredMenuItem.h"
+#include "widgets/ColoredMenuItem.h"
 #include "app/MainContentComponent.h"
 #include "skin/K3ImageDepot.h"
 #include "support/Snapshot.h"

@@ -2,7 +2,7 @@
 
 #include "platform/EmbeddedArchives.h"
 #include "skin/K3SkinManager.h"
-#include "skin/QvlLookAndFeel.h"
+#include "widgets/QvlLookAndFeel.h"
 #include "widgets/ScrollableListCell.h"
 
 namespace pickertest

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 #include "support/TestApplication.h"

@@ -3,7 +3,7 @@
 // bank columns, and the runs of cells a click selects.
 #include "widgets/PickerFixture.h"
 
-#include "controls/DropDownCtrl.h"
+#include "widgets/DropDownCtrl.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"

@@ -3,7 +3,7 @@
 // managing, pinning, and what opening and closing again reset.
 #include "widgets/PickerFixture.h"
 
-#include "controls/DropDownCtrl.h"
+#include "widgets/DropDownCtrl.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/UserPrompts.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/EmbeddedArchives.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skin/SkinButtonFactories.h"
+#include "widgets/SkinButtonFactories.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"

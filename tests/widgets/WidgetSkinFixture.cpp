@@ -1,7 +1,7 @@
 #include "widgets/WidgetSkinFixture.h"
 
 #include "platform/EmbeddedArchives.h"
-#include "skin/XmlText.h"
+#include "base/XmlText.h"
 
 #include <gtest/gtest.h>
 #include "TestPaths.h"

@@ -1,7 +1,7 @@
 #include "device/engine/DeviceManagerThread.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
@@ -18,14 +18,14 @@ DeviceManagerThread::DeviceManagerThread (const FirmwareVersion& unit, const juc
     : juce::Thread (nameOrDefault (threadName)),
       device (unit)
 {
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        transport = app->getMidiProcessing();
-        effectManager = app->getEffectManager();
-        blockLibrary = app->getBlockLibrary();
-        deviceManager = app->getDeviceManager();
-        settings = app->getConfiguration();
-        layoutModel = app->getLayoutManager();
+        transport = services->getMidiProcessing();
+        effectManager = services->getEffectManager();
+        blockLibrary = services->getBlockLibrary();
+        deviceManager = services->getDeviceManager();
+        settings = services->getConfiguration();
+        layoutModel = services->getLayoutManager();
     }
 
     // The settings are written on the message thread; the polling loop

@@ -15,28 +15,10 @@ constexpr int performanceBlock = EffectId::performance;
 // A modifier dump carries the block it is attached to at this position.
 constexpr size_t modifierTargetPosition = 8;
 
-// Fields of the 80-byte block record.
-constexpr size_t channelCountOffset = 24;
-constexpr size_t paramCountOffset = 28;
-
 // Bypass applies to the blocks from Input 1 up to this id; below are the
 // Global, Control, modifier, Tuner and IR capture blocks, above the shunts.
 constexpr int firstBypassableId = EffectId::firstInput;
 constexpr int lastBypassableId = 209;
-
-int32_t recordInt (const BlockStatus& record, size_t offset) noexcept
-{
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t> (record.bytes[offset + i]) << (8 * i);
-    return static_cast<int32_t> (v);
-}
-
-uint16_t cellBlockId (const PresetState& state, int cell) noexcept
-{
-    const auto offset = PresetState::gridOffset + 4 * static_cast<size_t> (cell);
-    return static_cast<uint16_t> (state.bytes[offset] | (state.bytes[offset + 1] << 8));
-}
 
 juce::String instanceName (uint16_t effectId)
 {
@@ -82,7 +64,7 @@ void DeviceManagerThread::jobBypassAllBlocks()
 
     for (int cell = 0; cell < Grid::numCells && ! threadShouldExit(); ++cell)
     {
-        const int blockId = cellBlockId (presetState, cell);
+        const int blockId = presetState.getCell (cell).blockId;
         if (! ok || blockId < firstBypassableId || blockId > lastBypassableId)
             continue;
         // Blocks a Tarqon III cannot bypass (mixers, analyzers, feedback
@@ -166,7 +148,7 @@ void DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
         block.messages.add (new juce::MemoryBlock (raw));
     }
 
-    const int paramCount = recordInt (record, paramCountOffset);
+    const int paramCount = record.getParamCount();
     for (int paramId = 0; paramId < paramCount && ! threadShouldExit(); ++paramId)
     {
         const auto definition = effectManager != nullptr
@@ -203,7 +185,7 @@ void DeviceManagerThread::copyAllBlocks()
         if (! stateValid)
             return;
         for (int cell = 0; cell < Grid::numCells; ++cell)
-            if (const auto id = cellBlockId (presetState, cell); id != 0 && ! isShuntId (id))
+            if (const auto id = presetState.getCell (cell).blockId; id != 0 && ! isShuntId (id))
                 ids.add (id);
     }
 
@@ -325,8 +307,8 @@ bool DeviceManagerThread::pasteBlockChannels (const BlockData& block, uint16_t t
         || threadShouldExit())
         return false;
 
-    const int64_t channels = recordInt (record, channelCountOffset);
-    const int64_t params = recordInt (record, paramCountOffset);
+    const int64_t channels = record.getChannelCount();
+    const int64_t params = record.getParamCount();
     const auto sourceSize = static_cast<int64_t> (source.words.size());
     const auto targetSize = static_cast<int64_t> (target.words.size());
     const int64_t perChannel = channels <= 0 ? params : sourceSize / channels;

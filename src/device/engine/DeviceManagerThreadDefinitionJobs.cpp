@@ -13,7 +13,6 @@
 // into a slot of the unit.
 namespace
 {
-constexpr size_t paramCountOffset = 28;
 constexpr uint16_t presetNameListParam = 0xFFFF;
 
 constexpr size_t transferImageSize = 8192;
@@ -29,14 +28,6 @@ struct FactoryCabList
     uint16_t listId;
 };
 constexpr FactoryCabList factoryCabLists[] = { { 0, 0xFFF0 }, { 1, 0xFFF1 }, { 4, 0xFFF2 } };
-
-int32_t recordInt (const BlockStatus& record, size_t offset) noexcept
-{
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t> (record.bytes[offset + i]) << (8 * i);
-    return static_cast<int32_t> (v);
-}
 
 juce::String typeDisplayName (int blockType)
 {
@@ -119,7 +110,7 @@ void DeviceManagerThread::jobReadAllParamDefinitions()
         {
             BlockStatus record;
             if (readBlockRecord (static_cast<uint16_t> (effectId), record))
-                count = recordInt (record, paramCountOffset);
+                count = record.getParamCount();
         }
 
         for (int paramId = 0; paramId < count && ! threadShouldExit(); ++paramId)

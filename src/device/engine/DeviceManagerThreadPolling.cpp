@@ -5,29 +5,20 @@
 
 namespace
 {
-// The 32-bit field at byte 12 of the state record changes without the
-// preset changing; it neither counts as a change nor is published.
-constexpr size_t ignoredFieldOffset = 12;
-constexpr size_t ignoredFieldSize = 4;
-
 constexpr int maxPollWaitMs = 20;
 
+// The CPU load of the state record changes without the preset changing; it
+// neither counts as a change nor is published.
 bool differsOutsideIgnoredField (const PresetState& a, const PresetState& b) noexcept
 {
     for (size_t i = 0; i < PresetState::size; ++i)
     {
-        if (i >= ignoredFieldOffset && i < ignoredFieldOffset + ignoredFieldSize)
+        if (PresetState::isCpuLoadByte (i))
             continue;
         if (a.bytes[i] != b.bytes[i])
             return true;
     }
     return false;
-}
-
-uint16_t gridBlockId (const PresetState& state, int cell) noexcept
-{
-    const auto offset = PresetState::gridOffset + 4 * static_cast<size_t> (cell);
-    return static_cast<uint16_t> (state.bytes[offset] | (state.bytes[offset + 1] << 8));
 }
 
 // Milliseconds until a poll of the interval is due (it is due once more than
@@ -128,7 +119,7 @@ void DeviceManagerThread::readAllBlockRecords()
     {
         const juce::ScopedLock sl (stateLock);
         for (int cell = 0; cell < Grid::numCells && ! threadShouldExit(); ++cell)
-            if (const auto blockId = gridBlockId (presetState, cell); blockId != 0)
+            if (const auto blockId = presetState.getCell (cell).blockId; blockId != 0)
                 readInto (blockId);
     }
 

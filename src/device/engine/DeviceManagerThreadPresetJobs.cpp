@@ -26,7 +26,6 @@ constexpr uint16_t namPlayer1 = 206;
 constexpr uint16_t namNamesParam = 0;
 constexpr uint16_t revertParkParam = 70;
 constexpr int numScenes = 8;
-constexpr int nameBytes = 32;
 constexpr int namRecordBytes = 272;
 constexpr int32_t setValueCommand = 9;
 constexpr int32_t setPositionCommand = 82;
@@ -34,19 +33,15 @@ constexpr int outputLevelParam = 18;
 constexpr int controlSceneOffsets[] = { 72, 80, 88, 96 };
 const char* const emptyPresetName = "<EMPTY>";
 
-int32_t readLe32 (const uint8_t* p) noexcept
-{
-    return (int32_t) ((uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24));
-}
 
 // A 32-byte name of the state record: bytes with the top bit set read as
 // blanks, the text ends at the first 0 byte, surrounding blanks trimmed.
-juce::String readStateName (const PresetState& state, size_t offset)
+juce::String readStateName (const RecordBytes& field)
 {
     juce::String name;
-    for (size_t i = 0; i < (size_t) nameBytes; ++i)
+    for (size_t i = 0; i < field.size; ++i)
     {
-        auto c = state.bytes[offset + i];
+        auto c = field[i];
         if (c == 0)
             break;
         if ((c & 0x80) != 0)
@@ -56,19 +51,13 @@ juce::String readStateName (const PresetState& state, size_t offset)
     return name.trim();
 }
 
-uint16_t cellBlockId (const PresetState& state, int cell) noexcept
-{
-    const auto* p = state.bytes.data() + PresetState::gridOffset + (size_t) cell * 4;
-    return (uint16_t) (p[0] | (p[1] << 8));
-}
-
 // The output blocks of the grid, each once, in cell order.
 juce::Array<uint16_t> findOutputBlocks (const PresetState& state)
 {
     juce::Array<uint16_t> blocks;
     for (int cell = 0; cell < Grid::numCells; ++cell)
     {
-        const auto id = cellBlockId (state, cell);
+        const auto id = state.getCell (cell).blockId;
         if (id >= firstOutputBlock && id <= lastOutputBlock)
             blocks.addIfNotAlreadyThere (id);
     }
@@ -97,7 +86,7 @@ void DeviceManagerThread::jobCopyScene()
         state = presetState;
     }
     if (stateRead && source < numScenes)
-        name = readStateName (state, PresetState::sceneNamesOffset + (size_t) source * nameBytes);
+        name = readStateName (state.getSceneName (source));
 
     for (int scene = 0; scene < numScenes && ! threadShouldExit(); ++scene)
     {
@@ -298,7 +287,7 @@ void DeviceManagerThread::jobClearPreset()
         if (threadShouldExit() || ! readBlockRecord (block, record))
             continue;
 
-        const int channels = readLe32 (record.bytes.data() + 24);
+        const int channels = record.getChannelCount();
         for (int channel = 0; channel < channels && ! threadShouldExit(); ++channel)
         {
             juce::MidiMessage setChannel, reset;
@@ -348,7 +337,7 @@ void DeviceManagerThread::jobUnlinkAllGlobalBlocks()
             break;
         }
 
-        const auto block = cellBlockId (state, cell);
+        const auto block = state.getCell (cell).blockId;
         if (block == 0)
             continue;
 
@@ -385,14 +374,14 @@ void DeviceManagerThread::jobBatchSetParameter()
     if (chain)
     {
         const juce::ScopedLock sl (stateLock);
-        savedPreset = readLe32 (presetState.bytes.data() + PresetState::presetNumberOffset);
-        savedScene = readLe32 (presetState.bytes.data() + PresetState::sceneOffset);
+        savedPreset = presetState.getPresetNumber();
+        savedScene = presetState.getScene();
     }
     if (chain)
     {
         BlockStatus record;
         chain = readBlockRecord (block, record);
-        channels = readLe32 (record.bytes.data() + 24);
+        channels = record.getChannelCount();
     }
 
     const int count = updatePresets.size();
@@ -485,16 +474,16 @@ void DeviceManagerThread::jobListPresetSceneNames()
             state = presetState;
         }
 
-        const auto name = readStateName (state, PresetState::presetNameOffset);
+        const auto name = readStateName (state.getPresetName());
         if (name == emptyPresetName)
             continue;
 
-        const auto number = readLe32 (state.bytes.data() + PresetState::presetNumberOffset) + presetNumberOffset;
+        const auto number = state.getPresetNumber() + presetNumberOffset;
         textResult << juce::String::formatted (numberFormat, number) << name << "\n";
 
         for (int scene = 1; scene <= numScenes; ++scene)
         {
-            const auto sceneName = readStateName (state, PresetState::sceneNamesOffset + (size_t) (scene - 1) * nameBytes);
+            const auto sceneName = readStateName (state.getSceneName (scene - 1));
             if (sceneName.isNotEmpty())
                 textResult << juce::String::formatted ("\t%d: ", scene) << sceneName << "\n";
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 #include "device/engine/Tier3DeviceManager.h"
 
 #include <atomic>

@@ -1,9 +1,9 @@
 #include "device/engine/MostRecentPresetList.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
-#include "skin/SkinValueParsers.h"
+#include "base/SkinValueParsers.h"
 
 #include <limits>
 
@@ -81,18 +81,19 @@ void MostRecentPresetList::toText (juce::String& out) const
         out << juce::String (preset) << ",";
 }
 
-int MostRecentPresetList::buildMenu (juce::PopupMenu& menu) const
+juce::Array<MostRecentPresetList::MenuEntry> MostRecentPresetList::getMenuEntries() const
 {
-    auto* app = Tier3Application::getInstance();
-    auto* manager = app != nullptr ? app->getDeviceManager() : nullptr;
+    juce::Array<MenuEntry> items;
+    auto* services = ServiceRegistry::getInstance();
+    auto* manager = services != nullptr ? services->getDeviceManager() : nullptr;
 
     if (manager == nullptr || entries.isEmpty())
     {
-        menu.addItem (clearItemId, "<Empty>", false, false);
-        return 1;
+        items.add ({ clearItemId, "<Empty>", false, false });
+        return items;
     }
 
-    auto* settings = app->getConfiguration();
+    auto* settings = services->getConfiguration();
     const int offset = settings != nullptr ? settings->presetNumberOffset : 0;
 
     DeviceInfo info;
@@ -107,10 +108,9 @@ int MostRecentPresetList::buildMenu (juce::PopupMenu& menu) const
         if (preset >= 0 && manager->getCachedPresetName (preset, name))
             label << name.trimEnd();
 
-        menu.addItem (static_cast<int> ((static_cast<uint32_t> (preset) << 16) | presetItemId), label, true, false);
+        items.add ({ static_cast<int> ((static_cast<uint32_t> (preset) << 16) | presetItemId), label, true, false });
     }
 
-    menu.addSeparator();
-    menu.addItem (clearItemId, "Clear", true, false);
-    return entries.size() + 1;
+    items.add ({ clearItemId, "Clear", true, true });
+    return items;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <cstdint>
 
@@ -31,9 +31,35 @@ public:
     void loadFromText (const juce::String& text);
     void toText (juce::String& out) const;
 
-    // Adds the entries with their cached names, a separator and "Clear", or
-    // one disabled "<Empty>"; returns the number of items added.
-    int buildMenu (juce::PopupMenu& menu) const;
+    // One item of the menu: its id, text and whether it is enabled; a
+    // separator goes before it when separatorBefore is set.
+    struct MenuEntry
+    {
+        int itemId = 0;
+        juce::String text;
+        bool enabled = true;
+        bool separatorBefore = false;
+    };
+    // The entries with their cached names, then "Clear" after a separator;
+    // one disabled "<Empty>" without entries or device manager.
+    juce::Array<MenuEntry> getMenuEntries() const;
+
+    // Adds getMenuEntries() to the menu; returns the number of items added.
+    // The menu is any menu with addItem (id, text, enabled, ticked) and
+    // addSeparator(): the program's juce::PopupMenu. A template, so that the
+    // engine, which links without any window, names no menu class.
+    template <typename Menu>
+    int buildMenu (Menu& menu) const
+    {
+        const auto items = getMenuEntries();
+        for (const auto& item : items)
+        {
+            if (item.separatorBefore)
+                menu.addSeparator();
+            menu.addItem (item.itemId, item.text, item.enabled, false);
+        }
+        return items.size();
+    }
 
     const juce::Array<int32_t>& getEntries() const noexcept { return entries; }
     int getMaxEntries() const noexcept { return maxEntries; }

@@ -1,5 +1,5 @@
 #include "device/engine/NamDevice.h"
-#include "skin/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 #include "device/engine/ParamBatchSetter.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
-#include "skin/SharedUtilities.h"
-#include "widgets/ListPicker.h"
+#include "base/SharedUtilities.h"
+#include "device/engine/ListPicker.h"
 
 namespace
 {
@@ -24,10 +24,10 @@ const juce::String ParamBatchSetter::nameCharacters = printableNameCharacters();
 
 ParamBatchSetter::ParamBatchSetter (ListPicker* owner) : picker (owner)
 {
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        deviceManager = app->getDeviceManager();
-        settings = app->getConfiguration();
+        deviceManager = services->getDeviceManager();
+        settings = services->getConfiguration();
     }
 
     if (deviceManager != nullptr)

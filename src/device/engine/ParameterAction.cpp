@@ -1,6 +1,6 @@
 #include "device/engine/ParameterAction.h"
 
-#include "device/link/K3ComponentComm.h"
+#include "device/engine/K3ComponentComm.h"
 #include "platform/ProgramClock.h"
 
 ParameterAction::ParameterAction (K3ComponentComm* actionOwner, const ParamAddress& address, bool coalesceSets,

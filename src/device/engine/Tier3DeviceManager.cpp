@@ -1,7 +1,7 @@
 #include "device/engine/Tier3DeviceManager.h"
 
-#include "app/GlobalConfiguration.h"
-#include "app/Tier3Application.h"
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "device/engine/PresetBundleThread.h"
 #include "device/link/MidiProcessing.h"
@@ -18,15 +18,15 @@ constexpr uint16_t namModelNamesParamId = 0;
 
 Tier3DeviceManager::Tier3DeviceManager()
 {
-    if (auto* app = Tier3Application::getInstance())
+    if (auto* services = ServiceRegistry::getInstance())
     {
-        transport = app->getMidiProcessing();
-        settings = app->getConfiguration();
-        effectManager = app->getEffectManager();
-        blockLibrary = app->getBlockLibrary();
-        blockLibraryAccess = app->getBlockLibraryAccess();
-        translator = app->getPresetTranslator();
-        deviceLockHolder = app->getDeviceLock();
+        transport = services->getMidiProcessing();
+        settings = services->getConfiguration();
+        effectManager = services->getEffectManager();
+        blockLibrary = services->getBlockLibrary();
+        blockLibraryAccess = services->getBlockLibraryAccess();
+        translator = services->getPresetTranslator();
+        deviceLockHolder = services->getDeviceLock();
     }
 
     if (transport != nullptr)

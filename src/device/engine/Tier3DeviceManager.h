@@ -13,7 +13,6 @@
 #include "model/ParamDefinition.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <cstdint>
@@ -33,7 +32,7 @@ class DeviceLock;
 class DeviceManagerThread;
 class PresetBundleThread;
 class PresetBundle;
-class QVLProgressBar;
+class ProgressDisplay;
 struct PkSwitchCategory;
 
 // The device operation engine: one object for the whole run, created by the
@@ -255,7 +254,7 @@ public:
     bool takePendingEvent();
     int32_t getEvent (uint8_t* param1, uint8_t* param2) const;
 
-    void setProgressBar (QVLProgressBar* bar);
+    void setProgressBar (ProgressDisplay* bar);
     void setProgressText (const juce::String& text);
     void setProgress (double progress);
     void setProgressComplete();
@@ -373,7 +372,10 @@ public:
     void clearRecentPresets();
     void loadRecentPresets (const juce::String& text);
     void saveRecentPresets (juce::String& out) const;
-    int buildRecentPresetsMenu (juce::PopupMenu& menu) const;
+    // Adds the recent presets to the menu (MostRecentPresetList::buildMenu);
+    // returns the number of items added.
+    template <typename Menu>
+    int buildRecentPresetsMenu (Menu& menu) const { return recentPresets.buildMenu (menu); }
     int getNumRecentPresets() const noexcept { return recentPresets.getEntries().size(); }
 
     //==============================================================================
@@ -448,7 +450,7 @@ protected:
     int32_t probeTries = 0;
     bool rerunVersionQuery = false;
     std::array<bool, numEffectIds> effectAvailable {};
-    QVLProgressBar* progressBar = nullptr;
+    ProgressDisplay* progressBar = nullptr;
     SysExRequest* currentRequest = nullptr;
     std::deque<SysExRequest*> outstandingRequests;
     DeviceMessageCodec codec;

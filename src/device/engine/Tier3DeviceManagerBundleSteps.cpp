@@ -5,7 +5,7 @@
 
 #include "device/engine/PresetBundleThread.h"
 #include "library/PresetBundle.h"
-#include "platform/UserPrompts.h"
+#include "platform/UserMessages.h"
 
 namespace
 {
@@ -29,7 +29,7 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
         {
             // Without a bundle thread nothing moves: say so, rather than let
             // the operation pass as done or blame the connection.
-            UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+            UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III",
                                             exportToFile
                                                 ? "Unable to export the preset bundle: preset bundles cannot be "
                                                   "transferred by this version of Tarqon-Edit III."

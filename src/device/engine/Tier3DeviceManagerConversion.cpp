@@ -8,7 +8,7 @@
 
 #include "device/link/PresetDumpMessages.h"
 #include "library/PresetConverter.h"
-#include "platform/UserPrompts.h"
+#include "platform/UserMessages.h"
 
 #include <cstring>
 

@@ -20,12 +20,6 @@ constexpr uint16_t editorRefreshParam = 14654;
 constexpr int maxReplyTextBytes = 32;
 constexpr int maxReplyTextChars = 31;
 
-int32_t readInt32 (const uint8_t* bytes) noexcept
-{
-    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
-                      | ((uint32_t) bytes[3] << 24));
-}
-
 // The unit's texts are 8-bit characters: each byte is one character, so no
 // byte sequence can make an invalid string.
 juce::String textOf8BitBytes (const uint8_t* bytes, int maxBytes, int maxChars)
@@ -64,7 +58,6 @@ bool Tier3DeviceManager::getBlockChannel (int blockId, int& out) const
         return true;
     }
 
-    constexpr size_t channelOffset = 16;
     const juce::ScopedLock sl (gridLock);
     const BlockStatus* fixed = blockId == EffectId::control          ? &controlRecord
                              : blockId == EffectId::footController   ? &footControllerRecord
@@ -72,15 +65,15 @@ bool Tier3DeviceManager::getBlockChannel (int blockId, int& out) const
                                                                      : nullptr;
     if (fixed != nullptr)
     {
-        out = readInt32 (fixed->bytes.data() + channelOffset);
+        out = fixed->getChannel();
         return true;
     }
 
     for (const auto& record : gridRecords)
     {
-        if (readInt32 (record.bytes.data()) == blockId)
+        if (record.getEffectId() == blockId)
         {
-            out = readInt32 (record.bytes.data() + channelOffset);
+            out = record.getChannel();
             return true;
         }
     }
@@ -112,11 +105,10 @@ void Tier3DeviceManager::getPresetNames (juce::StringArray& names, bool includeE
     juce::String editedName;
     {
         const juce::ScopedLock sl (stateLock);
-        const auto* bytes = presetState.bytes.data();
-        if (! presetStateValid || readInt32 (bytes + PresetState::editedOffset) == 0)
+        if (! presetStateValid || ! presetState.isEdited())
             return;
-        current = readInt32 (bytes + PresetState::presetNumberOffset);
-        editedName = textOf8BitBytes (bytes + PresetState::presetNameOffset, 32, 32);
+        current = presetState.getPresetNumber();
+        editedName = presetState.getPresetName().toText();
     }
 
     if (current < 0)

@@ -1,12 +1,13 @@
 // The progress bar and the wait cursor of long operations. The main window
-// gives the engine its progress bar; the wait cursor is the application
-// look-and-feel's busy flag. Message thread only.
+// gives the engine its progress bar (as a ProgressDisplay); the wait cursor is
+// the busy flag of the application's look-and-feel (WaitCursorFlag).
+// Message thread only.
 #include "device/engine/Tier3DeviceManager.h"
 
-#include "skin/WaitCursorFlag.h"
-#include "widgets/QVLProgressBar.h"
+#include "base/WaitCursorFlag.h"
+#include "device/engine/ProgressDisplay.h"
 
-void Tier3DeviceManager::setProgressBar (QVLProgressBar* bar)
+void Tier3DeviceManager::setProgressBar (ProgressDisplay* bar)
 {
     progressBar = bar;
 }
@@ -20,7 +21,7 @@ void Tier3DeviceManager::setProgressText (const juce::String& text)
 void Tier3DeviceManager::setProgress (double progress)
 {
     if (progressBar != nullptr)
-        progressBar->progressValue = progress;
+        progressBar->setProgressValue (progress);
 }
 
 void Tier3DeviceManager::setProgressComplete()
@@ -36,6 +37,6 @@ void Tier3DeviceManager::setProgressVisible (bool visible)
 
 void Tier3DeviceManager::setWaitCursor (bool on)
 {
-    if (auto* flag = dynamic_cast<WaitCursorFlag*> (&juce::LookAndFeel::getDefaultLookAndFeel()))
+    if (auto* flag = WaitCursorFlag::findCurrent())
         flag->setBusy (on);
 }

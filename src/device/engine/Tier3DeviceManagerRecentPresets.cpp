@@ -16,8 +16,3 @@ void Tier3DeviceManager::saveRecentPresets (juce::String& out) const
 {
     recentPresets.toText (out);
 }
-
-int Tier3DeviceManager::buildRecentPresetsMenu (juce::PopupMenu& menu) const
-{
-    return recentPresets.buildMenu (menu);
-}

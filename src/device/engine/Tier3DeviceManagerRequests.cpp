@@ -8,11 +8,11 @@
 // Message thread only, like the engine tick that runs the operations.
 #include "device/engine/Tier3DeviceManager.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "library/BlockLibraryAccess.h"
 #include "library/PresetBundle.h"
 #include "model/EffectIdentifiers.h"
-#include "platform/UserPrompts.h"
+#include "platform/UserMessages.h"
 
 namespace
 {
@@ -40,12 +40,6 @@ int32_t packChannelAndBlock (int channel, int blockId) noexcept
 int32_t packLayoutAndSwitch (int layout, int switchIndex) noexcept
 {
     return (int32_t) (((uint32_t) layout << 16) | ((uint32_t) switchIndex & 0xFFFF));
-}
-
-int32_t readInt32 (const uint8_t* bytes) noexcept
-{
-    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
-                      | ((uint32_t) bytes[3] << 24));
 }
 }
 
@@ -75,11 +69,11 @@ void Tier3DeviceManager::changePreset (int preset, bool ask)
         bool edited = false;
         {
             const juce::ScopedLock sl (stateLock);
-            edited = presetStateValid && readInt32 (presetState.bytes.data() + PresetState::editedOffset) != 0;
+            edited = presetStateValid && presetState.isEdited();
         }
 
         if (edited
-            && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III",
+            && ! UserMessages::get().askOkCancel (UserMessages::Icon::warning, "Tarqon-Edit III",
                                                  "The current preset is edited.\nDo you want to change preset?"))
             return;
     }

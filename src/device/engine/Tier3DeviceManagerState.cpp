@@ -12,23 +12,6 @@ namespace
 {
 constexpr uint8_t betaBit = 0x40;
 
-int32_t readInt32 (const uint8_t* bytes) noexcept
-{
-    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16)
-                      | ((uint32_t) bytes[3] << 24));
-}
-
-uint16_t readUInt16 (const uint8_t* bytes) noexcept
-{
-    return (uint16_t) (bytes[0] | (bytes[1] << 8));
-}
-
-GridCell readCell (const PresetState& state, int cell) noexcept
-{
-    const auto* bytes = state.bytes.data() + PresetState::gridOffset + (size_t) cell * 4;
-    return { readUInt16 (bytes), readUInt16 (bytes + 2) };
-}
-
 bool isGridCell (int cell) noexcept
 {
     return cell >= 0 && cell < Grid::numCells;
@@ -42,16 +25,6 @@ bool isAmplifier (int id) noexcept
 bool isNamPlayer (int id) noexcept
 {
     return id == EffectId::firstNamPlayer || id == EffectId::firstNamPlayer + 1;
-}
-
-// The unit's texts are 8-bit characters, one byte each, ending at the
-// first 0 byte.
-juce::String textOf8BitBytes (const uint8_t* bytes, int maxBytes)
-{
-    juce::String text;
-    for (int i = 0; i < maxBytes && bytes[i] != 0; ++i)
-        text += juce::String::charToString ((juce::juce_wchar) bytes[i]);
-    return text;
 }
 }
 
@@ -70,7 +43,7 @@ bool Tier3DeviceManager::getCurrentPresetNumber (int& out) const
     const juce::ScopedLock sl (stateLock);
     if (! presetStateValid)
         return false;
-    out = readInt32 (presetState.bytes.data() + PresetState::presetNumberOffset);
+    out = presetState.getPresetNumber();
     return true;
 }
 
@@ -79,7 +52,7 @@ bool Tier3DeviceManager::getCurrentScene (int& out) const
     const juce::ScopedLock sl (stateLock);
     if (! presetStateValid)
         return false;
-    out = readInt32 (presetState.bytes.data() + PresetState::sceneOffset);
+    out = presetState.getScene();
     return true;
 }
 
@@ -88,7 +61,7 @@ bool Tier3DeviceManager::getCurrentPresetName (juce::String& out) const
     const juce::ScopedLock sl (stateLock);
     if (! presetStateValid)
         return false;
-    out = textOf8BitBytes (presetState.bytes.data() + PresetState::presetNameOffset, 32);
+    out = presetState.getPresetName().toText();
     return true;
 }
 
@@ -101,7 +74,7 @@ void Tier3DeviceManager::getGridBlocks (juce::Array<GridCell>& out) const
     out.clearQuick();
     out.ensureStorageAllocated (Grid::numCells);
     for (int cell = 0; cell < Grid::numCells; ++cell)
-        out.add (readCell (presetState, cell));
+        out.add (presetState.getCell (cell));
 }
 
 bool Tier3DeviceManager::getGridCell (int cell, BlockStatus& out) const
@@ -151,7 +124,7 @@ int Tier3DeviceManager::findGridCellOfBlock (int blockId) const
         return -1;
 
     for (int cell = 0; cell < Grid::numCells; ++cell)
-        if (readCell (presetState, cell).blockId == id)
+        if (presetState.getCell (cell).blockId == id)
             return cell;
     return -1;
 }
@@ -167,7 +140,7 @@ bool Tier3DeviceManager::getCellConnections (int cell, juce::Array<int>& inputs,
         if (! presetStateValid)
             return false;
         for (int i = 0; i < Grid::numCells; ++i)
-            masks[(size_t) i] = readCell (presetState, i).inputMask;
+            masks[(size_t) i] = presetState.getCell (i).inputMask;
     }
 
     const int column = cell / Grid::numRows;
@@ -332,7 +305,7 @@ void Tier3DeviceManager::collectPolledState()
         {
             presetStateValid = true;
             presetState = taken;
-            presetNumber = readInt32 (taken.bytes.data() + PresetState::presetNumberOffset);
+            presetNumber = taken.getPresetNumber();
             stateTaken = true;
         }
         recordsTaken = pollingThread->tryGetPolledRecords (records);
@@ -352,7 +325,7 @@ void Tier3DeviceManager::collectPolledState()
 
 void Tier3DeviceManager::storeBlockRecord (const BlockStatus& record)
 {
-    const int id = readInt32 (record.bytes.data());
+    const int id = record.getEffectId();
 
     if (id == EffectId::control || id == EffectId::footController || id == EffectId::performance)
     {

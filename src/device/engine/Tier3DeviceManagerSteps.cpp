@@ -4,7 +4,7 @@
 // reply dispatcher.
 #include "device/engine/Tier3DeviceManager.h"
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "device/engine/PresetBundleThread.h"
 #include "device/engine/StepNames.h"
@@ -16,7 +16,7 @@
 #include "device/link/SysExRequest.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/ProgramClock.h"
-#include "platform/UserPrompts.h"
+#include "platform/UserMessages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -574,7 +574,7 @@ void Tier3DeviceManager::tick (bool abort)
                     // A step that explained its failure already gets no
                     // second, misleading time-out alert.
                     if (! failureAlertShown)
-                        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                        UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III",
                                                         buildTimeoutAlertText (name, finalStep));
                     postEvent (abortedEvent, 0, 0);
                 }

@@ -6,7 +6,7 @@
 
 #include "device/engine/DeviceManagerThread.h"
 #include "device/link/SysExMultiMsgTimer.h"
-#include "platform/UserPrompts.h"
+#include "platform/UserMessages.h"
 
 #include <functional>
 
@@ -70,7 +70,7 @@ bool isTransferRunning (const SysExMultiMsgTimer* transfer)
 
 void showFailureAlert (const juce::String& text)
 {
-    UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", text);
+    UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III", text);
 }
 }
 

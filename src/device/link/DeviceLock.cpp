@@ -1,6 +1,6 @@
 #include "device/link/DeviceLock.h"
 
-#include "platform/UserPrompts.h"
+#include "platform/UserMessages.h"
 
 namespace
 {
@@ -58,7 +58,7 @@ bool acquireDeviceLock (DeviceLock& holder, int modelId, const juce::String& inp
 
     holder.lock.reset();
     if (showAlert)
-        UserPrompts::get().showMessage (UserPrompts::Icon::info, "Tarqon-Edit III", deviceInUseText ("Tarqon-Edit III"));
+        UserMessages::get().showMessage (UserMessages::Icon::info, "Tarqon-Edit III", deviceInUseText ("Tarqon-Edit III"));
     return false;
 }
 

@@ -1,6 +1,6 @@
 // The builders and readers of the envelope command table.
 #include "device/link/DeviceMessageCodec.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonHolder.h"
+#include "base/SingletonHolder.h"
 #include "device/link/MidiPortPair.h"
 #include "device/link/SysExMultiMsgTimer.h"
 

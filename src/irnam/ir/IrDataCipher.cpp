@@ -1,26 +1,12 @@
 #include "irnam/ir/IrDataCipher.h"
 #include "irnam/ir/LittleEndianWords.h"
 
-#include "app/GlobalConfiguration.h"
-
 #include <cstring>
 
 namespace
 {
 constexpr uint32_t delta = 0x9E3779B9u;
 constexpr int cycles = 32;
-
-struct BaseKeyHolder
-{
-    juce::CriticalSection lock;
-    IrCipherKey key = GlobalConfiguration::builtInIrCipherKey;
-};
-
-BaseKeyHolder& baseKeyHolder()
-{
-    static BaseKeyHolder holder;
-    return holder;
-}
 
 uint32_t readWord (const uint8_t* p) noexcept { return IrWords::read (p); }
 void writeWord (uint8_t* p, uint32_t w) noexcept { IrWords::write (p, w); }
@@ -106,18 +92,4 @@ bool encipherHyvonaBlock (juce::MemoryBlock& block) noexcept
     bytes[31] = 0xA0;
     encipherIrData (bytes + 32, hyvonaBlockWords - 8);
     return true;
-}
-
-IrCipherKey getIrCipherBaseKey() noexcept
-{
-    auto& holder = baseKeyHolder();
-    const juce::ScopedLock sl (holder.lock);
-    return holder.key;
-}
-
-void setIrCipherBaseKey (const IrCipherKey& key) noexcept
-{
-    auto& holder = baseKeyHolder();
-    const juce::ScopedLock sl (holder.lock);
-    holder.key = key;
 }

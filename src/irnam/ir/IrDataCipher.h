@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "base/IrCipherBaseKey.h"
+
 #include <array>
 #include <cstdint>
 
@@ -17,8 +19,6 @@
 // words. Every buffer operation starts from the base key again. An odd last
 // word stays plain. Everything works in place, without allocation, and is
 // safe on any thread.
-
-using IrCipherKey = std::array<uint32_t, 4>;
 
 // One block of two words (y first, then z) in place, under the given key.
 void encipherIrBlock (uint32_t* block, const uint32_t* key) noexcept;
@@ -39,8 +39,3 @@ constexpr int hyvonaBlockWords = 2048;
 // Sets the format marker (byte 31) of a 2048-word device IR block to 0xA0 and
 // enciphers words 8 to 2047. False (block unchanged) for a block of another size.
 bool encipherHyvonaBlock (juce::MemoryBlock& block) noexcept;
-
-// The base key in use: the settings store's value once it has loaded, the
-// built-in key before. Read and replaced under a lock.
-IrCipherKey getIrCipherBaseKey() noexcept;
-void setIrCipherBaseKey (const IrCipherKey& key) noexcept;

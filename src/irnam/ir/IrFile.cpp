@@ -2,7 +2,7 @@
 
 #include "irnam/ir/DeviceIrBlock.h"
 #include "irnam/ir/IrDataCipher.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 
 #include <cstring>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "irnam/nam/NamModelConverter.h"
-#include "skin/SkinValueParsers.h"
-#include "skin/Utf8Text.h"
+#include "base/SkinValueParsers.h"
+#include "base/Utf8Text.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

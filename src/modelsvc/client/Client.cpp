@@ -2,7 +2,7 @@
 
 #include "modelsvc/client/ServiceReplies.h"
 #include "platform/WebRequest.h"
-#include "skin/SharedUtilities.h"
+#include "base/SharedUtilities.h"
 
 #include <atomic>
 

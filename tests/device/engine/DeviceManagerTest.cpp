@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "device/engine/DeviceManagerThread.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/K3DeviceManagerThread.h"

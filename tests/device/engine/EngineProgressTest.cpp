@@ -1,7 +1,7 @@
 #include "device/engine/EngineFixture.h"
 
 #include "platform/ProgramClock.h"
-#include "skin/WaitCursorFlag.h"
+#include "base/WaitCursorFlag.h"
 #include "widgets/QVLProgressBar.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GlobalConfiguration.h"
+#include "base/GlobalConfiguration.h"
 #include "device/engine/StateTestManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"

@@ -2,7 +2,7 @@
 
 #include "device/engine/ParamBatchSetter.h"
 #include "model/K3EffectManager.h"
-#include "widgets/ListPicker.h"
+#include "device/engine/ListPicker.h"
 
 // The batch setter between the scripted picker and the device manager.
 namespace

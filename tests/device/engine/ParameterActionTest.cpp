@@ -3,7 +3,7 @@
 #include "device/link/ParamAddressForTests.h"
 
 #include "device/engine/ParameterAction.h"
-#include "device/link/K3ComponentComm.h"
+#include "device/engine/K3ComponentComm.h"
 #include "platform/ProgramClock.h"
 
 #include <vector>

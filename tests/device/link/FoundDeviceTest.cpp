@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/link/DeviceEnumeratorThread.h"
+#include "device/engine/DeviceEnumeratorThread.h"
 
 // The line the device list shows for a unit the scan found.
 namespace

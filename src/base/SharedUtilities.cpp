@@ -1,0 +1,196 @@
+#include "base/SharedUtilities.h"
+#include "platform/Folders.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#endif
+
+uint8_t toSevenBitNameByte (juce::juce_wchar character) noexcept
+{
+    const auto code = static_cast<uint32_t> (character);
+    return code < 0x80 ? static_cast<uint8_t> (code) : static_cast<uint8_t> ('?');
+}
+
+bool copyNameToPaddedField (const juce::String& name, uint8_t* field)
+{
+    if (field == nullptr)
+        return false;
+    std::memset (field, ' ', paddedNameFieldSize);
+    // Keep the trimmed text alive while its characters are read.
+    const auto trimmed = name.trimEnd();
+    auto p = trimmed.getCharPointer();
+    for (int i = 0; i < paddedNameFieldSize && ! p.isEmpty(); ++i)
+        field[i] = toSevenBitNameByte (p.getAndAdvance());
+    return true;
+}
+
+void buildNumberedNameList (int start, int count, const juce::String& prefix, const juce::String& suffix,
+                            juce::StringArray& list)
+{
+    if (count < 1)
+        return;
+    const int width = static_cast<int> (std::log10 (static_cast<float> (count))) + 1;
+    for (int i = 0; i < count; ++i)
+        list.add (prefix + juce::String (start + i).paddedLeft ('0', width) + suffix);
+}
+
+int compareStringsNaturally (const juce::String* a, const juce::String* b)
+{
+    if (a == nullptr || b == nullptr)
+        return 0;
+    return a->compareNatural (*b, false);
+}
+
+bool isNumericText (const juce::String& text, bool allowSign, bool allowDecimalPoint)
+{
+    if (text.isEmpty())
+        return false;
+    bool pointSeen = false;
+    int index = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++index)
+    {
+        const auto c = p.getAndAdvance();
+        if (c >= '0' && c <= '9')
+            continue;
+        if (allowSign && index == 0 && (c == '+' || c == '-'))
+            continue;
+        if (allowDecimalPoint && c == '.' && ! pointSeen)
+        {
+            pointSeen = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void copyTo7BitText (const uint8_t* source, int length, uint8_t* destination)
+{
+    if (source == nullptr || destination == nullptr)
+        return;
+    for (int i = 0; i < length; ++i)
+        destination[i] = source[i] >= 0x80 ? uint8_t (' ') : source[i];
+}
+
+float measureTextWidth (const juce::Font& font, const juce::String& text)
+{
+    if (text.isEmpty())
+        return 0.0f;
+    return font.getStringWidthFloat (text);
+}
+
+int measureTextWidthCeil (const juce::Font& font, const juce::String& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return static_cast<int> (std::ceil (font.getStringWidthFloat (text)));
+}
+
+int bpmToMilliseconds (double tempo)
+{
+    if (tempo == 0.0)
+        return 0;
+    // The default rounding mode rounds halves to even.
+    const double ms = std::nearbyint (60000.0 / tempo);
+    if (std::isnan (ms) || ms < 0.0)
+        return 0;
+    if (ms > 65535.0)
+        return 65535;
+    return static_cast<int> (ms);
+}
+
+bool makeTimestampedFile (const juce::File& folder, const juce::String& baseName, const juce::String& extension,
+                          bool withTimestamp, juce::File& file)
+{
+    if (baseName.isEmpty() && extension.isEmpty())
+        return false;
+
+    const juce::String stamp = withTimestamp ? juce::Time::getCurrentTime().formatted ("_%Y%m%d_%H%M%S") : juce::String();
+    const juce::String name = juce::File::createLegalFileName (baseName) + stamp;
+
+    // The name must stay one file inside the folder: "." and ".." would name
+    // the folder itself or its parent.
+    const juce::String whole = name + extension;
+    if (whole == "." || whole == ".." || whole.containsAnyOf ("/\\"))
+        return false;
+
+    juce::File candidate = folder.getChildFile (whole);
+    for (int number = 2; candidate.exists(); ++number)
+        candidate = folder.getChildFile (name + " (" + juce::String (number) + ")" + extension);
+    if (candidate.getParentDirectory() != folder)
+        return false;
+    file = candidate;
+    return true;
+}
+
+namespace
+{
+juce::String lastErrorText()
+{
+    return juce::String (std::generic_category().message (errno));
+}
+
+// Moves the temporary file over the target in one step (the target is never
+// deleted first); the error text, empty on success.
+juce::String replaceFile (const juce::File& temporary, const juce::File& target)
+{
+   #if JUCE_WINDOWS
+    if (MoveFileExW (temporary.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return "The file could not be replaced (error " + juce::String (static_cast<int> (GetLastError())) + ")";
+   #else
+    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        return {};
+    return lastErrorText();
+   #endif
+}
+}
+
+juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryBlock& data)
+{
+    const juce::File folder = file.getParentDirectory();
+    if (! folder.isDirectory())
+        folder.createDirectory(); // a failure shows when the file cannot be written
+
+    if (file.getFullPathName().isEmpty())
+        return "No file was given";
+
+    if (file.isDirectory())
+    {
+        // Report what opening the folder for writing reports.
+        juce::FileOutputStream stream (file, 16384);
+        if (stream.failedToOpen())
+            return stream.getStatus().getErrorMessage();
+        return "The path is a folder";
+    }
+
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    const juce::File& temporaryFile = temporary.getFile();
+    {
+        juce::FileOutputStream stream (temporaryFile, 16384);
+        if (stream.failedToOpen())
+            return stream.getStatus().getErrorMessage();
+        if (data.getSize() > 0 && ! stream.write (data.getData(), data.getSize()))
+        {
+            const auto status = stream.getStatus();
+            return status.failed() ? status.getErrorMessage() : juce::String ("The file could not be written");
+        }
+        stream.flush();
+        if (stream.getStatus().failed())
+            return stream.getStatus().getErrorMessage();
+    }
+
+    // The temporary file goes away with `temporary` when the move fails.
+    return replaceFile (temporaryFile, file);
+}
+
+juce::String getProgramFolderPath()
+{
+    return Folders::get().getProgramFolder().getFullPathName();
+}

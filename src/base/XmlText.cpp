@@ -1,0 +1,133 @@
+#include "base/XmlText.h"
+#include "base/Utf8Text.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+
+namespace
+{
+// The characters of an XML name, as juce::XmlElement checks them.
+bool isNameStartCharacter (juce::juce_wchar c) noexcept
+{
+    return c == ':' || c == '_'
+        || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+        || (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x2ff)
+        || (c >= 0x370 && c <= 0x37d) || (c >= 0x37f && c <= 0x1fff) || (c >= 0x200c && c <= 0x200d)
+        || (c >= 0x2070 && c <= 0x218f) || (c >= 0x2c00 && c <= 0x2fef) || (c >= 0x3001 && c <= 0xd7ff)
+        || (c >= 0xf900 && c <= 0xfdcf) || (c >= 0xfdf0 && c <= 0xfffd) || (c >= 0x10000 && c <= 0xeffff);
+}
+
+bool isNameCharacter (juce::juce_wchar c) noexcept
+{
+    return isNameStartCharacter (c) || c == '-' || c == '.' || c == 0xb7 || (c >= '0' && c <= '9')
+        || (c >= 0x300 && c <= 0x36f) || (c >= 0x203f && c <= 0x2040);
+}
+
+bool isXmlName (const juce::String& name) noexcept
+{
+    auto p = name.getCharPointer();
+    if (p.isEmpty() || ! isNameStartCharacter (p.getAndAdvance()))
+        return false;
+    while (! p.isEmpty())
+        if (! isNameCharacter (p.getAndAdvance()))
+            return false;
+    return true;
+}
+
+juce::String textOf (const char* text)
+{
+    return decodeUtf8Text (text, std::strlen (text));
+}
+
+// The element and everything below it; null when a name cannot be held or
+// the nesting is too deep.
+std::unique_ptr<juce::XmlElement> convertElement (const pugi::xml_node& node, int depth)
+{
+    if (depth > maxXmlDepth)
+        return nullptr;
+
+    const auto tag = textOf (node.name());
+    if (! isXmlName (tag))
+        return nullptr;
+
+    auto element = std::make_unique<juce::XmlElement> (tag);
+
+    for (auto attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+    {
+        const auto name = textOf (attribute.name());
+        if (! isXmlName (name))
+            return nullptr;
+        if (! element->hasAttribute (name))
+            element->setAttribute (juce::Identifier (name), textOf (attribute.value()));
+    }
+
+    // Children are put in front one by one from the last, which keeps the
+    // building linear in their number.
+    for (auto child = node.last_child(); child; child = child.previous_sibling())
+    {
+        switch (child.type())
+        {
+            case pugi::node_element:
+            {
+                auto converted = convertElement (child, depth + 1);
+                if (converted == nullptr)
+                    return nullptr;
+                element->prependChildElement (converted.release());
+                break;
+            }
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                element->prependChildElement (juce::XmlElement::createTextElement (textOf (child.value())));
+                break;
+            default:
+                break;
+        }
+    }
+
+    return element;
+}
+
+std::unique_ptr<juce::XmlElement> parseBuffer (const void* data, size_t size, pugi::xml_encoding encoding)
+{
+    if (data == nullptr || size == 0)
+        return nullptr;
+
+    // Entities resolved and CDATA kept; white-space-only text, comments,
+    // processing instructions and the declaration left out; attribute values
+    // and line ends kept as written.
+    constexpr unsigned int options = pugi::parse_cdata | pugi::parse_escapes;
+
+    pugi::xml_document document;
+    if (! document.load_buffer (data, size, options, encoding))
+        return nullptr;
+
+    const auto root = document.document_element();
+    if (! root)
+        return nullptr;
+    return convertElement (root, 1);
+}
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
+{
+    if (text.isEmpty())
+        return nullptr;
+    return parseBuffer (text.toRawUTF8(), text.getNumBytesAsUTF8(), pugi::encoding_utf8);
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlData (const void* data, size_t size)
+{
+    return parseBuffer (data, size, pugi::encoding_auto);
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return nullptr;
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return nullptr;
+    return parseXmlData (bytes.getData(), bytes.getSize());
+}
