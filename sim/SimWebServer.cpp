@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/types.h>
@@ -292,11 +294,79 @@ int SimWebServer::getRequestCount() const
     return requestCount;
 }
 
+int SimWebServer::getRepliesSent() const
+{
+    const juce::ScopedLock sl (lock);
+    return repliesSent;
+}
+
+int SimWebServer::getPeersGone() const
+{
+    const juce::ScopedLock sl (lock);
+    return peersGone;
+}
+
 void SimWebServer::clearLog()
 {
     const juce::ScopedLock sl (lock);
     log.clear();
     requestCount = 0;
+    repliesSent = 0;
+    peersGone = 0;
+}
+
+void SimWebServer::changed()
+{
+    // Taken after the count changed under `lock`, so that a waiter that has
+    // just found the count short is already waiting when the signal comes.
+    const std::lock_guard<std::mutex> guard (changeMutex);
+    changeSignal.notify_all();
+}
+
+bool SimWebServer::waitUntil (std::function<bool()> condition, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard (changeMutex);
+    return changeSignal.wait_for (guard, std::chrono::milliseconds (timeoutMs), condition);
+}
+
+bool SimWebServer::waitForRequests (int count, int timeoutMs) const
+{
+    return waitUntil ([this, count] { return getRequestCount() >= count; }, timeoutMs);
+}
+
+bool SimWebServer::waitForReplies (int count, int timeoutMs) const
+{
+    return waitUntil ([this, count] { return getRepliesSent() >= count; }, timeoutMs);
+}
+
+bool SimWebServer::waitForPeersGone (int count, int timeoutMs) const
+{
+    return waitUntil ([this, count] { return getPeersGone() >= count; }, timeoutMs);
+}
+
+bool SimWebServer::holdWhilePeerStays (juce::StreamingSocket& socket, int delayMs, juce::WaitableEvent* gate)
+{
+    const auto holdMs = delayMs > 0 ? delayMs : maxGateMs;
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (holdMs);
+    const auto handle = socket.getRawSocketHandle();
+    char scratch[512];
+    while (! stopping.wait (0))
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= end || (gate != nullptr && gate->wait (0)))
+            return true;
+        const auto ready = socket.waitUntilReady (true, static_cast<int> (juce::jmin<juce::uint32> (50, end - now)));
+        if (ready < 0)
+            return false;
+        if (ready == 0)
+            continue;
+        // Readable: the peer closed (no bytes), failed, or sent more, which
+        // is read and dropped (one request per connection).
+        const auto got = ::recv (handle, scratch, sizeof (scratch), MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+    }
+    return true;
 }
 
 SimWebServer::Reply SimWebServer::replyFor (const Request& request)
@@ -401,6 +471,7 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
         if (log.size() < maxLoggedRequests)
             log.push_back (request);
     }
+    changed();
 
     const auto now = ++concurrent;
     for (auto seen = maxConcurrent.load(); now > seen && ! maxConcurrent.compare_exchange_weak (seen, now);)
@@ -408,15 +479,27 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
     }
 
     const auto reply = replyFor (request);
-    if (reply.delayMs > 0)
-        stopping.wait (reply.delayMs);
-    if (! reply.drop && ! stopping.wait (0))
-        send (socket, reply);
+    if ((reply.delayMs > 0 || reply.gate != nullptr) && ! holdWhilePeerStays (socket, reply.delayMs, reply.gate.get()))
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            ++peersGone;
+        }
+        changed();
+    }
+    else if (! reply.drop && ! stopping.wait (0) && send (socket, reply))
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            ++repliesSent;
+        }
+        changed();
+    }
 
     --concurrent;
 }
 
-void SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply)
+bool SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply)
 {
     juce::String head;
     head << "HTTP/1.1 " << reply.status << " " << reasonPhrase (reply.status) << "\r\n";
@@ -427,11 +510,10 @@ void SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply)
     head << "Connection: close\r\n\r\n";
 
     if (! sendAll (socket, head.toRawUTF8(), head.getNumBytesAsUTF8()))
-        return;
+        return false;
 
     auto bodySize = reply.body.getSize();
     if (reply.cutAfter >= 0)
         bodySize = juce::jmin (bodySize, static_cast<size_t> (reply.cutAfter));
-    if (bodySize > 0)
-        sendAll (socket, reply.body.getData(), bodySize);
+    return bodySize == 0 || sendAll (socket, reply.body.getData(), bodySize);
 }

@@ -2,8 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,8 @@
 // delayed, may be cut short inside its body, or the connection may be
 // dropped without any answer. Every loop is bounded: requests are read
 // within readTimeoutMs and up to fixed sizes, delays end when the server
-// stops.
+// stops or the peer closes the connection (counted as a peer gone), a gate
+// waits at most maxGateMs.
 class SimWebServer
 {
 public:
@@ -27,6 +30,7 @@ public:
     static constexpr int maxBodyBytes = 1024 * 1024;
     static constexpr int readTimeoutMs = 5000;
     static constexpr size_t maxLoggedRequests = 10000;
+    static constexpr int maxGateMs = 60000;
 
     struct Request
     {
@@ -53,6 +57,9 @@ public:
         std::vector<std::pair<juce::String, juce::String>> headers;
         juce::MemoryBlock body;
         int delayMs = 0;       // before the answer; ends early when the server stops
+        // When set, the answer waits until the event is signalled (at most
+        // maxGateMs, or delayMs when that is set); a test releases it.
+        std::shared_ptr<juce::WaitableEvent> gate;
         bool drop = false;     // close the connection without an answer
         int cutAfter = -1;     // when 0 or more: announce the whole body, send this many bytes, close
         bool closeDelimited = false;   // no Content-Length: the body ends when the connection closes
@@ -81,7 +88,18 @@ public:
 
     std::vector<Request> getLog() const;
     int getRequestCount() const;
+    // Replies sent whole (or as far as cutAfter asks), and requests whose
+    // peer closed the connection while their reply was held back (delayMs).
+    int getRepliesSent() const;
+    int getPeersGone() const;
+    // Clears the log and the three counts.
     void clearLog();
+
+    // Wait, at most timeoutMs, until the count has reached the number; true
+    // when it has.
+    bool waitForRequests (int count, int timeoutMs) const;
+    bool waitForReplies (int count, int timeoutMs) const;
+    bool waitForPeersGone (int count, int timeoutMs) const;
 
     // The most requests that were being answered at one time.
     int getMaxConcurrent() const noexcept { return maxConcurrent.load(); }
@@ -95,8 +113,11 @@ private:
     class Connection;
 
     void serve (juce::StreamingSocket& socket);
+    bool holdWhilePeerStays (juce::StreamingSocket& socket, int delayMs, juce::WaitableEvent* gate);
+    void changed();
+    bool waitUntil (std::function<bool()> condition, int timeoutMs) const;
     Reply replyFor (const Request& request);
-    void send (juce::StreamingSocket& socket, const Reply& reply);
+    bool send (juce::StreamingSocket& socket, const Reply& reply);
 
     Handler handler;
     int port = 0;
@@ -105,6 +126,10 @@ private:
     mutable juce::CriticalSection lock;
     std::vector<Request> log;
     int requestCount = 0;
+    int repliesSent = 0;
+    int peersGone = 0;
+    mutable std::mutex changeMutex;
+    mutable std::condition_variable changeSignal;
     struct Script
     {
         juce::String method, path;

@@ -118,6 +118,14 @@ bool hasLineBreak (const juce::String& text)
     return text.containsChar ('\r') || text.containsChar ('\n');
 }
 
+// The scheme of an address that may be requested ("https" or "http"); empty
+// for any other.
+juce::String schemeOf (const juce::String& url)
+{
+    AddressParts parts;
+    return splitAddress (url, parts) ? parts.scheme : juce::String();
+}
+
 void fail (WebRequest::Response& response, WebRequest::Failure failure, const juce::String& error)
 {
     response.failure = failure;
@@ -295,7 +303,15 @@ WebRequest::Response WebRequest::perform (const Options& options)
             return response;
         }
 
-        url = resolveLocation (url, location);
+        // A redirect keeps the scheme of the first address: https never
+        // falls back to plain http (nor the other way round).
+        const auto next = resolveLocation (url, location);
+        if (schemeOf (next) != schemeOf (options.url))
+        {
+            fail (response, Failure::refusedAddress, "The server redirected the request to another kind of address.");
+            return response;
+        }
+        url = next;
     }
 }
 
@@ -432,6 +448,10 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
     curl_easy_setopt (easy, CURLOPT_PROTOCOLS, static_cast<long> (CURLPROTO_HTTP | CURLPROTO_HTTPS));
    #endif
     curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // The server's certificate must chain to a trusted authority and name
+    // the host (curl's defaults, set here so that nothing can loosen them).
+    curl_easy_setopt (easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt (easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt (easy, CURLOPT_USERAGENT, "Tarqon-Edit III");
     curl_easy_setopt (easy, CURLOPT_ACCEPT_ENCODING, "");

@@ -19,10 +19,11 @@
 // "file:" among them, which JUCE would otherwise read from disk.
 //
 // Redirects are followed here, not by curl, so that each hop is checked like
-// the first address: GET only, at most maxRedirects hops, and the
-// Authorization header is dropped for good once a hop leaves the origin
-// (scheme, host and port) of the address it was given for. Other methods
-// return a redirect as their answer.
+// the first address: GET only, at most maxRedirects hops, never to another
+// scheme, and the Authorization header is dropped for good once a hop leaves
+// the origin (scheme, host and port) of the address it was given for. Other
+// methods return a redirect as their answer. An https server must show a
+// certificate that chains to a trusted authority and names its host.
 //
 // The body is read up to maxBytes; a longer reply is an error, never a
 // truncated success.
@@ -55,7 +56,7 @@ public:
     enum class Failure
     {
         none,
-        refusedAddress,     // not https, or http to another computer, or malformed
+        refusedAddress,     // not https, http to another computer, malformed, or a redirect to another scheme
         connectionFailed,   // no HTTP answer came back
         incomplete,         // the connection ended inside the body
         tooLarge,           // the body is longer than maxBytes

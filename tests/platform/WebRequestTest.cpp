@@ -218,11 +218,18 @@ TEST (WebRequest, RedirectsAreFollowedByHandAndTheTokenStaysWithItsOrigin)
     ASSERT_EQ (first.getLog().size(), 2u);
     EXPECT_EQ (first.getLog()[1].path, "/caf%C3%A9");
 
-    // A redirect to a refused scheme ends there, with nothing read.
-    first.script ("GET", "/f", Reply::redirect (302, "file:///etc/passwd"));
-    response = get (first.getBaseUrl() + "/f");
-    EXPECT_EQ (response.failure, WebRequest::Failure::refusedAddress);
-    EXPECT_TRUE (response.body.isEmpty());
+    // A redirect to a refused scheme, or to another allowed one (http to
+    // https here, https to http elsewhere), ends there with nothing read.
+    for (const auto& target : { juce::String ("file:///etc/passwd"),
+                                "https://127.0.0.1:" + juce::String (first.getPort()) + "/secure" })
+    {
+        first.clearLog();
+        first.script ("GET", "/f", Reply::redirect (302, target));
+        response = get (first.getBaseUrl() + "/f", "Bearer t");
+        EXPECT_EQ (response.failure, WebRequest::Failure::refusedAddress) << target;
+        EXPECT_TRUE (response.body.isEmpty()) << target;
+        EXPECT_EQ (first.getRequestCount(), 1) << target;
+    }
 
     // Five hops are followed, the sixth is refused.
     for (int i = 0; i < 5; ++i)
@@ -322,7 +329,6 @@ TEST (WebRequest, CancelFromAnotherThreadEndsAWaitingExchange)
 
     WebRequest request;
     WebRequest::Response response;
-    const auto started = juce::Time::getMillisecondCounter();
     std::thread worker ([&] {
         WebRequest::Options options;
         options.url = server.getBaseUrl() + "/slow";
@@ -330,13 +336,15 @@ TEST (WebRequest, CancelFromAnotherThreadEndsAWaitingExchange)
         response = request.perform (options);
     });
 
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return server.getRequestCount() == 1; }, 10000));
+    ASSERT_TRUE (server.waitForRequests (1, 10000));
     request.cancel();
     worker.join();
 
     EXPECT_EQ (response.failure, WebRequest::Failure::cancelled);
-    // It did not wait for the answer.
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, static_cast<juce::uint32> (delayMs));
+    // It did not wait for the answer: the connection was closed while the
+    // server still held the reply back.
+    EXPECT_TRUE (server.waitForPeersGone (1, 10000));
+    EXPECT_EQ (server.getRepliesSent(), 0);
 
     // A cancelled request starts nothing more.
     WebRequest::Options again;

@@ -2,9 +2,7 @@
 
 #include "modelsvc/client/ServiceTexts.h"
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 using namespace t3k;
 using testsupport::awaitResult;
@@ -292,44 +290,46 @@ TEST_F (ModelServiceClientTest, FailuresGiveTheirUserTexts)
 
 TEST_F (ModelServiceClientTest, EachCallbackRunsOnceOnTheMessageThreadInAnyReplyOrder)
 {
-    // Later requests are answered first.
+    // The replies of the first two requests are held back until the others
+    // have arrived, then released in the opposite order.
     const auto ids = service->getToneIds();
-    constexpr int count = 8;
-    std::vector<std::shared_ptr<testsupport::Delivery<Tone>>> deliveries;
+    constexpr size_t count = 8;
+    const auto firstGate = std::make_shared<juce::WaitableEvent> (true);
+    const auto secondGate = std::make_shared<juce::WaitableEvent> (true);
+    std::vector<std::shared_ptr<testsupport::Delivery<ToneWithModels>>> deliveries;
     std::vector<int> order;
-    for (int i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i)
     {
-        const int id = ids[(size_t) i];
+        const int id = ids[i];
         auto reply = Reply::json (200, R"({"id":)" + juce::String (id) + "}");
-        reply.delayMs = (i < 4 ? 4 - i : 0) * 150;
+        reply.gate = i == 0 ? firstGate : (i == 1 ? secondGate : nullptr);
         server().script ("GET", "/api/v1/tones/" + juce::String (id), reply);
 
-        auto delivery = testsupport::makeDelivery<Tone>();
+        auto delivery = testsupport::makeDelivery<ToneWithModels>();
         deliveries.push_back (delivery);
-        auto callback = delivery->callback (delivery);
-        client->getToneWithModels (id, [callback, id, &order] (const Result<ToneWithModels>& r) {
+        client->getToneWithModels (id, [callback = delivery->callback (delivery), id, &order] (const Result<ToneWithModels>& r) {
             order.push_back (id);
-            Result<Tone> tone;
-            tone.ok = r.ok;
-            if (r.ok)
-                tone.value = r.value->tone;
-            callback (tone);
+            callback (r);
         });
     }
 
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return order.size() == (size_t) count; }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return order.size() == count - 2; }, 20000));
+    secondGate->signal();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return order.size() == count - 1; }, 20000));
+    firstGate->signal();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return order.size() == count; }, 20000));
     testsupport::drainMessages();
-    for (int i = 0; i < count; ++i)
+
+    EXPECT_EQ (order[count - 2], ids[1]);
+    EXPECT_EQ (order[count - 1], ids[0]);
+    for (size_t i = 0; i < count; ++i)
     {
-        const auto& d = *deliveries[(size_t) i];
+        const auto& d = *deliveries[i];
         EXPECT_EQ (d.calls, 1) << i;
         EXPECT_TRUE (d.onMessageThread) << i;
         ASSERT_TRUE (d.result.has_value() && d.result->ok) << i;
-        EXPECT_EQ (d.result->value->id, ids[(size_t) i]) << i;
+        EXPECT_EQ (d.result->value->tone.id, ids[i]) << i;
     }
-    // The first request, answered last of the first four, was delivered
-    // after a later one.
-    EXPECT_NE (order.front(), ids.front());
 }
 
 TEST_F (ModelServiceClientTest, DestroyingTheClientWithRequestsInFlightReturnsAndCallsNothing)
@@ -347,27 +347,26 @@ TEST_F (ModelServiceClientTest, DestroyingTheClientWithRequestsInFlightReturnsAn
     client->getToneWithModels (service->getToneIds().front(), [&calls] (const Result<ToneWithModels>&) { ++calls; });
 
     // Four are at the server (the pool's threads), the rest wait.
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return server().getRequestCount() == Client::requestThreads; }, 10000));
+    ASSERT_TRUE (server().waitForRequests (Client::requestThreads, 10000));
 
-    const auto started = juce::Time::getMillisecondCounter();
+    // The client cancels the four exchanges: their connections close while
+    // the server still holds the replies back, and nothing else is asked.
     client.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, static_cast<juce::uint32> (delayMs / 3));
     EXPECT_EQ (Client::getCurrent(), nullptr);
+    EXPECT_TRUE (server().waitForPeersGone (Client::requestThreads, 10000));
+    EXPECT_EQ (server().getRepliesSent(), 0);
 
     testsupport::drainMessages();
     EXPECT_EQ (calls, 0);
     EXPECT_EQ (server().getRequestCount(), Client::requestThreads);
 
     // Results already answered, not yet delivered, are dropped too. The
-    // message loop does not run while they are waited for.
+    // message loop does not run while the replies are waited for.
     client = std::make_unique<Client>();
     client->setTokens ({ token, {}, 0 });
     for (int i = 0; i < 4; ++i)
         client->getTags ({}, [&calls] (const Result<Page<Taxonomy>>&) { ++calls; });
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (server().getRequestCount() < Client::requestThreads + 4 && juce::Time::getMillisecondCounter() < deadline)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    ASSERT_EQ (server().getRequestCount(), Client::requestThreads + 4);
+    ASSERT_TRUE (server().waitForReplies (4, 10000));
     client.reset();
     testsupport::drainMessages();
     EXPECT_EQ (calls, 0);
