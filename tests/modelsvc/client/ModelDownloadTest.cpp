@@ -42,11 +42,13 @@ TEST_F (ModelDownloadTest, FourAtOnceAndEachByteAsServed)
     const auto list = models (8);
     ASSERT_EQ (list.size(), 8u);
 
-    // Every file is held back a while, so that the downloads overlap.
+    // Every file is held back until the first downloads are all at the
+    // server: the pool's four threads, and no more, wait there.
+    const auto gate = std::make_shared<juce::WaitableEvent> (true);
     for (const auto& m : list)
     {
         auto reply = Reply::bytes (200, service->getModelFile (m.id), "application/octet-stream");
-        reply.delayMs = 1000;
+        reply.gate = gate;
         server().script ("GET", pathOf (m), reply);
     }
     server().resetMaxConcurrent();
@@ -59,6 +61,8 @@ TEST_F (ModelDownloadTest, FourAtOnceAndEachByteAsServed)
         deliveries.push_back (d);
         client->downloadModel (m, d->callback (d));
     }
+    ASSERT_TRUE (server().waitForRequests (Client::requestThreads, 10000));
+    gate->signal();
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
         return std::all_of (deliveries.begin(), deliveries.end(), [] (const auto& d) { return d->calls > 0; });
     }, 30000));
