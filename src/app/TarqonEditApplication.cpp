@@ -2,6 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
+#include "app/ModelServiceSettings.h"
 #include "app/Tier3CommandTarget.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
@@ -126,6 +127,7 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     {
         // The second load of the run (the container made the first).
         settings->load();
+        t3k::ServiceConfig::setCurrent (modelServiceConfigFrom (*settings));
         if (settings->showTooltips)
             setTooltipsEnabled (true);
     }

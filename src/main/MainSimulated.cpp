@@ -1,5 +1,6 @@
 // The editor with a simulated unit registered in the MIDI port list, for
-// machines without the hardware.
+// machines without the hardware, and the simulated model service on
+// 127.0.0.1 in place of the real one.
 //
 // This build (never the product) reads two environment variables:
 //   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
@@ -11,8 +12,10 @@
 //                          process started and the resident memory, then quit
 //                          normally. Start-up and memory measurements use it.
 #include "app/TarqonEditApplication.h"
+#include "modelsvc/client/ServiceConfig.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
+#include "sim/SimModelService.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
@@ -130,6 +133,16 @@ struct SimulatedSetup
                 registerSimulatedUnits (devices);
             }
 
+            // The model service's catalogue answers without a sign-in here.
+            SimModelService::Options serviceOptions;
+            serviceOptions.openCatalogue = true;
+            modelService = std::make_unique<SimModelService> (serviceOptions);
+            t3k::ServiceConfig config;
+            config.apiBase = modelService->getBaseUrl();
+            config.webUrl = modelService->getBaseUrl();
+            config.clientId = "simulated-client";
+            t3k::ServiceConfig::pin (config);
+
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
             {
@@ -148,11 +161,14 @@ struct SimulatedSetup
             // Each unit unplugs itself and stops its thread.
             unit.reset();
             unregisterSimulatedUnits (devices);
+            t3k::ServiceConfig::pin (std::nullopt);
+            modelService.reset();
         });
     }
 
     VirtualMidiDevices devices;
     std::unique_ptr<SimulatedUnit> unit;
+    std::unique_ptr<SimModelService> modelService;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
 };
