@@ -10,6 +10,7 @@
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/Folders.h"
+#include "platform/StartupTrace.h"
 #include "skin/K3SkinManager.h"
 
 #include <iostream>
@@ -73,7 +74,10 @@ void TarqonEditApplication::initialise (const juce::String&)
     }
 
     if (startupHook())
+    {
+        const StartupTrace::Section section ("startup-hook");
         startupHook()();
+    }
 
     if (! isMoreThanOneInstanceAllowedBySettings())
     {
@@ -90,7 +94,11 @@ void TarqonEditApplication::initialise (const juce::String&)
         }
     }
 
-    auto archive = EmbeddedArchives::openAppArchive();
+    std::unique_ptr<juce::ZipFile> archive;
+    {
+        const StartupTrace::Section section ("archive.open");
+        archive = EmbeddedArchives::openAppArchive();
+    }
     if (archive == nullptr)
     {
         // A program without its archive cannot load its skin either.
@@ -103,6 +111,7 @@ void TarqonEditApplication::initialise (const juce::String&)
 
 bool TarqonEditApplication::startUp (juce::ZipFile& archive)
 {
+    const StartupTrace::Section wholeSection ("startUp");
     if (! loadApplicationResources (archive, "__components.xml", 2.0))
     {
         startRefused = true;
@@ -111,10 +120,16 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     }
 
     auto& lookAndFeel = getQvlLookAndFeel();
-    lookAndFeel.applySkin (getSkinManager());
+    {
+        const StartupTrace::Section section ("lookandfeel.applySkin");
+        lookAndFeel.applySkin (getSkinManager());
+    }
 
     if (auto* controls = getControlManager())
+    {
+        const StartupTrace::Section section ("controls.readGenericControls");
         controls->readGenericControls (getSkinManager());
+    }
     juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
 
     if (auto* manager = getDeviceManager())
@@ -125,6 +140,7 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     if (settings != nullptr)
     {
         // The second load of the run (the container made the first).
+        const StartupTrace::Section section ("settings.load");
         settings->load();
         if (settings->showTooltips)
             setTooltipsEnabled (true);
@@ -137,13 +153,17 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     }
 
     if (auto* layouts = getLayoutManager())
+    {
+        const StartupTrace::Section section ("layouts.load");
         LayoutDocuments::loadInto (*layouts, archive);
+    }
 
     // The names of a bank file's presets, for choosing one of them.
     if (auto* target = getCommandTarget())
         target->setPresetDumpReader (&presetNameReader);
 
     mainWindow.reset();
+    const StartupTrace::Section section ("mainwindow.create");
     mainWindow = std::make_unique<MainAppWindow>();
     return true;
 }

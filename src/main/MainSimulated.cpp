@@ -1,10 +1,14 @@
 // The editor with a simulated unit registered in the MIDI port list, for
 // machines without the hardware.
 //
-// This build (never the product) reads two environment variables:
+// This build (never the product) reads three environment variables:
 //   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
 //                          the usual set; runs side by side need their own
 //                          names, since a unit's device lock is system-wide.
+//   TARQON_STARTUP_TRACE   when set (to anything but "0"), the line of
+//                          TARQON_EXIT_AFTER is preceded by one line per step
+//                          of start-up ("trace <step> ..."): where the time
+//                          to the first paint goes.
 //   TARQON_EXIT_AFTER      "first-paint" or "connected[:ms]": when the main
 //                          window is first painted, or ms milliseconds after a
 //                          unit was accepted, print the milliseconds since the
@@ -13,6 +17,7 @@
 #include "app/TarqonEditApplication.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
+#include "platform/StartupTrace.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
@@ -89,6 +94,8 @@ private:
             return;
         finished = true;
         stopTimer();
+        for (const auto& line : StartupTrace::describe())
+            std::cout << line << "\n";
         std::cout << ProcessFigures::describe (name) << std::endl;
         quitSoon();
     }
@@ -116,6 +123,9 @@ struct SimulatedSetup
         // that the transport it creates lists the simulated ports only; it
         // stays in place until the process ends, after the transport is gone.
         MidiDevices::setInstance (&devices);
+
+        const auto trace = environment ("TARQON_STARTUP_TRACE");
+        StartupTrace::setEnabled (trace.isNotEmpty() && trace != "0");
 
         TarqonEditApplication::setStartupHook ([this] {
             const auto portName = environment ("TARQON_SIM_PORT_NAME");

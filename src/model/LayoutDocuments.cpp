@@ -3,6 +3,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/EffectLayoutManager.h"
 #include "platform/EmbeddedArchives.h"
+#include "platform/StartupTrace.h"
 #include "platform/UserMessages.h"
 #include "base/SkinValueParsers.h"
 #include "base/XmlText.h"
@@ -129,8 +130,14 @@ int loadInto (EffectLayoutManager& model, juce::ZipFile& archive)
     int loaded = 0;
     for (const auto* name : documentNames)
     {
-        if (auto root = loadLayoutDocument (archive, name))
+        std::unique_ptr<juce::XmlElement> root;
         {
+            const StartupTrace::Section section ("layouts.document");
+            root = loadLayoutDocument (archive, name);
+        }
+        if (root != nullptr)
+        {
+            const StartupTrace::Section section ("layouts.model");
             model.parseLayoutXml (*root);
             ++loaded;
         }
