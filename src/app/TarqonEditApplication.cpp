@@ -2,6 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
+#include "app/StartupReading.h"
 #include "app/Tier3CommandTarget.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
@@ -112,6 +113,8 @@ void TarqonEditApplication::initialise (const juce::String&)
 bool TarqonEditApplication::startUp (juce::ZipFile& archive)
 {
     const StartupTrace::Section wholeSection ("startUp");
+    // The layout documents are parsed on a worker while the skin loads.
+    StartupReading reading (archive);
     if (! loadApplicationResources (archive, "__components.xml", 2.0))
     {
         startRefused = true;
@@ -155,7 +158,7 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     if (auto* layouts = getLayoutManager())
     {
         const StartupTrace::Section section ("layouts.load");
-        LayoutDocuments::loadInto (*layouts, archive);
+        LayoutDocuments::loadInto (*layouts, reading.takeLayoutDocuments());
     }
 
     // The names of a bank file's presets, for choosing one of them.
