@@ -113,8 +113,10 @@ void TarqonEditApplication::initialise (const juce::String&)
 bool TarqonEditApplication::startUp (juce::ZipFile& archive)
 {
     const StartupTrace::Section wholeSection ("startUp");
-    // The layout documents are parsed on a worker while the skin loads.
-    StartupReading reading (archive);
+    // The layout documents are read into the layout model on a worker while
+    // the skin, look-and-feel, settings and texts load; the model is not
+    // touched here until the reading is waited for below.
+    StartupReading reading (archive, getLayoutManager());
     if (! loadApplicationResources (archive, "__components.xml", 2.0))
     {
         startRefused = true;
@@ -155,10 +157,9 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
         texts->setLanguage (settings != nullptr ? settings->language : 1);
     }
 
-    if (auto* layouts = getLayoutManager())
     {
         const StartupTrace::Section section ("layouts.load");
-        LayoutDocuments::loadInto (*layouts, reading.takeLayoutDocuments());
+        reading.reportLayoutFailures();
     }
 
     // The names of a bank file's presets, for choosing one of them.

@@ -126,6 +126,10 @@ struct SimulatedSetup
 
         const auto trace = environment ("TARQON_STARTUP_TRACE");
         StartupTrace::setEnabled (trace.isNotEmpty() && trace != "0");
+        {
+            // The moment the program's own code first runs.
+            const StartupTrace::Section section ("static-init");
+        }
 
         TarqonEditApplication::setStartupHook ([this] {
             const auto portName = environment ("TARQON_SIM_PORT_NAME");

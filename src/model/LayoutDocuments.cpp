@@ -155,6 +155,7 @@ std::vector<ReadDocument> readDocuments (std::vector<DocumentText> texts)
             document.root = parseAndValidate (juce::String::createStringFromData (text.bytes.getData(),
                                                                                    static_cast<int> (text.bytes.getSize())),
                                               document.failure);
+        document.valid = document.root != nullptr;
         text.bytes.reset();
         documents.push_back (std::move (document));
     }
@@ -175,21 +176,32 @@ int loadInto (EffectLayoutManager& model, juce::ZipFile& archive)
 
 int loadInto (EffectLayoutManager& model, std::vector<ReadDocument> documents)
 {
+    const int loaded = fillModel (model, documents);
+    reportFailures (documents);
+    return loaded;
+}
+
+int fillModel (EffectLayoutManager& model, std::vector<ReadDocument>& documents)
+{
+    const StartupTrace::Section section ("layouts.model");
     fillNameTables (model);
 
     int loaded = 0;
     for (auto& document : documents)
     {
-        if (document.root == nullptr)
-        {
-            reportFailure (document.entryName, document.failure);
+        if (! document.valid || document.root == nullptr)
             continue;
-        }
-        const StartupTrace::Section section ("layouts.model");
         model.parseLayoutXml (*document.root);
         document.root.reset();
         ++loaded;
     }
     return loaded;
+}
+
+void reportFailures (const std::vector<ReadDocument>& documents)
+{
+    for (const auto& document : documents)
+        if (! document.valid)
+            reportFailure (document.entryName, document.failure);
 }
 }

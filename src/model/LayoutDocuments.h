@@ -12,11 +12,12 @@ class EffectLayoutManager;
 // model and major version) before the layout model sees it. A document that
 // fails is reported in a message box and skipped; the others still load.
 //
-// Start-up splits the reading in three steps so that the parsing can run on
-// a worker thread: the texts are taken out of the archive on the message
-// thread (takeDocumentTexts), parsed and validated anywhere (readDocuments,
-// which touches nothing shared), and reported and handed to the model on the
-// message thread (loadInto with the read documents).
+// Start-up splits the reading so that the parsing and the model's filling
+// can run on a worker thread: the texts are taken out of the archive on the
+// message thread (takeDocumentTexts), parsed and validated anywhere
+// (readDocuments, which touches nothing shared), handed to the model by the
+// thread the model belongs to at the time (fillModel), and the documents that
+// failed are reported on the message thread (reportFailures).
 namespace LayoutDocuments
 {
 // The documents in loading order. The order is part of the format: the amp
@@ -55,13 +56,15 @@ struct DocumentText
     juce::MemoryBlock bytes;
 };
 
-// One document read: the validated root, or null with the failure text
-// (empty when the entry is missing or does not parse).
+// One document read: valid with its root, or not with the failure text
+// (empty when the entry is missing or does not parse). The root goes once
+// the model has taken what it holds; valid stays.
 struct ReadDocument
 {
     juce::String entryName;
     std::unique_ptr<juce::XmlElement> root;
     juce::String failure;
+    bool valid = false;
 };
 
 // The documents' bytes in loading order.
@@ -83,7 +86,16 @@ void fillNameTables (EffectLayoutManager& model);
 // per model. Returns the number of documents the model received.
 int loadInto (EffectLayoutManager& model, juce::ZipFile& archive);
 
-// The same with documents read beforehand (readDocuments): in their order,
-// each failed one is reported, each valid one handed to the model.
+// The same with documents read beforehand (readDocuments): fillModel, then
+// reportFailures.
 int loadInto (EffectLayoutManager& model, std::vector<ReadDocument> documents);
+
+// Fills the model's name tables, then hands each valid document to the model
+// in order and lets its tree go. Touches the model and the documents only.
+// Returns the number of documents the model received.
+int fillModel (EffectLayoutManager& model, std::vector<ReadDocument>& documents);
+
+// Shows the message of reportFailure for each document that is not valid,
+// in order (message thread).
+void reportFailures (const std::vector<ReadDocument>& documents);
 }

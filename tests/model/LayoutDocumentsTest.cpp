@@ -284,8 +284,9 @@ TEST (LayoutDocuments, ACorruptedDocumentIsReportedAndTheOthersStillLoad)
 TEST (LayoutDocuments, DocumentsReadOnAWorkerThreadLoadAsThoseReadInTurn)
 {
     // Start-up takes the texts out of the archive on the message thread,
-    // reads them on a worker and hands the result back: the model and the
-    // messages are those of reading each document in turn.
+    // reads them and fills the model on a worker, and reports the failures
+    // on the message thread: the model and the messages are those of reading
+    // each document in turn.
     const auto shipped = shippedDocuments();
     ASSERT_EQ (shipped.size(), 5u);
 
@@ -324,17 +325,31 @@ TEST (LayoutDocuments, DocumentsReadOnAWorkerThreadLoadAsThoseReadInTurn)
         auto texts = LayoutDocuments::takeDocumentTexts (archive);
         ASSERT_EQ (texts.size(), LayoutDocuments::documentNames.size());
 
-        std::vector<LayoutDocuments::ReadDocument> documents;
-        std::thread worker ([&] { documents = LayoutDocuments::readDocuments (std::move (texts)); });
-        worker.join();
-        ASSERT_EQ (documents.size(), LayoutDocuments::documentNames.size());
-        for (size_t i = 0; i < documents.size(); ++i)
-            EXPECT_EQ (documents[i].entryName, juce::String (LayoutDocuments::documentNames[i]));
-
         ScriptedUserPrompts prompts;
         ScopedUserPrompts scope (prompts);
         K3EffectLayoutManager model;
-        EXPECT_EQ (LayoutDocuments::loadInto (model, std::move (documents)), c.loaded);
+        std::vector<LayoutDocuments::ReadDocument> documents;
+        int loaded = -1;
+        std::thread worker ([&] {
+            documents = LayoutDocuments::readDocuments (std::move (texts));
+            loaded = LayoutDocuments::fillModel (model, documents);
+        });
+        worker.join();
+        EXPECT_EQ (loaded, c.loaded);
+        // Nothing is shown from the worker.
+        EXPECT_TRUE (prompts.getShown().empty());
+        ASSERT_EQ (documents.size(), LayoutDocuments::documentNames.size());
+        int valid = 0;
+        for (size_t i = 0; i < documents.size(); ++i)
+        {
+            EXPECT_EQ (documents[i].entryName, juce::String (LayoutDocuments::documentNames[i]));
+            // The model took the valid trees; they are gone.
+            EXPECT_EQ (documents[i].root, nullptr);
+            valid += documents[i].valid ? 1 : 0;
+        }
+        EXPECT_EQ (valid, c.loaded);
+
+        LayoutDocuments::reportFailures (documents);
         EXPECT_EQ (prompts.getShownTexts(), inTurn.messages);
         for (const auto& shown : prompts.getShown())
             EXPECT_EQ (shown.kind, ScriptedUserPrompts::Kind::message);
