@@ -141,6 +141,10 @@ juce::StringArray describe()
     }
 
     juce::StringArray lines;
+    // The calling thread's processor time since it started: called on the
+    // message thread at the first paint, the work on the path to it.
+    lines.add ("trace thread-total thread=" + juce::String (std::this_thread::get_id() == state().mainThread ? "main" : "worker")
+               + " at=0.0 wall=" + juce::String (nowMs(), 1) + " cpu=" + juce::String (threadCpuMs(), 1));
     for (const auto& sum : sums)
         lines.add ("trace " + juce::String (sum.first.name) + " thread=" + (sum.first.onMainThread ? "main" : "worker")
                    + (sum.count > 1 ? " n=" + juce::String (sum.count) : juce::String())

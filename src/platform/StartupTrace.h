@@ -36,6 +36,8 @@ private:
 
 // One line per section name and kind of thread, in the order they first
 // began: "trace <name> thread=<main|worker> [n=<count>] at=<ms of the first>
-// wall=<ms> cpu=<ms>", the times summed over the count.
+// wall=<ms> cpu=<ms>", the times summed over the count. The first line,
+// "trace thread-total", gives the calling thread's processor time since it
+// started.
 juce::StringArray describe();
 }
