@@ -2,10 +2,14 @@
 // machines without the hardware, and the simulated model service on
 // 127.0.0.1 in place of the real one.
 //
-// This build (never the product) reads two environment variables:
+// This build (never the product) reads three environment variables:
 //   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
 //                          the usual set; runs side by side need their own
 //                          names, since a unit's device lock is system-wide.
+//   TARQON_STARTUP_TRACE   when set (to anything but "0"), the line of
+//                          TARQON_EXIT_AFTER is preceded by one line per step
+//                          of start-up ("trace <step> ..."): where the time
+//                          to the first paint goes.
 //   TARQON_EXIT_AFTER      "first-paint" or "connected[:ms]": when the main
 //                          window is first painted, or ms milliseconds after a
 //                          unit was accepted, print the milliseconds since the
@@ -15,6 +19,7 @@
 #include "modelsvc/client/ServiceConfig.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
+#include "platform/StartupTrace.h"
 #include "sim/SimModelService.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
@@ -92,6 +97,8 @@ private:
             return;
         finished = true;
         stopTimer();
+        for (const auto& line : StartupTrace::describe())
+            std::cout << line << "\n";
         std::cout << ProcessFigures::describe (name) << std::endl;
         quitSoon();
     }
@@ -119,6 +126,13 @@ struct SimulatedSetup
         // that the transport it creates lists the simulated ports only; it
         // stays in place until the process ends, after the transport is gone.
         MidiDevices::setInstance (&devices);
+
+        const auto trace = environment ("TARQON_STARTUP_TRACE");
+        StartupTrace::setEnabled (trace.isNotEmpty() && trace != "0");
+        {
+            // The moment the program's own code first runs.
+            const StartupTrace::Section section ("static-init");
+        }
 
         TarqonEditApplication::setStartupHook ([this] {
             const auto portName = environment ("TARQON_SIM_PORT_NAME");
