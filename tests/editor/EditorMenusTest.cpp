@@ -22,6 +22,9 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace apptest
 {
 namespace
@@ -137,19 +140,49 @@ protected:
         return nullptr;
     }
 
-    // The value of the control's parameter as the editor's cache holds it
-    // after reading it from the unit.
-    void cacheValue (QVLEffectParam& control, float value, int index)
+    // The control's parameter in the effect manager's cache for the block's
+    // current channel.
+    bool cachedValueOf (QVLEffectParam& control, ParamValue& out)
     {
         const auto fxId = control.getEffectId() != 0 ? control.getEffectId() : editor().getEffectId();
         int channel = 0;
         manager()->getBlockChannel (fxId, channel);
-        ParamValue cached;
-        cached.effectId = fxId;
-        cached.paramId = control.getParamId();
-        cached.value = value;
-        cached.valueIndex = index;
-        ASSERT_TRUE (effects().storeParamValue (channel, cached));
+        return effects().getParamValue (fxId, control.getParamId(), channel, out);
+    }
+
+    // Until the page's value refresh has read the control's value from the
+    // unit into the effect manager's cache.
+    bool waitForValueRead (QVLEffectParam& control)
+    {
+        return pollUntil ([&] {
+            ParamValue cached;
+            return cachedValueOf (control, cached);
+        });
+    }
+
+    // The control's parameter set at the unit's front panel, to a plain
+    // value or (with position) a normalised one; the page reads the block
+    // again, and this waits until the cache holds the unit's new value and
+    // the program sees the preset edited. The unit's reading is returned.
+    SimParamReading setAtUnit (QVLEffectParam& control, float value, bool position = false)
+    {
+        const auto fxId = control.getEffectId() != 0 ? control.getEffectId() : editor().getEffectId();
+        const auto paramId = control.getParamId();
+        const auto reading = onUnit ([&] (SimUnitState& s) {
+            uint32_t bits = 0;
+            std::memcpy (&bits, &value, sizeof (bits));
+            SimParamReading r;
+            s.setParameter (fxId, paramId, position ? 82 : 9, bits, r);
+            return r;
+        });
+        EXPECT_TRUE (pollUntil ([&] {
+            ParamValue cached;
+            return cachedValueOf (control, cached) && cached.displayText == reading.text
+                   && (std::abs (cached.value - reading.normalised) < 1.0e-4f
+                       || cached.valueIndex == (int) std::lround (reading.plain))
+                   && managerSeesEdited();
+        })) << paramId;
+        return reading;
     }
 
     // Until the effect manager's cache holds the parameter's value in the
@@ -296,7 +329,9 @@ TEST_F (EditorMenusTest, ShiftMenuOfASixChannelBlockListsItsChannels)
     refreshNames();
     auto* control = anyControl();
     ASSERT_NE (control, nullptr);
-    cacheValue (*control, 0.5f, 2);
+    // The page has read the control's value from the unit (a value not
+    // read is refused).
+    ASSERT_TRUE (waitForValueRead (*control));
 
     // (Placing the block left the preset edited: the question is answered OK.)
     ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited(); }));
@@ -343,26 +378,33 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
 
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
-    cacheValue (*knob, 0.25f, 3);
+    // The knob turned to a quarter at the unit: the page reads that
+    // position. (The preset is edited then: the question about unsaved
+    // changes is answered OK.)
+    const auto quarter = setAtUnit (*knob, 0.25f, true);
+    ASSERT_NEAR (quarter.normalised, 0.25f, 0.01f);
+    prompts.answerOkCancel (true);
     editor().setInMultiplePresets (knob, -1);
     choosePresets ({ 3, 9, 11 });
     EXPECT_EQ (batchSet().paramAddress.command, 82);
-    EXPECT_EQ (batchSet().paramAddress.value, 0.25f);
+    EXPECT_EQ (batchSet().paramAddress.value, quarter.normalised);
     EXPECT_EQ (batchSet().number, -1);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->isIdle(); },
                                          60000));
     const auto* definition = SimBlockCatalogue::get().findParam (amp1, knob->getParamId());
     ASSERT_NE (definition, nullptr);
-    const auto expected = definition->wordFromNormalised (0.25f);
+    const auto expected = definition->wordFromNormalised (quarter.normalised);
     for (const int preset : { 3, 9, 11 })
     {
         EXPECT_EQ (storedWord (preset, knob->getParamId()), (int) expected) << preset;
     }
 
-    // A toggle that is on: its position 1.0.
+    // A toggle that is on: its position 1.0, whatever the value the page
+    // read (off at the unit).
     if (auto* toggle = controlOfKind<K3ToggleCtrl> (false); toggle != nullptr && toggle->getButton() != nullptr)
     {
-        cacheValue (*toggle, 0.0f, 0);
+        ASSERT_EQ (setAtUnit (*toggle, 0.0f).plain, 0.0f);
+        prompts.answerOkCancel (true);
         toggle->getButton()->setToggleState (true, juce::dontSendNotification);
         editor().setInMultiplePresets (toggle, 1);
         choosePresets ({ 4 });
@@ -375,7 +417,9 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
     // A drop-down: its value index, as a plain value.
     auto* dropDown = controlOfKind<K3DropDownCtrl> (false);
     ASSERT_NE (dropDown, nullptr);
-    cacheValue (*dropDown, 0.9f, 3);
+    // Its fourth item chosen at the unit.
+    ASSERT_EQ (setAtUnit (*dropDown, 3.0f).plain, 3.0f);
+    prompts.answerOkCancel (true);
     editor().setInMultiplePresets (dropDown, 0);
     choosePresets ({ 5 });
     EXPECT_EQ (batchSet().paramAddress.command, 9);
@@ -388,9 +432,10 @@ TEST_F (EditorMenusTest, AnEditedPresetAsksFirstAndCancelChangesNothing)
     show (amp1);
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
-    cacheValue (*knob, 0.5f, 0);
-    ASSERT_TRUE (unit->setParameter (amp1, knob->getParamId(), 0.7f));
-    ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited(); }));
+    // Turned at the unit: the page reads the knob's new value, and the
+    // preset is edited.
+    setAtUnit (*knob, 0.7f, true);
+    ASSERT_TRUE (managerSeesEdited());
 
     prompts.clearShown();
     prompts.answerOkCancel (false);
@@ -414,7 +459,7 @@ TEST_F (EditorMenusTest, MissingPresetNamesAreRefreshedBeforeThePickerOpens)
     ASSERT_NE (cachedNameCount(), 512);
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
-    cacheValue (*knob, 0.5f, 0);
+    ASSERT_TRUE (waitForValueRead (*knob));
 
     editor().setInMultiplePresets (knob, -1);
     ASSERT_NE (editor().getBatchSetter(), nullptr);
