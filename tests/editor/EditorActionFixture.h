@@ -159,15 +159,31 @@ protected:
         });
     }
 
+    // The whole value the unit reports for a parameter (its value string's
+    // index or its rounded plain value).
+    int unitIndex (uint16_t effectId, uint16_t paramId)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            uint32_t index = 0;
+            s.readParameterIndex (effectId, paramId, index);
+            return (int) index;
+        });
+    }
+
     // Whether the cache holds the unit's present value of the parameter as
-    // a value reply (to a read or to a set) carries it: position and text.
+    // a value reply carries it: a reply to a set or to a value read brings
+    // the position and the text, a reply to a read of the whole value (the
+    // page's reads of its hidden carriers) the index alone.
     bool cachesUnitValue (uint16_t effectId, uint16_t paramId)
     {
         ParamValue cached;
         if (! cachedValue (effectId, paramId, cached))
             return false;
         const auto reading = unitReading (effectId, paramId);
-        return std::abs (cached.value - reading.normalised) < 1.0e-4f && cached.displayText == reading.text;
+        if (std::abs (cached.value - reading.normalised) < 1.0e-4f && cached.displayText == reading.text)
+            return true;
+        return cached.valueIndex == unitIndex (effectId, paramId)
+               && (cached.displayText.isEmpty() || cached.displayText == reading.text);
     }
 
     // The cached value beside the unit's, for failure messages.
