@@ -140,23 +140,29 @@ protected:
         return nullptr;
     }
 
-    // The control's parameter in the effect manager's cache for the block's
-    // current channel.
-    bool cachedValueOf (QVLEffectParam& control, ParamValue& out)
+    uint16_t effectOf (QVLEffectParam& control)
     {
-        const auto fxId = control.getEffectId() != 0 ? control.getEffectId() : editor().getEffectId();
+        return control.getEffectId() != 0 ? control.getEffectId() : editor().getEffectId();
+    }
+
+    // The parameter in the effect manager's cache for the block's current
+    // channel.
+    bool cachedValueOf (uint16_t effectId, uint16_t paramId, ParamValue& out)
+    {
         int channel = 0;
-        manager()->getBlockChannel (fxId, channel);
-        return effects().getParamValue (fxId, control.getParamId(), channel, out);
+        manager()->getBlockChannel (effectId, channel);
+        return effects().getParamValue (effectId, paramId, channel, out);
     }
 
     // Until the page's value refresh has read the control's value from the
     // unit into the effect manager's cache.
     bool waitForValueRead (QVLEffectParam& control)
     {
+        const auto effectId = effectOf (control);
+        const auto paramId = control.getParamId();
         return pollUntil ([&] {
             ParamValue cached;
-            return cachedValueOf (control, cached);
+            return cachedValueOf (effectId, paramId, cached);
         });
     }
 
@@ -164,25 +170,55 @@ protected:
     // value or (with position) a normalised one; the page reads the block
     // again, and this waits until the cache holds the unit's new value and
     // the program sees the preset edited. The unit's reading is returned.
+    // (The control is not used once the message loop runs: the page may be
+    // built anew meanwhile.)
     SimParamReading setAtUnit (QVLEffectParam& control, float value, bool position = false)
     {
-        const auto fxId = control.getEffectId() != 0 ? control.getEffectId() : editor().getEffectId();
+        const auto effectId = effectOf (control);
         const auto paramId = control.getParamId();
         const auto reading = onUnit ([&] (SimUnitState& s) {
             uint32_t bits = 0;
             std::memcpy (&bits, &value, sizeof (bits));
             SimParamReading r;
-            s.setParameter (fxId, paramId, position ? 82 : 9, bits, r);
+            s.setParameter (effectId, paramId, position ? 82 : 9, bits, r);
             return r;
         });
         EXPECT_TRUE (pollUntil ([&] {
             ParamValue cached;
-            return cachedValueOf (control, cached) && cached.displayText == reading.text
+            return cachedValueOf (effectId, paramId, cached) && cached.displayText == reading.text
                    && (std::abs (cached.value - reading.normalised) < 1.0e-4f
                        || cached.valueIndex == (int) std::lround (reading.plain))
                    && managerSeesEdited();
         })) << paramId;
         return reading;
+    }
+
+    // The first control of the kind on the page, once the page shows the
+    // block again (a batch write loads the unit's preset anew, and the grid
+    // then shows its selection again).
+    template <typename Kind>
+    Kind* waitForControlOfKind (bool modifiable)
+    {
+        Kind* found = nullptr;
+        pollUntil ([&] {
+            found = controlOfKind<Kind> (modifiable);
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // The page's control of the parameter, once the page shows it.
+    QVLEffectParam* waitForControlOf (uint16_t paramId)
+    {
+        QVLEffectParam* found = nullptr;
+        pollUntil ([&] {
+            found = nullptr;
+            for (auto* control : editor().getControls())
+                if (control->getParamId() == paramId && effectOf (*control) == amp1)
+                    found = control;
+            return found != nullptr;
+        });
+        return found;
     }
 
     // Until the effect manager's cache holds the parameter's value in the
@@ -378,11 +414,14 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
 
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
+    const auto knobParam = knob->getParamId();
     // The knob turned to a quarter at the unit: the page reads that
     // position. (The preset is edited then: the question about unsaved
     // changes is answered OK.)
     const auto quarter = setAtUnit (*knob, 0.25f, true);
     ASSERT_NEAR (quarter.normalised, 0.25f, 0.01f);
+    knob = dynamic_cast<QVLRotaryKnob*> (waitForControlOf (knobParam));
+    ASSERT_NE (knob, nullptr);
     prompts.answerOkCancel (true);
     editor().setInMultiplePresets (knob, -1);
     choosePresets ({ 3, 9, 11 });
@@ -391,19 +430,23 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
     EXPECT_EQ (batchSet().number, -1);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->isIdle(); },
                                          60000));
-    const auto* definition = SimBlockCatalogue::get().findParam (amp1, knob->getParamId());
+    const auto* definition = SimBlockCatalogue::get().findParam (amp1, knobParam);
     ASSERT_NE (definition, nullptr);
     const auto expected = definition->wordFromNormalised (quarter.normalised);
     for (const int preset : { 3, 9, 11 })
     {
-        EXPECT_EQ (storedWord (preset, knob->getParamId()), (int) expected) << preset;
+        EXPECT_EQ (storedWord (preset, knobParam), (int) expected) << preset;
     }
 
     // A toggle that is on: its position 1.0, whatever the value the page
     // read (off at the unit).
+    ASSERT_NE (waitForControlOfKind<QVLRotaryKnob> (true), nullptr);
     if (auto* toggle = controlOfKind<K3ToggleCtrl> (false); toggle != nullptr && toggle->getButton() != nullptr)
     {
+        const auto toggleParam = toggle->getParamId();
         ASSERT_EQ (setAtUnit (*toggle, 0.0f).plain, 0.0f);
+        toggle = dynamic_cast<K3ToggleCtrl*> (waitForControlOf (toggleParam));
+        ASSERT_TRUE (toggle != nullptr && toggle->getButton() != nullptr);
         prompts.answerOkCancel (true);
         toggle->getButton()->setToggleState (true, juce::dontSendNotification);
         editor().setInMultiplePresets (toggle, 1);
@@ -415,16 +458,19 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
     }
 
     // A drop-down: its value index, as a plain value.
-    auto* dropDown = controlOfKind<K3DropDownCtrl> (false);
+    auto* dropDown = waitForControlOfKind<K3DropDownCtrl> (false);
     ASSERT_NE (dropDown, nullptr);
+    const auto listParam = dropDown->getParamId();
     // Its fourth item chosen at the unit.
     ASSERT_EQ (setAtUnit (*dropDown, 3.0f).plain, 3.0f);
+    auto* list = waitForControlOf (listParam);
+    ASSERT_NE (list, nullptr);
     prompts.answerOkCancel (true);
-    editor().setInMultiplePresets (dropDown, 0);
+    editor().setInMultiplePresets (list, 0);
     choosePresets ({ 5 });
     EXPECT_EQ (batchSet().paramAddress.command, 9);
     EXPECT_EQ (batchSet().paramAddress.value, 3.0f);
-    EXPECT_EQ (batchSet().paramAddress.paramId, dropDown->getParamId());
+    EXPECT_EQ (batchSet().paramAddress.paramId, listParam);
 }
 
 TEST_F (EditorMenusTest, AnEditedPresetAsksFirstAndCancelChangesNothing)
@@ -434,8 +480,11 @@ TEST_F (EditorMenusTest, AnEditedPresetAsksFirstAndCancelChangesNothing)
     ASSERT_NE (knob, nullptr);
     // Turned at the unit: the page reads the knob's new value, and the
     // preset is edited.
+    const auto paramId = knob->getParamId();
     setAtUnit (*knob, 0.7f, true);
     ASSERT_TRUE (managerSeesEdited());
+    knob = dynamic_cast<QVLRotaryKnob*> (waitForControlOf (paramId));
+    ASSERT_NE (knob, nullptr);
 
     prompts.clearShown();
     prompts.answerOkCancel (false);
