@@ -14,6 +14,7 @@
 #include "editor/K3EffectEditorContent.h"
 #include "editor/ModifierDialog.h"
 #include "model/EffectIdentifiers.h"
+#include "model/EffectPage.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 #include "support/SimDefinitions.h"
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace apptest
 {
@@ -205,6 +207,18 @@ protected:
             return found != nullptr;
         });
         return found;
+    }
+
+    // What the page shows, for failure messages: the block, the page and
+    // its controls' kinds and parameters.
+    juce::String shownPage()
+    {
+        juce::String out = "block " + juce::String (editor().getEffectId()) + ", page "
+                           + (editor().getPage() != nullptr ? editor().getPage()->name : juce::String ("none")) + ":";
+        for (auto* control : editor().getControls())
+            if (auto* c = dynamic_cast<juce::Component*> (control))
+                out << " " << typeid (*c).name() << "/" << (int) control->getParamId() << (control->isModifiable() ? "m" : "");
+        return out;
     }
 
     // The page's control of the parameter, once the page shows it.
@@ -411,6 +425,10 @@ TEST_F (EditorMenusTest, AModifiableControlOffersEditModifier)
 TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWritesThePresetsChosen)
 {
     showAmpWithItsPresetCopies();
+    // The amp selected in the grid, as a person does: the grid shows its
+    // selection again whenever the unit's preset state changes (the edits
+    // at the unit and the batch writes below change it).
+    selectInGrid (amp1);
 
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
@@ -459,7 +477,7 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
 
     // A drop-down: its value index, as a plain value.
     auto* dropDown = waitForControlOfKind<K3DropDownCtrl> (false);
-    ASSERT_NE (dropDown, nullptr);
+    ASSERT_NE (dropDown, nullptr) << shownPage();
     const auto listParam = dropDown->getParamId();
     // Its fourth item chosen at the unit.
     ASSERT_EQ (setAtUnit (*dropDown, 3.0f).plain, 3.0f);
@@ -476,6 +494,7 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
 TEST_F (EditorMenusTest, AnEditedPresetAsksFirstAndCancelChangesNothing)
 {
     show (amp1);
+    selectInGrid (amp1);
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
     // Turned at the unit: the page reads the knob's new value, and the
