@@ -1,4 +1,5 @@
 #include "app/K3SingletonContainer.h"
+#include "platform/StartupTrace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "widgets/SnapshotList.h"
@@ -73,6 +74,7 @@ void K3SingletonContainer::setObserver (Observer* observer) noexcept
 
 K3SingletonContainer::K3SingletonContainer()
 {
+    const StartupTrace::Section section ("container");
     for (auto member : getCreationOrder())
     {
         create (member);

@@ -19,6 +19,7 @@
 #include "device/link/MidiProcessing.h"
 #include "grid/GridUnitContent.h"
 #include "platform/ProgramClock.h"
+#include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
 #include "widgets/QvlLookAndFeel.h"
 
@@ -100,7 +101,10 @@ MainAppWindow::MainAppWindow()
         app->getCommandManager().registerAllCommandsForTarget (commandTarget);
     }
 
-    content = new MainContentComponent (this);
+    {
+        const StartupTrace::Section section ("mainwindow.content");
+        content = new MainContentComponent (this);
+    }
     setContentOwned (content, false);
     if (commandTarget != nullptr)
     {
@@ -128,7 +132,10 @@ MainAppWindow::MainAppWindow()
 
     openDeviceListForSeveralUnits();
 
-    setVisible (true);
+    {
+        const StartupTrace::Section section ("mainwindow.setVisible");
+        setVisible (true);
+    }
     startTimer (tickIntervalMs);
 }
 

@@ -18,6 +18,7 @@
 #include "grid/GridUnitContent.h"
 #include "grid/K3ControlUnitContent.h"
 #include "grid/QuickBuildPanel.h"
+#include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
@@ -61,7 +62,10 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
     if (window != nullptr)
         windowNominalWidth = window->getNominalWidth();
 
-    readSkin();
+    {
+        const StartupTrace::Section section ("content.readSkin");
+        readSkin();
+    }
     buildPanels();
     setBounds (getX(), getY(), nominalWidth, nominalHeight);
 
@@ -240,7 +244,10 @@ void MainContentComponent::buildPanels()
     addChildComponent (bubble);
 
     // 2. The control strip, with the menu bar.
-    controlStrip = std::make_unique<K3ControlUnitContent> (window);
+    {
+        const StartupTrace::Section section ("panel.controlStrip");
+        controlStrip = std::make_unique<K3ControlUnitContent> (window);
+    }
     {
         // The strip hosts the application's menu bar; the model belongs to
         // the shell, so the shell makes it.
@@ -256,12 +263,18 @@ void MainContentComponent::buildPanels()
     addAndMakeVisible (*controlStrip);
 
     // 3. The block editor page at 0, 518, 1280 x 414.
-    effectEditor = std::make_unique<K3EffectEditorContent> (window);
+    {
+        const StartupTrace::Section section ("panel.effectEditor");
+        effectEditor = std::make_unique<K3EffectEditorContent> (window);
+    }
     addAndMakeVisible (*effectEditor);
 
     // 4. The routing grid, below the control strip. A block it selects is
     // shown in the block editor.
-    grid = std::make_unique<GridUnitContent> (GridUnitContent::getApplicationServices(), window);
+    {
+        const StartupTrace::Section section ("panel.grid");
+        grid = std::make_unique<GridUnitContent> (GridUnitContent::getApplicationServices(), window);
+    }
     addAndMakeVisible (*grid);
     grid->onShowBlock = [editor = effectEditor.get()] (int effectId, bool refresh)
     {
@@ -270,18 +283,27 @@ void MainContentComponent::buildPanels()
     };
 
     // 5. Quick build, over the block editor.
-    quickBuild = std::make_unique<QuickBuildPanel> (QuickBuildPanel::getApplicationServices(), window);
+    {
+        const StartupTrace::Section section ("panel.quickBuild");
+        quickBuild = std::make_unique<QuickBuildPanel> (QuickBuildPanel::getApplicationServices(), window);
+    }
     addChildComponent (*quickBuild);
 
     // 6 to 9: the side panels and pop-ups join here.
 
     // 10. The amp information popup, over the grid.
-    ampInfoPopup = std::make_unique<AmpInfoPopup>();
+    {
+        const StartupTrace::Section section ("panel.ampInfoPopup");
+        ampInfoPopup = std::make_unique<AmpInfoPopup>();
+    }
     addChildComponent (*ampInfoPopup);
 
     // 11. The preferences dialog, over the whole content; it builds its
     // pages when first shown.
-    preferences = std::make_unique<PreferencesDialog>();
+    {
+        const StartupTrace::Section section ("panel.preferences");
+        preferences = std::make_unique<PreferencesDialog>();
+    }
     addChildComponent (*preferences);
 
     // 12 to 14: the tuner, memory manager and browser chooser join here.
@@ -297,18 +319,27 @@ void MainContentComponent::buildPanels()
     // 17, 18: the sequencer and block-library save join here.
 
     // 19. The device list.
-    deviceList = std::make_unique<Tier3DeviceEnumerator> (skinManager);
+    {
+        const StartupTrace::Section section ("panel.deviceList");
+        deviceList = std::make_unique<Tier3DeviceEnumerator> (skinManager);
+    }
     addChildComponent (*deviceList);
 
     // 20 to 27: the foot-controller dialogs, IR capture, bundle dialogs,
     // songs and set lists join here.
 
     // 28. The modifier dialog, over the whole content.
-    modifierDialog = std::make_unique<ModifierDialog>();
+    {
+        const StartupTrace::Section section ("panel.modifierDialog");
+        modifierDialog = std::make_unique<ModifierDialog>();
+    }
     addChildComponent (*modifierDialog);
 
     // 29. The list picker, over the whole content.
-    picker = std::make_unique<PickerWindow> (nominalWidth, nominalHeight, "PickerWindow", skinManager);
+    {
+        const StartupTrace::Section section ("panel.picker");
+        picker = std::make_unique<PickerWindow> (nominalWidth, nominalHeight, "PickerWindow", skinManager);
+    }
     addChildComponent (*picker);
 
     // 30. The progress bar of the device manager's long operations.
@@ -502,6 +533,10 @@ void MainContentComponent::paint (juce::Graphics& g)
     if (! painted)
     {
         painted = true;
+        {
+            // The moment of the first paint, for the start-up trace.
+            const StartupTrace::Section section ("content.firstPaint");
+        }
         if (auto* observer = MainAppWindow::getObserver())
             observer->windowPainted();
     }

@@ -2,6 +2,8 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
+#include "app/ModelServiceSettings.h"
+#include "app/StartupReading.h"
 #include "app/Tier3CommandTarget.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
@@ -10,6 +12,7 @@
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/Folders.h"
+#include "platform/StartupTrace.h"
 #include "skin/K3SkinManager.h"
 
 #include <iostream>
@@ -73,7 +76,10 @@ void TarqonEditApplication::initialise (const juce::String&)
     }
 
     if (startupHook())
+    {
+        const StartupTrace::Section section ("startup-hook");
         startupHook()();
+    }
 
     if (! isMoreThanOneInstanceAllowedBySettings())
     {
@@ -90,7 +96,11 @@ void TarqonEditApplication::initialise (const juce::String&)
         }
     }
 
-    auto archive = EmbeddedArchives::openAppArchive();
+    std::unique_ptr<juce::ZipFile> archive;
+    {
+        const StartupTrace::Section section ("archive.open");
+        archive = EmbeddedArchives::openAppArchive();
+    }
     if (archive == nullptr)
     {
         // A program without its archive cannot load its skin either.
@@ -103,6 +113,11 @@ void TarqonEditApplication::initialise (const juce::String&)
 
 bool TarqonEditApplication::startUp (juce::ZipFile& archive)
 {
+    const StartupTrace::Section wholeSection ("startUp");
+    // The layout documents are read into the layout model on a worker while
+    // the skin, look-and-feel, settings and texts load; the model is not
+    // touched here until the reading is waited for below.
+    StartupReading reading (archive, getLayoutManager());
     if (! loadApplicationResources (archive, "__components.xml", 2.0))
     {
         startRefused = true;
@@ -111,10 +126,16 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     }
 
     auto& lookAndFeel = getQvlLookAndFeel();
-    lookAndFeel.applySkin (getSkinManager());
+    {
+        const StartupTrace::Section section ("lookandfeel.applySkin");
+        lookAndFeel.applySkin (getSkinManager());
+    }
 
     if (auto* controls = getControlManager())
+    {
+        const StartupTrace::Section section ("controls.readGenericControls");
         controls->readGenericControls (getSkinManager());
+    }
     juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
 
     if (auto* manager = getDeviceManager())
@@ -125,7 +146,9 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     if (settings != nullptr)
     {
         // The second load of the run (the container made the first).
+        const StartupTrace::Section section ("settings.load");
         settings->load();
+        t3k::ServiceConfig::setCurrent (modelServiceConfigFrom (*settings));
         if (settings->showTooltips)
             setTooltipsEnabled (true);
     }
@@ -136,14 +159,17 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
         texts->setLanguage (settings != nullptr ? settings->language : 1);
     }
 
-    if (auto* layouts = getLayoutManager())
-        LayoutDocuments::loadInto (*layouts, archive);
+    {
+        const StartupTrace::Section section ("layouts.load");
+        reading.reportLayoutFailures();
+    }
 
     // The names of a bank file's presets, for choosing one of them.
     if (auto* target = getCommandTarget())
         target->setPresetDumpReader (&presetNameReader);
 
     mainWindow.reset();
+    const StartupTrace::Section section ("mainwindow.create");
     mainWindow = std::make_unique<MainAppWindow>();
     return true;
 }

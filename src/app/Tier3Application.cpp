@@ -4,6 +4,7 @@
 #include "base/GlobalConfiguration.h"
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
+#include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
 
@@ -62,9 +63,16 @@ bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const j
     if (skin != nullptr)
     {
         juce::MemoryBlock text;
-        EmbeddedArchives::readEntry (archive, entryName, text);
-        loaded = skin->loadFromXmlText (text.getData(), (int) text.getSize(), requiredVersion).wasOk()
-              && skin->loadSkinResources (archive).wasOk();
+        {
+            const StartupTrace::Section section ("skin.document");
+            EmbeddedArchives::readEntry (archive, entryName, text);
+            loaded = skin->loadFromXmlText (text.getData(), (int) text.getSize(), requiredVersion).wasOk();
+        }
+        if (loaded)
+        {
+            const StartupTrace::Section section ("skin.resources");
+            loaded = skin->loadSkinResources (archive).wasOk();
+        }
     }
 
     // Shown and waited for: the program ends right after it.

@@ -196,6 +196,13 @@ void GlobalConfiguration::load()
     presetsVersionMajor = readInt (f, "PRESETS_VERSION_MAJOR", 0);
     presetsVersionMinor = readInt (f, "PRESETS_VERSION_MINOR", 0);
 
+    // Read only, never written back: an empty text or 0 keeps the model
+    // service client's built-in value.
+    tone3000ApiUrl = f.getValue ("TONE3000_API_URL").trim();
+    tone3000WebUrl = f.getValue ("TONE3000_WEB_URL").trim();
+    tone3000ClientId = f.getValue ("TONE3000_CLIENT_ID").trim();
+    tone3000RedirectPort = keepInRange (readInt (f, "TONE3000_REDIRECT_PORT", 0), 0, 65535, 0);
+
     if (! parseIrCipherKey (f.getValue ("IR_CIPHER_KEY"), irCipherKey))
         irCipherKey = builtInIrCipherKey;
     setIrCipherBaseKey (irCipherKey);

@@ -107,6 +107,14 @@ public:
     int presetsVersionMajor = 0;            // PRESETS_VERSION_MAJOR
     int presetsVersionMinor = 0;            // PRESETS_VERSION_MINOR
 
+    // The model service: its API address, web site, client id and the
+    // loopback port of the sign-in redirect. Read only, never written back;
+    // an empty text or 0 keeps the client's built-in value.
+    juce::String tone3000ApiUrl;            // TONE3000_API_URL
+    juce::String tone3000WebUrl;            // TONE3000_WEB_URL
+    juce::String tone3000ClientId;          // TONE3000_CLIENT_ID
+    int tone3000RedirectPort = 0;           // TONE3000_REDIRECT_PORT: 0 to 65535
+
     // IR_CIPHER_KEY: the base key of the IR data cipher, 32 hexadecimal
     // digits (the four key words in order, most significant digit first).
     // Read only, never written back; a missing or malformed value gives the

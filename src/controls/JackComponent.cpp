@@ -71,9 +71,12 @@ JackComponent::~JackComponent() = default;
 void JackComponent::readSkin (const JackProperties& p)
 {
     properties = p;
-    normalImage = placedCopy (p.image, p.imageX, p.imageY);
-    makeImage = placedCopy (p.makeCableImage, p.imageX, p.imageY);
-    breakImage = placedCopy (p.breakCableImage, p.imageX, p.imageY);
+    // Each placed copy is made when it is first drawn: most jacks show none
+    // of them until a unit is connected or the pointer comes by, and the
+    // grid's many jacks would otherwise copy them all before the first paint.
+    normalImage.reset();
+    makeImage.reset();
+    breakImage.reset();
     setTooltip (p.tooltipNormal);
     repaint();
 }
@@ -130,10 +133,15 @@ void JackComponent::paintButton (juce::Graphics& g, bool highlighted, bool down)
     g.setColour (colour);
     g.fillRoundedRectangle (getLocalBounds().toFloat(), properties.radius);
 
-    const juce::Drawable* image = choice == 1 ? normalImage.get() : choice == 2 ? makeImage.get()
-                                : choice == 3 ? breakImage.get() : nullptr;
-    if (image != nullptr)
-        image->draw (g, 1.0f);
+    const juce::Drawable* source = choice == 1 ? properties.image : choice == 2 ? properties.makeCableImage
+                                 : choice == 3 ? properties.breakCableImage : nullptr;
+    auto* copy = choice == 1 ? &normalImage : choice == 2 ? &makeImage : choice == 3 ? &breakImage : nullptr;
+    if (copy == nullptr || source == nullptr)
+        return;
+    if (*copy == nullptr)
+        *copy = placedCopy (source, properties.imageX, properties.imageY);
+    if (*copy != nullptr)
+        (*copy)->draw (g, 1.0f);
 }
 
 void JackComponent::mouseEnter (const juce::MouseEvent& event)

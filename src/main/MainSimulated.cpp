@@ -1,18 +1,26 @@
 // The editor with a simulated unit registered in the MIDI port list, for
-// machines without the hardware.
+// machines without the hardware, and the simulated model service on
+// 127.0.0.1 in place of the real one.
 //
-// This build (never the product) reads two environment variables:
+// This build (never the product) reads three environment variables:
 //   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
 //                          the usual set; runs side by side need their own
 //                          names, since a unit's device lock is system-wide.
+//   TARQON_STARTUP_TRACE   when set (to anything but "0"), the line of
+//                          TARQON_EXIT_AFTER is preceded by one line per step
+//                          of start-up ("trace <step> ..."): where the time
+//                          to the first paint goes.
 //   TARQON_EXIT_AFTER      "first-paint" or "connected[:ms]": when the main
 //                          window is first painted, or ms milliseconds after a
 //                          unit was accepted, print the milliseconds since the
 //                          process started and the resident memory, then quit
 //                          normally. Start-up and memory measurements use it.
 #include "app/TarqonEditApplication.h"
+#include "modelsvc/client/ServiceConfig.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
+#include "platform/StartupTrace.h"
+#include "sim/SimModelService.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
@@ -89,6 +97,8 @@ private:
             return;
         finished = true;
         stopTimer();
+        for (const auto& line : StartupTrace::describe())
+            std::cout << line << "\n";
         std::cout << ProcessFigures::describe (name) << std::endl;
         quitSoon();
     }
@@ -117,6 +127,13 @@ struct SimulatedSetup
         // stays in place until the process ends, after the transport is gone.
         MidiDevices::setInstance (&devices);
 
+        const auto trace = environment ("TARQON_STARTUP_TRACE");
+        StartupTrace::setEnabled (trace.isNotEmpty() && trace != "0");
+        {
+            // The moment the program's own code first runs.
+            const StartupTrace::Section section ("static-init");
+        }
+
         TarqonEditApplication::setStartupHook ([this] {
             const auto portName = environment ("TARQON_SIM_PORT_NAME");
             if (portName.isNotEmpty())
@@ -129,6 +146,16 @@ struct SimulatedSetup
             {
                 registerSimulatedUnits (devices);
             }
+
+            // The model service's catalogue answers without a sign-in here.
+            SimModelService::Options serviceOptions;
+            serviceOptions.openCatalogue = true;
+            modelService = std::make_unique<SimModelService> (serviceOptions);
+            t3k::ServiceConfig config;
+            config.apiBase = modelService->getBaseUrl();
+            config.webUrl = modelService->getBaseUrl();
+            config.clientId = "simulated-client";
+            t3k::ServiceConfig::pin (config);
 
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
@@ -148,11 +175,14 @@ struct SimulatedSetup
             // Each unit unplugs itself and stops its thread.
             unit.reset();
             unregisterSimulatedUnits (devices);
+            t3k::ServiceConfig::pin (std::nullopt);
+            modelService.reset();
         });
     }
 
     VirtualMidiDevices devices;
     std::unique_ptr<SimulatedUnit> unit;
+    std::unique_ptr<SimModelService> modelService;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
 };

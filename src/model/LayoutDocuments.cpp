@@ -3,6 +3,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/EffectLayoutManager.h"
 #include "platform/EmbeddedArchives.h"
+#include "platform/StartupTrace.h"
 #include "platform/UserMessages.h"
 #include "base/SkinValueParsers.h"
 #include "base/XmlText.h"
@@ -84,15 +85,10 @@ bool validateLayoutDocument (const juce::XmlElement& root, juce::String& failure
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> readLayoutDocument (juce::ZipFile& archive, const juce::String& entryName,
-                                                      juce::String& failure)
+namespace
 {
-    failure = {};
-
-    juce::String text;
-    if (! EmbeddedArchives::readEntryAsText (archive, entryName, text))
-        return nullptr;
-
+std::unique_ptr<juce::XmlElement> parseAndValidate (const juce::String& text, juce::String& failure)
+{
     auto root = parseXmlText (text);
     if (root == nullptr)
         return nullptr;
@@ -102,6 +98,26 @@ std::unique_ptr<juce::XmlElement> readLayoutDocument (juce::ZipFile& archive, co
 
     return root;
 }
+}
+
+std::unique_ptr<juce::XmlElement> readLayoutDocument (juce::ZipFile& archive, const juce::String& entryName,
+                                                      juce::String& failure)
+{
+    failure = {};
+
+    juce::String text;
+    if (! EmbeddedArchives::readEntryAsText (archive, entryName, text))
+        return nullptr;
+
+    return parseAndValidate (text, failure);
+}
+
+void reportFailure (const juce::String& entryName, const juce::String& failure)
+{
+    UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III",
+                                    "There was an error while trying to load the effect layouts: "
+                                        + entryName + ": " + failure);
+}
 
 std::unique_ptr<juce::XmlElement> loadLayoutDocument (juce::ZipFile& archive, const juce::String& entryName)
 {
@@ -109,10 +125,41 @@ std::unique_ptr<juce::XmlElement> loadLayoutDocument (juce::ZipFile& archive, co
     auto root = readLayoutDocument (archive, entryName, failure);
 
     if (root == nullptr)
-        UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III",
-                                        "There was an error while trying to load the effect layouts: "
-                                            + entryName + ": " + failure);
+        reportFailure (entryName, failure);
     return root;
+}
+
+std::vector<DocumentText> takeDocumentTexts (juce::ZipFile& archive)
+{
+    std::vector<DocumentText> texts;
+    for (const auto* name : documentNames)
+    {
+        DocumentText text;
+        text.entryName = name;
+        text.present = EmbeddedArchives::readEntry (archive, name, text.bytes);
+        texts.push_back (std::move (text));
+    }
+    return texts;
+}
+
+std::vector<ReadDocument> readDocuments (std::vector<DocumentText> texts)
+{
+    const StartupTrace::Section section ("layouts.read");
+    std::vector<ReadDocument> documents;
+    for (auto& text : texts)
+    {
+        ReadDocument document;
+        document.entryName = text.entryName;
+        // As readEntryAsText reads an entry.
+        if (text.present)
+            document.root = parseAndValidate (juce::String::createStringFromData (text.bytes.getData(),
+                                                                                   static_cast<int> (text.bytes.getSize())),
+                                              document.failure);
+        document.valid = document.root != nullptr;
+        text.bytes.reset();
+        documents.push_back (std::move (document));
+    }
+    return documents;
 }
 
 void fillNameTables (EffectLayoutManager& model)
@@ -124,17 +171,37 @@ void fillNameTables (EffectLayoutManager& model)
 
 int loadInto (EffectLayoutManager& model, juce::ZipFile& archive)
 {
+    return loadInto (model, readDocuments (takeDocumentTexts (archive)));
+}
+
+int loadInto (EffectLayoutManager& model, std::vector<ReadDocument> documents)
+{
+    const int loaded = fillModel (model, documents);
+    reportFailures (documents);
+    return loaded;
+}
+
+int fillModel (EffectLayoutManager& model, std::vector<ReadDocument>& documents)
+{
+    const StartupTrace::Section section ("layouts.model");
     fillNameTables (model);
 
     int loaded = 0;
-    for (const auto* name : documentNames)
+    for (auto& document : documents)
     {
-        if (auto root = loadLayoutDocument (archive, name))
-        {
-            model.parseLayoutXml (*root);
-            ++loaded;
-        }
+        if (! document.valid || document.root == nullptr)
+            continue;
+        model.parseLayoutXml (*document.root);
+        document.root.reset();
+        ++loaded;
     }
     return loaded;
+}
+
+void reportFailures (const std::vector<ReadDocument>& documents)
+{
+    for (const auto& document : documents)
+        if (! document.valid)
+            reportFailure (document.entryName, document.failure);
 }
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <array>
 #include <memory>
+#include <vector>
 
 class EffectLayoutManager;
 
@@ -10,6 +11,13 @@ class EffectLayoutManager;
 // each is parsed as XML and validated (application name and version, device
 // model and major version) before the layout model sees it. A document that
 // fails is reported in a message box and skipped; the others still load.
+//
+// Start-up splits the reading so that the parsing and the model's filling
+// can run on a worker thread: the texts are taken out of the archive on the
+// message thread (takeDocumentTexts), parsed and validated anywhere
+// (readDocuments, which touches nothing shared), handed to the model by the
+// thread the model belongs to at the time (fillModel), and the documents that
+// failed are reported on the message thread (reportFailures).
 namespace LayoutDocuments
 {
 // The documents in loading order. The order is part of the format: the amp
@@ -39,6 +47,36 @@ std::unique_ptr<juce::XmlElement> readLayoutDocument (juce::ZipFile& archive, co
 // "Tarqon-Edit III", warning icon) and returns null.
 std::unique_ptr<juce::XmlElement> loadLayoutDocument (juce::ZipFile& archive, const juce::String& entryName);
 
+// One document's bytes as the archive holds them; present is false when the
+// archive has no such entry.
+struct DocumentText
+{
+    juce::String entryName;
+    bool present = false;
+    juce::MemoryBlock bytes;
+};
+
+// One document read: valid with its root, or not with the failure text
+// (empty when the entry is missing or does not parse). The root goes once
+// the model has taken what it holds; valid stays.
+struct ReadDocument
+{
+    juce::String entryName;
+    std::unique_ptr<juce::XmlElement> root;
+    juce::String failure;
+    bool valid = false;
+};
+
+// The documents' bytes in loading order.
+std::vector<DocumentText> takeDocumentTexts (juce::ZipFile& archive);
+
+// Parses and validates each text, in the same order. Uses no shared state:
+// any thread may run it.
+std::vector<ReadDocument> readDocuments (std::vector<DocumentText> texts);
+
+// Shows the message box of loadLayoutDocument for a document that failed.
+void reportFailure (const juce::String& entryName, const juce::String& failure);
+
 // Appends the block type names, the effect instance symbols and the layout
 // names of the identifier tables to the model's name tables, in table order.
 void fillNameTables (EffectLayoutManager& model);
@@ -47,4 +85,17 @@ void fillNameTables (EffectLayoutManager& model);
 // every document in order and hands each valid one to the model. Call once
 // per model. Returns the number of documents the model received.
 int loadInto (EffectLayoutManager& model, juce::ZipFile& archive);
+
+// The same with documents read beforehand (readDocuments): fillModel, then
+// reportFailures.
+int loadInto (EffectLayoutManager& model, std::vector<ReadDocument> documents);
+
+// Fills the model's name tables, then hands each valid document to the model
+// in order and lets its tree go. Touches the model and the documents only.
+// Returns the number of documents the model received.
+int fillModel (EffectLayoutManager& model, std::vector<ReadDocument>& documents);
+
+// Shows the message of reportFailure for each document that is not valid,
+// in order (message thread).
+void reportFailures (const std::vector<ReadDocument>& documents);
 }

@@ -1,6 +1,7 @@
 #include "skin/SkinManager.h"
 #include "base/SkinValueParsers.h"
 #include "base/XmlText.h"
+#include "platform/StartupTrace.h"
 
 #include <cstring>
 
@@ -113,16 +114,26 @@ void SkinManager::loadResourceEntry (juce::ZipFile& archive, int index)
     // Content decides first: a PNG is an image whatever its name says.
     if (juce::ImageFileFormat::findImageFormatForStream (*stream) != nullptr)
     {
+        const StartupTrace::Section section ("skin.image");
         addImage (name, true, stream.get());
         return;
     }
 
     if (name.endsWithIgnoreCase (".svg"))
+    {
+        const StartupTrace::Section section ("skin.drawable");
         addDrawable (name, stream.get());
+    }
     else if (name.endsWithIgnoreCase (".stf"))
+    {
+        const StartupTrace::Section section ("skin.typeface.stf");
         addTypeface (name, stream.get(), true);
+    }
     else if (name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf"))
+    {
+        const StartupTrace::Section section ("skin.typeface.ttf");
         addTypeface (name, stream.get(), false);
+    }
 }
 
 void SkinManager::addImage (const juce::String& name, bool enabled, juce::InputStream* stream)

@@ -1,8 +1,13 @@
 // Start-up from the resource archive: a skin that does not load, a layout
 // document that fails, tooltips, and the look-and-feel becoming the default.
+// The skin and layout documents are parsed on worker threads while the skin's
+// resources load: what they hold and what fails is there, and said, where
+// start-up used to read them, before the main window opens.
 #include "MainWindowFixture.h"
 
+#include "model/EffectIdentifiers.h"
 #include "model/K3EffectLayoutManager.h"
+#include "model/LayoutDocuments.h"
 #include "widgets/QvlLookAndFeel.h"
 #include "skin/K3SkinManager.h"
 #include "skin/SkinTestSupport.h"
@@ -40,6 +45,68 @@ std::unique_ptr<skintest::MemoryArchive> archiveWith (const std::vector<skintest
 class ApplicationStartTest : public MainWindowFixture
 {
 };
+
+// Records each message with whether the main window existed when it was
+// shown, and passes it on to the messages installed before.
+class WindowStateAtMessages final : public UserMessages
+{
+public:
+    explicit WindowStateAtMessages (TarqonEditApplication& appIn) : app (appIn), previous (&UserMessages::get())
+    {
+        UserMessages::setInstance (this);
+    }
+    ~WindowStateAtMessages() override { UserMessages::setInstance (previous); }
+
+    void showMessage (Icon icon, const juce::String& title, const juce::String& text, const juce::String& button) override
+    {
+        shown.push_back ({ text, app.getMainWindow() != nullptr, juce::MessageManager::existsAndIsCurrentThread() });
+        previous->showMessage (icon, title, text, button);
+    }
+    void showMessageAsync (Icon icon, const juce::String& title, const juce::String& text, const juce::String& button) override
+    {
+        shown.push_back ({ "async: " + text, app.getMainWindow() != nullptr, juce::MessageManager::existsAndIsCurrentThread() });
+        previous->showMessageAsync (icon, title, text, button);
+    }
+    bool askOkCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& o, const juce::String& c) override
+    {
+        return previous->askOkCancel (i, t, x, o, c);
+    }
+    int askYesNoCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& y, const juce::String& n,
+                        const juce::String& c) override
+    {
+        return previous->askYesNoCancel (i, t, x, y, n, c);
+    }
+
+    struct Shown
+    {
+        juce::String text;
+        bool windowExisted;
+        bool onMessageThread;
+    };
+    std::vector<Shown> shown;
+
+private:
+    TarqonEditApplication& app;
+    UserMessages* previous;
+};
+
+// The number of controls every layout holds.
+int countControls (const EffectLayoutManager& model)
+{
+    int count = 0;
+    for (int i = 0; i < model.getNumLayouts(); ++i)
+        for (auto* variant : model.getLayout (i)->variants)
+        {
+            count += variant->variantControls.size();
+            for (auto* page : variant->pages)
+            {
+                count += page->pageControls.size() + page->parameterControls.size() + page->mixerControls.size();
+                for (auto* table : page->tables)
+                    count += table->controls.size();
+            }
+        }
+    return count;
+}
 }
 
 TEST_F (ApplicationStartTest, ASkinOfAnotherEngineVersionEndsTheStartWithItsMessage)
@@ -81,6 +148,113 @@ TEST_F (ApplicationStartTest, ALayoutDocumentThatFailsIsReportedAndStartUpGoesOn
     EXPECT_EQ (quitRequests, 0);
     EXPECT_EQ (promptTexts(), juce::StringArray ("There was an error while trying to load the effect layouts: "
                                                  "__amp_layout.xml: Invalid application version."));
+}
+
+TEST_F (ApplicationStartTest, ASkinDocumentThatDoesNotLoadEndsTheStartWithItsMessage)
+{
+    // The document is parsed on a worker while the resources load; each way
+    // of failing still ends the start with the one message, and no window.
+    struct Case
+    {
+        const char* what;
+        std::vector<skintest::Entry> replacements;
+    };
+    const Case cases[] = {
+        { "another engine version",
+          { { "__components.xml", skintest::textBytes (skintest::skinText ("skinEngineVersion=\"3.0\" skin=\"resources.zip\"")) } } },
+        { "not well-formed", { { "__components.xml", skintest::textBytes ("<SKIN skinEngineVersion=\"2.0\" skin=\"r.zip\"><A>") } } },
+        { "empty", { { "__components.xml", juce::MemoryBlock() } } },
+        { "another root", { { "__components.xml", skintest::textBytes ("<NOTSKIN skinEngineVersion=\"2.0\" skin=\"r.zip\"/>") } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        makeApplication();
+        prompts.clearShown();
+        quitRequests = 0;
+        auto archive = archiveWith (c.replacements);
+
+        EXPECT_FALSE (app->get().startUp (*archive->zip));
+        EXPECT_TRUE (app->get().wasStartRefused());
+        EXPECT_EQ (app->get().getMainWindow(), nullptr);
+        EXPECT_EQ (quitRequests, 1);
+        EXPECT_FALSE (app->get().getSkinManager()->isLoaded());
+        const auto shown = prompts.getShown();
+        ASSERT_EQ (shown.size(), 1u);
+        EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
+        EXPECT_EQ (shown[0].text, "Unable to load application resources.");
+
+        app->get().shutdown();
+        app.reset();
+    }
+}
+
+TEST_F (ApplicationStartTest, FailedLayoutDocumentsAreReportedInOrderBeforeTheWindowOpens)
+{
+    makeApplication();
+    // Two documents fail, one by its content and one that does not parse;
+    // the archive order is not the loading order.
+    auto archive = archiveWith ({ { "__amp_layout_v28p09.xml", skintest::textBytes ("<CONFIG name=\"Tarqon-Edit III\"") },
+                                  { "__block_layout.xml",
+                                    skintest::textBytes ("<CONFIG name=\"Other\" version=\"1\"/>") } });
+
+    WindowStateAtMessages messages (app->get());
+    ASSERT_TRUE (app->get().startUp (*archive->zip));
+    ASSERT_NE (app->get().getMainWindow(), nullptr);
+
+    // Both were shown while start-up ran, on the message thread, in loading
+    // order, and waited for before the window was made.
+    ASSERT_EQ (messages.shown.size(), 2u);
+    EXPECT_EQ (messages.shown[0].text, "There was an error while trying to load the effect layouts: "
+                                       "__block_layout.xml: Invalid application name.");
+    EXPECT_EQ (messages.shown[1].text, "There was an error while trying to load the effect layouts: "
+                                       "__amp_layout_v28p09.xml: ");
+    for (const auto& shown : messages.shown)
+    {
+        EXPECT_FALSE (shown.windowExisted) << shown.text;
+        EXPECT_TRUE (shown.onMessageThread) << shown.text;
+    }
+    for (const auto& shown : prompts.getShown())
+        EXPECT_EQ (shown.kind, ScriptedUserPrompts::Kind::message) << shown.text;
+
+    // The other three documents are in the model: the amp layout with its
+    // first three firmware ranges, no block layout of the first document.
+    auto* layouts = app->get().getLayoutManager();
+    EXPECT_EQ (layouts->findLayoutForType (BlockType::reverb), nullptr);
+    auto* amp = layouts->findLayoutForType (BlockType::amp);
+    ASSERT_NE (amp, nullptr);
+    EXPECT_EQ (amp->variants.size(), 3);
+}
+
+TEST_F (ApplicationStartTest, TheLayoutsReadAheadAreInTheModelWhenTheWindowOpens)
+{
+    // What the editor reads when it first shows a block is in the model
+    // once start-up has returned, without the message loop having run: the
+    // same layouts as reading the documents in turn gives.
+    startApplication();
+    auto* layouts = app->get().getLayoutManager();
+    ASSERT_NE (layouts, nullptr);
+
+    K3EffectLayoutManager inTurn;
+    auto archive = EmbeddedArchives::openAppArchive();
+    ASSERT_NE (archive, nullptr);
+    ASSERT_EQ (LayoutDocuments::loadInto (inTurn, *archive), 5);
+
+    EXPECT_EQ (layouts->getNumLayouts(), inTurn.getNumLayouts());
+    EXPECT_EQ (countControls (*layouts), countControls (inTurn));
+    EXPECT_GT (countControls (*layouts), 3000);
+    for (int blockType : { BlockType::amp, BlockType::reverb, BlockType::delay })
+    {
+        SCOPED_TRACE (blockType);
+        auto* shown = layouts->findLayoutForType (blockType);
+        auto* expected = inTurn.findLayoutForType (blockType);
+        ASSERT_NE (shown, nullptr);
+        ASSERT_NE (expected, nullptr);
+        EXPECT_EQ (shown->variants.size(), expected->variants.size());
+    }
+    EXPECT_EQ (layouts->getBlockTypeNames().size(), inTurn.getBlockTypeNames().size());
+    EXPECT_TRUE (promptTexts().isEmpty()) << promptTexts().joinIntoString ("|");
 }
 
 TEST_F (ApplicationStartTest, TheSkinnedLookAndFeelBecomesTheDefault)

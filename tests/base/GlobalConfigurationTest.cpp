@@ -2,6 +2,7 @@
 
 #include "base/XmlText.h"
 #include "base/GlobalConfiguration.h"
+#include "app/ModelServiceSettings.h"
 #include "irnam/ir/IrDataCipher.h"
 #include "platform/UserPrompts.h"
 #include "support/TestSupport.h"
@@ -679,5 +680,44 @@ TEST_F (GlobalConfigurationTest, TheFootControllerBankSizeIsAMirrorThatIsNeverSt
     ASSERT_TRUE (c->save());
     EXPECT_EQ (settingsFile().loadFileAsString(), withoutMirror);
     EXPECT_EQ (loadFresh()->pkBankSize, 0);
+}
+
+TEST_F (GlobalConfigurationTest, ModelServiceSettingsFillTheClientConfigurationAndAreNeverWritten)
+{
+    struct Case
+    {
+        Values file;
+        const char* apiBase;
+        const char* webUrl;
+        const char* clientId;
+        int port;
+    };
+    const Case cases[] = {
+        { {}, t3k::ServiceConfig::defaultApiBase, t3k::ServiceConfig::defaultWebUrl, t3k::ServiceConfig::defaultClientId, 0 },
+        { { { "TONE3000_API_URL", " https://api.test " }, { "TONE3000_WEB_URL", "https://web.test" },
+            { "TONE3000_CLIENT_ID", "client-7" }, { "TONE3000_REDIRECT_PORT", "53682" } },
+          "https://api.test", "https://web.test", "client-7", 53682 },
+        { { { "TONE3000_API_URL", "" }, { "TONE3000_REDIRECT_PORT", "70000" } },
+          t3k::ServiceConfig::defaultApiBase, t3k::ServiceConfig::defaultWebUrl, t3k::ServiceConfig::defaultClientId, 0 },
+        { { { "TONE3000_REDIRECT_PORT", "-1" } },
+          t3k::ServiceConfig::defaultApiBase, t3k::ServiceConfig::defaultWebUrl, t3k::ServiceConfig::defaultClientId, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        writeSettings (c.file);
+        auto store = loadFresh();
+        const auto config = modelServiceConfigFrom (*store);
+        EXPECT_EQ (config.apiBase, c.apiBase);
+        EXPECT_EQ (config.webUrl, c.webUrl);
+        EXPECT_EQ (config.clientId, c.clientId);
+        EXPECT_EQ (config.redirectPort, c.port);
+    }
+
+    settingsFile().deleteFile();
+    auto store = loadFresh();
+    store->tone3000ApiUrl = "https://changed.test";
+    ASSERT_TRUE (store->save());
+    for (const auto* key : { "TONE3000_API_URL", "TONE3000_WEB_URL", "TONE3000_CLIENT_ID", "TONE3000_REDIRECT_PORT" })
+        EXPECT_FALSE (readSettings().containsKey (key)) << key;
 }
 } // namespace globalconfigurationtest

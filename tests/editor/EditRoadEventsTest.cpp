@@ -80,7 +80,8 @@ TEST_F (EditRoadEventsTest, KnobDragSendsItsPositionAndCtrlZAndCtrlYStepTheUnitB
     ASSERT_NE (knob, nullptr);
     const auto paramId = knob->getParamId();
     const float before = unitPosition (amp1, paramId);
-    cacheFromUnit (amp1, paramId);
+    // The value the undo step goes back to: the page's reads bring it.
+    ASSERT_TRUE (waitForUnitValueRead (amp1, paramId));
 
     // A drag upwards: every step is a position (82); the unit ends where
     // the knob stands.
@@ -130,9 +131,11 @@ TEST_F (EditRoadEventsTest, ChangesOfOneParameterJoinOneUndoStepOnlyWithin100Ms)
         knob->notifyChange (4, true, 0);
         ASSERT_TRUE (waitForSets (amp1, paramId, sets + 1));
         ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, paramId) - position) < 0.01f; }));
-        cacheFromUnit (amp1, paramId);
+        // The unit's answer to the set leaves the new value in the cache,
+        // which the next step goes back to.
+        ASSERT_TRUE (waitForSetAnswered (amp1, paramId));
     };
-    cacheFromUnit (amp1, paramId);
+    ASSERT_TRUE (waitForUnitValueRead (amp1, paramId));
     const float original = unitPosition (amp1, paramId);
     const float base = original < 0.5f ? 0.7f : 0.1f;
     turnTo (base);

@@ -118,14 +118,20 @@ protected:
         return v;
     }
 
-    // Puts the unit's value into the effect manager's cache, as the page's
-    // value refresh does with a reply.
-    void cacheFromUnit (uint16_t fxId, uint16_t paramId)
+    // Until the page has read the unit's present value of the parameter
+    // into the effect manager's cache, as the program does: from the
+    // replies to its own reads, with the program clock running so that its
+    // periodic reads come round.
+    bool waitForUnitValueRead (uint16_t fxId, uint16_t paramId)
     {
-        int channel = 0;
-        if (! manager()->getBlockChannel (fxId, channel))
-            channel = 0;
-        app->get().getEffectManager()->storeParamValue (channel, fromUnit (fxId, paramId));
+        return pollEditor ([&] { return cachesUnitValue (fxId, paramId); });
+    }
+
+    // The same with the program clock standing: the unit's reply to a set
+    // of the page brings the value.
+    bool waitForSetAnswered (uint16_t fxId, uint16_t paramId)
+    {
+        return pumpEditor ([&] { return cachesUnitValue (fxId, paramId); });
     }
 
     // The block selected in the grid and so shown in the editor, which the

@@ -132,7 +132,9 @@ TEST_F (EditRoadTypedValueTest, NumbersBecomePositionsOrPlainValuesByDisplayKind
     };
     const float levelScale = definition (ampLevel)->getDisplayScale();
     ASSERT_NE (levelScale, 0.0f);
-    cacheFromUnit (amp1, ampDrive);
+    // The value the first typed number's undo step goes back to, as the
+    // page's reads bring it.
+    ASSERT_TRUE (waitForUnitValueRead (amp1, ampDrive));
     const Case cases[] = {
         { ampDrive, 6.0f, 82, 0.6f },
         { ampDrive, 12.0f, 82, 1.0f },   // clamped to the top

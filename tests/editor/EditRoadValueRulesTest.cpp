@@ -29,17 +29,14 @@ constexpr uint16_t cab1 = 62;
 class EditRoadValueRulesTest : public EditRoadFixture
 {
 protected:
-    // Sets the value on the unit, then hands it to the page as a reply
-    // carries it, through a binding of the parameter as the page's hidden
-    // carriers are.
+    // Sets the value at the unit's front panel: the block's change counter
+    // moves, the page reads the block again, and the unit's reply brings
+    // the value to the page's controls (its hidden carriers included) and
+    // their rules.
     void unitSets (uint16_t fxId, uint16_t paramId, float plain)
     {
         setOnUnit (fxId, paramId, plain);
-        cacheFromUnit (fxId, paramId);
-        QVLLabelComponent carrier;
-        carrier.setEffectId (fxId);
-        carrier.setParamId (paramId);
-        editor().applyParamValue (&carrier, fromUnit (fxId, paramId));
+        ASSERT_TRUE (waitForUnitValueRead (fxId, paramId)) << paramId << " " << plain << ": " << cacheAndUnit (fxId, paramId);
     }
 
     juce::Component* componentFor (uint16_t paramId) { return dynamic_cast<juce::Component*> (controlFor (paramId)); }
@@ -125,24 +122,26 @@ TEST_F (EditRoadValueRulesTest, ASoloArrivingLastDimsTheSlotsWhoseValuesCameBefo
 
 TEST_F (EditRoadValueRulesTest, CabModeNamesTheSlotLabels)
 {
+    makeUnit();
+    ASSERT_TRUE (putInPreset (cab1));
     connectAndShow (cab1);
-    ParamValue v;
-    v.effectId = cab1;
-    v.paramId = 42;
     const char* const split[] = { "CAB 1L", "CAB 2R", "CAB 3L", "CAB 4R" };
     const char* const plain[] = { "CAB 1", "CAB 2", "CAB 3", "CAB 4" };
-    for (int mode : { 0, 1 })
+    // The mode (parameter 42) turned at the unit both ways.
+    int labels = 0;
+    for (int mode : { 1, 0 })
     {
-        v.valueIndex = mode;
-        editor().applyParamValue (nullptr, v);
+        unitSets (cab1, 42, (float) mode);
         for (int n = 0; n < 4; ++n)
         {
             if (auto* label = dynamic_cast<QVLLabelComponent*> (controlFor ((uint16_t) (0xFF08 + n))))
             {
-                EXPECT_EQ (label->getText(), mode == 0 ? split[n] : plain[n]);
+                EXPECT_EQ (label->getText(), mode == 0 ? split[n] : plain[n]) << mode;
+                ++labels;
             }
         }
     }
+    EXPECT_GT (labels, 0);
 }
 
 TEST_F (EditRoadValueRulesTest, AmpPresenceKnobIsNamedByParameter24OnFirmware15)
@@ -162,8 +161,7 @@ TEST_F (EditRoadValueRulesTest, AmpPresenceKnobIsNamedByParameter24OnFirmware15)
 
     for (auto [value24, name] : { std::pair<float, const char*> { 0.0f, "High Cut" }, { 1.0f, "Presence" } })
     {
-        setOnUnit (amp1, 24, value24);
-        cacheFromUnit (amp1, 24);
+        unitSets (amp1, 24, value24);
         editor().applyParamValue (knob.get(), fromUnit (amp1, 20));
         EXPECT_EQ (knob->getParamName(), name) << value24;
     }

@@ -17,11 +17,28 @@
 #include "sim/SimFrame.h"
 #include "widgets/TarqonReadout.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 
 namespace apptest
 {
+// A number entered in a page's readout, as the readout reports a person's
+// entry: its entered text, then its text-entered event (10), which the page
+// hears when the message loop runs. False when the control has no readout.
+inline bool enterInReadout (QVLEffectParam* control, const juce::String& text)
+{
+    auto* field = dynamic_cast<TarqonReadout*> (control);
+    if (auto* readoutControl = dynamic_cast<ReadoutControl*> (control))
+        field = readoutControl->getReadout();
+    if (field == nullptr)
+        return false;
+    field->setEnteredText (text);
+    control->notifyChange (10, false, 0);
+    testsupport::pumpPending();
+    return true;
+}
+
 class EditorActionFixture : public ConnectedUnitFixture
 {
 protected:
@@ -122,18 +139,63 @@ protected:
         });
     }
 
-    // A value in the effect manager's cache for the block's current
-    // channel, as the page's value replies leave it.
-    void cacheValue (uint16_t effectId, uint16_t paramId, int valueIndex, float value = 0.0f)
+    // The value of the parameter in the effect manager's cache for the
+    // block's current channel, as the page's value replies leave it.
+    bool cachedValue (uint16_t effectId, uint16_t paramId, ParamValue& out)
     {
-        ParamValue v;
-        v.effectId = effectId;
-        v.paramId = paramId;
-        v.valueIndex = valueIndex;
-        v.value = value;
         int channel = 0;
-        manager()->getBlockChannel (effectId, channel);
-        ASSERT_TRUE (app->get().getEffectManager()->storeParamValue (channel, v));
+        if (! manager()->getBlockChannel (effectId, channel))
+            channel = 0;
+        return app->get().getEffectManager()->getParamValue (effectId, paramId, channel, out);
+    }
+
+    // The unit's present reading of a parameter of its edit buffer.
+    SimParamReading unitReading (uint16_t effectId, uint16_t paramId)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (effectId, paramId, reading);
+            return reading;
+        });
+    }
+
+    // The whole value the unit reports for a parameter (its value string's
+    // index or its rounded plain value).
+    int unitIndex (uint16_t effectId, uint16_t paramId)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            uint32_t index = 0;
+            s.readParameterIndex (effectId, paramId, index);
+            return (int) index;
+        });
+    }
+
+    // Whether the cache holds the unit's present value of the parameter as
+    // a value reply carries it: a reply to a set or to a value read brings
+    // the position and the text, a reply to a read of the whole value (the
+    // page's reads of its hidden carriers) the index alone.
+    bool cachesUnitValue (uint16_t effectId, uint16_t paramId)
+    {
+        ParamValue cached;
+        if (! cachedValue (effectId, paramId, cached))
+            return false;
+        const auto reading = unitReading (effectId, paramId);
+        if (std::abs (cached.value - reading.normalised) < 1.0e-4f && cached.displayText == reading.text)
+            return true;
+        return cached.valueIndex == unitIndex (effectId, paramId)
+               && (cached.displayText.isEmpty() || cached.displayText == reading.text);
+    }
+
+    // The cached value beside the unit's, for failure messages.
+    juce::String cacheAndUnit (uint16_t effectId, uint16_t paramId)
+    {
+        ParamValue cached;
+        const auto reading = unitReading (effectId, paramId);
+        const auto held = cachedValue (effectId, paramId, cached)
+                              ? juce::String (cached.value) + " #" + juce::String (cached.valueIndex) + " '" + cached.displayText + "'"
+                              : juce::String ("nothing");
+        return "cache " + held + ", unit " + juce::String (reading.normalised) + " (" + juce::String (reading.plain) + ") '"
+               + reading.text + "'";
     }
 
     // Stand-alone controls of the page's kinds, bound to the address.

@@ -14,6 +14,7 @@
 #include "editor/K3EffectEditorContent.h"
 #include "editor/ModifierDialog.h"
 #include "model/EffectIdentifiers.h"
+#include "model/EffectPage.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 #include "support/SimDefinitions.h"
@@ -21,6 +22,10 @@
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
+
+#include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 namespace apptest::editormenustest
 {
@@ -137,19 +142,97 @@ protected:
         return nullptr;
     }
 
-    // The value of the control's parameter as the editor's cache holds it
-    // after reading it from the unit.
-    void cacheValue (QVLEffectParam& control, float value, int index)
+    uint16_t effectOf (QVLEffectParam& control)
     {
-        const auto fxId = control.getEffectId() != 0 ? control.getEffectId() : editor().getEffectId();
+        return control.getEffectId() != 0 ? control.getEffectId() : editor().getEffectId();
+    }
+
+    // The parameter in the effect manager's cache for the block's current
+    // channel.
+    bool cachedValueOf (uint16_t effectId, uint16_t paramId, ParamValue& out)
+    {
         int channel = 0;
-        manager()->getBlockChannel (fxId, channel);
-        ParamValue cached;
-        cached.effectId = fxId;
-        cached.paramId = control.getParamId();
-        cached.value = value;
-        cached.valueIndex = index;
-        ASSERT_TRUE (effects().storeParamValue (channel, cached));
+        manager()->getBlockChannel (effectId, channel);
+        return effects().getParamValue (effectId, paramId, channel, out);
+    }
+
+    // Until the page's value refresh has read the control's value from the
+    // unit into the effect manager's cache.
+    bool waitForValueRead (QVLEffectParam& control)
+    {
+        const auto effectId = effectOf (control);
+        const auto paramId = control.getParamId();
+        return pollUntil ([&] {
+            ParamValue cached;
+            return cachedValueOf (effectId, paramId, cached);
+        });
+    }
+
+    // The control's parameter set at the unit's front panel, to a plain
+    // value or (with position) a normalised one; the page reads the block
+    // again, and this waits until the cache holds the unit's new value and
+    // the program sees the preset edited. The unit's reading is returned.
+    // (The control is not used once the message loop runs: the page may be
+    // built anew meanwhile.)
+    SimParamReading setAtUnit (QVLEffectParam& control, float value, bool position = false)
+    {
+        const auto effectId = effectOf (control);
+        const auto paramId = control.getParamId();
+        const auto reading = onUnit ([&] (SimUnitState& s) {
+            uint32_t bits = 0;
+            std::memcpy (&bits, &value, sizeof (bits));
+            SimParamReading r;
+            s.setParameter (effectId, paramId, position ? 82 : 9, bits, r);
+            return r;
+        });
+        EXPECT_TRUE (pollUntil ([&] {
+            ParamValue cached;
+            return cachedValueOf (effectId, paramId, cached) && cached.displayText == reading.text
+                   && (std::abs (cached.value - reading.normalised) < 1.0e-4f
+                       || cached.valueIndex == (int) std::lround (reading.plain))
+                   && managerSeesEdited();
+        })) << paramId;
+        return reading;
+    }
+
+    // The first control of the kind on the page, once the page shows the
+    // block again (a batch write loads the unit's preset anew, and the grid
+    // then shows its selection again).
+    template <typename Kind>
+    Kind* waitForControlOfKind (bool modifiable)
+    {
+        Kind* found = nullptr;
+        pollUntil ([&] {
+            found = controlOfKind<Kind> (modifiable);
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // What the page shows, for failure messages: the block, the page and
+    // its controls' kinds and parameters.
+    juce::String shownPage()
+    {
+        juce::String out = "block " + juce::String (editor().getEffectId()) + ", page "
+                           + (editor().getPage() != nullptr ? editor().getPage()->name : juce::String ("none")) + ":";
+        for (auto* control : editor().getControls())
+            if (auto* c = dynamic_cast<juce::Component*> (control))
+                out << " " << typeid (*c).name() << "/" << (int) control->getParamId() << (control->isModifiable() ? "m" : "");
+        return out;
+    }
+
+    // The page's control of the parameter, once the page shows it.
+    QVLEffectParam* waitForControlOf (uint16_t paramId)
+    {
+        QVLEffectParam* found = nullptr;
+        pollUntil ([&] {
+            found = nullptr;
+            for (auto* control : editor().getControls())
+                if (control->getParamId() == paramId && effectOf (*control) == amp1)
+                    found = control;
+            return found != nullptr;
+        });
+        return found;
     }
 
     // Until the effect manager's cache holds the parameter's value in the
@@ -296,7 +379,9 @@ TEST_F (EditorMenusTest, ShiftMenuOfASixChannelBlockListsItsChannels)
     refreshNames();
     auto* control = anyControl();
     ASSERT_NE (control, nullptr);
-    cacheValue (*control, 0.5f, 2);
+    // The page has read the control's value from the unit (a value not
+    // read is refused).
+    ASSERT_TRUE (waitForValueRead (*control));
 
     // (Placing the block left the preset edited: the question is answered OK.)
     ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited(); }));
@@ -340,29 +425,47 @@ TEST_F (EditorMenusTest, AModifiableControlOffersEditModifier)
 TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWritesThePresetsChosen)
 {
     showAmpWithItsPresetCopies();
+    // The amp selected in the grid, as a person does: the grid shows its
+    // selection again whenever the unit's preset state changes (the edits
+    // at the unit and the batch writes below change it).
+    selectInGrid (amp1);
 
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
-    cacheValue (*knob, 0.25f, 3);
+    const auto knobParam = knob->getParamId();
+    // The knob turned to a quarter at the unit: the page reads that
+    // position. (The preset is edited then: the question about unsaved
+    // changes is answered OK.)
+    const auto quarter = setAtUnit (*knob, 0.25f, true);
+    ASSERT_NEAR (quarter.normalised, 0.25f, 0.01f);
+    knob = dynamic_cast<QVLRotaryKnob*> (waitForControlOf (knobParam));
+    ASSERT_NE (knob, nullptr);
+    prompts.answerOkCancel (true);
     editor().setInMultiplePresets (knob, -1);
     choosePresets ({ 3, 9, 11 });
     EXPECT_EQ (batchSet().paramAddress.command, 82);
-    EXPECT_EQ (batchSet().paramAddress.value, 0.25f);
+    EXPECT_EQ (batchSet().paramAddress.value, quarter.normalised);
     EXPECT_EQ (batchSet().number, -1);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! batchSet().isRunning() && manager()->isIdle(); },
                                          60000));
-    const auto* definition = SimBlockCatalogue::get().findParam (amp1, knob->getParamId());
+    const auto* definition = SimBlockCatalogue::get().findParam (amp1, knobParam);
     ASSERT_NE (definition, nullptr);
-    const auto expected = definition->wordFromNormalised (0.25f);
+    const auto expected = definition->wordFromNormalised (quarter.normalised);
     for (const int preset : { 3, 9, 11 })
     {
-        EXPECT_EQ (storedWord (preset, knob->getParamId()), (int) expected) << preset;
+        EXPECT_EQ (storedWord (preset, knobParam), (int) expected) << preset;
     }
 
-    // A toggle that is on: its position 1.0.
+    // A toggle that is on: its position 1.0, whatever the value the page
+    // read (off at the unit).
+    ASSERT_NE (waitForControlOfKind<QVLRotaryKnob> (true), nullptr);
     if (auto* toggle = controlOfKind<K3ToggleCtrl> (false); toggle != nullptr && toggle->getButton() != nullptr)
     {
-        cacheValue (*toggle, 0.0f, 0);
+        const auto toggleParam = toggle->getParamId();
+        ASSERT_EQ (setAtUnit (*toggle, 0.0f).plain, 0.0f);
+        toggle = dynamic_cast<K3ToggleCtrl*> (waitForControlOf (toggleParam));
+        ASSERT_TRUE (toggle != nullptr && toggle->getButton() != nullptr);
+        prompts.answerOkCancel (true);
         toggle->getButton()->setToggleState (true, juce::dontSendNotification);
         editor().setInMultiplePresets (toggle, 1);
         choosePresets ({ 4 });
@@ -373,24 +476,34 @@ TEST_F (EditorMenusTest, SetInMultiplePresetsTakesKindAndValueByControlAndWrites
     }
 
     // A drop-down: its value index, as a plain value.
-    auto* dropDown = controlOfKind<K3DropDownCtrl> (false);
-    ASSERT_NE (dropDown, nullptr);
-    cacheValue (*dropDown, 0.9f, 3);
-    editor().setInMultiplePresets (dropDown, 0);
+    auto* dropDown = waitForControlOfKind<K3DropDownCtrl> (false);
+    ASSERT_NE (dropDown, nullptr) << shownPage();
+    const auto listParam = dropDown->getParamId();
+    // Its fourth item chosen at the unit.
+    ASSERT_EQ (setAtUnit (*dropDown, 3.0f).plain, 3.0f);
+    auto* list = waitForControlOf (listParam);
+    ASSERT_NE (list, nullptr);
+    prompts.answerOkCancel (true);
+    editor().setInMultiplePresets (list, 0);
     choosePresets ({ 5 });
     EXPECT_EQ (batchSet().paramAddress.command, 9);
     EXPECT_EQ (batchSet().paramAddress.value, 3.0f);
-    EXPECT_EQ (batchSet().paramAddress.paramId, dropDown->getParamId());
+    EXPECT_EQ (batchSet().paramAddress.paramId, listParam);
 }
 
 TEST_F (EditorMenusTest, AnEditedPresetAsksFirstAndCancelChangesNothing)
 {
     show (amp1);
+    selectInGrid (amp1);
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
-    cacheValue (*knob, 0.5f, 0);
-    ASSERT_TRUE (unit->setParameter (amp1, knob->getParamId(), 0.7f));
-    ASSERT_TRUE (pollUntil ([&] { return managerSeesEdited(); }));
+    // Turned at the unit: the page reads the knob's new value, and the
+    // preset is edited.
+    const auto paramId = knob->getParamId();
+    setAtUnit (*knob, 0.7f, true);
+    ASSERT_TRUE (managerSeesEdited());
+    knob = dynamic_cast<QVLRotaryKnob*> (waitForControlOf (paramId));
+    ASSERT_NE (knob, nullptr);
 
     prompts.clearShown();
     prompts.answerOkCancel (false);
@@ -414,7 +527,7 @@ TEST_F (EditorMenusTest, MissingPresetNamesAreRefreshedBeforeThePickerOpens)
     ASSERT_NE (cachedNameCount(), 512);
     auto* knob = controlOfKind<QVLRotaryKnob> (true);
     ASSERT_NE (knob, nullptr);
-    cacheValue (*knob, 0.5f, 0);
+    ASSERT_TRUE (waitForValueRead (*knob));
 
     editor().setInMultiplePresets (knob, -1);
     ASSERT_NE (editor().getBatchSetter(), nullptr);

@@ -61,13 +61,15 @@ TEST_F (EffectEditorPageButtonsTest, SetAllSpreadsTheControllersValueOverItsEigh
     ASSERT_TRUE (waitForRecord (controllers));
     editor().selectBlock (controllers, true);
 
-    ParamValue spread;
-    spread.effectId = controllers;
-    spread.paramId = 65526;
-    spread.value = 0.25f;
-    int channel = 0;
-    manager()->getBlockChannel (controllers, channel);
-    ASSERT_TRUE (app->get().getEffectManager()->storeParamValue (channel, spread));
+    // Controller 3's "All" readout of the "Scene Values" page: 25 (percent)
+    // typed into it, the value the page keeps for itself (the unit has no
+    // such parameter).
+    bool shown = false;
+    for (int tab = 0; tab < EffectEditorContent::numPageTabs && ! shown; ++tab)
+        if (auto* t = editor().getPageTab (tab); t != nullptr && t->isVisible() && t->getText() == "Scene Values")
+            shown = editor().showPage (tab);
+    ASSERT_TRUE (shown);
+    ASSERT_TRUE (enterInReadout (controlFor (65526), "25"));
 
     const auto mark = logMark();
     editor().setSceneControllerAll (65522);

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace apptest::effecteditortraffictest
@@ -1271,9 +1272,31 @@ TEST_F (EffectEditorTrafficTest, ACabinetSlotTextThatIsNoNumberReadsAsNoSlot)
     auto& page = editor();
     page.selectBlock (cab1, true);
 
+    const auto channel = page.getChannel() < 0 ? 0 : page.getChannel();
+    // A slot set at the unit: its text counts from 1, the index from 0.
+    auto slotAtUnit = [&] (float plain) {
+        onUnit ([&] (SimUnitState& s) {
+            uint32_t bits = 0;
+            std::memcpy (&bits, &plain, sizeof (bits));
+            SimParamReading reading;
+            return s.setParameter (cab1, 4, 9, bits, reading);
+        });
+    };
+    for (auto [plain, text] : { std::pair<float, const char*> { 11.0f, "12" }, { 0.0f, "1" } })
+    {
+        slotAtUnit (plain);
+        ASSERT_TRUE (pollUntil ([&] {
+            ParamValue stored;
+            return app->get().getEffectManager()->getParamValue (cab1, 4, channel, stored) && stored.displayText == text
+                   && stored.valueIndex == (int) plain;
+        })) << text;
+    }
+
+    // Texts that are no slot number, which the simulated unit never sends,
+    // handed to the page as its replies would carry them.
     struct Case { const char* text; int expected; };
-    for (const auto& c : { Case { "12", 11 }, Case { "1", 0 }, Case { "NONE", -1 }, Case { "", -1 }, Case { "0", -1 },
-                           Case { "-3", -1 }, Case { "99999999999", -1 } })
+    for (const auto& c : { Case { "NONE", -1 }, Case { "", -1 }, Case { "0", -1 }, Case { "-3", -1 },
+                           Case { "99999999999", -1 } })
     {
         ParamValue value;
         value.effectId = cab1;
@@ -1282,26 +1305,27 @@ TEST_F (EffectEditorTrafficTest, ACabinetSlotTextThatIsNoNumberReadsAsNoSlot)
         value.valueIndex = 77;
         page.parameterValueReceived (value);
         ParamValue stored;
-        ASSERT_TRUE (app->get().getEffectManager()->getParamValue (cab1, 4, page.getChannel() < 0 ? 0 : page.getChannel(), stored));
+        ASSERT_TRUE (app->get().getEffectManager()->getParamValue (cab1, 4, channel, stored));
         EXPECT_EQ (stored.valueIndex, c.expected) << c.text;
     }
 
-    // Cab 1's name label names the slot of a number, and nothing (no name,
-    // no badge) for a text that is none.
+    // Cab 1's name label names the slot of a number (bank 0, slot "3" from
+    // the unit), and nothing (no name, no badge) for a text that is none.
     auto* label = dynamic_cast<CabNameLabel*> (page.findControl (cab1, 0xFF04));
     ASSERT_NE (label, nullptr);
-    ParamValue bank;
-    bank.effectId = cab1;
-    bank.paramId = 0;
-    bank.valueIndex = 0;
-    page.parameterValueReceived (bank);
+    onUnit ([&] (SimUnitState& s) {
+        const float bank = 0.0f;
+        uint32_t bits = 0;
+        std::memcpy (&bits, &bank, sizeof (bits));
+        SimParamReading reading;
+        return s.setParameter (cab1, 0, 9, bits, reading);
+    });
+    slotAtUnit (2.0f);
+    ASSERT_TRUE (pollUntil ([&] { return label->getCabSlot() == 2; })) << label->getCabSlot();
+    EXPECT_TRUE (label->getText().isNotEmpty());
     ParamValue slot;
     slot.effectId = cab1;
     slot.paramId = 4;
-    slot.displayText = "3";
-    page.parameterValueReceived (slot);
-    EXPECT_EQ (label->getCabSlot(), 2);
-    EXPECT_TRUE (label->getText().isNotEmpty());
     slot.displayText = "NONE";
     page.parameterValueReceived (slot);
     EXPECT_EQ (label->getCabSlot(), -1);

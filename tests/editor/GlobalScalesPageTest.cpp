@@ -118,7 +118,8 @@ protected:
     }
 
     // Puts a value into the effect manager's cache of the Global block, as
-    // the page's value traffic does when the unit reports it.
+    // the page's value traffic does when the unit reports it: only for a
+    // text the unit never sends.
     void cache (uint16_t paramId, int index, const juce::String& text = {})
     {
         ParamValue value;
@@ -128,6 +129,33 @@ protected:
         value.value = (float) index;
         value.displayText = text.isNotEmpty() ? text : juce::String (index);
         ASSERT_TRUE (app->get().getEffectManager()->storeParamValue (0, value));
+    }
+
+    // A value of the Global block set at the unit's front panel.
+    void setAtUnit (uint16_t paramId, float plain)
+    {
+        onUnit ([&] (SimUnitState& s) {
+            uint32_t bits = 0;
+            std::memcpy (&bits, &plain, sizeof (bits));
+            SimParamReading reading;
+            return s.setParameter (global, paramId, 9, bits, reading);
+        });
+    }
+
+    juce::String unitText (uint16_t paramId)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (global, paramId, reading);
+            return reading.text;
+        });
+    }
+
+    // The Global block's value in the effect manager's cache, as the page's
+    // value traffic leaves it.
+    bool cached (uint16_t paramId, ParamValue& out)
+    {
+        return app->get().getEffectManager()->getParamValue (global, paramId, 0, out);
     }
 
     // Every parameter set the unit received.
@@ -204,7 +232,9 @@ TEST_F (GlobalScalesPageTest, SetAllSendsTheReadoutsNumberToTheTwelveShownNotesO
 {
     connectIdle();
     openScalesPage();
-    cache (setAllValue, 7);
+    // The number typed into the page's own readout (the unit has no such
+    // parameter).
+    ASSERT_TRUE (enterInReadout (controlFor (setAllValue), "7"));
     unit->clearLog();
 
     editor().handleGlobalScaleButton (*controlFor (setAllButton), setAllButton);
@@ -232,7 +262,7 @@ TEST_F (GlobalScalesPageTest, EditsStillQueuedWhenThePageMovesOnReachTheUnit)
 {
     connectIdle();
     openScalesPage();
-    cache (setAllValue, 5);
+    ASSERT_TRUE (enterInReadout (controlFor (setAllValue), "5"));
     unit->setReplyDelay (5);
     unit->clearLog();
 
@@ -296,12 +326,30 @@ TEST_F (GlobalScalesPageTest, ExportWritesTheShownTextsAndTheUnitsIdentification
     SimIdentity identity;
     identity.firmwareMinor = 4;
     identity.beta = true;
+    // The first scale at the unit: its notes shifted by -5 ... 6.
+    makeUnit (identity);
+    setAtUnit (96, 0.0f);
+    for (int i = 0; i < 12; ++i)
+        setAtUnit ((uint16_t) (firstNote + i), (float) (i - 5));
     connectIdle (identity);
     openScalesPage();
+    // The page reads the choice and the notes from the unit.
+    ASSERT_TRUE (pollUntil ([&] {
+        ParamValue value;
+        if (! cached (96, value) || value.valueIndex != 0)
+            return false;
+        for (int i = 0; i < 12; ++i)
+            if (! cached ((uint16_t) (firstNote + i), value) || value.displayText != unitText ((uint16_t) (firstNote + i)))
+                return false;
+        return true;
+    }));
     for (int i = 0; i < 12; ++i)
-        cache ((uint16_t) (firstNote + i), i - 5, juce::String (i - 5));
+        ASSERT_EQ (unitText ((uint16_t) (firstNote + i)), juce::String (i - 5)) << i;
+    // The file holds the texts the page shows, not the numbers: the unit
+    // shows these shifts as bare numbers, so one text with a unit (which
+    // the unit never sends) is put in the cache by hand to tell the two
+    // apart.
     cache (firstNote + 3, -2, "-2 st");
-    cache (96, 0);
 
     // Scale 0 suggests global-scale-01 in the Documents folder.
     const auto chosen = folder().getChildFile ("my scale");
@@ -326,7 +374,11 @@ TEST_F (GlobalScalesPageTest, ExportWritesTheShownTextsAndTheUnitsIdentification
 
     // Scale 31 suggests global-scale-32, now in the remembered folder; a
     // name ending in the extension in capitals gets nothing added.
-    cache (96, 31);
+    setAtUnit (96, 31.0f);
+    ASSERT_TRUE (pollUntil ([&] {
+        ParamValue value;
+        return cached (96, value) && value.valueIndex == 31;
+    }));
     prompts.answerFile (folder().getChildFile ("LOUD.GLBLSCALE"));
     editor().exportOrImportGlobalScale (true);
     EXPECT_EQ (recorder.lastInitial, folder().getChildFile ("global-scale-32.glblscale"));
@@ -580,12 +632,14 @@ TEST_F (GlobalScalesRoadTest, ChoosingAScaleRebindsTheNotesWhichThenShowTheUnits
     EXPECT_EQ (lastSeenCount(), seen);
     EXPECT_TRUE (notesShowScale (3));
 
-    // Scale 0 from the unit: the notes go back to 902 ... 913 and are read
-    // again.
-    setOnUnit (scaleChoice, 0.0f);
+    // Scale 0 chosen at the unit's front panel: the page reads the block
+    // again, and the notes go back to 902 ... 913 and are read again.
     unit->clearLog();
-    editor().applyParamValue (nullptr, fromUnit (global, scaleChoice));
-    EXPECT_EQ (editor().getShownScaleValues()[0]->getParamId(), firstNote);
+    setOnUnit (scaleChoice, 0.0f);
+    ASSERT_TRUE (pollUntil ([&] {
+        const auto shown = editor().getShownScaleValues();
+        return ! shown.isEmpty() && shown[0]->getParamId() == firstNote;
+    }));
     ASSERT_TRUE (pollUntil ([&] { return notesShowScale (0); }));
     const auto reads = testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
         return e.command == 26 && e.firstArg == global && e.secondArg >= firstNote && e.secondArg < firstNote + 12;

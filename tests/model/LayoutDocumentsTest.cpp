@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <thread>
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -282,6 +283,83 @@ TEST (LayoutDocuments, ACorruptedDocumentIsReportedAndTheOthersStillLoad)
     const auto result = loadAll (entries);
     EXPECT_EQ (result.messages, juce::StringArray (errorPrefix + juce::String ("__amp_layout_v24p05.xml: ")));
     EXPECT_EQ (result.loaded, 4);
+}
+
+TEST (LayoutDocuments, DocumentsReadOnAWorkerThreadLoadAsThoseReadInTurn)
+{
+    // Start-up takes the texts out of the archive on the message thread,
+    // reads them and fills the model on a worker, and reports the failures
+    // on the message thread: the model and the messages are those of reading
+    // each document in turn.
+    const auto shipped = shippedDocuments();
+    ASSERT_EQ (shipped.size(), 5u);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (Entries&)> change;
+        int loaded;
+    };
+    const Case cases[] = {
+        { "as shipped", [] (Entries&) {}, 5 },
+        { "one invalid, one missing",
+          [] (Entries& e) {
+              e["__amp_layout_v24p00.xml"] = e["__amp_layout_v24p00.xml"].replaceFirstOccurrenceOf ("model=\"16\"", "model=\"17\"");
+              e.erase ("__block_layout.xml");
+          },
+          3 },
+        { "none parses",
+          [] (Entries& e) {
+              for (auto& entry : e)
+                  entry.second = "<CONFIG";
+          },
+          0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto entries = shipped;
+        c.change (entries);
+        const auto inTurn = loadAll (entries);
+        ASSERT_EQ (inTurn.loaded, c.loaded);
+
+        const auto bytes = zipOf (entries);
+        juce::ZipFile archive (new juce::MemoryInputStream (bytes, false), true);
+        auto texts = LayoutDocuments::takeDocumentTexts (archive);
+        ASSERT_EQ (texts.size(), LayoutDocuments::documentNames.size());
+
+        ScriptedUserPrompts prompts;
+        ScopedUserPrompts scope (prompts);
+        K3EffectLayoutManager model;
+        std::vector<LayoutDocuments::ReadDocument> documents;
+        int loaded = -1;
+        std::thread worker ([&] {
+            documents = LayoutDocuments::readDocuments (std::move (texts));
+            loaded = LayoutDocuments::fillModel (model, documents);
+        });
+        worker.join();
+        EXPECT_EQ (loaded, c.loaded);
+        // Nothing is shown from the worker.
+        EXPECT_TRUE (prompts.getShown().empty());
+        ASSERT_EQ (documents.size(), LayoutDocuments::documentNames.size());
+        int valid = 0;
+        for (size_t i = 0; i < documents.size(); ++i)
+        {
+            EXPECT_EQ (documents[i].entryName, juce::String (LayoutDocuments::documentNames[i]));
+            // The model took the valid trees; they are gone.
+            EXPECT_EQ (documents[i].root, nullptr);
+            valid += documents[i].valid ? 1 : 0;
+        }
+        EXPECT_EQ (valid, c.loaded);
+
+        LayoutDocuments::reportFailures (documents);
+        EXPECT_EQ (prompts.getShownTexts(), inTurn.messages);
+        for (const auto& shown : prompts.getShown())
+            EXPECT_EQ (shown.kind, ScriptedUserPrompts::Kind::message);
+        EXPECT_EQ (model.getNumLayouts(), inTurn.model->getNumLayouts());
+        EXPECT_EQ (countRecords (model), countRecords (*inTurn.model));
+    }
 }
 
 TEST (LayoutDocuments, EveryControlOfTheDocumentsIsKeptWithKnownNames)

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "device/link/SysExMessage.h"
+#include "modelsvc/client/ServiceConfig.h"
 
 #include <iostream>
 
@@ -44,6 +45,13 @@ int main (int argc, char** argv)
     // Tests open real windows, so they count as one; the factory itself is
     // never called.
     juce::JUCEApplicationBase::createInstance = &createNoApplication;
+
+    // A test that forgets to point the model service client at its simulated
+    // service reaches a closed port on this computer, never another host.
+    t3k::ServiceConfig closed;
+    closed.apiBase = "http://127.0.0.1:1";
+    closed.webUrl = "http://127.0.0.1:1";
+    t3k::ServiceConfig::pin (closed);
 
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();

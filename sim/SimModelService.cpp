@@ -1,0 +1,656 @@
+#include "sim/SimModelService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace
+{
+using Request = SimWebServer::Request;
+using Reply = SimWebServer::Reply;
+
+const char* const makeNames[] = { "Brightwater", "Korvane", "Elmstead", "Quillon", "Harrowgate", "Vantor", "Osric", "Lumen Row" };
+const char* const ampNames[] = { "Fifty", "K100", "Plexiglass", "Twin Reverie", "Deluxe Ember", "Stack 800", "Copperhead", "Midnight 30" };
+const char* const pedalNames[] = { "Green Gate", "Fuzz Engine", "Klover", "Blue Cat", "Tape Hollow" };
+const char* const tagNames[] = { "clean", "crunch", "high-gain", "edge-of-breakup", "fuzz", "overdrive", "bass", "ambient", "metal", "blues" };
+const char* const gearIds[] = { "amp", "amp-cab", "full-rig", "pedal", "outboard", "cab" };
+const char* const sizes[] = { "standard", "lite", "feather", "nano" };
+const char* const captureTypes[] = { "di", "reamp", "mic" };
+const char* const creatorNames[][2] = {
+    { "demo-player", "Demo Player" },     { "ampwright", "The Ampwright" },   { "tubeforge", "Tube Forge" },
+    { "sixstring_sam", "Sixstring Sam" }, { "lowend_lena", "Low End Lena" },  { "captureclub", "Capture Club" },
+    { "fuzzfactory", "Fuzz Factory" },    { "valvevault", "Valve Vault" },    { "greyknob", "Grey Knob" },
+    { "tonecartographer", "" },           { "ohm_studio", "Ohm Studio" },     { "quietroom", "Quiet Room" },
+};
+
+template <size_t N>
+const char* pick (const char* const (&names)[N], int index)
+{
+    return names[static_cast<size_t> (index) % N];
+}
+
+juce::var object (std::initializer_list<std::pair<const char*, juce::var>> fields)
+{
+    auto* o = new juce::DynamicObject();
+    for (const auto& [name, value] : fields)
+        o->setProperty (name, value);
+    return juce::var (o);
+}
+
+juce::var namedList (const juce::StringArray& names)
+{
+    juce::Array<juce::var> list;
+    for (const auto& n : names)
+        list.add (object ({ { "name", n } }));
+    return list;
+}
+
+Reply jsonReply (int status, const juce::var& value)
+{
+    return Reply::json (status, juce::JSON::toString (value, true));
+}
+
+Reply messageReply (int status, const juce::String& message)
+{
+    return jsonReply (status, object ({ { "message", message } }));
+}
+
+int fieldInt (const Request& r, const char* name, int otherwise)
+{
+    const auto text = r.field (name).trim();
+    if (text.isEmpty() || ! text.containsOnly ("-0123456789") || text.length() > 9)
+        return otherwise;
+    return text.getIntValue();
+}
+
+// Paging of a listing: the page of the items and the page's fields.
+template <typename Item, typename ToJson>
+juce::var pageJson (const Request& r, const std::vector<Item>& items, ToJson&& toJson)
+{
+    const int page = juce::jmax (1, fieldInt (r, "page", 1));
+    const int pageSize = juce::jlimit (1, 100, fieldInt (r, "page_size", 25));
+    const int total = static_cast<int> (items.size());
+    const int totalPages = (total + pageSize - 1) / pageSize;
+
+    juce::Array<juce::var> data;
+    for (int i = (page - 1) * pageSize; i < juce::jmin (total, page * pageSize); ++i)
+        data.add (toJson (items[static_cast<size_t> (i)]));
+
+    return object ({ { "data", data }, { "page", page }, { "page_size", pageSize }, { "total", total }, { "total_pages", totalPages } });
+}
+
+juce::StringArray splitList (const juce::String& text, const char* separator)
+{
+    juce::StringArray list;
+    list.addTokens (text, separator, {});
+    list.removeEmptyStrings();
+    return list;
+}
+
+bool containsText (const juce::String& haystack, const juce::String& needle)
+{
+    return haystack.containsIgnoreCase (needle);
+}
+
+// A small model file: a container of two WaveNet models whose weights
+// follow from the model id.
+juce::String modelFileText (int modelId)
+{
+    juce::Random random (static_cast<juce::int64> (modelId) * 7919 + 17);
+    const auto weights = [&random] (int count) {
+        juce::StringArray list;
+        for (int i = 0; i < count; ++i)
+            list.add (juce::String (random.nextFloat() * 4.0f - 2.0f, 3));
+        return "[" + list.joinIntoString (",") + "]";
+    };
+    return "{\"version\":\"0.7.0\",\"architecture\":\"SlimmableContainer\",\"config\":{\"submodels\":["
+           "{\"max_value\":0.5,\"model\":{\"version\":\"0.5.4\",\"architecture\":\"WaveNet\",\"config\":{\"layers\":[]},\"weights\":"
+           + weights (24) + ",\"sample_rate\":48000}},"
+           "{\"max_value\":1.0,\"model\":{\"version\":\"0.5.4\",\"architecture\":\"WaveNet\",\"config\":{\"layers\":[]},\"weights\":"
+           + weights (32) + ",\"sample_rate\":48000}}]},\"metadata\":{\"name\":\"Model " + juce::String (modelId) + "\"}}";
+}
+}
+
+//==============================================================================
+SimModelService::SimModelService() : SimModelService (Options()) {}
+
+SimModelService::SimModelService (const Options& o) : options (o)
+{
+    generate();
+    server = std::make_unique<SimWebServer> ([this] (const Request& r) { return route (r); });
+}
+
+SimModelService::~SimModelService()
+{
+    // The server's threads call route() until it has stopped.
+    server.reset();
+}
+
+juce::String SimModelService::issueToken()
+{
+    const juce::ScopedLock sl (lock);
+    const auto token = "sim-access-" + juce::String (++tokenCounter) + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+    tokens.insert (token);
+    return token;
+}
+
+void SimModelService::revokeTokens()
+{
+    const juce::ScopedLock sl (lock);
+    tokens.clear();
+}
+
+void SimModelService::setRateLimited (bool on)         { const juce::ScopedLock sl (lock); rateLimited = on; }
+void SimModelService::setFailing (bool on)             { const juce::ScopedLock sl (lock); failing = on; }
+void SimModelService::setTrendingAsBareArray (bool on) { const juce::ScopedLock sl (lock); trendingBare = on; }
+void SimModelService::setPartner (bool on)             { const juce::ScopedLock sl (lock); partner = on; }
+
+void SimModelService::setModelFileBase (const juce::String& baseUrl)
+{
+    const juce::ScopedLock sl (lock);
+    modelFileBase = baseUrl;
+}
+
+SimWebServer::Handler SimModelService::makeFileHandler()
+{
+    return [this] (const Request& r) {
+        if (r.method != "GET")
+            return messageReply (404, "Not found");
+        return serveFile (r.path);
+    };
+}
+
+juce::MemoryBlock SimModelService::getModelFile (int modelId) const
+{
+    const juce::ScopedLock sl (lock);
+    if (findModel (modelId) == nullptr)
+        return {};
+    const auto text = modelFileText (modelId);
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+std::vector<int> SimModelService::getToneIds() const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<int> ids;
+    for (const auto& t : tones)
+        ids.push_back (t.id);
+    return ids;
+}
+
+std::vector<int> SimModelService::getModelIds (int toneId) const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<int> ids;
+    if (const auto* tone = findTone (toneId))
+        for (const auto& m : tone->models)
+            ids.push_back (m.id);
+    return ids;
+}
+
+int SimModelService::getToneWithManyModels() const { return manyModelsTone; }
+int SimModelService::getIrTone() const { return irTone; }
+
+bool SimModelService::isFavorite (int toneId) const
+{
+    const juce::ScopedLock sl (lock);
+    return favourites.count (toneId) > 0;
+}
+
+juce::String SimModelService::getAccountUsername() const
+{
+    const juce::ScopedLock sl (lock);
+    return creators.front().username;
+}
+
+void SimModelService::removeTone (int toneId)
+{
+    const juce::ScopedLock sl (lock);
+    tones.erase (std::remove_if (tones.begin(), tones.end(), [toneId] (const SimTone& t) { return t.id == toneId; }), tones.end());
+}
+
+//==============================================================================
+void SimModelService::generate()
+{
+    juce::Random random (static_cast<juce::int64> (options.seed));
+
+    const int creatorCount = juce::jmax (1, options.creators);
+    for (int i = 0; i < creatorCount; ++i)
+    {
+        Creator c;
+        const auto* names = creatorNames[static_cast<size_t> (i) % std::size (creatorNames)];
+        c.username = juce::String (names[0]) + (i >= 12 ? juce::String (i / 12 + 1) : juce::String());
+        c.displayName = names[1];
+        c.bio = "Amps, pedals and cabinets captured in " + c.username + "'s room.";
+        c.verified = i % 3 == 1;
+        creators.push_back (c);
+    }
+
+    int nextModelId = 5001;
+    const int toneCount = juce::jmax (3, options.tones);
+    for (int i = 0; i < toneCount; ++i)
+    {
+        SimTone t;
+        t.id = 1001 + i;
+        t.creator = i % creatorCount;
+        t.gear = pick (gearIds, i);
+        t.format = (i % 9 == 4) ? "ir" : "nam";
+        if (t.format == "ir")
+            t.gear = "ir";
+
+        const auto make = juce::String (pick (makeNames, i / 2));
+        const auto name = t.gear == "pedal" ? juce::String (pick (pedalNames, i)) : juce::String (pick (ampNames, i));
+        t.title = make + " " + name + (i % 2 == 0 ? " Crunch" : " Clean") + " " + juce::String (i + 1);
+        // The service's address is known once the server runs.
+        t.description = "Captured at three gain settings through a " + make + " cabinet. More at "
+                        + "{base}/about/" + juce::String (t.id) + " and in the notes.";
+        t.license = i % 4 == 0 ? "CC-BY-4.0" : "T3K";
+        t.published = juce::String::formatted ("2024-%02d-%02dT1%d:00:00Z", 1 + i % 12, 1 + (i * 7) % 28, i % 10);
+        t.tags.add (pick (tagNames, i));
+        t.tags.add (pick (tagNames, i * 3 + 1));
+        t.tags.removeDuplicates (false);
+        t.makes.add (make);
+        t.downloads = random.nextInt (5000);
+        t.favorites = random.nextInt (400);
+        t.hasVideo = i % 5 == 0;
+
+        const int modelCount = (i == 2) ? manyModelsCount : 1 + random.nextInt (5);
+        if (t.format == "ir")
+        {
+            t.irs = 1 + random.nextInt (6);
+            irTone = irTone == 0 ? t.id : irTone;
+        }
+        else
+        {
+            for (int m = 0; m < modelCount; ++m)
+            {
+                SimModel model;
+                model.id = nextModelId++;
+                model.toneId = t.id;
+                model.name = t.title.upToLastOccurrenceOf (" ", false, false) + " " + juce::String (m + 1) + " - " + pick (sizes, m);
+                model.size = pick (sizes, m);
+                model.architectureAsText = m % 2 == 1;
+                model.calibrated = (i + m) % 3 == 0;
+                model.epochs = 100 + 50 * (m % 4);
+                model.captureType = pick (captureTypes, i + m);
+                model.esrFull = 0.001 + 0.0005 * (m % 7);
+                model.esrLite = model.esrFull * 2.0;
+                t.models.push_back (model);
+            }
+        }
+        if (i == 2)
+            manyModelsTone = t.id;
+        tones.push_back (t);
+    }
+
+    favourites = { tones[1].id, tones[4].id };
+    downloaded = { tones[0].id, tones[3].id };
+}
+
+const SimModelService::SimTone* SimModelService::findTone (int id) const
+{
+    for (const auto& t : tones)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}
+
+const SimModelService::SimModel* SimModelService::findModel (int id) const
+{
+    for (const auto& t : tones)
+        for (const auto& m : t.models)
+            if (m.id == id)
+                return &m;
+    return nullptr;
+}
+
+juce::String SimModelService::modelUrl (const SimModel& model) const
+{
+    const auto base = modelFileBase.isNotEmpty() ? modelFileBase : getBaseUrl();
+    return base + "/files/models/" + juce::String (model.id) + ".nam";
+}
+
+juce::var SimModelService::creatorJson (int index, bool withCounts) const
+{
+    const auto& c = creators[static_cast<size_t> (index)];
+    auto summary = object ({ { "username", c.username },
+                             { "display_name", c.displayName },
+                             { "avatar_url", getBaseUrl() + "/files/images/avatar-" + juce::String (index) + ".png" },
+                             { "url", getBaseUrl() + "/" + c.username },
+                             { "is_verified", c.verified } });
+    if (! withCounts)
+        return summary;
+
+    int toneCount = 0, modelCount = 0, downloads = 0, favs = 0;
+    for (const auto& t : tones)
+    {
+        if (t.creator != index)
+            continue;
+        ++toneCount;
+        modelCount += static_cast<int> (t.models.size());
+        downloads += t.downloads;
+        favs += t.favorites;
+    }
+    auto* o = summary.getDynamicObject();
+    o->setProperty ("bio", c.bio);
+    o->setProperty ("tones_count", toneCount);
+    o->setProperty ("models_count", modelCount);
+    o->setProperty ("downloads_count", downloads);
+    o->setProperty ("favorites_count", favs);
+    return summary;
+}
+
+juce::var SimModelService::accountJson() const
+{
+    auto account = creatorJson (0, false);
+    auto* o = account.getDynamicObject();
+    o->setProperty ("bio", creators.front().bio);
+    o->setProperty ("created_at", "2023-05-14T09:30:00Z");
+    juce::Array<juce::var> links;
+    links.add (getBaseUrl() + "/" + creators.front().username);
+    o->setProperty ("links", links);
+    return account;
+}
+
+juce::var SimModelService::toneJson (const SimTone& t) const
+{
+    juce::Array<juce::var> images;
+    images.add (getBaseUrl() + "/files/images/" + juce::String (t.id) + ".png");
+    juce::Array<juce::var> links;
+    links.add (getBaseUrl() + "/" + creators[static_cast<size_t> (t.creator)].username + "/links/" + juce::String (t.id));
+
+    bool anyCalibrated = false;
+    for (const auto& m : t.models)
+        anyCalibrated = anyCalibrated || m.calibrated;
+
+    auto tone = object ({
+        { "id", t.id },
+        { "user", creatorJson (t.creator, false) },
+        { "title", t.title },
+        { "description", t.description.replace ("{base}", getBaseUrl()) },
+        { "gear", t.gear },
+        { "format", t.format },
+        { "platform", t.format },
+        { "license", t.license },
+        { "url", getBaseUrl() + "/tones/" + juce::String (t.id) },
+        { "published_at", t.published },
+        { "created_at", t.published },
+        { "images", images },
+        { "links", links },
+        { "tags", namedList (t.tags) },
+        { "makes", namedList (t.makes) },
+        { "models_count", static_cast<int> (t.models.size()) },
+        { "irs_count", t.irs },
+        { "downloads_count", t.downloads },
+        { "favorites_count", t.favorites },
+        { "is_favorite", favourites.count (t.id) > 0 },
+        { "captures_count", t.format == "ir" ? t.irs : static_cast<int> (t.models.size()) },
+        { "calibrated", anyCalibrated },
+    });
+    if (t.hasVideo)
+        tone.getDynamicObject()->setProperty ("video_url", getBaseUrl() + "/videos/" + juce::String (t.id));
+    return tone;
+}
+
+juce::var SimModelService::modelJson (const SimModel& m) const
+{
+    return object ({
+        { "id", m.id },
+        { "tone_id", m.toneId },
+        { "name", m.name },
+        { "model_url", modelUrl (m) },
+        { "size", m.size },
+        { "architecture_version", m.architectureAsText ? juce::var (juce::String (m.architectureVersion)) : juce::var (m.architectureVersion) },
+        { "calibrated", m.calibrated },
+        { "epochs", m.epochs },
+        { "capture_type", m.captureType },
+        { "esr_full", m.esrFull },
+        { "esr_lite", m.esrLite },
+        { "logs_url", getBaseUrl() + "/logs/" + juce::String (m.id) },
+    });
+}
+
+//==============================================================================
+bool SimModelService::hasValidToken (const Request& request) const
+{
+    const auto authorization = request.authorization();
+    if (! authorization.startsWith ("Bearer "))
+        return false;
+    return tokens.count (authorization.substring (7)) > 0;
+}
+
+Reply SimModelService::route (const Request& request)
+{
+    const juce::ScopedLock sl (lock);
+    const auto& path = request.path;
+
+    if (path.startsWith ("/api/v1/"))
+        return routeApi (request, path.substring (7));
+
+    if (path.startsWith ("/files/models/"))
+    {
+        if (! hasValidToken (request))
+            return messageReply (401, "Unauthorized");
+        return serveFile (path);
+    }
+
+    return messageReply (404, "Not found");
+}
+
+Reply SimModelService::serveFile (const juce::String& path)
+{
+    const juce::ScopedLock sl (lock);
+    const auto name = path.fromLastOccurrenceOf ("/", false, false);
+
+    if (path.startsWith ("/files/models/") && name.endsWith (".nam"))
+    {
+        const int id = name.dropLastCharacters (4).getIntValue();
+        const auto* model = findModel (id);
+        if (model == nullptr)
+            return messageReply (404, "Not found");
+        downloaded.insert (model->toneId);
+        const auto text = modelFileText (id);
+        return Reply::bytes (200, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), "application/octet-stream");
+    }
+
+    return messageReply (404, "Not found");
+}
+
+Reply SimModelService::routeApi (const Request& r, const juce::String& path)
+{
+    if (failing)
+        return messageReply (500, "The service is having a problem.");
+    if (rateLimited)
+        return messageReply (429, "Rate limit exceeded.");
+
+    juce::StringArray segments;
+    segments.addTokens (path, "/", {});
+    segments.removeEmptyStrings();
+    if (segments.isEmpty())
+        return messageReply (404, "Not found");
+
+    const auto& first = segments[0];
+    const bool ownData = first == "user"
+                         || (first == "tones" && segments.size() >= 2
+                             && (segments[1] == "favorited" || segments[1] == "created" || segments[1] == "downloaded"))
+                         || (first == "tones" && segments.size() >= 3);
+    if (! hasValidToken (r) && (ownData || ! options.openCatalogue))
+        return messageReply (401, "Unauthorized");
+
+    const auto tonesJson = [this] (const std::vector<const SimTone*>& list) {
+        juce::Array<juce::var> data;
+        for (const auto* t : list)
+            data.add (toneJson (*t));
+        return data;
+    };
+
+    if (first == "user" && segments.size() == 1 && r.method == "GET")
+        return jsonReply (200, accountJson());
+
+    if ((first == "tags" || first == "makes") && segments.size() == 1 && r.method == "GET")
+    {
+        std::map<juce::String, int> counts;
+        for (const auto& t : tones)
+            for (const auto& name : (first == "tags" ? t.tags : t.makes))
+                ++counts[name];
+        std::vector<std::pair<juce::String, int>> list;
+        const auto query = r.field ("query");
+        for (const auto& entry : counts)
+            if (query.isEmpty() || containsText (entry.first, query))
+                list.push_back (entry);
+        if (r.field ("sort") == "tones")
+            std::stable_sort (list.begin(), list.end(), [] (const auto& a, const auto& b) { return a.second > b.second; });
+        return jsonReply (200, pageJson (r, list, [] (const std::pair<juce::String, int>& e) {
+            return object ({ { "name", e.first }, { "tones_count", e.second } });
+        }));
+    }
+
+    if (first == "users" && segments.size() == 1 && r.method == "GET")
+    {
+        std::vector<int> list;
+        const auto query = r.field ("query");
+        for (int i = 0; i < static_cast<int> (creators.size()); ++i)
+        {
+            const auto& c = creators[static_cast<size_t> (i)];
+            if (query.isEmpty() || containsText (c.username, query) || containsText (c.displayName, query))
+                list.push_back (i);
+        }
+        const auto sort = r.field ("sort");
+        if (sort.isNotEmpty())
+        {
+            const auto key = sort == "models" ? "models_count" : sort == "downloads" ? "downloads_count"
+                           : sort == "favorites" ? "favorites_count" : "tones_count";
+            std::stable_sort (list.begin(), list.end(), [this, key] (int a, int b) {
+                return (int) creatorJson (a, true)[key] > (int) creatorJson (b, true)[key];
+            });
+        }
+        return jsonReply (200, pageJson (r, list, [this] (int i) { return creatorJson (i, true); }));
+    }
+
+    if (first == "models" && segments.size() == 1 && r.method == "GET")
+    {
+        const auto* tone = findTone (fieldInt (r, "tone_id", 0));
+        if (tone == nullptr)
+            return messageReply (404, "Tone not found");
+        return jsonReply (200, pageJson (r, tone->models, [this] (const SimModel& m) { return modelJson (m); }));
+    }
+
+    if (first != "tones" || segments.size() < 2)
+        return messageReply (404, "Not found");
+
+    const auto& second = segments[1];
+    if (segments.size() == 2 && r.method == "GET")
+    {
+        std::vector<const SimTone*> list;
+        for (const auto& t : tones)
+            list.push_back (&t);
+
+        if (second == "latest" || second == "trending")
+        {
+            const auto gear = r.field ("gear");
+            list.erase (std::remove_if (list.begin(), list.end(), [&gear] (const SimTone* t) { return gear.isNotEmpty() && t->gear != gear; }),
+                        list.end());
+            if (second == "latest")
+                std::stable_sort (list.begin(), list.end(), [] (const SimTone* a, const SimTone* b) { return a->published > b->published; });
+            else
+                std::stable_sort (list.begin(), list.end(), [] (const SimTone* a, const SimTone* b) { return a->downloads > b->downloads; });
+            list.resize (juce::jmin<size_t> (list.size(), 12));
+            if (second == "trending" && trendingBare)
+                return jsonReply (200, tonesJson (list));
+            return jsonReply (200, object ({ { "data", tonesJson (list) } }));
+        }
+
+        if (second == "favorited" || second == "created" || second == "downloaded" || second == "search")
+        {
+            const auto query = r.field ("query");
+            const auto gears = splitList (second == "search" ? r.field ("gears") : r.field ("gear"), "_");
+            const auto format = r.field ("format");
+            const auto tags = splitList (r.field ("tags"), "_");
+            const auto makes = splitList (r.field ("makes"), "_");
+            const auto creatorFilter = splitList (r.field ("creators"), ",");
+            const bool calibrated = r.field ("calibrated") == "true";
+            const bool verified = r.field ("verified") == "true";
+
+            const auto keep = [&] (const SimTone* t) {
+                if (second == "favorited" && favourites.count (t->id) == 0)
+                    return false;
+                if (second == "created" && t->creator != 0)
+                    return false;
+                if (second == "downloaded" && downloaded.count (t->id) == 0)
+                    return false;
+                const auto& creator = creators[static_cast<size_t> (t->creator)];
+                if (query.isNotEmpty() && ! containsText (t->title, query) && ! containsText (t->description, query)
+                    && ! containsText (creator.username, query))
+                    return false;
+                if (! gears.isEmpty() && ! gears.contains (t->gear))
+                    return false;
+                if (format.isNotEmpty() && t->format != format)
+                    return false;
+                for (const auto& tag : tags)
+                    if (! t->tags.contains (tag))
+                        return false;
+                if (! makes.isEmpty() && ! std::any_of (makes.begin(), makes.end(), [t] (const juce::String& m) { return t->makes.contains (m); }))
+                    return false;
+                if (! creatorFilter.isEmpty() && ! creatorFilter.contains (creator.username))
+                    return false;
+                if (calibrated && ! std::any_of (t->models.begin(), t->models.end(), [] (const SimModel& m) { return m.calibrated; }))
+                    return false;
+                if (verified && ! creator.verified)
+                    return false;
+                return true;
+            };
+            list.erase (std::remove_if (list.begin(), list.end(), [&keep] (const SimTone* t) { return ! keep (t); }), list.end());
+
+            const auto sort = r.field ("sort");
+            if (sort == "newest")
+                std::stable_sort (list.begin(), list.end(), [] (const SimTone* a, const SimTone* b) { return a->published > b->published; });
+            else if (sort == "oldest")
+                std::stable_sort (list.begin(), list.end(), [] (const SimTone* a, const SimTone* b) { return a->published < b->published; });
+            else if (sort == "downloads-all-time" || sort == "trending")
+                std::stable_sort (list.begin(), list.end(), [] (const SimTone* a, const SimTone* b) { return a->downloads > b->downloads; });
+
+            return jsonReply (200, pageJson (r, list, [this] (const SimTone* t) { return toneJson (*t); }));
+        }
+
+        const auto* tone = second.containsOnly ("0123456789") && second.length() <= 9 ? findTone (second.getIntValue()) : nullptr;
+        if (tone == nullptr)
+            return messageReply (404, "Tone not found");
+        return jsonReply (200, toneJson (*tone));
+    }
+
+    if (segments.size() == 3 && second.containsOnly ("0123456789") && second.length() <= 9)
+    {
+        const int id = second.getIntValue();
+        auto it = std::find_if (tones.begin(), tones.end(), [id] (const SimTone& t) { return t.id == id; });
+        if (it == tones.end())
+            return messageReply (404, "Tone not found");
+
+        if (segments[2] == "favorite" && (r.method == "PUT" || r.method == "DELETE"))
+        {
+            const bool add = r.method == "PUT";
+            const bool was = favourites.count (id) > 0;
+            if (add && ! was)
+            {
+                favourites.insert (id);
+                ++it->favorites;
+            }
+            else if (! add && was)
+            {
+                favourites.erase (id);
+                it->favorites = juce::jmax (0, it->favorites - 1);
+            }
+            Reply reply;
+            reply.status = 204;
+            return reply;
+        }
+
+        if (segments[2] == "download" && r.method == "GET")
+        {
+            if (! partner)
+                return messageReply (403, "Zip downloads are available to approved partners only.");
+            return jsonReply (200, object ({ { "url", getBaseUrl() + "/files/tones/" + juce::String (id) + ".zip" } }));
+        }
+    }
+
+    return messageReply (404, "Not found");
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "sim/SimWebServer.h"
+
+#include <set>
+#include <vector>
+
+// The simulated TONE3000 model service on a SimWebServer: its API under
+// "/api/v1" and the model files it hands out. A client reaches it with the
+// service's base address as its API and web address.
+//
+// It holds generated content: creators, tones with every field the client
+// reads (and the metadata the screens read from the raw objects), models
+// whose files are small ".nam" documents, tags and makes, the signed-in
+// account with its favourites. Every API route answers 401 without a valid
+// token (issueToken), except the catalogue when Options::openCatalogue is
+// set; files on its own origin need the token too. Switches make every API
+// request answer 429 or 500, make trending a bare array, and let the account
+// download tone zips. Thread-safe: routes run on the server's threads.
+class SimModelService
+{
+public:
+    struct Options
+    {
+        int creators = 12;
+        int tones = 60;
+        juce::uint32 seed = 3000;
+        // The catalogue (search, listings, tones, models, tags, makes,
+        // creators) answers without a token: the simulated program has no
+        // sign-in yet.
+        bool openCatalogue = false;
+    };
+
+    // A tone with this many models is always among the tones: its models
+    // take three pages of 100.
+    static constexpr int manyModelsCount = 230;
+
+    SimModelService();
+    explicit SimModelService (const Options& options);
+    ~SimModelService();
+
+    SimWebServer& getServer() noexcept { return *server; }
+    // The address of the service and of its web site.
+    juce::String getBaseUrl() const { return server->getBaseUrl(); }
+
+    // A new access token the service accepts.
+    juce::String issueToken();
+    void revokeTokens();
+
+    void setRateLimited (bool on);
+    void setFailing (bool on);
+    void setTrendingAsBareArray (bool on);
+    void setPartner (bool on);
+    // model_url addresses start with this base (another server's), or with
+    // the service's own when empty.
+    void setModelFileBase (const juce::String& baseUrl);
+    // A handler that serves the model files without a token, for another
+    // server.
+    SimWebServer::Handler makeFileHandler();
+
+    // The bytes served for a model; empty for an unknown id.
+    juce::MemoryBlock getModelFile (int modelId) const;
+
+    std::vector<int> getToneIds() const;
+    std::vector<int> getModelIds (int toneId) const;
+    int getToneWithManyModels() const;
+    int getIrTone() const;
+    bool isFavorite (int toneId) const;
+    juce::String getAccountUsername() const;
+    void removeTone (int toneId);
+
+private:
+    struct Creator
+    {
+        juce::String username, displayName, bio;
+        bool verified = false;
+    };
+
+    struct SimModel
+    {
+        int id = 0;
+        int toneId = 0;
+        juce::String name;
+        juce::String size;
+        int architectureVersion = 2;
+        bool architectureAsText = false;
+        bool calibrated = false;
+        int epochs = 0;
+        juce::String captureType;
+        double esrFull = 0, esrLite = 0;
+    };
+
+    struct SimTone
+    {
+        int id = 0;
+        int creator = 0;
+        juce::String title, description, gear, format, license, published;
+        juce::StringArray tags, makes;
+        int downloads = 0, favorites = 0, irs = 0;
+        bool hasVideo = false;
+        std::vector<SimModel> models;
+    };
+
+    void generate();
+    SimWebServer::Reply route (const SimWebServer::Request& request);
+    SimWebServer::Reply routeApi (const SimWebServer::Request& request, const juce::String& path);
+    SimWebServer::Reply serveFile (const juce::String& path);
+    bool hasValidToken (const SimWebServer::Request& request) const;
+
+    juce::var toneJson (const SimTone& tone) const;
+    juce::var modelJson (const SimModel& model) const;
+    juce::var creatorJson (int creator, bool withCounts) const;
+    juce::var accountJson() const;
+    const SimTone* findTone (int id) const;
+    const SimModel* findModel (int id) const;
+    juce::String modelUrl (const SimModel& model) const;
+
+    Options options;
+    mutable juce::CriticalSection lock;
+    std::vector<Creator> creators;
+    std::vector<SimTone> tones;
+    std::set<int> favourites;
+    std::set<int> downloaded;
+    std::set<juce::String> tokens;
+    int tokenCounter = 0;
+    bool rateLimited = false, failing = false, trendingBare = false, partner = false;
+    juce::String modelFileBase;
+    int manyModelsTone = 0, irTone = 0;
+
+    std::unique_ptr<SimWebServer> server;
+
+    JUCE_DECLARE_NON_COPYABLE (SimModelService)
+};

@@ -1,0 +1,519 @@
+#include "sim/SimWebServer.h"
+
+#include <algorithm>
+
+#include <cerrno>
+
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/types.h>
+
+namespace
+{
+juce::String reasonPhrase (int status)
+{
+    switch (status)
+    {
+        case 200: return "OK";
+        case 201: return "Created";
+        case 204: return "No Content";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 303: return "See Other";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        default:  return "Status";
+    }
+}
+
+std::vector<std::pair<juce::String, juce::String>> splitFields (const juce::String& text)
+{
+    std::vector<std::pair<juce::String, juce::String>> fields;
+    juce::StringArray parts;
+    parts.addTokens (text, "&", {});
+    for (const auto& part : parts)
+    {
+        if (part.isEmpty())
+            continue;
+        const auto name = part.upToFirstOccurrenceOf ("=", false, false);
+        const auto value = part.fromFirstOccurrenceOf ("=", false, false);
+        fields.emplace_back (SimWebServer::decodeComponent (name), SimWebServer::decodeComponent (value));
+    }
+    return fields;
+}
+
+// Bytes to the peer without SIGPIPE when it has gone; false when it has.
+bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size)
+{
+    const auto handle = socket.getRawSocketHandle();
+    auto* bytes = static_cast<const char*> (data);
+    while (size > 0)
+    {
+        const auto sent = ::send (handle, bytes, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        bytes += sent;
+        size -= static_cast<size_t> (sent);
+    }
+    return true;
+}
+}
+
+//==============================================================================
+bool SimWebServer::Request::hasField (const juce::String& name) const
+{
+    for (const auto& f : queryFields)
+        if (f.first == name)
+            return true;
+    return false;
+}
+
+juce::String SimWebServer::Request::field (const juce::String& name) const
+{
+    for (const auto& f : queryFields)
+        if (f.first == name)
+            return f.second;
+    return {};
+}
+
+juce::String SimWebServer::Request::sortedQuery() const
+{
+    juce::StringArray items;
+    for (const auto& f : queryFields)
+        items.add (f.first + "=" + f.second);
+    items.sort (false);
+    return items.joinIntoString ("&");
+}
+
+std::vector<std::pair<juce::String, juce::String>> SimWebServer::Request::formFields() const
+{
+    return splitFields (body.toString());
+}
+
+SimWebServer::Reply SimWebServer::Reply::json (int status, const juce::String& text)
+{
+    Reply r;
+    r.status = status;
+    r.headers.emplace_back ("Content-Type", "application/json");
+    r.body.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return r;
+}
+
+SimWebServer::Reply SimWebServer::Reply::bytes (int status, const juce::MemoryBlock& data, const juce::String& contentType)
+{
+    Reply r;
+    r.status = status;
+    r.headers.emplace_back ("Content-Type", contentType);
+    r.body = data;
+    return r;
+}
+
+SimWebServer::Reply SimWebServer::Reply::redirect (int status, const juce::String& location)
+{
+    Reply r;
+    r.status = status;
+    r.headers.emplace_back ("Location", location);
+    return r;
+}
+
+SimWebServer::Reply SimWebServer::Reply::dropped()
+{
+    Reply r;
+    r.drop = true;
+    return r;
+}
+
+juce::String SimWebServer::decodeComponent (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    const char* utf8 = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    for (size_t i = 0; i < size; ++i)
+    {
+        const char c = utf8[i];
+        if (c == '+')
+        {
+            out.writeByte (' ');
+        }
+        else if (c == '%' && i + 2 < size
+                 && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) utf8[i + 1]) >= 0
+                 && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) utf8[i + 2]) >= 0)
+        {
+            const auto high = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) utf8[i + 1]);
+            const auto low = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) utf8[i + 2]);
+            out.writeByte (static_cast<char> (high * 16 + low));
+            i += 2;
+        }
+        else
+        {
+            out.writeByte (c);
+        }
+    }
+    return juce::String::fromUTF8 (static_cast<const char*> (out.getData()), static_cast<int> (out.getDataSize()));
+}
+
+//==============================================================================
+// One connection, answered on its own thread.
+class SimWebServer::Connection final : public juce::Thread
+{
+public:
+    Connection (SimWebServer& s, std::unique_ptr<juce::StreamingSocket> sock)
+        : juce::Thread ("SimWebServer connection"), server (s), socket (std::move (sock))
+    {
+    }
+
+    ~Connection() override
+    {
+        signalThreadShouldExit();
+        stopThread (10000);
+    }
+
+    bool isDone() const noexcept { return done.load(); }
+
+private:
+    void run() override
+    {
+        server.serve (*socket);
+        socket->close();
+        done = true;
+    }
+
+    SimWebServer& server;
+    std::unique_ptr<juce::StreamingSocket> socket;
+    std::atomic<bool> done { false };
+};
+
+// The accepting thread; it owns the connections.
+class SimWebServer::Listener final : public juce::Thread
+{
+public:
+    explicit Listener (SimWebServer& s) : juce::Thread ("SimWebServer"), server (s) {}
+
+    ~Listener() override
+    {
+        signalThreadShouldExit();
+        stopThread (5000);
+        socket.close();
+        connections.clear();
+    }
+
+    bool open()
+    {
+        if (! socket.createListener (0, "127.0.0.1"))
+            return false;
+        return socket.getBoundPort() > 0;
+    }
+
+    int getPort() const { return socket.getBoundPort(); }
+
+private:
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            if (socket.waitUntilReady (true, 100) != 1)
+                continue;
+
+            std::unique_ptr<juce::StreamingSocket> client (socket.waitForNextConnection());
+            if (client == nullptr)
+                continue;
+
+            for (int i = connections.size(); --i >= 0;)
+                if (connections[i]->isDone())
+                    connections.remove (i);
+
+            if (connections.size() >= maxConnections)
+            {
+                client->close();
+                continue;
+            }
+
+            // A peer that stops reading cannot hold a reply's thread for long.
+            const timeval sendTimeout { 5, 0 };
+            setsockopt (client->getRawSocketHandle(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof (sendTimeout));
+
+            auto* connection = connections.add (new Connection (server, std::move (client)));
+            connection->startThread();
+        }
+    }
+
+    SimWebServer& server;
+    juce::StreamingSocket socket;
+    juce::OwnedArray<Connection> connections;
+};
+
+//==============================================================================
+SimWebServer::SimWebServer (Handler h) : handler (std::move (h))
+{
+    listener = std::make_unique<Listener> (*this);
+    if (listener->open())
+    {
+        port = listener->getPort();
+        listener->startThread();
+    }
+}
+
+SimWebServer::~SimWebServer()
+{
+    stopping.signal();
+    listener.reset();
+}
+
+juce::String SimWebServer::getBaseUrl() const
+{
+    return "http://127.0.0.1:" + juce::String (port);
+}
+
+void SimWebServer::script (const juce::String& method, const juce::String& path, Reply reply)
+{
+    const juce::ScopedLock sl (lock);
+    scripts.push_back ({ method, path, std::move (reply) });
+}
+
+void SimWebServer::clearScripts()
+{
+    const juce::ScopedLock sl (lock);
+    scripts.clear();
+}
+
+std::vector<SimWebServer::Request> SimWebServer::getLog() const
+{
+    const juce::ScopedLock sl (lock);
+    return log;
+}
+
+int SimWebServer::getRequestCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return requestCount;
+}
+
+int SimWebServer::getRepliesSent() const
+{
+    const juce::ScopedLock sl (lock);
+    return repliesSent;
+}
+
+int SimWebServer::getPeersGone() const
+{
+    const juce::ScopedLock sl (lock);
+    return peersGone;
+}
+
+void SimWebServer::clearLog()
+{
+    const juce::ScopedLock sl (lock);
+    log.clear();
+    requestCount = 0;
+    repliesSent = 0;
+    peersGone = 0;
+}
+
+void SimWebServer::changed()
+{
+    // Taken after the count changed under `lock`, so that a waiter that has
+    // just found the count short is already waiting when the signal comes.
+    const std::lock_guard<std::mutex> guard (changeMutex);
+    changeSignal.notify_all();
+}
+
+bool SimWebServer::waitUntil (std::function<bool()> condition, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard (changeMutex);
+    return changeSignal.wait_for (guard, std::chrono::milliseconds (timeoutMs), condition);
+}
+
+bool SimWebServer::waitForRequests (int count, int timeoutMs) const
+{
+    return waitUntil ([this, count] { return getRequestCount() >= count; }, timeoutMs);
+}
+
+bool SimWebServer::waitForReplies (int count, int timeoutMs) const
+{
+    return waitUntil ([this, count] { return getRepliesSent() >= count; }, timeoutMs);
+}
+
+bool SimWebServer::waitForPeersGone (int count, int timeoutMs) const
+{
+    return waitUntil ([this, count] { return getPeersGone() >= count; }, timeoutMs);
+}
+
+bool SimWebServer::holdWhilePeerStays (juce::StreamingSocket& socket, int delayMs, juce::WaitableEvent* gate)
+{
+    const auto holdMs = delayMs > 0 ? delayMs : maxGateMs;
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (holdMs);
+    const auto handle = socket.getRawSocketHandle();
+    char scratch[512];
+    while (! stopping.wait (0))
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= end || (gate != nullptr && gate->wait (0)))
+            return true;
+        const auto ready = socket.waitUntilReady (true, static_cast<int> (juce::jmin<juce::uint32> (50, end - now)));
+        if (ready < 0)
+            return false;
+        if (ready == 0)
+            continue;
+        // Readable: the peer closed (no bytes), failed, or sent more, which
+        // is read and dropped (one request per connection).
+        const auto got = ::recv (handle, scratch, sizeof (scratch), MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+    }
+    return true;
+}
+
+SimWebServer::Reply SimWebServer::replyFor (const Request& request)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        for (auto it = scripts.begin(); it != scripts.end(); ++it)
+        {
+            if ((it->method == "*" || it->method == request.method) && it->path == request.path)
+            {
+                auto reply = std::move (it->reply);
+                scripts.erase (it);
+                return reply;
+            }
+        }
+    }
+
+    if (handler != nullptr)
+        return handler (request);
+    return Reply::json (404, "{\"message\":\"Not found\"}");
+}
+
+void SimWebServer::serve (juce::StreamingSocket& socket)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (readTimeoutMs);
+    juce::MemoryBlock received;
+    char buffer[4096];
+
+    // Reads more bytes into `received`; false on time-out, end or error.
+    const auto readMore = [&]() -> bool {
+        while (! stopping.wait (0))
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            const auto ready = socket.waitUntilReady (true, 50);
+            if (ready < 0)
+                return false;
+            if (ready == 0)
+                continue;
+            const auto got = socket.read (buffer, sizeof (buffer), false);
+            if (got <= 0)
+                return false;
+            received.append (buffer, static_cast<size_t> (got));
+            return true;
+        }
+        return false;
+    };
+
+    // The head ends at the first blank line.
+    int headEnd = -1;
+    while (headEnd < 0)
+    {
+        if (! readMore())
+            return;
+        const auto* begin = static_cast<const char*> (received.getData());
+        const auto* end = begin + received.getSize();
+        const char blankLine[] = "\r\n\r\n";
+        const auto* found = std::search (begin, end, blankLine, blankLine + 4);
+        if (found != end)
+            headEnd = static_cast<int> (found - begin);
+        else if (received.getSize() > static_cast<size_t> (maxHeadBytes))
+            return;
+    }
+
+    const auto head = juce::String::fromUTF8 (static_cast<const char*> (received.getData()), headEnd);
+    auto lines = juce::StringArray::fromLines (head);
+    if (lines.isEmpty())
+        return;
+
+    Request request;
+    juce::StringArray requestLine;
+    requestLine.addTokens (lines[0], " ", {});
+    if (requestLine.size() < 3)
+        return;
+    request.method = requestLine[0];
+    const auto target = requestLine[1];
+    request.path = target.upToFirstOccurrenceOf ("?", false, false);
+    request.query = target.fromFirstOccurrenceOf ("?", false, false);
+    request.queryFields = splitFields (request.query);
+
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const auto& line = lines[i];
+        if (! line.containsChar (':'))
+            continue;
+        request.headers.set (line.upToFirstOccurrenceOf (":", false, false).trim(),
+                             line.fromFirstOccurrenceOf (":", false, false).trim());
+    }
+
+    const auto bodyStart = static_cast<size_t> (headEnd + 4);
+    const auto contentLength = request.header ("Content-Length").getLargeIntValue();
+    if (contentLength < 0 || contentLength > maxBodyBytes)
+        return;
+    while (received.getSize() < bodyStart + static_cast<size_t> (contentLength))
+        if (! readMore())
+            return;
+    request.body.append (static_cast<const char*> (received.getData()) + bodyStart, static_cast<size_t> (contentLength));
+
+    {
+        const juce::ScopedLock sl (lock);
+        ++requestCount;
+        if (log.size() < maxLoggedRequests)
+            log.push_back (request);
+    }
+    changed();
+
+    const auto now = ++concurrent;
+    for (auto seen = maxConcurrent.load(); now > seen && ! maxConcurrent.compare_exchange_weak (seen, now);)
+    {
+    }
+
+    const auto reply = replyFor (request);
+    if ((reply.delayMs > 0 || reply.gate != nullptr) && ! holdWhilePeerStays (socket, reply.delayMs, reply.gate.get()))
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            ++peersGone;
+        }
+        changed();
+    }
+    else if (! reply.drop && ! stopping.wait (0) && send (socket, reply))
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            ++repliesSent;
+        }
+        changed();
+    }
+
+    --concurrent;
+}
+
+bool SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply)
+{
+    juce::String head;
+    head << "HTTP/1.1 " << reply.status << " " << reasonPhrase (reply.status) << "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head << name << ": " << value << "\r\n";
+    if (! reply.closeDelimited)
+        head << "Content-Length: " << juce::String ((juce::int64) reply.body.getSize()) << "\r\n";
+    head << "Connection: close\r\n\r\n";
+
+    if (! sendAll (socket, head.toRawUTF8(), head.getNumBytesAsUTF8()))
+        return false;
+
+    auto bodySize = reply.body.getSize();
+    if (reply.cutAfter >= 0)
+        bodySize = juce::jmin (bodySize, static_cast<size_t> (reply.cutAfter));
+    return bodySize == 0 || sendAll (socket, reply.body.getData(), bodySize);
+}

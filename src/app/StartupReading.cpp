@@ -1,0 +1,44 @@
+#include "app/StartupReading.h"
+
+#include "model/EffectLayoutManager.h"
+#include "platform/StartupTrace.h"
+
+StartupReading::StartupReading (juce::ZipFile& archive, EffectLayoutManager* layoutModel)
+{
+    if (layoutModel == nullptr)
+        return;
+
+    auto texts = LayoutDocuments::takeDocumentTexts (archive);
+
+    // Both launch flags: should no thread be available, the work runs on the
+    // message thread when its result is taken, as it did before.
+    layouts = std::async (std::launch::async | std::launch::deferred,
+                          [texts = std::move (texts), layoutModel]() mutable {
+                              Result result;
+                              result.documents = LayoutDocuments::readDocuments (std::move (texts));
+                              result.loaded = LayoutDocuments::fillModel (*layoutModel, result.documents);
+                              return result;
+                          });
+}
+
+StartupReading::~StartupReading()
+{
+    // A future of std::async waits in its destructor; spelled out, so that
+    // the model is never left with a worker still filling it.
+    if (layouts.valid())
+        layouts.wait();
+}
+
+int StartupReading::reportLayoutFailures()
+{
+    if (! layouts.valid())
+        return 0;
+
+    Result result;
+    {
+        const StartupTrace::Section section ("startup.waitLayouts");
+        result = layouts.get();
+    }
+    LayoutDocuments::reportFailures (result.documents);
+    return result.loaded;
+}

@@ -1,0 +1,476 @@
+#include "modelsvc/client/Client.h"
+
+#include "modelsvc/client/ServiceReplies.h"
+#include "platform/WebRequest.h"
+#include "base/SharedUtilities.h"
+
+#include <atomic>
+
+namespace t3k
+{
+namespace
+{
+std::atomic<Client*> currentClient { nullptr };
+
+const char* const unreadableReply = "The reply could not be read.";
+const char* const modelDownloadMessage = "Model download";
+
+// The query part of an address, fields in the order they were added.
+class Query
+{
+public:
+    Query& add (const juce::String& name, const juce::String& value)
+    {
+        text << (text.isEmpty() ? "?" : "&") << WebRequest::encodeComponent (name) << "=" << WebRequest::encodeComponent (value);
+        return *this;
+    }
+
+    Query& addIfNotEmpty (const juce::String& name, const juce::String& value)
+    {
+        return value.isNotEmpty() ? add (name, value) : *this;
+    }
+
+    Query& addIfPositive (const juce::String& name, int value)
+    {
+        return value > 0 ? add (name, juce::String (value)) : *this;
+    }
+
+    Query& addJoined (const juce::String& name, const juce::StringArray& values, const juce::String& separator)
+    {
+        juce::StringArray kept;
+        for (const auto& v : values)
+            if (v.isNotEmpty())
+                kept.add (v);
+        return kept.isEmpty() ? *this : add (name, kept.joinIntoString (separator));
+    }
+
+    juce::String toString() const { return text; }
+
+private:
+    juce::String text;
+};
+
+// A request of the API that got no usable answer. When no server answered,
+// the message stays empty, so that the screens say "Could not reach
+// TONE3000.".
+Error transportError (const WebRequest::Response& response)
+{
+    if (response.failure == WebRequest::Failure::connectionFailed)
+        return { 0, {} };
+    return { 0, response.error };
+}
+
+Error statusError (const WebRequest::Response& response)
+{
+    return { response.status, replies::readErrorMessage (response.body.getData(), response.body.getSize()) };
+}
+}
+
+//==============================================================================
+struct Client::Shared
+{
+    explicit Shared (const ServiceConfig& c) : config (c), apiOrigin (WebRequest::getOrigin (c.apiBase)) {}
+
+    // Runs one exchange that close() can cancel.
+    WebRequest::Response exchange (const WebRequest::Options& options)
+    {
+        WebRequest request;
+        {
+            const juce::ScopedLock sl (requestLock);
+            if (closing)
+                request.cancel();
+            else
+                running.add (&request);
+        }
+
+        auto response = request.perform (options);
+
+        {
+            const juce::ScopedLock sl (requestLock);
+            running.removeFirstMatchingValue (&request);
+        }
+        return response;
+    }
+
+    // Cancels every exchange in flight and every later one.
+    void close()
+    {
+        const juce::ScopedLock sl (requestLock);
+        closing = true;
+        for (auto* request : running)
+            request->cancel();
+    }
+
+    // The Authorization value for an address: the access token, only for
+    // the service's own origin.
+    juce::String authorizationFor (const juce::String& url) const
+    {
+        if (apiOrigin.isEmpty() || WebRequest::getOrigin (url) != apiOrigin)
+            return {};
+        const juce::ScopedLock sl (tokenLock);
+        return tokens.accessToken.isNotEmpty() ? "Bearer " + tokens.accessToken : juce::String();
+    }
+
+    WebRequest::Options apiRequest (WebRequest::Method method, const juce::String& pathAndQuery) const
+    {
+        WebRequest::Options options;
+        options.method = method;
+        options.url = config.apiUrl (pathAndQuery);
+        options.authorization = authorizationFor (options.url);
+        options.headers.add ("Accept: application/json");
+        options.connectionTimeoutMs = connectionTimeoutMs;
+        options.totalTimeoutMs = apiTimeoutMs;
+        options.maxBytes = static_cast<juce::int64> (replies::maxJsonBytes);
+        return options;
+    }
+
+    template <typename Value, typename Read>
+    Result<Value> fetch (const juce::String& pathAndQuery, Read&& read)
+    {
+        const auto response = exchange (apiRequest (WebRequest::Method::get, pathAndQuery));
+        if (response.isTransportFailure())
+            return Result<Value>::failure (transportError (response));
+        if (! response.hasSuccessStatus())
+            return Result<Value>::failure (statusError (response));
+
+        auto value = read (response.body.getData(), response.body.getSize());
+        if (! value.has_value())
+            return Result<Value>::failure (response.status, unreadableReply);
+        return Result<Value>::success (std::move (*value));
+    }
+
+    Result<juce::MemoryBlock> download (const Model& model)
+    {
+        WebRequest::Options options;
+        options.url = model.model_url;
+        options.authorization = authorizationFor (model.model_url);
+        options.connectionTimeoutMs = connectionTimeoutMs;
+        options.totalTimeoutMs = downloadTimeoutMs;
+        options.maxBytes = maxModelBytes;
+
+        auto response = exchange (options);
+        // A download says what the transport said, curl's code included.
+        if (response.isTransportFailure())
+            return Result<juce::MemoryBlock>::failure (0, response.error);
+        // An empty file is no model: taken as one, it would replace the
+        // user's file with nothing.
+        if (! response.hasSuccessStatus() || response.body.isEmpty())
+            return Result<juce::MemoryBlock>::failure (response.status, modelDownloadMessage);
+        return Result<juce::MemoryBlock>::success (std::move (response.body));
+    }
+
+    const ServiceConfig config;
+    const juce::String apiOrigin;
+
+    // Cleared on the message thread when the client goes; results posted
+    // after that are dropped there.
+    std::atomic<bool> alive { true };
+
+    mutable juce::CriticalSection tokenLock;
+    TokenSet tokens;
+
+    juce::CriticalSection requestLock;
+    juce::Array<WebRequest*> running;
+    bool closing = false;
+};
+
+namespace
+{
+// Hands the result to the message thread, where the callback runs unless the
+// client has gone meanwhile.
+template <typename Value>
+void deliver (const std::shared_ptr<Client::Shared>& shared, Client::Callback<Value> callback, Result<Value> result)
+{
+    if (callback == nullptr)
+        return;
+    juce::MessageManager::callAsync ([shared, callback = std::move (callback), result = std::move (result)] {
+        if (shared->alive)
+            callback (result);
+    });
+}
+}
+
+//==============================================================================
+Client::Client() : Client (ServiceConfig::current()) {}
+
+Client::Client (const ServiceConfig& config) : shared (std::make_shared<Shared> (config))
+{
+    Client* none = nullptr;
+    currentClient.compare_exchange_strong (none, this);
+}
+
+Client::~Client()
+{
+    Client* self = this;
+    currentClient.compare_exchange_strong (self, nullptr);
+
+    shared->alive = false;
+    shared->close();
+    requestPool.removeAllJobs (true, 5000);
+    tokenPool.removeAllJobs (true, 5000);
+}
+
+Client* Client::getCurrent() noexcept
+{
+    return currentClient.load();
+}
+
+const ServiceConfig& Client::getConfig() const noexcept
+{
+    return shared->config;
+}
+
+void Client::setTokens (const TokenSet& tokens)
+{
+    const juce::ScopedLock sl (shared->tokenLock);
+    shared->tokens = tokens;
+}
+
+TokenSet Client::getTokens() const
+{
+    const juce::ScopedLock sl (shared->tokenLock);
+    return shared->tokens;
+}
+
+void Client::addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work)
+{
+    requestPool.addJob (std::function<void()> ([s = shared, work = std::move (work)] { work (s); }));
+}
+
+//==============================================================================
+void Client::getCurrentUser (Callback<User> callback)
+{
+    addRequestJob ([callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->fetch<User> ("/user", replies::readUser));
+    });
+}
+
+void Client::getTaxonomyPage (const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback)
+{
+    const auto pathAndQuery = path + Query()
+                                         .addIfPositive ("page", query.page)
+                                         .addIfPositive ("page_size", query.page_size)
+                                         .addIfNotEmpty ("sort", query.sort)
+                                         .addIfNotEmpty ("query", query.query)
+                                         .toString();
+    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->fetch<Page<Taxonomy>> (pathAndQuery, replies::readTaxonomyPage));
+    });
+}
+
+void Client::getTags (const ListQuery& query, Callback<Page<Taxonomy>> callback)
+{
+    getTaxonomyPage ("/tags", query, std::move (callback));
+}
+
+void Client::getMakes (const ListQuery& query, Callback<Page<Taxonomy>> callback)
+{
+    getTaxonomyPage ("/makes", query, std::move (callback));
+}
+
+void Client::getUsers (const ListQuery& query, Callback<Page<PublicUser>> callback)
+{
+    const auto pathAndQuery = "/users" + Query()
+                                             .addIfPositive ("page", query.page)
+                                             .addIfPositive ("page_size", query.page_size)
+                                             .addIfNotEmpty ("sort", query.sort)
+                                             .addIfNotEmpty ("query", query.query)
+                                             .toString();
+    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->fetch<Page<PublicUser>> (pathAndQuery, replies::readPublicUserPage));
+    });
+}
+
+void Client::getTonePage (const juce::String& path, const ToneListQuery& query, Callback<Page<Tone>> callback)
+{
+    const auto pathAndQuery = path + Query()
+                                         .addIfPositive ("page", query.page)
+                                         .addIfPositive ("page_size", query.page_size)
+                                         .addIfNotEmpty ("gear", query.gear)
+                                         .addIfNotEmpty ("query", query.query)
+                                         .toString();
+    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->fetch<Page<Tone>> (pathAndQuery, replies::readTonePage));
+    });
+}
+
+void Client::getFavoritedTones (const ToneListQuery& query, Callback<Page<Tone>> callback)
+{
+    getTonePage ("/tones/favorited", query, std::move (callback));
+}
+
+void Client::getCreatedTones (const ToneListQuery& query, Callback<Page<Tone>> callback)
+{
+    getTonePage ("/tones/created", query, std::move (callback));
+}
+
+void Client::getDownloadedTones (const ToneListQuery& query, Callback<Page<Tone>> callback)
+{
+    getTonePage ("/tones/downloaded", query, std::move (callback));
+}
+
+void Client::getLatestTones (Callback<std::vector<Tone>> callback)
+{
+    addRequestJob ([callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->fetch<std::vector<Tone>> ("/tones/latest", replies::readToneList));
+    });
+}
+
+void Client::getTrendingTones (const juce::String& gearId, Callback<std::vector<Tone>> callback)
+{
+    const auto pathAndQuery = "/tones/trending" + Query().addIfNotEmpty ("gear", gearId).toString();
+    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->fetch<std::vector<Tone>> (pathAndQuery, replies::readToneList));
+    });
+}
+
+void Client::searchTones (const ToneSearchQuery& query, Callback<Page<Tone>> callback)
+{
+    Query q;
+    q.addIfNotEmpty ("query", query.query)
+        .addIfNotEmpty ("sort", query.sort)
+        .addJoined ("gears", query.gears, "_")
+        .addIfNotEmpty ("format", query.format)
+        .addJoined ("tags", query.tags, "_")
+        .addJoined ("makes", query.makes, "_")
+        .addJoined ("creators", query.creators, ",");
+    if (query.hasArchitecture)
+        q.add ("architecture", juce::String (query.architecture));
+    if (query.calibratedOnly)
+        q.add ("calibrated", "true");
+    if (query.verifiedOnly)
+        q.add ("verified", "true");
+    q.addIfPositive ("page", query.page).addIfPositive ("page_size", query.page_size);
+
+    const auto pathAndQuery = "/tones/search" + q.toString();
+    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->fetch<Page<Tone>> (pathAndQuery, replies::readTonePage));
+    });
+}
+
+void Client::getToneWithModels (int toneId, Callback<ToneWithModels> callback)
+{
+    addRequestJob ([toneId, callback] (const std::shared_ptr<Shared>& s) {
+        const auto id = juce::String (toneId);
+        auto tone = s->fetch<Tone> ("/tones/" + id, replies::readTone);
+        if (! tone.ok)
+        {
+            deliver (s, callback, Result<ToneWithModels>::failure (tone.error));
+            return;
+        }
+
+        ToneWithModels result;
+        result.tone = std::move (*tone.value);
+
+        for (int pageNumber = 1; pageNumber <= maxModelPages; ++pageNumber)
+        {
+            const auto pathAndQuery = "/models" + Query()
+                                                      .add ("tone_id", id)
+                                                      .add ("architecture", "2")
+                                                      .add ("page", juce::String (pageNumber))
+                                                      .add ("page_size", juce::String (modelPageSize))
+                                                      .toString();
+            auto page = s->fetch<Page<Model>> (pathAndQuery, replies::readModelPage);
+            if (! page.ok)
+            {
+                deliver (s, callback, Result<ToneWithModels>::failure (page.error));
+                return;
+            }
+
+            auto& models = page.value->data;
+            const bool empty = models.empty();
+            for (auto& m : models)
+                result.models.push_back (std::move (m));
+
+            const bool totalReached = static_cast<int> (result.models.size()) >= page.value->total;
+            const bool lastPage = page.value->total_pages > 0 && pageNumber >= page.value->total_pages;
+            if (empty || totalReached || lastPage)
+                break;
+        }
+
+        deliver (s, callback, Result<ToneWithModels>::success (std::move (result)));
+    });
+}
+
+void Client::setFavorite (int toneId, bool favourite, Callback<Nothing> callback)
+{
+    const auto path = "/tones/" + juce::String (toneId) + "/favorite";
+    const auto method = favourite ? WebRequest::Method::put : WebRequest::Method::remove;
+    addRequestJob ([path, method, callback] (const std::shared_ptr<Shared>& s) {
+        const auto response = s->exchange (s->apiRequest (method, path));
+        if (response.isTransportFailure())
+            deliver (s, callback, Result<Nothing>::failure (transportError (response)));
+        else if (! response.hasSuccessStatus())
+            deliver (s, callback, Result<Nothing>::failure (statusError (response)));
+        else
+            deliver (s, callback, Result<Nothing>::success ({}));
+    });
+}
+
+void Client::addFavorite (int toneId, Callback<Nothing> callback)
+{
+    setFavorite (toneId, true, std::move (callback));
+}
+
+void Client::removeFavorite (int toneId, Callback<Nothing> callback)
+{
+    setFavorite (toneId, false, std::move (callback));
+}
+
+void Client::getToneDownload (int toneId, Callback<ToneDownload> callback)
+{
+    const auto path = "/tones/" + juce::String (toneId) + "/download";
+    addRequestJob ([path, callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->fetch<ToneDownload> (path, replies::readToneDownload));
+    });
+}
+
+//==============================================================================
+void Client::downloadModel (const Model& model, Callback<juce::MemoryBlock> callback)
+{
+    addRequestJob ([model, callback] (const std::shared_ptr<Shared>& s) {
+        deliver (s, callback, s->download (model));
+    });
+}
+
+juce::File Client::getCacheFile (const juce::File& cacheFolder, const Model& model)
+{
+    juce::String extension;
+    for (auto c : Model::fileExtension (model).fromFirstOccurrenceOf (".", false, false))
+    {
+        if (extension.length() >= 12)
+            break;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            extension += juce::String::charToString (c);
+    }
+    const auto name = juce::String (model.id) + (extension.isNotEmpty() ? "." + extension : juce::String());
+    return cacheFolder.getChildFile (name);
+}
+
+void Client::downloadModelToCache (const Model& model, Callback<juce::File> callback)
+{
+    addRequestJob ([model, callback] (const std::shared_ptr<Shared>& s) {
+        const auto file = getCacheFile (s->config.getModelCacheFolder(), model);
+        if (file.existsAsFile() && file.getSize() > 0)
+        {
+            deliver (s, callback, Result<juce::File>::success (file));
+            return;
+        }
+
+        auto data = s->download (model);
+        if (! data.ok)
+        {
+            deliver (s, callback, Result<juce::File>::failure (data.error));
+            return;
+        }
+
+        const auto error = writeMemoryBlockToFile (file, *data.value);
+        if (error.isNotEmpty())
+        {
+            deliver (s, callback, Result<juce::File>::failure (0, "The model could not be saved: " + error));
+            return;
+        }
+        deliver (s, callback, Result<juce::File>::success (file));
+    });
+}
+}

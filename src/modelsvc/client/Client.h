@@ -1,0 +1,127 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include "modelsvc/client/ServiceConfig.h"
+#include "modelsvc/client/ServiceRecords.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace t3k
+{
+// The tokens a client sends with its requests, held in memory.
+struct TokenSet
+{
+    juce::String accessToken;
+    juce::String refreshToken;
+    juce::int64 expiresAtMs = 0;   // wall clock, milliseconds since 1970
+};
+
+// The client of the TONE3000 web service.
+//
+// Every operation runs on the client's request pool (four threads; further
+// jobs wait in its queue) and delivers its result to the callback it was
+// given, once, on the message thread. Results travel through a state that
+// the jobs share with the client and that outlives it: a result that arrives
+// after the client has gone is dropped, and destroying the client cancels
+// the exchanges in flight, removes the waiting jobs and returns without
+// calling any callback. A second pool of one thread is kept for the work on
+// the sign-in tokens.
+//
+// The first client made becomes the process-wide current client until it is
+// destroyed. The client reads the service configuration when it is made.
+// Requests to the service's own origin carry the access token; no other host
+// ever sees it.
+class Client : public juce::ChangeBroadcaster
+{
+public:
+    template <typename Value>
+    using Callback = std::function<void (const Result<Value>&)>;
+
+    static constexpr int requestThreads = 4;
+    static constexpr juce::int64 maxModelBytes = 64 * 1024 * 1024;
+    // getToneWithModels reads the models in pages of this size, at most
+    // maxModelPages of them.
+    static constexpr int modelPageSize = 100;
+    static constexpr int maxModelPages = 20;
+    static constexpr int connectionTimeoutMs = 15000;
+    // The longest one exchange may take: a request of the API, a model file.
+    static constexpr int apiTimeoutMs = 60000;
+    static constexpr int downloadTimeoutMs = 600000;
+
+    Client();
+    explicit Client (const ServiceConfig& config);
+    ~Client() override;
+
+    // The first client made while none was current; nullptr when none lives.
+    static Client* getCurrent() noexcept;
+
+    const ServiceConfig& getConfig() const noexcept;
+
+    // The tokens the requests carry (kept in memory only).
+    void setTokens (const TokenSet& tokens);
+    TokenSet getTokens() const;
+
+    // GET /api/v1/user.
+    void getCurrentUser (Callback<User> callback);
+    // GET /api/v1/tags and /api/v1/makes: "page" and "page_size" when
+    // positive, "sort" and "query" when not empty.
+    void getTags (const ListQuery& query, Callback<Page<Taxonomy>> callback);
+    void getMakes (const ListQuery& query, Callback<Page<Taxonomy>> callback);
+    // GET /api/v1/users with the same rules.
+    void getUsers (const ListQuery& query, Callback<Page<PublicUser>> callback);
+    // GET /api/v1/tones/favorited, created or downloaded: "page" and
+    // "page_size" when positive, "gear" and "query" when not empty.
+    void getFavoritedTones (const ToneListQuery& query, Callback<Page<Tone>> callback);
+    void getCreatedTones (const ToneListQuery& query, Callback<Page<Tone>> callback);
+    void getDownloadedTones (const ToneListQuery& query, Callback<Page<Tone>> callback);
+    // GET /api/v1/tones/latest; the tones of the reply's "data".
+    void getLatestTones (Callback<std::vector<Tone>> callback);
+    // GET /api/v1/tones/trending, "gear" when the id is not empty.
+    void getTrendingTones (const juce::String& gearId, Callback<std::vector<Tone>> callback);
+    // GET /api/v1/tones/search with each field of the query that is set.
+    void searchTones (const ToneSearchQuery& query, Callback<Page<Tone>> callback);
+    // The tone, then its models page by page until the reply's total is
+    // reached; one result, with the error of the request that failed.
+    void getToneWithModels (int toneId, Callback<ToneWithModels> callback);
+    // PUT and DELETE /api/v1/tones/{id}/favorite.
+    void addFavorite (int toneId, Callback<Nothing> callback);
+    void removeFavorite (int toneId, Callback<Nothing> callback);
+    // GET /api/v1/tones/{id}/download.
+    void getToneDownload (int toneId, Callback<ToneDownload> callback);
+
+    // GET of the model's model_url, the token sent only when that address is
+    // on the service's origin (and dropped when a redirect leaves it). A
+    // status of 200 to 299 with a body gives the body; any other status, and
+    // an empty body, give an error with the status and "Model download".
+    void downloadModel (const Model& model, Callback<juce::MemoryBlock> callback);
+    // The model's file in the model cache folder, downloaded as downloadModel
+    // does when it is not there yet. Written through a temporary sibling, so
+    // a failed write leaves no partial file.
+    void downloadModelToCache (const Model& model, Callback<juce::File> callback);
+
+    // The cache file of a model: the model id and, when the model's file has
+    // an extension, "." and that extension cut to ASCII letters and digits,
+    // at most 12 of them.
+    static juce::File getCacheFile (const juce::File& cacheFolder, const Model& model);
+
+    // The pool for the work on the sign-in tokens (one thread).
+    juce::ThreadPool& getTokenPool() noexcept { return tokenPool; }
+
+    struct Shared;
+
+private:
+    void addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work);
+    void getTonePage (const juce::String& path, const ToneListQuery& query, Callback<Page<Tone>> callback);
+    void getTaxonomyPage (const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback);
+    void setFavorite (int toneId, bool favourite, Callback<Nothing> callback);
+
+    std::shared_ptr<Shared> shared;
+    juce::ThreadPool requestPool { requestThreads };
+    juce::ThreadPool tokenPool { 1 };
+
+    JUCE_DECLARE_NON_COPYABLE (Client)
+};
+}

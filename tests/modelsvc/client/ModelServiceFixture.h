@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "modelsvc/client/Client.h"
+#include "sim/SimModelService.h"
+#include "support/TestSupport.h"
+
+#include <memory>
+#include <optional>
+
+namespace testsupport
+{
+// What arrived at one callback: how often, whether always on the message
+// thread, and the last result.
+template <typename Value>
+struct Delivery
+{
+    int calls = 0;
+    bool onMessageThread = true;
+    std::optional<t3k::Result<Value>> result;
+
+    t3k::Client::Callback<Value> callback (const std::shared_ptr<Delivery>& self)
+    {
+        return [self] (const t3k::Result<Value>& r) {
+            ++self->calls;
+            self->onMessageThread = self->onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+            self->result = r;
+        };
+    }
+};
+
+template <typename Value>
+std::shared_ptr<Delivery<Value>> makeDelivery()
+{
+    return std::make_shared<Delivery<Value>>();
+}
+
+// Runs the message loop until everything posted before this call has run.
+inline void drainMessages()
+{
+    auto marker = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([marker] { *marker = true; });
+    pumpUntil ([marker] { return *marker; }, 10000);
+}
+
+// Starts an operation, waits for its result and checks that it came once, on
+// the message thread.
+template <typename Value, typename Start>
+t3k::Result<Value> awaitResult (Start&& start, int deadlineMs = 15000)
+{
+    auto delivery = makeDelivery<Value>();
+    start (delivery->callback (delivery));
+    EXPECT_TRUE (pumpUntil ([&] { return delivery->calls > 0; }, deadlineMs));
+    drainMessages();
+    EXPECT_EQ (delivery->calls, 1);
+    EXPECT_TRUE (delivery->onMessageThread);
+    return delivery->result.value_or (t3k::Result<Value>::failure (-1, "no result arrived"));
+}
+
+// A client signed in to a simulated model service, with its model cache in
+// the temporary HOME.
+class ModelServiceTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        service = std::make_unique<SimModelService>();
+        ASSERT_TRUE (service->getServer().isRunning());
+        config.apiBase = service->getBaseUrl();
+        config.webUrl = service->getBaseUrl();
+        config.clientId = "simulated-client";
+        config.modelCacheFolder = root().getChildFile ("model-cache");
+        pinned = std::make_unique<t3k::ScopedServiceConfig> (config);
+        client = std::make_unique<t3k::Client>();
+        token = service->issueToken();
+        client->setTokens ({ token, "refresh", 0 });
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        drainMessages();
+        pinned.reset();
+        service.reset();
+        TempHomeTest::TearDown();
+    }
+
+    SimWebServer& server() { return service->getServer(); }
+    juce::String bearer() const { return "Bearer " + token; }
+
+    std::unique_ptr<SimModelService> service;
+    t3k::ServiceConfig config;
+    std::unique_ptr<t3k::ScopedServiceConfig> pinned;
+    std::unique_ptr<t3k::Client> client;
+    juce::String token;
+};
+}
