@@ -195,3 +195,26 @@ TEST_F (EffectEditorCabImportTest, AHyvonaSysExGoesThroughUnchanged)
     EXPECT_EQ (storedOnUnit (SimCabinetStore::user1, 4), block);
 }
 }
+
+namespace apptest
+{
+// The name labels of the Cab page carry their cab's slot parameter: an
+// arrow key on cab 3's label steps cab 3's slot on the unit.
+TEST_F (EffectEditorCabImportTest, AnArrowKeyOnANameLabelStepsItsCabsSlot)
+{
+    showCabPage();
+    for (auto [id, slotParam] : { std::pair<uint16_t, uint16_t> { cabOneLabel, 4 }, { cabThreeLabel, 6 } })
+    {
+        auto* target = label (id);
+        ASSERT_EQ (target->getCompanionParamId(), slotParam);
+        const auto mark = logMark();
+        EXPECT_TRUE (target->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+        ASSERT_TRUE (waitForSets (mark, 1)) << id;
+        const auto sets = setsSince (mark);
+        EXPECT_EQ (sets[0].effectId, cab1);
+        EXPECT_EQ (sets[0].paramId, slotParam);
+        EXPECT_GE (sets[0].command, 10u);
+        EXPECT_LE (sets[0].command, 13u);
+    }
+}
+}
