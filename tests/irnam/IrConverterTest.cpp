@@ -551,3 +551,96 @@ TEST (IrConverterValues, FloatsAndDoublesConvertBothWays)
     EXPECT_FALSE (doublesToFloats (nullptr, back, 3));
     EXPECT_FALSE (doublesToFloats (d.data(), nullptr, 3));
 }
+
+//==============================================================================
+// The WAV reader is handed only the chunks it needs: a metadata chunk that
+// claims gigabytes is never read, however it lies.
+namespace
+{
+class WatchingStream final : public juce::MemoryInputStream
+{
+public:
+    explicit WatchingStream (const juce::MemoryBlock& data) : juce::MemoryInputStream (data, true) {}
+
+    int read (void* destBuffer, int maxBytesToRead) override
+    {
+        largestRequest = std::max (largestRequest, maxBytesToRead);
+        return juce::MemoryInputStream::read (destBuffer, maxBytesToRead);
+    }
+
+    static inline int largestRequest = 0;
+};
+
+// The WAV with extra chunks: a list before "fmt ", and after the samples a
+// sampler chunk claiming 2 GiB.
+juce::MemoryBlock withMetadataChunks (const juce::MemoryBlock& wav)
+{
+    const auto* b = static_cast<const char*> (wav.getData());
+    juce::MemoryOutputStream out;
+    out.write (b, 12);
+    out.write ("LIST", 4);
+    out.writeInt (12);
+    out.write ("INFOINAM", 8);
+    out.writeInt (0);
+    out.write (b + 12, wav.getSize() - 12);
+    out.write ("smpl", 4);
+    out.writeInt (0x7FFFFFF0);
+    out.writeRepeatedByte (0, 60);
+    return out.getMemoryBlock();
+}
+}
+
+TEST_F (IrConverterTest, MetadataChunksNeverReachTheWavReader)
+{
+    const auto burst = noiseBurst (700, 5, 12);
+    const auto file = withMetadataChunks (makeWav (2, 48000, 700, [&] (int c, int i) { return c == 0 ? burst[(size_t) i] : -burst[(size_t) i]; }));
+
+    WatchingStream::largestRequest = 0;
+    ConvertedIr item;
+    converter.readWavStream (std::make_unique<WatchingStream> (file), item);
+    ASSERT_TRUE (item.ok);
+    EXPECT_EQ (item.channelCount, 2);
+    EXPECT_EQ (item.sourceLength, 700);
+    for (size_t i = 0; i < 700; ++i)
+    {
+        ASSERT_EQ (item.samples[i], static_cast<double> (burst[i])) << i;
+        ASSERT_EQ (item.samples2[i], -static_cast<double> (burst[i])) << i;
+    }
+    EXPECT_LE (WatchingStream::largestRequest, static_cast<int> (file.getSize()));
+
+    // A chunk before the format that runs past the end hides the rest: not
+    // a readable WAV.
+    juce::MemoryOutputStream broken;
+    broken.write (file.getData(), 12);
+    broken.write ("bext", 4);
+    broken.writeInt (0x7FFFFFF0);
+    broken.write (static_cast<const char*> (file.getData()) + 12, file.getSize() - 12);
+    WatchingStream::largestRequest = 0;
+    ConvertedIr hidden;
+    converter.readWavStream (std::make_unique<WatchingStream> (broken.getMemoryBlock()), hidden);
+    EXPECT_FALSE (hidden.ok);
+    EXPECT_EQ (hidden.errorCode, 7u);
+    EXPECT_LE (WatchingStream::largestRequest, static_cast<int> (broken.getDataSize()));
+
+    // RF64 files take the same road.
+    auto rf64 = makeWav (1, 48000, 300, fromVector (burst));
+    {
+        juce::MemoryOutputStream out;
+        out.write ("RF64", 4);
+        out.writeInt (-1);
+        out.write ("WAVE", 4);
+        out.write ("ds64", 4);
+        out.writeInt (28);
+        out.writeInt64 ((juce::int64) rf64.getSize() + 36 - 8);
+        out.writeInt64 (300 * 4);
+        out.writeInt64 (300);
+        out.writeInt (0);
+        out.write (static_cast<const char*> (rf64.getData()) + 12, rf64.getSize() - 12);
+        rf64 = out.getMemoryBlock();
+    }
+    ConvertedIr wide;
+    converter.readWavStream (std::make_unique<juce::MemoryInputStream> (rf64, true), wide);
+    ASSERT_TRUE (wide.ok);
+    EXPECT_EQ (wide.sourceLength, 300);
+    EXPECT_EQ (wide.samples[299], static_cast<double> (burst[299]));
+}

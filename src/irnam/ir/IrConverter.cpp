@@ -67,6 +67,144 @@ void makeStorable (std::vector<double>& x)
 }
 }
 
+namespace
+{
+// JUCE's WAV reader also reads the metadata chunks of a file (broadcast
+// extension, sampler, cue, instrument, lists ...), sizing its buffers by the
+// lengths the file claims: a few hundred bytes claiming a 2 GiB chunk make it
+// allocate and copy gigabytes, and a failed allocation is then written to.
+// Nothing of the metadata is needed here, so the reader is given only the
+// RIFF (or RF64) header, the "ds64" and "fmt " chunks and the header of the
+// "data" chunk, rebuilt in memory from the file's own bytes, followed by the
+// file's sample data read in place.
+class EssentialWavStream final : public juce::InputStream
+{
+public:
+    EssentialWavStream (juce::MemoryBlock headerImage, std::unique_ptr<juce::InputStream> source, juce::int64 dataStart)
+        : header (std::move (headerImage)), input (std::move (source)), dataOffset (dataStart)
+    {
+    }
+
+    juce::int64 getTotalLength() override
+    {
+        const auto total = input->getTotalLength();
+        return total < 0 ? -1 : headerSize() + std::max<juce::int64> (0, total - dataOffset);
+    }
+
+    bool isExhausted() override { return position >= headerSize() && input->isExhausted(); }
+
+    int read (void* destBuffer, int maxBytesToRead) override
+    {
+        auto* dest = static_cast<char*> (destBuffer);
+        int done = 0;
+        if (maxBytesToRead > 0 && position < headerSize())
+        {
+            const int fromHeader = static_cast<int> (std::min<juce::int64> (maxBytesToRead, headerSize() - position));
+            std::memcpy (dest, static_cast<const char*> (header.getData()) + position, static_cast<size_t> (fromHeader));
+            done = fromHeader;
+            position += fromHeader;
+            if (position == headerSize())
+                input->setPosition (dataOffset);
+        }
+        if (done < maxBytesToRead && position >= headerSize())
+        {
+            const int got = input->read (dest + done, maxBytesToRead - done);
+            if (got > 0)
+            {
+                done += got;
+                position += got;
+            }
+        }
+        return done;
+    }
+
+    juce::int64 getPosition() override { return position; }
+
+    bool setPosition (juce::int64 newPosition) override
+    {
+        position = std::max<juce::int64> (0, newPosition);
+        if (position >= headerSize())
+            return input->setPosition (dataOffset + position - headerSize());
+        return true;
+    }
+
+private:
+    juce::int64 headerSize() const noexcept { return static_cast<juce::int64> (header.getSize()); }
+
+    juce::MemoryBlock header;
+    std::unique_ptr<juce::InputStream> input;
+    juce::int64 dataOffset = 0;
+    juce::int64 position = 0;
+};
+
+// The stream of only the chunks the reader needs, or none when the file has
+// no RIFF/RF64 "WAVE" header, "fmt " chunk or "data" chunk.
+std::unique_ptr<juce::InputStream> essentialWavChunks (std::unique_ptr<juce::InputStream> source)
+{
+    constexpr juce::uint32 largestKeptChunk = 64;   // "fmt " is 16, 18 or 40 bytes, "ds64" 28 and up
+
+    char magic[4], wave[4];
+    if (source->read (magic, 4) != 4)
+        return nullptr;
+    const auto riffSize = static_cast<juce::uint32> (source->readInt());
+    if (source->read (wave, 4) != 4 || std::memcmp (wave, "WAVE", 4) != 0
+        || (std::memcmp (magic, "RIFF", 4) != 0 && std::memcmp (magic, "RF64", 4) != 0))
+        return nullptr;
+
+    juce::MemoryOutputStream image;
+    image.write (magic, 4);
+    image.writeInt (static_cast<int> (riffSize));   // rewritten below
+    image.write ("WAVE", 4);
+
+    const auto total = source->getTotalLength();
+    bool haveFormat = false;
+    for (;;)
+    {
+        char id[4];
+        if (source->read (id, 4) != 4)
+            return nullptr;
+        const auto size = static_cast<juce::uint32> (source->readInt());
+        const auto bodyStart = source->getPosition();
+        if (total >= 0 && bodyStart > total)
+            return nullptr;
+
+        if (std::memcmp (id, "data", 4) == 0)
+        {
+            if (! haveFormat)
+                return nullptr;
+            image.write ("data", 4);
+            image.writeInt (static_cast<int> (size));
+            // What the header of a RIFF file claims to hold, as the reader
+            // bounds its walk over the chunks by it.
+            if (std::memcmp (magic, "RIFF", 4) == 0)
+            {
+                const auto claimed = std::min<juce::uint64> (0xFFFFFFFFu, image.getDataSize() - 8 + size);
+                auto block = image.getMemoryBlock();
+                const auto word = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint32> (claimed));
+                std::memcpy (static_cast<char*> (block.getData()) + 4, &word, 4);
+                return std::make_unique<EssentialWavStream> (std::move (block), std::move (source), bodyStart);
+            }
+            return std::make_unique<EssentialWavStream> (image.getMemoryBlock(), std::move (source), bodyStart);
+        }
+
+        if (std::memcmp (id, "fmt ", 4) == 0 || std::memcmp (id, "ds64", 4) == 0)
+        {
+            char body[largestKeptChunk] = {};
+            const int wanted = static_cast<int> (std::min (size, largestKeptChunk));
+            const int got = std::max (0, source->read (body, wanted));
+            image.write (id, 4);
+            image.writeInt (got);
+            image.write (body, static_cast<size_t> (got));
+            haveFormat = haveFormat || std::memcmp (id, "fmt ", 4) == 0;
+        }
+
+        const auto next = bodyStart + static_cast<juce::int64> (size) + static_cast<juce::int64> (size & 1);
+        if ((total >= 0 && next >= total) || ! source->setPosition (next))
+            return nullptr;
+    }
+}
+}
+
 //==============================================================================
 void ConvertedIr::reset()
 {
@@ -290,7 +428,9 @@ void IrConverter::readWavStream (std::unique_ptr<juce::InputStream> stream, Conv
     }
 
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
+    auto essential = essentialWavChunks (std::move (stream));
+    std::unique_ptr<juce::AudioFormatReader> reader (essential != nullptr ? format.createReaderFor (essential.release(), true)
+                                                                          : nullptr);
     if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->numChannels == 0
         || reader->numChannels * reader->bitsPerSample / 8 < 1 || reader->bitsPerSample > 32)
     {
