@@ -335,7 +335,7 @@ def library_source(everything):
 
 def model_source(everything):
     out = [HEADER % "param_maps.tsv, tools/data/effect_ids.tsv and tools/data/block_types.tsv", "\n",
-           '#include "model/EffectIdentifiers.h"\n\n',
+           '#include "model/ModelBlockTypes.h"\n\n',
            "// The block-type information of the sibling models: the types of each\n"
            "// model's effect-id map; channels as model 16; maximum instances as\n"
            "// model 16, capped by the ids the map holds (a shunt row stands for the\n"

@@ -7,6 +7,7 @@
 #include "model/BlockChoiceLists.h"
 #include "model/BlockIdList.h"
 #include "model/EffectIdentifiers.h"
+#include "model/ModelBlockTypes.h"
 
 #include <cmath>
 #include <cstring>

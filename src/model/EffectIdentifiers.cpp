@@ -1,4 +1,5 @@
 #include "model/EffectIdentifiers.h"
+#include "model/ModelBlockTypes.h"
 
 #include "base/SharedUtilities.h"
 

@@ -153,13 +153,6 @@ extern const EffectTypeEntry effectTypeMapModel18[]; // 205 rows
 extern const EffectTypeEntry effectTypeMapModel20[]; // 210 rows
 extern const EffectTypeEntry effectTypeMapModel21[]; // 212 rows
 
-// The block-type information of the sibling models: one row per type of the
-// model's map, in type order, then the end row (SiblingBlockTypeTables.cpp).
-extern const BlockTypeInfo blockTypeInfoTableModel17[];
-extern const BlockTypeInfo blockTypeInfoTableModel18[];
-extern const BlockTypeInfo blockTypeInfoTableModel20[];
-extern const BlockTypeInfo blockTypeInfoTableModel21[];
-
 // Parameter lists of model 16. The control factory consults the high-cut and
 // centred lists when it sets up a knob, the value formatter the tempo list.
 extern const BlockTypeParamEntry highCutParamTable[];     // 29 rows
@@ -188,14 +181,6 @@ int getBlockTypeOfEffectModel21 (uint16_t effectId) noexcept;
 
 // The effect id of the first model-16 map row of the type; -1 when none.
 int getFirstEffectIdOfType (int blockType) noexcept;
-
-// The same lookups for a given model (16, 17, 18, 20 or 21): the type of an
-// effect id (0 for an unknown model or id), the effect id of the first map
-// row of a type (-1 when none) and the type's information row (null for an
-// unknown model or a type the model lacks).
-int getBlockTypeOfEffectOnModel (uint8_t model, uint16_t effectId) noexcept;
-int getFirstEffectIdOfTypeOnModel (uint8_t model, int blockType) noexcept;
-const BlockTypeInfo* getBlockTypeInfoOnModel (uint8_t model, int blockType) noexcept;
 
 // The information row of a type 0..60, or null.
 const BlockTypeInfo* getBlockTypeInfo (int blockType) noexcept;
