@@ -1,6 +1,7 @@
 #include "sim/SimPreset.h"
 
 #include "model/EffectIdentifiers.h"
+#include "sim/SimHuffman.h"
 
 namespace
 {
@@ -9,6 +10,7 @@ constexpr int nameBytes = 32;
 constexpr int bodyLengthWord = 36;
 constexpr int packedLengthWord = 37;
 constexpr int bodyStartWord = 38;
+constexpr size_t bodyStartByte = bodyStartWord * 2;
 constexpr int crcWord = 2;
 constexpr int recordExtraWords = 20;
 constexpr int sceneNameWords = 16;
@@ -173,7 +175,10 @@ std::vector<uint16_t> SimPreset::buildImage() const
         body.push_back (cell.inputMask);
     }
 
-    const size_t room = static_cast<size_t> (imageWords - bodyStartWord - 1);
+    // A Huffman code is never longer than the bytes it codes plus its tree
+    // (at most 320 bytes), so a body that leaves room for the tree always
+    // codes into the image.
+    const size_t room = (static_cast<size_t> (imageWords) * 2 - bodyStartByte - 320) / 2 - 1;
     for (const auto& [id, block] : blocks)
     {
         const size_t recordSize = 1 + recordExtraWords + 2 + block.values.size();
@@ -191,23 +196,51 @@ std::vector<uint16_t> SimPreset::buildImage() const
     }
     body.push_back (0);
 
-    std::copy (body.begin(), body.end(), words.begin() + bodyStartWord);
-    words[bodyLengthWord] = static_cast<uint16_t> (body.size() * 2);
-    words[packedLengthWord] = 0;
+    // The body is kept coded, as the unit keeps it: word 36 its length,
+    // word 37 the length of its code, from byte 76 the code.
+    std::vector<uint8_t> bytes (body.size() * 2);
+    for (size_t i = 0; i < body.size(); ++i)
+    {
+        bytes[2 * i] = lowByte (body[i]);
+        bytes[2 * i + 1] = highByte (body[i]);
+    }
+    auto coded = simHuffmanEncode (bytes);
+    coded.resize ((coded.size() + 1) & ~static_cast<size_t> (1), 0);
+    const size_t codeRoom = static_cast<size_t> (imageWords) * 2 - bodyStartByte;
+    jassert (coded.size() <= codeRoom);
+    coded.resize (std::min (coded.size(), codeRoom));
+    for (size_t i = 0; i < coded.size() / 2; ++i)
+        words[static_cast<size_t> (bodyStartWord) + i] = static_cast<uint16_t> (coded[2 * i] | (coded[2 * i + 1] << 8));
+    words[bodyLengthWord] = static_cast<uint16_t> (bytes.size());
+    words[packedLengthWord] = static_cast<uint16_t> (coded.size());
     words[crcWord] = imageCrc (words);
     return words;
 }
 
 bool SimPreset::parseImage (const std::vector<uint16_t>& words, SimPreset& out)
 {
-    if (words.size() != static_cast<size_t> (imageWords) || words[1] != imageMark || words[packedLengthWord] != 0
+    if (words.size() != static_cast<size_t> (imageWords) || words[1] != imageMark || words[packedLengthWord] == 0
         || words[crcWord] != imageCrc (words))
         return false;
 
-    const size_t bodyWords = words[bodyLengthWord] / 2u;
-    if (bodyWords > static_cast<size_t> (imageWords - bodyStartWord))
+    // The body, decoded from its code.
+    const size_t codedBytes = words[packedLengthWord];
+    if (codedBytes > static_cast<size_t> (imageWords) * 2 - bodyStartByte)
         return false;
-    const auto* body = words.data() + bodyStartWord;
+    std::vector<uint8_t> coded (codedBytes);
+    for (size_t i = 0; i < codedBytes; ++i)
+    {
+        const auto w = words[static_cast<size_t> (bodyStartWord) + i / 2];
+        coded[i] = (i % 2) == 0 ? lowByte (w) : highByte (w);
+    }
+    std::vector<uint8_t> bytes;
+    if (! simHuffmanDecode (coded.data(), coded.size(), words[bodyLengthWord], bytes))
+        return false;
+    std::vector<uint16_t> bodyWordsKept (bytes.size() / 2);
+    for (size_t i = 0; i < bodyWordsKept.size(); ++i)
+        bodyWordsKept[i] = static_cast<uint16_t> (bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    const size_t bodyWords = bodyWordsKept.size();
+    const auto* body = bodyWordsKept.data();
     size_t pos = 2;
     auto take = [&] (size_t n) { return pos + n <= bodyWords; };
 
@@ -217,7 +250,7 @@ bool SimPreset::parseImage (const std::vector<uint16_t>& words, SimPreset& out)
     if (! take (static_cast<size_t> (SimGrid::scenes * sceneNameWords + SimGrid::cells * 2)))
         return false;
     for (int s = 0; s < SimGrid::scenes; ++s, pos += sceneNameWords)
-        p.sceneNames[static_cast<size_t> (s)] = getText (words, bodyStartWord + pos, sceneNameWords, SimGrid::nameLength);
+        p.sceneNames[static_cast<size_t> (s)] = getText (bodyWordsKept, pos, sceneNameWords, SimGrid::nameLength);
     for (auto& cell : p.grid)
     {
         cell.blockId = body[pos++];
@@ -233,19 +266,33 @@ bool SimPreset::parseImage (const std::vector<uint16_t>& words, SimPreset& out)
         if (id == 0)
             break;
         const auto* type = catalogue.findTypeOfEffect (id);
-        if (type == nullptr || ! type->inPreset() || p.blocks.count (id) != 0 || ! take (recordExtraWords + 2))
+        if (p.blocks.count (id) != 0 || ! take (recordExtraWords + 2))
             return false;
+        const int n = body[pos + recordExtraWords];
+        const int c = body[pos + recordExtraWords + 1];
+        if (! take (static_cast<size_t> (recordExtraWords + 2 + n * c)))
+            return false;
+        // The records of fixed objects this unit keeps elsewhere (modifiers,
+        // the Global block) are passed over.
+        if (type == nullptr || ! type->inPreset())
+        {
+            if (id >= 37 || (type == nullptr && ! isShuntId (id) && getBlockTypeOfEffect (id) == 0))
+                return false;
+            pos += static_cast<size_t> (recordExtraWords + 2 + n * c);
+            continue;
+        }
 
         auto block = SimBlock::make (id);
         block.bypassMask = static_cast<uint8_t> (body[pos] & 0xFF);
         for (size_t s = 0; s < block.channelOfScene.size(); ++s)
             block.channelOfScene[s] = static_cast<uint8_t> (std::min<int> (body[pos + 1 + s], type->channelCount - 1));
-        pos += recordExtraWords;
-        const int n = body[pos++];
-        const int c = body[pos++];
-        if (n != type->paramCount || c != type->channelCount || ! take (static_cast<size_t> (n * c)))
-            return false;
-        block.values.assign (body + pos, body + pos + n * c);
+        pos += recordExtraWords + 2;
+        // A preset made for another model or firmware may carry fewer or more
+        // parameters or channels than this unit's type: what both have is
+        // taken, the rest keeps its default.
+        for (int ch = 0; ch < std::min (c, type->channelCount); ++ch)
+            for (int i = 0; i < std::min (n, type->paramCount); ++i)
+                block.values[static_cast<size_t> (ch * type->paramCount + i)] = body[pos + static_cast<size_t> (ch * n + i)];
         pos += static_cast<size_t> (n * c);
         p.blocks.emplace (id, std::move (block));
     }

@@ -78,11 +78,12 @@ public:
     // The preset image: 16384 little-endian 16-bit words. Word 0 the format
     // version, word 1 0xAA55, word 2 the CRC-16 of the image (computed with
     // word 2 at 0, initial value 0xAA55), bytes 8-39 the name, word 36 the
-    // body length in bytes, word 37 0: this unit keeps its body uncompressed,
-    // from byte 76: two words, the eight scene names (16 words each), the 84
-    // grid cells {block id, input mask}, then one record per block {effect
-    // id, 20 words (bypass mask, channel of each scene), parameter count n,
-    // channel count c, c runs of n values}, ended by a 0 word.
+    // body length in bytes, word 37 the length of the body's Huffman code
+    // (SimHuffman), from byte 76 the code. The body: two words, the eight
+    // scene names (16 words each), the 84 grid cells {block id, input mask},
+    // then one record per block {effect id, 20 words (bypass mask, channel of
+    // each scene), parameter count n, channel count c, c runs of n values},
+    // ended by a 0 word. An image whose word 37 is 0 has no body.
     static constexpr int imageWords = 16384;
     static constexpr uint16_t imageMark = 0xAA55;
     static constexpr uint16_t formatVersion = 327;

@@ -9,6 +9,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
+#include "library/PresetTranslatorTier3.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "skin/K3ImageDepot.h"
@@ -170,8 +171,16 @@ void K3SingletonContainer::create (Member member)
             controlManager = new K3ControlManager();
             break;
 
+        case Member::presetTranslator:
+        {
+            // Its log goes to the workspace folder (no log without settings).
+            const juce::String folder = configuration != nullptr ? configuration->workspaceFolder : juce::String();
+            presetTranslator = new PresetTranslatorTier3 (juce::File::isAbsolutePath (folder) ? juce::File (folder)
+                                                                                             : juce::File());
+            break;
+        }
+
         case Member::blockLibrary:
-        case Member::presetTranslator: // made with configuration->workspaceFolder (empty without settings)
             break;
     }
 }
@@ -241,8 +250,12 @@ void K3SingletonContainer::destroy (Member member)
             controlManager = nullptr;
             break;
 
-        case Member::blockLibrary:
         case Member::presetTranslator: // deleted directly, not through a holder
+            delete presetTranslator;
+            presetTranslator = nullptr;
+            break;
+
+        case Member::blockLibrary:
             break;
     }
 }

@@ -1,5 +1,7 @@
 #include "app/TarqonEditApplication.h"
 
+#include "library/PresetTranslatorTier3.h"
+
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
 #include "app/ModelServiceSettings.h"
@@ -167,6 +169,11 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     // The names of a bank file's presets, for choosing one of them.
     if (auto* target = getCommandTarget())
         target->setPresetDumpReader (&presetNameReader);
+
+    // Presets of the unit's sibling models are converted for the connected
+    // unit by the container's translator.
+    if (auto* manager = getDeviceManager())
+        manager->setPresetConverter (getPresetTranslator());
 
     mainWindow.reset();
     const StartupTrace::Section section ("mainwindow.create");

@@ -59,11 +59,6 @@ CabNameLabel::~CabNameLabel()
     stopListening();
 }
 
-void CabNameLabel::setIrConverter (std::unique_ptr<IrConverter> newConverter)
-{
-    converter = std::move (newConverter);
-}
-
 void CabNameLabel::setCabBank (int bank)
 {
     cabBank = bank;
@@ -126,10 +121,10 @@ void CabNameLabel::updateResolutionBadge()
 //==============================================================================
 void CabNameLabel::importCabFile (const juce::String& path)
 {
-    if (deviceManager == nullptr || converter == nullptr)
+    if (deviceManager == nullptr)
         return;
 
-    int processingMode = 1, outputKind = 1;
+    int processingMode = IrConverter::modeNone, outputKind = IrConverter::formatStandard;
     if (settings != nullptr)
     {
         processingMode = settings->irProcessingMode;
@@ -142,10 +137,12 @@ void CabNameLabel::importCabFile (const juce::String& path)
         return;
     }
 
+    if (converter == nullptr)
+        converter = std::make_unique<IrConverter>();
     converter->clearItems();
-    converter->setFileList (juce::StringArray (path));
-    IrConvertedItem* item = nullptr;
-    if (! converter->convertFile (item) || item == nullptr)
+    converter->setFileList (path);
+    ConvertedIr item;
+    if (! converter->convertFile (item))
     {
         showWarning (notValid);
         return;
@@ -156,14 +153,14 @@ void CabNameLabel::importCabFile (const juce::String& path)
     const bool scratchpadTakesPlenara = deviceManager->supportsPlenaraIrs();
 
     bool plenara = false;
-    if ((item->fileKind == IrConvertedItem::sysExFile || item->fileKind == IrConvertedItem::irFile)
-        && item->numSamples == plenaraSamples)
+    if ((item.sourceType == ConvertedIr::sysExSource || item.sourceType == ConvertedIr::irFileSource)
+        && item.sampleCount == plenaraSamples)
     {
         plenara = true;
     }
-    else if (item->fileKind == IrConvertedItem::wavFile)
+    else if (item.sourceType == ConvertedIr::wavSource)
     {
-        item->sampleBlock = 1;
+        item.channelSelect = 1;
         // Only cab 3 and cab 4 (slot parameters 6 and 7) take Plenara IRs.
         const auto slotParam = getCompanionParamId();
         plenara = (plenaraBank || (scratchpad && scratchpadTakesPlenara)) && (slotParam == 6 || slotParam == 7);
@@ -178,9 +175,9 @@ void CabNameLabel::importCabFile (const juce::String& path)
             showWarning (needsPlenaraBank);
             return;
         }
-        if (processingMode == 3)
-            processingMode = 2;
-        outputKind = IrConverter::outputFullResolution;
+        if (processingMode == IrConverter::modeMinimumPhase)
+            processingMode = IrConverter::modeAutoTrim;
+        outputKind = IrConverter::formatPlenara;
     }
     else
     {
@@ -192,10 +189,10 @@ void CabNameLabel::importCabFile (const juce::String& path)
         }
     }
 
-    if (item->success || item->errorCode == IrConvertedItem::errorAlreadyDeviceFormat)
+    if (item.ok || item.errorCode == ConvertedIr::errorHyvonaDump)
     {
         juce::MemoryBlock data;
-        if (converter->buildDeviceIr (*item, processingMode, outputKind, data)
+        if (converter->buildDeviceIr (item, processingMode, outputKind, data)
             && deviceManager->queueImportUserCab (cabBank, cabSlot, data))
             return;
     }
@@ -208,7 +205,7 @@ void CabNameLabel::showCabMenu()
     const bool userBank = deviceManager != nullptr && deviceManager->isRegularUserCabBank (cabBank);
 
     juce::PopupMenu menu;
-    menu.addItem (importItem, "Import Cab...", userBank && converter != nullptr);
+    menu.addItem (importItem, "Import Cab...", userBank);
     menu.addItem (exportItem, "Export Cab...", userBank);
 
     juce::Component::SafePointer<CabNameLabel> safeThis (this);
@@ -216,7 +213,7 @@ void CabNameLabel::showCabMenu()
     if (safeThis == nullptr)
         return;
 
-    if (chosen == importItem && userBank && converter != nullptr)
+    if (chosen == importItem && userBank)
     {
         juce::String folder = settings != nullptr ? settings->mruDirImport : juce::String();
         GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
@@ -340,7 +337,7 @@ void CabNameLabel::paint (juce::Graphics& g)
 //==============================================================================
 bool CabNameLabel::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return files.size() == 1 && converter != nullptr;
+    return files.size() == 1;
 }
 
 void CabNameLabel::fileDragEnter (const juce::StringArray&, int, int)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "irnam/IrConverter.h"
+#include "irnam/ir/IrConverter.h"
 #include "widgets/QVLLabelComponent.h"
 
 #include <memory>
@@ -49,8 +49,8 @@ public:
     CabNameLabel();
     ~CabNameLabel() override;
 
-    // The converter of imports (none: imports are refused).
-    void setIrConverter (std::unique_ptr<IrConverter> converter);
+    // The converter of imports, made on the first import (its tables cost
+    // too much for every page build); none before.
     IrConverter* getIrConverter() const noexcept { return converter.get(); }
 
     void setCabBank (int bank);

@@ -1,4 +1,5 @@
 #include "model/EffectIdentifiers.h"
+#include "model/ModelBlockTypes.h"
 
 #include "base/SharedUtilities.h"
 
@@ -192,6 +193,64 @@ int getFirstEffectIdOfType (int blockType) noexcept
             return row->effectId;
 
     return -1;
+}
+
+namespace
+{
+const EffectTypeEntry* effectTypeMapOfModel (uint8_t model) noexcept
+{
+    switch (model)
+    {
+        case DeviceModel::tarqonIII: return effectTypeMapModel16;
+        case DeviceModel::nelvar: return effectTypeMapModel17;
+        case DeviceModel::nelmax: return effectTypeMapModel18;
+        case DeviceModel::pavrix: return effectTypeMapModel20;
+        case DeviceModel::brevan: return effectTypeMapModel21;
+        default: return nullptr;
+    }
+}
+}
+
+int getBlockTypeOfEffectOnModel (uint8_t model, uint16_t effectId) noexcept
+{
+    switch (model)
+    {
+        case DeviceModel::tarqonIII: return getBlockTypeOfEffect (effectId);
+        case DeviceModel::nelvar: return getBlockTypeOfEffectModel17 (effectId);
+        case DeviceModel::nelmax: return getBlockTypeOfEffectModel18 (effectId);
+        case DeviceModel::pavrix: return getBlockTypeOfEffectModel20 (effectId);
+        case DeviceModel::brevan: return getBlockTypeOfEffectModel21 (effectId);
+        default: return 0;
+    }
+}
+
+int getFirstEffectIdOfTypeOnModel (uint8_t model, int blockType) noexcept
+{
+    const auto* map = effectTypeMapOfModel (model);
+    if (map == nullptr)
+        return -1;
+    for (auto* row = map; row->blockType != -1; ++row)
+        if (row->blockType == blockType)
+            return row->effectId;
+    return -1;
+}
+
+const BlockTypeInfo* getBlockTypeInfoOnModel (uint8_t model, int blockType) noexcept
+{
+    const BlockTypeInfo* table = nullptr;
+    switch (model)
+    {
+        case DeviceModel::tarqonIII: return getBlockTypeInfo (blockType);
+        case DeviceModel::nelvar: table = blockTypeInfoTableModel17; break;
+        case DeviceModel::nelmax: table = blockTypeInfoTableModel18; break;
+        case DeviceModel::pavrix: table = blockTypeInfoTableModel20; break;
+        case DeviceModel::brevan: table = blockTypeInfoTableModel21; break;
+        default: return nullptr;
+    }
+    for (auto* row = table; row->typeId != -1; ++row)
+        if (row->typeId == blockType)
+            return row;
+    return nullptr;
 }
 
 const BlockTypeInfo* getBlockTypeInfo (int blockType) noexcept

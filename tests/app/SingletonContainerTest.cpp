@@ -9,6 +9,7 @@
 #include "device/link/MidiProcessing.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
+#include "platform/Folders.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
 #include "support/TestApplication.h"
@@ -77,7 +78,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "commandTarget", "controlManager", "load settings" }));
     EXPECT_EQ (recorder.made_, juce::StringArray ({ "skinManager", "midiProcessing", "imageDepot", "configuration",
                                                     "effectManager", "layoutManager", "textStore", "snapshotList",
-                                                    "deviceLock", "deviceManager", "commandTarget", "controlManager" }));
+                                                    "presetTranslator", "deviceLock", "deviceManager", "commandTarget",
+                                                    "controlManager" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
     EXPECT_TRUE (recorder.textsSeenBySnapshotStep);
 
@@ -89,7 +91,8 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
     EXPECT_EQ (recorder.destroyedManagers,
                juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "commandTarget",
                                     "controlManager", "snapshotList",
-                                    "skinManager", "imageDepot", "configuration", "midiProcessing", "deviceLock" }));
+                                    "skinManager", "imageDepot", "configuration", "presetTranslator", "midiProcessing",
+                                    "deviceLock" }));
 }
 
 TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
@@ -144,8 +147,10 @@ TEST_F (SingletonContainerTest, ManagersAreReachedThroughTheApplicationInstance)
     EXPECT_EQ (instance->getImageDepot(), K3ImageDepot::getInstanceWithoutCreating());
     EXPECT_EQ (instance->getImageDepot()->getNumImageSets(), 0);
 
-    // Managers of subsystems that are not here are absent.
-    EXPECT_EQ (instance->getPresetTranslator(), nullptr);
+    // The preset translator keeps its log in the workspace folder; a
+    // container that logs nothing leaves no log there.
+    ASSERT_NE (instance->getPresetTranslator(), nullptr);
+    EXPECT_FALSE (Folders::get().getWorkspaceFolder().getChildFile ("preset_translator.log").exists());
 
     EXPECT_EQ (instance->getApplicationName(), "Tarqon-Edit III");
     EXPECT_EQ (instance->getApplicationVersion(), "1.15.03");

@@ -1,12 +1,17 @@
 // The cabinet name label against the simulated unit, through the real
 // transport and engine: the names, kinds and exports come from the unit's
-// cabinet banks; imports go through a scripted converter into the unit.
+// cabinet banks; imports of files the tests write go through the label's own
+// converter into the unit.
 #include "BindingEventLog.h"
 #include "ControlRecords.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
 #include "controls/CabNameLabel.h"
 #include "device/engine/EngineFixture.h"
+#include "irnam/IrTestFiles.h"
+#include "irnam/ir/IrConverter.h"
+#include "irnam/ir/IrDataCipher.h"
+#include "irnam/ir/IrFile.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
 #include "sim/SimCabinetStore.h"
@@ -14,6 +19,7 @@
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 
+#include <cmath>
 #include <cstring>
 
 // The file's names stay apart from those of the other test files that
@@ -31,61 +37,36 @@ const juce::String needsPlenaraBank (
     "Unable to import.\nPlease select a Plenara User or Scratchpad bank when importing a Plenara IR.");
 const juce::String notValid ("Unable to import.\nNot a valid Cab IR file.");
 
-// The converter the label is given in these tests: each file converts into
-// the item scripted for it, and the IR data it builds are real device
-// blocks (full resolution for output kind 3), named after the item.
-class ScriptedIrConverter final : public IrConverter
+// A device IR block of the marker's length holding a decaying tone.
+juce::MemoryBlock irBlock (uint8_t marker, const juce::String& name)
 {
-public:
-    struct Build
-    {
-        int processingMode;
-        int outputKind;
-    };
+    const int words = DeviceIrFormat::wordsForMarker (marker);
+    std::vector<double> samples (static_cast<size_t> (words - 8));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.6 * std::sin (0.05 * static_cast<double> (i)) * std::exp (-0.003 * static_cast<double> (i));
+    juce::MemoryBlock block;
+    buildDeviceIrBlock (samples.data(), samples.size(), marker, name, words, block);
+    return block;
+}
 
-    void setFileList (const juce::StringArray& paths) override
-    {
-        files = paths;
-        next = 0;
-    }
+FirmwareVersion model16()
+{
+    FirmwareVersion v;
+    v.model = 16;
+    v.major = 18;
+    return v;
+}
 
-    bool convertFile (IrConvertedItem*& newItem) override
-    {
-        if (next >= files.size())
-            return false;
-        auto* item = items.add (new IrConvertedItem (script));
-        item->path = files[next++];
-        newItem = item;
-        return true;
-    }
-
-    bool buildDeviceIr (const IrConvertedItem& item, int processingMode, int outputKind, juce::MemoryBlock& out) override
-    {
-        builds.push_back ({ processingMode, outputKind });
-        lastSampleBlock = item.sampleBlock;
-        const bool full = outputKind == outputFullResolution;
-        std::vector<double> samples (full ? 65000 : 2000, 0.0);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = std::exp (-0.01 * (double) i) * std::sin (0.07 * (double) i);
-        return buildDeviceIrBlock (samples.data(), samples.size(), full ? DeviceIrFormat::plenara : DeviceIrFormat::standard,
-                                   item.name.isEmpty() ? juce::String ("EMPTY") : item.name,
-                                   full ? DeviceIrFormat::plenaraWords : DeviceIrFormat::standardWords, out);
-    }
-
-    void clearItems() override
-    {
-        items.clear();
-        ++clears;
-    }
-
-    IrConvertedItem script;
-    juce::StringArray files;
-    int next = 0;
-    juce::OwnedArray<IrConvertedItem> items;
-    std::vector<Build> builds;
-    int lastSampleBlock = -1;
-    int clears = 0;
-};
+// The image of an IR file of n samples of a decaying tone after 40 zeros.
+juce::MemoryBlock irFileImage (const juce::String& name, size_t n)
+{
+    std::vector<double> samples (n, 0.0);
+    for (size_t i = 40; i < n; ++i)
+        samples[i] = 0.5 * std::sin (0.02 * static_cast<double> (i)) * std::exp (-0.001 * static_cast<double> (i));
+    juce::MemoryBlock image;
+    buildIrFileImage (samples.data(), samples.size(), name, image);
+    return image;
+}
 
 // Delivers the engine's events to the manager's listeners, as the main
 // window's timer does.
@@ -149,21 +130,48 @@ protected:
         });
     }
 
-    // A label of the shipped skin at bank and slot, with a scripted converter
-    // unless left out.
-    std::unique_ptr<CabNameLabel> makeLabel (int bank, int slot, bool withConverter = true)
+    // A label of the shipped skin at bank and slot.
+    std::unique_ptr<CabNameLabel> makeLabel (int bank, int slot)
     {
         auto label = createCabNameLabel (controltest::readShippedKind (readLabelProperties, "labelCabName"));
         EXPECT_NE (label, nullptr);
-        if (withConverter)
-        {
-            auto owned = std::make_unique<ScriptedIrConverter>();
-            converter = owned.get();
-            label->setIrConverter (std::move (owned));
-        }
         label->setCabBank (bank);
         label->setCabSlot (slot);
         return label;
+    }
+
+    // Writes a source file under the test's home folder; its full path.
+    juce::String writeSource (const juce::String& name, const juce::MemoryBlock& data)
+    {
+        const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("sources").getChildFile (name);
+        EXPECT_TRUE (irtest::writeFile (file, data));
+        return file.getFullPathName();
+    }
+
+    // The words the unit holds in a slot, as bytes.
+    juce::MemoryBlock unitBlock (int bank, int slot)
+    {
+        const auto words = unit->withState ([&] (SimUnitState& s) {
+            std::vector<uint32_t> w;
+            s.cabinets.read (bank, slot, s.identity, w);
+            return w;
+        });
+        return juce::MemoryBlock (words.data(), words.size() * 4);
+    }
+
+    // What a converter of its own builds from the file with the settings
+    // given, the channel chosen as the label chooses it for WAV files.
+    static juce::MemoryBlock expectedBlock (const juce::String& path, int mode, int format)
+    {
+        IrConverter own;
+        own.setFileList (path);
+        ConvertedIr item;
+        own.convertFile (item);
+        if (item.sourceType == ConvertedIr::wavSource)
+            item.channelSelect = 1;
+        juce::MemoryBlock out;
+        EXPECT_TRUE (own.buildDeviceIr (item, mode, format, out));
+        return out;
     }
 
     juce::StringArray shownMessages()
@@ -183,7 +191,6 @@ protected:
     bool importRunning() { return manager->getOperation (OperationId::importUserCab).isRunning(); }
 
     std::unique_ptr<DeliveringTimer> timer;
-    ScriptedIrConverter* converter = nullptr;
 };
 
 // The items of the last menu shown: text and enabled flag.
@@ -259,22 +266,17 @@ TEST_F (CabNameLabelTest, ImportEdgeCasesGiveTheirMessages)
         const char* what;
         int bank;
         int slotParam;
-        IrConvertedItem item;
+        juce::String path;
         juce::String expected;
     };
-    IrConvertedItem plenaraSyx;
-    plenaraSyx.fileKind = IrConvertedItem::sysExFile;
-    plenaraSyx.success = true;
-    plenaraSyx.numSamples = 65536;
-    IrConvertedItem standardIr;
-    standardIr.fileKind = IrConvertedItem::irFile;
-    standardIr.success = true;
-    standardIr.numSamples = 8192;
-    IrConvertedItem wav;
-    wav.fileKind = IrConvertedItem::wavFile;
-    wav.success = true;
-    wav.numSamples = 48000;
-    IrConvertedItem unreadable;
+    juce::MemoryBlock plenaraDump;
+    ASSERT_TRUE (buildHighResCabSysEx (irBlock (DeviceIrFormat::plenara, "Wide Hall"), 16, 6, 0, plenaraDump));
+    const auto plenaraSyx = writeSource ("wide hall.syx", plenaraDump);
+    const auto standardIr = writeSource ("standard.ir", irFileImage ("Standard", 8192));
+    const auto wav = writeSource ("room.wav", irtest::makeWav (1, 48000, 2000, [] (int, int i) {
+                                      return 0.5f * std::exp (-0.002f * (float) i) * ((i % 7) - 3.0f) / 3.0f;
+                                  }));
+    const auto unreadable = writeSource ("broken.ir", juce::MemoryBlock ("0123456789", 10));
 
     const Case cases[] = {
         { "bank not set", -1, 4, standardIr, notImportBank },
@@ -284,6 +286,7 @@ TEST_F (CabNameLabelTest, ImportEdgeCasesGiveTheirMessages)
         { "WAV on cab 1 with the Plenara bank", 6, 4, wav, needsStandardBank },
         { "unreadable file on a user bank", 2, 4, unreadable, notValid },
         { "unreadable file on the Plenara bank", 6, 4, unreadable, needsStandardBank },
+        { "a folder on a user bank", 2, 4, juce::File (standardIr).getParentDirectory().getFullPathName(), notValid },
     };
 
     for (const auto& c : cases)
@@ -291,11 +294,14 @@ TEST_F (CabNameLabelTest, ImportEdgeCasesGiveTheirMessages)
         SCOPED_TRACE (c.what);
         auto label = makeLabel (c.bank, 7);
         label->setCompanionParamId ((int16_t) c.slotParam);
-        converter->script = c.item;
-        label->importCabFile ("/tmp/some file.ir");
+        const auto before = c.bank >= 0 ? unitBlock (c.bank, 7) : juce::MemoryBlock();
+        label->importCabFile (c.path);
         EXPECT_EQ (shownMessages(), juce::StringArray (c.expected));
         EXPECT_FALSE (importRunning());
-        EXPECT_TRUE (converter->builds.empty());
+        if (c.bank >= 0)
+        {
+            EXPECT_EQ (unitBlock (c.bank, 7), before);
+        }
     }
 }
 
@@ -305,72 +311,75 @@ TEST_F (CabNameLabelTest, ImportsReachTheUnitWithBankSlotModeAndOutputKind)
     settings.irProcessingMode = 3;
     settings.irOutputFormat = 2;
 
-    // A standard IR into User 1, slot 8: the settings' mode and kind.
+    // A standard IR into User 1, slot 8: minimum phase, Hyvona, as the
+    // settings say. The converter is made by the first import.
     {
         auto label = makeLabel (2, 7);
         label->setCompanionParamId (4);
-        converter->script.fileKind = IrConvertedItem::irFile;
-        converter->script.success = true;
-        converter->script.numSamples = 8192;
-        converter->script.name = "Studio Room";
-        label->importCabFile ("/tmp/studio room.ir");
-        EXPECT_EQ (converter->files, juce::StringArray ("/tmp/studio room.ir"));
-        EXPECT_EQ (converter->clears, 1);
-        ASSERT_EQ (converter->builds.size(), 1u);
-        EXPECT_EQ (converter->builds[0].processingMode, 3);
-        EXPECT_EQ (converter->builds[0].outputKind, 2);
+        EXPECT_EQ (label->getIrConverter(), nullptr);
+        const auto path = writeSource ("studio room.ir", irFileImage ("Studio Room", 8192));
+        label->importCabFile (path);
+        EXPECT_NE (label->getIrConverter(), nullptr);
         ASSERT_TRUE (runUntilIdle());
         EXPECT_EQ (unitName (2, 7), "Studio Room");
+        const auto stored = unitBlock (2, 7);
+        EXPECT_EQ (stored, expectedBlock (path, 3, 2));
+        ASSERT_EQ (stored.getSize(), 2048u * 4);
+        EXPECT_EQ (static_cast<const uint8_t*> (stored.getData())[31], DeviceIrFormat::hyvona);
         label->updateResolutionBadge();
         EXPECT_EQ (label->getText(), "Studio Room") << "the manager updated its cached name";
         EXPECT_TRUE (shownMessages().isEmpty());
     }
 
-    // A WAV on the cab 3 label of the Plenara bank: a Plenara IR from the
-    // first sample block, mode 3 becomes 2, output kind 3.
+    // A stereo WAV on the cab 3 label of the Plenara bank: a Plenara IR from
+    // the first (left) channel, mode 3 becomes 2, output format 3.
     {
         auto label = makeLabel (6, 9);
         label->setCompanionParamId (6);
-        converter->script.fileKind = IrConvertedItem::wavFile;
-        converter->script.success = true;
-        converter->script.numSamples = 96000;
-        converter->script.name = "Big Hall";
-        label->importCabFile ("/tmp/big hall.wav");
-        ASSERT_EQ (converter->builds.size(), 1u);
-        EXPECT_EQ (converter->builds[0].processingMode, 2);
-        EXPECT_EQ (converter->builds[0].outputKind, 3);
-        EXPECT_EQ (converter->lastSampleBlock, 1);
+        // Low noise before the onset at 50, its largest value (below 1 % of
+        // the peak) at 30: auto trim starts the IR there.
+        auto left = irtest::noiseBurst (30000, 50, 21, 0.0002);
+        for (size_t i = 0; i < 50; ++i)
+            left[i] = 1.0e-4f * (float) std::sin ((double) i);
+        left[30] = 0.004f;
+        left[50] = 0.95f;
+        const auto right = irtest::noiseBurst (30000, 0, 22);
+        const auto path = writeSource ("Big Hall.wav", irtest::makeWav (2, 48000, 30000, [&] (int c, int i) {
+                                           return (c == 0 ? left : right)[(size_t) i];
+                                       }));
+        label->importCabFile (path);
         ASSERT_TRUE (runUntilIdle());
         EXPECT_EQ (unitName (6, 9), "Big Hall");
+        const auto stored = unitBlock (6, 9);
+        ASSERT_EQ (stored.getSize(), 65536u * 4);
+        EXPECT_EQ (static_cast<const uint8_t*> (stored.getData())[31], DeviceIrFormat::plenara);
+        EXPECT_EQ (stored, expectedBlock (path, 2, 3));
+        EXPECT_NE (stored, expectedBlock (path, 1, 3)) << "trimmed";
         EXPECT_TRUE (shownMessages().isEmpty());
     }
 
-    // SysEx already in the unit's format counts as converted.
+    // SysEx already in the unit's Hyvona form goes through as it is.
     {
         auto label = makeLabel (5, 3);
-        converter->script = {};
-        converter->script.fileKind = IrConvertedItem::sysExFile;
-        converter->script.errorCode = IrConvertedItem::errorAlreadyDeviceFormat;
-        converter->script.numSamples = 2048;
-        converter->script.name = "Pad Take";
-        label->importCabFile ("/tmp/pad.syx");
+        auto block = irBlock (DeviceIrFormat::standard, "Pad Take");
+        ASSERT_TRUE (encipherHyvonaBlock (block));
+        juce::MemoryBlock dump;
+        ASSERT_TRUE (buildUserCabSysEx (block, 2, 3, model16(), nullptr, dump));
+        label->importCabFile (writeSource ("pad.syx", dump));
         ASSERT_TRUE (runUntilIdle());
         EXPECT_EQ (unitName (5, 3), "Pad Take");
+        EXPECT_EQ (unitBlock (5, 3), block);
         EXPECT_TRUE (shownMessages().isEmpty());
     }
 }
 
-TEST_F (CabNameLabelTest, FileDragsAcceptOneFileAndOnlyWithAConverter)
+TEST_F (CabNameLabelTest, FileDragsAcceptOneFile)
 {
     auto label = makeLabel (2, 11);
     label->setTopLeftPosition (10, 10);
     testsupport::WidgetWindow window (*label);
-    converter->script.fileKind = IrConvertedItem::irFile;
-    converter->script.success = true;
-    converter->script.numSamples = 8192;
-    converter->script.name = "Dropped";
 
-    const juce::StringArray one ("/tmp/dropped.ir");
+    const juce::StringArray one (writeSource ("dropped.ir", irFileImage ("Dropped", 4000)));
     const juce::StringArray two { "/tmp/a.ir", "/tmp/b.ir" };
     const juce::Point<float> inside (20.0f, 10.0f);
 
@@ -400,14 +409,10 @@ TEST_F (CabNameLabelTest, FileDragsAcceptOneFileAndOnlyWithAConverter)
     EXPECT_EQ (amberAlongTop (plain), 0);
 
     EXPECT_TRUE (window.dropFiles (*label, inside, one));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! converter->builds.empty(); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return label->getIrConverter() != nullptr; }));
     EXPECT_FALSE (label->isDragOver());
     ASSERT_TRUE (runUntilIdle());
     EXPECT_EQ (unitName (2, 11), "Dropped");
-
-    // Without a converter no file is taken.
-    auto bare = makeLabel (2, 12, false);
-    EXPECT_FALSE (bare->isInterestedInFileDrag (one));
 }
 
 TEST_F (CabNameLabelTest, MenuItemsAreEnabledOnlyOnUserBanks)
@@ -415,17 +420,15 @@ TEST_F (CabNameLabelTest, MenuItemsAreEnabledOnlyOnUserBanks)
     struct Case
     {
         int bank;
-        bool converter;
         bool importEnabled, exportEnabled;
     };
     const Case cases[] = {
-        { 2, true, true, true },   { 3, true, true, true },   { 5, true, false, false },
-        { 6, true, false, false }, { -1, true, false, false }, { 2, false, false, true },
+        { 2, true, true }, { 3, true, true }, { 5, false, false }, { 6, false, false }, { -1, false, false },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.bank) + (c.converter ? "" : " without converter"));
-        auto label = makeLabel (c.bank, 0, c.converter);
+        SCOPED_TRACE (juce::String (c.bank));
+        auto label = makeLabel (c.bank, 0);
         label->setTopLeftPosition (10, 10);
         testsupport::WidgetWindow window (*label);
         window.click (*label, { 20.0f, 10.0f }, juce::ModifierKeys::rightButtonModifier);
@@ -433,6 +436,7 @@ TEST_F (CabNameLabelTest, MenuItemsAreEnabledOnlyOnUserBanks)
         ASSERT_EQ (items.size(), 2u);
         EXPECT_EQ (items[0], std::make_pair (juce::String ("Import Cab..."), c.importEnabled));
         EXPECT_EQ (items[1], std::make_pair (juce::String ("Export Cab..."), c.exportEnabled));
+        EXPECT_EQ (label->getIrConverter(), nullptr) << "made by the first import only";
     }
 }
 
@@ -446,11 +450,10 @@ TEST_F (CabNameLabelTest, ImportFromTheMenuRemembersTheFolder)
 
     auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("irs");
     ASSERT_TRUE (folder.createDirectory());
+    juce::MemoryBlock dump;
+    ASSERT_TRUE (buildUserCabSysEx (irBlock (DeviceIrFormat::standard, "From Menu"), 2, 0, model16(), nullptr, dump));
+    ASSERT_TRUE (irtest::writeFile (folder.getChildFile ("from menu.syx"), dump));
     auto label = makeLabel (2, 14);
-    converter->script.fileKind = IrConvertedItem::irFile;
-    converter->script.success = true;
-    converter->script.numSamples = 8192;
-    converter->script.name = "From Menu";
 
     prompts.answerMenu (CabNameLabel::importItem);
     prompts.answerFile (folder.getChildFile ("from menu.syx"));
@@ -463,7 +466,6 @@ TEST_F (CabNameLabelTest, ImportFromTheMenuRemembersTheFolder)
     EXPECT_EQ (shown[1].text, "*.syx");
     EXPECT_EQ (app->get().getConfiguration()->mruDirImport,
                folder.getFullPathName() + juce::File::getSeparatorString());
-    EXPECT_EQ (converter->files, juce::StringArray (folder.getChildFile ("from menu.syx").getFullPathName()));
     ASSERT_TRUE (runUntilIdle());
     EXPECT_EQ (unitName (2, 14), "From Menu");
 }

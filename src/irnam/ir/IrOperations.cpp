@@ -59,7 +59,7 @@ int peakIndex (const double* x, double& peak)
 }
 }
 
-void autoTrim (double* x)
+int autoTrimPoint (const double* x)
 {
     double peak = 0.0;
     const int p = peakIndex (x, peak);
@@ -79,7 +79,12 @@ void autoTrim (double* x)
             trimPoint = i;
         }
     }
+    return trimPoint;
+}
 
+void autoTrim (double* x)
+{
+    const int trimPoint = autoTrimPoint (x);
     if (trimPoint > 0)
     {
         const std::vector<double> old (x, x + irWorkLength);

@@ -22,3 +22,6 @@ void normaliseEnergy (double* x, int count);
 // the peak whose magnitude is the largest among those not above 1 % of the
 // peak becomes the first sample; nothing moves when x[0] is above 1 %.
 void autoTrim (double* x);
+
+// Where autoTrim of x[0 ... 16383] would start the IR: 0 when nothing moves.
+int autoTrimPoint (const double* x);

@@ -50,6 +50,17 @@ private:
     juce::String text;
 };
 
+// The query of the plain list operations (tags, makes, users).
+juce::String listQueryText (const ListQuery& query)
+{
+    return Query()
+        .addIfPositive ("page", query.page)
+        .addIfPositive ("page_size", query.page_size)
+        .addIfNotEmpty ("sort", query.sort)
+        .addIfNotEmpty ("query", query.query)
+        .toString();
+}
+
 // A request of the API that got no usable answer. When no server answered,
 // the message stays empty, so that the screens say "Could not reach
 // TONE3000.".
@@ -247,12 +258,7 @@ void Client::getCurrentUser (Callback<User> callback)
 
 void Client::getTaxonomyPage (const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback)
 {
-    const auto pathAndQuery = path + Query()
-                                         .addIfPositive ("page", query.page)
-                                         .addIfPositive ("page_size", query.page_size)
-                                         .addIfNotEmpty ("sort", query.sort)
-                                         .addIfNotEmpty ("query", query.query)
-                                         .toString();
+    const auto pathAndQuery = path + listQueryText (query);
     addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
         deliver (s, callback, s->fetch<Page<Taxonomy>> (pathAndQuery, replies::readTaxonomyPage));
     });
@@ -270,12 +276,7 @@ void Client::getMakes (const ListQuery& query, Callback<Page<Taxonomy>> callback
 
 void Client::getUsers (const ListQuery& query, Callback<Page<PublicUser>> callback)
 {
-    const auto pathAndQuery = "/users" + Query()
-                                             .addIfPositive ("page", query.page)
-                                             .addIfPositive ("page_size", query.page_size)
-                                             .addIfNotEmpty ("sort", query.sort)
-                                             .addIfNotEmpty ("query", query.query)
-                                             .toString();
+    const auto pathAndQuery = "/users" + listQueryText (query);
     addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
         deliver (s, callback, s->fetch<Page<PublicUser>> (pathAndQuery, replies::readPublicUserPage));
     });
