@@ -8,6 +8,11 @@
 #include "model/EffectIdentifiers.h"
 #include "support/PresetImages.h"
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace presettranslationendtoendtest
+{
+
 using apptest::MainWindowFixture;
 using namespace presetimages;
 
@@ -114,3 +119,4 @@ TEST_F (PresetTranslationEndToEndTest, AModel17FileWithABrokenCrcIsRefusedAndCha
     EXPECT_EQ (unit->countReceived (0x77), 0);
     EXPECT_EQ (editBufferImage(), before);
 }
+} // namespace presettranslationendtoendtest

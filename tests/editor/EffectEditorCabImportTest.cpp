@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace apptest
+namespace apptest::effecteditorcabimporttest
 {
 namespace
 {
@@ -196,7 +196,7 @@ TEST_F (EffectEditorCabImportTest, AHyvonaSysExGoesThroughUnchanged)
 }
 }
 
-namespace apptest
+namespace apptest::effecteditorcabimporttest
 {
 // The name labels of the Cab page carry their cab's slot parameter: an
 // arrow key on cab 3's label steps cab 3's slot on the unit.

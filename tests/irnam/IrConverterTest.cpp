@@ -14,6 +14,11 @@
 #include <functional>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace irconvertertest
+{
+
 using namespace irtest;
 
 namespace
@@ -644,3 +649,4 @@ TEST_F (IrConverterTest, MetadataChunksNeverReachTheWavReader)
     EXPECT_EQ (wide.sourceLength, 300);
     EXPECT_EQ (wide.samples[299], static_cast<double> (burst[299]));
 }
+} // namespace irconvertertest

@@ -17,6 +17,11 @@
 #include <random>
 #include <vector>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace presettranslatortier3test
+{
+
 namespace
 {
 using namespace presetimages;
@@ -649,3 +654,4 @@ TEST (PresetTranslatorTier3Test, TranslatedBodyBeyondTheTargetsBodyBufferFails)
     // Model 18's body holds it.
     EXPECT_TRUE (translate (p, 18).ok);
 }
+} // namespace presettranslatortier3test

@@ -11,6 +11,11 @@
 
 #include <random>
 
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace simhuffmantest
+{
+
 TEST (SimHuffmanTest, FourEqualBytesCodeAsTheExampleAndDecodeBack)
 {
     const std::vector<uint8_t> input (4, 0x61);
@@ -85,3 +90,4 @@ TEST (SimHuffmanTest, PresetImagesKeepTheirBodyCodedAndTheEditorReadsTheirGrid)
     SimPreset none;
     EXPECT_FALSE (SimPreset::parseImage (bodiless, none));
 }
+} // namespace simhuffmantest

@@ -176,11 +176,6 @@ int wordCountOf (const juce::MemoryBlock& block) noexcept
     return static_cast<int> (std::min<size_t> (block.getSize() / 4, static_cast<size_t> (std::numeric_limits<int>::max())));
 }
 
-uint8_t functionOf (const juce::MemoryBlock& dump) noexcept
-{
-    return dump.getSize() > 5 ? static_cast<const uint8_t*> (dump.getData())[5] : uint8_t (0);
-}
-
 // The firmware major without the beta mark of the models that carry one.
 uint32_t releaseMajor (const FirmwareVersion& device) noexcept
 {
@@ -308,7 +303,7 @@ bool retargetCabSysEx (const juce::MemoryBlock& dump, int bankKind, int slot, co
 
     uint8_t marker = 0;
     const bool isPlenaraBlock = readIrMarker (block, marker) && marker == DeviceIrFormat::plenara;
-    if (functionOf (dump) == CabDumpFunction::plenaraHeader || isPlenaraBlock)
+    if (cabDumpFunctionOf (dump) == CabDumpFunction::plenaraHeader || isPlenaraBlock)
         return buildHighResCabSysEx (block, device.model, bankOfSlot, indexInBank, out);
     return buildUserCabSysEx (block, bankKind, slot, device, info, out);
 }
@@ -352,4 +347,9 @@ bool isPlenaraCab (const juce::MemoryBlock& data, bool& out)
         word16 |= static_cast<uint32_t> (64 + i < n ? d[64 + i] : 0) << (8 * i);
     out = word16 == static_cast<uint32_t> (DeviceIrFormat::plenaraWords);
     return true;
+}
+
+uint8_t cabDumpFunctionOf (const juce::MemoryBlock& dump) noexcept
+{
+    return dump.getSize() > 5 ? static_cast<const uint8_t*> (dump.getData())[5] : uint8_t (0);
 }

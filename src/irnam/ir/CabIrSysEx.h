@@ -37,6 +37,10 @@ bool buildUserCabSysEx (const juce::MemoryBlock& block, int bankKind, int slot, 
 // unit of the model. False (out empty) when the block holds no word.
 bool buildHighResCabSysEx (const juce::MemoryBlock& block, uint8_t model, int bank, int index, juce::MemoryBlock& out);
 
+// The function byte of a dump (its sixth byte); 0 for one too short to
+// carry it.
+uint8_t cabDumpFunctionOf (const juce::MemoryBlock& dump) noexcept;
+
 // Decodes a 0x7A or 0x5A dump into the words of its block, replacing out.
 // Every message needs a right frame checksum; a second header or footer, a
 // function of another dump, or a footer whose word count or XOR differs from

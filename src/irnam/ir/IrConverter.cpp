@@ -32,11 +32,6 @@ bool hasMakerHeader (const juce::MemoryBlock& dump) noexcept
     return dump.getSize() >= 6 && d[0] == 0xF0 && d[1] == 0x00 && d[2] == 0x7E && d[3] == 0x21;
 }
 
-uint8_t functionOf (const juce::MemoryBlock& dump) noexcept
-{
-    return static_cast<const uint8_t*> (dump.getData())[5];
-}
-
 int lastSeparatorOf (const juce::String& path)
 {
     return std::max (path.lastIndexOfChar ('/'), path.lastIndexOfChar ('\\'));
@@ -342,7 +337,7 @@ void IrConverter::readCabSysEx (const juce::MemoryBlock& dump, ConvertedIr& item
     }
 
     bool decoded = false;
-    switch (functionOf (dump))
+    switch (cabDumpFunctionOf (dump))
     {
         case plenaraHeader:
             item.sampleCount = wavFrames;
@@ -502,7 +497,7 @@ bool IrConverter::buildDeviceIr (const ConvertedIr& item, int mode, int format, 
         if (item.errorCode != ConvertedIr::errorHyvonaDump || ! hasMakerHeader (item.rawSysEx))
             return false;
         bool decoded = false;
-        switch (functionOf (item.rawSysEx))
+        switch (cabDumpFunctionOf (item.rawSysEx))
         {
             case plenaraHeader:
             case userCabHeader: decoded = decodeSysExDump (item.rawSysEx, deviceBlock); break;
