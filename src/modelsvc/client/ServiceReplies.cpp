@@ -373,40 +373,35 @@ std::optional<ToneDownload> readToneDownload (const void* data, size_t size)
     });
 }
 
-std::optional<Page<Tone>> readTonePage (const void* data, size_t size)
+// A reply whose root object is one page of elements.
+template <typename Element, typename ReadElement>
+std::optional<Page<Element>> readPageReply (const void* data, size_t size, ReadElement readElement)
 {
-    return withRoot (data, size, [] (const Field& root) -> std::optional<Page<Tone>> {
+    return withRoot (data, size, [readElement] (const Field& root) -> std::optional<Page<Element>> {
         if (! root.isObject())
             return std::nullopt;
-        return readPageObject<Tone> (root, readToneObject);
+        return readPageObject<Element> (root, readElement);
     });
+}
+
+std::optional<Page<Tone>> readTonePage (const void* data, size_t size)
+{
+    return readPageReply<Tone> (data, size, readToneObject);
 }
 
 std::optional<Page<Model>> readModelPage (const void* data, size_t size)
 {
-    return withRoot (data, size, [] (const Field& root) -> std::optional<Page<Model>> {
-        if (! root.isObject())
-            return std::nullopt;
-        return readPageObject<Model> (root, readModelObject);
-    });
+    return readPageReply<Model> (data, size, readModelObject);
 }
 
 std::optional<Page<Taxonomy>> readTaxonomyPage (const void* data, size_t size)
 {
-    return withRoot (data, size, [] (const Field& root) -> std::optional<Page<Taxonomy>> {
-        if (! root.isObject())
-            return std::nullopt;
-        return readPageObject<Taxonomy> (root, readTaxonomy);
-    });
+    return readPageReply<Taxonomy> (data, size, readTaxonomy);
 }
 
 std::optional<Page<PublicUser>> readPublicUserPage (const void* data, size_t size)
 {
-    return withRoot (data, size, [] (const Field& root) -> std::optional<Page<PublicUser>> {
-        if (! root.isObject())
-            return std::nullopt;
-        return readPageObject<PublicUser> (root, readPublicUserObject);
-    });
+    return readPageReply<PublicUser> (data, size, readPublicUserObject);
 }
 
 std::optional<std::vector<Tone>> readToneList (const void* data, size_t size)
