@@ -747,10 +747,20 @@ bool PickerWindow::commitPick (int kind)
     const bool saveShown = isVisibleChild (saveButton.get());
     if ((kind == commitClick && ! saveShown) || (kind == commitDoubleClick && saveShown))
     {
-        auto* cell = list->getFirstSelectedCell();
-        if (cell == nullptr || ! cell->hasText())
+        // The clicked cell's item, not the selection now: a value the unit
+        // reported meanwhile may have moved the selection back to the item
+        // it names, and the pick would then write that old item.
+        int itemId = 0;
+        bool hasText = false;
+        if (! list->getEventCell (itemId, hasText))
+        {
+            auto* cell = list->getFirstSelectedCell();
+            hasText = cell != nullptr && cell->hasText();
+            itemId = cell != nullptr ? cell->getItemId() : 0;
+        }
+        if (! hasText)
             return false;
-        currentId = cell->getItemId() & 0xffff;
+        currentId = itemId & 0xffff;
         setResultPicked ({ currentId });
         list->selectItemById (currentId, true);
         return true;

@@ -967,11 +967,22 @@ void QvlScrollableListCtrl::clearReservedNames()
 //==============================================================================
 // Events
 
-void QvlScrollableListCtrl::sendEvent (int code)
+bool QvlScrollableListCtrl::getEventCell (int& itemId, bool& hasText) const
+{
+    const juce::ScopedLock sl (eventLock);
+    itemId = pendingEventItemId;
+    hasText = pendingEventCellHasText;
+    return pendingEventFromCell;
+}
+
+void QvlScrollableListCtrl::sendEvent (int code, const ScrollableListCell* cause)
 {
     {
         const juce::ScopedLock sl (eventLock);
         pendingEventCode = code;
+        pendingEventFromCell = cause != nullptr;
+        pendingEventCellHasText = cause != nullptr && cause->hasText();
+        pendingEventItemId = cause != nullptr ? cause->getItemId() : 0;
     }
 
     // A rename must reach the owner before anything can replace the cells or

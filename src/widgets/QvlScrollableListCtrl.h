@@ -265,6 +265,12 @@ public:
     bool isSelectionActive() const noexcept;
     int getEventCode() const;
 
+    // The cell behind the last event, read when the event happened: a click
+    // or activation names its cell here, because the selection can change
+    // (say, to follow a value the unit reports) before the owner reads the
+    // posted event. False when the event came from no cell, such as a key.
+    bool getEventCell (int& itemId, bool& hasText) const;
+
     int getNumRows() const noexcept { return numRows; }
     int getNumColumns() const noexcept { return numColumns; }
     int getCellWidth() const noexcept { return cellWidth; }
@@ -334,8 +340,9 @@ public:
     juce::Point<int> getAutoScrollStep() const noexcept;
     AutoScrollTimer& getAutoScrollTimer() noexcept { return autoScrollTimer; }
 
-    // Stores the code and tells the listeners (code 9 at once, others posted).
-    void sendEvent (int code);
+    // Stores the code (and the cell behind it, if any) and tells the
+    // listeners (code 9 at once, others posted).
+    void sendEvent (int code, const ScrollableListCell* cause = nullptr);
 
     //==============================================================================
     void applyScale (bool applyTransform) override;
@@ -508,6 +515,9 @@ private:
 
     mutable juce::CriticalSection eventLock;
     int pendingEventCode = 0;
+    bool pendingEventFromCell = false;
+    bool pendingEventCellHasText = false;
+    int pendingEventItemId = 0;
 
     // Drag bookkeeping.
     juce::Array<int> draggedIndexes;

@@ -136,7 +136,7 @@ void QvlScrollableListCtrl::cellMouseDown (ScrollableListCell* cell, bool onIcon
         selectCell (c, true, true, false);
         selectionChangedOnMouseDown = true;
         if (notifyOnMouseDown)
-            sendEvent (onIcon && iconClickEvents ? eventSpaceOrIcon : eventClickSelection);
+            sendEvent (onIcon && iconClickEvents ? eventSpaceOrIcon : eventClickSelection, cell);
         return;
     }
 
@@ -170,7 +170,7 @@ void QvlScrollableListCtrl::cellMouseDown (ScrollableListCell* cell, bool onIcon
         // The only selected cell reports the press; one of several waits for
         // the release, which may be the start of a drag of them all.
         if (getNumSelectedCells() < 2)
-            sendEvent (eventClickSelection);
+            sendEvent (eventClickSelection, cell);
         return;
     }
 
@@ -192,7 +192,7 @@ void QvlScrollableListCtrl::cellMouseUp (ScrollableListCell* cell, bool onIcon)
     if (! multipleSelection)
     {
         if (! notifyOnMouseDown)
-            sendEvent (onIcon && iconClickEvents ? eventSpaceOrIcon : eventClickSelection);
+            sendEvent (onIcon && iconClickEvents ? eventSpaceOrIcon : eventClickSelection, cell);
         selectionChangedOnMouseDown = false;
         return;
     }
@@ -241,7 +241,7 @@ void QvlScrollableListCtrl::cellRightMouseUp (ScrollableListCell*)
 void QvlScrollableListCtrl::notifyForCell (ScrollableListCell* cell, int eventCode)
 {
     if (cell != nullptr)
-        sendEvent (eventCode);
+        sendEvent (eventCode, cell);
 }
 
 void QvlScrollableListCtrl::cellNameEdited (ScrollableListCell*)

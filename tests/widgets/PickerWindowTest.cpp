@@ -182,6 +182,23 @@ TEST_F (PickerFixture, AClickWithinTwoHundredMillisecondsOfOpeningPicksNothing)
     EXPECT_TRUE (cell (4)->isCurrent());
 }
 
+// The click's event reaches the picker after a message round; a value the
+// owner shows meanwhile moves the selection (the list follows the unit),
+// and the pick must still be the clicked item, not the one now selected.
+TEST_F (PickerFixture, AClickPicksTheClickedItemEvenIfTheSelectionMovesBeforeTheEventArrives)
+{
+    openAndWait (pickertest::numberedItems (40));
+    auto* target = cell (4);
+    ASSERT_NE (target, nullptr);
+    window->click (*target, target->getLocalBounds().getCentre().toFloat());
+    list().selectItemById (7, true);
+    ASSERT_TRUE (results.waitFor (1));
+    juce::Array<int32_t> ids;
+    EXPECT_EQ (resultOf (&ids), PickerWindow::resultPicked);
+    EXPECT_EQ (ids, (juce::Array<int32_t> { 4 }));
+    EXPECT_EQ (picker->getCurrentId(), 4);
+}
+
 TEST_F (PickerFixture, WithSaveShownAClickSelectsAndADoubleClickPicks)
 {
     openAndWait (pickertest::numberedItems (40));
