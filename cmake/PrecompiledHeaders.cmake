@@ -51,6 +51,10 @@ function(tarqon_precompile_headers target)
     if(NOT IS_ABSOLUTE "${src}")
       set(src "${source_dir}/${src}")
     endif()
+    # Sources the build generates are not there yet; they set no JUCE option.
+    if(NOT EXISTS "${src}")
+      continue()
+    endif()
     file(STRINGS "${src}" own_juce_settings REGEX "^[ \t]*#[ \t]*define[ \t]+JUCE_")
     if(own_juce_settings)
       set_source_files_properties("${src}" TARGET_DIRECTORY ${target}

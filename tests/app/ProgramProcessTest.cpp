@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.

@@ -16,7 +16,7 @@
 #include "widgets/QVLPaintedDropDown.h"
 
 #include <cstring>
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace apptest::globalscalespagetest
 {

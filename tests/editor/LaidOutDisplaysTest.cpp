@@ -127,7 +127,16 @@ TEST_F (LaidOutDisplaysTest, LooperPageDrawsTheLoopWithMarkersThatFollowTheUnit)
     ASSERT_TRUE (pollEditor ([&] {
         return trace (0) != nullptr && trace (1) != nullptr && trace (0)->valueCount == 128 && trace (1)->valueCount == 128
                && trace (0)->markerIndex == 32 && trace (1)->markerIndex == 96 && trace (0)->markerEnabled;
-    }));
+    })) << [&] {
+        juce::String text;
+        for (int i : { 0, 1 })
+            if (const auto* t = trace (i))
+                text << "trace " << i << ": " << t->valueCount << " values, marker " << t->markerIndex
+                     << (t->markerEnabled ? " shown; " : " hidden; ");
+            else
+                text << "trace " << i << " missing; ";
+        return text.toStdString();
+    }();
     EXPECT_TRUE (trace (1)->markerEnabled);
     EXPECT_EQ (trace (1)->values[10], 0.0f) << "before the start trim nothing plays";
     EXPECT_EQ (trace (1)->values[64], trace (0)->values[64]);

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <vector>
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.

@@ -4,7 +4,7 @@
 #include "model/ParamNameTables.h"
 
 #include <set>
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.

@@ -3,7 +3,7 @@
 #include "support/Snapshot.h"
 
 #include <cstdlib>
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace testsupport
 {

@@ -4,7 +4,7 @@
 #include "base/XmlText.h"
 
 #include <gtest/gtest.h>
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace widgettest
 {

@@ -6,7 +6,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cmath>
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
