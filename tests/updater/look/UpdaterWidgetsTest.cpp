@@ -220,6 +220,15 @@ TEST (qbLinkButton, HoverArtSwapsTheColourAndTheHitAreaGrows)
     link->onClick = [&clicks] { ++clicks; };
     window.click (*link, { 50.0f, 1.0f });
     EXPECT_EQ (clicks, 1) << "a click in the margin above the art counts";
+
+    // The hover colour went into the button's copy, not into the skin's art.
+    juce::Image art (juce::Image::ARGB, 8, 8, true);
+    {
+        juce::Graphics g (art);
+        skin->getDrawable ("svg/test-link.svg", false)->drawWithin (g, art.getBounds().toFloat(),
+                                                                    juce::RectanglePlacement::stretchToFit, 1.0f);
+    }
+    EXPECT_EQ (art.getPixelAt (4, 4), linkColour);
 }
 
 TEST (qbLinkButton, WithoutArtPaintsNothingButTakesClicks)
