@@ -54,7 +54,6 @@ void fillRoundedOutline (juce::Graphics& g, juce::Rectangle<float> area, float c
 }
 }
 
-using namespace qbLookAndFeelDetail;
 
 QuorvelBotLookAndFeel::QuorvelBotLookAndFeel (const SkinManager* skinDocument)
     : skin (skinDocument)
@@ -100,8 +99,8 @@ void QuorvelBotLookAndFeel::readControlsSkin()
         return;
     if (const auto* chevron = skin->getDrawable (e->getStringAttribute ("chevron"), false))
     {
-        chevronNormal = qbRecolouredCopy (chevron, chevronArtColour, chevronNormalColour);
-        chevronOver = qbRecolouredCopy (chevron, chevronArtColour, chevronOverColour);
+        chevronNormal = qbRecolouredCopy (chevron, qbLookAndFeelDetail::chevronArtColour, qbLookAndFeelDetail::chevronNormalColour);
+        chevronOver = qbRecolouredCopy (chevron, qbLookAndFeelDetail::chevronArtColour, qbLookAndFeelDetail::chevronOverColour);
     }
 }
 
@@ -114,18 +113,18 @@ void QuorvelBotLookAndFeel::readPopupMenuSkin()
     juce::Colour colour;
     // Never quite opaque: the menu window is then not taken for an opaque
     // one, and its rounded corners show what lies behind them.
-    if (readHexColour (*e, "menuBackgroundColor", colour))
+    if (qbLookAndFeelDetail::readHexColour (*e, "menuBackgroundColor", colour))
         setColour (juce::PopupMenu::backgroundColourId, colour.withAlpha (static_cast<juce::uint8> (0xfe)));
-    readHexColour (*e, "menuBorderColor", popupBorderColour);
-    if (readHexColour (*e, "fontHeaderColor", colour))
+    qbLookAndFeelDetail::readHexColour (*e, "menuBorderColor", popupBorderColour);
+    if (qbLookAndFeelDetail::readHexColour (*e, "fontHeaderColor", colour))
         setColour (juce::PopupMenu::headerTextColourId, colour);
-    if (readHexColour (*e, "fontColor", colour))
+    if (qbLookAndFeelDetail::readHexColour (*e, "fontColor", colour))
         setColour (juce::PopupMenu::textColourId, colour);
-    if (readHexColour (*e, "itemHighlightedColor", colour))
+    if (qbLookAndFeelDetail::readHexColour (*e, "itemHighlightedColor", colour))
         setColour (juce::PopupMenu::highlightedBackgroundColourId, colour);
-    if (readHexColour (*e, "fontHighlightedColor", colour))
+    if (qbLookAndFeelDetail::readHexColour (*e, "fontHighlightedColor", colour))
         setColour (juce::PopupMenu::highlightedTextColourId, colour);
-    readSectionFont (*skin, *e, "font", "fontSize", popupFont);
+    qbLookAndFeelDetail::readSectionFont (*skin, *e, "font", "fontSize", popupFont);
 }
 
 void QuorvelBotLookAndFeel::readMenuBarSkin()
@@ -133,9 +132,9 @@ void QuorvelBotLookAndFeel::readMenuBarSkin()
     const auto* e = findSection ("MenuBarSkin");
     if (e == nullptr || ! skin->isLoaded())
         return;
-    readHexColour (*e, "topLevelTextColor", menuBarTextColour);
-    readHexColour (*e, "topLevelTextColorSelected", menuBarTextColourSelected);
-    readSectionFont (*skin, *e, "font", "fontSize", menuBarFont);
+    qbLookAndFeelDetail::readHexColour (*e, "topLevelTextColor", menuBarTextColour);
+    qbLookAndFeelDetail::readHexColour (*e, "topLevelTextColorSelected", menuBarTextColourSelected);
+    qbLookAndFeelDetail::readSectionFont (*skin, *e, "font", "fontSize", menuBarFont);
 }
 
 void QuorvelBotLookAndFeel::readAlertWindowSkin()
@@ -144,14 +143,14 @@ void QuorvelBotLookAndFeel::readAlertWindowSkin()
     if (e == nullptr || ! skin->isLoaded())
         return;
     juce::Colour colour;
-    if (readHexColour (*e, "backgroundColor", colour))
+    if (qbLookAndFeelDetail::readHexColour (*e, "backgroundColor", colour))
         setColour (juce::AlertWindow::backgroundColourId, colour);
-    if (readHexColour (*e, "fontColor", colour))
+    if (qbLookAndFeelDetail::readHexColour (*e, "fontColor", colour))
         setColour (juce::AlertWindow::textColourId, colour);
-    if (readHexColour (*e, "borderColor", colour))
+    if (qbLookAndFeelDetail::readHexColour (*e, "borderColor", colour))
         setColour (juce::AlertWindow::outlineColourId, colour);
-    readSectionFont (*skin, *e, "font", "fontSize", alertFont);
-    readSectionFont (*skin, *e, "msgFont", "msgFontSize", alertMessageFont);
+    qbLookAndFeelDetail::readSectionFont (*skin, *e, "font", "fontSize", alertFont);
+    qbLookAndFeelDetail::readSectionFont (*skin, *e, "msgFont", "msgFontSize", alertMessageFont);
 }
 
 void QuorvelBotLookAndFeel::readTitlebarSkin()
@@ -165,13 +164,13 @@ void QuorvelBotLookAndFeel::readTitlebarSkin()
     if (barColour.isNotEmpty())
         titleBarColour = juce::Colour (parseSkinColour (barColour));
 
-    if (const auto* title = findNamedWidget (*e, "titleText"))
+    if (const auto* title = qbLookAndFeelDetail::findNamedWidget (*e, "titleText"))
     {
-        readSectionFont (*skin, *title, "font", "fontSize", titleFont);
-        readHexColour (*title, "fontColorActive", titleFontColour);
+        qbLookAndFeelDetail::readSectionFont (*skin, *title, "font", "fontSize", titleFont);
+        qbLookAndFeelDetail::readHexColour (*title, "fontColorActive", titleFontColour);
     }
 
-    if (const auto* close = findNamedWidget (*e, "closeButton"))
+    if (const auto* close = qbLookAndFeelDetail::findNamedWidget (*e, "closeButton"))
     {
         closeButtonTooltip = close->getStringAttribute ("toolTip");
         closeButtonX = getSkinInt (*close, "positionX", closeButtonX);
@@ -261,7 +260,7 @@ void QuorvelBotLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleBut
     if (note.isNotEmpty())
     {
         const auto mainWidth = juce::jmin (available, juce::roundToInt (std::ceil (font.getStringWidthFloat (mainText + " "))));
-        g.setColour (noteColour);
+        g.setColour (qbLookAndFeelDetail::noteColour);
         g.drawText (note, 22 + mainWidth, 0, juce::jmax (0, available - mainWidth), button.getHeight(),
                     juce::Justification::centredLeft, true);
     }
@@ -327,7 +326,7 @@ void QuorvelBotLookAndFeel::drawComboBox (juce::Graphics& g, int width, int heig
     const bool enabled = box.isEnabled();
     box.setAlpha (enabled ? 1.0f : 0.35f);
 
-    const auto textColour = enabled ? box.findColour (juce::ComboBox::textColourId) : noteColour;
+    const auto textColour = enabled ? box.findColour (juce::ComboBox::textColourId) : qbLookAndFeelDetail::noteColour;
     for (auto* child : box.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
             if (label->findColour (juce::Label::textColourId) != textColour)
@@ -336,7 +335,7 @@ void QuorvelBotLookAndFeel::drawComboBox (juce::Graphics& g, int width, int heig
     const auto area = juce::Rectangle<int> (0, 0, width, height).toFloat();
     g.setColour (juce::Colour (isButtonDown && enabled ? 0xff1c1c1c : 0xff0c0c0c));
     g.fillRoundedRectangle (area, 4.0f);
-    fillRoundedOutline (g, area, 3.5f, separatorColour);
+    qbLookAndFeelDetail::fillRoundedOutline (g, area, 3.5f, qbLookAndFeelDetail::separatorColour);
 
     const auto* chevron = box.isMouseOver (true) && enabled ? chevronOver.get() : chevronNormal.get();
     if (chevron != nullptr)
@@ -371,7 +370,7 @@ void QuorvelBotLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int widt
     const auto area = juce::Rectangle<int> (0, 0, width, height).toFloat();
     g.setColour (findColour (juce::PopupMenu::backgroundColourId).withAlpha (1.0f));
     g.fillRoundedRectangle (area, 4.0f);
-    fillRoundedOutline (g, area, 3.5f, popupBorderColour);
+    qbLookAndFeelDetail::fillRoundedOutline (g, area, 3.5f, popupBorderColour);
 }
 
 int QuorvelBotLookAndFeel::getPopupMenuBorderSize()
@@ -399,7 +398,7 @@ void QuorvelBotLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Re
 {
     if (isSeparator)
     {
-        g.setColour (separatorColour);
+        g.setColour (qbLookAndFeelDetail::separatorColour);
         g.fillRect (area.getX(), area.getY() + 4, area.getWidth(), 1);
         return;
     }
@@ -596,7 +595,7 @@ void QuorvelBotLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& 
     const auto area = juce::Rectangle<int> (0, 0, width, height).toFloat();
     g.setColour (juce::Colours::black);
     g.fillRoundedRectangle (area, 4.0f);
-    fillRoundedOutline (g, area, 3.5f, juce::Colour (0xff3a3a3a));
+    qbLookAndFeelDetail::fillRoundedOutline (g, area, 3.5f, juce::Colour (0xff3a3a3a));
     g.setColour (juce::Colour (0xffd2d2d2));
     g.setFont (makeFont (0, 12.0f));
     g.drawText (text, 8, 0, width - 16, height, juce::Justification::centredLeft, true);
