@@ -49,7 +49,9 @@ endfunction()
 tarqon_zip_folder(TARQON_APP_ZIP app ${CMAKE_SOURCE_DIR}/resources/app
                   GENERATED_DIR ${TARQON_APP_GENERATED_DIR}
                   GENERATED_FILES ${TARQON_APP_GENERATED_FILES})
-tarqon_zip_folder(TARQON_UPDATER_ZIP updater ${CMAKE_SOURCE_DIR}/resources/updater)
+tarqon_zip_folder(TARQON_UPDATER_ZIP updater ${CMAKE_SOURCE_DIR}/resources/updater
+                  GENERATED_DIR ${TARQON_UPDATER_GENERATED_DIR}
+                  GENERATED_FILES ${TARQON_UPDATER_GENERATED_FILES})
 
 # A small build-time tool turns the archives into C++ byte arrays.
 #

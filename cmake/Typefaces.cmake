@@ -8,6 +8,10 @@
 
 set(TARQON_APP_GENERATED_DIR ${CMAKE_BINARY_DIR}/archives/app-generated)
 set(TARQON_APP_GENERATED_FILES "")
+# The firmware updater's archive takes its typefaces from the same packages;
+# its licence texts sit in resources/updater/Fonts.
+set(TARQON_UPDATER_GENERATED_DIR ${CMAKE_BINARY_DIR}/archives/updater-generated)
+set(TARQON_UPDATER_GENERATED_FILES "")
 
 function(tarqon_find_font var file_name)
   find_file(${var} ${file_name}
@@ -21,6 +25,7 @@ endfunction()
 
 tarqon_find_font(TARQON_FONT_ROBOTO_REGULAR Roboto-Regular.ttf)
 tarqon_find_font(TARQON_FONT_ROBOTO_MEDIUM Roboto-Medium.ttf)
+tarqon_find_font(TARQON_FONT_ROBOTO_BOLD Roboto-Bold.ttf)
 tarqon_find_font(TARQON_FONT_CONDENSED_REGULAR RobotoCondensed-Regular.ttf)
 tarqon_find_font(TARQON_FONT_CONDENSED_MEDIUM RobotoCondensed-Medium.ttf)
 tarqon_find_font(TARQON_FONT_CONDENSED_BOLD RobotoCondensed-Bold.ttf)
@@ -48,17 +53,26 @@ function(tarqon_stf out_name source face_name)
   set(TARQON_APP_GENERATED_FILES ${TARQON_APP_GENERATED_FILES} ${out_name} PARENT_SCOPE)
 endfunction()
 
-# tarqon_copy_font(<output name> <source font>)
+# tarqon_copy_font(<output name> <source font> [UPDATER])
+# Into the editor's archive, or with UPDATER into the updater's.
 function(tarqon_copy_font out_name source)
-  set(out ${TARQON_APP_GENERATED_DIR}/${out_name})
+  cmake_parse_arguments(COPY "UPDATER" "" "" ${ARGN})
+  if(COPY_UPDATER)
+    set(archive UPDATER)
+  else()
+    set(archive APP)
+  endif()
+  set(dir ${TARQON_${archive}_GENERATED_DIR})
+  set(out ${dir}/${out_name})
+  get_filename_component(out_dir ${out} DIRECTORY)
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARQON_APP_GENERATED_DIR}/Fonts
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${out}
     DEPENDS ${source}
     COMMENT "Copying font ${out_name}"
     VERBATIM)
-  set(TARQON_APP_GENERATED_FILES ${TARQON_APP_GENERATED_FILES} ${out_name} PARENT_SCOPE)
+  set(TARQON_${archive}_GENERATED_FILES ${TARQON_${archive}_GENERATED_FILES} ${out_name} PARENT_SCOPE)
 endfunction()
 
 # Text faces: the glyph labels take their arrow from character 201.
@@ -75,6 +89,11 @@ tarqon_stf(_missing_font.stf ${TARQON_FONT_DEJAVU_SANS} "Tarqon Fallback" --arro
 tarqon_copy_font(Fonts/Roboto-Regular.ttf ${TARQON_FONT_ROBOTO_REGULAR})
 tarqon_copy_font(Fonts/Roboto-Medium.ttf ${TARQON_FONT_ROBOTO_MEDIUM})
 tarqon_copy_font(Fonts/Geo-Bold-Tuner9.ttf ${TARQON_FONT_CONDENSED_BOLD})
+
+# The updater's regular, medium and bold faces.
+tarqon_copy_font(Fonts/Roboto-Regular.ttf ${TARQON_FONT_ROBOTO_REGULAR} UPDATER)
+tarqon_copy_font(Fonts/Roboto-Medium.ttf ${TARQON_FONT_ROBOTO_MEDIUM} UPDATER)
+tarqon_copy_font(Fonts/Roboto-Bold.ttf ${TARQON_FONT_ROBOTO_BOLD} UPDATER)
 
 # The generator of the skin's block pictures and cursors. Its output is
 # committed under resources/app, so it is built only on request:

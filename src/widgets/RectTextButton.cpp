@@ -353,7 +353,10 @@ void RectTextButton::drawLabel (juce::Graphics& g, const RectButtonLabelProperti
     juce::Graphics::ScopedSaveState state (g);
     g.addTransform (juce::AffineTransform::scale (1.0f / scale)
                         .translated (static_cast<float> (region.getX()), static_cast<float> (region.getY())));
-    effect.applyEffect (image, g, scale, getAlpha());
+    // The button's own alpha is already on the context (its paint runs in a
+    // transparency layer): the text goes on at full alpha here, or a faded
+    // button would fade its text twice.
+    effect.applyEffect (image, g, scale, 1.0f);
 }
 
 //==============================================================================
