@@ -140,14 +140,8 @@ void K3GraphCtrl::setMarkerPosition (int index, float position)
 {
     if (display == nullptr)
         return;
-    display->ensureTrace (index);
-    const auto* trace = display->getTrace (index);
-    // A curve without points has no point to mark.
-    if (trace == nullptr || trace->valueCount <= 0)
-    {
-        display->setMarkerIndex (index, -1);
-        return;
-    }
+    // A curve without points has no point to mark yet: the display keeps
+    // the position and marks it when the points come.
     display->setMarkerPosition (index, position);
 }
 

@@ -13,6 +13,11 @@ const QVLGraphDisplay::Trace* QVLGraphDisplay::getTrace (int index) const
     return index >= 0 && index < getNumTraces() ? traces[static_cast<size_t> (index)].get() : nullptr;
 }
 
+int QVLGraphDisplay::markerIndexAt (int count, float fraction) noexcept
+{
+    return juce::jmin (static_cast<int> (static_cast<float> (count) * fraction + 0.5f), count - 1);
+}
+
 void QVLGraphDisplay::setTrace (int index, const float* values, int count, juce::Colour colour, float thickness,
                                 int drawnCount)
 {
@@ -33,11 +38,16 @@ void QVLGraphDisplay::setTrace (int index, const float* values, int count, juce:
     }
     else
     {
-        if (count != trace.valueCount)
+        const bool recount = count != trace.valueCount;
+        if (recount)
             trace.values.assign (static_cast<size_t> (count), 0.0f);
         for (int i = 0; i < count; ++i)
             trace.values[static_cast<size_t> (i)] = std::isfinite (values[i]) ? values[i] : 0.0f;
         trace.valueCount = count;
+        // A marker placed by fraction before these values (its position can
+        // arrive from the unit before the curve) takes its place on them.
+        if (recount && trace.markerAtFraction)
+            trace.markerIndex = markerIndexAt (count, trace.markerFraction);
     }
     repaint();
 }
@@ -65,6 +75,7 @@ void QVLGraphDisplay::setMarkerIndex (int index, int valueIndex)
     if (index < 0)
         return;
     auto& trace = *traces[static_cast<size_t> (index)];
+    trace.markerAtFraction = false;
     if (trace.markerIndex == valueIndex)
         return;
     trace.markerIndex = valueIndex;
@@ -76,10 +87,11 @@ void QVLGraphDisplay::setMarkerPosition (int index, float fraction)
     ensureTrace (index);
     if (index < 0)
         return;
-    const auto count = traces[static_cast<size_t> (index)]->valueCount;
+    auto& trace = *traces[static_cast<size_t> (index)];
     const auto clamped = std::isnan (fraction) ? 0.0f : juce::jlimit (0.0f, 1.0f, fraction);
-    const auto valueIndex = juce::jmin (static_cast<int> (static_cast<float> (count) * clamped + 0.5f), count - 1);
-    setMarkerIndex (index, valueIndex);
+    setMarkerIndex (index, markerIndexAt (trace.valueCount, clamped));
+    trace.markerAtFraction = true;
+    trace.markerFraction = clamped;
 }
 
 void QVLGraphDisplay::setCursorReadout (bool shown, float lowLimit, float highLimit, const juce::String& unitsText,

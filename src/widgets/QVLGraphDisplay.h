@@ -32,6 +32,11 @@ public:
         bool markerEnabled = false;
         int32_t markerIndex = -1;                 // a value index within the trace
         juce::Point<float> markerPosition;        // where the marker was drawn last
+        // Set by setMarkerPosition: the marker stands at this fraction of the
+        // values, and moves with it when the trace gets another count (or
+        // its first values, when the position came before them).
+        bool markerAtFraction = false;
+        float markerFraction = 0.0f;
     };
 
     QVLGraphDisplay() = default;
@@ -50,7 +55,8 @@ public:
     // Repaints when it changes.
     void setMarkerIndex (int index, int valueIndex);
     // The value index nearest to the fraction (clamped to 0..1) of the
-    // trace's values, at most the last.
+    // trace's values, at most the last; -1 while the trace has no values.
+    // The fraction is kept: values set later place the marker again.
     void setMarkerPosition (int index, float fraction);
 
     void setCursorReadout (bool shown, float lowLimit, float highLimit, const juce::String& unitsText,
@@ -87,6 +93,8 @@ public:
     int32_t cursorTextOffsetY = 0;
 
 private:
+    // The value index nearest to a fraction (0..1) of count values; -1 for none.
+    static int markerIndexAt (int count, float fraction) noexcept;
     float valueToY (float value) const noexcept;
     void drawMarker (juce::Graphics& g, juce::Point<float> position) const;
     void paintLines (juce::Graphics& g, Trace& trace);

@@ -810,6 +810,9 @@ TEST_F (EditorMenusTest, AValueReadOnChannelEIsNotShownAsChannelDs)
     };
     // The channel switched by the program's command (on the block selected
     // in the grid) or at the unit, and the program's block record following.
+    // With reads the unit leaves unanswered, the record follows only after
+    // those reads have timed out one by one: on a loaded machine that takes
+    // longer than the usual deadline.
     const auto switchChannel = [&] (int channel, bool atUnit) {
         if (atUnit)
             onUnit ([&] (SimUnitState& s) { return s.setChannel (multiplexer1, channel); });
@@ -818,7 +821,7 @@ TEST_F (EditorMenusTest, AValueReadOnChannelEIsNotShownAsChannelDs)
         return pollUntil ([&] {
             int held = -1;
             return unitChannelOf (multiplexer1) == channel && manager()->getBlockChannel (multiplexer1, held) && held == channel;
-        });
+        }, 90000);
     };
     // Every request answered and its reply taken in.
     const auto drain = [&] {

@@ -145,6 +145,28 @@ TEST (QVLGraphDisplay, MarkerPositionsPickTheNearestValueWithinTheTrace)
     EXPECT_EQ (graph->getTrace (3)->markerIndex, -1) << "no values: no index";
 }
 
+// The unit's reply that places a marker (a looper's trim) can come before
+// the curve it marks: the marker then takes its place when the values come,
+// and keeps its fraction when the curve's length changes. A marker set by
+// index stays where it was set.
+TEST (QVLGraphDisplay, AMarkerPlacedBeforeItsValuesStandsOnThemWhenTheyCome)
+{
+    auto graph = makeGraph();
+    graph->setMarkerPosition (0, 0.25f);
+    EXPECT_EQ (graph->getTrace (0)->markerIndex, -1);
+
+    setValues (*graph, 0, std::vector<float> (128, 0.5f), green);
+    EXPECT_EQ (graph->getTrace (0)->markerIndex, 32);
+    setValues (*graph, 0, std::vector<float> (128, 0.2f), green);
+    EXPECT_EQ (graph->getTrace (0)->markerIndex, 32);
+    setValues (*graph, 0, std::vector<float> (64, 0.5f), green);
+    EXPECT_EQ (graph->getTrace (0)->markerIndex, 16);
+
+    graph->setMarkerIndex (0, 5);
+    setValues (*graph, 0, std::vector<float> (128, 0.5f), green);
+    EXPECT_EQ (graph->getTrace (0)->markerIndex, 5);
+}
+
 TEST (QVLGraphDisplay, TheLineMarkerAndTheCentredScale)
 {
     auto graph = makeGraph (201, 101);
