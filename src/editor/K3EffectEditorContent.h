@@ -85,12 +85,18 @@ protected:
     bool isOutputPage() const noexcept;
     void colourSceneLevel (uint16_t fxId, int paramId, int scene);
     void followSceneOnOutputPage();
+    // The Scene MIDI page's rows follow the unit's scene when the program
+    // learns of it: the block's values read after the change can come
+    // before the new scene does, and unchanged values bind nothing anew.
+    void followSceneOnSceneMidiPage();
 
     // The last scale choice each control of the page showed: a choice is
     // applied when it is a control's first or differs from its last.
     std::map<const QVLEffectParam*, int> scaleChoiceSeen;
     // The scene the scene level faders were last coloured for (-1: none).
     int sceneLevelsColouredFor = -1;
+    // The scene the Scene MIDI rows were last bound for (-1: none).
+    int sceneMidiBoundFor = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (K3EffectEditorContent)
 };

@@ -132,6 +132,34 @@ void K3EffectEditorContent::followSceneOnOutputPage()
         colourSceneLevel (effectId, p, scene);
 }
 
+void K3EffectEditorContent::followSceneOnSceneMidiPage()
+{
+    if (blockType != BlockType::sceneMidi || effectId == 0)
+        return;
+    const int scene = currentScene();
+    if (scene == sceneMidiBoundFor)
+        return;
+    sceneMidiBoundFor = scene;
+    bool moved = false;
+    for (auto* control : getControls())
+    {
+        int16_t base = 0;
+        if (control == nullptr || ! control->getDynamicParamId (base))
+            continue;
+        const auto bound = (uint16_t) (base + 8 * scene);
+        if (control->getParamId() == bound)
+            continue;
+        control->setParamId (bound);
+        moved = true;
+    }
+    // The rows now stand for other parameters: their values are read.
+    if (moved)
+    {
+        readBlockAgain (watchedBlocks, effectId);
+        pendingRefreshIds.addIfNotAlreadyThere ((int16_t) effectId);
+    }
+}
+
 void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue& v)
 {
     EffectEditorContent::onValueApplied (c, v);
@@ -539,6 +567,7 @@ void K3EffectEditorContent::resetPageRefresh()
 {
     scaleChoiceSeen.clear();
     sceneLevelsColouredFor = -1;
+    sceneMidiBoundFor = -1;
     EffectEditorContent::resetPageRefresh();
 }
 
@@ -546,6 +575,7 @@ void K3EffectEditorContent::processReplies()
 {
     EffectEditorContent::processReplies();
     followSceneOnOutputPage();
+    followSceneOnSceneMidiPage();
     const auto ids = pendingRefreshIds;
     pendingRefreshIds.clear();
     for (auto id : ids)

@@ -213,7 +213,9 @@ TEST_F (LaidOutPagesTest, SceneMidiPageFollowsTheUnitsSceneWithTheSameRows)
     ASSERT_TRUE (pollEditor ([&] {
         return controlFor (26) != nullptr && controlFor (90) != nullptr && controlFor (154) != nullptr
                && dropDownText (26) == "CC";
-    }));
+    })) << "bound: " << (controlFor (2) != nullptr ? "2 " : "") << (controlFor (26) != nullptr ? "26 " : "")
+        << (controlFor (90) != nullptr ? "90 " : "") << (controlFor (154) != nullptr ? "154 " : "")
+        << "shown: " << dropDownText (controlFor (26) != nullptr ? 26 : 2).toStdString();
     EXPECT_EQ (controlFor (2), nullptr);
     // Each row keeps its place: the third row shows the scene's third message.
     for (uint16_t first : { 0, 64, 128, 192 })
