@@ -551,15 +551,21 @@ void DeviceManagerThread::jobCopyLayouts()
 
     layouts.clearQuick();
 
-    const auto copyLayout = [this] (int layout) {
+    // Reads one layout; false when its name could not be read, which ends
+    // the layout's reading: without its name the layout is no reading of
+    // the unit.
+    const auto copyLayout = [this] (int layout, PkLayoutData& data) {
         setStatusText ("Copying layout...");
+        data = PkLayoutData();
         if (! juce::isPositiveAndBelow (layout, layoutCount))
-            return;
+            return false;
 
-        PkLayoutData data;
         float unused = 0.0f;
-        const bool nameRead = ! threadShouldExit()
-                              && getParameterValue (footController, layoutNameParam (layout, 0), unused, data.name);
+        if (threadShouldExit() || ! getParameterValue (footController, layoutNameParam (layout, 0), unused, data.name))
+        {
+            data = PkLayoutData();
+            return false;
+        }
 
         for (int s = 0; s < switchesPerLayout; ++s)
         {
@@ -569,22 +575,29 @@ void DeviceManagerThread::jobCopyLayouts()
             getSwitchOverride (layout, s, target.perPresetOverride);
         }
 
-        // Without its name the layout is no reading of the unit.
-        if (nameRead && ! threadShouldExit())
-        {
-            data.valid = true;
-            layouts.add (data);
-        }
+        data.valid = ! threadShouldExit();
+        return data.valid;
     };
 
     if (argument == -1)
     {
+        // Entry i is layout i: a layout that could not be read keeps its
+        // place as an invalid entry, so that a paste or an export of the
+        // list puts every later layout under its own number (both skip
+        // invalid entries).
         for (int layout = 0; layout < layoutCount && ! threadShouldExit(); ++layout)
-            copyLayout (layout);
+        {
+            PkLayoutData data;
+            copyLayout (layout, data);
+            if (! threadShouldExit())
+                layouts.add (data);
+        }
     }
     else
     {
-        copyLayout (argument);
+        PkLayoutData data;
+        if (copyLayout (argument, data))
+            layouts.add (data);
     }
 
     if (threadShouldExit())

@@ -348,12 +348,13 @@ TEST_F (FootControllerJobsTest, PastedLayoutsFillConsecutiveLayoutsUpToTheLastOn
     EXPECT_EQ (values (allLayoutParams (6)), layoutSix) << "nothing is pasted before the first target";
 }
 
-TEST_F (FootControllerJobsTest, ALayoutWhoseNameCannotBeReadIsLeftOffTheClipboard)
+TEST_F (FootControllerJobsTest, ALayoutWhoseNameCannotBeReadKeepsItsPlaceAndIsNotPasted)
 {
     for (int layout = 0; layout < 9; ++layout)
-        unit->withState ([&] (SimUnitState& s) {
-            SimFootController::setText (s, fc, 1944 + layout * 32, 32, "Layout " + juce::String (layout + 1));
-        });
+        seedLayout (layout, "Layout " + juce::String (layout + 1), layout * 5 + 1);
+    std::vector<std::vector<int>> copied;
+    for (int layout = 0; layout < 9; ++layout)
+        copied.push_back (values (allLayoutParams (layout)));
 
     // The unit refuses the name of layout 5 (index 4).
     unit->addHandlers ([] (SimHandlerTable& table) {
@@ -370,9 +371,54 @@ TEST_F (FootControllerJobsTest, ALayoutWhoseNameCannotBeReadIsLeftOffTheClipboar
     auto worker = runJob (24, -1);
     EXPECT_FALSE (worker->hasFailed());
     worker->getLayouts (clipboard);
-    ASSERT_EQ (clipboard.size(), 8);
-    EXPECT_EQ (clipboard[3].name, "Layout 4");
-    EXPECT_EQ (clipboard[4].name, "Layout 6");
+    ASSERT_EQ (clipboard.size(), 9) << "entry i stays layout i";
+    for (int i = 0; i < 9; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (clipboard[i].valid, i != 4);
+        EXPECT_EQ (clipboard[i].name, i == 4 ? juce::String() : "Layout " + juce::String (i + 1));
+    }
+    EXPECT_EQ (clipboard[5].switches[0].tap.displayCustom, "Tap 26") << "layout 6's own switches";
+
+    // The unit's layouts change; pasting the list back puts every read
+    // layout under its own number and leaves layout 5 alone.
+    for (int layout = 0; layout < 9; ++layout)
+        seedLayout (layout, "Changed " + juce::String (layout + 1), layout * 5 + 300);
+    const auto changedFifth = values (allLayoutParams (4));
+    ASSERT_NE (changedFifth, copied[4]);
+
+    unit->clearLog();
+    auto paster = runJob (25, -1, [&] (DeviceManagerThread& w) { w.setLayouts (clipboard); });
+    EXPECT_FALSE (paster->hasFailed());
+
+    for (int layout = 0; layout < 9; ++layout)
+    {
+        SCOPED_TRACE (layout);
+        EXPECT_EQ (values (allLayoutParams (layout)), layout == 4 ? changedFifth : copied[(size_t) layout]);
+    }
+    for (const auto& p : allLayoutParams (4))
+        for (const auto& e : receivedEnvelopes (9))
+            ASSERT_FALSE ((int) e.firstArg == p.first && (int) e.secondArg == p.second)
+                << "layout 5's parameter " << p.second << " was written";
+}
+
+TEST_F (FootControllerJobsTest, ALayoutCopiedAloneWhoseNameCannotBeReadGivesNothing)
+{
+    seedLayout (2, "Third", 9);
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (26);
+        table.setEnvelopeHandler (26, [previous] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == (uint32_t) fc && r.secondArg == 1944 + 2 * 32)
+                ctx.replyEnvelopeStatus (r, 1);
+            else
+                previous (ctx, f, r);
+        });
+    });
+
+    juce::Array<PkLayoutData> clipboard;
+    clipboard.add (PkLayoutData());
+    runJob (24, 2)->getLayouts (clipboard);
+    EXPECT_TRUE (clipboard.isEmpty());
 }
 
 TEST_F (FootControllerJobsTest, ClearingAllLayoutsEmptiesThemAndSetsEveryOverrideToMinusOne)

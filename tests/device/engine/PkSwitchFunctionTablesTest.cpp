@@ -144,6 +144,23 @@ TEST (PkSwitchFunctionTables, SetlistCategoryArrivesWithFirmware1902)
     EXPECT_EQ (label, "Setlist");
 }
 
+// What the unit's firmware offers, asked as the device layer asks: 19.05
+// has the set-list, song and section categories and 100 blocks to switch;
+// 12.00 has none of the view, set-list, song and section categories.
+TEST (PkSwitchFunctionTables, CategoriesAndBlocksOfFirmware1905And1200)
+{
+    for (int c = 11; c <= 13; ++c)
+        EXPECT_NE (Tables::getCategoryForUnit (true, firmware (19, 5), c), nullptr) << c;
+    const auto* blocks = Tables::getCategoryForUnit (true, firmware (19, 5), 4);
+    ASSERT_NE (blocks, nullptr);
+    for (const auto& f : blocks->functions)
+        EXPECT_EQ (f.detail.values.front().names.size(), 100);
+
+    for (int c = 10; c <= 13; ++c)
+        EXPECT_EQ (Tables::getCategoryForUnit (true, firmware (12, 0), c), nullptr) << c;
+    EXPECT_NE (Tables::getCategoryForUnit (true, firmware (12, 0), 9), nullptr);
+}
+
 TEST (PkSwitchFunctionTables, FunctionNamesOfTheNewestGroup)
 {
     const std::vector<std::pair<int, juce::StringArray>> expected {
