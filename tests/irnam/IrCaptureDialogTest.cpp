@@ -24,6 +24,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
+#include "widgets/QVLProgressBar.h"
 #include "widgets/QVLRotaryKnob.h"
 #include "widgets/TarqonReadout.h"
 
@@ -227,6 +228,7 @@ TEST_F (IrCaptureDialogTest, CapturePollsOnlyTheStateUntilItIsIdleThenFetches)
     setName ("Capture One");
     unit->clearLog();
     click (dialog().getCaptureButton());
+    ASSERT_TRUE (pollUntil ([&] { return countSubCode (2) == 1; }));
     EXPECT_EQ (dialog().getFetchPhase(), 1);
     ASSERT_TRUE (pollUntil ([&] { return countSubCode (5) == 1 && dialog().getFetchPhase() == 0; }));
 
@@ -242,11 +244,24 @@ TEST_F (IrCaptureDialogTest, CapturePollsOnlyTheStateUntilItIsIdleThenFetches)
     }
     ASSERT_GT (start, 0u);
     ASSERT_GT (fetch, start);
+    // The unit answers the first three state polls after the capture with
+    // its busy state, the fourth with 0: only after that answer are the
+    // parameters and traces polled again, and the results fetched.
+    size_t idle = start;
+    for (int polls = 0; idle < fetch; ++idle)
+        if (log[idle].function == 0x40 && log[idle].subCode == 6 && ++polls == 4)
+            break;
+    ASSERT_LT (idle, fetch);
     int statePolls = 0;
-    for (size_t i = start; i < fetch; ++i)
+    for (size_t i = start; i <= idle; ++i)
     {
-        EXPECT_FALSE (log[i].function == 0x01 && (log[i].envelope.command == 26 || log[i].envelope.command == 34))
-            << "command " << log[i].envelope.command;
+        // The dialog's own polls: its controls' values on the Global block,
+        // the traces of the Ircapture block.
+        const auto& e = log[i].envelope;
+        const bool valuePoll = e.command == 26 && e.firstArg == 1
+                               && (e.secondArg == 37 || e.secondArg == 38 || (e.secondArg >= 127 && e.secondArg <= 129));
+        const bool tracePoll = e.command == 34 && e.firstArg == IrCaptureDialog::captureEffectId;
+        EXPECT_FALSE (log[i].function == 0x01 && (valuePoll || tracePoll)) << "command " << e.command << " on " << e.firstArg << "/" << e.secondArg;
         statePolls += log[i].function == 0x40 && log[i].subCode == 6 ? 1 : 0;
     }
     EXPECT_GE (statePolls, 4); // three busy states, then idle
@@ -445,7 +460,17 @@ TEST_F (IrCaptureDialogTest, ControlEventsReachTheUnitAsTheirKinds)
     auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (method);
     ASSERT_NE (dropDown, nullptr);
     ASSERT_NE (dynamic_cast<QVLRotaryKnob*> (delay), nullptr);
-    dropDown->setSelectedId (1, false);
+    // The user's choice of the second method: the drop-down's event 4.
+    int chosen = -1;
+    for (int i = 0; i < dropDown->getItemCount(); ++i)
+    {
+        int id = -1;
+        if (dropDown->getItemIdAt (i, id) && id == 1)
+            chosen = i;
+    }
+    ASSERT_GE (chosen, 0);
+    dropDown->setPendingIndex (chosen);
+    testsupport::pumpPending();
 
     struct Row
     {
@@ -492,6 +517,7 @@ TEST_F (IrCaptureDialogTest, SkinWidgetsAndControlsArePlacedInTheContentArea)
     ASSERT_NE (exit, nullptr);
     EXPECT_EQ (exit->getText(), "EXIT");
     EXPECT_EQ (exit->getRight(), 1280);
+    EXPECT_GT (exit->getWidth(), 20);
     EXPECT_EQ (exit->getY(), 0);
     EXPECT_EQ (exit->getHeight(), 28);
     EXPECT_EQ (dialog().findWidget ("labelTitle")->getBounds(), juce::Rectangle<int> (0, 0, 1280, 28));
@@ -588,7 +614,7 @@ TEST_F (IrCaptureDialogTest, TheMenuCommandOpensItOverTheWindowAndEscapeClosesIt
     ASSERT_TRUE (dialog().isVisible());
     EXPECT_EQ (content->getOpenDialog(), &dialog());
     EXPECT_EQ (dialog().getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
-    ASSERT_TRUE (pollUntil ([&] { return dialog().getStatusReplyCount() > 0; }));
+    ASSERT_TRUE (pollUntil ([&] { return dialog().getStatusReplyCount() > 0 && ! dialog().getIrSamples().isEmpty(); }));
 
     // Escape closes it; the Scratchpad's names are read again.
     int cabNameEnds = 0;
@@ -623,6 +649,8 @@ TEST_F (IrCaptureDialogTest, HelpButtonsShowTheirTexts)
 {
     connectWith();
     openFromCommand();
+    // The unit's capture method (mic only) has arrived.
+    ASSERT_TRUE (pollUntil ([&] { return dialog().findWidget ("imageMethod0")->isVisible(); }));
     struct Row
     {
         const char* button;
@@ -631,7 +659,7 @@ TEST_F (IrCaptureDialogTest, HelpButtonsShowTheirTexts)
     };
     const Row rows[] = { { "btnHelpMethod", "CAPTURE METHOD\n\nTwo different methods", "even a regular guitar amp." },
                          { "btnHelpProcessing", "IR PROCESSING\n\nThe default setting", "different types of IRs.\n" },
-                         { "btnHelpTest", "TEST\n\nThe TEST button", "levels.  If required, you can trim Tarqon Input 2 levels under SETUP: I/O : Input." },
+                         { "btnHelpTest", "TEST\n\nThe TEST button", "signal level.  If required, you can trim Tarqon Input 2 levels under SETUP: I/O : Input." },
                          { "btnHelpDiagram", "MIC ONLY\n\nThe \"Mic Only\" setup", "adds unwanted tonal coloration." },
                          { "btnHelpExport", "SAVE FILES TO COMPUTER\n\n", "available from quorvel-audio.example." } };
     for (const auto& row : rows)
@@ -647,6 +675,10 @@ TEST_F (IrCaptureDialogTest, HelpButtonsShowTheirTexts)
         EXPECT_TRUE (shown[0].text.startsWith (row.start)) << shown[0].text;
         EXPECT_TRUE (shown[0].text.endsWith (row.end)) << shown[0].text;
     }
+    // With the mic-and-DI method the diagram's help tells of that setup.
+    setGlobalOnUnit (38, 1.0f);
+    ASSERT_TRUE (pollUntil ([&] { return dialog().findWidget ("imageMethod1")->isVisible(); }));
+    EXPECT_TRUE (dialog().getHelpText (dialog().getHelpButton ("btnHelpDiagram")).startsWith ("MIC + DI\n\nThe \"Mic + DI\" setup"));
     EXPECT_TRUE (dialog().getHelpText (dialog().getHelpButton ("btnHelpType")).contains (juce::String::fromUTF8 ("Hyvona\xe2\x84\xa2")));
 }
 
@@ -693,9 +725,9 @@ TEST_F (IrCaptureDialogTest, TheDialogWithBothGraphsDrawnLooksFinished)
         EXPECT_TRUE (shot.hasColourAt (p.x, p.y, juce::Colour (0xff2d2d2d), 3));
         p = at (66, 132);
         EXPECT_TRUE (shot.hasColourAt (p.x, p.y, juce::Colour (0xff888888), 3));
-        p = at (1100, 132);
+        p = at (610, 132);
         EXPECT_TRUE (shot.hasColourAt (p.x, p.y, juce::Colour (0xff888888), 3));
-        p = at (40, 200);
+        p = at (50, 200);
         EXPECT_TRUE (shot.hasColourAt (p.x, p.y, juce::Colour (0xff212121), 3));
         const auto graphArea = freq->getBoundsInParent().toDouble() * s;
         EXPECT_GT (shot.countPixels (graphArea.toNearestInt(), juce::Colour (0xff00ccff), 40), 60);

@@ -17,6 +17,8 @@
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
 #include "model/ParamUnits.h"
+#include "skin/K3SkinManager.h"
+#include "widgets/QVLDrawableButton.h"
 #include "platform/ProgramClock.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
@@ -276,7 +278,7 @@ void IrCaptureDialog::updateEnabling()
     enable (btnSave.get(), idle && ! irSamples.isEmpty());
     enable (btnExport.get(), idle && ! irSamples.isEmpty() && ! exportSysEx.isEmpty());
     for (auto* control : parameterControls)
-        enable (componentOf (control), idle);
+        enable (ircapturedialog::componentOf (control), idle);
     if (progressBar != nullptr && progressBar->isVisible() != ! idle)
         progressBar->setVisible (! idle);
 }
@@ -564,7 +566,7 @@ void IrCaptureDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (static_cast<juce::ChangeBroadcaster*> (control) != source)
             continue;
-        moveFocusOutline (componentOf (control));
+        moveFocusOutline (ircapturedialog::componentOf (control));
         handleControlEvent (*control, control->getValue());
         return;
     }

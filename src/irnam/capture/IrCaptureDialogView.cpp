@@ -16,6 +16,7 @@
 #include "model/EffectPage.h"
 #include "model/EffectVariant.h"
 #include "model/K3EffectLayoutManager.h"
+#include "model/K3EffectManager.h"
 #include "model/PageLayout.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
@@ -24,6 +25,7 @@
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLProgressBar.h"
 #include "widgets/SkinAttributeReaders.h"
 #include "widgets/TarqonReadout.h"
@@ -363,7 +365,7 @@ void IrCaptureDialog::buildFromSkin()
         {
             Circle circle;
             circle.bounds = readSkinBounds (*widget).toFloat().translated ((float) contentOffsetX, (float) contentOffsetY);
-            circle.colour = parseSkinColour (widget->getStringAttribute ("color"));
+            circle.colour = juce::Colour (parseSkinColour (widget->getStringAttribute ("color")));
             circles.push_back (circle);
         }
         else if (ircapturedialogview::isHelpButtonName (name))
@@ -567,8 +569,11 @@ juce::String IrCaptureDialog::getHelpText (const juce::Button* button) const
     const auto name = button->getName();
     if (name == "btnHelpDiagram")
     {
-        const auto* method = findControl (globalEffectId, methodParam);
-        const auto& text = method != nullptr && method->getControlValue() != 0 ? micAndDiText : micOnlyText;
+        // The capture method's value as the unit last reported it.
+        ParamValue method;
+        const bool micAndDi = findControl (globalEffectId, methodParam) != nullptr && effects != nullptr
+                              && effects->getParamValue (globalEffectId, methodParam, 0, method) && method.valueIndex != 0;
+        const auto& text = micAndDi ? micAndDiText : micOnlyText;
         return utf8 (text.heading) + "\n\n" + utf8 (text.body);
     }
     for (const auto& help : helpTexts)
