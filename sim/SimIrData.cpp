@@ -89,7 +89,7 @@ namespace
 void fillCaptureSamples (std::vector<float>& samples, uint32_t run)
 {
     const double delay = 24.0 + 6.0 * static_cast<double> (run % 5);
-    const double ring = 2300.0 + 140.0 * static_cast<double> (run % 7);
+    const double ring = 1700.0 + 140.0 * static_cast<double> (run % 7);
     for (size_t i = 0; i < samples.size(); ++i)
     {
         const double t = (static_cast<double> (i) - delay) / 48000.0;
@@ -98,8 +98,8 @@ void fillCaptureSamples (std::vector<float>& samples, uint32_t run)
             samples[i] = 0.0f;
             continue;
         }
-        const double body = std::exp (-t * 60.0) * std::sin (2.0 * 3.14159265358979 * ring * t + 0.3);
-        const double low = 0.5 * std::exp (-t * 25.0) * std::sin (2.0 * 3.14159265358979 * 110.0 * t);
+        const double body = std::exp (-t * 420.0) * std::sin (2.0 * 3.14159265358979 * ring * t + 0.3);
+        const double low = 0.6 * std::exp (-t * 180.0) * std::sin (2.0 * 3.14159265358979 * 140.0 * t);
         samples[i] = static_cast<float> (body + low);
     }
 }
