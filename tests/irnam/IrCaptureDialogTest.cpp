@@ -643,6 +643,37 @@ TEST_F (IrCaptureDialogTest, TheMenuCommandOpensItOverTheWindowAndEscapeClosesIt
     openFromCommand();
     EXPECT_GE (dialog().getStatusReplyCount(), replies);
     EXPECT_FALSE (dialog().getIrSamples().isEmpty());
+
+    // EXIT closes it too.
+    auto* exit = dialog().getExitLabel();
+    ASSERT_NE (exit, nullptr);
+    input->click (*exit, exit->getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (pollUntil ([&] { return ! dialog().isVisible(); }));
+    EXPECT_EQ (content->getOpenDialog(), nullptr);
+}
+
+TEST_F (IrCaptureDialogTest, TheCabNameIsAskedWhateverTheStoreAnswers)
+{
+    connectWith();
+    openAndFetch();
+    setName ("Refused");
+    // The unit refuses the store: the name is asked all the same.
+    onUnit ([] (SimUnitState& s) { s.extension<SimIrCapture>().forcedStoreStatus = 2; return 0; });
+    auto* picker = window().getContent()->getPicker();
+    dialog().openSavePicker();
+    ASSERT_TRUE (picker->isVisible());
+    unit->clearLog();
+    picker->setResultPicked ({ 2 * 1024 + 3 });
+    testsupport::pumpPending();
+    EXPECT_EQ (dialog().getSaveBank(), 2);
+    EXPECT_EQ (dialog().getSaveSlot(), 3);
+    ASSERT_TRUE (pollUntil ([&] {
+        for (const auto& r : received())
+            if (r.function == 0x01 && r.envelope.command == 75 && r.envelope.value == 2 * 1024 + 3)
+                return true;
+        return false;
+    }));
+    EXPECT_EQ (countSubCode (3), 1);
 }
 
 TEST_F (IrCaptureDialogTest, HelpButtonsShowTheirTexts)
