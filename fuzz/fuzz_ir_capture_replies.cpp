@@ -14,6 +14,7 @@
 #include "controls/K3ControlManager.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
+#include "editor/K3EffectEditorContent.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
@@ -76,6 +77,7 @@ struct Harness
 {
     TarqonEditApplication* app = nullptr;
     IrCaptureDialog* dialog = nullptr;
+    K3EffectEditorContent* editorPage = nullptr;
 
     Harness()
     {
@@ -110,6 +112,9 @@ struct Harness
             || ! effects->loadDefinitionCache (cache, identity.model, identity.majorByte(), identity.firmwareMinor))
             std::abort();
 
+        // The block editor page reads the skin's page layouts into the layout
+        // model, as the main content's first panels do before the dialog.
+        editorPage = new K3EffectEditorContent (nullptr);
         dialog = new UnconnectedIrCaptureDialog();
         dialog->buildFromSkin();
         dialog->buildParameterControls();
