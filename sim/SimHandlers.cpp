@@ -21,6 +21,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerDeviceNameHandlers (table);
     registerChannelCopyHandlers (table);
     registerEditorGraphHandlers (table);
+    // Wraps 34 and 35 registered just above.
+    registerIrCaptureTraceHandlers (table);
     // Wraps the parameter, block refresh and modifier commands registered above.
     registerModifierParamHandlers (table);
 }

@@ -10,7 +10,8 @@ void registerPresetDumpHandlers (SimHandlerTable& table);     // 0x03; 0x77-0x79
 void registerBlockDumpHandlers (SimHandlerTable& table);      // 0x1F; 0x74-0x76 written
 void registerCabinetHandlers (SimHandlerTable& table);        // 0x19, 0x1A, command 75; 0x7A-0x7C, 0x5A-0x5C written
 void registerNamHandlers (SimHandlerTable& table);            // 0x1C, command 136; 0x54-0x56 written
-void registerIrHandlers (SimHandlerTable& table);             // 0x40 capture results (sub-codes 5 and 8)
+void registerIrHandlers (SimHandlerTable& table);             // 0x40 the IR capture engine, 0x3F its target slot
+void registerIrCaptureTraceHandlers (SimHandlerTable& table); // commands 34, 35 on the Ircapture block (36)
 void registerBlockRefreshHandlers (SimHandlerTable& table);   // commands 86 and 135 (amp channel soft reset)
 void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 131, 53, 114, 115: scenes, cables, global links
 void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 26, 27, 132 on effects 199 and 200

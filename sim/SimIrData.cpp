@@ -82,11 +82,38 @@ void simDecipherIrWords (std::vector<uint32_t>& words)
     overPairs (words, decipherPair);
 }
 
-SimIrCapture::SimIrCapture() : samples (plenaraSamples)
+namespace
 {
+// A made-up cabinet response for run n: a short delay, a ringing body and a
+// decaying tail; each run differs a little from the one before.
+void fillCaptureSamples (std::vector<float>& samples, uint32_t run)
+{
+    const double delay = 24.0 + 6.0 * static_cast<double> (run % 5);
+    const double ring = 1700.0 + 140.0 * static_cast<double> (run % 7);
     for (size_t i = 0; i < samples.size(); ++i)
     {
-        const double t = static_cast<double> (i) / 48000.0;
-        samples[i] = static_cast<float> (std::exp (-t * 60.0) * std::sin (2.0 * 3.14159265358979 * 2300.0 * t + 0.3));
+        const double t = (static_cast<double> (i) - delay) / 48000.0;
+        if (t < 0.0)
+        {
+            samples[i] = 0.0f;
+            continue;
+        }
+        const double body = std::exp (-t * 420.0) * std::sin (2.0 * 3.14159265358979 * ring * t + 0.3);
+        const double low = 0.6 * std::exp (-t * 180.0) * std::sin (2.0 * 3.14159265358979 * 140.0 * t);
+        samples[i] = static_cast<float> (body + low);
     }
+}
+}
+
+SimIrCapture::SimIrCapture() : samples (plenaraSamples)
+{
+    fillCaptureSamples (samples, 0);
+}
+
+void SimIrCapture::startRun()
+{
+    ++runs;
+    ++traceVersion;
+    remainingBusy = busyPolls;
+    fillCaptureSamples (samples, runs);
 }

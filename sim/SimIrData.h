@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,11 @@ void simDecipherIrWords (std::vector<uint32_t>& words);
 // The unit's last IR capture: 65536 samples at 48 kHz. A standard capture
 // reads its first 8192. Until a capture is made (set through the unit's
 // state), it holds a decaying made-up response.
+//
+// The capture engine around it: a test sweep or a capture keeps the engine
+// busy for busyPolls readings of its state (each reads busyState), then it
+// is idle (0) again; each run makes new samples and raises the version of
+// the two traces (frequency response and time) that the graphs read.
 struct SimIrCapture
 {
     static constexpr size_t plenaraSamples = 65536;
@@ -35,4 +42,19 @@ struct SimIrCapture
 
     SimIrCapture();
     std::vector<float> samples;
+
+    int busyPolls = 3;
+    uint8_t busyState = 3;
+    int remainingBusy = 0;    // state readings still busy
+    uint32_t runs = 0;
+    uint32_t traceVersion = 1;
+
+    // Set with 0x3F: where sub-code 3 stores the result, and under what name.
+    juce::String targetName { "Capture" };
+    uint32_t targetLocation = 0;
+    // A status that sub-code 3 answers instead of the store's own (0: none).
+    uint8_t forcedStoreStatus = 0;
+
+    // Starts a run: busy, new samples, new trace versions.
+    void startRun();
 };

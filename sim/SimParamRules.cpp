@@ -398,9 +398,15 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "GLOBAL_COPY_OUTPUT", list ({ "NONE", "1 TO 2", "1 TO 3", "1 TO 4" }) },
                      { "GLOBAL_CUSTOM_SCALE", SimGlobalScales::scaleChoice() },
                      { "GLOBAL_DOWNTUNE", list ({ "0", "-1", "-2", "-3", "-4", "-5", "-6" }) },
-                     { "GLOBAL_IRCAPTURE_DECONV", list ({ "STANDARD", "MINIMUM PHASE" }) },
-                     { "GLOBAL_IRCAPTURE_METHOD", list ({ "SWEEP", "NOISE" }) },
-                     { "GLOBAL_IRCAPTURE_PROCESS", list ({ "NONE", "NORMALIZE", "TRIM" }) },
+                     // The IR capture's setup: the two ways of connecting,
+                     // the three IR types (2 the full-resolution one), the
+                     // processing after a capture, the two deconvolutions and
+                     // the latency it trims.
+                     { "GLOBAL_IRCAPTURE_DECONV", list ({ "CONVENTIONAL", "REVERSE FILTER" }) },
+                     { "GLOBAL_IRCAPTURE_METHOD", list ({ "MIC ONLY", "MIC + DI" }) },
+                     { "GLOBAL_IRCAPTURE_MODE", list ({ "STANDARD", "HYVONA", "PLENARA" }) },
+                     { "GLOBAL_IRCAPTURE_PROCESS", list ({ "NONE", "AUTO-TRIM", "MINIMUM-PHASE" }, 2) },
+                     { "GLOBAL_IRCAPTURE_DELAY", milliseconds (0, 20, 0) },
                      { "GLOBAL_LOGO", list ({ "OFF", "ON", "DIM" }) },
                      { "GLOBAL_METRONOME_CC", controllerNumbers() },
                      { "GLOBAL_LOGO_COLOR", neutralList ("Colour", 8) },

@@ -4,6 +4,7 @@
 #include "app/GenericDialog.h"
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "irnam/capture/IrCaptureDialog.h"
 #include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/K3ControlUnitContent.h"
@@ -530,6 +531,8 @@ void MainAppWindow::tickPanels()
         else
             popup->processReplies();
     }
+    if (auto* irCapture = content->getIrCaptureDialog(); irCapture != nullptr && irCapture->isVisible())
+        irCapture->refresh();
     if (auto* quickBuild = content->getQuickBuildPanel())
         if (connected)
             quickBuild->refreshFromDevice();

@@ -18,6 +18,7 @@
 #include "grid/GridUnitContent.h"
 #include "grid/K3ControlUnitContent.h"
 #include "grid/QuickBuildPanel.h"
+#include "irnam/capture/IrCaptureDialog.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
@@ -94,6 +95,7 @@ MainContentComponent::~MainContentComponent()
     // The owned panels in the reverse order of their slots.
     modifierDialog.reset();
     deviceList.reset();
+    irCaptureDialog.reset();
     ampInfoPopup.reset();
     quickBuild.reset();
     pausedPanel.reset();
@@ -318,6 +320,13 @@ void MainContentComponent::buildPanels()
 
     // 17, 18: the sequencer and block-library save join here.
 
+    // The IR capture dialog, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.irCapture");
+        irCaptureDialog = std::make_unique<IrCaptureDialog>();
+    }
+    addChildComponent (*irCaptureDialog);
+
     // 19. The device list.
     {
         const StartupTrace::Section section ("panel.deviceList");
@@ -372,7 +381,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), modifierDialog.get(),
-                                                  deviceList.get() };
+                                                  irCaptureDialog.get(), deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -386,7 +395,8 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // MIDI, list picker, preferences, tuner, memory manager, browser chooser,
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
-    const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get() };
+    const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get(),
+                                                 irCaptureDialog.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -420,6 +430,8 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         preferences->closeDialog();
     if (modifierDialog != nullptr && modifierDialog->isVisible())
         modifierDialog->hide();
+    if (irCaptureDialog != nullptr && irCaptureDialog->isVisible())
+        irCaptureDialog->close();
     // Closed without a choice: the listener resumes the window's ports.
     if (closeDeviceList && deviceList != nullptr && deviceList->isVisible())
         deviceList->closeWithResult (1);
@@ -517,6 +529,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (preferences.get()),
                          static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
+                         static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()) })

@@ -11,6 +11,7 @@ class ControlUnitContent;
 class DeviceEnumerator;
 class K3EffectEditorContent;
 class GridUnitContent;
+class IrCaptureDialog;
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
@@ -117,6 +118,8 @@ public:
     // The one list picker of every page, dialog and command of the window.
     PickerWindow* getPicker() const noexcept override { return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
+    // The IR capture dialog, over the whole content, hidden until opened.
+    IrCaptureDialog* getIrCaptureDialog() const noexcept { return irCaptureDialog.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -194,6 +197,7 @@ private:
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
     std::unique_ptr<QuickBuildPanel> quickBuild;
     std::unique_ptr<ModifierDialog> modifierDialog;
+    std::unique_ptr<IrCaptureDialog> irCaptureDialog;
 
     bool painted = false;
 

@@ -370,6 +370,9 @@ private:
 private:
     // The preferences dialog (Tier3CommandTargetPreferences.cpp).
     void showPreferences();
+    // "IR Capture...": closes the open panels and opens the IR capture dialog
+    // (Tier3CommandTargetPreferences.cpp).
+    void openIrCapture();
 
     void handleDeviceEvent (int32_t event);
     void handlePickerResult();

@@ -606,7 +606,7 @@ TEST_F (DeviceItemListsTest, UnitDefinitionsGiveSortedTypeListsAndTrimmedBanks)
     readDefinition (EffectId::global, 127);
     ASSERT_EQ (effects().findParamDefinition (EffectId::global, 127)->getValueStringCount(), 3);
     list = get (EffectId::global, 127);
-    EXPECT_EQ (list.names.joinIntoString ("|"), "None|Normalize|Trim");
+    EXPECT_EQ (list.names.joinIntoString ("|"), "Auto-Trim|Minimum-Phase|None");
 }
 
 TEST_F (DeviceItemListsTest, NamModelSlotsReadFromTheUnitEndWithItsScratchpad)

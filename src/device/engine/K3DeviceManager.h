@@ -74,6 +74,15 @@ public:
     void setCabSlot (int bank, int index, const juce::String& name, int32_t value) override;
     int findEmptyCabSlot (int bank, int firstIndex) override;
     int32_t normalizeCabKind (int32_t rawKind) override;
+    // The resolution kind of a value the unit reports with a cab name (as
+    // normalizeCabKind: 255 before the unit is identified).
+    int32_t resolutionKindOfValue (int32_t value) { return normalizeCabKind (value); }
+    // Stores a slot's name and resolution kind in the cab-name cache, under
+    // the cache's lock (setCabSlot).
+    void setCabName (int bankKind, int slot, const juce::String& name, int32_t resolutionKind)
+    {
+        setCabSlot (bankKind, slot, name, resolutionKind);
+    }
 
     bool buildCabWrite (int bank, int slot, const juce::MemoryBlock& ir, bool updateCachedSlot,
                         juce::MemoryBlock& out) override;
