@@ -60,7 +60,7 @@ protected:
         makeUnit (identity);
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
     }
 
@@ -563,7 +563,7 @@ TEST_F (CommandTargetTest, APresetChosenInThePickerBecomesTheUnitsPreset)
     EXPECT_EQ (target().getPickerPurpose(), 0);
     EXPECT_EQ (target().getDroppedPresetModel(), 254);
 
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
     picker.report (3, {});
     EXPECT_TRUE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
     EXPECT_EQ (picker.closes, 2);

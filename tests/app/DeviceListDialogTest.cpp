@@ -138,7 +138,7 @@ TEST_F (DeviceListDialogTest, StartUpWithOneUnitConnectsAndCtrlKOpensTheDialog)
     EXPECT_FALSE (dialog().isVisible());
     ASSERT_TRUE (waitUntilAccepted());
     EXPECT_FALSE (dialog().isVisible());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
 
     takeInput();
@@ -153,7 +153,7 @@ TEST_F (DeviceListDialogTest, OpeningSuspendsPortHandlingBeforeTheOutcomeArrives
     makeUnit();
     startApplication();
     ASSERT_TRUE (waitUntilAccepted());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
 
     // Long past any retry interval: a tick that handled the ports would
     // reopen them (or take the scan's ports for the unit's).

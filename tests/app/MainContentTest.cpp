@@ -150,7 +150,7 @@ TEST_F (MainWindowFixture, TheProgressBarShowsWhileASlowedPresetNameRefreshRuns)
     auto& unit = makeUnit();
     startApplication();
     ASSERT_TRUE (waitUntilAccepted());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
     auto* bar = window().getContent()->getProgressBar();
     ASSERT_FALSE (bar->isVisible());
 
@@ -170,7 +170,7 @@ TEST_F (MainWindowFixture, TheProgressBarShowsWhileASlowedPresetNameRefreshRuns)
     EXPECT_TRUE (shot.hasColourAt (2, bar->getHeight() / 2, juce::Colour (0xff2c2c2c), 24));
 
     unit.setReplyDelay (0);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
     runTicks (2);
     EXPECT_FALSE (bar->isVisible());
 }

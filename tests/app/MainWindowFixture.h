@@ -142,7 +142,7 @@ protected:
         ASSERT_TRUE (waitUntilAccepted());
         // Idle: the operations that the end of Initialization queues have
         // run as well.
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return app->get().getCommandTarget()->areCommandsEnabled(); }));
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();

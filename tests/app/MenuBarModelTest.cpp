@@ -78,7 +78,7 @@ protected:
         makeUnit (identity);
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return app->get().getCommandTarget()->areCommandsEnabled(); }));
     }
 

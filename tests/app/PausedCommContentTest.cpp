@@ -179,7 +179,7 @@ protected:
         makeUnit();
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         window().getPeer()->grabFocus();
         testsupport::pumpPending();

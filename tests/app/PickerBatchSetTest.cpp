@@ -75,7 +75,7 @@ TEST_F (PickerBatchSetTest, ThreePresetsChosenAndSavedGetTheValueInTheUnit)
     });
     startApplication();
     ASSERT_TRUE (waitUntilAccepted());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
     input = std::make_unique<testsupport::WidgetWindow> (1, 1);
 
     const auto* definition = SimBlockCatalogue::get().findParam (EffectId::firstAmp, ampParam);

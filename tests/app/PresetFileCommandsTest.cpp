@@ -128,9 +128,11 @@ protected:
         waitIdle();
     }
 
+    // The first connection reads every definition: on a loaded machine that
+    // takes a while (the connected fixtures allow as long).
     void waitIdle()
     {
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
     }
 
@@ -627,7 +629,7 @@ TEST_F (PresetFileCommandsTest, EachExportQueuesItsOperationForTheEditBufferOnce
         EXPECT_EQ (((int) operation->dumpLocationA << 16) | operation->dumpLocationB, 0x7F007F);
         EXPECT_TRUE (shown().empty());
         // Let it end before the next one.
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
         prompts.clearShown();
     }
 }

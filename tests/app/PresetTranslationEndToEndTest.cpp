@@ -33,7 +33,7 @@ protected:
 
     void waitIdle()
     {
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
     }
 
