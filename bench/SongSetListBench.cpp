@@ -10,8 +10,8 @@
 // Exporting all songs (job 13) against the simulated unit, answering at
 // once: 128 songs of 19 values, each one blocking round trip on the job's
 // worker thread. The figure that matters is the time per round trip
-// (counter "ms_per_round_trip"; the target is a median under 2 ms on the CI
-// machine).
+// (counter "time_per_round_trip"; the target is a median under 2 ms on the
+// CI machine).
 namespace
 {
 // The song job thread on a benchmark's own transport (there is no
@@ -70,9 +70,10 @@ void BM_ExportAllSongs (benchmark::State& state)
     }
 
     state.counters["round_trips"] = roundTrips;
-    state.counters["ms_per_round_trip"] = benchmark::Counter (static_cast<double> (roundTrips) / 1000.0,
-                                                              benchmark::Counter::kIsIterationInvariantRate
-                                                                  | benchmark::Counter::kInvert);
+    // Seconds per round trip (shown with its SI prefix, "us" or "ms").
+    state.counters["time_per_round_trip"] = benchmark::Counter (static_cast<double> (roundTrips),
+                                                                benchmark::Counter::kIsIterationInvariantRate
+                                                                    | benchmark::Counter::kInvert);
     transport.reset();
 }
 BENCHMARK (BM_ExportAllSongs)->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (1.0)->Repetitions (5)->ReportAggregatesOnly (true);
