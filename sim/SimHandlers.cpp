@@ -25,6 +25,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerIrCaptureTraceHandlers (table);
     // Wraps the parameter, block refresh and modifier commands registered above.
     registerModifierParamHandlers (table);
+    // Wraps the parameter commands registered above.
+    registerSongHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -1,5 +1,6 @@
 #include "base/SharedUtilities.h"
 #include "platform/Folders.h"
+#include "platform/ProgramClock.h"
 
 #include <cerrno>
 #include <cmath>
@@ -14,6 +15,27 @@ uint8_t toSevenBitNameByte (juce::juce_wchar character) noexcept
 {
     const auto code = static_cast<uint32_t> (character);
     return code < 0x80 ? static_cast<uint8_t> (code) : static_cast<uint8_t> ('?');
+}
+
+uint8_t toPrintableNameByte (juce::juce_wchar character) noexcept
+{
+    const auto code = static_cast<uint32_t> (character);
+    return code >= 0x20 && code <= 0x7E ? static_cast<uint8_t> (code) : static_cast<uint8_t> (' ');
+}
+
+std::array<uint16_t, nameParameterCount> packNameParameters (const juce::String& name)
+{
+    uint8_t field[nameParameterCharacters] = {};
+    // Keep the trimmed text alive while its characters are read.
+    const auto trimmed = name.trim();
+    auto p = trimmed.getCharPointer();
+    for (int i = 0; i < nameParameterCharacters && ! p.isEmpty(); ++i)
+        field[i] = toPrintableNameByte (p.getAndAdvance());
+
+    std::array<uint16_t, nameParameterCount> values {};
+    for (int k = 0; k < nameParameterCount; ++k)
+        values[static_cast<size_t> (k)] = static_cast<uint16_t> (field[2 * k] + 256 * field[2 * k + 1]);
+    return values;
 }
 
 bool copyNameToPaddedField (const juce::String& name, uint8_t* field)
@@ -110,7 +132,8 @@ bool makeTimestampedFile (const juce::File& folder, const juce::String& baseName
     if (baseName.isEmpty() && extension.isEmpty())
         return false;
 
-    const juce::String stamp = withTimestamp ? juce::Time::getCurrentTime().formatted ("_%Y%m%d_%H%M%S") : juce::String();
+    const juce::String stamp = withTimestamp ? juce::Time (ProgramClock::wallClockReading()).formatted ("_%Y%m%d_%H%M%S")
+                                             : juce::String();
     const juce::String name = juce::File::createLegalFileName (baseName) + stamp;
 
     // The name must stay one file inside the folder: "." and ".." would name

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <array>
 #include <cstdint>
 
 // Small stateless helpers that many parts of the program share: device name
@@ -15,6 +16,22 @@ constexpr int paddedNameFieldSize = 32;
 // it is 7-bit (below 0x80), otherwise '?'. The unit's names are 7-bit text;
 // masking a wider code would turn it into an unrelated letter ("é" into "i").
 uint8_t toSevenBitNameByte (juce::juce_wchar character) noexcept;
+
+// A name the unit keeps in parameters of two characters each: five
+// parameters, ten characters.
+constexpr int nameParameterCount = 5;
+constexpr int nameParameterCharacters = 2 * nameParameterCount;
+
+// The byte a character of a parameter name is packed as: printable ASCII
+// (blank to tilde) as itself, any other character as a blank, as the unit's
+// text readings turn bytes from 0x80 up into blanks.
+uint8_t toPrintableNameByte (juce::juce_wchar character) noexcept;
+
+// The five parameter values of a name: the text trimmed of white space at
+// both ends, cut to its first ten characters and packed two per parameter,
+// the first of each pair in the low byte; characters past the end are 0.
+// "ABC" gives 0x4241, 0x0043, 0, 0, 0.
+std::array<uint16_t, nameParameterCount> packNameParameters (const juce::String& name);
 
 // Fills the 32 bytes with blanks, then copies the name with its trailing
 // white space removed, one byte per character (toSevenBitNameByte); at most
@@ -48,7 +65,8 @@ int measureTextWidthCeil (const juce::Font& font, const juce::String& text);
 int bpmToMilliseconds (double tempo);
 
 // A file in the folder that does not exist yet: the base name made legal for
-// a file name, then "_YYYYMMDD_HHMMSS" of the local time when withTimestamp,
+// a file name, then "_YYYYMMDD_HHMMSS" of the local time when withTimestamp
+// (the program clock's wall time, so that tests can fix it),
 // then the extension (with its dot); " (2)", " (3)" ... go before the
 // extension when the name is taken. False (file unchanged) when both baseName
 // and extension are empty, or when the name would not be a file inside the

@@ -94,10 +94,11 @@ int DesktopUserPrompts::showMenu (const juce::PopupMenu& menu, const juce::Popup
 }
 
 //==============================================================================
-void ScriptedUserPrompts::record (Kind kind, Icon icon, const juce::String& title, const juce::String& text)
+void ScriptedUserPrompts::record (Kind kind, Icon icon, const juce::String& title, const juce::String& text,
+                                  const juce::File& initial)
 {
     const juce::ScopedLock sl (lock);
-    shown.push_back ({ kind, icon, title, text });
+    shown.push_back ({ kind, icon, title, text, initial });
 }
 
 bool ScriptedUserPrompts::takeAnswer (Answer& out)
@@ -168,30 +169,30 @@ int ScriptedUserPrompts::askYesNoCancel (Icon icon, const juce::String& title, c
     return takeAnswer (a) ? a.number : 0;
 }
 
-juce::File ScriptedUserPrompts::chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String& patterns)
+juce::File ScriptedUserPrompts::chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
 {
-    record (Kind::openFile, Icon::none, title, patterns);
+    record (Kind::openFile, Icon::none, title, patterns, initial);
     Answer a;
     return takeAnswer (a) && ! a.files.isEmpty() ? a.files.getFirst() : juce::File();
 }
 
-juce::Array<juce::File> ScriptedUserPrompts::chooseFilesToOpen (const juce::String& title, const juce::File&, const juce::String& patterns)
+juce::Array<juce::File> ScriptedUserPrompts::chooseFilesToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
 {
-    record (Kind::openFiles, Icon::none, title, patterns);
+    record (Kind::openFiles, Icon::none, title, patterns, initial);
     Answer a;
     return takeAnswer (a) ? a.files : juce::Array<juce::File>();
 }
 
-juce::File ScriptedUserPrompts::chooseFileToSave (const juce::String& title, const juce::File&, const juce::String& patterns)
+juce::File ScriptedUserPrompts::chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns)
 {
-    record (Kind::saveFile, Icon::none, title, patterns);
+    record (Kind::saveFile, Icon::none, title, patterns, initial);
     Answer a;
     return takeAnswer (a) && ! a.files.isEmpty() ? a.files.getFirst() : juce::File();
 }
 
-juce::File ScriptedUserPrompts::chooseFolder (const juce::String& title, const juce::File&)
+juce::File ScriptedUserPrompts::chooseFolder (const juce::String& title, const juce::File& initial)
 {
-    record (Kind::folder, Icon::none, title, {});
+    record (Kind::folder, Icon::none, title, {}, initial);
     Answer a;
     return takeAnswer (a) && ! a.files.isEmpty() ? a.files.getFirst() : juce::File();
 }

@@ -59,7 +59,8 @@ public:
         Kind kind;
         Icon icon;
         juce::String title;
-        juce::String text;
+        juce::String text;     // for the choosers: their patterns
+        juce::File initial;    // for the choosers: the folder or file they open at
     };
 
     // Queues the answer for the next question, chooser or menu.
@@ -96,7 +97,7 @@ private:
         juce::Array<juce::File> files;
     };
 
-    void record (Kind, Icon, const juce::String& title, const juce::String& text);
+    void record (Kind, Icon, const juce::String& title, const juce::String& text, const juce::File& initial = {});
     bool takeAnswer (Answer& out);
 
     mutable juce::CriticalSection lock;

@@ -25,7 +25,6 @@ constexpr uint16_t emptyDeferredParamId = 0xFFFF;
 constexpr int32_t normalisedSetCommand = 82;
 constexpr int32_t plainSetCommand = 9;
 constexpr int textFieldSize = 32;
-constexpr int nameFieldSize = 10;
 constexpr int minEnvelopeReplySize = 9;     // longer than 8 bytes
 constexpr uint16_t firstTextValueParam = 1318; // Global parameters that carry their value in the text
 constexpr uint16_t lastTextValueParam = 1333;
@@ -468,19 +467,14 @@ void K3ComponentComm::postParameterAction (juce::UndoManager* undoManager, const
 //==============================================================================
 void K3ComponentComm::setNameParameters (uint16_t effectId, uint16_t firstParamId, const juce::String& name)
 {
-    const auto kept = name.trim().substring (0, nameFieldSize);
-    uint8_t field[nameFieldSize] = {};
-    auto p = kept.getCharPointer();
-    for (int i = 0; i < nameFieldSize && ! p.isEmpty(); ++i)
-        field[i] = toSevenBitNameByte (p.getAndAdvance());
-
+    const auto values = packNameParameters (name);
     for (int j = 0; j < nameParameterCount; ++j)
     {
         ParamAddress address;
         address.effectId = effectId;
         address.paramId = static_cast<uint16_t> (firstParamId + j);
         address.command = plainSetCommand;
-        address.value = static_cast<float> (field[2 * j] + 256 * field[2 * j + 1]);
+        address.value = static_cast<float> (values[static_cast<size_t> (j)]);
         setParameter (address, false, nullptr);
     }
 }

@@ -150,7 +150,9 @@ public:
     SysExRequest* sendControlChange (int controller, int value);
 
     // Writes a name of at most 10 characters into five parameters from
-    // firstParamId on, two characters per parameter (command 9).
+    // firstParamId on, two characters per parameter (command 9), packed by
+    // packNameParameters (base/SharedUtilities.h) as the song transfer
+    // thread packs them.
     void setNameParameters (uint16_t effectId, uint16_t firstParamId, const juce::String& name);
     // One block-counter request per watched block that has none on its way
     // (or whose request has gone unanswered for 3000 ms). Nothing when the

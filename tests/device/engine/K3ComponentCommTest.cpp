@@ -586,7 +586,7 @@ TEST_F (K3ComponentCommTest, NamesInParametersCarryTwoCharactersEachInFiveParame
     const Case cases[] = {
         { "short", "AB", { 65.0f + 256.0f * 66.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
         { "cut to ten characters", "  Verse Chorus ", { pair ('V', 'e'), pair ('r', 's'), pair ('e', ' '), pair ('C', 'h'), pair ('o', 'r') } },
-        { "outside 7-bit ASCII", juce::CharPointer_UTF8 ("\xc3\x9c" "ber"), { pair ('?', 'b'), pair ('e', 'r'), 0.0f, 0.0f, 0.0f } },
+        { "outside printable ASCII", juce::CharPointer_UTF8 ("\xc3\x9c" "b\x01r"), { pair (' ', 'b'), pair (' ', 'r'), 0.0f, 0.0f, 0.0f } },
         { "empty", "", { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
     };
 

@@ -1,0 +1,160 @@
+#include "perform/SongSetListDlg.h"
+
+#include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
+#include "base/SharedUtilities.h"
+#include "platform/UserPrompts.h"
+
+namespace
+{
+const juce::String songDialogTitle { "Tarqon-Edit III" };
+
+// A folder setting as a folder to open a chooser in (none for a setting
+// that is not an absolute path).
+juce::File songFolderOfSetting (const juce::String& setting)
+{
+    return juce::File::isAbsolutePath (setting) ? juce::File (setting) : juce::File();
+}
+}
+
+SongSetListDlg::SongSetListDlg()
+{
+    if (auto* services = ServiceRegistry::getInstance())
+    {
+        settings = services->getConfiguration();
+        deviceManager = services->getDeviceManager();
+    }
+}
+
+SongSetListDlg::~SongSetListDlg()
+{
+    if (jobThread != nullptr)
+    {
+        jobThread->signalThreadShouldExit();
+        jobThread.reset();
+    }
+}
+
+//==============================================================================
+juce::File SongSetListDlg::chooseImportFile (const juce::String& title, const juce::String& pattern)
+{
+    const juce::String folder = settings != nullptr ? settings->getImportFolder() : juce::String();
+    const auto chosen = UserPrompts::get().chooseFileToOpen (title, songFolderOfSetting (folder), pattern);
+    if (chosen == juce::File())
+        return {};
+
+    if (settings != nullptr)
+        settings->mruDirImport = chosen.getParentDirectory().getFullPathName();
+    return chosen;
+}
+
+juce::File SongSetListDlg::chooseExportFile (const juce::String& title, const juce::String& baseName,
+                                             const juce::String& extension)
+{
+    juce::String folder = settings != nullptr ? settings->getRecentFolder() : juce::String();
+    if (settings == nullptr)
+        GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
+
+    juce::File proposed;
+    if (const auto where = songFolderOfSetting (folder); where != juce::File())
+        makeTimestampedFile (where, baseName, extension, true, proposed);
+
+    auto chosen = UserPrompts::get().chooseFileToSave (title, proposed, "*" + extension);
+    if (chosen == juce::File())
+        return {};
+
+    if (settings != nullptr)
+        settings->mruDirectory = chosen.getParentDirectory().getFullPathName();
+    if (! chosen.getFileName().endsWithIgnoreCase (extension))
+        chosen = chosen.getSiblingFile (chosen.getFileName() + extension);
+    return chosen;
+}
+
+//==============================================================================
+void SongSetListDlg::importSongs()
+{
+    const auto file = chooseImportFile ("Import Songs", "*" + juce::String (songsExtension));
+    if (file == juce::File())
+        return;
+
+    FileDevice device;
+    const auto error = readSongsFile (file, device);
+    if (error.isNotEmpty())
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, songDialogTitle, error);
+        return;
+    }
+
+    const auto question = juce::String::formatted ("You are about to overwrite %d songs.\nDo you want to continue?",
+                                                   songList.size());
+    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, songDialogTitle, question))
+        return;
+
+    if (jobThread != nullptr)
+        return;
+    jobThread = std::make_unique<SongSetListThread> (deviceInfo);
+    jobThread->startImportSongs (songList);
+}
+
+void SongSetListDlg::importSetLists()
+{
+    const auto file = chooseImportFile ("Import Setlists", "*" + juce::String (setListExtension));
+    if (file == juce::File())
+        return;
+
+    FileDevice device;
+    const auto error = readSetListFile (file, device);
+    if (error.isNotEmpty())
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, songDialogTitle, error);
+        return;
+    }
+
+    // A file without set lists would have nothing to write: no question.
+    if (setListList.isEmpty())
+        return;
+
+    int32_t target = -1;
+    juce::String question;
+    if (setListList.size() == 1)
+    {
+        target = getCurrentSetList();
+        question = "You are about to overwrite the current setlist.\nDo you want to continue?";
+    }
+    else
+    {
+        question = juce::String::formatted ("You are about to overwrite %d setlists.\nDo you want to continue?",
+                                            setListList.size());
+    }
+
+    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, songDialogTitle, question))
+        return;
+
+    if (jobThread != nullptr)
+        return;
+    jobThread = std::make_unique<SongSetListThread> (deviceInfo);
+    jobThread->startImportSetLists (target, setListList);
+}
+
+void SongSetListDlg::saveExportedSongs()
+{
+    const auto file = chooseExportFile ("Export Songs", "all-songs", songsExtension);
+    if (file == juce::File())
+        return;
+
+    const auto error = writeSongsFile (file);
+    if (error.isNotEmpty())
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, songDialogTitle, error);
+}
+
+void SongSetListDlg::saveExportedSetLists()
+{
+    const juce::String baseName = setListList.size() > 1 ? "setlist-all" : "setlist";
+    const auto file = chooseExportFile ("Export Setlists", baseName, setListExtension);
+    if (file == juce::File())
+        return;
+
+    const auto error = writeSetListFile (file);
+    if (error.isNotEmpty())
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, songDialogTitle, error);
+}

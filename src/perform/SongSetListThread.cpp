@@ -1,0 +1,506 @@
+#include "perform/SongSetListThread.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int32_t songSetValueCommand = 9;
+constexpr int32_t songResetCommand = 15;
+}
+
+SongSetListThread::SongSetListThread (const FirmwareVersion& unit)
+    : DeviceManagerThread (unit, juce::String())
+{
+}
+
+SongSetListThread::~SongSetListThread()
+{
+    // The remaining requests fail without being sent once the thread is
+    // asked to exit, so the job ends within one round trip.
+    stopThread (4000);
+}
+
+bool SongSetListThread::shouldReadParameter (int, int)
+{
+    return false;
+}
+
+void SongSetListThread::readAllCabNames (bool, bool) {}
+void SongSetListThread::readCabNames (int) {}
+
+//==============================================================================
+bool SongSetListThread::startJob (int32_t code)
+{
+    if (isThreadRunning())
+        return false;
+
+    job = code;
+    failedRequests = 0;
+    setStatusText ({});
+    // The operation argument of the base class is not used by these jobs.
+    return startOperation (code, 0);
+}
+
+bool SongSetListThread::startDeleteSetListSlot (int32_t list, int32_t slotNumber)
+{
+    if (isThreadRunning())
+        return false;
+    setList = list;
+    slot = slotNumber;
+    return startJob (deleteSetListSlotJob);
+}
+
+bool SongSetListThread::startClearSetList (int32_t list)
+{
+    if (isThreadRunning())
+        return false;
+    setList = list;
+    return startJob (clearSetListJob);
+}
+
+bool SongSetListThread::startExportSetLists (int32_t list)
+{
+    if (isThreadRunning())
+        return false;
+    setList = list;
+    return startJob (exportSetListsJob);
+}
+
+bool SongSetListThread::startImportSetLists (int32_t list, const juce::Array<SetListData>& records)
+{
+    if (isThreadRunning())
+        return false;
+    setList = list;
+    setLists = records;
+    return startJob (importSetListsJob);
+}
+
+bool SongSetListThread::startClearSection (int32_t songNumber, int32_t section)
+{
+    if (isThreadRunning())
+        return false;
+    song = songNumber;
+    sectionA = section;
+    return startJob (clearSectionJob);
+}
+
+bool SongSetListThread::startCopySection (int32_t songNumber, int32_t fromSection, int32_t toSection)
+{
+    if (isThreadRunning())
+        return false;
+    song = songNumber;
+    sectionA = fromSection;
+    sectionB = toSection;
+    return startJob (copySectionJob);
+}
+
+bool SongSetListThread::startSwapSections (int32_t songNumber, int32_t section, int32_t otherSection)
+{
+    if (isThreadRunning())
+        return false;
+    song = songNumber;
+    sectionA = section;
+    sectionB = otherSection;
+    return startJob (swapSectionsJob);
+}
+
+bool SongSetListThread::startSetAllSectionPresets (int32_t songNumber, int32_t preset)
+{
+    if (isThreadRunning())
+        return false;
+    song = songNumber;
+    presetValue = preset;
+    return startJob (setAllSectionPresetsJob);
+}
+
+bool SongSetListThread::startClearSong (int32_t songNumber)
+{
+    if (isThreadRunning())
+        return false;
+    song = songNumber;
+    return startJob (clearSongJob);
+}
+
+bool SongSetListThread::startReadSong (int32_t songNumber)
+{
+    if (isThreadRunning())
+        return false;
+    song = songNumber;
+    return startJob (readSongJob);
+}
+
+bool SongSetListThread::startWriteSong (int32_t songNumber, const SongData& record)
+{
+    if (isThreadRunning())
+        return false;
+    song = songNumber;
+    songRecord = record;
+    return startJob (writeSongJob);
+}
+
+bool SongSetListThread::startClearSongs()
+{
+    return startJob (clearSongsJob);
+}
+
+bool SongSetListThread::startExportSongs()
+{
+    return startJob (exportSongsJob);
+}
+
+bool SongSetListThread::startImportSongs (const juce::Array<SongData>& records)
+{
+    if (isThreadRunning())
+        return false;
+    songs = records;
+    return startJob (importSongsJob);
+}
+
+//==============================================================================
+void SongSetListThread::getSongs (juce::Array<SongData>& out) const
+{
+    if (! isThreadRunning())
+        out.addArray (songs);
+}
+
+void SongSetListThread::getSetLists (juce::Array<SetListData>& out) const
+{
+    if (! isThreadRunning())
+        out.addArray (setLists);
+}
+
+void SongSetListThread::getSong (SongData& out) const
+{
+    if (! isThreadRunning())
+        out = songRecord;
+}
+
+//==============================================================================
+void SongSetListThread::run()
+{
+    switch (job)
+    {
+        case deleteSetListSlotJob: deleteSetListSlot(); break;
+        case clearSetListJob: clearSetList(); break;
+        case exportSetListsJob: exportSetLists(); break;
+        case importSetListsJob: importSetLists(); break;
+        case clearSectionJob: clearSection (song, sectionA); break;
+        case copySectionJob: copySection(); break;
+        case swapSectionsJob: swapSections(); break;
+        case setAllSectionPresetsJob: setAllSectionPresets(); break;
+        case clearSongJob: clearSong (song); break;
+        case readSongJob: readSong (song, songRecord); break;
+        case writeSongJob: writeSong (song, songRecord); break;
+        case clearSongsJob: clearAllSongs(); break;
+        case exportSongsJob: exportAllSongs(); break;
+        case importSongsJob: importAllSongs(); break;
+        default: break;
+    }
+}
+
+//==============================================================================
+bool SongSetListThread::setValue (int paramId, int32_t value)
+{
+    // The write counts only when the unit took it: a reply with an error
+    // status is a refusal.
+    juce::MidiMessage message;
+    const auto asFloat = static_cast<float> (value);
+    uint32_t valueBits = 0;
+    std::memcpy (&valueBits, &asFloat, sizeof (valueBits));
+    const bool done = ! threadShouldExit()
+                      && codec.buildCommand (message, static_cast<uint32_t> (songSetValueCommand), songEffectId,
+                                             static_cast<uint32_t> (paramId), valueBits)
+                      && envelopeRoundTrip (message);
+    if (! done)
+        ++failedRequests;
+    return done;
+}
+
+bool SongSetListThread::resetValue (int paramId)
+{
+    juce::MidiMessage message;
+    const bool done = ! threadShouldExit()
+                      && codec.buildCommand (message, static_cast<uint32_t> (songResetCommand), songEffectId,
+                                             static_cast<uint32_t> (paramId), 0)
+                      && envelopeRoundTrip (message);
+    if (! done)
+        ++failedRequests;
+    return done;
+}
+
+bool SongSetListThread::readValue (int paramId, int32_t& value)
+{
+    const bool done = ! threadShouldExit() && getParameter (songEffectId, static_cast<uint16_t> (paramId), value);
+    if (! done)
+        ++failedRequests;
+    return done;
+}
+
+bool SongSetListThread::readText (int paramId, juce::String& text)
+{
+    float value = 0.0f;
+    const bool done = ! threadShouldExit()
+                      && getParameterValue (songEffectId, static_cast<uint16_t> (paramId), value, text);
+    if (! done)
+        ++failedRequests;
+    return done;
+}
+
+juce::Array<int> SongSetListThread::setListTargets() const
+{
+    juce::Array<int> targets;
+    if (setList < 0)
+        for (int d = 0; d < setListCount; ++d)
+            targets.add (d);
+    else if (isSetListNumber (setList))
+        targets.add (setList);
+    return targets;
+}
+
+//==============================================================================
+void SongSetListThread::writeName (int firstParamId, const juce::String& text)
+{
+    const auto values = packNameParameters (text);
+    for (int k = 0; k < nameParameterCount; ++k)
+        setValue (firstParamId + k, values[static_cast<size_t> (k)]);
+}
+
+void SongSetListThread::writeSong (int songNumber, const SongData& record)
+{
+    // Out-of-range numbers would address other parameters of the map.
+    if (! isSongNumber (songNumber))
+        return;
+
+    writeName (songNameParameter (songNumber), record.name);
+    for (int s = 0; s < songSectionCount; ++s)
+    {
+        const auto& section = record.sections[static_cast<size_t> (s)];
+        writeName (sectionNameParameter (songNumber, s), section.name);
+        setValue (sectionPresetParameter (songNumber, s), section.preset);
+        setValue (sectionSceneParameter (songNumber, s), section.scene);
+    }
+}
+
+void SongSetListThread::readSong (int songNumber, SongData& record)
+{
+    record = SongData();
+    record.id = songNumber;
+    if (! isSongNumber (songNumber))
+        return;
+
+    juce::String text;
+    if (readText (songNameParameter (songNumber), text))
+        record.name = text;
+
+    for (int s = 0; s < songSectionCount; ++s)
+    {
+        auto& section = record.sections[static_cast<size_t> (s)];
+        if (readText (sectionNameParameter (songNumber, s), text))
+            section.name = text;
+        int32_t value = 0;
+        if (readValue (sectionPresetParameter (songNumber, s), value))
+            section.preset = value;
+        if (readValue (sectionSceneParameter (songNumber, s), value))
+            section.scene = value;
+    }
+}
+
+void SongSetListThread::clearSection (int songNumber, int section)
+{
+    if (! isSongNumber (songNumber) || ! isSongSection (section))
+        return;
+
+    const int first = sectionNameParameter (songNumber, section);
+    for (int k = 0; k < nameParameterCount; ++k)
+        resetValue (first + k);
+    setValue (sectionPresetParameter (songNumber, section), 0);
+    setValue (sectionSceneParameter (songNumber, section), 0);
+}
+
+void SongSetListThread::clearSong (int songNumber)
+{
+    if (! isSongNumber (songNumber))
+        return;
+
+    for (int s = songSectionCount - 1; s >= 0; --s)
+        clearSection (songNumber, s);
+    const int first = songNameParameter (songNumber);
+    for (int k = 0; k < nameParameterCount; ++k)
+        resetValue (first + k);
+}
+
+//==============================================================================
+void SongSetListThread::deleteSetListSlot()
+{
+    if (! isSetListNumber (setList) || ! isSetListSlot (slot))
+        return;
+
+    setStatusText ("SetList: deleting song from setlist");
+    for (int i = slot; i < setListSlotCount && ! threadShouldExit(); ++i)
+    {
+        if (i < setListSlotCount - 1)
+        {
+            int32_t value = 0;
+            if (readValue (setListSlotParameter (setList, i + 1), value))
+                setValue (setListSlotParameter (setList, i), value);
+        }
+        else
+        {
+            setValue (setListSlotParameter (setList, i), 0);
+        }
+    }
+}
+
+void SongSetListThread::clearSetList()
+{
+    if (! isSetListNumber (setList))
+        return;
+
+    for (int j = 0; j < setListSlotCount && ! threadShouldExit(); ++j)
+    {
+        setStatusText (juce::String::formatted ("Clearing SetList Song: %d of %d", j + 1, setListSlotCount));
+        setValue (setListSlotParameter (setList, j), 0);
+    }
+}
+
+void SongSetListThread::exportSetLists()
+{
+    setLists.clearQuick();
+    for (const int d : setListTargets())
+    {
+        SetListData record;
+        record.id = d;
+        juce::String text;
+        if (readText (setListNameParameter (d), text))
+            record.name = text;
+
+        for (int j = 0; j < setListSlotCount; ++j)
+        {
+            setStatusText (juce::String::formatted ("Exporting Setlist %d: Song %d of %d", d + 1, j + 1, setListSlotCount));
+            int32_t value = 0;
+            record.songs[static_cast<size_t> (j)] = readValue (setListSlotParameter (d, j), value) ? value : 0;
+        }
+        setLists.add (record);
+    }
+    setStatusText ("Export complete.");
+}
+
+void SongSetListThread::importSetLists()
+{
+    // The i-th target takes the i-th record; a record's own id is not used.
+    const auto targets = setListTargets();
+    for (int i = 0; i < targets.size() && i < setLists.size(); ++i)
+    {
+        const int d = targets[i];
+        const auto& record = setLists.getReference (i);
+        writeName (setListNameParameter (d), record.name);
+        for (int h = 0; h < setListSlotCount; ++h)
+        {
+            setStatusText (juce::String::formatted ("Importing Setlist to %d: Song %d of %d", d + 1, h + 1, setListSlotCount));
+            setValue (setListSlotParameter (d, h), record.songs[static_cast<size_t> (h)]);
+        }
+    }
+    setStatusText ("Import complete.");
+}
+
+void SongSetListThread::copySection()
+{
+    if (! isSongNumber (song) || ! isSongSection (sectionA) || ! isSongSection (sectionB))
+        return;
+
+    const int from = sectionNameParameter (song, sectionA), to = sectionNameParameter (song, sectionB);
+    int32_t value = 0;
+    for (int k = 0; k < nameParameterCount; ++k)
+        if (readValue (from + k, value))
+            setValue (to + k, value);
+
+    if (readValue (sectionPresetParameter (song, sectionA), value))
+        setValue (sectionPresetParameter (song, sectionB), value);
+    if (readValue (sectionSceneParameter (song, sectionA), value))
+        setValue (sectionSceneParameter (song, sectionB), value);
+}
+
+void SongSetListThread::swapSections()
+{
+    if (! isSongNumber (song) || ! isSongSection (sectionA) || ! isSongSection (sectionB))
+        return;
+
+    setStatusText ("Swapping song sections...");
+
+    // A pair is exchanged only when both of its values were read: one failed
+    // read would otherwise write a stale value into the other section.
+    const auto swapPair = [this] (int paramA, int paramB) {
+        int32_t valueA = 0, valueB = 0;
+        const bool readA = readValue (paramA, valueA);
+        const bool readB = readValue (paramB, valueB);
+        if (! readA || ! readB)
+            return;
+        setValue (paramB, valueA);
+        setValue (paramA, valueB);
+    };
+
+    const int nameA = sectionNameParameter (song, sectionA), nameB = sectionNameParameter (song, sectionB);
+    for (int k = 0; k < nameParameterCount; ++k)
+        swapPair (nameA + k, nameB + k);
+
+    // Preset and scene: A takes B's value first, then B takes A's.
+    const auto swapSetting = [this] (int paramA, int paramB) {
+        int32_t valueA = 0, valueB = 0;
+        const bool readA = readValue (paramA, valueA);
+        const bool readB = readValue (paramB, valueB);
+        if (! readA || ! readB)
+            return;
+        setValue (paramA, valueB);
+        setValue (paramB, valueA);
+    };
+    swapSetting (sectionPresetParameter (song, sectionA), sectionPresetParameter (song, sectionB));
+    swapSetting (sectionSceneParameter (song, sectionA), sectionSceneParameter (song, sectionB));
+}
+
+void SongSetListThread::setAllSectionPresets()
+{
+    if (! isSongNumber (song))
+        return;
+
+    setStatusText ("Setting song sections to preset...");
+    for (int s = 0; s < songSectionCount; ++s)
+        setValue (sectionPresetParameter (song, s), presetValue);
+}
+
+void SongSetListThread::clearAllSongs()
+{
+    for (int i = 0; i < songCount; ++i)
+    {
+        setStatusText (juce::String::formatted ("Clearing Song: %d of %d", i + 1, songCount));
+        clearSong (i);
+    }
+    setStatusText ("Clear complete.");
+}
+
+void SongSetListThread::exportAllSongs()
+{
+    songs.clearQuick();
+    for (int i = 0; i < songCount; ++i)
+    {
+        setStatusText (juce::String::formatted ("Exporting Song: %d of %d", i + 1, songCount));
+        SongData record;
+        readSong (i, record);
+        songs.add (record);
+    }
+    setStatusText ("Export complete.");
+}
+
+void SongSetListThread::importAllSongs()
+{
+    // Records go to the song their id names, not by position; ids outside
+    // 0 to 127 are skipped.
+    const int n = songs.size();
+    for (int i = 0; i < n; ++i)
+    {
+        setStatusText (juce::String::formatted ("Importing Song: %d of %d", i + 1, n));
+        const auto& record = songs.getReference (i);
+        if (isSongNumber (record.id))
+            writeSong (record.id, record);
+    }
+    setStatusText ("Import complete.");
+}
