@@ -113,6 +113,11 @@ public:
         selections.clear();
     }
 
+    void setDevice (uint16_t model, uint8_t major, uint8_t minor) override
+    {
+        identification = { (uint8_t) model, major, minor };
+    }
+
     bool hasLoggedErrors() const override { return loggedErrors; }
     DeviceIdentification getDeviceIdentification() const override { return identification; }
 
