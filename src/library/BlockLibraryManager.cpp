@@ -154,7 +154,8 @@ void BlockLibraryManager::removeEntryAt (int index)
     auto* entry = entries.removeAndReturn (index);
     if (entry == nullptr)
         return;
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // Without a message thread, or on it, nobody else can be reading it.
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr || juce::MessageManager::existsAndIsCurrentThread())
     {
         delete entry;
         return;
