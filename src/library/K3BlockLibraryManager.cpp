@@ -113,7 +113,7 @@ int K3BlockLibraryManager::translateBlockData (const FirmwareVersion& source, ju
     const int perChannel = static_cast<int> (valueCount / static_cast<size_t> (channels));
 
     // The unit's parameters of the effect; an effect the unit lacks has none.
-    const int targetCount = getParamCountOfEffect (unitModel, effectId);
+    const int targetCount = getParamCountOfEffect (k3blocklibrary::unitModel, effectId);
     if (targetCount <= 0)
         return refused;
 
@@ -128,13 +128,13 @@ int K3BlockLibraryManager::translateBlockData (const FirmwareVersion& source, ju
     const int sourceVersion = getPresetFormatVersion (source.major, source.minor, source.model);
 
     for (int c = 0; c < channels; ++c)
-        translateChannelParams (&translator, unitModel, sourceModel, targetVersion, sourceVersion, effectId, perChannel,
+        translateChannelParams (&translator, k3blocklibrary::unitModel, sourceModel, targetVersion, sourceVersion, effectId, perChannel,
                                 input.data() + static_cast<size_t> (c) * static_cast<size_t> (perChannel),
                                 output.data() + static_cast<size_t> (c) * static_cast<size_t> (targetCount),
                                 targetCount, nullptr);
 
     // The new dump for the unit: header, the values 256 to a data message, end.
-    const uint8_t model = connected.deviceId != 0 ? static_cast<uint8_t> (connected.deviceId) : unitModel;
+    const uint8_t model = connected.deviceId != 0 ? static_cast<uint8_t> (connected.deviceId) : k3blocklibrary::unitModel;
     BlockDumpHeader header;
     header.id = effectId;
     const std::vector<int32_t> words (output.begin(), output.end());

@@ -426,7 +426,8 @@ struct FileDropCell
         if (version != 5)
         {
             // Another version word, the checksum made right again.
-            auto image = juce::File (path).loadFileAsData();
+            juce::MemoryBlock image;
+            juce::File (path).loadFileAsData (image);
             auto* bytes = static_cast<uint8_t*> (image.getData());
             bytes[0] = (uint8_t) version;
             uint8_t sum = 0;

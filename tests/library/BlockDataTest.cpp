@@ -85,6 +85,13 @@ juce::Uuid uuidOneToSixteen()
     return juce::Uuid (raw);
 }
 
+juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
 std::vector<uint8_t> bytesOf (const juce::MemoryBlock& block)
 {
     auto* b = static_cast<const uint8_t*> (block.getData());
@@ -391,7 +398,7 @@ TEST_F (BlockDataFileTest, AVersionFiveRoundTripKeepsEveryStoredMember)
     const auto path = file ("Pitch.blk").getFullPathName();
     ASSERT_TRUE (block.writeToFile (path));
     EXPECT_EQ (block.filePath, path);
-    const auto written = juce::File (path).loadFileAsData();
+    const auto written = contentOf (juce::File (path));
     ASSERT_GT (written.getSize(), 2u);
     EXPECT_EQ (static_cast<const uint8_t*> (written.getData())[0], 5);
 
@@ -444,7 +451,7 @@ TEST_F (BlockDataFileTest, OlderModelsAreWrittenAsVersionOneAndLoseWhatItCannotH
 
     const auto path = file ("old.blk").getFullPathName();
     ASSERT_TRUE (block.writeToFile (path));
-    const auto image = juce::File (path).loadFileAsData();
+    const auto image = contentOf (juce::File (path));
     EXPECT_EQ (static_cast<const uint8_t*> (image.getData())[0], 1);
 
     BlockData back;
@@ -465,7 +472,7 @@ TEST_F (BlockDataFileTest, OlderModelsAreWrittenAsVersionOneAndLoseWhatItCannotH
     // A model-16 block read from a version-1 file is written as version 5.
     back.deviceId = 16;
     ASSERT_TRUE (back.writeToFile (path));
-    EXPECT_EQ (static_cast<const uint8_t*> (juce::File (path).loadFileAsData().getData())[0], 5);
+    EXPECT_EQ (static_cast<const uint8_t*> (contentOf (juce::File (path)).getData())[0], 5);
 }
 
 TEST_F (BlockDataFileTest, AWriteReplacesTheOldFileOnlyWhenItSucceeds)

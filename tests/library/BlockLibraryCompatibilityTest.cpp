@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device/link/BlockDumpMessages.h"
+#include "device/link/IdentificationMessages.h"
 #include "library/K3BlockLibraryManager.h"
 #include "library/PresetTranslatorTier3.h"
 #include "model/EffectIdentifiers.h"
@@ -114,7 +115,9 @@ TEST (BlockLibraryCompatibility, TheUnitsFirmwareAndEachBlockTypesStepsDecide)
         bool translated = false;
         EXPECT_EQ (library->checkCompatibility (device, c.type, translated), c.code) << c.name;
         if (c.code == 0)
+        {
             EXPECT_EQ (translated, c.translated) << c.name;
+        }
     }
 
     auto library = makeLibrary (16, 31, 4);
