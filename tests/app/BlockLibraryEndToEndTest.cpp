@@ -12,6 +12,8 @@
 #include "model/EffectIdentifiers.h"
 #include "model/ModelBlockTypes.h"
 #include "platform/Folders.h"
+#include "sim/SimBlockCatalogue.h"
+#include "sim/SimHandlers.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -161,26 +163,30 @@ TEST_F (BlockLibraryEndToEndTest, AnAmplifierFileDroppedOnAmpOneIsPastedTranslat
     runUntilIdle();
     EXPECT_TRUE (prompts.getShown().empty());
 
-    const auto values = ampValues();
-    const int m = getParamCountOfEffect (16, amp1);
-    onUnit ([&] (SimUnitState& s) {
-        auto* block = s.findBlock (amp1);
-        if (block == nullptr)
-        {
-            ADD_FAILURE() << "no Amp 1 on the unit";
-            return 0;
-        }
-        EXPECT_EQ (block->getWord (0, 0), 50);
-        EXPECT_EQ (block->getWord (0, 68), 25);   // the 31.04 step's fix-up
-        EXPECT_EQ (block->getWord (0, 5), values[5]);
-        EXPECT_EQ (block->getWord (1, 68), values[(size_t) m + 68]);
-        EXPECT_EQ (block->getWord (1, 139), 0xFFFE);
-        return 0;
-    });
-
-    // The library records the entry as chosen for the block.
+    // The unit holds the translated dump (as it stores dump values), not the
+    // file's: parameter 68 of channel 0 moved to 25 with the 31.04 step.
     auto* entry = library().findByPath (file.getFullPathName());
     ASSERT_NE (entry, nullptr);
+    BlockDump translated;
+    ASSERT_TRUE (parseBlockDumpFile (*entry->messages[0], translated));
+    ASSERT_EQ (translated.words[68], 25);
+    const auto* type = SimBlockCatalogue::get().findTypeOfEffect (amp1);
+    ASSERT_NE (type, nullptr);
+    std::vector<uint16_t> expected (translated.words.begin(), translated.words.end());
+    simWordsFromDump (*type, expected);
+    const auto raw = ampValues();
+    std::vector<uint16_t> untranslated (raw.begin(), raw.end());
+    simWordsFromDump (*type, untranslated);
+
+    const auto held = onUnit ([] (SimUnitState& s) {
+        std::vector<uint16_t> words;
+        s.getBlockWords (amp1, words);
+        return words;
+    });
+    EXPECT_EQ (held, expected);
+    EXPECT_NE (held, untranslated);
+
+    // The library records the entry as chosen for the block.
     EXPECT_EQ (library().getSelection (amp1, -1), entry->entryId);
 }
 } // namespace blocklibraryendtoendtest

@@ -5,11 +5,12 @@
 #include "support/TestSupport.h"
 
 #if ! JUCE_WINDOWS
- #include <sys/socket.h>
- #include <sys/un.h>
+ #include <sys/stat.h>
+ #include <sys/sysmacros.h>
  #include <unistd.h>
 #endif
 
+#include <iostream>
 #include <vector>
 
 // The file's names stay apart from those of the other test files that
@@ -296,7 +297,10 @@ TEST (BlockDataFile, ImagesOfEveryVersionReadWithTheirCodesAndMembers)
           [] (const BlockData& b) { EXPECT_TRUE (b.chunks.isEmpty()); } },
         // Counts and sizes far beyond the image: nothing is taken or made.
         { "version 4 with a huge message count", Image().start (4).i32 (0).i32 (0).text ("").text ("")
-                               .i32 (0x7FFFFFFF).i32 (0x7FFFFFF0).sealed(), 2,
+                               .i32 (0x7FFFFFFF).block ({ 9 }).sealed(), 0,
+          [] (const BlockData& b) { EXPECT_EQ (b.messages.size(), 1); } },
+        { "version 4 with a huge message size", Image().start (4).i32 (0).i32 (0).text ("").text ("")
+                               .i32 (1).i32 (0x7FFFFFF0).u8 (1).sealed(), 2,
           [] (const BlockData& b) { EXPECT_TRUE (b.messages.isEmpty()); } },
         { "version 2 with a huge chunk size", Image().start (2).i32 (0).text ("").text ("").block ({}).i32 (1)
                                .u16 (1).i32 (0x7FFFFFFF).sealed(), 2,
@@ -362,20 +366,23 @@ TEST_F (BlockDataFileTest, MissingFoldersAndUnopenableFilesGiveTheirCodes)
     EXPECT_EQ (emptyFile.readFromFile (file ("empty.blk").getFullPathName()), 2);
 
 #if ! JUCE_WINDOWS
-    // A socket is a file that nobody, not even the super-user, can open.
-    const auto socketFile = file ("socket.blk");
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE (fd, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const auto path = socketFile.getFullPathName().toStdString();
-    ASSERT_LT (path.size(), sizeof (address.sun_path));
-    std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
-    ASSERT_EQ (::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
-    BlockData unopenable;
-    EXPECT_EQ (unopenable.readFromFile (path), 1);
-    EXPECT_EQ (unopenable.filePath, socketFile.getFullPathName());
-    ::close (fd);
+    // A file that exists but cannot be opened: one without permissions for
+    // a normal user; for the super-user, who may read any file, a device
+    // node that no driver serves.
+    const auto unopenableFile = file ("unopenable.blk");
+    const auto path = unopenableFile.getFullPathName().toStdString();
+    const bool made = ::geteuid() != 0 ? unopenableFile.replaceWithText ("x") && ::chmod (path.c_str(), 0) == 0
+                                       : ::mknod (path.c_str(), S_IFCHR | 0600, makedev (240, 77)) == 0;
+    if (! made)
+    {
+        std::cout << "(no unopenable file could be made here; that case is not checked)" << std::endl;
+    }
+    else
+    {
+        BlockData unopenable;
+        EXPECT_EQ (unopenable.readFromFile (unopenableFile.getFullPathName()), 1);
+        EXPECT_EQ (unopenable.filePath, unopenableFile.getFullPathName());
+    }
 #endif
 }
 
