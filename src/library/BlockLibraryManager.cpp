@@ -33,12 +33,115 @@ constexpr TypeFolder typeFolders[] = {
     { 58, "Performance" },      { 59, "Dynamic Distortion" }, { 60, "NAM Player" },
 };
 
+// JUCE's natural comparison of texts ignoring case (digit runs by value,
+// runs of white space as one), over texts already decoded and upper-cased:
+// sorting then decodes each name once instead of in every comparison.
+using SortKey = std::vector<juce::juce_wchar>;
+
+SortKey sortKeyOf (const juce::String& name)
+{
+    SortKey key;
+    key.reserve ((size_t) name.length() + 1);
+    for (auto p = name.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        key.push_back (c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c < 128 ? c : juce::CharacterFunctions::toUpperCase (c));
+    }
+    key.push_back (0);
+    return key;
+}
+
+// ASCII characters are classified here, the rest by JUCE (the C library).
+bool isSpace (juce::juce_wchar c) noexcept
+{
+    return c < 128 ? (c == ' ' || (c >= 9 && c <= 13)) : juce::CharacterFunctions::isWhitespace (c);
+}
+
+bool isDigit (juce::juce_wchar c) noexcept
+{
+    return c < 128 ? (c >= '0' && c <= '9') : juce::CharacterFunctions::isDigit (c);
+}
+
+bool isLetterOrDigit (juce::juce_wchar c) noexcept
+{
+    return c < 128 ? ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                   : juce::CharacterFunctions::isLetterOrDigit (c);
+}
+
+int compareDigitsRight (const juce::juce_wchar* s1, const juce::juce_wchar* s2) noexcept
+{
+    for (int bias = 0;; ++s1, ++s2)
+    {
+        const bool d1 = isDigit (*s1), d2 = isDigit (*s2);
+        if (! (d1 || d2)) return bias;
+        if (! d1) return -1;
+        if (! d2) return 1;
+        if (*s1 != *s2 && bias == 0)
+            bias = *s1 < *s2 ? -1 : 1;
+    }
+}
+
+int compareDigitsLeft (const juce::juce_wchar* s1, const juce::juce_wchar* s2) noexcept
+{
+    for (;; ++s1, ++s2)
+    {
+        const bool d1 = isDigit (*s1), d2 = isDigit (*s2);
+        if (! (d1 || d2)) return 0;
+        if (! d1) return -1;
+        if (! d2) return 1;
+        if (*s1 != *s2) return *s1 < *s2 ? -1 : 1;
+    }
+}
+
+int compareNaturally (const juce::juce_wchar* s1, const juce::juce_wchar* s2) noexcept
+{
+    for (bool firstLoop = true;; firstLoop = false)
+    {
+        const bool space1 = isSpace (*s1), space2 = isSpace (*s2);
+        if (! firstLoop && (space1 != space2))
+        {
+            if (*s1 == 0) return -1;
+            if (*s2 == 0) return 1;
+            return space2 ? 1 : -1;
+        }
+        while (isSpace (*s1)) ++s1;
+        while (isSpace (*s2)) ++s2;
+
+        if (isDigit (*s1) && isDigit (*s2))
+        {
+            const int result = (*s1 == '0' || *s2 == '0') ? compareDigitsLeft (s1, s2) : compareDigitsRight (s1, s2);
+            if (result != 0)
+                return result;
+        }
+
+        const auto c1 = *s1++;
+        const auto c2 = *s2++;
+        if (c1 == c2)
+        {
+            if (c1 == 0)
+                return 0;
+            continue;
+        }
+        const bool alnum1 = isLetterOrDigit (c1);
+        const bool alnum2 = isLetterOrDigit (c2);
+        if (alnum2 && ! alnum1) return -1;
+        if (alnum1 && ! alnum2) return 1;
+        return c1 < c2 ? -1 : 1;
+    }
+}
+
 // Natural order of names, ignoring case; equal names keep their order.
 void sortByName (juce::Array<BlockData*>& found)
 {
-    std::stable_sort (found.begin(), found.end(), [] (const BlockData* a, const BlockData* b) {
-        return a->name.compareNatural (b->name, false) < 0;
+    std::vector<std::pair<SortKey, BlockData*>> keyed;
+    keyed.reserve ((size_t) found.size());
+    for (auto* entry : found)
+        keyed.emplace_back (sortKeyOf (entry->name), entry);
+    std::stable_sort (keyed.begin(), keyed.end(), [] (const auto& a, const auto& b) {
+        return compareNaturally (a.first.data(), b.first.data()) < 0;
     });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        found.set ((int) i, keyed[i].second);
 }
 
 // A folder text as a relative path of legal file names: each segment

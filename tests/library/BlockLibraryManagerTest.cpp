@@ -211,9 +211,24 @@ TEST_F (BlockLibraryManagerTest, EntriesOfATypeListInNaturalOrderIgnoringCase)
     EXPECT_EQ (library->findByUuid (uuids[0])->name, "Lead 2");
     EXPECT_FALSE (library->getEntriesForType (13, uuids));
 
+    // The order is JUCE's natural comparison ignoring case, equal names in
+    // the order they were added.
+    const juce::StringArray tricky { "x10y", "x9y", "Lead 007", "lead 7", "Lead  7", " lead", "lead", "", "A-1", "a1",
+                                     "a 01", "a 1", "b", "B", "Stage 2b", "stage 2a", "Ä", "é", "Zed", "0", "00" };
+    for (const auto& name : tricky)
+    {
+        auto* block = new BlockData (20);
+        block->name = name;
+        library->addEntry (block, false, false);
+    }
+    auto expected = tricky;
+    std::stable_sort (expected.begin(), expected.end(),
+                      [] (const juce::String& a, const juce::String& b) { return a.compareNatural (b, false) < 0; });
+    EXPECT_EQ (namesOfType (20), expected);
+
     juce::Array<int32_t> types;
     EXPECT_TRUE (library->collectBlockTypes (types));
-    EXPECT_EQ (types, juce::Array<int32_t> ({ 10, 12 }));
+    EXPECT_EQ (types, juce::Array<int32_t> ({ 10, 12, 20 }));
 }
 
 TEST_F (BlockLibraryManagerTest, SelectionsFollowTheirRules)
