@@ -223,6 +223,17 @@ TEST (BlockLibraryTranslation, DataThatIsNoDumpOfTheMakerIsRefusedAndLeftAlone)
         { "an effect of no channels", dumpOf (16, 0, { 1, 2 }) },
         { "a torn dump", juce::MemoryBlock ("\xF0\x00\x7E\x21\x10\x74\x01\x02", 8) },
     };
+    // A sibling's effect that the unit has no parameters for.
+    for (uint16_t id = 1; id < 1024; ++id)
+        if (getChannelCountOfEffect (17, id) > 0 && getParamCountOfEffect (16, id) == 0)
+        {
+            auto data = dumpOf (17, id, std::vector<int32_t> ((size_t) getChannelCountOfEffect (17, id), 1));
+            const auto before = data;
+            EXPECT_EQ (library->translateBlockData (firmware (17, 12, 0), data), 9) << id;
+            EXPECT_EQ (data, before);
+            break;
+        }
+
     for (const auto& [name, bytes] : cases)
     {
         auto data = bytes;

@@ -402,6 +402,26 @@ TEST_F (BlockLibraryManagerTest, DeletingRemovesTheEntryAndItsFile)
     EXPECT_TRUE (prompts.getShown().empty());
 }
 
+TEST_F (BlockLibraryManagerTest, EntryIdsSkipZeroWhenTheyWrap)
+{
+    // 0 means "not taken" to the callers.
+    library->setEntryCounter (65535);
+    EXPECT_EQ (library->addEntry (new BlockData (10), false, false), 65535);
+    EXPECT_EQ (library->addEntry (new BlockData (10), false, false), 1);
+    EXPECT_EQ (library->addEntry (nullptr, false, false), 0);
+}
+
+TEST_F (BlockLibraryManagerTest, ALinkBackToTheLibraryFolderDoesNotMakeTheScanEndless)
+{
+#if ! JUCE_WINDOWS
+    writeBlock ("Drive/Fuzz.blk", 25, "Fuzz");
+    ASSERT_TRUE (folder().createSymbolicLink (folder().getChildFile ("Drive/loop"), true));
+    load();
+    EXPECT_EQ (library->getNumEntries(), 1);
+    EXPECT_FALSE (library->hasLoggedErrors());
+#endif
+}
+
 TEST_F (BlockLibraryManagerTest, WithoutSettingsNothingIsScannedOrSaved)
 {
     K3BlockLibraryManager bare;
