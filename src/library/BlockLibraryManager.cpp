@@ -811,18 +811,20 @@ int BlockLibraryManager::translateBlock (BlockData& block)
 
 void BlockLibraryManager::openLog()
 {
-    const auto folder = getLibraryFolder();
-    if (folder == juce::File())
+    log.reset();
+    logFolder = getLibraryFolder();
+    if (logFolder == juce::File())
         return;
     // Opening cuts the file to its last 128 KiB and writes the start lines.
-    log = std::make_unique<juce::FileLogger> (folder.getChildFile (logFileName), juce::String());
+    log = std::make_unique<juce::FileLogger> (logFolder.getChildFile (logFileName), juce::String());
 }
 
 void BlockLibraryManager::logMessage (const juce::String& line)
 {
     {
         const juce::ScopedLock sl (logLock);
-        if (log == nullptr)
+        // The log lives in the library folder, which the settings may move.
+        if (log == nullptr || logFolder != getLibraryFolder())
             openLog();
         if (log != nullptr)
             log->logMessage (line);

@@ -213,6 +213,7 @@ private:
     std::unique_ptr<juce::RangedDirectoryIterator> folderScan;
     juce::CriticalSection logLock;
     std::unique_ptr<juce::FileLogger> log;
+    juce::File logFolder;
     std::atomic<bool> loggedSinceScan { false };
 
     std::atomic<bool> loadRunning { false };

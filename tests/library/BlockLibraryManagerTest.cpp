@@ -185,6 +185,17 @@ TEST_F (BlockLibraryManagerTest, RefusedFilesAreLoggedOnceEachUnderOneBannerPerR
     EXPECT_EQ (countOccurrences (again, "Log started: "), 1);
     EXPECT_EQ (countOccurrences (again, "Effect type is incompatible"), 2);
 
+    // A library moved elsewhere gets its own log.
+    const auto moved = root().getChildFile ("Moved");
+    ASSERT_TRUE (folder().getChildFile ("unnamed").copyDirectoryTo (moved.getChildFile ("unnamed")));
+    settings->blocksDefsDir = moved.getFullPathName();
+    load();
+    const auto movedLog = moved.getChildFile ("block_library.log").loadFileAsString();
+    EXPECT_EQ (countOccurrences (movedLog, "Log started: "), 1);
+    EXPECT_EQ (countOccurrences (movedLog, "Effect type is incompatible"), 1);
+    EXPECT_EQ (countOccurrences (logFile().loadFileAsString(), "Effect type is incompatible"), 2);
+    settings->blocksDefsDir = folder().getFullPathName();
+
     // A load without failures clears the flag.
     ASSERT_TRUE (broken.deleteFile());
     ASSERT_TRUE (folder().getChildFile ("unnamed/loop.blk").deleteFile());
