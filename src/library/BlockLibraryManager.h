@@ -92,7 +92,8 @@ public:
 
     //==============================================================================
     // Entries. Pointers returned stay valid until the entry is removed or the
-    // library is loaded again.
+    // library is loaded again; callers change an entry through its pointer
+    // only while no load runs (isLoading), as the load reads the names.
 
     // Takes the block (null is ignored) without checks and gives it the next
     // entry id; with stampDevice it takes the unit's model and firmware and
