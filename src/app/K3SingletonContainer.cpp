@@ -9,6 +9,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceLock.h"
 #include "device/link/MidiProcessing.h"
+#include "library/K3BlockLibraryManager.h"
 #include "library/PresetTranslatorTier3.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
@@ -181,6 +182,10 @@ void K3SingletonContainer::create (Member member)
         }
 
         case Member::blockLibrary:
+            // Empty until start-up gives it the settings and the accepted
+            // models; the first library load fills it.
+            blockLibrary = K3BlockLibraryManager::getInstance();
+            blockLibraryAccess = blockLibrary;
             break;
     }
 }
@@ -256,6 +261,9 @@ void K3SingletonContainer::destroy (Member member)
             break;
 
         case Member::blockLibrary:
+            blockLibraryAccess = nullptr;
+            blockLibrary = nullptr;
+            K3BlockLibraryManager::deleteInstance();
             break;
     }
 }

@@ -1,5 +1,6 @@
 #include "app/TarqonEditApplication.h"
 
+#include "library/K3BlockLibraryManager.h"
 #include "library/PresetTranslatorTier3.h"
 
 #include "base/GlobalConfiguration.h"
@@ -153,6 +154,16 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
         t3k::ServiceConfig::setCurrent (modelServiceConfigFrom (*settings));
         if (settings->showTooltips)
             setTooltipsEnabled (true);
+    }
+
+    // The block library: its folder from the settings, the models whose
+    // blocks it takes; it stays empty until the first library load.
+    if (auto* library = getBlockLibrary())
+    {
+        library->setSettings (settings);
+        library->setAcceptedModels (K3BlockLibraryManager::ownModelRows);
+        library->setAcceptedModels (K3BlockLibraryManager::siblingModelRows);
+        library->checkLibraryDirectory();
     }
 
     if (auto* texts = getTextStore())

@@ -310,7 +310,10 @@ void EffectEditorContent::onDeviceInitialized()
         const auto held = library->getDeviceIdentification();
         if (held.model != unitVersion.model || held.firmwareMajor != (uint8_t) unitVersion.major
             || held.firmwareMinor != (uint8_t) unitVersion.minor)
+        {
+            library->setDevice (unitVersion.model, (uint8_t) unitVersion.major, (uint8_t) unitVersion.minor);
             deviceManager->queueLibraryLoad();
+        }
     }
 }
 

@@ -50,6 +50,11 @@ public:
     // errors to "block_library.log".
     virtual bool hasLoggedErrors() const = 0;
 
+    // The connected unit the library is to be loaded for: its model and
+    // firmware bytes (bit 0x40 of the major marks a beta). Set before a
+    // library load is queued; the load checks and translates for it.
+    virtual void setDevice (uint16_t model, uint8_t firmwareMajor, uint8_t firmwareMinor) = 0;
+
     // The device the library's entries are for.
     struct DeviceIdentification
     {

@@ -22,4 +22,6 @@ public:
     // Reads the next block file of the walk into the library; false when no
     // file is left or the walk was not started.
     virtual bool readNextBlockFile() = 0;
+    // The load is over (every file read, or the job stopped early).
+    virtual void endFolderWalk() {}
 };

@@ -1,11 +1,11 @@
 // The Insert and Library menus against the simulated unit: what the Insert
 // menu offers and greys out, an item inserting its block on the unit, and
-// the Library menu over a library the test scripts.
+// the Library menu over the application's block library.
 #include "../grid/GridUnitFixture.h"
 
 #include "app/Tier3MenuBarModel.h"
 #include "grid/K3ControlUnitContent.h"
-#include "support/ScriptedBlockLibrary.h"
+#include "library/K3BlockLibraryManager.h"
 #include "model/EffectIdentifiers.h"
 
 // The file's names stay apart from those of the other test files that
@@ -67,17 +67,23 @@ protected:
     void TearDown() override
     {
         if (app != nullptr)
-        {
-            app->get().getContainer()->blockLibraryAccess = nullptr;
-            manager()->setBlockLibraryAccess (nullptr);
-        }
+            useLibrary();
         GridUnitFixture::TearDown();
     }
 
+    K3BlockLibraryManager& library() { return *app->get().getBlockLibrary(); }
+
+    // The views and the engine see the application's library, or none.
     void useLibrary()
     {
-        app->get().getContainer()->blockLibraryAccess = &library;
-        manager()->setBlockLibraryAccess (&library);
+        app->get().getContainer()->blockLibraryAccess = &library();
+        manager()->setBlockLibraryAccess (&library());
+    }
+
+    void withoutLibrary()
+    {
+        app->get().getContainer()->blockLibraryAccess = nullptr;
+        manager()->setBlockLibraryAccess (nullptr);
     }
 
     std::vector<Item> insertMenu()
@@ -95,15 +101,17 @@ protected:
 
     static int insertId (int effectId) { return (effectId << 16) + 2000; }
 
-    // Entries numbered from 101 in the order added.
+    // A library entry of the type, made as the editor saves one.
     BlockData& addEntry (int32_t type, const juce::String& name, bool oneChannel = false)
     {
-        auto& entry = library.addEntry ((uint16_t) (101 + library.entries.size()), type, name);
-        entry.currentChannelOnly = oneChannel;
-        return entry;
+        auto* block = new BlockData (type);
+        block->name = name;
+        block->currentChannelOnly = oneChannel;
+        const auto id = library().addEntry (block, false, true);
+        EXPECT_NE (id, 0);
+        return *library().findByEntryId (id);
     }
 
-    testsupport::ScriptedBlockLibrary library;
     std::unique_ptr<juce::PopupMenu> insertMenuHolder, libraryMenuHolder;
 };
 }
@@ -211,6 +219,7 @@ TEST_F (InsertLibraryMenusTest, WithoutASelectedCellOrWithEveryShuntPlacedItemsA
 TEST_F (InsertLibraryMenusTest, WithoutABlockLibraryThereIsNoLibraryMenu)
 {
     startWithBlocks ({});
+    withoutLibrary();
     EXPECT_EQ (app->get().buildLibraryMenu(), nullptr);
 }
 
@@ -253,7 +262,7 @@ TEST_F (InsertLibraryMenusTest, LibraryMenuListsItsCommandsAndTheEntriesByTypeIn
     ASSERT_EQ (reverbs.size(), 2u);
     EXPECT_EQ (reverbs[0].text, "Hall");
     EXPECT_EQ (reverbs[1].text, "Plate");
-    EXPECT_EQ (reverbs[0].id, (library.entries[4]->entryId << 16) + 2002);
+    EXPECT_EQ (reverbs[0].id, (library().findByName (BlockType::reverb, "Hall")->entryId << 16) + 2002);
     EXPECT_TRUE (reverbs[0].enabled);
     EXPECT_TRUE (reverbs[0].hasImage);
     EXPECT_EQ (app->get().getLibraryIcon (0).getWidth(), 32);
@@ -319,7 +328,7 @@ TEST_F (InsertLibraryMenusTest, ALibraryEntryGoesIntoANewInstanceOnTheUnitAndIsR
         return onUnit ([id] (SimUnitState& s) { return s.findBlock (id)->values; });
     };
     EXPECT_EQ (values (reverb2), values (reverb1));
-    EXPECT_EQ (library.getSelection (reverb2, -1), entry.entryId);
+    EXPECT_EQ (library().getSelection (reverb2, -1), entry.entryId);
 
     // An entry the library no longer has.
     prompts.clearShown();
@@ -341,12 +350,13 @@ TEST_F (InsertLibraryMenusTest, APerformanceEntryAlwaysGoesToThePerformanceBlock
     target().recallLibraryEntry (entry.entryId);
     ASSERT_FALSE (manager()->getRunQueue().isEmpty());
     EXPECT_EQ (operation (OperationId::blockPaste).blockId, EffectId::performance);
-    EXPECT_EQ (library.getSelection (EffectId::performance, -1), entry.entryId);
+    EXPECT_EQ (library().getSelection (EffectId::performance, -1), entry.entryId);
 }
 
 TEST_F (InsertLibraryMenusTest, LibraryCommandsNeedALibraryAndSaveAllBlocksAPresetName)
 {
     startWithBlocks ({ { pos (2, 3), reverb1 } });
+    withoutLibrary();
     grid().selectCell (2, 3);
     testsupport::pumpPending();
     prompts.clearShown();

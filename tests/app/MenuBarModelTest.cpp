@@ -126,11 +126,11 @@ TEST_F (MenuBarModelTest, TheFiveMenusHoldTheirTablesRowsAsCommandItems)
     const auto preset = model.getMenuForIndex (0, "Preset");
     // Connecting put the current preset on the recent list.
     EXPECT_EQ (notationOf (preset).upToFirstOccurrenceOf ("; |; [Recent Presets:", false, false), presetMenuText);
-    // The table, then the application's Insert menu (no block library: no
-    // Library menu).
+    // The table, then the application's Insert menu and, after it, the
+    // block library's Library menu.
     const auto blockText = notationOf (model.getMenuForIndex (1, "Block"));
     EXPECT_TRUE (blockText.startsWith (juce::String (blockMenuText) + "; |; [Insert:; Shunt; |; [Input:; Input 1;")) << blockText;
-    EXPECT_FALSE (blockText.contains ("[Library:"));
+    EXPECT_GT (blockText.indexOf ("[Library:"), blockText.indexOf ("[Insert:")) << blockText;
     EXPECT_EQ (notationOf (model.getMenuForIndex (2, "Tools")), toolsMenuText);
     EXPECT_EQ (notationOf (model.getMenuForIndex (3, "Settings")), settingsMenuText);
     EXPECT_EQ (notationOf (model.getMenuForIndex (4, "Help")), helpMenuText);

@@ -77,7 +77,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                       "snapshotList", "presetTranslator", "deviceLock", "deviceManager",
                                                       "commandTarget", "controlManager", "load settings" }));
     EXPECT_EQ (recorder.made_, juce::StringArray ({ "skinManager", "midiProcessing", "imageDepot", "configuration",
-                                                    "effectManager", "layoutManager", "textStore", "snapshotList",
+                                                    "effectManager", "layoutManager", "blockLibrary", "textStore", "snapshotList",
                                                     "presetTranslator", "deviceLock", "deviceManager", "commandTarget",
                                                     "controlManager" }));
     EXPECT_TRUE (recorder.settingsSeenBeforeTexts);
@@ -89,7 +89,7 @@ TEST_F (SingletonContainerTest, CreationAndDestructionFollowTheirOrders)
                                                         "skinManager", "imageDepot", "configuration", "presetTranslator",
                                                         "midiProcessing", "deviceLock" }));
     EXPECT_EQ (recorder.destroyedManagers,
-               juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "textStore", "commandTarget",
+               juce::StringArray ({ "deviceManager", "effectManager", "layoutManager", "blockLibrary", "textStore", "commandTarget",
                                     "controlManager", "snapshotList",
                                     "skinManager", "imageDepot", "configuration", "presetTranslator", "midiProcessing",
                                     "deviceLock" }));

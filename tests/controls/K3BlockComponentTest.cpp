@@ -4,7 +4,8 @@
 #include "RepaintCounter.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
-#include "support/ScriptedBlockLibrary.h"
+#include "base/GlobalConfiguration.h"
+#include "library/K3BlockLibraryManager.h"
 #include "support/Snapshot.h"
 #include "support/SnapshotRows.h"
 #include "support/TestSupport.h"
@@ -397,28 +398,62 @@ TEST (K3BlockComponentDrag, AQuickBlockDropSelectsTheCellThenInserts)
 //==============================================================================
 namespace
 {
+// A grid cell with a block library over a temporary folder.
 struct FileDropCell
 {
     FileDropCell() : c (2, 5, { 10, 10, 55, 41 })
     {
+        settings.blocksDefsDir = home.getRoot().getChildFile ("Library").getFullPathName();
+        library.setSettings (&settings);
+        library.setAcceptedModels (K3BlockLibraryManager::ownModelRows);
+        library.setDevice (16, 31, 4);
+        library.checkLibraryDirectory();
         c.cell.setBlockLibrary (&library);
         c.cell.setBlockState (record (amp1).channels (4));
         window = std::make_unique<testsupport::WidgetWindow> (c.cell);
     }
 
+    // A model-16 block file of the type in the library folder.
+    juce::String writeBlock (const juce::String& name, int32_t type, uint16_t version = 5)
+    {
+        BlockData block (type);
+        block.deviceId = 16;
+        block.firmwareMajor = 31;
+        block.firmwareMinor = 4;
+        block.name = name;
+        const auto path = home.getRoot().getChildFile ("Library").getChildFile (name + ".blk").getFullPathName();
+        EXPECT_TRUE (block.writeToFile (path));
+        if (version != 5)
+        {
+            // Another version word, the checksum made right again.
+            juce::MemoryBlock image;
+            juce::File (path).loadFileAsData (image);
+            auto* bytes = static_cast<uint8_t*> (image.getData());
+            bytes[0] = (uint8_t) version;
+            uint8_t sum = 0;
+            for (size_t i = 0; i + 1 < image.getSize(); ++i)
+                sum ^= bytes[i];
+            bytes[image.getSize() - 1] = (uint8_t) (sum & 0x7F);
+            EXPECT_TRUE (juce::File (path).replaceWithData (image.getData(), image.getSize()));
+        }
+        return path;
+    }
+
     bool drop (const juce::StringArray& files)
     {
         const bool taken = window->dropFiles (c.cell, { 20, 20 }, files);
-        testsupport::pumpUntil ([&] { return library.calls.size() > 0; }, 500);
+        testsupport::pumpPending();
         return taken;
     }
 
+    testsupport::TempHome home;
     ScriptedUserPrompts prompts;
     ScopedUserPrompts scoped { prompts };
-    testsupport::ScriptedBlockLibrary library;
+    Tier3GlobalConfiguration settings { "in", "out", "" };
+    K3BlockLibraryManager library;
     Cell c;
     std::unique_ptr<testsupport::WidgetWindow> window;
-    const juce::String file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("lead.blk").getFullPathName();
+    const juce::String file = home.getRoot().getChildFile ("lead.blk").getFullPathName();
 };
 }
 
@@ -439,24 +474,44 @@ TEST (K3BlockComponentFiles, TwoFilesAnInvalidStateOrNoLibraryAreRefused)
     f.c.cell.setBlockLibrary (nullptr);
     EXPECT_FALSE (f.window->dragFilesOver (f.c.cell, { 20, 20 }, { f.file }));
     f.window->dragFilesAway ({ f.file });
-    EXPECT_TRUE (f.library.calls.isEmpty());
+    EXPECT_EQ (f.library.getNumEntries(), 0);
+    EXPECT_FALSE (f.library.hasLogged());
 }
 
 TEST (K3BlockComponentFiles, AFileTheLibraryRefusesShowsItsText)
 {
-    FileDropCell f;
-    f.library.answerBlockFile (0, 3, "The block was saved by another model.");
-    ASSERT_TRUE (f.drop ({ f.file }));
-    EXPECT_EQ (f.library.calls, juce::StringArray { "readBlockFile lead.blk" });
-    const auto shown = f.prompts.getShown();
-    ASSERT_EQ (shown.size(), 1u);
-    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::messageAsync);
-    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
-    EXPECT_EQ (shown[0].title, "Block Libary Insert");
-    EXPECT_EQ (shown[0].text, "The block was saved by another model.");
-    EXPECT_TRUE (f.c.listener.calls.isEmpty());
-    EXPECT_TRUE (f.c.actions.calls.isEmpty());
-    EXPECT_FALSE (f.c.cell.isDragOver());
+    struct Case
+    {
+        const char* name;
+        std::function<juce::String (FileDropCell&)> makeFile;
+        juce::String reason;
+    };
+    const Case cases[] = {
+        { "a file of version 6", [] (FileDropCell& f) { return f.writeBlock ("Future", BlockType::amp, 6); },
+          "Incompatible file version" },
+        { "a type the unit lacks", [] (FileDropCell& f) { return f.writeBlock ("Loop", BlockType::effectsLoop); },
+          "Effect type is incompatible with the connected device." },
+        { "a missing file", [] (FileDropCell& f) { return f.file; }, "Invalid file format" },
+    };
+    for (const auto& c : cases)
+    {
+        FileDropCell f;
+        const auto path = c.makeFile (f);
+        ASSERT_TRUE (f.drop ({ path })) << c.name;
+        const auto shown = f.prompts.getShown();
+        ASSERT_EQ (shown.size(), 1u) << c.name;
+        EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::messageAsync);
+        EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+        EXPECT_EQ (shown[0].title, "Block Libary Insert");
+        EXPECT_EQ (shown[0].text, path + ": " + c.reason) << c.name;
+        EXPECT_TRUE (f.c.listener.calls.isEmpty());
+        EXPECT_TRUE (f.c.actions.calls.isEmpty());
+        EXPECT_FALSE (f.c.cell.isDragOver());
+        EXPECT_EQ (f.library.getNumEntries(), 0);
+        // The refusal is in the library's log.
+        EXPECT_TRUE (f.home.getRoot().getChildFile ("Library/block_library.log").loadFileAsString().contains (path))
+            << c.name;
+    }
 }
 
 TEST (K3BlockComponentFiles, AnEntryIsRecalledIntoTheCellOrTheControllersBlock)
@@ -464,23 +519,23 @@ TEST (K3BlockComponentFiles, AnEntryIsRecalledIntoTheCellOrTheControllersBlock)
     struct Case
     {
         int blockType;
-        bool known;
         juce::StringArray selections;
     };
     const Case cases[] = {
-        { BlockType::amp, true, { "selectCell 2 5 now" } },
-        { BlockType::controllers, true, { "selectBlock " + juce::String (getFirstEffectIdOfType (BlockType::controllers)) + " now" } },
-        { BlockType::amp, false, {} },
+        { BlockType::amp, { "selectCell 2 5 now" } },
+        { BlockType::controllers, { "selectBlock " + juce::String (getFirstEffectIdOfType (BlockType::controllers)) + " now" } },
     };
     for (const auto& c : cases)
     {
         FileDropCell f;
-        if (c.known)
-            f.library.addEntry (21, c.blockType, "Entry");
-        f.library.answerBlockFile (21);
-        ASSERT_TRUE (f.drop ({ f.file }));
+        const auto path = f.writeBlock ("Entry", c.blockType);
+        ASSERT_TRUE (f.drop ({ path }));
+        ASSERT_EQ (f.library.getNumEntries(), 1);
+        auto* entry = f.library.findByPath (path);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ (entry->name, "Entry");
         EXPECT_EQ (f.c.listener.calls, c.selections) << c.blockType;
-        EXPECT_EQ (f.c.actions.calls, juce::StringArray { "recallLibraryEntry 21" });
+        EXPECT_EQ (f.c.actions.calls, juce::StringArray { "recallLibraryEntry " + juce::String (entry->entryId) });
         EXPECT_TRUE (f.prompts.getShown().empty());
     }
 }

@@ -342,6 +342,7 @@ void DeviceManagerThread::jobLoadBlockLibrary()
         ++reads;
         setStatusText (juce::String ("Reading Library: ") + spinner[reads % 4]);
     }
+    libraryLoader->endFolderWalk();
 
     if (threadShouldExit())
         markFailed();

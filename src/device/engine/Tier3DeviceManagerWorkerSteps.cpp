@@ -7,6 +7,7 @@
 
 #include "device/engine/DeviceManagerThread.h"
 #include "device/link/SysExMultiMsgTimer.h"
+#include "library/K3BlockLibraryManager.h"
 #include "platform/UserMessages.h"
 
 #include <functional>
@@ -178,6 +179,10 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
             operation.finish (QvlStateMachine::resultFailed);
             return true;
         }
+
+        // The library load reads into the application's block library.
+        if (blockLibrary != nullptr && ! workerThread->hasBlockLibraryLoader())
+            workerThread->setBlockLibraryLoader (blockLibrary);
 
         if (step == 9 && ! workerThread->hasBlockLibraryLoader())
         {

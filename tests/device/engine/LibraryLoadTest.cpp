@@ -25,6 +25,7 @@ public:
     void setEntryCounter (uint16_t next) override { add ("counter " + juce::String (next)); }
     void clearSelections() override { add ("selections"); }
     void startFolderWalk() override { add ("walk"); }
+    void endFolderWalk() override { add ("end"); }
     bool readNextBlockFile() override
     {
         const juce::ScopedLock sl (lock);
@@ -76,6 +77,10 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
+        // The engine works on the test's loader, or on none: the
+        // application's own library is kept from this manager.
+        app->get().getContainer()->blockLibrary = nullptr;
+        app->get().getContainer()->blockLibraryAccess = nullptr;
         libraryManager = std::make_unique<LibraryTestManager>();
         timer = std::make_unique<EngineTimer> (*libraryManager);
         ASSERT_TRUE (libraryManager->queueVersionQuery());
@@ -134,7 +139,7 @@ TEST_F (LibraryLoadTest, WithALibraryEveryFileIsReadAndTheOperationIsDone)
     ASSERT_TRUE (runUntilIdle());
 
     EXPECT_EQ (result(), resultDone);
-    EXPECT_EQ (library.getCalls(), "delete,counter 1,selections,walk,read,read,read");
+    EXPECT_EQ (library.getCalls(), "delete,counter 1,selections,walk,read,read,read,end");
     EXPECT_TRUE (prompts.getShownTexts().isEmpty());
     EXPECT_FALSE (eventSeen (abortedEvent));
 }

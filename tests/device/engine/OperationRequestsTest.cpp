@@ -5,7 +5,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
 #include "platform/UserPrompts.h"
-#include "support/ScriptedBlockLibrary.h"
+#include "library/K3BlockLibraryManager.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 
@@ -665,7 +665,7 @@ TEST_F (OperationRequestsTest, ResultAccessorsHandBackCopies)
 
 TEST_F (OperationRequestsTest, ASkippedPasteForgetsTheLibraryEntriesChosenForTheBlock)
 {
-    testsupport::ScriptedBlockLibrary library;
+    K3BlockLibraryManager library;
     library.setSelection (66, 0, 4);
     library.setSelection (66, 1, 5);
     library.setSelection (70, -1, 6);
@@ -683,7 +683,6 @@ TEST_F (OperationRequestsTest, ASkippedPasteForgetsTheLibraryEntriesChosenForThe
     EXPECT_EQ (library.getSelection (66, 0), -1);
     EXPECT_EQ (library.getSelection (66, 1), -1);
     EXPECT_EQ (library.getSelection (70, -1), 6);   // other blocks keep theirs
-    EXPECT_EQ (library.calls, juce::StringArray { "clearSelection 66" });
 
     // Without a library the paste is skipped all the same.
     manager->setBlockLibraryAccess (nullptr);
