@@ -23,6 +23,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerEditorGraphHandlers (table);
     // Wraps the parameter, block refresh and modifier commands registered above.
     registerModifierParamHandlers (table);
+    // Wraps 25 and 0x12 registered above.
+    registerTunerHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -25,6 +25,7 @@ class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
 class Tier3CommandTarget;
+class TunerContent;
 class UndoManagerClient;
 
 // The content of the main window. It reads the application-wide skin
@@ -117,6 +118,8 @@ public:
     // The one list picker of every page, dialog and command of the window.
     PickerWindow* getPicker() const noexcept override { return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
+    // The tuner, over the whole content, hidden until opened.
+    TunerContent* getTuner() const noexcept { return tuner.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -186,6 +189,7 @@ private:
     std::unique_ptr<K3EffectEditorContent> effectEditor;
     std::unique_ptr<GridUnitContent> grid;
     std::unique_ptr<PreferencesDialog> preferences;
+    std::unique_ptr<TunerContent> tuner;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;
     std::unique_ptr<PickerWindow> picker;

@@ -370,6 +370,8 @@ private:
 private:
     // The preferences dialog (Tier3CommandTargetPreferences.cpp).
     void showPreferences();
+    // Closes the open modal panels, then opens the tuner for the unit's model.
+    void showTuner();
 
     void handleDeviceEvent (int32_t event);
     void handlePickerResult();

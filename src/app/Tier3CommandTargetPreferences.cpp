@@ -1,8 +1,20 @@
-// The command target's handler of "Preferences..." (1400).
+// The command target's handlers of "Preferences..." (1400) and "Tuner" (1301).
 #include "app/Tier3CommandTarget.h"
 
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
+#include "device/link/SysExMessage.h"
+#include "perform/TunerContent.h"
+
+void Tier3CommandTarget::showTuner()
+{
+    if (mainContent == nullptr)
+        return;
+    if (mainContent->getOpenDialog() != nullptr)
+        mainContent->closeDialogs (true, true);
+    if (auto* tuner = mainContent->getTuner())
+        tuner->showTuner (deviceManager != nullptr ? getCurrentModelByte() : (uint8_t) 0);
+}
 
 void Tier3CommandTarget::showPreferences()
 {
