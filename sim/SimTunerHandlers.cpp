@@ -1,5 +1,6 @@
 #include "sim/SimTuner.h"
 
+#include "sim/SimFrame.h"
 #include "sim/SimHandlers.h"
 
 // The unit's tuner mode and readings. Raw function 0x12 with 30 turns the

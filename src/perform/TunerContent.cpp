@@ -492,6 +492,7 @@ void TunerContent::requestReadings()
         if (hold.isActive())
             continue;
         hold.begin();
+        ++readingRequests[(size_t) request.reading];
         sendCommand25 (request.effectId, request.paramId);
     }
 }
@@ -729,7 +730,9 @@ void TunerContent::buttonClicked (juce::Button* button)
     if (button == closeButton.get())
         closeUnlessBusy();
     else if (button == settingsButton.get())
-        setSettingsShown (settingsButton->getToggleState());
+        // The button does not flip its own state: it asks for the other one.
+        setSettingsShown (settingsButton->isToggleable() ? settingsButton->getRequestedValue()
+                                                         : ! settingsButton->getToggleState());
 }
 
 bool TunerContent::keyPressed (const juce::KeyPress& key)

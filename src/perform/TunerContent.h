@@ -134,6 +134,8 @@ public:
     static juce::String noteName (float value, int mode);
     // The area a change of cents across a whole number repaints.
     juce::Rectangle<int> getCentsRepaintArea() const;
+    // How many command-25 requests the tuner sent for the reading.
+    int getReadingRequestCount (Reading reading) const noexcept { return readingRequests[(size_t) reading]; }
     // How often a cents reply repainted the cents area, and the last area.
     int getCentsRepaintCount() const noexcept { return centsRepaints; }
     juce::Rectangle<int> getLastCentsRepaintArea() const noexcept { return lastCentsRepaintArea; }
@@ -188,6 +190,7 @@ private:
     int displayMode = 0;
     int useOffsets = 0;
 
+    std::array<int, numReadings> readingRequests {};
     int centsRepaints = 0;
     juce::Rectangle<int> lastCentsRepaintArea;
 

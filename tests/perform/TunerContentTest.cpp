@@ -12,6 +12,7 @@
 #include "device/engine/DeviceManagerThread.h"
 #include "grid/ControlUnitContent.h"
 #include "model/EffectIdentifiers.h"
+#include "model/K3EffectManager.h"
 #include "perform/TunerContent.h"
 #include "sim/SimFrame.h"
 #include "sim/SimTuner.h"
@@ -234,27 +235,32 @@ TEST_F (TunerContentTest, AReadingIsAskedAgainAfterItsReplyOrAfterItsHold)
 {
     connectIdle();
     openFromMenu();
-    // Answered readings come back on the next ticks.
-    unit->clearLog();
-    ASSERT_TRUE (pollUntil ([&] { return countReadingRequests (35, 3) >= 3; }));
-    for (const auto& [block, param] : { std::pair<uint32_t, uint32_t> { 35, 1 }, { 35, 2 }, { 35, 4 }, { 1, 8 }, { 1, 7500 } })
-        EXPECT_TRUE (pollUntil ([&] { return countReadingRequests (block, param) >= 2; })) << block << ", " << param;
+    const auto count = [&] (TunerContent::Reading r) { return tuner().getReadingRequestCount (r); };
 
-    // Unanswered: once, then again only when 3000 ms have passed.
-    unit->setSilentCommand (25, true);
-    runTicks (3);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }));
+    // Answered readings are asked again on the ticks after their replies,
+    // with the clock standing still.
     unit->clearLog();
+    const int cents = count (TunerContent::centsReading);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return count (TunerContent::centsReading) >= cents + 3; }));
+    for (const auto& [block, param] : { std::pair<uint32_t, uint32_t> { 35, 1 }, { 35, 2 }, { 35, 3 }, { 35, 4 }, { 1, 8 }, { 1, 7500 } })
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return countReadingRequests (block, param) >= 2; })) << block << ", " << param;
+
+    // Unanswered: each reading once, then again only when its 3000 ms hold
+    // has run out.
+    unit->setSilentCommand (25, true);
+    clock.advance (3100);
     runTicks (3);
-    const int before = countReadingRequests (35, 3);
-    EXPECT_LE (before, 1);
-    clock.advance (1000);
+    const int asked = count (TunerContent::note);
+    for (int i = 0; i < 5; ++i)
+    {
+        clock.advance (580);
+        runTicks (2);
+    }
+    EXPECT_EQ (count (TunerContent::note), asked);
+    clock.advance (200);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return count (TunerContent::note) == asked + 1; }));
     runTicks (3);
-    clock.advance (1000);
-    runTicks (3);
-    EXPECT_EQ (countReadingRequests (35, 3), before);
-    clock.advance (1100);
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return countReadingRequests (35, 3) == before + 1; }));
+    EXPECT_EQ (count (TunerContent::note), asked + 1);
     unit->setSilentCommand (25, false);
 }
 
