@@ -229,6 +229,14 @@ TEST_F (TunerContentTest, WithoutTheDisplayModeParameterNotesUseThePlainNames)
     EXPECT_FALSE (tuner().isDisplayModeKnown());
     EXPECT_TRUE (pollUntil ([&] { return text (tuner().getNoteLabel()) == "Bb"; }));
     EXPECT_EQ (countReadingRequests (1, 7500), 0);
+
+    // Nor does the settings page offer it.
+    ASSERT_TRUE (testsupport::loadSimDefinitionsOf (*app->get().getEffectManager(), BlockType::global));
+    tuner().getSettingsButton()->triggerClick();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return tuner().isSettingsShown(); }));
+    EXPECT_EQ (tuner().getSettingControls().size(), 11);
+    EXPECT_EQ (tuner().findSettingControl (7500), nullptr);
+    EXPECT_NE (tuner().findSettingControl (100), nullptr);
 }
 
 TEST_F (TunerContentTest, AReadingIsAskedAgainAfterItsReplyOrAfterItsHold)
@@ -320,25 +328,29 @@ TEST_F (TunerContentTest, TheReadingsAsTheyLook)
     EXPECT_EQ (tuner().getIndicatorColour(), juce::Colours::white);
     EXPECT_EQ (tuner().getCentColour(), juce::Colour (0xff00ccff));
 
-    // The sharp arrow lit, the flat one dark, at their centroids.
-    const auto centroid = [] (const TunerContent::Arrow& a) {
-        return ((a.points[0] + a.points[1] + a.points[2]) / 3.0f).toInt();
+    // The tuner is scaled with the window's content: its points are mapped
+    // into the content's pixels.
+    const auto at = [&] (juce::Point<float> p) { return content.getLocalPoint (&tuner(), p).roundToInt(); };
+    const auto expectColour = [&] (juce::Point<float> p, juce::Colour colour, int tolerance) {
+        const auto pixel = at (p);
+        EXPECT_TRUE (shot.hasColourAt (pixel.x, pixel.y, colour, tolerance)) << p.toString();
     };
-    const auto sharp = centroid (tuner().getSharpArrow());
-    const auto flat = centroid (tuner().getFlatArrow());
-    EXPECT_TRUE (shot.hasColourAt (sharp.x, sharp.y, juce::Colour (0xff00ccff), 4));
-    EXPECT_TRUE (shot.hasColourAt (flat.x, flat.y, juce::Colour (0xff003e4d), 4));
+
+    // The sharp arrow lit, the flat one dark, at their centroids.
+    const auto centroid = [] (const TunerContent::Arrow& a) { return (a.points[0] + a.points[1] + a.points[2]) / 3.0f; };
+    expectColour (centroid (tuner().getSharpArrow()), juce::Colour (0xff00ccff), 4);
+    expectColour (centroid (tuner().getFlatArrow()), juce::Colour (0xff003e4d), 4);
 
     // The indicator at 10 cents: centre 640 + 336 / 50 x 10 = 707.2.
     const auto indicator = tuner().getIndicatorRect();
     EXPECT_NEAR (indicator.getCentreX(), 707.2f, 0.01f);
-    EXPECT_TRUE (shot.hasColourAt (707, 382, juce::Colours::white, 8));
-    // The field's blue left and right of it, the centre marker at 640.
-    EXPECT_TRUE (shot.hasColourAt (690, 382, juce::Colour (0xff041133), 6));
-    EXPECT_TRUE (shot.hasColourAt (640, 382, juce::Colour (0xff00ccff), 8));
-    // The panel's title band and its darker body; the window dimmed outside.
-    EXPECT_TRUE (shot.hasColourAt (300, 225, juce::Colour (0xff444444), 3));
-    EXPECT_TRUE (shot.hasColourAt (280, 700, juce::Colour (0xff2d2d2d), 3));
+    expectColour ({ 707.2f, 382.0f }, juce::Colours::white, 8);
+    // The field's blue left of it, the centre marker at 640.
+    expectColour ({ 690.0f, 382.0f }, juce::Colour (0xff041133), 6);
+    expectColour ({ 640.0f, 382.0f }, juce::Colour (0xff00ccff), 8);
+    // The panel's title band and its darker body.
+    expectColour ({ 450.0f, 225.0f }, juce::Colour (0xff444444), 3);
+    expectColour ({ 280.0f, 700.0f }, juce::Colour (0xff2d2d2d), 3);
     // The note in the label's light text colour somewhere in its box.
     EXPECT_GT (shot.countPixels (tuner().getNoteLabel()->getBounds(), juce::Colour (0xffe4e4e4), 24), 200);
     // The offsets notice in the engaged colour.
@@ -390,14 +402,27 @@ TEST_F (TunerContentTest, TheSettingsPageShowsAndSetsTheGlobalTunerParameters)
     // The unit's downtune shows; a choice on the page sets it on the unit.
     auto* downtune = dynamic_cast<K3DropDownCtrl*> (tuner().findSettingControl (133));
     ASSERT_NE (downtune, nullptr);
-    downtune->setPendingIndex (3);
+    int three = -1;
+    juce::StringArray texts;
+    for (int i = 0; i < downtune->getItemCount(); ++i)
+    {
+        texts.add (downtune->getItem (i)->name + "=" + juce::String (downtune->getItem (i)->id));
+        if (downtune->getItem (i)->id == 3)
+            three = i;
+    }
+    ASSERT_GE (three, 0) << texts.joinIntoString (", ");
+    unit->clearLog();
+    downtune->setPendingIndex (three);
     testsupport::pumpPending();
+    ASSERT_TRUE (pollUntil ([&] { return unit->countEnvelopeRequests (9) > 0; })) << downtune->getSelectedId();
+    SimParamReading reading;
     ASSERT_TRUE (pollUntil ([&] {
-        SimParamReading reading;
         return onUnit ([&] (SimUnitState& s) { return s.readParameter (1, 133, reading); }) == SimStatus::ok
                && reading.plain == 3.0f;
-    }));
+    })) << reading.plain << " " << reading.text << ": " << texts.joinIntoString (", ");
 
+    // The set's reply shows the new choice.
+    ASSERT_TRUE (pollUntil ([&] { return downtune->getSelectedIndex() == three; }));
     const auto shot = testsupport::takeSnapshot (*window().getContent(), "tuner-settings", testsupport::darkBackground);
     EXPECT_TRUE (shot.hasColourAt (280, 700, juce::Colour (0xff2d2d2d), 3));
     EXPECT_GT (shot.countPixels (field->getBounds(), juce::Colour (0xff34363c), 6), 500);
