@@ -27,6 +27,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerModifierParamHandlers (table);
     // Wraps the parameter commands registered above.
     registerSongHandlers (table);
+    // Wraps 25 and 0x12 registered above.
+    registerTunerHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

@@ -16,6 +16,7 @@ void registerBlockRefreshHandlers (SimHandlerTable& table);   // commands 86 and
 void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 131, 53, 114, 115: scenes, cables, global links
 void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 26, 27, 132 on effects 199 and 200
 void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58; 0x1F, 0x74-0x76 of ids 3-34; 71-73
+void registerTunerHandlers (SimHandlerTable& table);          // 0x12 tuner modes 30 and 8; command 25 readings
 void registerCommHandlers (SimHandlerTable& table);           // commands 80, 81; 0x12 mode select
 void registerSonalignHandlers (SimHandlerTable& table);       // commands 80, 81: the Sonalign result's name and export
 void registerDeviceNameHandlers (SimHandlerTable& table);     // Global 1334-1365 (commands 9, 0); 0x12 byte 0x1B

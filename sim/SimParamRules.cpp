@@ -411,7 +411,7 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "GLOBAL_METRONOME_CC", controllerNumbers() },
                      { "GLOBAL_LOGO_COLOR", neutralList ("Colour", 8) },
                      { "GLOBAL_PC_OFFSET", list ({ "0", "1" }) },
-                     { "GLOBAL_TUNERACCIDENTALS", list ({ "SHARPS", "FLATS" }) },
+                     { "GLOBAL_TUNERACCIDENTALS", list ({ "MIXED", "FLATS", "SHARPS" }) },
                      { "GLOBAL_USB_MAPPING", neutralList ("Mapping", 4) },
                      { "GLOBAL_USB_OUTEP_BUFF_SIZE", list ({ "SMALL", "MEDIUM", "LARGE" }) },
                      { "GLOBAL_VALUE_PUSH_FUNC", neutralList ("Function", 4) } };

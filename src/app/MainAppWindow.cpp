@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "perform/TunerContent.h"
 
 #include "app/DeviceEnumerator.h"
 #include "app/GenericDialog.h"
@@ -550,6 +551,13 @@ void MainAppWindow::tickPanels()
             modifiers->refresh();
         else
             modifiers->processReplies();
+    }
+    if (auto* tuner = content->getTuner())
+    {
+        if (connected)
+            tuner->refresh();
+        else
+            tuner->processReplies();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "grid/K3ControlUnitContent.h"
 #include "grid/QuickBuildPanel.h"
 #include "irnam/capture/IrCaptureDialog.h"
+#include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
@@ -99,6 +100,7 @@ MainContentComponent::~MainContentComponent()
     ampInfoPopup.reset();
     quickBuild.reset();
     pausedPanel.reset();
+    tuner.reset();
     preferences.reset();
     grid.reset();
     progressBar.reset();
@@ -308,7 +310,14 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*preferences);
 
-    // 12 to 14: the tuner, memory manager and browser chooser join here.
+    // 12. The tuner, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.tuner");
+        tuner = std::make_unique<TunerContent>();
+    }
+    addChildComponent (*tuner);
+
+    // 13, 14: the memory manager and browser chooser join here.
 
     // 15, 16. The paused-communication panel.
     pausedPanel = std::make_unique<PausedCommContent> (skinManager, textOf (textStore, TextKeys::PROMPT_PAUSE_COMM_BLOCK1),
@@ -380,7 +389,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // chooser, block-library save, foot-controller devices, config,
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
-    const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), modifierDialog.get(),
+    const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
                                                   irCaptureDialog.get(), deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
@@ -428,6 +437,8 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         picker->closePicker();
     if (closePreferences && preferences != nullptr && preferences->isVisible())
         preferences->closeDialog();
+    if (tuner != nullptr && tuner->isVisible())
+        tuner->closeTuner();
     if (modifierDialog != nullptr && modifierDialog->isVisible())
         modifierDialog->hide();
     if (irCaptureDialog != nullptr && irCaptureDialog->isVisible())
@@ -527,6 +538,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (grid.get()),
                          static_cast<QVLResizableComponent*> (picker.get()),
                          static_cast<QVLResizableComponent*> (preferences.get()),
+                         static_cast<QVLResizableComponent*> (tuner.get()),
                          static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),

@@ -26,6 +26,7 @@ class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
 class Tier3CommandTarget;
+class TunerContent;
 class UndoManagerClient;
 
 // The content of the main window. It reads the application-wide skin
@@ -120,6 +121,8 @@ public:
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
     // The IR capture dialog, over the whole content, hidden until opened.
     IrCaptureDialog* getIrCaptureDialog() const noexcept { return irCaptureDialog.get(); }
+    // The tuner, over the whole content, hidden until opened.
+    TunerContent* getTuner() const noexcept { return tuner.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<K3EffectEditorContent> effectEditor;
     std::unique_ptr<GridUnitContent> grid;
     std::unique_ptr<PreferencesDialog> preferences;
+    std::unique_ptr<TunerContent> tuner;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;
     std::unique_ptr<PickerWindow> picker;

@@ -373,6 +373,8 @@ private:
     // "IR Capture...": closes the open panels and opens the IR capture dialog
     // (Tier3CommandTargetPreferences.cpp).
     void openIrCapture();
+    // Closes the open modal panels, then opens the tuner for the unit's model.
+    void showTuner();
 
     void handleDeviceEvent (int32_t event);
     void handlePickerResult();

@@ -1,5 +1,5 @@
-// The command target's handlers of "Preferences..." (1400) and "IR
-// Capture..." (2536).
+// The command target's handlers of "Preferences..." (1400), "IR Capture..."
+// (2536) and "Tuner" (1301).
 #include "app/Tier3CommandTarget.h"
 
 #include "app/MainContentComponent.h"
@@ -7,6 +7,18 @@
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/IdentificationMessages.h"
 #include "irnam/capture/IrCaptureDialog.h"
+#include "device/link/SysExMessage.h"
+#include "perform/TunerContent.h"
+
+void Tier3CommandTarget::showTuner()
+{
+    if (mainContent == nullptr)
+        return;
+    if (mainContent->getOpenDialog() != nullptr)
+        mainContent->closeDialogs (true, true);
+    if (auto* tuner = mainContent->getTuner())
+        tuner->showTuner (deviceManager != nullptr ? getCurrentModelByte() : (uint8_t) 0);
+}
 
 void Tier3CommandTarget::showPreferences()
 {

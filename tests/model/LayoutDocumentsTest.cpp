@@ -173,10 +173,11 @@ TEST (LayoutDocuments, TheFiveDocumentsLoadFromTheProgramsArchive)
     EXPECT_EQ (LayoutDocuments::loadInto (model, *archive), 5);
     EXPECT_TRUE (prompts.getShownTexts().isEmpty()) << prompts.getShownTexts().joinIntoString ("\n");
 
-    // Every block type but those without an editor has a layout.
+    // Every block type but those without an editor has a layout; the
+    // tuner's is its settings page.
     for (int type = 1; type <= 60; ++type)
     {
-        const bool expected = type != BlockType::tuner && type != BlockType::shunt && type != BlockType::performance;
+        const bool expected = type != BlockType::shunt && type != BlockType::performance;
         EXPECT_EQ (model.findLayoutForType (type) != nullptr, expected) << type;
         if (auto* layout = model.findLayoutForType (type))
         {
