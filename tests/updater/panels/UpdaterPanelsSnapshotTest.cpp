@@ -73,7 +73,7 @@ TEST (UpdaterPanelsSnapshotTest, ASheetWithEveryKindOfBlock)
     // The controls and buttons are drawn where the layout put them.
     const auto comboPoint = bank.getBounds().getTopLeft() + juce::Point<int> (5, 20);
     EXPECT_TRUE (matches (shot.pixelAt (comboPoint.x, comboPoint.y), juce::Colour (0xff0c0c0c)));
-    const auto tickPoint = overwrite.getBounds().getTopLeft() + juce::Point<int> (2, 11);
+    const auto tickPoint = overwrite.getBounds().getTopLeft() + juce::Point<int> (2, 6);
     EXPECT_TRUE (matches (shot.pixelAt (tickPoint.x, tickPoint.y), juce::Colour (0xff444444)));
     const auto sendFace = sheet.getPrimaryButton()->getBounds().getTopLeft() + juce::Point<int> (7, 16);
     EXPECT_TRUE (matches (shot.pixelAt (sendFace.x, sendFace.y), juce::Colour (0xff28614c)));
@@ -124,7 +124,7 @@ TEST (UpdaterPanelsSnapshotTest, ATextPanelWithTitleLineBodyAndTwoButtons)
     EXPECT_TRUE (matches (at (5, 5), updaterpanelstest::hostColour, 2)) << "the panel is transparent";
     EXPECT_GT (countIn ({ 25, 20, 560, 22 }, juce::Colour (0xffd2d2d2), 30), 60) << "title";
     EXPECT_GT (countIn ({ 25, 58, 560, 22 }, juce::Colour (0xffaaaaaa), 30), 30) << "subtitle";
-    EXPECT_TRUE (matches (at (27, 440), juce::Colour (0xff0c0c0c), 4)) << "text box";
+    EXPECT_TRUE (matches (at (27, 430), juce::Colour (0xff0c0c0c), 4)) << "text box";
     EXPECT_TRUE (matches (at (25, 94), updaterpanelstest::hostColour, 12)) << "rounded corner";
     EXPECT_GT (countIn ({ 25 + 14, 94 + 10, 400, 36 }, juce::Colour (0xffd2d2d2), 40), 40) << "body text";
     EXPECT_GT (countIn ({ 25 + 550, 94, 10, 346 }, juce::Colour (0xff444444), 6), 50) << "scroll bar thumb";
