@@ -404,7 +404,9 @@ TEST_F (EditorMenusTest, AModifiableControlOffersEditModifier)
     EXPECT_EQ (lines, (juce::StringArray { "> Set In Multiple Presets", "  1 Channel A...", "  2 Channel B...",
                                            "  3 Channel C...", "  4 Channel D...", "  -", "  101 All Channels...",
                                            "-", "100 Edit Modifier..." }));
-    juce::PopupMenu::MenuItemIterator it (prompts.getLastMenu());
+    // The iterator walks the menu it is given: it must outlive it.
+    const auto menu = prompts.getLastMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
     while (it.next() && it.getItem().itemID != 100) {}
     EXPECT_EQ (it.getItem().shortcutKeyDescription, "M");
 
