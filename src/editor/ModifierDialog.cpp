@@ -201,15 +201,7 @@ void ModifierDialog::buildFromLayout()
     if (variant == nullptr)
         return;
 
-    juce::Array<EffectPage*> pages;
-    variant->collectPagesNumbered (0, pages);
-    const EffectPage* page = nullptr;
-    for (auto* candidate : pages)
-        if (candidate != nullptr && candidate->appliesTo (major, minor))
-        {
-            page = candidate;
-            break;
-        }
+    const auto* page = variant->findPageFor (0, major, minor);
     if (page == nullptr)
         return;
 

@@ -22,3 +22,11 @@ void EffectVariant::collectPagesNumbered (int32_t pageNumber, juce::Array<Effect
         if (page->pageNumber == pageNumber)
             out.add (page);
 }
+
+const EffectPage* EffectVariant::findPageFor (int32_t pageNumber, uint32_t major, uint32_t minor) const
+{
+    for (auto* page : pages)
+        if (page != nullptr && page->pageNumber == pageNumber && page->appliesTo (major, minor))
+            return page;
+    return nullptr;
+}

@@ -33,6 +33,9 @@ public:
     // order. Several pages may share a number (alternatives by selector value
     // or firmware); the caller picks among them.
     void collectPagesNumbered (int32_t pageNumber, juce::Array<EffectPage*>& out) const;
+    // The first page of the number that applies to the firmware (major,
+    // minor), or null when none does.
+    const EffectPage* findPageFor (int32_t pageNumber, uint32_t major, uint32_t minor) const;
 
     juce::OwnedArray<EditorControl> variantControls; // direct "EditorControl" children, row 0
     juce::String name;                               // "name", unique in its layout (letter case ignored)

@@ -370,15 +370,7 @@ void TunerContent::buildSettingControls()
     if (variant == nullptr || controlManager == nullptr || settingsField == nullptr)
         return;
 
-    juce::Array<EffectPage*> pages;
-    variant->collectPagesNumbered (0, pages);
-    const EffectPage* page = nullptr;
-    for (auto* candidate : pages)
-        if (candidate != nullptr && candidate->appliesTo (major, minor))
-        {
-            page = candidate;
-            break;
-        }
+    const auto* page = variant->findPageFor (0, major, minor);
     if (page == nullptr)
         return;
     const auto* pageLayout = layoutManager->findPageLayout (page->layoutId);
