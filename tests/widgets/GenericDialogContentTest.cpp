@@ -40,15 +40,19 @@ protected:
     {
         bool closedByItself = false;
         juce::MessageManager::callAsync ([&] {
-            auto* dialog = content.findParentComponentOfClass<juce::DialogWindow>();
+            // The window deletes itself once closed: it is held by a safe
+            // pointer, which goes null then.
+            juce::Component::SafePointer<juce::DialogWindow> dialog (content.findParentComponentOfClass<juce::DialogWindow>());
             if (dialog == nullptr)
                 return;
-            testsupport::pumpUntil ([&] { return dialog->isShowing(); });
+            testsupport::pumpUntil ([&] { return dialog == nullptr || dialog->isShowing(); });
+            if (dialog == nullptr)
+                return;
             dialog->getPeer()->grabFocus();
             testsupport::pumpPending();
             action (*dialog);
-            closedByItself = testsupport::pumpUntil ([&] { return ! dialog->isVisible(); }, 3000);
-            if (! closedByItself)
+            closedByItself = testsupport::pumpUntil ([&] { return dialog == nullptr || ! dialog->isVisible(); }, 3000);
+            if (! closedByItself && dialog != nullptr)
                 dialog->setVisible (false);
         });
         content.runModalDialog ("Tarqon-Edit III", nullptr);
