@@ -11,6 +11,12 @@ extern const char* const testOutputDir;
 extern const char* const sourceDir;
 extern const char* const simulatedProgram;
 extern const char* const productProgram;
+
+// How many times longer a test waits for a condition in this build than in
+// a plain one: the sanitizers slow the program and the simulated unit by
+// several times, and a deadline that holds on a loaded 2-core machine would
+// otherwise run out before a correct program gets there.
+extern const int waitScale;
 }
 
 #define TARQON_TEST_OUTPUT_DIR (testpaths::testOutputDir)

@@ -9,7 +9,8 @@ namespace testsupport
 {
 bool pumpUntil (const std::function<bool()>& condition, int deadlineMs)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (deadlineMs);
+    const auto deadline = juce::Time::getMillisecondCounter()
+                          + static_cast<juce::uint32> (deadlineMs) * static_cast<juce::uint32> (testpaths::waitScale);
     auto* mm = juce::MessageManager::getInstance();
     for (;;)
     {

@@ -11,7 +11,8 @@ namespace testsupport
 {
 // Runs the message loop until the condition holds or the deadline passes;
 // returns whether the condition held. Never sleeps for timing: it returns as
-// soon as the condition is true.
+// soon as the condition is true. In a sanitized build the deadline is
+// stretched by testpaths::waitScale (support/TestPaths.h).
 bool pumpUntil (const std::function<bool()>& condition, int deadlineMs = 5000);
 
 // Runs the message loop for pending messages only.
