@@ -11,6 +11,7 @@
 // first picks a page of a block (Amp 1, Cab 1, the analyser, Pitch, Looper,
 // NAM player), so that replies reach the controls, graphs and meters of
 // that page.
+#include "FuzzApplication.h"
 #include "base/GlobalConfiguration.h"
 #include "app/TarqonEditApplication.h"
 #include "controls/K3ControlManager.h"
@@ -33,38 +34,8 @@
 
 namespace
 {
-struct Reader
-{
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
+using Reader = fuzzapp::ByteReader;
 
-    bool empty() const noexcept { return at >= size; }
-    uint8_t byte() noexcept { return at < size ? data[at++] : 0; }
-    uint32_t word() noexcept
-    {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k)
-            v |= (uint32_t) byte() << (8 * k);
-        return v;
-    }
-    float real() noexcept
-    {
-        const auto bits = word();
-        float f = 0.0f;
-        std::memcpy (&f, &bits, sizeof (f));
-        return f;
-    }
-    juce::String text (size_t length)
-    {
-        std::string s;
-        for (size_t i = 0; i < length && ! empty(); ++i)
-            s.push_back ((char) (byte() & 0x7F));
-        return juce::String (s);
-    }
-};
-
-juce::JUCEApplicationBase* noApplication() { return nullptr; }
 
 // The application's managers without its window. JUCE, the application
 // object and the page live to the end of the process and are never torn
@@ -78,40 +49,7 @@ struct Harness
 
     Harness()
     {
-        juce::initialiseJuce_GUI();
-
-        // Settings and the definitions cache go to a folder of this run.
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("fuzz-editor-replies", "", false);
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_CONFIG_HOME");
-        ::unsetenv ("XDG_DOCUMENTS_DIR");
-
-        // JUCE expects an application object only where its entry point set
-        // the creation function.
-        const auto previous = juce::JUCEApplicationBase::createInstance;
-        juce::JUCEApplicationBase::createInstance = &noApplication;
-        app = new TarqonEditApplication();
-        juce::JUCEApplicationBase::createInstance = previous;
-
-        auto archive = EmbeddedArchives::openAppArchive();
-        if (archive == nullptr || ! app->loadApplicationResources (*archive, "__components.xml", 2.0))
-            std::abort();
-        app->getQvlLookAndFeel().applySkin (app->getSkinManager());
-        juce::Desktop::getInstance().setDefaultLookAndFeel (&app->getQvlLookAndFeel());
-        if (auto* controls = app->getControlManager())
-            controls->readGenericControls (app->getSkinManager());
-        if (auto* layouts = app->getLayoutManager())
-            LayoutDocuments::loadInto (*layouts, *archive);
-
-        // The definitions of the simulated unit, as a connection leaves them.
-        SimIdentity identity;
-        const auto cache = home.getChildFile ("definitions");
-        auto* effects = app->getEffectManager();
-        if (effects == nullptr || ! writeSimDefinitionCache (identity, cache)
-            || ! effects->loadDefinitionCache (cache, identity.model, identity.majorByte(), identity.firmwareMinor))
-            std::abort();
+        app = fuzzapp::makeApplication ("fuzz-editor-replies", true);
 
         // Amp 1, Cab 1 (graphs and meters), the analyser, Pitch (note
         // names), Looper (values as indices) and the NAM player: up to four

@@ -10,6 +10,7 @@
 // the definitions the simulated unit describes; its widgets and controls are
 // built from the skin and the layout. It has no transport: what it sends
 // goes nowhere.
+#include "FuzzApplication.h"
 #include "app/TarqonEditApplication.h"
 #include "controls/K3ControlManager.h"
 #include "device/link/SysExMessage.h"
@@ -32,38 +33,8 @@
 
 namespace
 {
-struct Reader
-{
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
+using Reader = fuzzapp::ByteReader;
 
-    bool empty() const noexcept { return at >= size; }
-    uint8_t byte() noexcept { return at < size ? data[at++] : 0; }
-    uint32_t word() noexcept
-    {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k)
-            v |= (uint32_t) byte() << (8 * k);
-        return v;
-    }
-    float real() noexcept
-    {
-        const auto bits = word();
-        float f = 0.0f;
-        std::memcpy (&f, &bits, sizeof (f));
-        return f;
-    }
-    juce::String text (size_t length)
-    {
-        std::string s;
-        for (size_t i = 0; i < length && ! empty(); ++i)
-            s.push_back ((char) (byte() & 0x7F));
-        return juce::String (s);
-    }
-};
-
-juce::JUCEApplicationBase* noApplication() { return nullptr; }
 
 // The dialog without the transport: what it would send is dropped at once
 // (the transport's thread does not run here, so queued requests would pile
@@ -81,36 +52,7 @@ struct Harness
 
     Harness()
     {
-        juce::initialiseJuce_GUI();
-
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("fuzz-ir-capture-replies", "", false);
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_CONFIG_HOME");
-        ::unsetenv ("XDG_DOCUMENTS_DIR");
-
-        const auto previous = juce::JUCEApplicationBase::createInstance;
-        juce::JUCEApplicationBase::createInstance = &noApplication;
-        app = new TarqonEditApplication();
-        juce::JUCEApplicationBase::createInstance = previous;
-
-        auto archive = EmbeddedArchives::openAppArchive();
-        if (archive == nullptr || ! app->loadApplicationResources (*archive, "__components.xml", 2.0))
-            std::abort();
-        app->getQvlLookAndFeel().applySkin (app->getSkinManager());
-        juce::Desktop::getInstance().setDefaultLookAndFeel (&app->getQvlLookAndFeel());
-        if (auto* controls = app->getControlManager())
-            controls->readGenericControls (app->getSkinManager());
-        if (auto* layouts = app->getLayoutManager())
-            LayoutDocuments::loadInto (*layouts, *archive);
-
-        SimIdentity identity;
-        const auto cache = home.getChildFile ("definitions");
-        auto* effects = app->getEffectManager();
-        if (effects == nullptr || ! writeSimDefinitionCache (identity, cache)
-            || ! effects->loadDefinitionCache (cache, identity.model, identity.majorByte(), identity.firmwareMinor))
-            std::abort();
+        app = fuzzapp::makeApplication ("fuzz-ir-capture-replies", true);
 
         // The block editor page reads the skin's page layouts into the layout
         // model, as the main content's first panels do before the dialog.

@@ -6,6 +6,7 @@
 //
 // The tuner is made once, the way the application makes it but without a
 // main window or a unit: the embedded skin and layouts.
+#include "FuzzApplication.h"
 #include "app/TarqonEditApplication.h"
 #include "model/LayoutDocuments.h"
 #include "model/K3EffectLayoutManager.h"
@@ -20,32 +21,6 @@
 
 namespace
 {
-struct TunerReader
-{
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    bool empty() const noexcept { return at >= size; }
-    uint8_t byte() noexcept { return at < size ? data[at++] : 0; }
-    uint32_t word() noexcept
-    {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k)
-            v |= (uint32_t) byte() << (8 * k);
-        return v;
-    }
-    float real() noexcept
-    {
-        const auto bits = word();
-        float f = 0.0f;
-        std::memcpy (&f, &bits, sizeof (f));
-        return f;
-    }
-};
-
-juce::JUCEApplicationBase* noTunerApplication() { return nullptr; }
-
 // JUCE, the application object and the tuner live to the end of the
 // process: a static's destructor would run after JUCE's own statics.
 struct TunerHarness
@@ -56,26 +31,7 @@ struct TunerHarness
 
     TunerHarness()
     {
-        juce::initialiseJuce_GUI();
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("fuzz-tuner-readings", "", false);
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_CONFIG_HOME");
-        ::unsetenv ("XDG_DOCUMENTS_DIR");
-
-        const auto previous = juce::JUCEApplicationBase::createInstance;
-        juce::JUCEApplicationBase::createInstance = &noTunerApplication;
-        app = new TarqonEditApplication();
-        juce::JUCEApplicationBase::createInstance = previous;
-
-        auto archive = EmbeddedArchives::openAppArchive();
-        if (archive == nullptr || ! app->loadApplicationResources (*archive, "__components.xml", 2.0))
-            std::abort();
-        app->getQvlLookAndFeel().applySkin (app->getSkinManager());
-        juce::Desktop::getInstance().setDefaultLookAndFeel (&app->getQvlLookAndFeel());
-        if (auto* layouts = app->getLayoutManager())
-            LayoutDocuments::loadInto (*layouts, *archive);
+        app = fuzzapp::makeApplication ("fuzz-tuner-readings", false);
 
         tuner = new TunerContent();
         tuner->showTuner (16);
@@ -100,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& h = tunerHarness();
-    TunerReader in { data, size };
+    fuzzapp::ByteReader in { data, size };
     static const uint16_t addresses[][2] = { { 35, 1 }, { 35, 2 }, { 35, 3 }, { 35, 4 }, { 1, 8 }, { 1, 7500 } };
 
     while (! in.empty())

@@ -3,6 +3,7 @@
 #include "base/GlobalConfiguration.h"
 #include "widgets/PanelHost.h"
 #include "base/ServiceRegistry.h"
+#include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3GraphCtrl.h"
@@ -599,40 +600,6 @@ void ModifierDialog::setParameter (const ParamAddress& address, bool coalesce, j
     }
 }
 
-void ModifierDialog::sendControlValue (QVLEffectParam& control)
-{
-    ParamAddress address;
-    address.effectId = modifierBlockId;
-    address.paramId = control.getParamId();
-
-    if (auto* knob = dynamic_cast<QVLRotaryKnob*> (&control))
-    {
-        address.command = 82;
-        address.value = knob->getValueProportion();
-    }
-    else if (auto* slider = dynamic_cast<QVLSliderComponent*> (&control))
-    {
-        address.command = 82;
-        address.value = slider->getValueProportion();
-    }
-    else if (auto* toggle = dynamic_cast<K3ToggleCtrl*> (&control))
-    {
-        address.command = 82;
-        address.value = toggle->getToggleState() ? 1.0f : 0.0f;
-    }
-    else if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (&control))
-    {
-        address.command = 9;
-        address.value = (float) dropDown->getSelectedId();
-    }
-    else
-    {
-        address.command = 9;
-        address.value = (float) control.getControlValue();
-    }
-    setParameter (address, true, nullptr);
-}
-
 void ModifierDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     QVLEffectParam* control = nullptr;
@@ -651,36 +618,13 @@ void ModifierDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     address.effectId = modifierBlockId;
     address.paramId = control->getParamId();
 
-    switch (code)
-    {
-        case 2:
-        case 4:
-            sendControlValue (*control);
-            curveResumePending = true;
-            break;
-        case 5: case 6: case 7: case 8:
-            address.command = code == 5 ? 10 : code == 6 ? 12 : code == 7 ? 11 : 13;
-            setParameter (address, true, nullptr);
-            break;
-        case 9:
-            address.command = 15;
-            setParameter (address, false, nullptr);
-            break;
-        case 10:
-        {
-            address.command = 9;
-            float value = control->getNumericValue();
-            if (effects != nullptr)
-                if (auto definition = effects->findParamDefinition (modifierBlockId, control->getParamId()))
-                    if (const auto scale = definition->getDisplayScale(); scale != 0.0f)
-                        value /= scale;
-            address.value = value;
-            setParameter (address, false, nullptr);
-            break;
-        }
-        default:
-            break;
-    }
+    const auto set = controlEventSet (*control, code, address, effects);
+    if (! set)
+        return;
+    setParameter (set->address, set->coalesce, nullptr);
+    // A set value restarts the curve's reads once the unit has it.
+    if (code == 2 || code == 4)
+        curveResumePending = true;
 }
 
 //==============================================================================

@@ -100,6 +100,9 @@ public:
     uint16_t getTargetParamId() const noexcept { return targetParamId; }
     uint16_t getModifierBlockId() const noexcept { return modifierBlockId; }
     bool hasPendingFirstSet() const noexcept { return pendingSet.paramId != noParam; }
+    // Whether a request the dialog sent is on its way or its reply not yet
+    // delivered (processReplies, on each tick, empties the list).
+    bool hasRequestsOnTheirWay() const noexcept { return ! pending.isEmpty(); }
     bool hasOpenValueEditor() const;
 
     //==========================================================================
@@ -129,7 +132,6 @@ private:
     void focusFirstControl();
     void applyValue (const ParamValue& value);
     void pollCurves (bool force);
-    void sendControlValue (QVLEffectParam& control);
     void updateControlsEnabled();
     void requestAllValues();
     void retargetControls();

@@ -3,6 +3,7 @@
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SkinValueParsers.h"
+#include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ToggleCtrl.h"
@@ -660,60 +661,8 @@ void TunerContent::changeListenerCallback (juce::ChangeBroadcaster* source)
     ParamAddress address;
     address.effectId = control->getEffectId();
     address.paramId = control->getParamId();
-    switch (code)
-    {
-        case 2:
-        case 4:
-            if (auto* knob = dynamic_cast<QVLRotaryKnob*> (control))
-            {
-                address.command = 82;
-                address.value = knob->getValueProportion();
-            }
-            else if (auto* slider = dynamic_cast<QVLSliderComponent*> (control))
-            {
-                address.command = 82;
-                address.value = slider->getValueProportion();
-            }
-            else if (auto* toggle = dynamic_cast<K3ToggleCtrl*> (control))
-            {
-                address.command = 82;
-                address.value = toggle->getToggleState() ? 1.0f : 0.0f;
-            }
-            else if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (control))
-            {
-                address.command = 9;
-                address.value = (float) dropDown->getSelectedId();
-            }
-            else
-            {
-                address.command = 9;
-                address.value = (float) control->getControlValue();
-            }
-            setParameter (address, true, nullptr);
-            break;
-        case 5: case 6: case 7: case 8:
-            address.command = code == 5 ? 10 : code == 6 ? 12 : code == 7 ? 11 : 13;
-            setParameter (address, true, nullptr);
-            break;
-        case 9:
-            address.command = 15;
-            setParameter (address, false, nullptr);
-            break;
-        case 10:
-        {
-            address.command = 9;
-            float typed = control->getNumericValue();
-            if (effectManager != nullptr)
-                if (auto definition = effectManager->findParamDefinition (address.effectId, address.paramId))
-                    if (const auto scale = definition->getDisplayScale(); scale != 0.0f)
-                        typed /= scale;
-            address.value = typed;
-            setParameter (address, false, nullptr);
-            break;
-        }
-        default:
-            break;
-    }
+    if (const auto set = controlEventSet (*control, code, address, effectManager))
+        setParameter (set->address, set->coalesce, nullptr);
 }
 
 //==============================================================================

@@ -357,6 +357,9 @@ TEST_F (ModifierDialogTest, ARefreshIntervalOfZeroStopsThePollsButNotTheReplies)
     ASSERT_TRUE (pollUntil ([&] { return unit->countEnvelopeRequests (57) > 0; }));
     settings()->changeBusyCount (false); // busy: every interval is 0
     runTicks (2);
+    // A poll sent before the intervals fell to 0 may still be on its way to
+    // the unit on a loaded machine: count once its reply is in.
+    ASSERT_TRUE (pollUntil ([&] { return ! dialog().hasRequestsOnTheirWay(); }));
     const int asked = unit->countEnvelopeRequests (57);
     for (int i = 0; i < 10; ++i)
     {

@@ -209,7 +209,6 @@ private:
     void reloadProcessingChoices();
     void moveFocusOutline (juce::Component* widget);
     void handlePickerResult();
-    void sendControlValue (QVLEffectParam& control);
     juce::String trimmedName() const;
     PickerWindow* findSharedPicker() const;
     void showHelp (const juce::Button* button) const;
