@@ -168,8 +168,9 @@ void EffectEditorContent::clearLibraryMatch()
 
 bool EffectEditorContent::hasLibraryText() const
 {
+    // Blanks alone name no entry.
     return libraryDropDown != nullptr && libraryDropDown->getValueLabel() != nullptr
-           && libraryDropDown->getValueLabel()->getText().isNotEmpty();
+           && libraryDropDown->getValueLabel()->getText().trim().isNotEmpty();
 }
 
 //==============================================================================
