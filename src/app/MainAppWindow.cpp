@@ -328,6 +328,11 @@ ModifierDialog* MainAppWindow::getModifierDialog() const
     return content != nullptr ? content->getModifierDialog() : nullptr;
 }
 
+BlockLibrarySaveDlg* MainAppWindow::getBlockLibrarySaveDlg() const
+{
+    return content != nullptr ? content->getBlockLibrarySaveDlg() : nullptr;
+}
+
 int MainAppWindow::getPreferenceChange (const juce::ChangeBroadcaster* source) const
 {
     return content != nullptr ? content->getPreferenceChange (source) : 0;

@@ -123,6 +123,7 @@ public:
     QuickBuildPanel* getQuickBuildPanel() const override;
     AmpInfoPopup* getAmpInfoPopup() const override;
     ModifierDialog* getModifierDialog() const override;
+    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const override;
     int getPreferenceChange (const juce::ChangeBroadcaster* source) const override;
     juce::ChangeBroadcaster* getWindowBroadcaster() override { return this; }
     // Whether the paused-communication panel is showing.

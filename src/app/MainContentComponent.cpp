@@ -13,6 +13,7 @@
 #include "widgets/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/K3EffectEditorContent.h"
+#include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
@@ -97,6 +98,7 @@ MainContentComponent::~MainContentComponent()
     modifierDialog.reset();
     deviceList.reset();
     irCaptureDialog.reset();
+    blockLibrarySaveDlg.reset();
     ampInfoPopup.reset();
     quickBuild.reset();
     pausedPanel.reset();
@@ -327,7 +329,16 @@ void MainContentComponent::buildPanels()
         pausedPanel->setCommandManager (&app->getCommandManager());
     addChildComponent (*pausedPanel);
 
-    // 17, 18: the sequencer and block-library save join here.
+    // 17: the sequencer joins here.
+
+    // 18. The block library name dialog, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.blockLibrarySave");
+        auto* app = Tier3Application::getInstance();
+        blockLibrarySaveDlg = std::make_unique<BlockLibrarySaveDlg> (skinManager,
+                                                                     app != nullptr ? app->getBlockLibraryAccess() : nullptr);
+    }
+    addChildComponent (*blockLibrarySaveDlg);
 
     // The IR capture dialog, over the whole content.
     {
@@ -390,7 +401,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
-                                                  irCaptureDialog.get(), deviceList.get() };
+                                                  blockLibrarySaveDlg.get(), irCaptureDialog.get(), deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -405,7 +416,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
     const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get(),
-                                                 irCaptureDialog.get() };
+                                                 blockLibrarySaveDlg.get(), irCaptureDialog.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -443,6 +454,10 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         modifierDialog->hide();
     if (irCaptureDialog != nullptr && irCaptureDialog->isVisible())
         irCaptureDialog->close();
+    // Hidden, and its listener forgotten: a pending save stays with its
+    // owner until the next save discards it.
+    if (blockLibrarySaveDlg != nullptr && blockLibrarySaveDlg->isVisible())
+        blockLibrarySaveDlg->hide();
     // Closed without a choice: the listener resumes the window's ports.
     if (closeDeviceList && deviceList != nullptr && deviceList->isVisible())
         deviceList->closeWithResult (1);
@@ -542,6 +557,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
+                         static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()) })

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AmpInfoPopup;
+class BlockLibrarySaveDlg;
 class ControlUnitContent;
 class DeviceEnumerator;
 class K3EffectEditorContent;
@@ -123,6 +124,9 @@ public:
     IrCaptureDialog* getIrCaptureDialog() const noexcept { return irCaptureDialog.get(); }
     // The tuner, over the whole content, hidden until opened.
     TunerContent* getTuner() const noexcept { return tuner.get(); }
+    // The block library name dialog, over the whole content, hidden until
+    // the block editor page or the performance panel opens it.
+    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override { return blockLibrarySaveDlg.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -202,6 +206,7 @@ private:
     std::unique_ptr<QuickBuildPanel> quickBuild;
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
+    std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
 
     bool painted = false;
 

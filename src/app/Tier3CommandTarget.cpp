@@ -102,11 +102,8 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
     {
         state.editorEffect = (int) editor->getEffectId();
         state.editorShowsControl = state.editorEffect == EffectId::control;
-        // The header's library selector names an entry when the item it
-        // shows has a name.
-        if (auto* library = editor->getLibraryDropDown())
-            if (auto* entry = library->getItem (library->getSelectedIndex()))
-                state.libraryEntrySelected = entry->name.trim().isNotEmpty();
+        // The header's library drop-down shows an entry's name.
+        state.libraryEntrySelected = editor->hasLibraryText();
     }
     if (auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr)
     {

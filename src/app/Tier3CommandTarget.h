@@ -313,8 +313,8 @@ public:
     // 1102 "Save All Blocks to Library": asks the unit for every block of
     // the preset; a preset needs a name for it.
     void saveAllBlocksToLibrary();
-    // 1700 "Save" (mode 0), 1701 "Save As..." (mode 1): asks the unit for the
-    // editor's block, for the editor to save when it arrives.
+    // 1700 "Save" (mode 0), 1701 "Save As..." (mode 1): the editor page asks
+    // the unit for its block and saves it when it arrives.
     void saveBlockToLibrary (int mode);
     // 2408..2413 "Channel A".."Channel F" (current scene) and 2490..2495
     // "Set to A".."Set to F" (every scene) on the current block.

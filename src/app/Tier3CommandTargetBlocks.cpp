@@ -96,9 +96,18 @@ void Tier3CommandTarget::performBlockCommand (int commandId)
                 deviceManager->queueLibraryLoad();
             break;
         // Rename, Delete and Show Folder act on the entry chosen in the
-        // editor's library selector, which shows entries only once there is
-        // a block library.
-        case 1702: case 1703: case 1704: break;
+        // editor's library drop-down.
+        case 1702: case 1703: case 1704:
+            if (auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr)
+            {
+                if (command == 1702)
+                    editor->renameLibraryEntry();
+                else if (command == 1703)
+                    editor->deleteLibraryEntry();
+                else
+                    editor->showLibraryFolder();
+            }
+            break;
 
         case 1214: setBypass (1, true); break;
         case 1215: setBypass (0, true); break;
@@ -329,12 +338,11 @@ void Tier3CommandTarget::saveAllBlocksToLibrary()
 
 void Tier3CommandTarget::saveBlockToLibrary (int mode)
 {
-    juce::ignoreUnused (mode);
-    const int block = getEditorBlock();
-    if (deviceManager == nullptr || getLibrary() == nullptr || mainContent == nullptr
-        || mainContent->getEffectEditor() == nullptr || isShuntOrNone (block))
+    auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr;
+    if (deviceManager == nullptr || getLibrary() == nullptr || editor == nullptr)
         return;
-    deviceManager->queueLibraryQuery (block);
+    // The page asks the unit for its block and saves it when it arrives.
+    editor->beginLibrarySave (mode == 1);
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include "controls/ParamValueBubble.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
+#include "library/BlockData.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectLayout.h"
 #include "model/EffectManager.h"
@@ -108,6 +109,9 @@ EffectEditorContent::~EffectEditorContent()
         deviceManager->removeChangeListener (this);
     if (auto* broadcaster = window != nullptr ? window->getWindowBroadcaster() : nullptr)
         broadcaster->removeChangeListener (this);
+    if (auto* dialog = window != nullptr ? window->getBlockLibrarySaveDlg() : nullptr)
+        if (dialog->getListener() == this)
+            dialog->hide();
     closeOpenPopups();
 
     for (auto& tab : pageTabs)
@@ -591,6 +595,8 @@ void EffectEditorContent::showBlock (uint16_t fxId)
         globalBlockCtrl->setVisible (false);
     }
 
+    updateLibraryVisibility (fxId);
+
     const bool noBlockView = fxId == 0 && connected;
     for (auto* label : { instructionLabel.get(), presetNumberLabel.get(), presetNameLabel.get() })
         if (label != nullptr)
@@ -673,6 +679,8 @@ void EffectEditorContent::selectVariant()
     variant = typeLayout != nullptr ? typeLayout->findVariantForValue (selector, firmware.major, firmware.minor) : nullptr;
 
     buildPageTabs();
+    // Also when the page stays (none before, none now): the block changed.
+    updateLibraryVisibility (effectId);
 
     if (page != builtPage)
     {
@@ -901,6 +909,7 @@ bool EffectEditorContent::stepPage (bool forward)
 void EffectEditorContent::openPage (QVLLabelComponent* tab)
 {
     selectPageTab (tab);
+    updateLibraryVisibility (effectId);
     builtPage = page;
     buildPage();
     resetPageRefresh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/UndoManagerClient.h"
+#include "editor/BlockLibrarySaveDlg.h"
 #include "device/engine/DeviceStateRecords.h"
 #include "device/engine/K3ComponentComm.h"
 #include "base/HoldTimer.h"
@@ -19,6 +20,8 @@
 #include <set>
 #include <vector>
 
+class BlockData;
+class BlockLibraryManager;
 class EditorControl;
 class EffectLayout;
 class EffectPage;
@@ -64,6 +67,7 @@ class EffectEditorContent : public juce::Component,
                             public juce::Label::Listener,
                             public QVLResizableComponent,
                             public K3ComponentComm,
+                            public BlockLibrarySaveDlg::Listener,
                             public UndoManagerClient
 {
 public:
@@ -153,8 +157,7 @@ public:
 
     //==============================================================================
     // Page actions, menus and dialogs reached from the page's controls. Each
-    // group is defined in the source file of its feature; until a feature is
-    // there its operations do nothing (EffectEditorPageActions.cpp).
+    // group is defined in the source file of its feature.
 
     // Buttons and text parameters acting on groups of parameters.
     void setSceneControllerAll (uint16_t identifier);
@@ -239,9 +242,47 @@ public:
     // The number of taps stored by tapTempoLearn.
     int getTapCount() const noexcept { return tapCount; }
 
-    // Block library of the header (no library yet: nothing to show or clear).
+    //==============================================================================
+    // Block library of the header (EffectEditorLibrary.cpp): the drop-down of
+    // the library entries of the shown block's type, numbered and with an
+    // icon for one-channel and whole-block entries, coloured by whether the
+    // block still holds the chosen entry's settings; Save, Save As, Rename,
+    // Delete, Show Folder and Save All Blocks, and the name dialog's outcome.
+    // Without a block library (or a drop-down) each does nothing.
+
+    void fillLibraryDropdown();
+    void updateLibraryColour();
+    // The drop-down and its arrow show for blocks that can be saved, on
+    // pages that ask for the library.
     void updateLibraryVisibility (uint16_t fxId);
+    // The drop-down's choice, selected without notification, recalled into
+    // the unit (command 2002).
+    void recallSelectedLibraryEntry();
+    // Save (false) or Save As (true): asks the unit for the shown block.
+    void beginLibrarySave (bool saveAs);
+    // The ends of the single-block and the all-blocks Library Query, and of
+    // Library Load.
+    void libraryBlockReceived();
+    void saveAllBlocks();
+    void libraryLoaded();
+    // The block no longer holds the drop-down's entry as it was chosen.
     void clearLibraryMatch();
+    void renameLibraryEntry();
+    void deleteLibraryEntry();
+    void showLibraryFolder();
+    // Whether the drop-down exists and shows a text.
+    bool hasLibraryText() const;
+
+    // BlockLibrarySaveDlg::Listener.
+    void saveRequested() override;
+    void saveCancelled() override;
+
+    // The pending save: 0 none, 1 Save, 2 Save As.
+    int getPendingLibraryMode() const noexcept { return pendingLibraryMode; }
+    uint16_t getPendingLibraryEffectId() const noexcept { return pendingLibraryEffectId; }
+    const BlockData* getPendingLibraryBlock() const noexcept { return pendingLibraryBlock.get(); }
+    juce::Colour getLibraryMatchColour() const noexcept { return libraryMatchColour; }
+    juce::Colour getLibraryChangeColour() const noexcept { return libraryChangeColour; }
 
     //==============================================================================
     // Value traffic: the page's value requests and polls, the editor tick,
@@ -575,6 +616,20 @@ protected:
     bool lastPerformShown = false;
     // Context menus and Set In Multiple Presets.
     std::shared_ptr<ParamBatchSetter> batchSetter;
+
+    // Block library (EffectEditorLibrary.cpp).
+    BlockLibraryManager* getLibraryManager() const;
+    BlockLibrarySaveDlg* getLibrarySaveDialog() const;
+    void discardPendingLibrarySave();
+    void openLibraryNameDialog (int mode, const juce::Uuid& uuid, const juce::String& name);
+    // The dialog's name taken by another entry of the type: asks whether to
+    // overwrite it (modes 1 and 2) or warns (mode 3); true when the name
+    // went to that entry.
+    bool resolveTakenLibraryName (BlockLibraryManager& library, BlockLibrarySaveDlg& dialog, int32_t type,
+                                  const juce::String& name);
+    int pendingLibraryMode = 0;
+    uint16_t pendingLibraryEffectId = 0;
+    std::unique_ptr<BlockData> pendingLibraryBlock;
 
 private:
     void readWidget (const juce::XmlElement& widget);

@@ -192,13 +192,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     if (libraryDropDown != nullptr && source == static_cast<juce::ChangeBroadcaster*> (libraryDropDown.get()))
     {
         if (libraryDropDown->getValue() == eventChanged)
-        {
-            const int id = libraryDropDown->isNumericMode() ? libraryDropDown->getTypedNumber()
-                                                            : libraryDropDown->getSelectedId();
-            libraryDropDown->setSelectedId (id, false);
-            if (commandTarget != nullptr)
-                commandTarget->recallLibraryEntry (id);
-        }
+            recallSelectedLibraryEntry();
         return;
     }
 

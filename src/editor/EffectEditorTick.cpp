@@ -89,6 +89,7 @@ void EffectEditorContent::updateGlobalBlockLink()
         {
             if (auto* library = deviceManager->getBlockLibraryAccess())
                 library->clearSelections();
+            fillLibraryDropdown();
             closeHeaderLabelEditors();
         }
         else if (effectId != tickEffectId || channel != tickChannel)

@@ -28,9 +28,7 @@
 namespace
 {
 constexpr int definitionsMessageMs = 10000;
-constexpr int libraryErrorMessageMs = 5000;
 constexpr int sonalignMessageMs = 3000;
-constexpr int blockLibraryErrorTextKey = 16;
 constexpr int rtaBandsParam = 1;
 constexpr int maxCurvePoints = 128;
 
@@ -148,18 +146,17 @@ void EffectEditorContent::handleDeviceManagerChange()
             return;
 
         case 10:
-            if (library != nullptr && library->hasLoggedErrors())
-            {
-                juce::String text;
-                if (textStore != nullptr)
-                    textStore->getText (blockLibraryErrorTextKey, text);
-                if (auto* content = findParentComponentOfClass<PanelHost>(); content != nullptr && text.isNotEmpty())
-                    content->showBubbleMessage (text, libraryErrorMessageMs);
-            }
+            libraryLoaded();
             setControlsEnabled (true);
             return;
 
-        case 12: case 14:
+        case 12:
+            libraryBlockReceived();
+            setControlsEnabled (true);
+            return;
+
+        case 14:
+            saveAllBlocks();
             setControlsEnabled (true);
             return;
 
@@ -175,6 +172,7 @@ void EffectEditorContent::handleDeviceManagerChange()
         case 26: case 28: case 30:
             if (library != nullptr)
                 library->clearSelections();
+            fillLibraryDropdown();
             requestBlockUpdates();
             setControlsEnabled (true);
             return;

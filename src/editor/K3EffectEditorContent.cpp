@@ -80,6 +80,7 @@ void K3EffectEditorContent::selectBlock (uint16_t fxId, bool requestNow)
     getUndoManager().clearUndoHistory();
 
     showBlock (fxId);
+    fillLibraryDropdown();
     hidePageTabs();
     closeOpenPopups();
     pageDrawn = false;

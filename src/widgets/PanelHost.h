@@ -5,6 +5,7 @@
 #include <memory>
 
 class AmpInfoPopup;
+class BlockLibrarySaveDlg;
 class GridUnitContent;
 class K3EffectEditorContent;
 class ModifierDialog;
@@ -42,14 +43,15 @@ public:
     // Shows the text in the bubble for timeMs.
     virtual void showBubbleMessage (const juce::String& text, int timeMs) = 0;
     // The shared list picker, the block editor page, the routing grid, the
-    // quick build panel, the amp information popup and the modifier dialog
-    // of the content; nullptr without one.
+    // quick build panel, the amp information popup, the modifier dialog and
+    // the block library name dialog of the content; nullptr without one.
     virtual PickerWindow* getPicker() const = 0;
     virtual K3EffectEditorContent* getEffectEditor() const = 0;
     virtual GridUnitContent* getGrid() const = 0;
     virtual QuickBuildPanel* getQuickBuildPanel() const = 0;
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
     virtual ModifierDialog* getModifierDialog() const = 0;
+    virtual BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const = 0;
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange
