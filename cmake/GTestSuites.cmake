@@ -5,7 +5,7 @@
 #
 # tarqon_add_gtest_suites(<target>
 #                         [TEST_PREFIX <prefix>]
-#                         [TIMEOUT <seconds>]
+#                         [TIMEOUT <seconds>]          (default: 600, more when sanitized)
 #                         [DISCOVERY_TIMEOUT <seconds>]
 #                         [ALONE <regex>...])
 #
@@ -24,8 +24,16 @@ set(TARQON_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
 
 function(tarqon_add_gtest_suites target)
   cmake_parse_arguments(S "" "TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT" "ALONE" ${ARGN})
+  # A suite may take this long; the sanitizers slow everything by several
+  # times (the tests stretch their waits the same way, tests/CMakeLists.txt).
   if(NOT S_TIMEOUT)
-    set(S_TIMEOUT 600)
+    if(TARQON_SANITIZE STREQUAL "thread")
+      set(S_TIMEOUT 3600)
+    elseif(TARQON_SANITIZE STREQUAL "address")
+      set(S_TIMEOUT 1800)
+    else()
+      set(S_TIMEOUT 600)
+    endif()
   endif()
   if(NOT S_DISCOVERY_TIMEOUT)
     set(S_DISCOVERY_TIMEOUT 60)

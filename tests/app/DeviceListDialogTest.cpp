@@ -11,6 +11,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLProgressBar.h"
 #include "support/Snapshot.h"
+#include "support/TestPaths.h"
 #include "support/WidgetWindow.h"
 
 // The file's names stay apart from those of the other test files that
@@ -172,7 +173,9 @@ TEST_F (DeviceListDialogTest, OpeningSuspendsPortHandlingBeforeTheOutcomeArrives
 TEST_F (DeviceListDialogTest, ScanHidesTestShowsProgressThenListsBothUnitsAndFocusesTheFirst)
 {
     useRealClock();
-    makeTwoUnits (150);
+    // The scan must outlast the steps below; a sanitized build runs them
+    // several times slower.
+    makeTwoUnits (150 * testpaths::waitScale);
     startApplication();
     takeInput();
 
