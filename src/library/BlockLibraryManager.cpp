@@ -329,6 +329,17 @@ uint16_t BlockLibraryManager::addBlock (BlockData* block, int& resultCode)
         resultCode = translateBlock (*owned);
         if (resultCode != 0)
             return 0;
+        // The data is now the connected unit's: the entry says so. Under
+        // the model and firmware of its file, a later write (a rename, say)
+        // would store translated data as untranslated, and the next load
+        // would translate it a second time. The file itself is unchanged
+        // until the entry is written for another reason.
+        if (unit.deviceId != 0)
+        {
+            owned->deviceId = unit.deviceId;
+            owned->firmwareMajor = unit.firmwareMajor;
+            owned->firmwareMinor = unit.firmwareMinor;
+        }
     }
 
     // A taken name: the entry shows a free one, the file keeps its own until

@@ -264,6 +264,24 @@ TEST (BlockLibraryTranslation, AddingABlockTranslatesItsDumpAndChunksOrRefusesIt
     ASSERT_EQ (entry->messages.size(), 1);   // the translation alone
     EXPECT_EQ (static_cast<const uint8_t*> (entry->messages[0]->getData())[4], 16);
     EXPECT_EQ (static_cast<const uint8_t*> (entry->chunks[0]->data.getData())[4], 16);
+    // The entry carries the unit's model and firmware, so that when it is
+    // written and read again (after a rename, say) its data, already the
+    // unit's, is not translated a second time.
+    EXPECT_EQ (entry->deviceId, 16);
+    EXPECT_EQ (entry->firmwareMajor, 31);
+    EXPECT_EQ (entry->firmwareMinor, 4);
+    EXPECT_FALSE (entry->modified);
+    auto* again = new BlockData (BlockType::reverb);
+    again->deviceId = entry->deviceId;
+    again->firmwareMajor = entry->firmwareMajor;
+    again->firmwareMinor = entry->firmwareMinor;
+    again->addMessage (*entry->messages[0], false);
+    again->addChunk (4, entry->chunks[0]->data);
+    const auto againId = library->addBlock (again, code);
+    ASSERT_NE (againId, 0);
+    EXPECT_EQ (*library->findByEntryId (againId)->messages[0], *entry->messages[0]);
+    EXPECT_EQ (library->findByEntryId (againId)->chunks[0]->data, entry->chunks[0]->data);
+    ASSERT_TRUE (library->removeEntryById (againId));
 
     // A chunk that is no dump: the whole block is refused.
     auto* bad = new BlockData (BlockType::reverb);
