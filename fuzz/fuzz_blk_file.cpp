@@ -4,6 +4,15 @@
 // chunks and values.
 #include "library/BlockData.h"
 
+#include <cstring>
+
+// juce::MemoryBlock's comparison passes null pointers to memcmp when both
+// blocks are empty (a report of the sanitizer in JUCE, not a fault here).
+static bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     BlockData block;
@@ -27,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         || back.messages.size() != block.messages.size() || back.chunks.size() != block.chunks.size())
         __builtin_trap();
     for (int i = 0; i < block.messages.size(); ++i)
-        if (*back.messages[i] != *block.messages[i])
+        if (! sameBytes (*back.messages[i], *block.messages[i]))
             __builtin_trap();
     for (int i = 0; i < block.chunks.size(); ++i)
-        if (back.chunks[i]->id != block.chunks[i]->id || back.chunks[i]->data != block.chunks[i]->data)
+        if (back.chunks[i]->id != block.chunks[i]->id || ! sameBytes (back.chunks[i]->data, block.chunks[i]->data))
             __builtin_trap();
     return 0;
 }

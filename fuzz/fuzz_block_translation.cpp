@@ -10,6 +10,15 @@
 #include "library/K3BlockLibraryManager.h"
 #include "library/PresetTranslatorTier3.h"
 
+#include <cstring>
+
+// juce::MemoryBlock's comparison passes null pointers to memcmp when both
+// blocks are empty (a report of the sanitizer in JUCE, not a fault here).
+static bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static K3BlockLibraryManager library;
@@ -27,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const int code = library.translateBlockData (source, block);
     if (code != 0)
     {
-        if (code != 9 || block != original)
+        if (code != 9 || ! sameBytes (block, original))
             __builtin_trap();
         return 0;
     }
