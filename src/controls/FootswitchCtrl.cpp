@@ -329,6 +329,10 @@ void FootswitchCtrl::timerCallback()
 //==============================================================================
 void FootswitchCtrl::mouseDrag (const juce::MouseEvent& e)
 {
+    // The button's own tracking first: a press dragged off the switch is no
+    // longer a click when it is released elsewhere.
+    juce::Button::mouseDrag (e);
+
     auto* parent = getParentComponent();
     if (! isEnabled() || parent == nullptr || ! parent->isEnabled() || ! e.mouseWasDraggedSinceMouseDown())
         return;
