@@ -6,6 +6,7 @@
 #include "grid/BlockProperties.h"
 #include "skin/K3ImageDepot.h"
 #include "support/Snapshot.h"
+#include "support/TestApplication.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
@@ -674,5 +675,43 @@ TEST (FootswitchCtrlDrag, ADisabledSwitchOrOneOutsideAContainerStartsNoDrag)
                                                                        | juce::ModifierKeys::ctrlModifier));
     EXPECT_EQ (alone.getShownDropMode(), 0);
     EXPECT_TRUE (alone.getMouseCursor() == juce::MouseCursor::NormalCursor);
+}
+
+//==============================================================================
+// The switch the layout editor makes takes its cursors from the
+// application's image depot, which the grid's skin reading fills.
+class FootswitchCtrlApplicationDepot : public testsupport::TempHomeTest
+{
+};
+
+TEST_F (FootswitchCtrlApplicationDepot, ADragShowsTheApplicationsCursor)
+{
+    testsupport::TestApplication app;
+    auto* depot = app->getImageDepot();
+    ASSERT_NE (depot, nullptr);
+    auto* root = widgettest::shippedSkin().getRootElement();
+    readGridCursors (&widgettest::shippedSkin(), root->getChildByName ("GridUnitSkin"), *depot);
+
+    DragHost host (320, 124);
+    FootswitchCtrl source ("footswitch");
+    FootswitchCtrl target ("footswitch");
+    for (auto* s : { &source, &target })
+        s->applyProperties (shippedSwitchRecord());
+    source.setBounds (10, 10, 142, 104);
+    target.setBounds (160, 10, 142, 104);
+    RecordingListener listener;
+    target.setDragListener (&listener);
+    host.addAndMakeVisible (source);
+    host.addAndMakeVisible (target);
+    testsupport::WidgetWindow window (host);
+
+    window.press (source, { 40, 40 }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier
+                                                         | juce::ModifierKeys::shiftModifier));
+    window.moveTo (source, { 190, 40 }, juce::ModifierKeys::shiftModifier);
+    EXPECT_TRUE (source.getMouseCursor() == *depot->getCursor (ImageDepot::Cursor::copy));
+    window.release (source, { 190, 40 }, juce::ModifierKeys::shiftModifier);
+    ASSERT_EQ (listener.drops.size(), 1u);
+    EXPECT_EQ (listener.drops[0].mode, 2);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! host.isDragAndDropActive(); }, 30000));
 }
 }
