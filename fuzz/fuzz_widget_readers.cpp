@@ -2,16 +2,18 @@
 // shape slots, lines, control fields, readouts, check boxes, meters, painted
 // and drawable buttons, parameter drop-downs), the skin factories of LEDs,
 // readouts, check boxes, buttons, toggles, rectangle buttons, text fields and
-// splitters, the pagination bar, and the parameter knobs, faders, toggles
-// and painted buttons; makes the widgets from what they read and paints them
+// splitters, the pagination bar, the parameter knobs, faders, toggles and
+// painted buttons, and the two kinds of footswitch; makes the widgets from what they read and paints them
 // into a small image: every element of the document is read as every kind
 // of widget.
 #include "widgets/LedReadoutCheckBoxFactories.h"
 #include "widgets/DropDownCtrl.h"
+#include "controls/FootswitchCtrl.h"
 #include "controls/K3PaintedButton.h"
 #include "controls/K3RotaryKnob.h"
 #include "controls/K3SliderComponent.h"
 #include "controls/K3ToggleCtrl.h"
+#include "controls/PPFootSwitchCtrl.h"
 #include "widgets/RectTextButtonFromSkin.h"
 #include "widgets/SkinButtonFactories.h"
 #include "skin/SkinManager.h"
@@ -128,6 +130,53 @@ void readAndPaintParamControls (const SkinManager& skin, const juce::XmlElement&
         paintLooks (*button, *button);
 }
 
+// The element as the section of either kind of footswitch: both layouts,
+// toggled and blinking, with the element's text in every label and a ring.
+void readAndPaintFootswitches (const SkinManager& skin, const juce::XmlElement& element)
+{
+    const auto text = element.getStringAttribute ("text");
+    juce::DrawableRectangle ringImage;
+    ringImage.setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f)));
+
+    FootswitchProperties switchRecord;
+    readFootswitchProperties (&skin, &element, switchRecord);
+    FootswitchCtrl footswitch ("footswitch", nullptr);
+    footswitch.applyProperties (switchRecord);
+    footswitch.setBounds (switchRecord.bounds.getX(), switchRecord.bounds.getY(),
+                          juce::jlimit (0, 256, switchRecord.bounds.getWidth()),
+                          juce::jlimit (0, 256, switchRecord.bounds.getHeight()));
+    footswitch.setSwitchIndex (getSkinInt (element, "index"));
+    for (const auto tap : { true, false })
+    {
+        footswitch.setLcdText (text, tap);
+        footswitch.setCategoryText (text, tap);
+        footswitch.setFunctionText (text, tap);
+    }
+    footswitch.setOverrideText (text);
+    footswitch.setRingImage (text, &ringImage);
+    paintInto (footswitch);
+    footswitch.setToggleState (true, juce::dontSendNotification);
+    footswitch.setBlinking (true);
+    footswitch.timerCallback();
+    footswitch.setLayoutMode (false);
+    paintInto (footswitch);
+    footswitch.setBlinking (false);
+
+    PPFootSwitchProperties presetRecord;
+    readPPFootSwitchProperties (&skin, &element, presetRecord);
+    PPFootSwitchCtrl preset ("footswitch");
+    preset.applyProperties (presetRecord);
+    preset.setBounds (presetRecord.bounds.getX(), presetRecord.bounds.getY(),
+                      juce::jlimit (0, 256, presetRecord.bounds.getWidth()),
+                      juce::jlimit (0, 256, presetRecord.bounds.getHeight()));
+    preset.setPresetSwitchIndex (getSkinInt (element, "index"));
+    preset.setCategoryText (text, true);
+    preset.setFunctionText (text, false);
+    preset.setRingImage (text, &ringImage);
+    preset.setToggleState (true, juce::dontSendNotification);
+    paintInto (preset);
+}
+
 void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
 {
     LabelProperties label;
@@ -159,6 +208,7 @@ void readAndPaint (const SkinManager& skin, const juce::XmlElement& element)
 
     readAndPaintDisplayWidgets (skin, element);
     readAndPaintParamControls (skin, element);
+    readAndPaintFootswitches (skin, element);
     PaintedButtonProperties painted;
     readPaintedButtonProperties (&skin, &element, painted);
     if (auto button = createQVLPaintedButton (painted))

@@ -38,6 +38,7 @@
 //   dropdown.png, dropdown_<over|down>.png,
 //   png/icon-check.png, prefs/close_<up|over|down>.png  the preferences dialog's art (260 x 28; 20 x 20; 24 x 24)
 //   modifier/close_<up|over|down>.png                 the modifier dialog's close button (20 x 20)
+//   footswitch/ring_<colour>.svg                      the foot-controller switches' LED rings (40 x 40)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -391,6 +392,7 @@ juce::Image placeholderImage()
 #include "art/controlart.inc"
 #include "art/stripart.inc"
 #include "art/modifierart.inc"
+#include "art/footswitchart.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -482,6 +484,7 @@ int main (int argc, char** argv)
     ok &= controlart::writeAll (root);
     ok &= stripart::writeAll (root);
     ok &= modifierart::writeAll (root);
+    ok &= footswitchart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 
     std::cout << icons;
