@@ -324,5 +324,4 @@ TEST (PresetBundleTest, ItemsAreFoundAndRemovedByTheirPlaceAndClearResetsTheBund
     EXPECT_EQ (b.importPreset, 0);
     EXPECT_TRUE (b.cabItems.isEmpty());
 }
-}
 } // namespace presetbundletest

@@ -6,7 +6,7 @@
 #include "library/PresetBundle.h"
 #include "library/PresetTranslatorTier3.h"
 #include "model/CabBankKind.h"
-#include "model/EffectManager.h"
+#include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 #include "support/SimDefinitions.h"
 
@@ -288,7 +288,9 @@ TEST_F (PresetCabBundleThreadTest, ExportReadsThePresetItsCabinetsAndItsModel)
         EXPECT_EQ (item.duplicate, e.duplicate);
         EXPECT_EQ (! item.data.isEmpty(), e.withData);
         if (e.withData)
+        {
             EXPECT_EQ (nameInDump (item.data), e.name);
+        }
     }
 
     ASSERT_EQ (bundle.namItems.size(), 1);
