@@ -54,7 +54,7 @@ juce::String quoted (const juce::String& name)
 bool isBlankName (const juce::String& name)
 {
     const auto trimmed = name.trim();
-    return trimmed.isEmpty() || trimmed == emptyName;
+    return trimmed.isEmpty() || trimmed == emptyName || trimmed == "EMPTY";
 }
 } // namespace cabbundlethread
 
@@ -696,7 +696,9 @@ void PresetCabBundleThread::importIrs()
     {
         if (threadShouldExit())
             return;
-        if (item == nullptr || item->importItem == 0 || item->data.isEmpty() || ! isUserBank (item->bank))
+        // An empty slot's item carries no IR to write.
+        if (item == nullptr || item->importItem == 0 || item->data.isEmpty() || ! isUserBank (item->bank)
+            || cabbundlethread::isBlankName (item->name))
             continue;
 
         juce::String why;

@@ -10,6 +10,7 @@
 #include "sim/SimBlockCatalogue.h"
 #include "support/SimDefinitions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -199,9 +200,9 @@ protected:
             p.touch();
             return true;
         });
-        ASSERT_TRUE (unit->placeBlock (0, cab1, 0x1));
-        ASSERT_TRUE (unit->placeBlock (6, irPlayer1, 0x1));
-        ASSERT_TRUE (unit->placeBlock (12, namPlayer1, 0x1));
+        ASSERT_TRUE (unit->placeBlock (0, cab1));
+        ASSERT_TRUE (unit->placeBlock (6, irPlayer1));
+        ASSERT_TRUE (unit->placeBlock (12, namPlayer1));
 
         setParam (cab1, 0, 2);      // slot 1: User 1, number 7
         setParam (cab1, 4, 7);
@@ -348,7 +349,7 @@ TEST_F (PresetCabBundleThreadTest, AnUnbankedCabSlotHasANameButNoData)
         p.touch();
         return true;
     });
-    ASSERT_TRUE (unit->placeBlock (0, cab1, 0x1));
+    ASSERT_TRUE (unit->placeBlock (0, cab1));
     setParam (cab1, 31, 1);  // addressing
     for (int slot = 0; slot < 4; ++slot)
         setParam (cab1, 85 + slot, 2);
@@ -531,5 +532,36 @@ TEST_F (PresetCabBundleThreadTest, AFailedReadFailsTheExport)
         ASSERT_FALSE (bundleManager->statusTexts.isEmpty());
         EXPECT_EQ (bundleManager->statusTexts[bundleManager->statusTexts.size() - 1], c.status);
     }
+
+    // A dump that arrives whole but does not reassemble (its footer's
+    // checksum is wrong) would give a bundle whose preset no unit takes.
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setRawHandler (0x03, [] (SimContext& ctx, const SimFrame&) {
+            const auto words = ctx.state.getEditBuffer().getImage();
+            ctx.reply (SimFrameWriter (ctx.model(), 0x77).septets (127, 1).septets (0, 1).septets ((uint32_t) words.size(), 3).finish());
+            uint32_t checksum = 0;
+            for (size_t start = 0; start < words.size(); start += 1024)
+            {
+                const size_t count = std::min (words.size() - start, (size_t) 1024);
+                SimFrameWriter w (ctx.model(), 0x78);
+                w.septets ((uint32_t) count, 2);
+                for (size_t i = 0; i < count; ++i)
+                {
+                    w.word16 (words[start + i]);
+                    checksum ^= words[start + i];
+                }
+                w.zeros (3 * (1024 - count));
+                ctx.reply (w.finish());
+            }
+            ctx.reply (SimFrameWriter (ctx.model(), 0x79).septets (checksum ^ 1u, 3).finish());
+        });
+    });
+    bundleManager->statusTexts.clear();
+    ASSERT_TRUE (bundleManager->queueFileOperation (5));
+    ASSERT_TRUE (runIdle (120000));
+    EXPECT_EQ (bundleManager->getOperation (OperationId::exportPresetBundle).getResult(), resultFailed);
+    EXPECT_EQ (bundleManager->statusTexts.joinIntoString ("|"),
+               "Preset Bundle: initializing|Preset Bundle: Reading current preset data|"
+               "Preset Bundle: The current preset data could not be reassembled");
 }
 } // namespace presetcabbundlethreadtest
