@@ -391,6 +391,10 @@ bool PresetBundle::readBundleFile (const juce::File& source, juce::String& error
 
     for (auto* item : cabItems)
     {
+        // A factory or unbanked cabinet has no file: the unit has it already.
+        if (item->file.isEmpty() && item->name != "EMPTY" && item->name != emptyCabName)
+            continue;
+
         switch (readEntry (zip, item->file, bytes))
         {
             case EntryRead::empty:

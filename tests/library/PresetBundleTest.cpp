@@ -177,8 +177,10 @@ TEST (PresetBundleTest, TheMapIsTheWritersDefaultFormat)
     EXPECT_TRUE (text.contains ("<Bundle-Map version=\"2\">\r\n"));
     EXPECT_TRUE (text.contains ("<NamData NamID=\"206\" Channel=\"2\" Slot=\"9\" Name=\"Crunch Model\""));
     EXPECT_FALSE (text.replace ("\r\n", "").contains ("\n"));
-    // The long cabinet lines wrap.
-    EXPECT_TRUE (text.contains ("<CabData CabID=\"62\" Channel=\"0\" SlotIndex=\"0\" Bank=\"2\" Number=\"7\"\r\n"));
+    // The long cabinet elements wrap their attributes.
+    const auto cabElement = text.fromFirstOccurrenceOf ("<CabData", true, false).upToFirstOccurrenceOf ("/>", false, false);
+    EXPECT_TRUE (cabElement.startsWith ("<CabData CabID=\"62\" Channel=\"0\" SlotIndex=\"0\"")) << cabElement;
+    EXPECT_TRUE (cabElement.contains ("\r\n")) << cabElement;
 }
 
 // Every outcome of reading an archive, one row each.

@@ -23,5 +23,5 @@ std::unique_ptr<DeviceManagerThread> K3DeviceManager::createWorkerThread (const 
 
 std::unique_ptr<PresetBundleThread> K3DeviceManager::createBundleThread (const FirmwareVersion& device)
 {
-    return std::make_unique<PresetCabBundleThread> (device);
+    return std::make_unique<PresetCabBundleThread> (device, this);
 }

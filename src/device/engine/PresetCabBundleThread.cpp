@@ -60,9 +60,14 @@ bool isBlankName (const juce::String& name)
 
 
 //==============================================================================
-PresetCabBundleThread::PresetCabBundleThread (const FirmwareVersion& unit)
+PresetCabBundleThread::PresetCabBundleThread (const FirmwareVersion& unit, Tier3DeviceManager* owner)
     : PresetBundleThread (unit, "PresetCabBundleThread")
 {
+    // The cabinet names, NAM models and conversions are those of the
+    // manager whose operation runs the thread.
+    if (owner != nullptr)
+        deviceManager = owner;
+
     // Taken here, on the message thread: the settings are not locked.
     if (settings != nullptr)
     {
@@ -344,8 +349,9 @@ bool PresetCabBundleThread::readCabSlot (const BlockValues& block, int channel, 
         if (auto list = effectManager->findParamDefinition (EffectId::firstCab, (uint16_t) (cabbundlethread::unbankedNameParam + slot)))
             list->getValueString (number, name);
     }
+    // A slot the editor knows as empty holds nothing to carry.
     name = name.trim();
-    if (name.isEmpty())
+    if (cabbundlethread::isBlankName (name))
         return true;
 
     for (const auto* earlier : bundle.cabItems)

@@ -24,7 +24,9 @@ class SysExRequest;
 class PresetCabBundleThread : public PresetBundleThread
 {
 public:
-    explicit PresetCabBundleThread (const FirmwareVersion& device);
+    // owner: the device manager that runs the thread (null: the
+    // application's).
+    PresetCabBundleThread (const FirmwareVersion& device, Tier3DeviceManager* owner);
     ~PresetCabBundleThread() override;
 
     void run() override;

@@ -39,7 +39,10 @@ uint32_t bitsOf (float value)
 class RecordingThread : public PresetCabBundleThread
 {
 public:
-    RecordingThread (const FirmwareVersion& device, juce::StringArray& sink) : PresetCabBundleThread (device), out (sink) {}
+    RecordingThread (const FirmwareVersion& device, Tier3DeviceManager* owner, juce::StringArray& sink)
+        : PresetCabBundleThread (device, owner), out (sink)
+    {
+    }
     ~RecordingThread() override
     {
         stopThread (Tier3DeviceManager::bundleThreadStopWaitMs);
@@ -55,7 +58,7 @@ class RecordingManager : public K3DeviceManager
 public:
     std::unique_ptr<PresetBundleThread> createBundleThread (const FirmwareVersion& device) override
     {
-        return std::make_unique<RecordingThread> (device, statusTexts);
+        return std::make_unique<RecordingThread> (device, this, statusTexts);
     }
 
     PresetBundle& bundleRef()
@@ -87,9 +90,16 @@ protected:
         EngineFixture::TearDown();
     }
 
-    // The manager, identified, with the NAM model list read.
+    // The manager, identified, with the NAM model list read. The worker
+    // that reads the list asks the application's manager for the unit's
+    // slot count: it is identified first.
     void connect()
     {
+        {
+            EngineTimer programTimer (*manager);
+            ASSERT_TRUE (manager->queueVersionQuery());
+            ASSERT_TRUE (EngineFixture::runUntilIdle());
+        }
         bundleManager = std::make_unique<RecordingManager>();
         timer = std::make_unique<EngineTimer> (*bundleManager);
         ASSERT_TRUE (bundleManager->queueVersionQuery());
@@ -408,6 +418,7 @@ TEST_F (PresetCabBundleThreadTest, ImportWritesModelsPresetLocationsAndIrs)
         if (item->bank == cabBankUser2)
             item->number = 11;
     }
+    ASSERT_EQ (bundle.namItems.size(), 1);
     bundle.namItems[0]->importItem = 1;
     bundle.namItems[0]->slot = 9;
     // A second model beyond the unit's 256 slots is skipped, without failing.
