@@ -454,6 +454,42 @@ TEST_F (PresetCabBundleThreadTest, ImportWritesModelsPresetLocationsAndIrs)
     EXPECT_TRUE (bundleManager->statusTexts[bundleManager->statusTexts.size() - 1].contains ("\"Beyond\" (NAM slot 300)"));
 }
 
+// A bundle made on model 18 carries a preset of that model: it arrives
+// translated for the connected unit; without a translator it is refused.
+TEST_F (PresetCabBundleThreadTest, APresetOfAnotherModelArrivesTranslated)
+{
+    buildPreset();
+    connect();
+    auto bundle = exportBundle();
+
+    PresetTranslatorTier3 toModel18;
+    ASSERT_TRUE (toModel18.loadSysEx (bundle.preset.data, 16));
+    ASSERT_TRUE (toModel18.convertTo (18));
+    juce::MemoryBlock model18;
+    ASSERT_TRUE (toModel18.buildSysEx (model18));
+    ASSERT_GT (model18.getSize(), 5u);
+    ASSERT_EQ ((uint8_t) model18[4], 18);
+
+    bundle.deviceId = 18;
+    bundle.preset.data = model18;
+    bundle.preset.location = 41;
+    bundle.importPreset = 1;
+    bundle.cabItems.clear();
+    bundle.namItems.clear();
+
+    EXPECT_EQ (importBundle (bundle), resultFailed);
+    EXPECT_TRUE (bundleManager->statusTexts.contains ("Preset Bundle: The preset cannot be converted for this unit"));
+    EXPECT_NE (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (41); }), "Glass Lead");
+
+    PresetTranslatorTier3 converter;
+    bundleManager->setPresetConverter (&converter);
+    EXPECT_EQ (importBundle (bundle), resultDone);
+    bundleManager->setPresetConverter (nullptr);
+
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (41); }), "Glass Lead");
+    EXPECT_EQ (storedParam (41, cab1, 4), 7);
+}
+
 // The map is outside input: an item that names what the unit does not have
 // changes nothing and is named in the status text.
 TEST_F (PresetCabBundleThreadTest, UntrustedItemsChangeNothingAndAreReported)
