@@ -381,6 +381,36 @@ TEST_F (PresetCabBundleThreadTest, AnUnbankedCabSlotHasANameButNoData)
     }
 }
 
+// On model 17 a Cab block has two slots: the third and fourth are not read.
+TEST_F (PresetCabBundleThreadTest, OnModel17TheThirdAndFourthCabSlotsAreNotRead)
+{
+    buildPreset();
+    setParam (cab1, 3, 2);  // slot 4: the User 1 cabinet as well
+    setParam (cab1, 7, 7);
+    unit->withState ([] (SimUnitState& s) { s.identity.model = 17; return true; });
+    {
+        EngineTimer programTimer (*manager);
+        manager->addSupportedModel ({ 17, 0, 0, 0 });
+        ASSERT_TRUE (manager->queueVersionQuery());
+        ASSERT_TRUE (EngineFixture::runUntilIdle());
+    }
+    bundleManager = std::make_unique<RecordingManager>();
+    bundleManager->addSupportedModel ({ 17, 0, 0, 0 });
+    timer = std::make_unique<EngineTimer> (*bundleManager);
+    ASSERT_TRUE (bundleManager->queueVersionQuery());
+    ASSERT_TRUE (runIdle());
+    FirmwareVersion firmware;
+    ASSERT_TRUE (bundleManager->getFirmwareInfo (firmware, false));
+    ASSERT_EQ (firmware.model, 17);
+
+    const auto bundle = exportBundle();
+    EXPECT_EQ (bundle.deviceId, 17);
+    juce::StringArray read;
+    for (const auto* item : bundle.cabItems)
+        read.add (juce::String (item->cabId) + "/" + juce::String (item->slotIndex));
+    EXPECT_EQ (read, juce::StringArray ({ "62/0", "62/1", "195/0" }));
+}
+
 TEST (PresetCabBundleThreadSlots, CabSlotsReadPerBlockByModel)
 {
     EXPECT_EQ (PresetCabBundleThread::cabSlotsForModel (16), 4);
