@@ -19,7 +19,7 @@ void writeArchive (const juce::File& file, const juce::MemoryBlock& map)
     const juce::MemoryBlock preset ("preset", 6), cab ("cabinet", 7), nam ("model", 5);
     juce::ZipFile::Builder builder;
     const auto add = [&builder] (const juce::MemoryBlock& data, const char* name) {
-        builder.addEntry (new juce::MemoryInputStream (data, true), 0, name, juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (data, true), 0, name, juce::Time (2020, 0, 1, 0, 0));
     };
     add (map, ".bundle");
     add (preset, "p.syx");
