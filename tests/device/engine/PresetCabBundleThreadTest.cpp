@@ -520,6 +520,37 @@ TEST_F (PresetCabBundleThreadTest, APresetOfAnotherModelArrivesTranslated)
     EXPECT_EQ (storedParam (41, cab1, 4), 7);
 }
 
+// An IR for the full-resolution bank is rebuilt at its full length (output
+// format 3) before it is written there.
+TEST_F (PresetCabBundleThreadTest, AnIrForTheFullResolutionBankIsWrittenAtFullLength)
+{
+    buildPreset();
+    connect();
+    auto bundle = exportBundle();
+    ASSERT_FALSE (bundle.cabItems.isEmpty());
+
+    PresetBundle irOnly;
+    irOnly = bundle;
+    irOnly.importPreset = 0;
+    irOnly.namItems.clear();
+    while (irOnly.cabItems.size() > 1)
+        irOnly.cabItems.removeLast();
+    irOnly.cabItems[0]->bank = cabBankUser3;
+    irOnly.cabItems[0]->number = 2;
+    irOnly.cabItems[0]->importItem = 1;
+
+    EXPECT_EQ (importBundle (irOnly), resultDone);
+    EXPECT_EQ (irNameOnUnit (cabBankUser3, 2), "Room 4x12");
+    const auto words = unit->withState ([] (SimUnitState& s) {
+        std::vector<uint32_t> w;
+        s.cabinets.read (cabBankUser3, 2, s.identity, w);
+        return w;
+    });
+    EXPECT_GT (words.size(), (size_t) 60000);
+    // Nothing of the preset was touched.
+    EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
+}
+
 // The map is outside input: an item that names what the unit does not have
 // changes nothing and is named in the status text.
 TEST_F (PresetCabBundleThreadTest, UntrustedItemsChangeNothingAndAreReported)
