@@ -1,11 +1,20 @@
+#include "model/EffectIdentifiers.h"
 #include "sim/SimHandlers.h"
 
 // Block data carry a list parameter as its value index (the position in its
-// value strings), every other parameter as its 16-bit word; block data
-// written back are read the same way. The unit keeps every value as a word,
-// so an index beyond the list reads back as the list's last entry.
+// value strings), the cabinet numbers of the Cab and IR Player blocks as the
+// whole numbers they are, and every other parameter as its 16-bit word;
+// block data written back are read the same way. The unit keeps every value
+// as a word, so an index beyond the list reads back as the list's last entry.
 namespace
 {
+bool carriesWholeValue (const SimBlockType& type, const SimParamDef& def)
+{
+    if (def.kind == SimParamKind::list)
+        return true;
+    return def.kind == SimParamKind::integer && (type.type == BlockType::cab || type.type == BlockType::irPlayer);
+}
+
 template <typename Convert>
 void convertLists (const SimBlockType& type, std::vector<uint16_t>& words, Convert&& convert)
 {
@@ -15,7 +24,7 @@ void convertLists (const SimBlockType& type, std::vector<uint16_t>& words, Conve
     for (size_t i = 0; i < words.size(); ++i)
     {
         const auto& def = type.params[i % count];
-        if (def.kind == SimParamKind::list)
+        if (carriesWholeValue (type, def))
             words[i] = convert (def, words[i]);
     }
 }

@@ -52,6 +52,12 @@ SimParamTraits cabSlot()
     traits.textOffset = 1;
     return traits;
 }
+// The cabinets a slot without a bank plays.
+SimParamTraits orvaneCabinets()
+{
+    return list ({ "Orvane 1x12 Open", "Orvane 2x12 Closed", "Orvane 4x12 Vintage", "Orvane 4x12 Modern",
+                   "Orvane 1x15 Bass", "Orvane 2x10 Tweed", "Orvane 4x10 Bass", "Orvane 1x10 Small" });
+}
 SimParamTraits onOff (float def = 0.0f) { return make (SimParamKind::onOff, 0.0f, 1.0f, def); }
 SimParamTraits percent (float lo, float def) { return knob (lo, 100.0f, def, "%"); }
 
@@ -465,6 +471,10 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "CABINET_BANK4", list ({ "Factory 1", "Factory 2", "User 1", "User 2", "Legacy" }) },
                      { "CABINET_TYPE1", cabSlot() }, { "CABINET_TYPE2", cabSlot() },
                      { "CABINET_TYPE3", cabSlot() }, { "CABINET_TYPE4", cabSlot() },
+                     // A slot addressed without a bank (the high resolution
+                     // modes) picks one of the unit's own cabinets by name.
+                     { "CABINET_ORVANE_TYPE1", orvaneCabinets() }, { "CABINET_ORVANE_TYPE2", orvaneCabinets() },
+                     { "CABINET_ORVANE_TYPE3", orvaneCabinets() }, { "CABINET_ORVANE_TYPE4", orvaneCabinets() },
                      { "CABINET_LEVEL1", decibel (-80, 20, 0) },
                      { "CABINET_LOSLOPE1", slopes() }, { "CABINET_LOSLOPE2", slopes() }, { "CABINET_LOSLOPE3", slopes() },
                      { "CABINET_LOSLOPE4", slopes() }, { "CABINET_HISLOPE1", slopes() }, { "CABINET_HISLOPE2", slopes() },

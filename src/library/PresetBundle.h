@@ -66,8 +66,51 @@ public:
     // Clears this bundle, then copies the source deeply.
     PresetBundle& operator= (const PresetBundle& other);
 
-    // Deletes every cabinet and NAM entry.
+    // Deletes every cabinet and NAM entry and resets every field as a new
+    // bundle has it.
     void clear();
+
+    // The cabinet item of a block's channel and slot, or null.
+    BundleItem* findCabItem (uint32_t cabId, int32_t channel, int32_t slotIndex) const;
+    // Deletes it; false when there is none.
+    bool removeCabItem (uint32_t cabId, int32_t channel, int32_t slotIndex);
+    // The NAM item of a block's channel, or null.
+    BundleNamItem* findNamItem (uint32_t namId, int32_t channel) const;
+    bool removeNamItem (uint32_t namId, int32_t channel);
+
+    // Marks every item with data whose file an earlier item with data of the
+    // same kind already carries as a duplicate, and clears the mark on the
+    // other items with data; items without data keep theirs.
+    void markDuplicateFiles();
+
+    // An archive entry name for an item: folder (empty, "cabs/" or "nam/")
+    // + the name made a legal file name + ".syx". While that is one of the
+    // names taken, "-" and a random 32-bit hexadecimal number are appended
+    // to the name before it is made legal again.
+    static juce::String makeEntryName (const juce::String& folder, const juce::String& name,
+                                       const juce::StringArray& taken);
+
+    // The bundle map: sets version (1 without NAM items, 2 with some) and
+    // writes the map's XML into out.
+    bool writeBundleMap (juce::MemoryBlock& out);
+    // Fills the bundle's fields and appends its items from a map's root.
+    // False with the error text for a version other than 1 or 2.
+    bool readBundleMap (const juce::XmlElement& root, juce::String& error);
+
+    // Writes the archive (the map, the preset, and the cabinet and NAM files
+    // of items with data that are not duplicates) to the file, through a
+    // temporary sibling; false with the file writer's error text. The caller
+    // runs markDuplicateFiles first.
+    bool writeBundleFile (const juce::File& destination, juce::String& error);
+    // Clears the bundle and fills it from the archive, looking entries up by
+    // their exact names in memory; false with the error text of the first
+    // failure (the bundle is then partly filled: discard it).
+    bool readBundleFile (const juce::File& source, juce::String& error);
+
+    // The largest map or entry that readBundleFile inflates.
+    static constexpr int64_t maxEntryBytes = 8 * 1024 * 1024;
+    // Bytes of the empty cabinet that a missing "<EMPTY>" item reads as.
+    static constexpr size_t emptyCabBytes = 8192;
 
     int16_t version = 2;
     uint16_t deviceId = 0;      // model byte of the unit the bundle was made from

@@ -1,4 +1,5 @@
 #include "device/engine/K3DeviceManager.h"
+#include "device/engine/PresetCabBundleThread.h"
 
 #include "device/engine/K3DeviceManagerThread.h"
 
@@ -18,4 +19,9 @@ std::unique_ptr<DeviceManagerThread> K3DeviceManager::createWorkerThread (const 
                                                                          const juce::String& threadName)
 {
     return std::make_unique<K3DeviceManagerThread> (device, threadName);
+}
+
+std::unique_ptr<PresetBundleThread> K3DeviceManager::createBundleThread (const FirmwareVersion& device)
+{
+    return std::make_unique<PresetCabBundleThread> (device, this);
 }

@@ -89,6 +89,8 @@ public:
     bool queueExportUserCab (int bank, int slot) override;
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const FirmwareVersion& device,
                                                              const juce::String& threadName) override;
+    // The bundle thread of this unit ("PresetCabBundleThread").
+    std::unique_ptr<PresetBundleThread> createBundleThread (const FirmwareVersion& device) override;
 
     //==============================================================================
     // Identification.

@@ -452,18 +452,23 @@ TEST_F (BundleStepsTest, WithoutABundleThreadTheOperationFailsWithItsAlert)
     EXPECT_EQ (alertsContaining ("Communication time-out:"), 1);
 }
 
-// The program's own manager has no bundle thread yet: the same failure.
-TEST_F (BundleStepsTest, TheProgramsManagerFailsABundleOperationWithItsAlert)
+// The program's own manager runs the unit's bundle thread: a bundle whose
+// data the unit cannot take fails with the engine's alert, not with the
+// alert of a missing thread.
+TEST_F (BundleStepsTest, TheProgramsManagerRunsTheUnitsBundleThread)
 {
     timer.reset();
     EngineTimer programTimer (*manager);
+    ASSERT_TRUE (manager->queueVersionQuery());
+    ASSERT_TRUE (EngineFixture::runUntilIdle());
+    prompts.clearShown();
     const auto queued = makeBundle ("Clean", 0x33);
 
     ASSERT_TRUE (manager->queueImportPresetBundle (&queued));
-    ASSERT_TRUE (EngineFixture::runUntilIdle());
+    ASSERT_TRUE (EngineFixture::runUntilIdle (60000));
     EXPECT_EQ (manager->getOperation (OperationId::importPresetBundle).getResult(), resultFailed);
-    ASSERT_EQ (prompts.getShownTexts().size(), 1);
-    EXPECT_TRUE (prompts.getShownTexts()[0].contains ("Unable to import the preset bundle"));
+    EXPECT_EQ (alertsContaining ("Unable to import the preset bundle"), 0);
+    EXPECT_EQ (alertsContaining ("Communication time-out:"), 1);
 }
 
 // An abort (the unit went away) stops the running bundle thread and drops it
