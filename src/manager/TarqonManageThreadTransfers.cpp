@@ -68,15 +68,8 @@ void TarqonManageThread::runWritePresets()
         }
         step();
 
-        if (ok && ! threadShouldExit())
-        {
-            juce::MidiMessage message;
-            ok = codec.buildStorePreset (message, (uint32_t) job->number) && envelopeCompleted (message, dumpTimeoutMs);
-        }
-        else
-        {
-            ok = false;
-        }
+        // A store the unit refuses leaves the slot unwritten: the job fails.
+        ok = ok && ! threadShouldExit() && storePreset (job->number, dumpTimeoutMs);
         step();
 
         if (ok && ! threadShouldExit())

@@ -95,6 +95,12 @@ protected:
         return request;
     }
 
+    // The envelope requests of the command that the unit received, in order.
+    std::vector<SimEnvelope> receivedEnvelopes (uint32_t command) const
+    {
+        return testsupport::envelopesReceived (*unit, [command] (const SimEnvelope& e) { return e.command == command; });
+    }
+
     EffectManager& effects() { return *app->get().getEffectManager(); }
 
     std::unique_ptr<enginetest::EngineTimer> timer;
