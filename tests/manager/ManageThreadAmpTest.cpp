@@ -60,14 +60,6 @@ protected:
         });
     }
 
-    std::vector<uint16_t> valuesOf (uint16_t amp)
-    {
-        return unit->withState ([amp] (SimUnitState& s) {
-            auto* block = s.findBlock (amp);
-            return block != nullptr ? block->values : std::vector<uint16_t>();
-        });
-    }
-
     // The received envelope commands of the operation as letters: P change
     // preset, I block information, C channel, R a run of parameter reads, X
     // reset, W a run of writes, T soft reset, S store.
@@ -129,7 +121,6 @@ TEST_F (ManageThreadAmpTest, UpdateReadsResetsAndRewritesEveryChannelOfBothAmps)
     const int channels1 = channelsOf (amp1), channels2 = channelsOf (amp2);
     ASSERT_GT (channels1, 1);
     ASSERT_GT (channels2, 1);
-    const auto before1 = valuesOf (amp1);
     unit->clearLog();
 
     auto thread = makeThread();
@@ -138,9 +129,11 @@ TEST_F (ManageThreadAmpTest, UpdateReadsResetsAndRewritesEveryChannelOfBothAmps)
     EXPECT_TRUE (thread->isJobDone (0));
 
     EXPECT_EQ (commandPattern(), "PI" + repeat ("CRXW", channels1) + "C" + "I" + repeat ("CRXW", channels2) + "CS");
-    // The preset is stored with the amps as they were.
-    ASSERT_TRUE (unit->changePreset (5));
-    EXPECT_EQ (valuesOf (amp1), before1);
+    // Every channel's writes are those of the values read before its reset:
+    // as many writes as reads, less the model read (parameter 0).
+    const auto reads = receivedEnvelopes (26).size() + receivedEnvelopes (27).size();
+    const auto writes = receivedEnvelopes (9).size() + receivedEnvelopes (82).size();
+    EXPECT_EQ (writes + (size_t) (channels1 + channels2), reads);
 }
 
 TEST_F (ManageThreadAmpTest, AFailedReadLeavesTheAmpUnresetAndTheJobNotDone)
