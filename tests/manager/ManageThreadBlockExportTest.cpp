@@ -26,6 +26,8 @@ protected:
         libraryFolder = root().getChildFile ("Blocks");
         ASSERT_TRUE (libraryFolder.createDirectory());
         settings().blocksDefsDir = libraryFolder.getFullPathName();
+        // As start-up does.
+        library().setSettings (&settings());
         library().setDevice (16, 33, 0);
     }
 
@@ -95,7 +97,8 @@ TEST_F (ManageThreadBlockExportTest, TwoPresetsLandInOneRunFolderWithASubfolderP
     EXPECT_TRUE (thread->isJobDone (1));
 
     const auto runs = libraryFolder.findChildFiles (juce::File::findDirectories, false);
-    ASSERT_EQ (runs.size(), 1);
+    ASSERT_EQ (runs.size(), 1) << library().getNumEntries() << " " << prompts.getShownTexts().joinIntoString ("|")
+                               << " " << library().getLibraryFolder().getFullPathName();
     // The run's local time, "%Y%m%d-%H%M%S".
     const auto runName = runs[0].getFileName();
     EXPECT_TRUE (runName.length() == 15 && runName[8] == '-'

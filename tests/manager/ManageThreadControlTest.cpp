@@ -118,9 +118,13 @@ TEST_F (ManageThreadControlTest, JobsAndOperationStayWhileTheThreadRuns)
     thread->getProgress (text);
     EXPECT_EQ (text, "Exporting preset 6");
 
-    // A stop withdraws the request in flight: the job is not done.
+    // A stop: the request already sent is flagged and waited for until it
+    // ends (here: its time-out); the job is not done.
     thread->signalThreadShouldExit();
-    ASSERT_TRUE (waitForEnd (*thread));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (1000);
+        return ! thread->isThreadRunning();
+    }, 30000));
     EXPECT_FALSE (thread->isJobDone (0));
 
     text = "unchanged";

@@ -6,7 +6,10 @@
 
 #include "device/engine/WorkerFixture.h"
 #include "manager/TarqonManageThread.h"
+#include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
+#include "model/LayoutDocuments.h"
+#include "platform/EmbeddedArchives.h"
 #include "sim/SimFrame.h"
 
 #include <memory>
@@ -23,6 +26,10 @@ protected:
         if (HasFatalFailure())
             return;
         unit->setMarkII (true);
+        // The editor layouts, as start-up loads them.
+        auto archive = EmbeddedArchives::openAppArchive();
+        ASSERT_NE (archive, nullptr);
+        ASSERT_GT (LayoutDocuments::loadInto (*app->get().getLayoutManager(), *archive), 0);
         timer = std::make_unique<enginetest::EngineTimer> (*manager);
         identifyUnit();
     }
@@ -76,10 +83,11 @@ protected:
         return out;
     }
 
-    // Concatenated frames as the replies of a request, for the link's parsers.
-    static std::unique_ptr<SysExRequest> asReplies (const juce::MemoryBlock& bytes)
+    // Concatenated frames as the replies of a request (of the given frame),
+    // for the link's parsers.
+    static std::unique_ptr<SysExRequest> asReplies (const juce::MemoryBlock& bytes, const juce::MidiMessage& requestFrame)
     {
-        auto request = std::make_unique<SysExRequest> (3000);
+        auto request = std::make_unique<SysExRequest> (requestFrame);
         std::vector<juce::MidiMessage> frames;
         const auto* data = static_cast<const uint8_t*> (bytes.getData());
         size_t start = 0;

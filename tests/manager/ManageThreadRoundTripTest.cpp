@@ -113,8 +113,10 @@ TEST_F (ManageThreadRoundTripTest, PresetsWrittenByOperation1ReadBackEqualByOper
         ASSERT_TRUE (reader->isJobDone ((int) i));
         juce::MemoryBlock exported;
         ASSERT_TRUE (reader->getJobData ((int) i, exported));
+        SysExRequest asked (3000);
+        ASSERT_TRUE (buildGetPresetDump (asked, { 0, jobs[i].slot, 0 }, 16));
         PresetImage image;
-        ASSERT_TRUE (parsePresetDump (*asReplies (exported), image));
+        ASSERT_TRUE (parsePresetDump (*asReplies (exported, asked.message), image));
         const auto stored = storedImage (jobs[i].slot);
         ASSERT_EQ (image.words.getSize(), stored.size() * 2);
         EXPECT_EQ (std::memcmp (image.words.getData(), stored.data(), image.words.getSize()), 0);
@@ -238,7 +240,14 @@ TEST_F (ManageThreadRoundTripTest, ARenamedNamModelWrittenByOperation3ReadsBackB
     auto reader = makeThread();
     reader->addJob (0, 3);
     reader->addJob (1, 5 * 1024);   // no such slot: no model, no data
-    ASSERT_TRUE (runOperation (*reader, TarqonManageThread::exportNamModels));
+    ASSERT_TRUE (reader->startOperation (TarqonManageThread::exportNamModels));
+    // The unit refuses the second slot with a status, not a dump: that
+    // request ends only with its time-out.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return reader->isJobDone (0); }, 30000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (1000);
+        return ! reader->isThreadRunning();
+    }, 30000));
     ASSERT_TRUE (reader->isJobDone (0));
     EXPECT_FALSE (reader->isJobDone (1));
     juce::MemoryBlock exported;
