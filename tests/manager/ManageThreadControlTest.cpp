@@ -206,3 +206,43 @@ TEST_F (ManageThreadControlTest, SoftResetOnTheGenerationThreadDoesNothing)
     EXPECT_FALSE (thread.isJobDone (0));
 }
 }
+
+namespace managethreadcontroltest
+{
+// The thread's frames carry the model byte of the unit it was made for, and
+// the command numbers of that model: those of model 16 on model 18, none (0)
+// on an older model.
+TEST_F (ManageThreadControlTest, RequestsFollowTheModelOfTheThreadsUnit)
+{
+    struct Case { uint8_t model; uint32_t change; };
+    for (const auto& c : { Case { 18, 39 }, Case { 3, 0 } })
+    {
+        SCOPED_TRACE ((int) c.model);
+        unit->clearLog();
+        auto fw = identity();
+        fw.model = c.model;
+        K3TarqonManageThread thread (fw);
+        thread.addJob (0, 2);
+        // The unit (of model 16) may leave such frames unanswered: their
+        // time-outs pass with the clock.
+        ASSERT_TRUE (thread.startOperation (TarqonManageThread::softResetAmps));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (500);
+            return ! thread.isThreadRunning();
+        }, 60000));
+
+        bool sawChange = false;
+        for (const auto& entry : unit->getLog())
+        {
+            const auto frame = SimFrame::read (entry.frame);
+            SimEnvelope envelope;
+            if (frame.getFunction() != SimWire::envelopeFunction || ! SimEnvelope::read (frame, envelope))
+                continue;
+            EXPECT_EQ (entry.frame.getRawData()[4], c.model);
+            if (envelope.command == c.change && envelope.value == 2)
+                sawChange = true;
+        }
+        EXPECT_TRUE (sawChange);
+    }
+}
+}
