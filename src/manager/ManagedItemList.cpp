@@ -4,6 +4,7 @@
 #include "irnam/ir/CabIrSysEx.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace managediteminternal
@@ -13,20 +14,157 @@ bool isEmptySlotName (const juce::String& name)
     return name == "EMPTY" || name == "<EMPTY>";
 }
 
-// The insertion place of the item in the sorted run: a binary search that
-// ends early on an equal first element, so equal names do not always keep
-// their order.
-int findInsertPosition (const std::vector<ManagedItem*>& sorted, const ManagedItem& item)
+// The character tests of JUCE's natural string order, answered without the
+// C library for the ASCII range (where its answers are the same in every
+// locale).
+bool isSpaceChar (char32_t c) noexcept
+{
+    return c < 128 ? (c == ' ' || (c >= 9 && c <= 13)) : juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) c);
+}
+
+bool isDigitChar (char32_t c) noexcept
+{
+    return c < 128 ? (c >= '0' && c <= '9') : juce::CharacterFunctions::isDigit ((juce::juce_wchar) c);
+}
+
+bool isAlphaNumChar (char32_t c) noexcept
+{
+    if (c < 128)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return juce::CharacterFunctions::isLetterOrDigit ((juce::juce_wchar) c);
+}
+
+char32_t upperChar (char32_t c) noexcept
+{
+    if (c < 128)
+        return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
+    return (char32_t) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) c);
+}
+
+int compareDigitRunsRight (const char32_t* s1, const char32_t* s2) noexcept
+{
+    for (int bias = 0;;)
+    {
+        const auto c1 = *s1++, c2 = *s2++;
+        const bool digit1 = isDigitChar (c1), digit2 = isDigitChar (c2);
+        if (! (digit1 || digit2)) return bias;
+        if (! digit1) return -1;
+        if (! digit2) return 1;
+        if (c1 != c2 && bias == 0)
+            bias = c1 < c2 ? -1 : 1;
+    }
+}
+
+int compareDigitRunsLeft (const char32_t* s1, const char32_t* s2) noexcept
+{
+    for (;;)
+    {
+        const auto c1 = *s1++, c2 = *s2++;
+        const bool digit1 = isDigitChar (c1), digit2 = isDigitChar (c2);
+        if (! (digit1 || digit2)) return 0;
+        if (! digit1) return -1;
+        if (! digit2) return 1;
+        if (c1 < c2) return -1;
+        if (c1 > c2) return 1;
+    }
+}
+
+// juce::String::compareNatural without regard to case, step for step, on
+// names decoded once.
+int compareNaturally (const char32_t* s1, const char32_t* s2) noexcept
+{
+    bool firstLoop = true;
+    for (;;)
+    {
+        const bool space1 = isSpaceChar (*s1), space2 = isSpaceChar (*s2);
+        if (! firstLoop && (space1 != space2))
+        {
+            if (*s1 == 0) return -1;
+            if (*s2 == 0) return 1;
+            return space2 ? 1 : -1;
+        }
+        firstLoop = false;
+
+        if (space1)
+            while (isSpaceChar (*s1)) ++s1;
+        if (space2)
+            while (isSpaceChar (*s2)) ++s2;
+
+        if (*s1 >= '0' && *s1 <= '9' && *s2 >= '0' && *s2 <= '9')
+        {
+            const int result = (*s1 == '0' || *s2 == '0') ? compareDigitRunsLeft (s1, s2) : compareDigitRunsRight (s1, s2);
+            if (result != 0)
+                return result;
+        }
+
+        auto c1 = *s1++, c2 = *s2++;
+        if (c1 != c2)
+        {
+            c1 = upperChar (c1);
+            c2 = upperChar (c2);
+        }
+
+        if (c1 == c2)
+        {
+            if (c1 == 0)
+                return 0;
+        }
+        else
+        {
+            const bool alphaNum1 = isAlphaNumChar (c1), alphaNum2 = isAlphaNumChar (c2);
+            if (alphaNum2 && ! alphaNum1) return -1;
+            if (alphaNum1 && ! alphaNum2) return 1;
+            return c1 < c2 ? -1 : 1;
+        }
+    }
+}
+
+// A name as the sort compares it.
+struct SortKey
+{
+    explicit SortKey (const juce::String& name) : empty (isEmptySlotName (name))
+    {
+        for (auto p = name.getCharPointer(); ! p.isEmpty();)
+            text.push_back ((char32_t) p.getAndAdvance());
+    }
+
+    bool empty;
+    std::u32string text;
+};
+
+int compareKeys (const SortKey& a, const SortKey& b) noexcept
+{
+    if (a.empty || b.empty)
+        return a.empty == b.empty ? 0 : (a.empty ? 1 : -1);
+    return compareNaturally (a.text.c_str(), b.text.c_str());
+}
+
+// The insertion place of key k in the sorted run (indexes into keys): a
+// binary search that ends early on an equal first element, so equal names do
+// not always keep their order. A comparison with the same element is made
+// once.
+int findInsertPosition (const std::vector<SortKey>& keys, const std::vector<int>& sorted, int k)
 {
     int first = 0;
     int last = (int) sorted.size();
+    int comparedIndex = -1;
+    int compared = 0;
+    const auto compareWith = [&] (int index) {
+        if (index != comparedIndex)
+        {
+            comparedIndex = index;
+            compared = compareKeys (keys[(size_t) k], keys[(size_t) sorted[(size_t) index]]);
+        }
+        return compared;
+    };
+
     while (first < last)
     {
-        if (ManagedItemList::compareNames (item.name, sorted[(size_t) first]->name) == 0)
+        if (compareWith (first) == 0)
             return first + 1;
 
         const int halfway = (first + last) / 2;
-        const bool notLess = ManagedItemList::compareNames (item.name, sorted[(size_t) halfway]->name) >= 0;
+        const bool notLess = compareWith (halfway) >= 0;
         if (halfway == first)
             return notLess ? first + 1 : first;
 
@@ -280,11 +418,7 @@ bool ManagedItemList::isHyvonaCab (int index) const
 //==============================================================================
 int ManagedItemList::compareNames (const juce::String& a, const juce::String& b)
 {
-    const bool emptyA = managediteminternal::isEmptySlotName (a);
-    const bool emptyB = managediteminternal::isEmptySlotName (b);
-    if (emptyA || emptyB)
-        return emptyA == emptyB ? 0 : (emptyA ? 1 : -1);
-    return a.compareNatural (b, false);
+    return managediteminternal::compareKeys (managediteminternal::SortKey (a), managediteminternal::SortKey (b));
 }
 
 bool ManagedItemList::alphabetize (int start, int count)
@@ -294,27 +428,38 @@ bool ManagedItemList::alphabetize (int start, int count)
 
     const int end = (int) std::min<int64_t> (items.size(), (int64_t) start + std::max (count, 0));
 
-    std::vector<ManagedItem*> sorted;
+    // The items of the range (missing ones skipped) with their names decoded
+    // once; the sorted run holds indexes into them.
+    std::vector<ManagedItem*> taken;
     std::vector<int> originalIndex;
-    sorted.reserve ((size_t) (end - start));
+    std::vector<managediteminternal::SortKey> keys;
+    taken.reserve ((size_t) (end - start));
+    originalIndex.reserve ((size_t) (end - start));
+    keys.reserve ((size_t) (end - start));
     for (int i = start; i < end; ++i)
-    {
-        auto* item = items.getUnchecked (i);
-        if (item == nullptr)
-            continue;
-        const auto position = managediteminternal::findInsertPosition (sorted, *item);
-        sorted.insert (sorted.begin() + position, item);
-        originalIndex.insert (originalIndex.begin() + position, i);
-    }
+        if (auto* item = items.getUnchecked (i))
+        {
+            taken.push_back (item);
+            originalIndex.push_back (i);
+            keys.emplace_back (item->name);
+        }
+
+    std::vector<int> sorted;
+    sorted.reserve (taken.size());
+    for (int k = 0; k < (int) taken.size(); ++k)
+        sorted.insert (sorted.begin() + managediteminternal::findInsertPosition (keys, sorted, k), k);
 
     // Only the pointers move: the sorted run goes back from start on, and
     // the places of missing items (if any) follow it.
-    const int taken = (int) sorted.size();
-    for (int k = 0; k < end - start; ++k)
-        items.set (start + k, k < taken ? sorted[(size_t) k] : nullptr, false);
-    for (int k = 0; k < taken; ++k)
-        if (start + k != originalIndex[(size_t) k])
-            sorted[(size_t) k]->flags |= ManagedItem::flagChanged | ManagedItem::flagNameChanged;
+    const int sortedCount = (int) sorted.size();
+    for (int position = 0; position < end - start; ++position)
+        items.set (start + position, position < sortedCount ? taken[(size_t) sorted[(size_t) position]] : nullptr, false);
+    for (int position = 0; position < sortedCount; ++position)
+    {
+        const auto k = (size_t) sorted[(size_t) position];
+        if (start + position != originalIndex[k])
+            taken[k]->flags |= ManagedItem::flagChanged | ManagedItem::flagNameChanged;
+    }
     return true;
 }
 

@@ -119,6 +119,27 @@ TEST (ManagedItemListTest, NameOrderPutsEitherEmptySpellingAfterEveryName)
     EXPECT_LT (ManagedItemList::compareNames ("Amp 2", "amp 10"), 0); // digits by value, letters without case
 }
 
+// The sort decodes each name once and compares the decoded text; its order
+// of ordinary names is exactly that of juce::String::compareNatural ignoring
+// case.
+TEST (ManagedItemListTest, NameOrderOfOrdinaryNamesIsTheNaturalOrderWithoutCase)
+{
+    const char* const utf8Names[] { "", "a", "A", "b", "B2", "b10", "b010", "b 10", "b  10", " b10", "b10 ", "Amp 2",
+                                    "amp 10", "amp 02", "amp 2a", "amp-2", "amp_2", "amp.2", "Amp\t2", "007", "7",
+                                    "0x1F", "x1", "x01", "x001", "z", "zz", "\u00e9t\u00e9", "\u00c9T\u00c9", "\u00fcber",
+                                    "caf\u00e9 2", "caf\u00e9 10", "\u00bd", "1\u00bd", "\u3042", "a\u00a0b", "a b" };
+    juce::StringArray names;
+    for (auto* name : utf8Names)
+        names.add (juce::String::fromUTF8 (name));
+    for (const auto& x : names)
+        for (const auto& b : names)
+        {
+            const auto expected = x.compareNatural (b, false);
+            const auto actual = ManagedItemList::compareNames (x, b);
+            EXPECT_EQ ((expected > 0) - (expected < 0), (actual > 0) - (actual < 0)) << "\"" << x << "\" vs \"" << b << "\"";
+        }
+}
+
 TEST (ManagedItemListTest, SlotEditsSetTheirFlags)
 {
     ManagedItemList list;
