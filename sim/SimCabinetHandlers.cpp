@@ -13,6 +13,9 @@
 // padding, footer 0x5C.
 // Command 75 (value = bank x 1024 + slot) answers the slot's IR name and its
 // kind.
+// 0x1B (bank, one septet; slot, 14 bits) empties a slot: a 0x64 status 0
+// for a slot of a writable bank (User 1, User 2, Scratchpad, User 3 (PN))
+// that the unit has, 2 for any other.
 //
 // A user cabinet dump written to the unit goes to the slot of its header's
 // cab number (simCabNumberSlot): the numbers of 0x19, User 1 and 2 also from
@@ -25,6 +28,7 @@ namespace
 {
 constexpr uint8_t getUserCab = 0x19;
 constexpr uint8_t getPlenaraCab = 0x1A;
+constexpr uint8_t clearCabSlot = 0x1B;
 constexpr uint8_t userHeader = 0x7A, userData = 0x7B, userFooter = 0x7C;
 constexpr uint8_t plenaraHeader = 0x5A, plenaraData = 0x5B, plenaraFooter = 0x5C;
 constexpr size_t cabWordsPerMessage = 256;
@@ -149,6 +153,18 @@ void registerCabinetHandlers (SimHandlerTable& table)
 {
     registerUserCabinet (table);
     registerPlenaraCabinet (table);
+
+    table.setRawHandler (clearCabSlot, [] (SimContext& ctx, const SimFrame& frame) {
+        const int bank = static_cast<int> (frame.field (0, 1));
+        const int index = static_cast<int> (frame.field (1, 2));
+        const bool clearable = (bank == SimCabinetStore::user1 || bank == SimCabinetStore::user2
+                                || bank == SimCabinetStore::scratchpad || bank == SimCabinetStore::user3)
+                            && SimCabinetStore::isWritable (bank, ctx.state.identity)
+                            && ctx.state.cabinets.exists (bank, index, ctx.state.identity);
+        if (clearable)
+            ctx.state.cabinets.clear (bank, index);
+        ctx.replyStatus (clearCabSlot, clearable ? SimStatus::ok : SimStatus::notAvailable);
+    });
 
     // The name and kind of the IR in a slot.
     table.setEnvelopeHandler (75, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {

@@ -1,0 +1,183 @@
+#include "manager/TarqonManageThread.h"
+
+#include "device/link/BlockDumpMessages.h"
+#include "device/link/SysExRequest.h"
+#include "library/BlockData.h"
+#include "library/K3BlockLibraryManager.h"
+#include "manager/ManageReplyReaders.h"
+#include "model/EffectIdentifiers.h"
+#include "model/EffectManager.h"
+
+#include <memory>
+
+namespace manageblocks
+{
+constexpr int blockDataAttempts = 3;
+constexpr int shuntBlockType = 6;
+constexpr uint16_t controlBlockId = 2;
+constexpr uint16_t performanceBlockId = 201;
+}
+
+//==============================================================================
+bool TarqonManageThread::readPresetState()
+{
+    presetState.bytes.fill (0);
+    presetStateValid = false;
+
+    juce::MidiMessage message, reply;
+    if (! codec.buildCommand46 (message) || ! envelopeCompleted (message, requestTimeoutMs, &reply))
+        return false;
+
+    // Only the unit's answer to this request fills the state: another reply
+    // would give the preset no name and no blocks.
+    presetStateValid = ManageReplies::readPresetState (reply, identity.model, presetState);
+    return presetStateValid;
+}
+
+bool TarqonManageThread::readRawBlockData (uint16_t id, juce::MemoryBlock& out)
+{
+    for (int attempt = 0; attempt < manageblocks::blockDataAttempts && ! threadShouldExit(); ++attempt)
+    {
+        OwnedSysExRequest request (new SysExRequest (requestTimeoutMs));
+        if (! buildGetBlockData (*request, id, identity.model))
+            return false;
+        request->setTimeout (requestTimeoutMs);
+        if (sendRequest (*request) != SysExRequest::complete)
+            continue;
+
+        BlockDump dump;
+        if (! parseBlockData (*request, dump))
+            continue;
+
+        out.reset();
+        request->appendReplyBytes (out);
+        return true;
+    }
+    return false;
+}
+
+// The block's type, dump and the data chunks of its parameters that carry
+// data of their own. True when the block was read whole (a shunt has
+// nothing to read); a data chunk that cannot be read is left out.
+bool TarqonManageThread::readBlockData (BlockData& block, uint16_t effectId)
+{
+    const int type = getBlockTypeOfEffect (effectId);
+    if (type == manageblocks::shuntBlockType)
+        return true;
+
+    block.setBlockType (type);
+    block.setEffectId (effectId);
+
+    BlockStatus info;
+    if (! getBlockInfo (effectId, info))
+        return false;
+
+    juce::MemoryBlock dump;
+    if (! readRawBlockData (effectId, dump))
+        return false;
+    block.clearMessages (true);
+    block.addMessage (dump, true);
+    block.setModified (true);
+
+    const int paramCount = info.getParamCount();
+    for (int j = 0; j < paramCount && ! threadShouldExit(); ++j)
+    {
+        if (effectManager == nullptr)
+            break;
+        auto definition = effectManager->findParamDefinition (effectId, (uint16_t) j);
+        if (definition == nullptr || (definition->getTypeWord() & 1) == 0)
+            continue;
+
+        uint32_t dataId = 0;
+        if (! queryDataId (effectId, (uint16_t) j, dataId) || dataId == 0)
+            continue;
+
+        juce::MemoryBlock chunk;
+        if (readRawBlockData ((uint16_t) dataId, chunk))
+            block.addChunk ((uint16_t) j, chunk);
+    }
+    return ! threadShouldExit();
+}
+
+// The blocks of the current preset (its grid, then the control and the
+// performance blocks) into the export list. False when a block could not be
+// read (it is left out) or no legal label could be made.
+bool TarqonManageThread::exportPresetBlocksOf (const ManageJob& job, int jobIndex, int jobCount,
+                                               const juce::String& runFolder, juce::OwnedArray<BlockData>& exported)
+{
+    const auto label = ManageReplies::makePresetLabel (presetNumberOffset + job.number,
+                                                       ManageReplies::readPresetName (presetState));
+    if (label.isEmpty())
+        return false;
+
+    const auto baseStatus = "Exporting Blocks: " + label + ": ";
+    const double jobProgress = (double) (jobIndex + 1) / (double) (jobCount + 1);
+
+    auto ids = ManageReplies::collectGridBlockIds (presetState);
+    ids.push_back (manageblocks::controlBlockId);
+    ids.push_back (manageblocks::performanceBlockId);
+
+    bool allRead = true;
+    for (auto effectId : ids)
+    {
+        if (threadShouldExit())
+            return false;
+
+        juce::String instanceName;
+        getEffectInstanceName (effectId, instanceName);
+        setProgress (jobProgress, baseStatus + instanceName);
+
+        auto block = std::make_unique<BlockData>();
+        if (! readBlockData (*block, effectId))
+        {
+            allRead = false;
+            continue;
+        }
+
+        block->setName (label + "-" + instanceName);
+        // Two folder levels: the run's time stamp, then the preset's label.
+        block->setFolderName (runFolder + "/" + label);
+        block->setModified (true);
+        block->clearAppendTimestamp();
+        exported.add (block.release());
+    }
+    return allRead;
+}
+
+//==============================================================================
+// Operation 9: the blocks of every job's preset are read from the unit and
+// given to the block library, which writes them under one folder for the run
+// and a subfolder per preset.
+void TarqonManageThread::runExportPresetBlocks()
+{
+    const auto runFolder = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
+    setProgress (0.0, "Exporting Preset Blocks: Initializing...");
+
+    juce::OwnedArray<BlockData> exported;
+    const int count = getJobCountForRun();
+
+    for (int index = 0; index < count; ++index)
+    {
+        if (waitWhilePaused())
+            break;
+        auto* job = getJob (index);
+        if (job == nullptr)
+            continue;
+
+        bool ok = ! threadShouldExit() && changePreset (job->number);
+        ok = ok && ! threadShouldExit() && readPresetState();
+        ok = ok && ! threadShouldExit() && exportPresetBlocksOf (*job, index, count, runFolder, exported);
+        setJobDone (*job, ok && ! threadShouldExit());
+
+        if (threadShouldExit())
+            break;
+    }
+
+    if (blockLibrary == nullptr)
+        return;
+
+    for (int i = 0; i < exported.size(); ++i)
+        blockLibrary->addEntry (exported.getUnchecked (i), true, true);
+    exported.clear (false);
+    blockLibrary->saveBlockToLibrary();
+}
