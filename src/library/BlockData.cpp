@@ -143,7 +143,8 @@ public:
     {
         if (! fits (count))
             return false;
-        std::memcpy (out, bytes + position, static_cast<size_t> (count));
+        if (count > 0)
+            std::memcpy (out, bytes + position, static_cast<size_t> (count));
         position += count;
         return true;
     }
@@ -522,8 +523,10 @@ void BlockData::writeToData (juce::MemoryBlock& image) const
         for (const auto* chunk : chunks)
         {
             uint8_t fixed[blockdatafile::version1ChunkBytes] {};
-            std::memcpy (fixed, chunk->data.getData(),
-                         juce::jmin (chunk->data.getSize(), sizeof (fixed)));
+            // An empty chunk has no data pointer to copy from.
+            if (! chunk->data.isEmpty())
+                std::memcpy (fixed, chunk->data.getData(),
+                             juce::jmin (chunk->data.getSize(), sizeof (fixed)));
             w.raw (fixed, sizeof (fixed));
         }
     }
