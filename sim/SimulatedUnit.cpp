@@ -179,6 +179,12 @@ void SimulatedUnit::setMarkII (bool markII)
     state.identity.markII = markII;
 }
 
+void SimulatedUnit::setNumberingOffset (int offset)
+{
+    const juce::ScopedLock sl (stateLock);
+    state.identity.numberingOffset = offset;
+}
+
 void SimulatedUnit::setDeviceName (const juce::String& name)
 {
     const juce::ScopedLock sl (stateLock);

@@ -145,6 +145,8 @@ public:
     void setFirmwareVersion (int major, int minor, bool beta);
     void setMarkII (bool markII);
     void setDeviceName (const juce::String& name);
+    // The preset numbering offset the Global block's parameter 72 reports.
+    void setNumberingOffset (int offset);
 
     //==========================================================================
     // What it received.
