@@ -152,3 +152,9 @@ void TarqonIIIDevice::replyReceived (SysExRequest* request)
     if (decoded.status == 0 && decoded.firstArg == numberingOffsetBlock && decoded.secondArg == numberingOffsetParameter)
         setNumberingOffset (static_cast<int32_t> (decoded.value));
 }
+
+void TarqonIIIDevice::postTransferText (juce::String& out)
+{
+    // Firmware and cab packs are installed by the unit after the transfer.
+    out = (fileType == syxFirmware || fileType == syxCabPack) ? installingText() : rebootText();
+}

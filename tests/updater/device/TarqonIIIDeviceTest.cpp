@@ -441,7 +441,7 @@ private:
     std::optional<std::string> previous;
 };
 
-class ReceiveRequests : public ::testing::Test
+class TarqonIIIReceiveRequestsTest : public ::testing::Test
 {
 protected:
     ManualProgramClock clock;
@@ -457,14 +457,14 @@ protected:
 };
 }
 
-TEST_F (ReceiveRequests, TheBaseNameIsTheLocalTimeOfTheProgramClock)
+TEST_F (TarqonIIIReceiveRequestsTest, TheBaseNameIsTheLocalTimeOfTheProgramClock)
 {
     EXPECT_EQ (makeBackupBaseName(), "260307-090504");
     clock.advanceWallClock ((int64_t) 1000 * (3600 * 15 + 60 * 54 + 56));
     EXPECT_EQ (makeBackupBaseName(), "260308-010000");
 }
 
-TEST_F (ReceiveRequests, TwoPresetBanksWithNumberingOffsetOne)
+TEST_F (TarqonIIIReceiveRequestsTest, TwoPresetBanksWithNumberingOffsetOne)
 {
     auto d = markI();
     d->setNumberingOffset (1);
@@ -514,7 +514,7 @@ TEST_F (ReceiveRequests, TwoPresetBanksWithNumberingOffsetOne)
     EXPECT_EQ (mk2.back().fileName, "IIIMk2-260307-090509-bank-B.syx");
 }
 
-TEST_F (ReceiveRequests, TheQueueRunsFromTheSystemItemToTheNamBank)
+TEST_F (TarqonIIIReceiveRequestsTest, TheQueueRunsFromTheSystemItemToTheNamBank)
 {
     auto d = markI(); // one user cab bank, 128 NAM slots
     BackupSelection s;
@@ -563,7 +563,7 @@ TEST_F (ReceiveRequests, TheQueueRunsFromTheSystemItemToTheNamBank)
     EXPECT_FALSE (all[all.size() - 2].itemDone);
 }
 
-TEST_F (ReceiveRequests, SingleItemsAndTheirPrefixes)
+TEST_F (TarqonIIIReceiveRequestsTest, SingleItemsAndTheirPrefixes)
 {
     struct Case
     {
@@ -604,7 +604,7 @@ TEST_F (ReceiveRequests, SingleItemsAndTheirPrefixes)
     }
 }
 
-TEST_F (ReceiveRequests, ASingleCabOfTheOnlyUserBankIsRequestedOnAOneBankUnit)
+TEST_F (TarqonIIIReceiveRequestsTest, ASingleCabOfTheOnlyUserBankIsRequestedOnAOneBankUnit)
 {
     // On a Mark I with firmware 33 the backup panel codes the slots of its
     // only user bank as 2049 to 3072; they are read like those of the first
@@ -645,7 +645,7 @@ TEST_F (ReceiveRequests, ASingleCabOfTheOnlyUserBankIsRequestedOnAOneBankUnit)
     }
 }
 
-TEST_F (ReceiveRequests, RequestsAreBuiltForTheModelTheUpdaterTalksTo)
+TEST_F (TarqonIIIReceiveRequestsTest, RequestsAreBuiltForTheModelTheUpdaterTalksTo)
 {
     auto d = markII();
     BackupSelection s;
