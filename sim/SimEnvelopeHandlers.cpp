@@ -71,12 +71,6 @@ void registerParameterCommands (SimHandlerTable& table)
     });
 
     table.setEnvelopeHandler (27, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
-        // The Global block's parameter 72 holds the preset numbering offset.
-        if (r.firstArg == static_cast<uint32_t> (EffectId::global) && r.secondArg == 72)
-        {
-            ctx.replyEnvelope (r, r.firstArg, r.secondArg, static_cast<uint32_t> (ctx.state.identity.numberingOffset), 0);
-            return;
-        }
         uint32_t index = 0;
         const auto status = ctx.state.readParameterIndex (asInt (r.firstArg), asInt (r.secondArg), index);
         ctx.replyEnvelope (r, r.firstArg, r.secondArg, status == SimStatus::ok ? index : 0, status);

@@ -35,9 +35,6 @@ struct SimIdentity
     bool reportsPresetCount = true;
     juce::String deviceName { "Tarqon III" };
     juce::String firmwareText { "Tarqon III firmware" };
-    // The number the unit shows for preset 0 (0 or 1): the Global block's
-    // parameter 72, read with command 27.
-    int numberingOffset = 0;
 
     int presetCount() const noexcept { return markII ? 1024 : 512; }
     // The 0x08 reply's major byte: bit 0x40 marks a beta firmware.

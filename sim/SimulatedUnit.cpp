@@ -2,6 +2,7 @@
 #include "device/link/ThreadPoll.h"
 
 #include "sim/SimHandlers.h"
+#include "model/EffectIdentifiers.h"
 
 namespace
 {
@@ -179,10 +180,13 @@ void SimulatedUnit::setMarkII (bool markII)
     state.identity.markII = markII;
 }
 
-void SimulatedUnit::setNumberingOffset (int offset)
+bool SimulatedUnit::setNumberingOffset (int offset)
 {
-    const juce::ScopedLock sl (stateLock);
-    state.identity.numberingOffset = offset;
+    return withState ([&] (SimUnitState& s) {
+        SimParamReading reading;
+        return s.setParameter (EffectId::global, numberingOffsetParam, 9, simFloatBits (static_cast<float> (offset)), reading)
+               == SimStatus::ok;
+    });
 }
 
 void SimulatedUnit::setDeviceName (const juce::String& name)

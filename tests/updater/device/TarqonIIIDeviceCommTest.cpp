@@ -96,7 +96,7 @@ TEST_F (TarqonIIIDeviceCommTest, TheUnitsRepliesGiveTheCapabilities)
 
 TEST_F (TarqonIIIDeviceCommTest, TheNumberingOffsetIsReadFromTheUnit)
 {
-    unit->setNumberingOffset (1);
+    ASSERT_TRUE (unit->setNumberingOffset (1));
     DeviceComm comm (device);
     askForOffset (comm);
     EXPECT_EQ (comm.replies, 1);
@@ -104,7 +104,7 @@ TEST_F (TarqonIIIDeviceCommTest, TheNumberingOffsetIsReadFromTheUnit)
     EXPECT_EQ (unit->countEnvelopeRequests (27), 1);
 
     // A refusal keeps the value read before.
-    unit->setNumberingOffset (0);
+    ASSERT_TRUE (unit->setNumberingOffset (0));
     unit->setForcedCommandStatus (27, 5);
     askForOffset (comm);
     EXPECT_EQ (comm.replies, 2);
