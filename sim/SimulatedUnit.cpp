@@ -2,6 +2,7 @@
 #include "device/link/ThreadPoll.h"
 
 #include "sim/SimHandlers.h"
+#include "model/EffectIdentifiers.h"
 
 namespace
 {
@@ -177,6 +178,15 @@ void SimulatedUnit::setMarkII (bool markII)
 {
     const juce::ScopedLock sl (stateLock);
     state.identity.markII = markII;
+}
+
+bool SimulatedUnit::setNumberingOffset (int offset)
+{
+    return withState ([&] (SimUnitState& s) {
+        SimParamReading reading;
+        return s.setParameter (EffectId::global, numberingOffsetParam, 9, simFloatBits (static_cast<float> (offset)), reading)
+               == SimStatus::ok;
+    });
 }
 
 void SimulatedUnit::setDeviceName (const juce::String& name)

@@ -145,6 +145,10 @@ public:
     void setFirmwareVersion (int major, int minor, bool beta);
     void setMarkII (bool markII);
     void setDeviceName (const juce::String& name);
+    // The preset numbering offset (0 or 1): the Global block's "Display
+    // Offset" parameter, as the unit's own menu sets it.
+    static constexpr int numberingOffsetParam = 72;
+    bool setNumberingOffset (int offset);
 
     //==========================================================================
     // What it received.
