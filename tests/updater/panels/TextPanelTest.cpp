@@ -8,6 +8,7 @@
 #include "widgets/RectTextButton.h"
 
 #include <atomic>
+#include <thread>
 
 namespace textpaneltest
 {
@@ -209,9 +210,11 @@ TEST (TextPanelTest, TheUpdaterHostRecord)
     presentOnUpdaterHost (&other, true);
     EXPECT_EQ (calls, 1);
 
+    // A thread of the test's own, joined before the test goes on (JUCE's
+    // self-deleting launched thread races with its own start).
     std::atomic<int> activeElsewhere { -1 };
-    juce::Thread::launch ([&] { activeElsewhere = isUpdaterHostActive() ? 1 : 0; });
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return activeElsewhere != -1; }, 20000));
+    std::thread elsewhere ([&] { activeElsewhere = isUpdaterHostActive() ? 1 : 0; });
+    elsewhere.join();
     EXPECT_EQ (activeElsewhere.load(), 0) << "not active off the message thread";
 
     unregisterUpdaterHost (&other);
