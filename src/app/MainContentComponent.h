@@ -12,6 +12,7 @@ class DeviceEnumerator;
 class K3EffectEditorContent;
 class GridUnitContent;
 class IrCaptureDialog;
+class K3BrowserChooserDlg;
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
@@ -123,6 +124,9 @@ public:
     IrCaptureDialog* getIrCaptureDialog() const noexcept { return irCaptureDialog.get(); }
     // The tuner, over the whole content, hidden until opened.
     TunerContent* getTuner() const noexcept { return tuner.get(); }
+    // The browser pane's folder-scan chooser, over the whole content,
+    // hidden until opened.
+    K3BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<GridUnitContent> grid;
     std::unique_ptr<PreferencesDialog> preferences;
     std::unique_ptr<TunerContent> tuner;
+    std::unique_ptr<K3BrowserChooserDlg> browserChooser;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;
     std::unique_ptr<PickerWindow> picker;

@@ -1,0 +1,350 @@
+// The browser chooser in the running program's main content: opening with
+// and without paths, the scripted folder chooser, the count and status
+// texts, Cancel and Escape during a long scan, OK handing the items over,
+// the focus, and how it looks while scanning and after.
+
+#include "../app/MainWindowFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "library/BrowserChooserDlg.h"
+#include "library/BrowserTestFiles.h"
+#include "support/Snapshot.h"
+#include "widgets/QVLCheckBox.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLProgressBar.h"
+
+namespace apptest::browserchooserdlgtest
+{
+namespace
+{
+// Counts the chooser's change messages and the state each one showed.
+struct StateListener final : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override
+    {
+        if (auto* dialog = dynamic_cast<BrowserChooserDlg*> (source))
+            states.push_back (dialog->getState());
+    }
+    std::vector<int> states;
+};
+
+class BrowserChooserDlgTest : public MainWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (app != nullptr && window().getContent() != nullptr)
+            dialog().removeChangeListener (&listener);
+        MainWindowFixture::TearDown();
+    }
+
+    void start()
+    {
+        startApplication();
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+        dialog().addChangeListener (&listener);
+    }
+
+    BrowserChooserDlg& dialog() { return *window().getContent()->getBrowserChooser(); }
+
+    static TargetUnitInfo unit()
+    {
+        TargetUnitInfo info;
+        info.unitName = "Tarqon III";
+        info.modelId = 16;
+        return info;
+    }
+
+    // A folder of presets for a model-16 unit.
+    juce::File presetFolder (const juce::String& name, int count)
+    {
+        const auto folder = root().getChildFile (name);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE (browsertest::write (folder.getChildFile ("p" + juce::String (i) + ".syx"),
+                                             browsertest::presetDump (16, ("Preset " + juce::String (i)).toStdString())));
+        return folder;
+    }
+
+    // Many small mono WAVs: a scan of them for a cab list lasts long enough
+    // to be stopped half-way.
+    juce::File wavFolder (int count)
+    {
+        const auto folder = root().getChildFile ("many");
+        const auto bytes = browsertest::wav (1);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE (folder.getChildFile ("ir" + juce::String (i).paddedLeft ('0', 5) + ".wav")
+                             .replaceWithData (bytes.getData(), bytes.getSize()));
+        return folder;
+    }
+
+    bool waitForStatus (const juce::String& text, int deadlineMs = 30000)
+    {
+        return testsupport::pumpUntil ([&] { return dialog().getProgressBar()->getStatusText() == text; }, deadlineMs);
+    }
+
+    void click (QVLPaintedButton* button)
+    {
+        ASSERT_NE (button, nullptr);
+        button->triggerClick();
+    }
+
+    juce::String countText() { return dialog().getProgressLabel()->getText(); }
+
+    // Whether the bar, as it draws itself now, shows the colour near its
+    // left end (it takes a new value on its own timer).
+    bool barShows (juce::Colour colour)
+    {
+        auto& bar = *dialog().getProgressBar();
+        const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
+        return testsupport::coloursMatch (image.getPixelAt (4, bar.getHeight() / 2), colour, 24);
+    }
+
+    StateListener listener;
+};
+}
+
+TEST_F (BrowserChooserDlgTest, OpeningWithPathsScansAtOnceAndOkHandsTheItemsOver)
+{
+    start();
+    ASSERT_NE (window().getContent()->getBrowserChooser(), nullptr);
+    EXPECT_FALSE (dialog().isVisible());
+    const auto folder = presetFolder ("presets", 4);
+
+    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::presetList, { folder.getFullPathName() }, true, true));
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_EQ (window().getContent()->getOpenDialog(), &dialog());
+    EXPECT_EQ (dialog().getTitleLabel()->getText(), "BROWSE FOR PRESETS");
+    EXPECT_EQ (dialog().getDescriptionLabel()->getText(),
+               "Choose a folder. Tarqon-Edit will automatically scan it for Presets.");
+    EXPECT_EQ (dialog().getDirectoryLabel()->getText(), folder.getFullPathName());
+    EXPECT_EQ (dialog().getDirectoryLabel()->getTooltip(), folder.getFullPathName());
+    EXPECT_TRUE (dialog().isAppend());
+    EXPECT_TRUE (dialog().isRecursive());
+
+    ASSERT_TRUE (waitForStatus ("Scan Complete."));
+    EXPECT_EQ (countText(), "4 Presets Found");
+    EXPECT_EQ (dialog().getNumResults(), 4);
+    EXPECT_TRUE (dialog().getCloseButton()->isEnabled());
+    EXPECT_TRUE (dialog().getBrowseButton()->isEnabled());
+    EXPECT_TRUE (dialog().getRecursiveCheckBox()->isEnabled());
+    EXPECT_TRUE (dialog().getCloseButton()->hasKeyboardFocus (false));
+
+    click (dialog().getCloseButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listener.states.empty(); }));
+    EXPECT_EQ (listener.states.back(), BrowserChooserDlg::okPressed);
+    EXPECT_FALSE (dialog().isVisible());
+    juce::OwnedArray<BROWSER_DATA> taken;
+    dialog().takeResults (taken);
+    ASSERT_EQ (taken.size(), 4);
+    EXPECT_EQ (dialog().getNumResults(), 0);
+    juce::StringArray names;
+    for (auto* item : taken)
+        names.add (item->name);
+    names.sortNatural();
+    EXPECT_EQ (names.joinIntoString (","), "Preset 0,Preset 1,Preset 2,Preset 3");
+}
+
+TEST_F (BrowserChooserDlgTest, WithoutPathsItWaitsForAFolderAndASecondFolderDropsTheFirst)
+{
+    start();
+    const auto first = presetFolder ("first", 3);
+    const auto second = presetFolder ("second", 2);
+    settings()->mruDirImport = first.getFullPathName();
+
+    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, {}, false, false));
+    EXPECT_EQ (dialog().getTitleLabel()->getText(), "BROWSE FOR CABS");
+    EXPECT_FALSE (dialog().isScanning());
+    EXPECT_TRUE (dialog().getDirectoryLabel()->getText().isEmpty());
+    EXPECT_FALSE (dialog().getCloseButton()->isEnabled());
+    EXPECT_TRUE (dialog().getBrowseButton()->isEnabled());
+    EXPECT_TRUE (dialog().getBankFilesCheckBox()->isEnabled());
+    EXPECT_FALSE (dialog().getRecursiveCheckBox()->getToggleState());
+    EXPECT_EQ (dialog().getRecursiveCheckBox()->getButtonText(), "Include sub-folders when scanning");
+    EXPECT_EQ (dialog().getBankFilesCheckBox()->getButtonText(), "Include bank files when scanning");
+    EXPECT_TRUE (dialog().getBrowseButton()->hasKeyboardFocus (false));
+
+    // A chooser closed without a choice changes nothing.
+    click (dialog().getBrowseButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return prompts.getShown().size() == 1; }));
+    EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::folder);
+    EXPECT_EQ (prompts.getShown()[0].title, "Choose a folder. Tarqon-Edit will automatically scan it for User Cabs.");
+    EXPECT_EQ (prompts.getShown()[0].initial, first);
+    EXPECT_FALSE (dialog().isScanning());
+    EXPECT_TRUE (dialog().getDirectoryLabel()->getText().isEmpty());
+
+    // The preset list: the first folder's presets are found.
+    dialog().finish (true);
+    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::presetList, {}, false, false));
+    prompts.answerFile (first);
+    click (dialog().getBrowseButton());
+    ASSERT_TRUE (waitForStatus ("Scan Complete."));
+    EXPECT_EQ (settings()->mruDirImport, first.getFullPathName());
+    EXPECT_EQ (dialog().getDirectoryLabel()->getText(), first.getFullPathName());
+    EXPECT_EQ (dialog().getNumResults(), 3);
+    EXPECT_EQ (countText(), "3 Presets Found");
+
+    // A second folder drops what the first gave.
+    prompts.answerFile (second);
+    click (dialog().getBrowseButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getDirectoryLabel()->getText() == second.getFullPathName(); }));
+    ASSERT_TRUE (waitForStatus ("Scan Complete."));
+    EXPECT_EQ (settings()->mruDirImport, second.getFullPathName());
+    EXPECT_EQ (dialog().getNumResults(), 2);
+    EXPECT_EQ (countText(), "2 Presets Found");
+
+    // Opening again with paths keeps the results held: the count includes them.
+    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::presetList, { first.getFullPathName() }, false, true));
+    ASSERT_TRUE (waitForStatus ("Scan Complete."));
+    EXPECT_EQ (countText(), "5 Presets Found");
+    EXPECT_EQ (dialog().getNumResults(), 5);
+
+    // Cancel after the scan drops everything.
+    click (dialog().getCancelButton());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().isVisible(); }));
+    EXPECT_EQ (dialog().getState(), BrowserChooserDlg::cancelled);
+    EXPECT_EQ (dialog().getNumResults(), 0);
+}
+
+TEST_F (BrowserChooserDlgTest, CancelStopsALongScanAndOkThenHandsOverThePartialItems)
+{
+    start();
+    const auto folder = wavFolder (5000);
+
+    for (const bool okAfterCancel : { true, false })
+    {
+        SCOPED_TRACE (okAfterCancel ? "OK after Cancel" : "Cancel twice");
+        listener.states.clear();
+        ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, { folder.getFullPathName() }, true, false));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() >= 20; }, 30000));
+        ASSERT_TRUE (dialog().isScanning());
+        EXPECT_TRUE (dialog().getCancelButton()->isEnabled());
+        EXPECT_FALSE (dialog().getCloseButton()->isEnabled());
+        EXPECT_FALSE (dialog().getBrowseButton()->isEnabled());
+        EXPECT_FALSE (dialog().getBankFilesCheckBox()->isEnabled());
+
+        // Opening again while the scan runs shows the new titles and flags
+        // and starts nothing.
+        EXPECT_FALSE (dialog().open (unit(), BrowserWorkerThread::namList, {}, false, false));
+        EXPECT_EQ (dialog().getTitleLabel()->getText(), "BROWSE FOR NAM Models");
+        EXPECT_FALSE (dialog().getRecursiveCheckBox()->getToggleState());
+        EXPECT_TRUE (dialog().isScanning());
+        EXPECT_EQ (dialog().getDirectoryLabel()->getText(), folder.getFullPathName());
+        dialog().open (unit(), BrowserWorkerThread::userCabList, {}, true, false);
+
+        click (dialog().getCancelButton());
+        ASSERT_TRUE (waitForStatus ("Scan Canceled."));
+        EXPECT_TRUE (dialog().isVisible());
+        EXPECT_TRUE (listener.states.empty());
+        const int partial = dialog().getNumResults();
+        EXPECT_GT (partial, 0);
+        EXPECT_LT (partial, 5000);
+        EXPECT_EQ (countText(), juce::String (partial) + " User Cabs Found");
+        EXPECT_TRUE (dialog().getCloseButton()->isEnabled());
+
+        if (okAfterCancel)
+        {
+            click (dialog().getCloseButton());
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listener.states.empty(); }));
+            EXPECT_EQ (listener.states.back(), BrowserChooserDlg::okPressed);
+            juce::OwnedArray<BROWSER_DATA> taken;
+            dialog().takeResults (taken);
+            EXPECT_EQ (taken.size(), partial);
+        }
+        else
+        {
+            click (dialog().getCancelButton());
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listener.states.empty(); }));
+            EXPECT_EQ (listener.states.back(), BrowserChooserDlg::cancelled);
+            EXPECT_EQ (dialog().getNumResults(), 0);
+        }
+        EXPECT_FALSE (dialog().isVisible());
+    }
+}
+
+TEST_F (BrowserChooserDlgTest, EscapeActsAsCancelAndClosingTheDialogsCancelsIt)
+{
+    start();
+    const auto folder = wavFolder (5000);
+
+    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, { folder.getFullPathName() }, true, false));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() >= 20; }, 30000));
+    EXPECT_TRUE (dialog().getCancelButton()->hasKeyboardFocus (false));
+
+    // Escape during the scan stops it; the dialog stays with its items.
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (waitForStatus ("Scan Canceled."));
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_GT (dialog().getNumResults(), 0);
+    EXPECT_TRUE (dialog().getCloseButton()->hasKeyboardFocus (false));
+
+    // Escape after it closes and drops them.
+    ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listener.states.empty(); }));
+    EXPECT_EQ (listener.states.back(), BrowserChooserDlg::cancelled);
+    EXPECT_EQ (dialog().getNumResults(), 0);
+
+    // The main content closing its dialogs during a scan cancels the
+    // dialog; what the scan still finds is dropped.
+    listener.states.clear();
+    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, { folder.getFullPathName() }, true, false));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() >= 5; }, 30000));
+    window().getContent()->closeDialogs (false, false);
+    EXPECT_FALSE (dialog().isVisible());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listener.states.empty(); }));
+    EXPECT_EQ (listener.states.back(), BrowserChooserDlg::cancelled);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().isScanning() && ! dialog().isTimerRunning(); }, 30000));
+    EXPECT_EQ (dialog().getNumResults(), 0);
+    EXPECT_EQ (dialog().getWorker().getNumItems(), 0);
+}
+
+TEST_F (BrowserChooserDlgTest, PanelIsCentredAndLooksFinishedWhileScanningAndAfter)
+{
+    start();
+    EXPECT_EQ (dialog().getBackgroundBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
+    EXPECT_EQ (dialog().getPanelBounds(), juce::Rectangle<int> (389, 348, 502, 235));
+    EXPECT_EQ (dialog().getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
+    EXPECT_EQ (dialog().getProgressBar()->getBounds(), juce::Rectangle<int> (389 + 214, 348 + 156, 270, 18));
+    EXPECT_EQ (dialog().getCloseButton()->getBounds(), juce::Rectangle<int> (389 + 384, 348 + 187, 100, 34));
+
+    const auto folder = wavFolder (5000);
+    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, { folder.getFullPathName() }, true, false));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return dialog().getProgressBar()->getStatusText().endsWith (".wav") && countText().isNotEmpty()
+               && barShows (juce::Colour (0xff4fa3ff));
+    }, 30000));
+
+    const juce::Colour dimmed = testsupport::darkBackground.overlaidWith (juce::Colour (0x7f000000));
+    const juce::Colour panel (0xff2a2b30);
+    const juce::Colour accent (0xff4fa3ff);
+    const juce::Colour well (0xff34363c);
+    {
+        auto shot = testsupport::takeSnapshot (dialog(), "browser-chooser-scanning", testsupport::darkBackground);
+        EXPECT_TRUE (shot.hasColourAt (40, 40, dimmed));
+        EXPECT_TRUE (shot.hasColourAt (380, 460, dimmed));
+        EXPECT_TRUE (shot.hasColourAt (389 + 250, 348 + 4, panel));
+        EXPECT_TRUE (shot.lacksColourAt (389, 348, panel)); // the rounded corner
+        // The full bar while scanning, with its text over it.
+        EXPECT_TRUE (shot.hasColourAt (389 + 214 + 4, 348 + 156 + 9, accent, 24));
+        EXPECT_GT (shot.countPixels ({ 389 + 214, 348 + 156, 270, 18 }, accent, 24), 270 * 18 / 2);
+        // The count and the disabled buttons' text is drawn.
+        EXPECT_GT (shot.countPixels ({ 389 + 18, 348 + 154, 190, 22 }, juce::Colour (0xffe4e4e4), 40), 20);
+        // The directory field.
+        EXPECT_TRUE (shot.hasColourAt (389 + 480, 348 + 75, well));
+    }
+
+    click (dialog().getCancelButton());
+    ASSERT_TRUE (waitForStatus ("Scan Canceled."));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return barShows (juce::Colour (0xff34363c)); }));
+    {
+        auto shot = testsupport::takeSnapshot (dialog(), "browser-chooser-scanned", testsupport::darkBackground);
+        EXPECT_TRUE (shot.hasColourAt (389 + 250, 348 + 4, panel));
+        EXPECT_TRUE (shot.hasColourAt (389 + 214 + 4, 348 + 156 + 9, well, 16));
+        EXPECT_TRUE (shot.lacksColourAt (389 + 214 + 4, 348 + 156 + 9, accent, 24));
+        EXPECT_GT (shot.countPixels ({ 389 + 384, 348 + 187, 100, 34 }, juce::Colour (0xffe4e4e4), 40), 20);
+    }
+    testsupport::takeSnapshot (*window().getContent(), "browser-chooser-in-window", testsupport::darkBackground);
+    dialog().finish (true);
+}
+}
