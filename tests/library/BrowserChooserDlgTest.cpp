@@ -14,6 +14,10 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLProgressBar.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace apptest::browserchooserdlgtest
 {
 namespace
@@ -35,7 +39,11 @@ protected:
     void TearDown() override
     {
         if (app != nullptr && window().getContent() != nullptr)
+        {
+            // A scan held at the pipe must end before the dialog goes.
+            testsupport::pumpUntil ([&] { releasePipe(); return ! dialog().isScanning(); }, 10000);
             dialog().removeChangeListener (&listener);
+        }
         MainWindowFixture::TearDown();
     }
 
@@ -67,16 +75,52 @@ protected:
         return folder;
     }
 
-    // Many small mono WAVs: a scan of them for a cab list lasts long enough
-    // to be stopped half-way.
-    juce::File wavFolder (int count)
+    // Small mono WAVs for a cab list.
+    juce::File wavFolder (const juce::String& name, int count)
     {
-        const auto folder = root().getChildFile ("many");
+        const auto folder = root().getChildFile (name);
         const auto bytes = browsertest::wav (1);
         for (int i = 0; i < count; ++i)
             EXPECT_TRUE (folder.getChildFile ("ir" + juce::String (i).paddedLeft ('0', 5) + ".wav")
                              .replaceWithData (bytes.getData(), bytes.getSize()));
         return folder;
+    }
+
+    // A folder holding one named pipe called "held.wav": a scan that reaches
+    // it stays inside that one file, as inside a long file on a slow disk,
+    // until the test releases it.
+    juce::File pipeFolder()
+    {
+        const auto folder = root().getChildFile ("pipe");
+        EXPECT_TRUE (folder.createDirectory());
+        pipe = folder.getChildFile ("held.wav");
+        EXPECT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+        return folder;
+    }
+
+    // Lets a reader waiting at the pipe go on (it reads an empty file);
+    // false when none waits.
+    bool releasePipe()
+    {
+        if (pipe == juce::File())
+            return false;
+        const int fd = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        ::close (fd);
+        return true;
+    }
+
+    // Opens the dialog on a scan of count WAVs and then the pipe, and waits
+    // until the scan has found the WAVs and stands at the pipe.
+    void openHeldScan (int count)
+    {
+        const auto wavs = wavFolder ("wavs" + juce::String (count), count);
+        ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList,
+                                    { wavs.getFullPathName(), pipeFolder().getFullPathName() }, true, false));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() == count && countText().isNotEmpty(); },
+                                             60000));
+        ASSERT_TRUE (dialog().isScanning());
     }
 
     bool waitForStatus (const juce::String& text, int deadlineMs = 30000)
@@ -102,6 +146,7 @@ protected:
     }
 
     StateListener listener;
+    juce::File pipe;
 };
 }
 
@@ -210,19 +255,26 @@ TEST_F (BrowserChooserDlgTest, WithoutPathsItWaitsForAFolderAndASecondFolderDrop
 TEST_F (BrowserChooserDlgTest, CancelStopsALongScanAndOkThenHandsOverThePartialItems)
 {
     start();
-    const auto folder = wavFolder (5000);
+    // 5,000 files: 2,500 WAVs, the pipe, 2,500 more WAVs.
+    const auto first = wavFolder ("first", 2500);
+    const auto second = wavFolder ("second", 2500);
+    const auto held = pipeFolder();
 
     for (const bool okAfterCancel : { true, false })
     {
         SCOPED_TRACE (okAfterCancel ? "OK after Cancel" : "Cancel twice");
         listener.states.clear();
-        ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, { folder.getFullPathName() }, true, false));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() >= 20; }, 30000));
+        ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList,
+                                    { first.getFullPathName(), held.getFullPathName(), second.getFullPathName() }, true,
+                                    false));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() == 2500; }, 60000));
         ASSERT_TRUE (dialog().isScanning());
         EXPECT_TRUE (dialog().getCancelButton()->isEnabled());
         EXPECT_FALSE (dialog().getCloseButton()->isEnabled());
         EXPECT_FALSE (dialog().getBrowseButton()->isEnabled());
         EXPECT_FALSE (dialog().getBankFilesCheckBox()->isEnabled());
+        EXPECT_TRUE (dialog().getProgressBar()->getStatusText().matchesWildcard ("ir0????.wav", false));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return countText() == "2500 User Cabs Found"; }));
 
         // Opening again while the scan runs shows the new titles and flags
         // and starts nothing.
@@ -230,18 +282,26 @@ TEST_F (BrowserChooserDlgTest, CancelStopsALongScanAndOkThenHandsOverThePartialI
         EXPECT_EQ (dialog().getTitleLabel()->getText(), "BROWSE FOR NAM Models");
         EXPECT_FALSE (dialog().getRecursiveCheckBox()->getToggleState());
         EXPECT_TRUE (dialog().isScanning());
-        EXPECT_EQ (dialog().getDirectoryLabel()->getText(), folder.getFullPathName());
-        dialog().open (unit(), BrowserWorkerThread::userCabList, {}, true, false);
+        EXPECT_EQ (dialog().getDirectoryLabel()->getText(), first.getFullPathName());
+        EXPECT_FALSE (dialog().open (unit(), BrowserWorkerThread::userCabList, {}, true, false));
+        EXPECT_EQ (dialog().getTitleLabel()->getText(), "BROWSE FOR CABS");
 
+        // Cancel waits up to 3 s; the worker inside the pipe is not killed:
+        // the dialog keeps scanning until the file ends, then stops before
+        // the second folder.
         click (dialog().getCancelButton());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().isCancelRequested(); }, 10000));
+        EXPECT_TRUE (dialog().isScanning());
+        EXPECT_NE (dialog().getProgressBar()->getStatusText(), "Scan Canceled.");
+        EXPECT_FALSE (dialog().getCloseButton()->isEnabled());
+        ASSERT_TRUE (releasePipe());
         ASSERT_TRUE (waitForStatus ("Scan Canceled."));
         EXPECT_TRUE (dialog().isVisible());
         EXPECT_TRUE (listener.states.empty());
-        const int partial = dialog().getNumResults();
-        EXPECT_GT (partial, 0);
-        EXPECT_LT (partial, 5000);
-        EXPECT_EQ (countText(), juce::String (partial) + " User Cabs Found");
+        EXPECT_EQ (dialog().getNumResults(), 2500);
+        EXPECT_EQ (countText(), "2500 User Cabs Found");
         EXPECT_TRUE (dialog().getCloseButton()->isEnabled());
+        EXPECT_TRUE (dialog().getCloseButton()->hasKeyboardFocus (false));
 
         if (okAfterCancel)
         {
@@ -250,7 +310,9 @@ TEST_F (BrowserChooserDlgTest, CancelStopsALongScanAndOkThenHandsOverThePartialI
             EXPECT_EQ (listener.states.back(), BrowserChooserDlg::okPressed);
             juce::OwnedArray<BROWSER_DATA> taken;
             dialog().takeResults (taken);
-            EXPECT_EQ (taken.size(), partial);
+            EXPECT_EQ (taken.size(), 2500);
+            for (auto* item : taken)
+                EXPECT_TRUE (juce::File (item->path).isAChildOf (first));
         }
         else
         {
@@ -266,17 +328,16 @@ TEST_F (BrowserChooserDlgTest, CancelStopsALongScanAndOkThenHandsOverThePartialI
 TEST_F (BrowserChooserDlgTest, EscapeActsAsCancelAndClosingTheDialogsCancelsIt)
 {
     start();
-    const auto folder = wavFolder (5000);
-
-    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, { folder.getFullPathName() }, true, false));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() >= 20; }, 30000));
+    openHeldScan (40);
     EXPECT_TRUE (dialog().getCancelButton()->hasKeyboardFocus (false));
 
     // Escape during the scan stops it; the dialog stays with its items.
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().isCancelRequested(); }, 10000));
+    ASSERT_TRUE (releasePipe());
     ASSERT_TRUE (waitForStatus ("Scan Canceled."));
     EXPECT_TRUE (dialog().isVisible());
-    EXPECT_GT (dialog().getNumResults(), 0);
+    EXPECT_EQ (dialog().getNumResults(), 40);
     EXPECT_TRUE (dialog().getCloseButton()->hasKeyboardFocus (false));
 
     // Escape after it closes and drops them.
@@ -284,17 +345,20 @@ TEST_F (BrowserChooserDlgTest, EscapeActsAsCancelAndClosingTheDialogsCancelsIt)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listener.states.empty(); }));
     EXPECT_EQ (listener.states.back(), BrowserChooserDlg::cancelled);
     EXPECT_EQ (dialog().getNumResults(), 0);
+    EXPECT_FALSE (dialog().isVisible());
 
     // The main content closing its dialogs during a scan cancels the
-    // dialog; what the scan still finds is dropped.
+    // dialog; what the scan found is dropped, now and when it ends.
     listener.states.clear();
-    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, { folder.getFullPathName() }, true, false));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() >= 5; }, 30000));
-    window().getContent()->closeDialogs (false, false);
+    pipe.deleteFile();
+    root().getChildFile ("pipe").deleteRecursively();
+    openHeldScan (40);
+    EXPECT_TRUE (window().getContent()->closeDialogs (false, false));
     EXPECT_FALSE (dialog().isVisible());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listener.states.empty(); }));
     EXPECT_EQ (listener.states.back(), BrowserChooserDlg::cancelled);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().isScanning() && ! dialog().isTimerRunning(); }, 30000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { releasePipe(); return ! dialog().isScanning() && ! dialog().isTimerRunning(); },
+                                         30000));
     EXPECT_EQ (dialog().getNumResults(), 0);
     EXPECT_EQ (dialog().getWorker().getNumItems(), 0);
 }
@@ -308,12 +372,9 @@ TEST_F (BrowserChooserDlgTest, PanelIsCentredAndLooksFinishedWhileScanningAndAft
     EXPECT_EQ (dialog().getProgressBar()->getBounds(), juce::Rectangle<int> (389 + 214, 348 + 156, 270, 18));
     EXPECT_EQ (dialog().getCloseButton()->getBounds(), juce::Rectangle<int> (389 + 384, 348 + 187, 100, 34));
 
-    const auto folder = wavFolder (5000);
-    ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList, { folder.getFullPathName() }, true, false));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] {
-        return dialog().getProgressBar()->getStatusText().endsWith (".wav") && countText().isNotEmpty()
-               && barShows (juce::Colour (0xff4fa3ff));
-    }, 30000));
+    openHeldScan (120);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return barShows (juce::Colour (0xff4fa3ff)); }));
+    EXPECT_TRUE (dialog().getProgressBar()->getStatusText().matchesWildcard ("ir00???.wav", false));
 
     const juce::Colour dimmed = testsupport::darkBackground.overlaidWith (juce::Colour (0x7f000000));
     const juce::Colour panel (0xff2a2b30);
@@ -334,8 +395,8 @@ TEST_F (BrowserChooserDlgTest, PanelIsCentredAndLooksFinishedWhileScanningAndAft
         EXPECT_TRUE (shot.hasColourAt (389 + 480, 348 + 75, well));
     }
 
-    click (dialog().getCancelButton());
-    ASSERT_TRUE (waitForStatus ("Scan Canceled."));
+    ASSERT_TRUE (releasePipe());
+    ASSERT_TRUE (waitForStatus ("Scan Complete."));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return barShows (juce::Colour (0xff34363c)); }));
     {
         auto shot = testsupport::takeSnapshot (dialog(), "browser-chooser-scanned", testsupport::darkBackground);
