@@ -79,6 +79,7 @@ protected:
     juce::File wavFolder (const juce::String& name, int count)
     {
         const auto folder = root().getChildFile (name);
+        EXPECT_TRUE (folder.createDirectory());
         const auto bytes = browsertest::wav (1);
         for (int i = 0; i < count; ++i)
             EXPECT_TRUE (folder.getChildFile ("ir" + juce::String (i).paddedLeft ('0', 5) + ".wav")
@@ -136,13 +137,27 @@ protected:
 
     juce::String countText() { return dialog().getProgressLabel()->getText(); }
 
-    // Whether the bar, as it draws itself now, shows the colour near its
-    // left end (it takes a new value on its own timer).
-    bool barShows (juce::Colour colour)
+    // The share of the area's pixels that are clearly blue: the bar's
+    // stripes while it runs.
+    static double blueShare (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int blue = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                blue += c.getBlue() > c.getRed() + 40 ? 1 : 0;
+            }
+        return (double) blue / (double) juce::jmax (1, area.getWidth() * area.getHeight());
+    }
+
+    // Whether the bar, as it draws itself now (it takes a new value on its
+    // own timer), shows its running stripes or is empty.
+    bool barRuns (bool running)
     {
         auto& bar = *dialog().getProgressBar();
-        const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
-        return testsupport::coloursMatch (image.getPixelAt (4, bar.getHeight() / 2), colour, 24);
+        const auto share = blueShare (bar.createComponentSnapshot (bar.getLocalBounds()), bar.getLocalBounds());
+        return running ? share > 0.25 : share < 0.12;
     }
 
     StateListener listener;
@@ -369,16 +384,17 @@ TEST_F (BrowserChooserDlgTest, PanelIsCentredAndLooksFinishedWhileScanningAndAft
     EXPECT_EQ (dialog().getBackgroundBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
     EXPECT_EQ (dialog().getPanelBounds(), juce::Rectangle<int> (389, 348, 502, 235));
     EXPECT_EQ (dialog().getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
+    // The content scales it with the window, as every panel.
+    EXPECT_DOUBLE_EQ (dialog().scaleFactor, window().getContent()->getWindowScale());
     EXPECT_EQ (dialog().getProgressBar()->getBounds(), juce::Rectangle<int> (389 + 214, 348 + 156, 270, 18));
     EXPECT_EQ (dialog().getCloseButton()->getBounds(), juce::Rectangle<int> (389 + 384, 348 + 187, 100, 34));
 
     openHeldScan (120);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return barShows (juce::Colour (0xff4fa3ff)); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return barRuns (true); }));
     EXPECT_TRUE (dialog().getProgressBar()->getStatusText().matchesWildcard ("ir00???.wav", false));
 
     const juce::Colour dimmed = testsupport::darkBackground.overlaidWith (juce::Colour (0x7f000000));
     const juce::Colour panel (0xff2a2b30);
-    const juce::Colour accent (0xff4fa3ff);
     const juce::Colour well (0xff34363c);
     {
         auto shot = testsupport::takeSnapshot (dialog(), "browser-chooser-scanning", testsupport::darkBackground);
@@ -386,23 +402,25 @@ TEST_F (BrowserChooserDlgTest, PanelIsCentredAndLooksFinishedWhileScanningAndAft
         EXPECT_TRUE (shot.hasColourAt (380, 460, dimmed));
         EXPECT_TRUE (shot.hasColourAt (389 + 250, 348 + 4, panel));
         EXPECT_TRUE (shot.lacksColourAt (389, 348, panel)); // the rounded corner
-        // The full bar while scanning, with its text over it.
-        EXPECT_TRUE (shot.hasColourAt (389 + 214 + 4, 348 + 156 + 9, accent, 24));
-        EXPECT_GT (shot.countPixels ({ 389 + 214, 348 + 156, 270, 18 }, accent, 24), 270 * 18 / 2);
+        // The running bar's stripes, with the file's name over them.
+        EXPECT_GT (blueShare (shot.image, { 389 + 214, 348 + 156, 270, 18 }), 0.25);
+        EXPECT_GT (shot.countPixels ({ 389 + 214 + 90, 348 + 156 + 3, 90, 12 }, juce::Colour (0xffd0dcea), 60), 5);
         // The count and the disabled buttons' text is drawn.
         EXPECT_GT (shot.countPixels ({ 389 + 18, 348 + 154, 190, 22 }, juce::Colour (0xffe4e4e4), 40), 20);
+        // OK and Choose Folder are dimmed while the scan runs.
+        EXPECT_LT (shot.countPixels ({ 389 + 384, 348 + 187, 100, 34 }, juce::Colour (0xffe4e4e4), 40), 3);
         // The directory field.
         EXPECT_TRUE (shot.hasColourAt (389 + 480, 348 + 75, well));
     }
 
     ASSERT_TRUE (releasePipe());
     ASSERT_TRUE (waitForStatus ("Scan Complete."));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return barShows (juce::Colour (0xff34363c)); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return barRuns (false); }));
     {
         auto shot = testsupport::takeSnapshot (dialog(), "browser-chooser-scanned", testsupport::darkBackground);
         EXPECT_TRUE (shot.hasColourAt (389 + 250, 348 + 4, panel));
         EXPECT_TRUE (shot.hasColourAt (389 + 214 + 4, 348 + 156 + 9, well, 16));
-        EXPECT_TRUE (shot.lacksColourAt (389 + 214 + 4, 348 + 156 + 9, accent, 24));
+        EXPECT_LT (blueShare (shot.image, { 389 + 214, 348 + 156, 270, 18 }), 0.12);
         EXPECT_GT (shot.countPixels ({ 389 + 384, 348 + 187, 100, 34 }, juce::Colour (0xffe4e4e4), 40), 20);
     }
     testsupport::takeSnapshot (*window().getContent(), "browser-chooser-in-window", testsupport::darkBackground);

@@ -301,11 +301,13 @@ TEST_F (BrowserScan, PathsGivenDirectlyFollowTheExtensionRulesAndIdsContinue)
     // nothing to the preset list; the preset files given directly are read.
     auto first = scan (worker,
                        { tree->file ("stereo.wav").getFullPathName(), tree->file ("missing.syx").getFullPathName(),
-                         "clean16.syx", "", tree->file ("presetbank.syx").getFullPathName() },
+                         "clean16.syx", "", tree->file ("presetbank.syx").getFullPathName(),
+                         tree->file ("clean16.syx").getFullPathName() },
                        false, true);
     ASSERT_EQ (first.size(), 3);
     EXPECT_EQ (first[0]->name, "Bank Alpha");
     EXPECT_EQ (first[1]->name, "Bank Beta");
+    EXPECT_EQ (first[2]->name, "Clean Sparkle");
     EXPECT_EQ (first[2]->id, 2);
 
     // The next scan of the same worker continues the ids.
@@ -413,27 +415,29 @@ juce::String randomName (std::mt19937& random)
 
 ::testing::AssertionResult isStrictWeakOrder (const std::vector<BROWSER_DATA*>& items, Comparator compare)
 {
-    const auto less = [compare] (const BROWSER_DATA* a, const BROWSER_DATA* b) { return compare (a, b) < 0; };
+    // Every pair compared once, both ways; the triples are checked on that table.
     const auto n = items.size();
+    std::vector<std::vector<int32_t>> c (n, std::vector<int32_t> (n));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            c[i][j] = compare (items[i], items[j]);
+    const auto less = [&c] (size_t i, size_t j) { return c[i][j] < 0; };
+    const auto equivalent = [&] (size_t i, size_t j) { return ! less (i, j) && ! less (j, i); };
+
     for (size_t i = 0; i < n; ++i)
     {
-        if (less (items[i], items[i]))
+        if (less (i, i))
             return ::testing::AssertionFailure() << "irreflexivity fails for " << items[i]->path;
         for (size_t j = 0; j < n; ++j)
         {
-            const auto cij = compare (items[i], items[j]);
-            const auto cji = compare (items[j], items[i]);
-            if ((cij < 0) != (cji > 0) || (cij == 0) != (cji == 0))
+            if ((c[i][j] < 0) != (c[j][i] > 0) || (c[i][j] == 0) != (c[j][i] == 0))
                 return ::testing::AssertionFailure() << "antisymmetry fails for " << items[i]->path << " and " << items[j]->path;
             for (size_t k = 0; k < n; ++k)
             {
-                if (less (items[i], items[j]) && less (items[j], items[k]) && ! less (items[i], items[k]))
+                if (less (i, j) && less (j, k) && ! less (i, k))
                     return ::testing::AssertionFailure() << "transitivity fails for " << items[i]->path << ", "
                                                          << items[j]->path << ", " << items[k]->path;
-                const bool eqij = ! less (items[i], items[j]) && ! less (items[j], items[i]);
-                const bool eqjk = ! less (items[j], items[k]) && ! less (items[k], items[j]);
-                const bool eqik = ! less (items[i], items[k]) && ! less (items[k], items[i]);
-                if (eqij && eqjk && ! eqik)
+                if (equivalent (i, j) && equivalent (j, k) && ! equivalent (i, k))
                     return ::testing::AssertionFailure() << "equivalence is not transitive for " << items[i]->path
                                                          << ", " << items[j]->path << ", " << items[k]->path;
             }
@@ -452,7 +456,7 @@ TEST_F (BrowserScan, EveryComparatorIsAStrictWeakOrderWithDeletedFiles)
         { "modification time", BrowserWorkerThread::compareByModificationTime },
     };
 
-    for (uint32_t seed = 1; seed <= 6; ++seed)
+    for (uint32_t seed = 1; seed <= 8; ++seed)
     {
         SCOPED_TRACE (testing::Message() << "seed " << seed);
         std::mt19937 random (seed);
@@ -461,7 +465,7 @@ TEST_F (BrowserScan, EveryComparatorIsAStrictWeakOrderWithDeletedFiles)
 
         juce::OwnedArray<BROWSER_DATA> owned;
         const auto base = juce::Time::getCurrentTime().toMilliseconds() - 1000000;
-        for (int i = 0; i < 36; ++i)
+        for (int i = 0; i < 48; ++i)
         {
             auto* item = owned.add (new BROWSER_DATA());
             item->id = (int32_t) (random() % 20);
