@@ -57,6 +57,8 @@ juce::File makeTree (const juce::String& name, const std::function<juce::MemoryB
 {
     const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("tarqon-bench-" + name + "-" + juce::String (juce::Time::currentTimeMillis()));
+    for (int i = 0; i < 10; ++i)
+        root.getChildFile ("sub" + juce::String (i)).createDirectory();
     for (int i = 0; i < fileCount; ++i)
         root.getChildFile ("sub" + juce::String (i % 10)).getChildFile ("f" + juce::String (i) + extension)
             .replaceWithData (bytes (i).getData(), bytes (i).getSize());

@@ -253,6 +253,14 @@ TEST_F (BrowserChooserDlgTest, WithoutPathsItWaitsForAFolderAndASecondFolderDrop
     refocusWindow();
     EXPECT_TRUE (dialog().getBrowseButton()->hasKeyboardFocus (false)) << focusedName();
 
+    // The check boxes set the flags the next scan takes.
+    dialog().getRecursiveCheckBox()->triggerClick();
+    dialog().getBankFilesCheckBox()->triggerClick();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().isRecursive() && ! dialog().isBankFiles(); }));
+    dialog().getBankFilesCheckBox()->triggerClick();
+    dialog().getRecursiveCheckBox()->triggerClick();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().isRecursive() && dialog().isBankFiles(); }));
+
     // A chooser closed without a choice changes nothing.
     click (dialog().getBrowseButton());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return prompts.getShown().size() == 1; }));
