@@ -20,6 +20,7 @@
 #include "grid/K3ControlUnitContent.h"
 #include "grid/QuickBuildPanel.h"
 #include "irnam/capture/IrCaptureDialog.h"
+#include "library/BrowserChooserDlg.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -103,6 +104,7 @@ MainContentComponent::~MainContentComponent()
     quickBuild.reset();
     pausedPanel.reset();
     tuner.reset();
+    browserChooser.reset();
     preferences.reset();
     grid.reset();
     progressBar.reset();
@@ -319,7 +321,14 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*tuner);
 
-    // 13, 14: the memory manager and browser chooser join here.
+    // 13: the memory manager joins here.
+
+    // 14. The browser pane's folder-scan chooser, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.browserChooser");
+        browserChooser = std::make_unique<K3BrowserChooserDlg> (textStore, settings, skinManager);
+    }
+    addChildComponent (*browserChooser);
 
     // 15, 16. The paused-communication panel.
     pausedPanel = std::make_unique<PausedCommContent> (skinManager, textOf (textStore, TextKeys::PROMPT_PAUSE_COMM_BLOCK1),
@@ -401,7 +410,8 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
-                                                  blockLibrarySaveDlg.get(), irCaptureDialog.get(), deviceList.get() };
+                                                  browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
+                                                  deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -452,6 +462,8 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         tuner->closeTuner();
     if (modifierDialog != nullptr && modifierDialog->isVisible())
         modifierDialog->hide();
+    if (browserChooser != nullptr && browserChooser->isVisible())
+        browserChooser->finish (true);
     if (irCaptureDialog != nullptr && irCaptureDialog->isVisible())
         irCaptureDialog->close();
     // Hidden, and its listener forgotten: a pending save stays with its
@@ -557,6 +569,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
+                         static_cast<QVLResizableComponent*> (browserChooser.get()),
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),

@@ -13,6 +13,7 @@ class DeviceEnumerator;
 class K3EffectEditorContent;
 class GridUnitContent;
 class IrCaptureDialog;
+class K3BrowserChooserDlg;
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
@@ -127,6 +128,9 @@ public:
     // The block library name dialog, over the whole content, hidden until
     // the block editor page or the performance panel opens it.
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override { return blockLibrarySaveDlg.get(); }
+    // The browser pane's folder-scan chooser, over the whole content,
+    // hidden until opened.
+    K3BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<GridUnitContent> grid;
     std::unique_ptr<PreferencesDialog> preferences;
     std::unique_ptr<TunerContent> tuner;
+    std::unique_ptr<K3BrowserChooserDlg> browserChooser;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;
     std::unique_ptr<PickerWindow> picker;
