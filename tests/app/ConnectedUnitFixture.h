@@ -10,6 +10,7 @@
 #include "app/MainContentComponent.h"
 #include "app/Tier3CommandTarget.h"
 #include "grid/GridUnitContent.h"
+#include "support/TestPaths.h"
 
 #include <cstring>
 
@@ -68,11 +69,15 @@ protected:
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }));
     }
 
-    // Lets the polling thread take over the unit's state.
+    // Lets the polling thread take over the unit's state. The program's
+    // clock moves 100 ms a round, less in a sanitized build: there the unit
+    // answers several times slower in real time, and a clock that ran on as
+    // fast would time out requests a correct program is still getting
+    // replies to.
     bool pollUntil (const std::function<bool()>& condition, int deadlineMs = 20000)
     {
         return testsupport::pumpUntil ([&] {
-            clock.advance (100);
+            clock.advance (static_cast<uint32_t> (100 / testpaths::waitScale));
             return condition();
         }, deadlineMs);
     }

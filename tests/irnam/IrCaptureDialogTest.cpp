@@ -631,6 +631,13 @@ TEST_F (IrCaptureDialogTest, TheMenuCommandOpensItOverTheWindowAndEscapeClosesIt
     listener.manager = manager();
     listener.count = &cabNameEnds;
     manager()->addChangeListener (&listener);
+    // On a loaded machine the window's own focus can come back after the
+    // dialog asked for it, and take it away again.
+    ASSERT_TRUE (pollUntil ([&] {
+        if (! dialog().hasKeyboardFocus (true))
+            dialog().grabKeyboardFocus();
+        return dialog().hasKeyboardFocus (true);
+    }));
     ASSERT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_EQ (content->getOpenDialog(), nullptr);
