@@ -7,14 +7,8 @@
 #include "widgets/SkinAttributeReaders.h"
 
 //==============================================================================
-void readFootswitchProperties (const SkinManager* skin, const juce::XmlElement* element,
-                               FootswitchProperties& record)
+void readFootswitchFrameProperties (const juce::XmlElement& e, FootswitchFrameProperties& record)
 {
-    record = FootswitchProperties();
-    if (element == nullptr)
-        return;
-
-    const auto& e = *element;
     record.bounds = parseSkinRectangleInt (e.getStringAttribute ("bounds"));
     record.borderWidth = getSkinInt (e, "borderWidth");
     record.borderColor = getSkinColour (e, "borderColor");
@@ -24,6 +18,17 @@ void readFootswitchProperties (const SkinManager* skin, const juce::XmlElement* 
     record.borderColorDown = getSkinColour (e, "borderColorDown");
     record.borderRadius = getSkinFloat (e, "borderRadius");
     readSkinColourIfSet (e, "fillColor", record.fillColor);
+}
+
+void readFootswitchProperties (const SkinManager* skin, const juce::XmlElement* element,
+                               FootswitchProperties& record)
+{
+    record = FootswitchProperties();
+    if (element == nullptr)
+        return;
+
+    const auto& e = *element;
+    readFootswitchFrameProperties (e, record);
     record.boundsLedRingLcd = parseSkinRectangleInt (e.getStringAttribute ("boundsLedRingLcd"));
     record.boundsLedRingFunc = parseSkinRectangleInt (e.getStringAttribute ("boundsLedRingFunc"));
 

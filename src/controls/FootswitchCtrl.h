@@ -14,12 +14,8 @@ class ImageDepot;
 class SkinManager;
 
 //==============================================================================
-// The skin record of a foot-controller switch: the "PkFootSwitch" section.
-// Its own attributes give the frame and the two LED ring places; its
-// children give the LCD layout's boxes and labels ("Widget-LCD"), the
-// function layout's labels ("Widget-Function") and the labels of both
-// layouts ("Widget").
-struct FootswitchProperties
+// The frame both kinds of switch read from their section's own attributes.
+struct FootswitchFrameProperties
 {
     juce::Rectangle<int> bounds;                 // "bounds"
     int borderWidth = 0;                         // "borderWidth"
@@ -30,6 +26,18 @@ struct FootswitchProperties
     juce::Colour borderColorDown;                // "borderColorDown"
     float borderRadius = 0.0f;                   // "borderRadius"
     juce::Colour fillColor;                      // "fillColor", only when set
+};
+
+// Reads the frame's attributes of a switch's section.
+void readFootswitchFrameProperties (const juce::XmlElement& element, FootswitchFrameProperties& record);
+
+// The skin record of a foot-controller switch: the "PkFootSwitch" section.
+// Its own attributes give the frame and the two LED ring places; its
+// children give the LCD layout's boxes and labels ("Widget-LCD"), the
+// function layout's labels ("Widget-Function") and the labels of both
+// layouts ("Widget").
+struct FootswitchProperties : FootswitchFrameProperties
+{
     juce::Rectangle<int> boundsLedRingLcd;       // "boundsLedRingLcd"
     juce::Rectangle<int> boundsLedRingFunc;      // "boundsLedRingFunc"
     BoxProperties tapBox;                        // Widget-LCD "fieldTap"

@@ -12,15 +12,7 @@ void readPPFootSwitchProperties (const SkinManager* skin, const juce::XmlElement
         return;
 
     const auto& e = *element;
-    record.bounds = parseSkinRectangleInt (e.getStringAttribute ("bounds"));
-    record.borderWidth = getSkinInt (e, "borderWidth");
-    record.borderColor = getSkinColour (e, "borderColor");
-    record.borderWidthOver = getSkinInt (e, "borderWidthOver");
-    record.borderColorOver = getSkinColour (e, "borderColorOver");
-    record.borderWidthDown = getSkinInt (e, "borderWidthDown");
-    record.borderColorDown = getSkinColour (e, "borderColorDown");
-    record.borderRadius = getSkinFloat (e, "borderRadius");
-    readSkinColourIfSet (e, "fillColor", record.fillColor);
+    readFootswitchFrameProperties (e, record);
     record.boundsLedRing = parseSkinRectangleInt (e.getStringAttribute ("boundsLedRing"));
 
     for (auto* child : e.getChildWithTagNameIterator ("Widget"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/FootswitchCtrl.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
@@ -13,17 +14,8 @@ class SkinManager;
 // The skin record of a per-preset switch: the "PerPresetFootSwitch" section.
 // Its own attributes give the frame and the LED ring place, its "Widget"
 // children "label", "labelTap" and "labelHold" the three labels.
-struct PPFootSwitchProperties
+struct PPFootSwitchProperties : FootswitchFrameProperties
 {
-    juce::Rectangle<int> bounds;                 // "bounds"
-    int borderWidth = 0;                         // "borderWidth"
-    juce::Colour borderColor;                    // "borderColor"
-    int borderWidthOver = 0;                     // "borderWidthOver"
-    juce::Colour borderColorOver;                // "borderColorOver"
-    int borderWidthDown = 0;                     // "borderWidthDown"
-    juce::Colour borderColorDown;                // "borderColorDown"
-    float borderRadius = 0.0f;                   // "borderRadius"
-    juce::Colour fillColor;                      // "fillColor", only when set
     juce::Rectangle<int> boundsLedRing;          // "boundsLedRing"
     LabelProperties titleLabel;                  // "label"
     LabelProperties tapLabel;                    // "labelTap"

@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -148,6 +149,9 @@ protected:
 
     // Operation 7's work on one channel of an amp; false when a step failed.
     bool updateAmpChannel (uint16_t amp);
+    // Operations 7 and 8: perChannel on every channel of both amps of every
+    // job's preset, then the store (TarqonManageThreadAmps.cpp).
+    void runOnEveryAmpChannel (const char* statusFormat, const std::function<bool (uint16_t amp)>& perChannel);
     // Operation 9: the preset state, a preset's blocks and one block.
     bool readPresetState();
     bool exportPresetBlocksOf (const ManageJob& job, int jobIndex, int jobCount, const juce::String& runFolder,

@@ -162,10 +162,13 @@ bool TarqonManageThread::updateAmpChannel (uint16_t amp)
 }
 
 //==============================================================================
-// Operation 7: both amps of every job's preset get every channel updated,
-// and the preset is stored. A job is done only when every channel of both
-// amps was updated and the store succeeded.
-void TarqonManageThread::runUpdateAmpChannels()
+// Operations 7 and 8: both amps of every job's preset, channel by channel:
+// each channel is selected and given perChannel, then the amp's own channel
+// is selected again and the preset stored. A job is done only when every
+// channel of both amps succeeded and the store did; a stop leaves the preset
+// unstored and the job not done.
+void TarqonManageThread::runOnEveryAmpChannel (const char* statusFormat,
+                                               const std::function<bool (uint16_t amp)>& perChannel)
 {
     using namespace manageamps;
     const int count = getJobCountForRun();
@@ -192,18 +195,11 @@ void TarqonManageThread::runUpdateAmpChannels()
             if (! ok || threadShouldExit())
                 continue;
 
-            const int channels = info.getChannelCount();
-            if (channels <= 0)
-            {
-                ok = setBlockChannel (amp, info.getChannel());
-                continue;
-            }
-
             bool allChannels = true;
-            for (int channel = 0; channel < channels && ! threadShouldExit(); ++channel)
+            for (int channel = 0; channel < info.getChannelCount() && ! threadShouldExit(); ++channel)
             {
-                setProgress (jobProgress, channelStatus ("Preset %d: Updating AMP%d channel ", shownNumber, amp, channel));
-                const bool channelOk = setBlockChannel (amp, channel) && updateAmpChannel (amp);
+                setProgress (jobProgress, channelStatus (statusFormat, shownNumber, amp, channel));
+                const bool channelOk = setBlockChannel (amp, channel) && perChannel (amp);
                 allChannels = allChannels && channelOk;
             }
             ok = allChannels;
@@ -212,7 +208,6 @@ void TarqonManageThread::runUpdateAmpChannels()
                 ok = setBlockChannel (amp, info.getChannel());
         }
 
-        // A stop leaves the preset unstored: the job is not done.
         const bool done = ok && ! threadShouldExit() && storePreset (job->number);
         setJobDone (*job, done);
 
@@ -221,57 +216,17 @@ void TarqonManageThread::runUpdateAmpChannels()
     }
 }
 
-//==============================================================================
-// Operation 8: every channel of both amps of every job's preset gets the
-// unit's soft reset, and the preset is stored.
+// Operation 7: every channel is reworked from the unit's values.
+void TarqonManageThread::runUpdateAmpChannels()
+{
+    runOnEveryAmpChannel ("Preset %d: Updating AMP%d channel ", [this] (uint16_t amp) { return updateAmpChannel (amp); });
+}
+
+// Operation 8: every channel gets the unit's soft reset.
 void K3TarqonManageThread::softResetAmpChannels()
 {
     using namespace manageamps;
-    const int count = getJobCountForRun();
-
-    for (int index = 0; index < count; ++index)
-    {
-        if (waitWhilePaused())
-            break;
-        auto* job = getJob (index);
-        if (job == nullptr)
-            continue;
-
-        const double jobProgress = (double) (index + 1) / (double) (count + 1);
-        const int32_t shownNumber = presetNumberOffset + job->number;
-        bool ok = ! threadShouldExit() && changePreset (job->number);
-
-        for (auto amp : ampIds)
-        {
-            if (threadShouldExit())
-                break;
-            BlockStatus info;
-            if (ok)
-                ok = getBlockInfo (amp, info);
-            if (! ok || threadShouldExit())
-                continue;
-
-            const int channels = info.getChannelCount();
-            bool allChannels = true;
-            for (int channel = 0; channel < channels && ! threadShouldExit(); ++channel)
-            {
-                setProgress (jobProgress, channelStatus ("Preset %d: Soft Reset of AMP%d channel ", shownNumber, amp, channel));
-                bool channelOk = setBlockChannel (amp, channel);
-                if (channelOk && ! threadShouldExit())
-                    channelOk = sendCommand (softResetCommand, amp, softResetArgument, 0);
-                allChannels = allChannels && channelOk;
-            }
-            ok = allChannels;
-            if (! ok || threadShouldExit())
-                continue;
-
-            ok = setBlockChannel (amp, info.getChannel());
-        }
-
-        const bool done = ok && ! threadShouldExit() && storePreset (job->number);
-        setJobDone (*job, done);
-
-        if (threadShouldExit())
-            break;
-    }
+    runOnEveryAmpChannel ("Preset %d: Soft Reset of AMP%d channel ", [this] (uint16_t amp) {
+        return threadShouldExit() || sendCommand (softResetCommand, amp, softResetArgument, 0);
+    });
 }
