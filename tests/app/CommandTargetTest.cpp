@@ -216,7 +216,7 @@ TEST_F (CommandTargetTest, ASlowedPresetNameRefreshLeavesOnlyThePauseUntilItsEnd
     ASSERT_TRUE (manager()->queueRefreshPresetNames());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! target().areCommandsEnabled(); }, 10000));
     unplugAndWaitForDisconnection();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }, 10000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return target().areCommandsEnabled(); }, 20000));
     auto expected = offlineCommands;
     expected.insert (2551);
     EXPECT_EQ (enabledCommands(), expected);

@@ -213,8 +213,10 @@ TEST_F (IrCaptureDialogTest, TestWithANameRunsTheSweepAndReadsItsResults)
     EXPECT_TRUE (dialog().getProgressBar()->isVisible());
     for (auto* control : dialog().getParameterControls())
         EXPECT_FALSE (dynamic_cast<juce::Component*> (control)->isEnabled());
-    ASSERT_TRUE (pollUntil ([&] { return countSubCode (5) == 1 && dialog().getSaveButton()->isEnabled(); }));
-    EXPECT_TRUE (dialog().getExportButton()->isEnabled());
+    // Save comes with the samples, Export with the dump read after them.
+    ASSERT_TRUE (pollUntil ([&] {
+        return countSubCode (5) == 1 && dialog().getSaveButton()->isEnabled() && dialog().getExportButton()->isEnabled();
+    }));
     EXPECT_FALSE (dialog().getProgressBar()->isVisible());
     EXPECT_EQ (dialog().getFetchPhase(), 0);
     EXPECT_NE (dialogSamples(), before);
