@@ -43,6 +43,14 @@ void emptyMemoryBlockCopy()
     address = empty;
     std::printf ("address: '%s'\n", address.toString (false).toRawUTF8());
 }
+
+// ubsan.supp, juce_MemoryBlock.cpp: comparing two empty blocks compares zero
+// bytes at null pointers.
+void emptyMemoryBlockCompare()
+{
+    const juce::MemoryBlock first, second;
+    std::printf ("equal: %d\n", first == second ? 1 : 0);
+}
 }
 
 int main (int argc, char** argv)
@@ -52,9 +60,11 @@ int main (int argc, char** argv)
         edgeTableOverlap();
     else if (std::strcmp (name, "memory-block") == 0)
         emptyMemoryBlockCopy();
+    else if (std::strcmp (name, "memory-block-compare") == 0)
+        emptyMemoryBlockCompare();
     else
     {
-        std::fprintf (stderr, "usage: tarqon_suppression_check edge-table|memory-block\n");
+        std::fprintf (stderr, "usage: tarqon_suppression_check edge-table|memory-block|memory-block-compare\n");
         return 2;
     }
     std::printf ("reached: %s\n", name);
