@@ -86,6 +86,13 @@ public:
     int getChangeReason() const noexcept { return changeReason; }
     int getStoredValue() const noexcept { return storedValue; }
     int getMinimum() const noexcept { return minimum; }
+    // New step limits; the value shown stays as it is (the owner decides what
+    // a value outside them becomes).
+    void setRange (int newMinimum, int newMaximum) noexcept
+    {
+        minimum = newMinimum;
+        maximum = newMaximum;
+    }
     int getMaximum() const noexcept { return maximum; }
 
     juce::TextEditor& getEditor() noexcept { return *editor; }

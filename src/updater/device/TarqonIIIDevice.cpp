@@ -1,6 +1,7 @@
 #include "updater/device/TarqonIIIDevice.h"
 
 #include "device/link/SysExRequest.h"
+#include "updater/device/TarqonIIIBackupDialog.h"
 
 #include <cstring>
 
@@ -64,27 +65,20 @@ TarqonIIIDevice::~TarqonIIIDevice() = default;
 
 void TarqonIIIDevice::createPanels (SkinManager& skin)
 {
-    // The backup panel and the multi-file firmware panel are built here once
-    // they exist; until then the device object has none.
+    // The multi-file firmware panel is built here once it exists.
+    backupPanel = std::make_unique<TarqonIIIBackupDialog> (skin);
+    backupPanel->setNumberingOffset (numberingOffset);
     qbDevice::createPanels (skin);
 }
 
 TarqonIIIBackupDialog* TarqonIIIDevice::getBackupPanel()
 {
-    return nullptr;
+    return backupPanel.get();
 }
 
 qbPanel* TarqonIIIDevice::getMultiFirmwarePanel()
 {
     return nullptr;
-}
-
-bool TarqonIIIDevice::prepareSend (const juce::String& fileName, const juce::MemoryBlock& data, SendPlan& plan)
-{
-    // The send preparation and its sheets come with the backup and send
-    // panels; without them no file is prepared.
-    juce::ignoreUnused (fileName, data, plan);
-    return false;
 }
 
 void TarqonIIIDevice::setDeviceInfo (uint8_t modelByte, const FirmwareVersion& version, const DeviceInfo& info)
@@ -150,7 +144,11 @@ void TarqonIIIDevice::replyReceived (SysExRequest* request)
     if (! decodeParamReply (&reply, &decoded))
         return;
     if (decoded.status == 0 && decoded.firstArg == numberingOffsetBlock && decoded.secondArg == numberingOffsetParameter)
+    {
         setNumberingOffset (static_cast<int32_t> (decoded.value));
+        if (backupPanel != nullptr)
+            backupPanel->setNumberingOffset (numberingOffset);
+    }
 }
 
 void TarqonIIIDevice::postTransferText (juce::String& out)

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+
+class TarqonIIIBackupDialog;
 
 // What a Tarqon III can do, derived in one place from its identity records:
 // the version record's model number (16 or not; the model byte the updater
@@ -55,6 +58,20 @@ public:
     SysExRequest* buildReceiveRequests (juce::String& prefix, juce::String& fileName, juce::String& description,
                                         double& progress, bool& itemDone) override;
 
+    // The file's preset headers (of the model byte) renumbered from
+    // firstNumber on, bank = n / 128 and slot = n % 128; each keeps its word
+    // count. The plan's data become the renumbered file.
+    static bool readdressPresets (const juce::MemoryBlock& file, int firstNumber, uint8_t modelByte, SendPlan& plan);
+    // The file's NAM headers rebuilt for the model byte, the k-th for bank
+    // k / namCapacity and slot k % namCapacity. False, with nothing in the
+    // plan, on a unit without NAM slots.
+    static bool readdressNamBank (const juce::MemoryBlock& file, uint8_t modelByte, int32_t namCapacity, SendPlan& plan);
+    // Every IR of a cab bank file rebuilt for the unit's bank, IR j at slot j;
+    // IRs that do not convert are left out and counted in one message. False
+    // when no IR could be converted.
+    static bool convertCabBank (const juce::MemoryBlock& file, int bank, const FirmwareVersion& version,
+                                const DeviceInfo& info, SendPlan& plan);
+
     // The classification on raw bytes (the same as classifyFile).
     SyxFileType classifyBytes (const uint8_t* data, size_t size, juce::String& message);
 
@@ -103,6 +120,7 @@ private:
     juce::StringArray pnBankRangeNames;
     SlotChoice slotChoice;
     DeviceMessageCodec codec;
+    std::unique_ptr<TarqonIIIBackupDialog> backupPanel;
 
     struct BackupJob
     {

@@ -4,6 +4,7 @@
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExRequest.h"
 #include "platform/ProgramClock.h"
+#include "updater/device/TarqonIIIBackupDialog.h"
 
 #include <memory>
 
@@ -51,6 +52,9 @@ bool TarqonIIIDevice::admitsSingleCabLocation (int32_t location) const noexcept
 void TarqonIIIDevice::buildReceiveList()
 {
     auto& job = backupJob;
+    // The panel's choice, when the device object has its panel.
+    if (backupPanel != nullptr)
+        job.selection = backupPanel->collectSelection();
     const auto& s = job.selection;
     job.baseName = makeBackupBaseName();
     job.items.clear();

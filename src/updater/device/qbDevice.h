@@ -108,6 +108,13 @@ public:
     // The family name of the connected model.
     juce::String familyName() const;
 
+    // The bank names the bank sheet offered last and the bank chosen there
+    // (-1 until one is chosen).
+    void setLastBankNames (const juce::StringArray& names) { lastBankNames = names; }
+    const juce::StringArray& getLastBankNames() const noexcept { return lastBankNames; }
+    void setLastBank (int32_t bank) noexcept { lastBank = bank; }
+    int32_t getLastBank() const noexcept { return lastBank; }
+
     void setNumberingOffset (int32_t value) { numberingOffset = value; }
     int32_t getNumberingOffset() const noexcept { return numberingOffset; }
 

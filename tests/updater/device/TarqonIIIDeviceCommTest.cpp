@@ -7,7 +7,9 @@
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
 #include "updater/ComponentComm.h"
+#include "updater/device/TarqonIIIBackupDialog.h"
 #include "updater/device/TarqonIIIDevice.h"
+#include "updater/panels/UpdaterPanelsFixture.h"
 
 #include <memory>
 #include <vector>
@@ -129,6 +131,24 @@ TEST_F (TarqonIIIDeviceCommTest, TheNumberingOffsetIsReadFromTheUnit)
     // The unit's own answer of 0 is taken.
     askForOffset (comm);
     EXPECT_EQ (device.getNumberingOffset(), 0);
+}
+
+TEST_F (TarqonIIIDeviceCommTest, TheBackupPanelShowsTheOffsetTheUnitReports)
+{
+    device.createPanels (updaterpanelstest::KeptUpdaterSkin::get());
+    auto* panel = device.getBackupPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getNumberingOffset(), 0);
+
+    ASSERT_TRUE (unit->setNumberingOffset (1));
+    DeviceComm comm (device);
+    askForOffset (comm);
+    EXPECT_EQ (panel->getNumberingOffset(), 1);
+    EXPECT_TRUE (panel->getToggle ("PresetBankAToggle")->getButtonText().startsWith ("Preset Bank A (001"));
+
+    // A panel made afterwards starts from the offset read.
+    device.createPanels (updaterpanelstest::KeptUpdaterSkin::get());
+    EXPECT_EQ (device.getBackupPanel()->getNumberingOffset(), 1);
 }
 
 TEST_F (TarqonIIIDeviceCommTest, TheUnitAnswersEachBackupRequestWithTheRepliesItExpects)
