@@ -52,7 +52,7 @@ juce::MemoryBlock presetBankFile()
     return file;
 }
 
-struct Fixture : ::testing::Test
+struct SendSheetsTest : ::testing::Test
 {
     updaterpanelstest::ScopedHost host;
     SheetScript script { host };
@@ -72,7 +72,7 @@ TEST (SendSheetsTextTest, TypedSlotNumbersAreTheirFirstFourDigits)
         EXPECT_EQ (sendsheets::typedSlotNumber (c.text), c.number) << c.text;
 }
 
-TEST_F (Fixture, TheBankSheetShowsTheCountInItsOwnWarningAndWaitsForABank)
+TEST_F (SendSheetsTest, TheBankSheetShowsTheCountInItsOwnWarningAndWaitsForABank)
 {
     int chosen = -5;
     script.then ([&] (qbSheet& s) {
@@ -111,9 +111,9 @@ TEST_F (Fixture, TheBankSheetShowsTheCountInItsOwnWarningAndWaitsForABank)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, ASlotOutsideTheRangeIsRefusedAndTheSheetRunsAgain)
+TEST_F (SendSheetsTest, ASlotOutsideTheRangeIsRefusedAndTheSheetRunsAgain)
 {
-    TarqonIIIDevice::SlotChoice choice;
+    TarqonIIIDevice::SlotChoice choice { 0, 1, true };
     const auto typeSlot = [this] (const char* text) {
         return [this, text] (qbSheet& s) {
             auto& slots = comboOf (s, sendsheets::slotComboId);
@@ -136,7 +136,7 @@ TEST_F (Fixture, ASlotOutsideTheRangeIsRefusedAndTheSheetRunsAgain)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, TheSlotEditorStartsEmptyAndTakesFourDigits)
+TEST_F (SendSheetsTest, TheSlotEditorStartsEmptyAndTakesFourDigits)
 {
     TarqonIIIDevice::SlotChoice choice { 1, 500, true };
     script.then ([&] (qbSheet& s) {
@@ -168,7 +168,7 @@ TEST_F (Fixture, TheSlotEditorStartsEmptyAndTakesFourDigits)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, TheSlotSheetStartsFromThePreviousChoice)
+TEST_F (SendSheetsTest, TheSlotSheetStartsFromThePreviousChoice)
 {
     struct Case
     {
@@ -208,7 +208,7 @@ TEST_F (Fixture, TheSlotSheetStartsFromThePreviousChoice)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, CancelLeavesThePlanAtItsDefaults)
+TEST_F (SendSheetsTest, CancelLeavesThePlanAtItsDefaults)
 {
     const auto file = presetBankFile();
     juce::String message;
@@ -256,7 +256,7 @@ TEST (SendSheetsWithoutHostTest, ASheetWithoutTheUpdaterWindowIsACancel)
     EXPECT_EQ (showSystemSheet (16, "s.syx"), 0);
 }
 
-TEST_F (Fixture, SnapshotsOfASlotSheetAndABankSheet)
+TEST_F (SendSheetsTest, SnapshotsOfASlotSheetAndABankSheet)
 {
     TarqonIIIDevice::SlotChoice choice { 1, 10, true };
     script.then ([&] (qbSheet& s) {

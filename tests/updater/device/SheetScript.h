@@ -31,8 +31,12 @@ public:
     explicit SheetScript (updaterpanelstest::ScopedHost& hostToUse) : host (hostToUse) {}
     ~SheetScript() override { stopTimer(); }
 
+    // A step added after the sheets before it have ended acts on the next
+    // sheet, even one shown at the same place as the last.
     SheetScript& then (Step step)
     {
+        if (steps.empty())
+            lastActed = nullptr;
         steps.push_back (std::move (step));
         return *this;
     }

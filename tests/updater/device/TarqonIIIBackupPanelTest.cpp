@@ -38,7 +38,7 @@ DeviceInfo infoOf (uint16_t word)
 
 const juce::String enDash = juce::String::charToString (0x2013);
 
-struct Fixture : ::testing::Test
+struct TarqonIIIBackupPanelTest : ::testing::Test
 {
     // The panel as the device object makes it, shown over the host.
     TarqonIIIBackupDialog& show (uint32_t major, uint16_t memoryWord, uint32_t minor = 0, int offset = 0)
@@ -89,7 +89,7 @@ bool visibleAndOn (TarqonIIIBackupDialog& panel, const char* name)
 }
 
 //==============================================================================
-TEST_F (Fixture, AMarkIWithNamHidesWhatItLacks)
+TEST_F (TarqonIIIBackupPanelTest, AMarkIWithNamHidesWhatItLacks)
 {
     auto& panel = show (33, 512);
     EXPECT_EQ (panel.getSectionName(), "TarqonIIIBackupSkin-markI-NAM");
@@ -133,7 +133,7 @@ TEST_F (Fixture, AMarkIWithNamHidesWhatItLacks)
     EXPECT_TRUE (visibleAndOn (older, "CabBank2Toggle"));
 }
 
-TEST_F (Fixture, AMarkIIOffersThreeCabBanksAndThePlenaraBankLimitsTheSlot)
+TEST_F (TarqonIIIBackupPanelTest, AMarkIIOffersThreeCabBanksAndThePlenaraBankLimitsTheSlot)
 {
     auto& panel = show (33, 1024);
     EXPECT_EQ (panel.getSectionName(), "TarqonIIIBackupSkin-markII-NAM");
@@ -166,7 +166,7 @@ TEST_F (Fixture, AMarkIIOffersThreeCabBanksAndThePlenaraBankLimitsTheSlot)
     EXPECT_EQ (s.cabLocation, 6 * 1024 + 64);
 }
 
-TEST_F (Fixture, TheNumberingOffsetShiftsTheBankLabelsAndThePresetRange)
+TEST_F (TarqonIIIBackupPanelTest, TheNumberingOffsetShiftsTheBankLabelsAndThePresetRange)
 {
     auto& panel = show (33, 1024, 0, 1);
     EXPECT_EQ (panel.getToggle ("PresetBankAToggle")->getButtonText(), "Preset Bank A (001" + enDash + "128)");
@@ -181,7 +181,7 @@ TEST_F (Fixture, TheNumberingOffsetShiftsTheBankLabelsAndThePresetRange)
     EXPECT_GT (plain.getToggle ("PresetBankAToggle")->getWidth(), 150) << "sized to its new text";
 }
 
-TEST_F (Fixture, OkNeedsAtLeastOneItem)
+TEST_F (TarqonIIIBackupPanelTest, OkNeedsAtLeastOneItem)
 {
     auto& panel = show (33, 1024);
     click (*panel.getDeselectAllButton());
@@ -209,12 +209,15 @@ TEST_F (Fixture, OkNeedsAtLeastOneItem)
     panel.setListener (nullptr);
 }
 
-TEST_F (Fixture, APresetOutsideTheRangeIsRefusedWithTheFocusInItsField)
+TEST_F (TarqonIIIBackupPanelTest, APresetOutsideTheRangeIsRefusedWithTheFocusInItsField)
 {
     auto& panel = show (33, 512);
     auto* spin = panel.getPresetSpin();
-    pressField (*spin);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return panel.getToggle ("PresetToggle")->getToggleState(); }));
+    EXPECT_FALSE (spin->isVisible());
+    click (*panel.getToggle ("PresetToggle"));
+    EXPECT_TRUE (spin->isVisible());
+    EXPECT_TRUE (spin->isControlEnabled());
+    EXPECT_TRUE (spin->getEditor().hasKeyboardFocus (false)) << "the focus goes to the active choice";
     EXPECT_FALSE (panel.getToggle ("BackUpAllToggle")->getToggleState());
     EXPECT_TRUE (panel.getToggle ("PresetCurrentToggle")->isVisible());
     EXPECT_FALSE (panel.getSelectAllButton()->isEnabled());
@@ -243,7 +246,7 @@ TEST_F (Fixture, APresetOutsideTheRangeIsRefusedWithTheFocusInItsField)
     EXPECT_TRUE (spin->isControlEnabled());
 }
 
-TEST_F (Fixture, APressOnTheDisabledBankDropDownChoosesTheSingleCab)
+TEST_F (TarqonIIIBackupPanelTest, APressOnTheDisabledBankDropDownChoosesTheSingleCab)
 {
     auto& panel = show (33, 1024);
     auto* combo = panel.getCabBankCombo();
@@ -261,9 +264,11 @@ TEST_F (Fixture, APressOnTheDisabledBankDropDownChoosesTheSingleCab)
     EXPECT_TRUE (s.singleCab);
     EXPECT_EQ (s.cabLocation, 3 * 1024 + 17);
 
-    // The NAM spin's press chooses the single NAM model.
-    pressField (*panel.getNamSpin());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return panel.getToggle ("NamToggle")->getToggleState(); }));
+    // The single NAM model.
+    click (*panel.getToggle ("NamToggle"));
+    EXPECT_TRUE (panel.getNamSpin()->isControlEnabled());
+    EXPECT_FALSE (panel.getCabSlotSpin()->isVisible());
+    EXPECT_FALSE (combo->isEnabled());
     EXPECT_FALSE (panel.getToggle ("UserCabToggle")->getToggleState());
     panel.getNamSpin()->showValue (200);
     EXPECT_EQ (panel.collectSelection().namSlot, 200);
@@ -272,7 +277,7 @@ TEST_F (Fixture, APressOnTheDisabledBankDropDownChoosesTheSingleCab)
     EXPECT_EQ (okMessage (panel), "Please enter a valid NAM model number between 1 and 256");
 }
 
-TEST_F (Fixture, TheSystemNeedsFirmware109)
+TEST_F (TarqonIIIBackupPanelTest, TheSystemNeedsFirmware109)
 {
     struct Case
     {
@@ -292,7 +297,7 @@ TEST_F (Fixture, TheSystemNeedsFirmware109)
     }
 }
 
-TEST_F (Fixture, TheSelectionGoesToTheDeviceObjectsReceiveQueue)
+TEST_F (TarqonIIIBackupPanelTest, TheSelectionGoesToTheDeviceObjectsReceiveQueue)
 {
     auto& panel = show (33, 1024);
     click (*panel.getToggle ("PresetBankBToggle"));
@@ -317,7 +322,7 @@ TEST_F (Fixture, TheSelectionGoesToTheDeviceObjectsReceiveQueue)
 }
 
 //==============================================================================
-TEST_F (Fixture, SnapshotsOfTheMarkIAndMarkIIPanels)
+TEST_F (TarqonIIIBackupPanelTest, SnapshotsOfTheMarkIAndMarkIIPanels)
 {
     const auto matches = [] (juce::Colour a, juce::Colour b, int tolerance = 12) {
         return testsupport::coloursMatch (a, b, tolerance);

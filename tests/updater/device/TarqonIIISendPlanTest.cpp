@@ -154,7 +154,7 @@ bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return a == b;
 }
 
-struct Fixture : ::testing::Test
+struct TarqonIIISendPlanTest : ::testing::Test
 {
     updaterpanelstest::ScopedHost host;
     SheetScript script { host };
@@ -163,7 +163,7 @@ struct Fixture : ::testing::Test
 }
 
 //==============================================================================
-TEST_F (Fixture, ASinglePresetGoesToTheEditBufferWithANewHeaderChecksum)
+TEST_F (TarqonIIISendPlanTest, ASinglePresetGoesToTheEditBufferWithANewHeaderChecksum)
 {
     struct Case
     {
@@ -201,7 +201,7 @@ TEST_F (Fixture, ASinglePresetGoesToTheEditBufferWithANewHeaderChecksum)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, PresetBanksAreRenumberedForTheChosenBankOrFromZero)
+TEST_F (TarqonIIISendPlanTest, PresetBanksAreRenumberedForTheChosenBankOrFromZero)
 {
     auto d = unit (33, 1024);
 
@@ -263,7 +263,7 @@ TEST_F (Fixture, PresetBanksAreRenumberedForTheChosenBankOrFromZero)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, ASingleStandardIrGoesToTheChosenUserSlotOrScratchpad)
+TEST_F (TarqonIIISendPlanTest, ASingleStandardIrGoesToTheChosenUserSlotOrScratchpad)
 {
     auto d = unit (10, 512);
     const auto v = versionOf (10);
@@ -274,6 +274,10 @@ TEST_F (Fixture, ASingleStandardIrGoesToTheChosenUserSlotOrScratchpad)
 
     // "User 2", slot 10: kind 3, location 3 x 1024 + 9.
     script.then ([&] (qbSheet& s) {
+        auto* user = SheetScript::find<juce::ToggleButton> (s, sendsheets::userToggleId);
+        EXPECT_FALSE (user->getToggleState()) << "no earlier answer: the scratchpad";
+        script.click (*user);
+        EXPECT_TRUE (SheetScript::find<juce::ComboBox> (s, sendsheets::slotComboId)->isEnabled());
         SheetScript::find<juce::ComboBox> (s, sendsheets::bankComboId)->setSelectedId (2);
         SheetScript::find<juce::ComboBox> (s, sendsheets::slotComboId)->setSelectedId (10);
         script.clickPrimary (s);
@@ -309,7 +313,7 @@ TEST_F (Fixture, ASingleStandardIrGoesToTheChosenUserSlotOrScratchpad)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, APlenaraIrOnAMarkIWithFirmware17GoesToAScratchpadOnly)
+TEST_F (TarqonIIISendPlanTest, APlenaraIrOnAMarkIWithFirmware17GoesToAScratchpadOnly)
 {
     auto d = unit (17, 512);
     const auto file = plenaraIrFile (irBlock (2));
@@ -339,7 +343,7 @@ TEST_F (Fixture, APlenaraIrOnAMarkIWithFirmware17GoesToAScratchpadOnly)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, ACabBankSkipsTheIrsThatDoNotConvertAndSaysHowMany)
+TEST_F (TarqonIIISendPlanTest, ACabBankSkipsTheIrsThatDoNotConvertAndSaysHowMany)
 {
     auto d = unit (33, 1024);
     const auto v = versionOf (33);
@@ -383,7 +387,7 @@ TEST_F (Fixture, ACabBankSkipsTheIrsThatDoNotConvertAndSaysHowMany)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, FilesSentAsTheyAreGetTheirFooterTimeOutsOrTheLeadMessage)
+TEST_F (TarqonIIISendPlanTest, FilesSentAsTheyAreGetTheirFooterTimeOutsOrTheLeadMessage)
 {
     auto d = unit (33, 1024);
     struct Case
@@ -429,7 +433,7 @@ TEST_F (Fixture, FilesSentAsTheyAreGetTheirFooterTimeOutsOrTheLeadMessage)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, ANamBankIsRenumberedFromSlotZeroAndSwitchesBulkModeOnFirst)
+TEST_F (TarqonIIISendPlanTest, ANamBankIsRenumberedFromSlotZeroAndSwitchesBulkModeOnFirst)
 {
     auto d = unit (33, 1024);
     NamModelRecord record;
@@ -478,7 +482,7 @@ TEST_F (Fixture, ANamBankIsRenumberedFromSlotZeroAndSwitchesBulkModeOnFirst)
     EXPECT_TRUE (script.finished());
 }
 
-TEST_F (Fixture, ASingleNamModelIsRetargetedToTheChosenSlot)
+TEST_F (TarqonIIISendPlanTest, ASingleNamModelIsRetargetedToTheChosenSlot)
 {
     auto d = unit (33, 1024);
     NamModelRecord record;
