@@ -199,6 +199,9 @@ bool TarqonIIIDevice::prepareSend (const juce::String& fileName, const juce::Mem
 
         case syxSingleNamModel:
         {
+            // A type set for an earlier unit: this one has no NAM slots.
+            if (caps.namCapacity <= 0)
+                return false;
             if (showSlotSheet (*this, modelByte, fileType, fileName, 0, namBankNames, caps.namCapacity, slotChoice,
                                nullptr)
                 != 1)
@@ -210,6 +213,8 @@ bool TarqonIIIDevice::prepareSend (const juce::String& fileName, const juce::Mem
 
         case syxNamBank:
         {
+            if (caps.namCapacity <= 0)
+                return false;
             const auto warning = warningFor (functionCount (namHeader), "NAM models", unitName);
             int bank = 0;
             if (showBankSheet (*this, modelByte, fileType, fileName, warning, namBankNames, bank, nullptr) != 1)

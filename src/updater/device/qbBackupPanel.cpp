@@ -168,6 +168,23 @@ void qbBackupPanel::paint (juce::Graphics& g)
     g.fillRect (xDivider, yBottomDivider, wDivider, 1);
 }
 
+bool qbBackupPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::returnKey)
+    {
+        if (okPressed() && listener != nullptr)
+            listener->panelAccepted();
+        return true;
+    }
+    if (key == juce::KeyPress::escapeKey)
+    {
+        if (cancelPressed() && listener != nullptr)
+            listener->panelDeclined();
+        return true;
+    }
+    return false;
+}
+
 void qbBackupPanel::buttonClicked (juce::Button* button)
 {
     if (button == nullptr)

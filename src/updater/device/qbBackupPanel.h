@@ -44,6 +44,8 @@ public:
     const DeviceInfo& getDeviceInfo() const noexcept { return deviceInfo; }
 
     void paint (juce::Graphics& g) override;
+    // Return does what OK does, Escape what Cancel does.
+    bool keyPressed (const juce::KeyPress& key) override;
     void buttonClicked (juce::Button* button) override;
 
     RectTextButton* getOkButton() const noexcept { return okButton.get(); }

@@ -206,6 +206,14 @@ TEST_F (TarqonIIIBackupPanelTest, OkNeedsAtLeastOneItem)
     click (*panel.getCancelButton());
     EXPECT_EQ (listener.accepted, 1);
     EXPECT_EQ (listener.declined, 1);
+
+    // Return and Escape on the panel (Return on a focused option presses
+    // that option, as on any button).
+    panel.grabKeyboardFocus();
+    EXPECT_TRUE (host.window.pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (host.window.pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (listener.accepted, 2);
+    EXPECT_EQ (listener.declined, 2);
     panel.setListener (nullptr);
 }
 
