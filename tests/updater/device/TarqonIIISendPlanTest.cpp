@@ -198,6 +198,17 @@ TEST_F (TarqonIIISendPlanTest, ASinglePresetGoesToTheEditBufferWithANewHeaderChe
         EXPECT_FALSE (plan.leadWaitsReply);
         EXPECT_FALSE (SendPlan::isRealMessage (plan.leadMessage));
     }
+
+    // A file taken for a single preset whose first message is not a preset
+    // header is not sent: its bytes would land in another message.
+    auto d = unit (33, 1024);
+    ASSERT_EQ (classify (*d, presetFile (16, 1, 0)), syxSinglePreset);
+    auto shifted = messageOf (16, 0x78, { 1, 2, 3, 4, 5, 6, 7, 8 });
+    const auto preset = presetFile (16, 1, 0);
+    shifted.append (preset.getData(), preset.getSize());
+    EXPECT_FALSE (d->prepareSend ("odd.syx", shifted, plan));
+    EXPECT_FALSE (d->prepareSend ("short.syx", messageOf (16, 0x77, {}), plan));
+    EXPECT_EQ (plan.data.getSize(), 0u);
     EXPECT_TRUE (script.finished());
 }
 
@@ -378,6 +389,26 @@ TEST_F (TarqonIIISendPlanTest, ACabBankSkipsTheIrsThatDoNotConvertAndSaysHowMany
     ASSERT_TRUE (buildHighResCabSysEx (blocks[2], 16, 3, 2, one));
     expected.append (one.getData(), one.getSize());
     EXPECT_TRUE (sameBytes (plan.data, expected));
+
+    // A bank of which no IR converts has nothing to send.
+    juce::MemoryBlock broken;
+    for (int j = 0; j < 2; ++j)
+    {
+        auto dump = standardIrFile (blocks[(size_t) j], v, info);
+        static_cast<uint8_t*> (dump.getData())[20] ^= 0x01;
+        broken.append (dump.getData(), dump.getSize());
+    }
+    ASSERT_EQ (classify (*d, broken), syxCabBank);
+    script.then ([&] (qbSheet& s) {
+            chooseBank (s, 1);
+            script.clickPrimary (s);
+        })
+        .then ([&] (qbSheet& s) {
+            EXPECT_TRUE (SheetScript::textOf (s).contains ("2 of 2 IRs could not be converted.")) << SheetScript::textOf (s);
+            script.clickPrimary (s);
+        });
+    EXPECT_FALSE (d->prepareSend ("broken.syx", broken, plan));
+    EXPECT_EQ (plan.data.getSize(), 0u);
 
     // A file of both kinds is refused at once, without a sheet.
     auto mixed = file;
