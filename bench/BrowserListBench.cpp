@@ -3,6 +3,7 @@
 #include "BenchApplication.h"
 
 #include "library/BrowserListComponent.h"
+#include "skin/K3SkinManager.h"
 #include "widgets/QvlScrollableListCtrl.h"
 
 // The browser pane over 10,000 items: one filter pass per keystroke of a

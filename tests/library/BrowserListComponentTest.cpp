@@ -62,7 +62,9 @@ std::unique_ptr<SkinManager> skinWith (const juce::String& widgets)
     const auto loaded = skin->loadFromXmlText (text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), 2.0);
     EXPECT_TRUE (loaded.wasOk()) << loaded.getErrorMessage();
     if (auto archive = EmbeddedArchives::openAppArchive())
+    {
         EXPECT_TRUE (skin->loadSkinResources (*archive).wasOk());
+    }
     return skin;
 }
 
@@ -165,6 +167,21 @@ protected:
 
     ScrollableListCell* cellOf (const juce::String& name) { return list().getCell (rowOf (name)); }
 
+    // Presses on the source row, moves far enough for the drag to start, then
+    // over the target row at that fraction of its height, and releases.
+    void dragCells (ScrollableListCell& source, ScrollableListCell& target, float fraction)
+    {
+        window->advanceTime (1000);
+        window->moveTo (source, { 40.0f, 6.0f });
+        window->press (source, { 40.0f, 6.0f });
+        window->moveTo (source, { 46.0f, 12.0f });
+        const juce::Point<float> at (40.0f, (float) target.getHeight() * fraction);
+        window->moveTo (target, at);
+        window->moveTo (target, at + juce::Point<float> (1.0f, 0.0f));
+        window->release (target, at + juce::Point<float> (1.0f, 0.0f));
+        testsupport::pumpPending();
+    }
+
     void select (std::initializer_list<const char*> names)
     {
         bool first = true;
@@ -260,8 +277,11 @@ TEST_F (BrowserListTest, NumbersStartAtTheBaseArePaddedToTheLargestAndStayWithTh
     EXPECT_EQ (numbers[149], "149  ");
 
     // Filtering keeps each row's number; the width follows the largest shown.
-    pane->applyFilter ("Preset 7");
-    EXPECT_EQ (rowTexts (true), juce::StringArray ({ "7  " }));
+    pane->applyFilter ("Preset 7");   // 7 and 70 to 79
+    numbers = rowTexts (true);
+    ASSERT_EQ (numbers.size(), 11);
+    EXPECT_EQ (numbers[0], "07  ");
+    EXPECT_EQ (numbers[10], "79  ");
     pane->applyFilter ("Preset 14");
     EXPECT_EQ (rowTexts (true), juce::StringArray ({ "014  ", "140  ", "141  ", "142  ", "143  ", "144  ", "145  ",
                                                    "146  ", "147  ", "148  ", "149  " }));
@@ -472,12 +492,7 @@ TEST_F (BrowserListTest, RowsDroppedOnTheUpperOrLowerThirdLandBeforeOrAfterAndTh
     addPresets (6);
     const auto dragTo = [&] (const char* from, const char* to, float fraction) {
         select ({ from });
-        auto* source = cellOf (from);
-        auto* target = cellOf (to);
-        const auto start = source->getLocalBounds().getCentre().toFloat();
-        const auto end = pane->getLocalPoint (target, juce::Point<float> (20.0f, target->getHeight() * fraction));
-        window->drag (*source, start, source->getLocalPoint (pane.get(), end), 8);
-        testsupport::pumpPending();
+        dragCells (*cellOf (from), *cellOf (to), fraction);
     };
 
     dragTo ("Preset 0", "Preset 3", 0.85f);
@@ -501,21 +516,13 @@ TEST_F (BrowserListTest, AMoveWhileTheSearchHidesRowsMapsRowsToItemsByTheirIds)
 
     // Two rows dragged together onto the last one's lower third.
     select ({ "Lead A", "Lead C" });
-    auto* source = cellOf ("Lead A");
-    auto* target = cellOf ("Lead E");
-    const auto end = source->getLocalPoint (target, juce::Point<float> (20.0f, target->getHeight() * 0.85f));
-    window->drag (*source, source->getLocalBounds().getCentre().toFloat(), end, 8);
-    testsupport::pumpPending();
+    dragCells (*cellOf ("Lead A"), *cellOf ("Lead E"), 0.85f);
     EXPECT_EQ (itemNames(), juce::StringArray ({ "Clean B", "Clean D", "Lead E", "Lead A", "Lead C" }));
     EXPECT_EQ (rowTexts (false), juce::StringArray ({ "Lead E", "Lead A", "Lead C" }));
 
     // A drop on one of the dragged rows leaves the list as it was.
     select ({ "Lead A", "Lead C" });
-    source = cellOf ("Lead A");
-    target = cellOf ("Lead C");
-    window->drag (*source, source->getLocalBounds().getCentre().toFloat(),
-                  source->getLocalPoint (target, juce::Point<float> (20.0f, target->getHeight() * 0.15f)), 8);
-    testsupport::pumpPending();
+    dragCells (*cellOf ("Lead A"), *cellOf ("Lead C"), 0.15f);
     EXPECT_EQ (itemNames(), juce::StringArray ({ "Clean B", "Clean D", "Lead E", "Lead A", "Lead C" }));
 }
 
@@ -970,7 +977,9 @@ TEST (BrowserListSkinTest, TheFavouriteIsTheStarWithALikeColourElseTheImage)
             EXPECT_LE (bounds.getRight(), 11.0f);
         }
         if (c.image)
+        {
             EXPECT_EQ (dynamic_cast<const juce::DrawableImage*> (icon)->getImage().getWidth(), 11);
+        }
     }
 }
 

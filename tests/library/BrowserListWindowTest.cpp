@@ -10,7 +10,9 @@
 #include "library/BrowserChooserDlg.h"
 #include "library/BrowserTestFiles.h"
 #include "library/BrowserListComponent.h"
+#include "skin/K3SkinManager.h"
 #include "support/Snapshot.h"
+#include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
@@ -192,8 +194,10 @@ TEST_F (BrowserListWindowTest, ARightClickShowsTheContextMenuWithTheKeysOfTheKey
                        + (item.isEnabled ? "" : " (off)"));
     }
     const auto space = juce::KeyPress (juce::KeyPress::spaceKey).getTextDescription();
-    EXPECT_EQ (shown, juce::StringArray ({ "Mark Selected as Favorite(s) [F]", "Unmark Selected as Favorite(s) [U]",
-                                           "Toggle Mark/Unmark Favorites [" + space + "]", "Audition",
-                                           "Clear Selected Entries", "Show in Folder" }));
+    const juce::StringArray expected { juce::String ("Mark Selected as Favorite(s) [F]"),
+                                       juce::String ("Unmark Selected as Favorite(s) [U]"),
+                                       "Toggle Mark/Unmark Favorites [" + space + "]", juce::String ("Audition"),
+                                       juce::String ("Clear Selected Entries"), juce::String ("Show in Folder") };
+    EXPECT_EQ (shown, expected);
 }
 }
