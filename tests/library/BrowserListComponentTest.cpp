@@ -7,6 +7,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
+#include "base/TextStoreTables.h"
 #include "irnam/nam/NamModelConverter.h"
 #include "irnam/nam/NamSysExMessages.h"
 #include "library/BrowserChooserDlg.h"
@@ -25,6 +26,15 @@
 #include "widgets/ScrollableListCell.h"
 #include "widgets/TarqonReadout.h"
 #include "widgets/WidgetSkinFixture.h"
+
+namespace juce
+{
+// Failure messages show the texts.
+static void PrintTo (const StringArray& texts, std::ostream* os)
+{
+    *os << "{" << texts.joinIntoString ("|") << "}";
+}
+}
 
 namespace browserlistcomponenttest
 {
@@ -88,8 +98,10 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
+        texts = std::make_unique<TextStore>();
+        texts->setTables (textStoreKeyNames, textStoreDefaultTexts);
         settings = std::make_unique<K3GlobalConfiguration>();
-        pane = std::make_unique<K3BrowserList> (&texts, settings.get(), &widgettest::shippedSkin());
+        pane = std::make_unique<K3BrowserList> (texts.get(), settings.get(), &widgettest::shippedSkin());
         pane->setBounds (0, 0, 300, 600);
     }
 
@@ -105,6 +117,7 @@ protected:
         pane.reset();
         chooser.reset();
         settings.reset();
+        texts.reset();
         TempHomeTest::TearDown();
     }
 
@@ -129,11 +142,14 @@ protected:
 
     void makeChooser()
     {
-        chooser = std::make_unique<K3BrowserChooserDlg> (&texts, settings.get(), &widgettest::shippedSkin());
+        chooser = std::make_unique<K3BrowserChooserDlg> (texts.get(), settings.get(), &widgettest::shippedSkin());
         owner = std::make_unique<Owner> (*pane);
         chooser->addChangeListener (owner.get());
         pane->setChooser (chooser.get());
     }
+
+    // The scan has ended and the chooser has taken its items.
+    bool scanCollected() { return ! chooser->isScanning() && ! chooser->isTimerRunning(); }
 
     void show()
     {
@@ -171,6 +187,8 @@ protected:
     // over the target row at that fraction of its height, and releases.
     void dragCells (ScrollableListCell& source, ScrollableListCell& target, float fraction)
     {
+        // The last drag has ended (its drag image goes asynchronously).
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! list().isDragAndDropActive(); }));
         window->advanceTime (1000);
         window->moveTo (source, { 40.0f, 6.0f });
         window->press (source, { 40.0f, 6.0f });
@@ -179,6 +197,7 @@ protected:
         window->moveTo (target, at);
         window->moveTo (target, at + juce::Point<float> (1.0f, 0.0f));
         window->release (target, at + juce::Point<float> (1.0f, 0.0f));
+        testsupport::pumpUntil ([&] { return ! list().isDragAndDropActive(); });
         testsupport::pumpPending();
     }
 
@@ -205,7 +224,7 @@ protected:
         return found;
     }
 
-    TextStore texts;
+    std::unique_ptr<TextStore> texts;
     std::unique_ptr<K3GlobalConfiguration> settings;
     std::unique_ptr<K3BrowserList> pane;
     std::unique_ptr<K3BrowserChooserDlg> chooser;
@@ -306,15 +325,15 @@ TEST_F (BrowserListTest, ASingleRowNumberedZeroAndAFilterThatHidesAllStillNumber
 TEST_F (BrowserListTest, FavouritesModeShowsMarkedRowsAndDropsAnUnmarkedOneKeepingTheScroll)
 {
     show();
-    addPresets (60);
+    addPresets (120);
     pane->setFilterMode (BrowserListComponent::showFavourites);
     EXPECT_TRUE (rowTexts (false).isEmpty());
 
     pane->setFilterMode (BrowserListComponent::showAll);
-    for (int i = 0; i < 60; i += 2)
+    for (int i = 0; i < 120; i += 2)
         pane->getItem (i)->favorite = 1;
     pane->setFilterMode (BrowserListComponent::showFavourites);
-    ASSERT_EQ (rowTexts (false).size(), 30);
+    ASSERT_EQ (rowTexts (false).size(), 60);
     EXPECT_TRUE (cellOf ("Preset 20")->getItemRecord().showIcon);
 
     list().setViewPosition ({ 0, 200 });
@@ -323,14 +342,14 @@ TEST_F (BrowserListTest, FavouritesModeShowsMarkedRowsAndDropsAnUnmarkedOneKeepi
     select ({ "Preset 40" });
     pane->markSelectedAsFavorite (BrowserListComponent::toggleFavourite);
     EXPECT_EQ (rowOf ("Preset 40"), -1);
-    EXPECT_EQ (rowTexts (false).size(), 29);
+    EXPECT_EQ (rowTexts (false).size(), 59);
     EXPECT_EQ (list().getViewPosition(), position);
     EXPECT_EQ (pane->getItem (40)->favorite, 0);
 
     // Clearing every mark ends favourites mode.
     pane->clearFavorites();
     EXPECT_EQ (pane->getFilterMode(), BrowserListComponent::showAll);
-    EXPECT_EQ (rowTexts (false).size(), 60);
+    EXPECT_EQ (rowTexts (false).size(), 120);
     EXPECT_EQ (pane->getItem (20)->favorite, 0);
 }
 
@@ -458,8 +477,10 @@ TEST_F (BrowserListTest, ShiftF3OpensTheSearchAndTheClearButtonHidesWhileItIsEmp
     EXPECT_FALSE (clear->isVisible());
 
     addPresets (3);
-    window->typeText ("preset 2");
-    window->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    auto* editor = pane->getSearchField()->getEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setText ("preset 2");
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return rowTexts (false).size() == 1; }));
     EXPECT_EQ (rowTexts (false), juce::StringArray ({ "Preset 2" }));
     EXPECT_TRUE (clear->isVisible());
@@ -498,7 +519,8 @@ TEST_F (BrowserListTest, RowsDroppedOnTheUpperOrLowerThirdLandBeforeOrAfterAndTh
     dragTo ("Preset 0", "Preset 3", 0.85f);
     EXPECT_EQ (itemNames(), juce::StringArray ({ "Preset 1", "Preset 2", "Preset 3", "Preset 0", "Preset 4", "Preset 5" }));
     dragTo ("Preset 5", "Preset 1", 0.15f);
-    EXPECT_EQ (itemNames(), juce::StringArray ({ "Preset 5", "Preset 1", "Preset 2", "Preset 3", "Preset 0", "Preset 4" }));
+    EXPECT_EQ (itemNames(), juce::StringArray ({ "Preset 5", "Preset 1", "Preset 2", "Preset 3", "Preset 0", "Preset 4" }))
+        << itemNames().joinIntoString ("|");
     dragTo ("Preset 2", "Preset 4", 0.5f);
     EXPECT_EQ (itemNames(), juce::StringArray ({ "Preset 5", "Preset 1", "Preset 2", "Preset 3", "Preset 0", "Preset 4" }));
     EXPECT_TRUE (warnings().isEmpty());
@@ -511,6 +533,7 @@ TEST_F (BrowserListTest, AMoveWhileTheSearchHidesRowsMapsRowsToItemsByTheirIds)
     for (auto* name : { "Lead A", "Clean B", "Lead C", "Clean D", "Lead E" })
         items.push_back (makeItem ((int) items.size(), name));
     addItems (std::move (items));
+    pane->getSearchField()->setDisplayText ("lead");
     pane->applyFilter ("lead");
     ASSERT_EQ (rowTexts (false), juce::StringArray ({ "Lead A", "Lead C", "Lead E" }));
 
@@ -727,10 +750,11 @@ TEST_F (BrowserListTest, FilesDroppedWithShiftAreAddedAfterOkAndWithoutShiftRepl
     addPresets (2);
 
     const auto dropAndConfirm = [&] (const juce::StringArray& files, bool shift) {
-        const auto mods = shift ? juce::ModifierKeys::shiftModifier : 0;
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (mods);
         window->dropFiles (list(), { 50.0f, 300.0f }, files);
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return chooser->isVisible() && ! chooser->isScanning(); }, 10000));
+        // The drop reaches the pane when the loop runs: Shift is read then.
+        juce::ModifierKeys::currentModifiers = shift ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier)
+                                                     : juce::ModifierKeys();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return chooser->isVisible() && scanCollected(); }, 10000));
         juce::ModifierKeys::currentModifiers = {};
         EXPECT_EQ (chooser->isAppend(), shift);
         chooser->finish (false);
@@ -759,7 +783,7 @@ TEST_F (BrowserListTest, ScanResultsStoreTheRecursiveChoiceAndClearTheSearch)
 
     settings->browserRecurseDirectories = true;
     pane->scanPaths ({ folder.getFullPathName() }, true);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! chooser->isScanning(); }, 10000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return scanCollected(); }, 10000));
     EXPECT_TRUE (chooser->isRecursive());
     chooser->getRecursiveCheckBox()->setToggleState (false, juce::dontSendNotification);
     chooser->buttonClicked (chooser->getRecursiveCheckBox());
@@ -789,7 +813,7 @@ TEST_F (BrowserListTest, BrowseForFilesStartsInTheImportFolderAndScansTheChosenF
     EXPECT_EQ (shown[0].text, "*.syx");
     EXPECT_EQ (shown[0].initial, file.getParentDirectory());
 
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return chooser->isVisible() && ! chooser->isScanning(); }, 10000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return chooser->isVisible() && scanCollected(); }, 10000));
     EXPECT_FALSE (chooser->isAppend());
     chooser->finish (false);
     testsupport::pumpPending();

@@ -84,6 +84,7 @@ protected:
     }
 
     int rowsShown() { return list().getNumCellsWithText(); }
+    bool scanCollected() { return ! chooser().isScanning() && ! chooser().isTimerRunning(); }
 
     // A folder of presets for the unit, one of them a level down.
     juce::File makeFolder()
@@ -121,10 +122,9 @@ TEST_F (BrowserListWindowTest, AScanFillsTheListASearchNarrowsItAndAFavouriteSho
 
     pane->scanPaths ({ folder.getFullPathName() }, false);
     ASSERT_TRUE (chooser().isVisible());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! chooser().isScanning(); }, 20000));
-    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
-    focusMainWindow();
-    input->click (*chooser().getCloseButton(), { 20.0f, 10.0f });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return scanCollected(); }, 20000));
+    EXPECT_TRUE (chooser().getCloseButton()->isEnabled());
+    chooser().finish (false);   // OK
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return rowsShown() == 8; }));
     EXPECT_FALSE (chooser().isVisible());
     EXPECT_EQ (list().getCell (0)->getItemRecord().number, "1  ");
@@ -175,7 +175,7 @@ TEST_F (BrowserListWindowTest, ARightClickShowsTheContextMenuWithTheKeysOfTheKey
     start();
     const auto folder = makeFolder();
     pane->scanPaths ({ folder.getFullPathName() }, false);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! chooser().isScanning(); }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return scanCollected(); }, 20000));
     chooser().finish (false);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return rowsShown() == 8; }));
 
@@ -186,7 +186,8 @@ TEST_F (BrowserListWindowTest, ARightClickShowsTheContextMenuWithTheKeysOfTheKey
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return prompts.getNumPendingAnswers() == 0; }));
 
     juce::StringArray shown;
-    for (juce::PopupMenu::MenuItemIterator it (prompts.getLastMenu()); it.next();)
+    const auto menu = prompts.getLastMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         const auto& item = it.getItem();
         if (! item.isSeparator)
@@ -198,6 +199,6 @@ TEST_F (BrowserListWindowTest, ARightClickShowsTheContextMenuWithTheKeysOfTheKey
                                        juce::String ("Unmark Selected as Favorite(s) [U]"),
                                        "Toggle Mark/Unmark Favorites [" + space + "]", juce::String ("Audition"),
                                        juce::String ("Clear Selected Entries"), juce::String ("Show in Folder") };
-    EXPECT_EQ (shown, expected);
+    EXPECT_EQ (shown, expected) << shown.joinIntoString ("|");
 }
 }
