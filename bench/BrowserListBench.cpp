@@ -2,6 +2,7 @@
 
 #include "BenchApplication.h"
 
+#include "base/GlobalConfiguration.h"
 #include "library/BrowserListComponent.h"
 #include "skin/K3SkinManager.h"
 #include "widgets/QvlScrollableListCtrl.h"
