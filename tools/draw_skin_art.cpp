@@ -39,6 +39,8 @@
 //   png/icon-check.png, prefs/close_<up|over|down>.png  the preferences dialog's art (260 x 28; 20 x 20; 24 x 24)
 //   modifier/close_<up|over|down>.png                 the modifier dialog's close button (20 x 20)
 //   footswitch/ring_<colour>.svg                      the foot-controller switches' LED rings (40 x 40)
+//   library/favourite.png,                            the browser pane's favourite mark (11 x 11)
+//   library/search_clear_<up|over>.png                and its search clear button (16 x 16)
 // and prints the "BlockIcons" and "MouseCursors" elements for the grid's
 // skin section.
 #include <juce_graphics/juce_graphics.h>
@@ -393,6 +395,7 @@ juce::Image placeholderImage()
 #include "art/stripart.inc"
 #include "art/modifierart.inc"
 #include "art/footswitchart.inc"
+#include "art/browserart.inc"
 
 juce::String fileStem (const juce::String& setName)
 {
@@ -485,6 +488,7 @@ int main (int argc, char** argv)
     ok &= stripart::writeAll (root);
     ok &= modifierart::writeAll (root);
     ok &= footswitchart::writeAll (root);
+    ok &= browserart::writeAll (root);
     ok &= mainart::writeAll (root, font);
 
     std::cout << icons;
