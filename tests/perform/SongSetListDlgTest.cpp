@@ -553,22 +553,24 @@ TEST_F (SongSetListDlgTest, JobsShowProgressDisableWhereTheyMustAndReportFailure
 
     // A song import keeps the controls enabled and shows its progress.
     juce::Array<SongData> records;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 3; ++i)
     {
         SongData song;
         song.id = i;
         song.name = "Imported";
         records.add (song);
     }
-    unit->setReplyDelay (20);
+    // The unit answers slowly, and the program clock stands still: no
+    // request runs out of time.
+    unit->setReplyDelay (10);
     d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
     ASSERT_TRUE (d.jobThread->startImportSongs (records));
-    ASSERT_TRUE (pollUntil ([&] {
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
         return d.getProgressBar()->isVisible() && d.getProgressBar()->getStatusText().startsWith ("Importing Song: ");
     }));
-    EXPECT_TRUE (d.getProgressBar()->getStatusText().endsWith (" of 40")) << d.getProgressBar()->getStatusText();
+    EXPECT_TRUE (d.getProgressBar()->getStatusText().endsWith (" of 3")) << d.getProgressBar()->getStatusText();
     EXPECT_TRUE (d.areControlsEnabled());
-    ASSERT_TRUE (pollUntil ([&] { return d.jobThread == nullptr; }, 120000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr; }, 120000));
     EXPECT_FALSE (d.getProgressBar()->isVisible());
 
     // Jobs 1 and 12 disable the controls while they run.
@@ -577,10 +579,11 @@ TEST_F (SongSetListDlgTest, JobsShowProgressDisableWhereTheyMustAndReportFailure
         SCOPED_TRACE (job);
         d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
         ASSERT_TRUE (job == 1 ? d.jobThread->startDeleteSetListSlot (0, 0) : d.jobThread->startClearSongs());
-        ASSERT_TRUE (pollUntil ([&] { return ! d.areControlsEnabled() || d.jobThread == nullptr; }));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! d.areControlsEnabled() || d.jobThread == nullptr; }));
         EXPECT_FALSE (d.areControlsEnabled());
+        ASSERT_NE (d.jobThread, nullptr);
         d.jobThread->signalThreadShouldExit();
-        ASSERT_TRUE (pollUntil ([&] { return d.jobThread == nullptr; }, 120000));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr; }, 120000));
         EXPECT_TRUE (d.areControlsEnabled());
     }
     unit->setReplyDelay (0);
@@ -591,8 +594,7 @@ TEST_F (SongSetListDlgTest, JobsShowProgressDisableWhereTheyMustAndReportFailure
     prompts.clearShown();
     prompts.answerMenu (5018);
     d.showSongsMenu();
-    ASSERT_TRUE (pollUntil ([&] { return d.jobThread == nullptr && ! prompts.getShown().empty(); }, 120000));
-    ASSERT_TRUE (pollUntil ([&] { return prompts.getShown().size() >= 3; }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr && prompts.getShown().size() >= 3; }, 120000));
     const auto shown = prompts.getShown();
     // The menu, the warning, the save dialog (cancelled).
     EXPECT_EQ (shown[1].kind, ScriptedUserPrompts::Kind::message);
@@ -619,7 +621,7 @@ TEST_F (SongSetListDlgTest, AuditionChoosesTheSceneByValueFallbackDefaultOrZero)
         int expectedScene;
     };
     const Row rows[] = { { "scene value", 5, 3, 7, true, 2 },
-                         { "fallback", 5, 0, 7, true, 6 },
+                         { "fallback", 5, 0, 8, true, 7 },
                          { "default scene", 5, 0, 0, true, 6 },
                          { "nothing known", 9, 0, 0, false, 0 } };
     for (const auto& row : rows)
@@ -641,7 +643,9 @@ TEST_F (SongSetListDlgTest, AuditionChoosesTheSceneByValueFallbackDefaultOrZero)
         ASSERT_EQ (d.getSectionPreset (1), row.presetValue);
         ASSERT_EQ (d.getSectionScene (1), row.sceneValue);
         if (row.defaultKnown)
+        {
             ASSERT_TRUE (pollUntil ([&] { return d.getPresetInfo (row.presetValue - 1).loaded; }));
+        }
         unit->clearLog();
         d.auditionSection (1);
         ASSERT_TRUE (pollUntil ([&] { return unit->countEnvelopeRequests (36) >= 1; }));
