@@ -154,15 +154,26 @@ protected:
         }
     }
 
-    // Until the dialog sends no more reads and the transport is empty.
+    // Until the dialog sends no more reads and the transport is empty, over
+    // two rounds of ticks in each of which a refresh of the open dialog ran.
     bool settle()
     {
+        int stable = 0;
         for (int round = 0; round < 80; ++round)
         {
             const auto before = songMapReads().size();
+            const auto stamp = dialog().lastRefresh;
             advanceTicks (8);
-            if (songMapReads().size() == before && transport()->getNumQueuedRequests() == 0)
-                return true;
+            const bool refreshed = ! dialog().isVisible() || dialog().jobThread != nullptr || dialog().lastRefresh != stamp;
+            if (songMapReads().size() == before && transport()->getNumQueuedRequests() == 0 && refreshed)
+            {
+                if (++stable >= 2)
+                    return true;
+            }
+            else
+            {
+                stable = 0;
+            }
         }
         return false;
     }
@@ -280,6 +291,7 @@ TEST_F (SongSetListDlgTest, SelectionSetListAndHiddenOrBusyRefreshes)
     // Another song: its 18 section reads and nothing more.
     unit->clearLog();
     dialog().getSongsTable()->selectRow (5);
+    EXPECT_EQ (dialog().getCurrentSong(), 5);
     ASSERT_TRUE (settle());
     const auto reads = songMapReads();
     ASSERT_EQ (reads.size(), 18u);
@@ -694,7 +706,7 @@ TEST_F (SongSetListDlgTest, SectionsShowPresetsScenesAndTheirNames)
     ASSERT_EQ (scenes->getItemCount(), 9);
     EXPECT_EQ (scenes->getItem (2)->text, "S3: " + sceneName.trim());
     EXPECT_EQ (scenes->getItem (8)->text, "Default");
-    EXPECT_EQ (scenes->getSelectedId(), 3);
+    EXPECT_EQ (scenes->getSelectedIndex(), 2);
     // The preset drop-downs: "None", then the numbered names.
     EXPECT_EQ (d.getPresetDropDown (0)->getItemCount(), 513);
     EXPECT_EQ (d.getPresetDropDown (0)->getItem (0)->text, "None");
