@@ -363,6 +363,7 @@ void SongSetListDlg::buildSetListWidget (const juce::XmlElement& widget)
         {
             auto properties = record;
             properties.bounds = { ssv::setListButtonPlaces[i].x, ssv::setListButtonPlaces[i].y, 27, 26 };
+            properties.labelText = juce::String (i + 1);
             auto& button = setListButtons[(size_t) i];
             button = createQVLPaintedButton (properties);
             if (button == nullptr)
@@ -509,6 +510,7 @@ void SongSetListDlg::buildSectionsWidget (const juce::XmlElement& widget)
         {
             auto properties = record;
             properties.bounds.translate (rowOffset (i).x, rowOffset (i).y);
+            properties.labelText = juce::String (i + 1);
             auto& button = sections[(size_t) i].button;
             button = createQVLPaintedButton (properties);
             if (button == nullptr)

@@ -716,6 +716,17 @@ TEST_F (SongSetListDlgTest, SectionsShowPresetsScenesAndTheirNames)
 TEST_F (SongSetListDlgTest, TheDialogLooksFinished)
 {
     connectWithSongs();
+    onUnit ([] (SimUnitState& s) {
+        uint16_t w = 0;
+        for (int section = 0; section < songSectionCount; ++section)
+        {
+            SimSongParameters::putName (s, sectionNameParameter (2, section), juce::String ("Verse ") + juce::String (section + 1));
+            SimSongParameters::set (s, sectionPresetParameter (2, section), 9, (float) (section + 1), w);
+            SimSongParameters::set (s, sectionSceneParameter (2, section), 9, (float) (section % 3), w);
+        }
+        return 0;
+    });
+    refreshNames();
     openSettled();
     auto& d = dialog();
     d.getSongsTable()->selectRow (2);
