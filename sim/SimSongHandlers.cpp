@@ -40,8 +40,41 @@ void replySongValue (SimContext& ctx, const SimEnvelope& r, uint8_t status, uint
 }
 }
 
+std::vector<uint8_t> SimSongParameters::presetInformation (SimUnitState& state, int preset)
+{
+    std::vector<uint8_t> out (static_cast<size_t> (presetInformationBytes), 0);
+    const auto putLe32 = [&out] (size_t offset, uint32_t v) {
+        for (size_t i = 0; i < 4; ++i)
+            out[offset + i] = static_cast<uint8_t> (v >> (8 * i));
+    };
+    putLe32 (0, static_cast<uint32_t> (preset));
+    const auto& defaults = state.extension<SimPresetDefaultScenes>().scenes;
+    const auto found = defaults.find (preset);
+    putLe32 (8, static_cast<uint32_t> (found != defaults.end() ? found->second : 0));
+    const auto& stored = state.getStoredPreset (preset);
+    for (size_t s = 0; s < stored.sceneNames.size(); ++s)
+    {
+        const auto& name = stored.sceneNames[s];
+        for (int i = 0; i < juce::jmin (32, name.length()); ++i)
+            out[48 + 32 * s + static_cast<size_t> (i)] = static_cast<uint8_t> (name[i] & 0xFF);
+    }
+    return out;
+}
+
 void registerSongHandlers (SimHandlerTable& table)
 {
+    // A stored preset's information; a number outside the unit's presets
+    // is refused.
+    table.setEnvelopeHandler (104, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        const int preset = asInt (r.value);
+        if (! ctx.state.isPresetNumber (preset))
+        {
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, r.value, SimStatus::outOfRange);
+            return;
+        }
+        ctx.replyEnvelope (r, r.firstArg, r.secondArg, r.value, 0, SimSongParameters::presetInformation (ctx.state, preset));
+    });
+
     for (uint32_t command : { 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 82u })
     {
         wrapSongCommand (table, command, [command] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {

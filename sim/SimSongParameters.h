@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 // The songs and set lists of the unit: whole numbers held as parameters of
@@ -48,6 +49,24 @@ std::vector<uint16_t> snapshot (SimUnitState& state);
 // Writes a name into its five parameters as the editor packs it (trimmed,
 // ten characters, two per parameter), bypassing the wire.
 void putName (SimUnitState& state, int firstParamId, const juce::String& name);
+}
+
+// The unit's information on one stored preset (envelope command 104; 159 on
+// model 17, 164 on model 18), with the preset number as the value: 640
+// bytes with the number at byte 0, the preset's default scene (zero-based)
+// at byte 8 and its eight scene names of 32 bytes each from byte 48.
+// The default scenes are the unit's state (SimUnitState::extension); tests
+// set them. A preset without an entry starts in scene 0.
+struct SimPresetDefaultScenes
+{
+    std::map<int, int> scenes;
+};
+
+namespace SimSongParameters
+{
+constexpr int presetInformationBytes = 640;
+// The 640 bytes of stored preset n (the caller checks the number).
+std::vector<uint8_t> presetInformation (SimUnitState& state, int preset);
 }
 
 // Texts the unit keeps in runs of parameters: count texts, each held in

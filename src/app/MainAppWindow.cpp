@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
 
 #include "app/DeviceEnumerator.h"
@@ -563,6 +564,13 @@ void MainAppWindow::tickPanels()
             tuner->refresh();
         else
             tuner->processReplies();
+    }
+    if (auto* songs = content->getSongSetListDlg())
+    {
+        if (connected)
+            songs->refreshFromDevice();
+        else
+            songs->processReplies();
     }
 }
 

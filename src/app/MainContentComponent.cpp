@@ -21,6 +21,7 @@
 #include "grid/QuickBuildPanel.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "library/BrowserChooserDlg.h"
+#include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -97,6 +98,7 @@ MainContentComponent::~MainContentComponent()
     }
     // The owned panels in the reverse order of their slots.
     modifierDialog.reset();
+    songSetListDlg.reset();
     deviceList.reset();
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
@@ -363,8 +365,15 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*deviceList);
 
-    // 20 to 27: the foot-controller dialogs, IR capture, bundle dialogs,
-    // songs and set lists join here.
+    // 20 to 26: the foot-controller dialogs, IR capture and the bundle
+    // dialogs join here.
+
+    // 27. The songs and set lists dialog, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.songSetLists");
+        songSetListDlg = std::make_unique<SongSetListDlg>();
+    }
+    addChildComponent (*songSetListDlg);
 
     // 28. The modifier dialog, over the whole content.
     {
@@ -411,7 +420,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
                                                   browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
-                                                  deviceList.get() };
+                                                  deviceList.get(), songSetListDlg.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -426,7 +435,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
     const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get(),
-                                                 blockLibrarySaveDlg.get(), irCaptureDialog.get() };
+                                                 blockLibrarySaveDlg.get(), irCaptureDialog.get(), songSetListDlg.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -473,6 +482,8 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
     // Closed without a choice: the listener resumes the window's ports.
     if (closeDeviceList && deviceList != nullptr && deviceList->isVisible())
         deviceList->closeWithResult (1);
+    if (songSetListDlg != nullptr && songSetListDlg->isVisible())
+        songSetListDlg->close();
     return true;
 }
 
@@ -573,7 +584,8 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
-                         static_cast<QVLResizableComponent*> (ampInfoPopup.get()) })
+                         static_cast<QVLResizableComponent*> (ampInfoPopup.get()),
+                         static_cast<QVLResizableComponent*> (songSetListDlg.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
 

@@ -28,6 +28,7 @@ class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
 class Tier3CommandTarget;
+class SongSetListDlg;
 class TunerContent;
 class UndoManagerClient;
 
@@ -125,6 +126,9 @@ public:
     IrCaptureDialog* getIrCaptureDialog() const noexcept { return irCaptureDialog.get(); }
     // The tuner, over the whole content, hidden until opened.
     TunerContent* getTuner() const noexcept { return tuner.get(); }
+    // The songs and set lists dialog, over the whole content, hidden until
+    // opened.
+    SongSetListDlg* getSongSetListDlg() const noexcept override { return songSetListDlg.get(); }
     // The block library name dialog, over the whole content, hidden until
     // the block editor page or the performance panel opens it.
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override { return blockLibrarySaveDlg.get(); }
@@ -212,6 +216,7 @@ private:
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
     std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
+    std::unique_ptr<SongSetListDlg> songSetListDlg;
 
     bool painted = false;
 

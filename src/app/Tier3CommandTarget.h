@@ -375,6 +375,9 @@ private:
     void openIrCapture();
     // Closes the open modal panels, then opens the tuner for the unit's model.
     void showTuner();
+    // "PK Sets/Songs": with firmware that keeps songs and set lists, closes
+    // the open modal panels and opens the songs dialog; otherwise says why.
+    void openSongsAndSetLists();
 
     void handleDeviceEvent (int32_t event);
     void handlePickerResult();

@@ -8,7 +8,9 @@
 #include "device/link/IdentificationMessages.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "device/link/SysExMessage.h"
+#include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
+#include "platform/UserPrompts.h"
 
 void Tier3CommandTarget::showTuner()
 {
@@ -18,6 +20,22 @@ void Tier3CommandTarget::showTuner()
         mainContent->closeDialogs (true, true);
     if (auto* tuner = mainContent->getTuner())
         tuner->showTuner (deviceManager != nullptr ? getCurrentModelByte() : (uint8_t) 0);
+}
+
+void Tier3CommandTarget::openSongsAndSetLists()
+{
+    if (mainContent == nullptr)
+        return;
+    juce::String reason;
+    if (deviceManager == nullptr || ! deviceManager->supportsSetlistsSongs (reason))
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::info, "Tarqon-Edit III", reason);
+        return;
+    }
+    if (mainContent->getOpenDialog() != nullptr)
+        mainContent->closeDialogs (true, true);
+    if (auto* dialog = mainContent->getSongSetListDlg())
+        dialog->show (getCurrentModelByte());
 }
 
 void Tier3CommandTarget::showPreferences()

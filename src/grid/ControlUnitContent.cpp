@@ -13,6 +13,7 @@
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
 #include "grid/QuickBuildPanel.h"
+#include "perform/SongSetListDlg.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
 #include "platform/ProgramClock.h"
@@ -687,8 +688,11 @@ void ControlUnitContent::updateModeButtons()
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
 
     QVLPaintedButton* chosen = nullptr;
+    auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr;
     if (quickBuild != nullptr && quickBuild->isVisible())
         chosen = btnQuickBuild.get();
+    else if (songs != nullptr && songs->isVisible())
+        chosen = btnSetlists.get();
     else if (editor != nullptr)
         switch (editor->getEffectId())
         {

@@ -3,6 +3,9 @@
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SharedUtilities.h"
+#include "device/engine/Tier3DeviceManager.h"
+#include "skin/K3SkinManager.h"
+#include "widgets/PickerWindow.h"
 #include "platform/UserPrompts.h"
 
 namespace
@@ -18,21 +21,63 @@ juce::File songFolderOfSetting (const juce::String& setting)
 }
 
 SongSetListDlg::SongSetListDlg()
+    : presetInfo ((size_t) presetInfoCount)
 {
+    setName ("SongSetListDlg");
     if (auto* services = ServiceRegistry::getInstance())
-    {
-        settings = services->getConfiguration();
-        deviceManager = services->getDeviceManager();
-    }
+        skin = services->getSkinManager();
+    setSize (contentWidth, contentHeight);
+    currentSongHold.currentValue = -1;
+    currentSongHold.previousValue = -1;
+    songsModel.owner = this;
+    buildFromSkin();
+    watchedBlocks.addObject ((int16_t) songEffectId);
 }
 
 SongSetListDlg::~SongSetListDlg()
 {
+    // A job still running is asked to stop and given a second to do so.
     if (jobThread != nullptr)
     {
         jobThread->signalThreadShouldExit();
+        jobThread->stopThread (1000);
         jobThread.reset();
     }
+    if (deviceManager != nullptr)
+        deviceManager->removeChangeListener (this);
+    for (auto& row : sections)
+    {
+        if (row.preset != nullptr)
+        {
+            row.preset->closePicker();
+            row.preset->removeChangeListener (this);
+        }
+        if (row.scene != nullptr)
+            row.scene->removeChangeListener (this);
+    }
+    if (songPicker != nullptr)
+        songPicker->closePicker();
+    if (songsTable != nullptr)
+    {
+        songsTable->setModel (nullptr);
+        songsTable->setLookAndFeel (nullptr);
+    }
+    setListTable.reset();
+    songsTable.reset();
+    songsLook.reset();
+}
+
+int SongSetListDlg::getCurrentSetList() const noexcept
+{
+    const int value = currentSetListHold.currentValue;
+    return isSetListNumber (value) ? value : 0;
+}
+
+void SongSetListDlg::setCurrentSetList (int setList) noexcept
+{
+    const int value = isSetListNumber (setList) ? setList : 0;
+    currentSetListHold.previousValue = currentSetListHold.currentValue;
+    currentSetListHold.currentValue = value;
 }
 
 //==============================================================================

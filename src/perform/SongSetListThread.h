@@ -83,6 +83,8 @@ public:
     // The requests of the last job that failed, timed out or were refused
     // by the unit (its steps were left undone); read once the job ended.
     int getFailedRequestCount() const noexcept { return failedRequests.load(); }
+    // The code of the job last started (0 before any).
+    int32_t getJob() const noexcept { return job; }
 
     //==============================================================================
     // Steps shared by the jobs (worker thread).

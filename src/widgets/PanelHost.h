@@ -11,6 +11,7 @@ class K3EffectEditorContent;
 class ModifierDialog;
 class PickerWindow;
 class QuickBuildPanel;
+class SongSetListDlg;
 
 // The shell as the panels (controls, grid, editor and the panels to come) see
 // it. The panels sit below the application's shell (app/) and include none of
@@ -52,6 +53,8 @@ public:
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
     virtual ModifierDialog* getModifierDialog() const = 0;
     virtual BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const = 0;
+    // The songs and set lists dialog; nullptr without one.
+    virtual SongSetListDlg* getSongSetListDlg() const { return nullptr; }
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange
