@@ -333,6 +333,11 @@ BlockLibrarySaveDlg* MainAppWindow::getBlockLibrarySaveDlg() const
     return content != nullptr ? content->getBlockLibrarySaveDlg() : nullptr;
 }
 
+PresetCabBundleExport* MainAppWindow::getBundleExport() const
+{
+    return content != nullptr ? content->getBundleExport() : nullptr;
+}
+
 int MainAppWindow::getPreferenceChange (const juce::ChangeBroadcaster* source) const
 {
     return content != nullptr ? content->getPreferenceChange (source) : 0;

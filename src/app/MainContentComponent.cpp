@@ -21,6 +21,7 @@
 #include "grid/QuickBuildPanel.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "library/BrowserChooserDlg.h"
+#include "library/PresetCabBundleExport.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -97,6 +98,7 @@ MainContentComponent::~MainContentComponent()
     }
     // The owned panels in the reverse order of their slots.
     modifierDialog.reset();
+    bundleExport.reset();
     deviceList.reset();
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
@@ -363,8 +365,17 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*deviceList);
 
-    // 20 to 27: the foot-controller dialogs, IR capture, bundle dialogs,
-    // songs and set lists join here.
+    // 20 to 24: the foot-controller dialogs join here.
+
+    // 25. The preset bundle export dialog, over the whole content; it reads
+    // its skin section when first opened.
+    {
+        const StartupTrace::Section section ("panel.bundleExport");
+        bundleExport = std::make_unique<PresetCabBundleExport> (PresetCabBundleExport::getApplicationServices());
+    }
+    addChildComponent (*bundleExport);
+
+    // 26, 27: the bundle import dialog, songs and set lists join here.
 
     // 28. The modifier dialog, over the whole content.
     {
@@ -411,7 +422,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
                                                   browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
-                                                  deviceList.get() };
+                                                  bundleExport.get(), deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -426,7 +437,8 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
     const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get(),
-                                                 blockLibrarySaveDlg.get(), irCaptureDialog.get() };
+                                                 blockLibrarySaveDlg.get(), irCaptureDialog.get(),
+                                                 bundleExport.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -466,6 +478,8 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         browserChooser->finish (true);
     if (irCaptureDialog != nullptr && irCaptureDialog->isVisible())
         irCaptureDialog->close();
+    if (bundleExport != nullptr && bundleExport->isVisible())
+        bundleExport->closeDialog();
     // Hidden, and its listener forgotten: a pending save stays with its
     // owner until the next save discards it.
     if (blockLibrarySaveDlg != nullptr && blockLibrarySaveDlg->isVisible())
@@ -569,6 +583,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
+                         static_cast<QVLResizableComponent*> (bundleExport.get()),
                          static_cast<QVLResizableComponent*> (browserChooser.get()),
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),

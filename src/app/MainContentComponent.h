@@ -23,6 +23,7 @@ class ModifierDialog;
 class PausedCommContent;
 class PickerWindow;
 class PreferencesDialog;
+class PresetCabBundleExport;
 class QuickBuildPanel;
 class QVLProgressBar;
 class QvlLookAndFeel;
@@ -131,6 +132,9 @@ public:
     // The browser pane's folder-scan chooser, over the whole content,
     // hidden until opened.
     K3BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
+    // The preset bundle export dialog, over the whole content, hidden until
+    // the control strip opens it at the end of "Export Preset Bundle".
+    PresetCabBundleExport* getBundleExport() const noexcept override { return bundleExport.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -212,6 +216,7 @@ private:
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
     std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
+    std::unique_ptr<PresetCabBundleExport> bundleExport;
 
     bool painted = false;
 
