@@ -5,6 +5,7 @@
 #include "app/GenericDialog.h"
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "library/PresetCabBundleImport.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
@@ -522,6 +523,8 @@ void MainAppWindow::tickPanels()
     // disconnected only the panels' communication ticks run.
     if (content == nullptr)
         return;
+    if (auto* import = content->getBundleImport(); import != nullptr && import->isVisible())
+        import->updateSelectionCount();
     if (auto* grid = content->getGrid())
     {
         grid->resetForDisconnect (connected);

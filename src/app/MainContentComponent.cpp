@@ -22,6 +22,7 @@
 #include "irnam/capture/IrCaptureDialog.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/PresetCabBundleExport.h"
+#include "library/PresetCabBundleImport.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -74,6 +75,10 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
     buildPanels();
     setBounds (getX(), getY(), nominalWidth, nominalHeight);
 
+    // Opened or dropped bundle files go to the import dialog.
+    if (commandTarget != nullptr && bundleImport != nullptr)
+        commandTarget->setPresetBundleReader (bundleImport.get());
+
     // The command target and the preferences follow the device manager's events.
     if (deviceManager != nullptr && commandTarget != nullptr)
         deviceManager->addChangeListener (commandTarget);
@@ -88,6 +93,9 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
 MainContentComponent::~MainContentComponent()
 {
     cancelPendingUpdate();
+    // The import dialog goes with the content: the command target forgets it.
+    if (commandTarget != nullptr && bundleImport != nullptr)
+        commandTarget->setPresetBundleReader (nullptr);
     if (deviceManager != nullptr)
     {
         deviceManager->setProgressBar (nullptr);
@@ -98,6 +106,7 @@ MainContentComponent::~MainContentComponent()
     }
     // The owned panels in the reverse order of their slots.
     modifierDialog.reset();
+    bundleImport.reset();
     bundleExport.reset();
     deviceList.reset();
     irCaptureDialog.reset();
@@ -375,7 +384,14 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*bundleExport);
 
-    // 26, 27: the bundle import dialog, songs and set lists join here.
+    // 26. The preset bundle import dialog, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.bundleImport");
+        bundleImport = std::make_unique<PresetCabBundleImport> (PresetCabBundleImport::getApplicationServices());
+    }
+    addChildComponent (*bundleImport);
+
+    // 27: songs and set lists join here.
 
     // 28. The modifier dialog, over the whole content.
     {
@@ -422,7 +438,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
                                                   browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
-                                                  bundleExport.get(), deviceList.get() };
+                                                  bundleExport.get(), bundleImport.get(), deviceList.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -438,7 +454,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // import, leveling window, songs and set lists.
     const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get(),
                                                  blockLibrarySaveDlg.get(), irCaptureDialog.get(),
-                                                 bundleExport.get() };
+                                                 bundleExport.get(), bundleImport.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -480,6 +496,8 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         irCaptureDialog->close();
     if (bundleExport != nullptr && bundleExport->isVisible())
         bundleExport->closeDialog();
+    if (bundleImport != nullptr && bundleImport->isVisible())
+        bundleImport->closeDialog();
     // Hidden, and its listener forgotten: a pending save stays with its
     // owner until the next save discards it.
     if (blockLibrarySaveDlg != nullptr && blockLibrarySaveDlg->isVisible())
@@ -584,6 +602,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
                          static_cast<QVLResizableComponent*> (bundleExport.get()),
+                         static_cast<QVLResizableComponent*> (bundleImport.get()),
                          static_cast<QVLResizableComponent*> (browserChooser.get()),
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),

@@ -24,6 +24,7 @@ class PausedCommContent;
 class PickerWindow;
 class PreferencesDialog;
 class PresetCabBundleExport;
+class PresetCabBundleImport;
 class QuickBuildPanel;
 class QVLProgressBar;
 class QvlLookAndFeel;
@@ -135,6 +136,9 @@ public:
     // The preset bundle export dialog, over the whole content, hidden until
     // the control strip opens it at the end of "Export Preset Bundle".
     PresetCabBundleExport* getBundleExport() const noexcept override { return bundleExport.get(); }
+    // The preset bundle import dialog, over the whole content, hidden until
+    // a bundle file is opened; it is the command target's bundle reader.
+    PresetCabBundleImport* getBundleImport() const noexcept { return bundleImport.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -217,6 +221,7 @@ private:
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
     std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
     std::unique_ptr<PresetCabBundleExport> bundleExport;
+    std::unique_ptr<PresetCabBundleImport> bundleImport;
 
     bool painted = false;
 

@@ -415,7 +415,6 @@ void PresetCabBundleExport::openForPreset (const PresetBundle* source)
                         juce::dontSendNotification);
 
     setVisible (true);
-    toFront (false);
     if (btnCancel != nullptr && btnCancel->isShowing())
         btnCancel->grabKeyboardFocus();
 }
