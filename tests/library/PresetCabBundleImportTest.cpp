@@ -320,6 +320,24 @@ TEST_F (PresetCabBundleImportTest, UseCurrentAsksThenImportWritesThePickedItemsA
     EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPreset (9).name; }), juce::String ("Glass Lead"));
 }
 
+// A bundle whose data the unit cannot take: the operation fails with the
+// engine's alert, no end event closes the dialog, the choices stay.
+TEST_F (PresetCabBundleImportTest, AFailedImportLeavesTheDialogOpenWithTheChoices)
+{
+    connect ({});
+    dialog().refreshItemList (makeBundle());
+    prompts.answerOkCancel (true);
+    dialog().useCurrentLocations();
+    const int picked = model().countPickedRows();
+    dialog().importBundle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getOperation (OperationId::importPresetBundle).isRunning(); }, 20000));
+    waitIdle (120000);
+    EXPECT_EQ (manager()->getOperation (OperationId::importPresetBundle).getResult(), 4);
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_EQ (model().countPickedRows(), picked);
+    EXPECT_FALSE (prompts.getShown().empty());
+}
+
 TEST_F (PresetCabBundleImportTest, ImportWithUnpickedRowsAsksAndCancelChangesNothing)
 {
     connect ({});
