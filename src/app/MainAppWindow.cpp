@@ -6,6 +6,7 @@
 #include "app/GenericDialog.h"
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "library/PresetCabBundleImport.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "editor/ModifierDialog.h"
 #include "grid/AmpInfoPopup.h"
@@ -334,6 +335,11 @@ BlockLibrarySaveDlg* MainAppWindow::getBlockLibrarySaveDlg() const
     return content != nullptr ? content->getBlockLibrarySaveDlg() : nullptr;
 }
 
+PresetCabBundleExport* MainAppWindow::getBundleExport() const
+{
+    return content != nullptr ? content->getBundleExport() : nullptr;
+}
+
 int MainAppWindow::getPreferenceChange (const juce::ChangeBroadcaster* source) const
 {
     return content != nullptr ? content->getPreferenceChange (source) : 0;
@@ -518,6 +524,8 @@ void MainAppWindow::tickPanels()
     // disconnected only the panels' communication ticks run.
     if (content == nullptr)
         return;
+    if (auto* import = content->getBundleImport(); import != nullptr && import->isVisible())
+        import->updateSelectionCount();
     if (auto* grid = content->getGrid())
     {
         grid->resetForDisconnect (connected);

@@ -124,6 +124,7 @@ public:
     AmpInfoPopup* getAmpInfoPopup() const override;
     ModifierDialog* getModifierDialog() const override;
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const override;
+    PresetCabBundleExport* getBundleExport() const override;
     int getPreferenceChange (const juce::ChangeBroadcaster* source) const override;
     juce::ChangeBroadcaster* getWindowBroadcaster() override { return this; }
     // Whether the paused-communication panel is showing.

@@ -21,6 +21,8 @@
 #include "grid/QuickBuildPanel.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "library/BrowserChooserDlg.h"
+#include "library/PresetCabBundleExport.h"
+#include "library/PresetCabBundleImport.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
@@ -74,6 +76,10 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
     buildPanels();
     setBounds (getX(), getY(), nominalWidth, nominalHeight);
 
+    // Opened or dropped bundle files go to the import dialog.
+    if (commandTarget != nullptr && bundleImport != nullptr)
+        commandTarget->setPresetBundleReader (bundleImport.get());
+
     // The command target and the preferences follow the device manager's events.
     if (deviceManager != nullptr && commandTarget != nullptr)
         deviceManager->addChangeListener (commandTarget);
@@ -88,6 +94,9 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
 MainContentComponent::~MainContentComponent()
 {
     cancelPendingUpdate();
+    // The import dialog goes with the content: the command target forgets it.
+    if (commandTarget != nullptr && bundleImport != nullptr)
+        commandTarget->setPresetBundleReader (nullptr);
     if (deviceManager != nullptr)
     {
         deviceManager->setProgressBar (nullptr);
@@ -99,6 +108,8 @@ MainContentComponent::~MainContentComponent()
     // The owned panels in the reverse order of their slots.
     modifierDialog.reset();
     songSetListDlg.reset();
+    bundleImport.reset();
+    bundleExport.reset();
     deviceList.reset();
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
@@ -365,8 +376,22 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*deviceList);
 
-    // 20 to 26: the foot-controller dialogs, IR capture and the bundle
-    // dialogs join here.
+    // 20 to 24: the foot-controller dialogs join here.
+
+    // 25. The preset bundle export dialog, over the whole content; it reads
+    // its skin section when first opened.
+    {
+        const StartupTrace::Section section ("panel.bundleExport");
+        bundleExport = std::make_unique<PresetCabBundleExport> (PresetCabBundleExport::getApplicationServices());
+    }
+    addChildComponent (*bundleExport);
+
+    // 26. The preset bundle import dialog, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.bundleImport");
+        bundleImport = std::make_unique<PresetCabBundleImport> (PresetCabBundleImport::getApplicationServices());
+    }
+    addChildComponent (*bundleImport);
 
     // 27. The songs and set lists dialog, over the whole content.
     {
@@ -420,7 +445,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
                                                   browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
-                                                  deviceList.get(), songSetListDlg.get() };
+                                                  bundleExport.get(), bundleImport.get(), deviceList.get(), songSetListDlg.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
             return dialog;
@@ -435,7 +460,8 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
     const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get(),
-                                                 blockLibrarySaveDlg.get(), irCaptureDialog.get(), songSetListDlg.get() };
+                                                 blockLibrarySaveDlg.get(), irCaptureDialog.get(),
+                                                 bundleExport.get(), bundleImport.get(), songSetListDlg.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == nullptr)
         return nullptr;
@@ -475,6 +501,10 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         browserChooser->finish (true);
     if (irCaptureDialog != nullptr && irCaptureDialog->isVisible())
         irCaptureDialog->close();
+    if (bundleExport != nullptr && bundleExport->isVisible())
+        bundleExport->closeDialog();
+    if (bundleImport != nullptr && bundleImport->isVisible())
+        bundleImport->closeDialog();
     // Hidden, and its listener forgotten: a pending save stays with its
     // owner until the next save discards it.
     if (blockLibrarySaveDlg != nullptr && blockLibrarySaveDlg->isVisible())
@@ -580,6 +610,8 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
+                         static_cast<QVLResizableComponent*> (bundleExport.get()),
+                         static_cast<QVLResizableComponent*> (bundleImport.get()),
                          static_cast<QVLResizableComponent*> (browserChooser.get()),
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),

@@ -23,6 +23,8 @@ class ModifierDialog;
 class PausedCommContent;
 class PickerWindow;
 class PreferencesDialog;
+class PresetCabBundleExport;
+class PresetCabBundleImport;
 class QuickBuildPanel;
 class QVLProgressBar;
 class QvlLookAndFeel;
@@ -135,6 +137,12 @@ public:
     // The browser pane's folder-scan chooser, over the whole content,
     // hidden until opened.
     K3BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
+    // The preset bundle export dialog, over the whole content, hidden until
+    // the control strip opens it at the end of "Export Preset Bundle".
+    PresetCabBundleExport* getBundleExport() const noexcept override { return bundleExport.get(); }
+    // The preset bundle import dialog, over the whole content, hidden until
+    // a bundle file is opened; it is the command target's bundle reader.
+    PresetCabBundleImport* getBundleImport() const noexcept { return bundleImport.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -216,6 +224,8 @@ private:
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
     std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
+    std::unique_ptr<PresetCabBundleExport> bundleExport;
+    std::unique_ptr<PresetCabBundleImport> bundleImport;
     std::unique_ptr<SongSetListDlg> songSetListDlg;
 
     bool painted = false;

@@ -131,12 +131,7 @@ bool Tier3CommandTarget::openFile (const juce::String& path, bool rememberFolder
         {
             message = reason;
         }
-        else if (presetBundleReader == nullptr)
-        {
-            message = "Unable to import the preset bundle: preset bundles cannot be transferred by this version of "
-                      "Tarqon-Edit III.";
-        }
-        else
+        else if (presetBundleReader != nullptr)
         {
             PresetBundle bundle;
             juce::String error;

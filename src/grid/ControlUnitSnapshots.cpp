@@ -1,6 +1,7 @@
 // The control strip writes the preset the unit last dumped to disk, as a
-// time-stamped snapshot or as an export the user names, and takes one file
-// dropped on it to the command target, which opens it by its kind.
+// time-stamped snapshot or as an export the user names, opens the preset
+// bundle export dialog on what the unit's bundle export read, and takes one
+// file dropped on it to the command target, which opens it by its kind.
 #include "grid/ControlUnitContent.h"
 
 #include "base/GlobalConfiguration.h"
@@ -8,6 +9,8 @@
 #include "base/TextStore.h"
 #include "widgets/PanelHost.h"
 #include "device/engine/K3DeviceManager.h"
+#include "library/PresetBundle.h"
+#include "library/PresetCabBundleExport.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
@@ -131,8 +134,16 @@ void ControlUnitContent::exportPresetToFile (bool asTemplate)
 
 void ControlUnitContent::openBundleExport()
 {
-    // The application has no preset bundle export dialog yet: the bundle
-    // the unit's export fetched stays with the device manager.
+    // The dialog works on its own copy of what the unit's export read; the
+    // device manager keeps its bundle.
+    auto* content = findMainContent();
+    auto* dialog = content != nullptr ? content->getBundleExport() : nullptr;
+    if (dialog == nullptr)
+        return;
+    PresetBundle bundle;
+    if (deviceManager != nullptr)
+        deviceManager->getPresetBundle (bundle);
+    dialog->openForPreset (&bundle);
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@ class GridUnitContent;
 class K3EffectEditorContent;
 class ModifierDialog;
 class PickerWindow;
+class PresetCabBundleExport;
 class QuickBuildPanel;
 class SongSetListDlg;
 
@@ -53,6 +54,8 @@ public:
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
     virtual ModifierDialog* getModifierDialog() const = 0;
     virtual BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const = 0;
+    // The preset bundle export dialog; nullptr without one.
+    virtual PresetCabBundleExport* getBundleExport() const = 0;
     // The songs and set lists dialog; nullptr without one.
     virtual SongSetListDlg* getSongSetListDlg() const { return nullptr; }
 

@@ -476,13 +476,12 @@ TEST_F (PresetFileCommandsTest, OpenFileTakesEachKindOfFileByItsContentAndExtens
     ASSERT_EQ (shown().size(), 1u);
     EXPECT_EQ (shown()[0].text, "Unable to locate file: " + missing.getFullPathName());
 
-    // A bundle: this version reads none.
+    // A bundle that is no archive: the bundle reader's error.
     const auto bundle = writeFile ("preset.QVLBUNDLE", juce::MemoryBlock ("PK", 2));
     prompts.clearShown();
     EXPECT_FALSE (target().openFile (bundle.getFullPathName(), false));
     ASSERT_EQ (shown().size(), 1u);
-    EXPECT_EQ (shown()[0].text, "Unable to import the preset bundle: preset bundles cannot be transferred by this "
-                                "version of Tarqon-Edit III.");
+    EXPECT_EQ (shown()[0].text, "Bundle map file not found");
 }
 
 TEST_F (PresetFileCommandsTest, AFirmwareFileOfTheConnectedModelAsksAndIsTakenWhicheverTheAnswer)

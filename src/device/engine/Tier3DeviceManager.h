@@ -271,6 +271,10 @@ public:
     bool queueFileOperation (int kind);
     bool queuePastePreset (int bank, int index, const juce::MemoryBlock* presetData);
     bool queueImportPresetBundle (const PresetBundle* bundle);
+    // A copy of the bundle the last "Export Preset Bundle" read (or the last
+    // import was given), taken under the manager's lock; an empty bundle
+    // when there is none.
+    void getPresetBundle (PresetBundle& out) const;
     void queueChangeScene (int scene);
     void queueSetSceneName (int scene, const juce::String& name);
     bool queueCopyScene (int sourceScene, int destinationMask);

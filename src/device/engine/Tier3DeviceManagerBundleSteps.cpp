@@ -70,6 +70,7 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
     // The job has ended: an export's bundle, then the thread goes.
     if (exportToFile)
     {
+        const juce::ScopedLock sl (stateLock);
         if (presetBundle == nullptr)
             presetBundle = std::make_unique<PresetBundle>();
         bundleThread->getBundle (*presetBundle);

@@ -170,6 +170,7 @@ bool Tier3DeviceManager::queueImportPresetBundle (const PresetBundle* bundle)
 
     if (bundle != nullptr && bundle != presetBundle.get())
     {
+        const juce::ScopedLock sl (stateLock);
         if (presetBundle == nullptr)
             presetBundle = std::make_unique<PresetBundle>();
         *presetBundle = *bundle;
@@ -678,6 +679,15 @@ void Tier3DeviceManager::getLayoutClipboard (juce::Array<PkLayoutData>& out) con
 void Tier3DeviceManager::getSwitchClipboard (juce::Array<PkSwitchData>& out) const
 {
     out = switchClipboard;
+}
+
+void Tier3DeviceManager::getPresetBundle (PresetBundle& out) const
+{
+    const juce::ScopedLock sl (stateLock);
+    if (presetBundle != nullptr)
+        out = *presetBundle;
+    else
+        out.clear();
 }
 
 bool Tier3DeviceManager::getPresetDumpData (juce::MemoryBlock& out) const
