@@ -15,6 +15,7 @@
 #include "editor/K3EffectEditorContent.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ModifierDialog.h"
+#include "footctl/PkSwitchEditor.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
 #include "grid/K3ControlUnitContent.h"
@@ -102,6 +103,7 @@ MainContentComponent::~MainContentComponent()
     blockLibrarySaveDlg.reset();
     ampInfoPopup.reset();
     quickBuild.reset();
+    pkSwitchEditor.reset();
     pausedPanel.reset();
     tuner.reset();
     browserChooser.reset();
@@ -297,7 +299,16 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*quickBuild);
 
-    // 6 to 9: the side panels and pop-ups join here.
+    // 6: the scene manager joins here.
+
+    // 7. The foot-controller layout page, below the control strip.
+    {
+        const StartupTrace::Section section ("panel.pkSwitchEditor");
+        pkSwitchEditor = std::make_unique<PkSwitchEditor> (this);
+    }
+    addChildComponent (*pkSwitchEditor);
+
+    // 8, 9: the per-preset switch page and the performance panel join here.
 
     // 10. The amp information popup, over the grid.
     {
@@ -447,6 +458,11 @@ bool MainContentComponent::closeSidePanels (bool)
         quickBuild->hidePanel();
         closed = true;
     }
+    if (pkSwitchEditor != nullptr && pkSwitchEditor->isVisible())
+    {
+        pkSwitchEditor->deactivate();
+        closed = true;
+    }
     return closed;
 }
 
@@ -573,7 +589,8 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
-                         static_cast<QVLResizableComponent*> (ampInfoPopup.get()) })
+                         static_cast<QVLResizableComponent*> (ampInfoPopup.get()),
+                         static_cast<QVLResizableComponent*> (pkSwitchEditor.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
 

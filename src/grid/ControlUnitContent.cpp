@@ -1,4 +1,6 @@
 #include "grid/ControlUnitContent.h"
+
+#include "footctl/PkSwitchEditor.h"
 #include "grid/ControlUnitNumbers.h"
 
 #include "base/GlobalConfiguration.h"
@@ -686,9 +688,13 @@ void ControlUnitContent::updateModeButtons()
     auto* quickBuild = content != nullptr ? content->getQuickBuildPanel() : nullptr;
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
 
+    auto* footControl = content != nullptr ? content->getPkSwitchEditor() : nullptr;
+
     QVLPaintedButton* chosen = nullptr;
     if (quickBuild != nullptr && quickBuild->isVisible())
         chosen = btnQuickBuild.get();
+    else if (footControl != nullptr && static_cast<juce::Component*> (footControl)->isVisible())
+        chosen = btnFootControl.get();
     else if (editor != nullptr)
         switch (editor->getEffectId())
         {

@@ -10,6 +10,7 @@ class GridUnitContent;
 class K3EffectEditorContent;
 class ModifierDialog;
 class PickerWindow;
+class PkSwitchEditor;
 class QuickBuildPanel;
 
 // The shell as the panels (controls, grid, editor and the panels to come) see
@@ -52,6 +53,8 @@ public:
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
     virtual ModifierDialog* getModifierDialog() const = 0;
     virtual BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const = 0;
+    // The foot-controller layout page; nullptr without one.
+    virtual PkSwitchEditor* getPkSwitchEditor() const { return nullptr; }
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange
