@@ -101,9 +101,10 @@ MainContentComponent::~MainContentComponent()
     deviceList.reset();
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
+    // The foot-controller page before the amp information popup.
+    pkSwitchEditor.reset();
     ampInfoPopup.reset();
     quickBuild.reset();
-    pkSwitchEditor.reset();
     pausedPanel.reset();
     tuner.reset();
     browserChooser.reset();

@@ -98,8 +98,14 @@ protected:
         });
     }
 
+    // Connected, with every layout of the unit named (so that a page that
+    // has read the unit shows nine names).
     void connectWithInput (SimIdentity identity = {})
     {
+        if (unit == nullptr)
+            makeUnit (identity);
+        if (onUnit ([] (SimUnitState& s) { return SimFootController::getText (s, 199, 1944 + 32 * 8, 32); }).isEmpty())
+            nameAllLayouts();
         connectIdle (identity);
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();
@@ -293,8 +299,8 @@ TEST_F (PkSwitchEditorTest, QuietUnitGetsOnlyCounterPollsAndChangesAreReadAgain)
 
     // A change at the unit re-reads the Foot Controller's values only.
     unit->clearLog();
-    setLayoutNameOnUnit (2, "Lead Boost", true);
-    ASSERT_TRUE (pollUntil ([&] { return page().getLayoutName (2) == "Lead Boost"; }));
+    setLayoutNameOnUnit (2, "Lead Boost 2", true);
+    ASSERT_TRUE (pollUntil ([&] { return page().getLayoutName (2) == "Lead Boost 2"; }));
     EXPECT_GT (countAsked (26, 199, 1944), 0);
     EXPECT_EQ (countAsked (27, 200, 960), 0);
     EXPECT_EQ (countAsked (27, 1, 67), 0);
@@ -328,7 +334,7 @@ TEST_F (PkSwitchEditorTest, PassWaitsForTheQueueAndForPausedCommunication)
     ASSERT_TRUE (pollUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 60000));
 
     // Paused: no pass at all; the values come once it resumes.
-    setLayoutNameOnUnit (4, "Scenes", true);
+    setLayoutNameOnUnit (4, "Scenes Two", true);
     transport()->setCommunicationPaused (true);
     const int passes = page().getRefreshPassCount();
     openPage();
@@ -339,7 +345,7 @@ TEST_F (PkSwitchEditorTest, PassWaitsForTheQueueAndForPausedCommunication)
     }
     EXPECT_EQ (page().getRefreshPassCount(), passes);
     transport()->setCommunicationPaused (false);
-    ASSERT_TRUE (pollUntil ([&] { return page().getLayoutName (4) == "Scenes"; }));
+    ASSERT_TRUE (pollUntil ([&] { return page().getLayoutName (4) == "Scenes Two"; }));
 }
 
 TEST_F (PkSwitchEditorTest, OverriddenSwitchAsksItsPerPresetSwitch)
@@ -361,8 +367,12 @@ TEST_F (PkSwitchEditorTest, OverriddenSwitchAsksItsPerPresetSwitch)
     EXPECT_EQ (countAsked (26, 200, 27), 0);
     // No other switch asks for a per-preset switch.
     for (const auto& a : pageTraffic())
+    {
         if (a.effect == 200 && a.command == 26)
+        {
             EXPECT_TRUE (a.param == 5 || a.param == 29) << a;
+        }
+    }
     EXPECT_EQ (page().getFootswitch (3)->getLabel (FootswitchCtrl::Label::overrideText)->getText(), "Override: PP# 6");
 }
 
@@ -482,6 +492,14 @@ TEST_F (PkSwitchEditorTest, ShowAsModesViewsAndDisplayModes)
     clickWidget (page().getButton ("btnFunctionLcd"));
     EXPECT_EQ (page().getDisplayMode(), 0);
     EXPECT_TRUE (page().getFootswitch (5)->isLcdLayout());
+
+    // The two help buttons.
+    clickWidget (page().getDrawableButton ("btnShowAsHelp"));
+    clickWidget (page().getDrawableButton ("btnShowEditsHelp"));
+    const auto shown = prompts.getShownTexts();
+    ASSERT_EQ (shown.size(), 2);
+    EXPECT_TRUE (shown[0].startsWith ("Any layout can be used on any connected PK-6 or PK-12 controller(s)."));
+    EXPECT_TRUE (shown[1].startsWith ("These options can be turned on"));
 }
 
 TEST_F (PkSwitchEditorTest, SwitchTextsComeFromTheUnitsLayout)
@@ -684,7 +702,7 @@ TEST_F (PkSwitchEditorTest, SnapshotsWithTheUnitsLayouts)
     auto* content = window().getContent();
     content->setSize (1920, 1398);
     runTicks (2);
-    EXPECT_NEAR (page().getTransform().getScaleX(), 1.5f, 0.01f);
+    EXPECT_NEAR (page().getTransform().mat00, 1.5f, 0.01f);
     const auto big = testsupport::takeSnapshot (*content, "pk-switch-editor-1_5", testsupport::darkBackground);
     EXPECT_TRUE (big.hasColourAt (42, (147 + 62) * 3 / 2, juce::Colour (0xff4fa3ff), 24));
     EXPECT_TRUE (big.hasColourAt (600, 30 + 147 * 3 / 2, juce::Colour (0xff2a2b30)));
