@@ -85,8 +85,87 @@ std::vector<uint16_t>* SimFootController::words (SimUnitState& state, int effect
     return block;
 }
 
+bool SimFootController::offers (const SimUnitState& state, int effectId, int paramId) noexcept
+{
+    if (effectId != footControllerBlock)
+        return true;
+    const auto& id = state.identity;
+    const auto atLeast = [&id] (int major, int minor) {
+        return id.firmwareMajor > major || (id.firmwareMajor == major && id.firmwareMinor >= minor);
+    };
+    if (paramId == ezSwitchParam0605)
+        return atLeast (6, 5);
+    if (paramId >= controllerViewBase && paramId < controllerViewBase + 4)
+        return atLeast (12, 4);
+    return true;
+}
+
+juce::String SimFootController::functionName (int category, int function)
+{
+    // A few names per category, as the unit's display shows them.
+    static const char* const names[][4] = {
+        { "--", nullptr, nullptr, nullptr },
+        { "Bank Select", "Bank Toggle", "Bank Inc", "Bank Dec" },
+        { "Preset #", "Preset Bank", "Preset Tog", "Preset Inc" },
+        { "Scene Sel", "Scene Tog", "Scene Inc", nullptr },
+        { "Bypass", "Chan Select", "Chan Toggle", "Chan Inc" },
+        { "Tap Tempo", "Tuner", "Metronome", nullptr },
+        { "Looper Rec", "Looper Play", "Looper Undo", "Looper Once" },
+        { "CS 1", "CS 2", "CS 3", "CS 4" },
+        { "Layout 1", "Layout 2", "Layout 3", "Layout 4" },
+        { "Per-Preset", nullptr, nullptr, nullptr },
+    };
+    if (juce::isPositiveAndBelow (category, (int) (sizeof (names) / sizeof (names[0])))
+        && juce::isPositiveAndBelow (function, 4) && names[category][function] != nullptr)
+        return names[category][function];
+    return "Function " + juce::String (function + 1);
+}
+
+juce::String SimFootController::switchTexts (SimUnitState& state, int switchIndex)
+{
+    const int layout = juce::jlimit (0, layouts - 1, getValue (state, footControllerBlock, selectedLayoutParam));
+    const int w = 12 * layout + switchIndex;
+    auto half = [&] (bool tap) {
+        const int customBase = (tap ? tapTextBase : holdTextBase) + switchTextLength * w;
+        auto text = getText (state, footControllerBlock, customBase, switchTextLength);
+        if (text.isEmpty())
+        {
+            const int offset = tap ? 0 : 972;
+            text = functionName (getValue (state, footControllerBlock, offset + w),
+                                 getValue (state, footControllerBlock, offset + 108 + w));
+        }
+        return text.substring (0, switchTextLength).paddedRight (' ', switchTextLength);
+    };
+    return half (true) + half (false);
+}
+
+void SimFootController::playerReport (SimUnitState& state, const EzPlayer& p)
+{
+    auto put = [&state] (int param, int value) {
+        if (value >= 0)
+            setValue (state, footControllerBlock, param, value);
+    };
+    put (ezControllerParam, p.controller);
+    put (ezCountParam, p.controllerCount);
+    if (p.controller >= 0 && p.controller < 4)
+    {
+        put (switchCountBase + p.controller, p.switchCount);
+        put (controllerLayoutBase + p.controller, p.layout >= 0 ? p.layout + 1 : -1);
+        if (offers (state, footControllerBlock, controllerViewBase))
+            put (controllerViewBase + p.controller, p.view >= 0 ? p.view + 1 : -1);
+    }
+    put (ezLayoutParam, p.layout);
+    put (ezViewParam, p.view);
+    put (ezSwitchParam, p.pressedSwitch);
+    if (offers (state, footControllerBlock, ezSwitchParam0605))
+        put (ezSwitchParam0605, p.pressedSwitch);
+    state.bumpChangeCount (footControllerBlock);
+}
+
 uint8_t SimFootController::read (SimUnitState& state, int effectId, int paramId, uint16_t& word)
 {
+    if (! offers (state, effectId, paramId))
+        return SimStatus::notAvailable;
     auto* block = words (state, effectId);
     if (block == nullptr || ! juce::isPositiveAndBelow (paramId, static_cast<int> (block->size())))
         return SimStatus::notAvailable;
@@ -96,6 +175,8 @@ uint8_t SimFootController::read (SimUnitState& state, int effectId, int paramId,
 
 uint8_t SimFootController::set (SimUnitState& state, int effectId, int paramId, int command, float value, uint16_t& word)
 {
+    if (! offers (state, effectId, paramId))
+        return SimStatus::notAvailable;
     auto* block = words (state, effectId);
     if (block == nullptr || ! juce::isPositiveAndBelow (paramId, static_cast<int> (block->size())))
         return SimStatus::notAvailable;
@@ -127,7 +208,9 @@ uint8_t SimFootController::set (SimUnitState& state, int effectId, int paramId, 
     if (next != stored)
     {
         stored = next;
-        state.bumpChangeCount (effectId);
+        // Choosing the layout whose texts to report changes nothing stored.
+        if (! (effectId == footControllerBlock && paramId == selectedLayoutParam))
+            state.bumpChangeCount (effectId);
         if (effectId == presetPkBlock)
             state.markEdited();
     }
@@ -137,6 +220,8 @@ uint8_t SimFootController::set (SimUnitState& state, int effectId, int paramId, 
 
 juce::String SimFootController::displayText (SimUnitState& state, int effectId, int paramId)
 {
+    if (effectId == footControllerBlock && paramId >= switchTextBase && paramId < switchTextBase + 12)
+        return switchTexts (state, paramId - switchTextBase);
     int first = 0, length = 0;
     if (! findText (effectId, paramId, first, length))
         return juce::String (getValue (state, effectId, paramId));

@@ -45,6 +45,45 @@ public:
     static constexpr int presetHoldTextBase = 696;
     static constexpr int overrideBase = 960; // of the Preset PK block, one per layout switch
 
+    // The Foot Controller's unit-wide state beside the layouts.
+    static constexpr int ezModeParam = 2232;        // 0 off, 1 on: a player at the unit drives the editor
+    static constexpr int ezControllerParam = 2233;  // the controller the player uses, 0..3
+    static constexpr int ezSwitchParam = 2234;      // the switch pressed last, 0..11 (12: none)
+    static constexpr int ezSwitchParam0605 = 2235;  // the same, from firmware 6.05
+    static constexpr int ezCountParam = 2236;       // controllers connected
+    static constexpr int controllerLayoutBase = 2237; // + controller: its layout, 1..9
+    static constexpr int ezLayoutParam = 4617;      // the player's layout, 0..8
+    static constexpr int switchCountBase = 4726;    // + controller: its switches, 3, 6, 9 or 12
+    static constexpr int selectedLayoutParam = 5602; // the layout whose texts 5603.. report
+    static constexpr int switchTextBase = 5603;     // + switch: its tap and hold texts, 11 characters each
+    static constexpr int controllerViewBase = 5648; // + controller: its view, 1..2 (from firmware 12.04)
+    static constexpr int ezViewParam = 5652;        // the player's view, 0..1
+
+    // What a player at the unit does in EZ mode (a test sets it): each field
+    // that is 0 or more is written, and the Foot Controller's change counter
+    // moves.
+    struct EzPlayer
+    {
+        int controller = -1;
+        int controllerCount = -1;
+        int switchCount = -1;      // of that controller
+        int layout = -1;
+        int view = -1;
+        int pressedSwitch = -1;
+    };
+    static void playerReport (SimUnitState& state, const EzPlayer& player);
+
+    // Whether the unit's firmware offers the parameter (2235 from 6.05, the
+    // controllers' views from 12.04).
+    static bool offers (const SimUnitState& state, int effectId, int paramId) noexcept;
+    // The display texts of switch s of the selected layout: the tap half then
+    // the hold half, each the custom label when set, else the function's
+    // name, cut and padded to 11 characters.
+    static juce::String switchTexts (SimUnitState& state, int switchIndex);
+    // The name the unit gives a function of a category (a short table of
+    // its own; "Function n" past it).
+    static juce::String functionName (int category, int function);
+
     static bool handles (int effectId) noexcept;
     static int paramCount (int effectId) noexcept;
     static uint16_t defaultWord (int effectId, int paramId) noexcept;

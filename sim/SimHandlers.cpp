@@ -29,6 +29,8 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerSongHandlers (table);
     // Wraps 25 and 0x12 registered above.
     registerTunerHandlers (table);
+    // Wraps the parameter commands registered above.
+    registerPkGlobalHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

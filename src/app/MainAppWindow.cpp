@@ -1,4 +1,6 @@
 #include "app/MainAppWindow.h"
+
+#include "footctl/PkSwitchEditor.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
 
@@ -315,6 +317,11 @@ GridUnitContent* MainAppWindow::getGrid() const
     return content != nullptr ? content->getGrid() : nullptr;
 }
 
+PkSwitchEditor* MainAppWindow::getPkSwitchEditor() const
+{
+    return content != nullptr ? content->getPkSwitchEditor() : nullptr;
+}
+
 QuickBuildPanel* MainAppWindow::getQuickBuildPanel() const
 {
     return content != nullptr ? content->getQuickBuildPanel() : nullptr;
@@ -551,6 +558,13 @@ void MainAppWindow::tickPanels()
     if (auto* quickBuild = content->getQuickBuildPanel())
         if (connected)
             quickBuild->refreshFromDevice();
+    if (auto* pkEditor = content->getPkSwitchEditor())
+    {
+        if (connected)
+            pkEditor->refreshFromDevice();
+        else
+            pkEditor->processReplies();
+    }
     if (auto* editor = content->getEffectEditor())
     {
         editor->setConnected (connected);
@@ -836,7 +850,9 @@ bool MainAppWindow::checkFirmwareCompatibility()
 //==============================================================================
 bool MainAppWindow::canQuit()
 {
-    // No panel that forbids quitting exists yet.
+    // The foot-controller page closes first (its EZ mode ends with it).
+    if (auto* pkEditor = content != nullptr ? content->getPkSwitchEditor() : nullptr; pkEditor != nullptr && pkEditor->isVisible())
+        pkEditor->deactivate();
     if (settings != nullptr)
         settings->clearRefreshIntervals();
     if (transport != nullptr)

@@ -122,6 +122,7 @@ public:
     GridUnitContent* getGrid() const override;
     QuickBuildPanel* getQuickBuildPanel() const override;
     AmpInfoPopup* getAmpInfoPopup() const override;
+    PkSwitchEditor* getPkSwitchEditor() const override;
     ModifierDialog* getModifierDialog() const override;
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const override;
     PresetCabBundleExport* getBundleExport() const override;

@@ -15,6 +15,7 @@
 #include "editor/K3EffectEditorContent.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ModifierDialog.h"
+#include "footctl/PkSwitchEditor.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
 #include "grid/K3ControlUnitContent.h"
@@ -113,6 +114,8 @@ MainContentComponent::~MainContentComponent()
     deviceList.reset();
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
+    // The foot-controller page before the amp information popup.
+    pkSwitchEditor.reset();
     ampInfoPopup.reset();
     quickBuild.reset();
     pausedPanel.reset();
@@ -310,7 +313,16 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*quickBuild);
 
-    // 6 to 9: the side panels and pop-ups join here.
+    // 6: the scene manager joins here.
+
+    // 7. The foot-controller layout page, below the control strip.
+    {
+        const StartupTrace::Section section ("panel.pkSwitchEditor");
+        pkSwitchEditor = std::make_unique<PkSwitchEditor> (this);
+    }
+    addChildComponent (*pkSwitchEditor);
+
+    // 8, 9: the per-preset switch page and the performance panel join here.
 
     // 10. The amp information popup, over the grid.
     {
@@ -482,6 +494,11 @@ bool MainContentComponent::closeSidePanels (bool)
         quickBuild->hidePanel();
         closed = true;
     }
+    if (pkSwitchEditor != nullptr && pkSwitchEditor->isVisible())
+    {
+        pkSwitchEditor->deactivate();
+        closed = true;
+    }
     return closed;
 }
 
@@ -617,7 +634,8 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()),
-                         static_cast<QVLResizableComponent*> (songSetListDlg.get()) })
+                         static_cast<QVLResizableComponent*> (songSetListDlg.get()),
+                         static_cast<QVLResizableComponent*> (pkSwitchEditor.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
 

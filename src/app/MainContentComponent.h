@@ -22,6 +22,7 @@ class MainAppWindow;
 class ModifierDialog;
 class PausedCommContent;
 class PickerWindow;
+class PkSwitchEditor;
 class PreferencesDialog;
 class PresetCabBundleExport;
 class PresetCabBundleImport;
@@ -119,6 +120,9 @@ public:
     AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
     // The quick build panel over the block editor, hidden until shown.
     QuickBuildPanel* getQuickBuildPanel() const noexcept override { return quickBuild.get(); }
+    // The foot-controller layout page below the control strip, hidden until
+    // shown.
+    PkSwitchEditor* getPkSwitchEditor() const noexcept override { return pkSwitchEditor.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
@@ -221,6 +225,7 @@ private:
     std::unique_ptr<ControlUnitContent> controlStrip;
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
     std::unique_ptr<QuickBuildPanel> quickBuild;
+    std::unique_ptr<PkSwitchEditor> pkSwitchEditor;
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
     std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;

@@ -340,6 +340,9 @@ public:
     // 2405 "Quick Build": shows the panel with the unit's blocks, or hides
     // it and selects the grid's selected cell again.
     void toggleQuickBuild();
+    // 2406 "PK Edit": the foot-controller layout page, opened with the grid
+    // refreshed, or closed with the grid's block shown again.
+    void toggleFootControllerEditor();
 
 private:
     // The effect id the block editor shows (0: none), the grid's selected

@@ -7,6 +7,7 @@
 // operations; an operation already queued or running is not queued again
 // (the manager refuses it) and the user is not told.
 #include "app/Tier3CommandTarget.h"
+#include "footctl/PkSwitchEditor.h"
 #include "app/AppConstants.h"
 
 #include "app/MainAppWindow.h"
@@ -473,6 +474,32 @@ void Tier3CommandTarget::assignPerformSlot (int slot, bool global)
 {
     if (auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr)
         editor->assignParamToPerformSlot (slot, global, -1, -1);
+}
+
+void Tier3CommandTarget::toggleFootControllerEditor()
+{
+    auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr;
+    auto* page = mainContent != nullptr ? mainContent->getPkSwitchEditor() : nullptr;
+    if (grid == nullptr || page == nullptr)
+        return;
+
+    if (page->isVisible())
+    {
+        page->deactivate();
+        // The grid's selected cell opens its block in the editor again.
+        int row = 0, column = 0;
+        const bool hadCell = grid->getSelectedCell (row, column);
+        grid->updateGrid();
+        if (hadCell)
+            grid->selectCell (row, column);
+    }
+    else
+    {
+        mainContent->closeDialogs (true, true);
+        mainContent->closeSidePanels (true);
+        grid->updateGrid();
+        page->activate();
+    }
 }
 
 void Tier3CommandTarget::toggleQuickBuild()

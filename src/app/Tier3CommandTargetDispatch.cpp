@@ -162,8 +162,10 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         // The control strip's readouts: their in-place editors.
         case 1108: case 1122: case 2401: case 2402: beginStripFieldEdit (mainContent, command); break;
 
+        case 2406: toggleFootControllerEditor(); break;
+
         case 1300: case 1302: case 1303: case 1315:
-        case 2300: case 2303: case 2304: case 2406: case 2407:
+        case 2300: case 2303: case 2304: case 2407:
         case 2513: case 2514: case 2515: case 2537: case 2551: case 2552:
         // The memory manager's browser panes.
         case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
@@ -213,7 +215,10 @@ void Tier3CommandTarget::invokeMoveBlock (int cell, int mode, int flag)
 
 bool Tier3CommandTarget::invokeSelectEffect (int effectId)
 {
-    if (effectId != EffectId::global && effectId != EffectId::control)
+    // The foot-controller and per-preset switch blocks are pages of their
+    // own, never cells of the grid.
+    if (effectId != EffectId::global && effectId != EffectId::control && effectId != EffectId::footController
+        && effectId != EffectId::presetPk)
     {
         if (deviceManager == nullptr || effectId <= 0 || effectId > 0xffff)
             return false;

@@ -1,4 +1,6 @@
 #include "grid/ControlUnitContent.h"
+
+#include "footctl/PkSwitchEditor.h"
 #include "grid/ControlUnitNumbers.h"
 
 #include "base/GlobalConfiguration.h"
@@ -687,12 +689,16 @@ void ControlUnitContent::updateModeButtons()
     auto* quickBuild = content != nullptr ? content->getQuickBuildPanel() : nullptr;
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
 
+    auto* footControl = content != nullptr ? content->getPkSwitchEditor() : nullptr;
+
     QVLPaintedButton* chosen = nullptr;
     auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr;
     if (quickBuild != nullptr && quickBuild->isVisible())
         chosen = btnQuickBuild.get();
     else if (songs != nullptr && songs->isVisible())
         chosen = btnSetlists.get();
+    else if (footControl != nullptr && static_cast<juce::Component*> (footControl)->isVisible())
+        chosen = btnFootControl.get();
     else if (editor != nullptr)
         switch (editor->getEffectId())
         {

@@ -11,6 +11,7 @@ class K3EffectEditorContent;
 class ModifierDialog;
 class PickerWindow;
 class PresetCabBundleExport;
+class PkSwitchEditor;
 class QuickBuildPanel;
 class SongSetListDlg;
 
@@ -58,6 +59,8 @@ public:
     virtual PresetCabBundleExport* getBundleExport() const = 0;
     // The songs and set lists dialog; nullptr without one.
     virtual SongSetListDlg* getSongSetListDlg() const { return nullptr; }
+    // The foot-controller layout page; nullptr without one.
+    virtual PkSwitchEditor* getPkSwitchEditor() const { return nullptr; }
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange

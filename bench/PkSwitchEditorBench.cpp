@@ -1,0 +1,87 @@
+// The foot-controller layout page's refresh on the message thread, connected
+// to the simulated unit: a pass that asks every value of the layout (as
+// after a preset change or a new layout), and a tick between passes, which
+// only hands over replies. Targets: 2 ms and 0.1 ms. Needs a display.
+#include <benchmark/benchmark.h>
+
+#include "BenchApplication.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/Tier3CommandTarget.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/MidiProcessing.h"
+#include "footctl/PkSwitchEditor.h"
+
+namespace
+{
+PkSwitchEditor* openPage (BenchApplication& app, benchmark::State& state)
+{
+    if (! app.startConnected (state))
+        return nullptr;
+    auto& window = *app.get().getMainWindow();
+    // The benchmark ticks the page itself.
+    window.stopTimer();
+    auto* page = window.getContent()->getPkSwitchEditor();
+    if (page == nullptr)
+    {
+        state.SkipWithError ("no foot-controller page");
+        return nullptr;
+    }
+    app.get().getCommandTarget()->performFromMenu (2406);
+    if (! page->isVisible())
+    {
+        state.SkipWithError ("the page did not open");
+        return nullptr;
+    }
+    return page;
+}
+
+// Until the transport has sent everything and the page took the replies.
+void drain (BenchApplication& app, PkSwitchEditor& page)
+{
+    auto* midi = app.get().getDeviceManager()->getTransport();
+    BenchApplication::pumpUntil ([&] {
+        page.processReplies();
+        return midi == nullptr || midi->getNumQueuedRequests() == 0;
+    }, 10000);
+}
+
+void BM_PkSwitchEditorForcedPass (benchmark::State& state)
+{
+    BenchApplication app (true);
+    auto* page = openPage (app, state);
+    if (page == nullptr)
+        return;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        drain (app, *page);
+        page->resetSwitchHolds();
+        const int passes = page->getRefreshPassCount();
+        state.ResumeTiming();
+        page->refreshFromDevice();
+        state.PauseTiming();
+        if (page->getRefreshPassCount() != passes + 1)
+            state.SkipWithError ("no pass ran");
+        state.ResumeTiming();
+    }
+}
+
+void BM_PkSwitchEditorQuietTick (benchmark::State& state)
+{
+    BenchApplication app (true);
+    auto* page = openPage (app, state);
+    if (page == nullptr)
+        return;
+    page->refreshFromDevice();
+    drain (app, *page);
+    const int passes = page->getRefreshPassCount();
+    for (auto _ : state)
+        page->refreshFromDevice();
+    if (page->getRefreshPassCount() > passes + 1)
+        state.SkipWithError ("the ticks ran passes");
+}
+}
+
+BENCHMARK (BM_PkSwitchEditorForcedPass)->Iterations (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PkSwitchEditorQuietTick)->Iterations (20000)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "sim/SimUnitState.h"
+
+#include <cstdint>
+
+// The Global block's (effect 1) foot-controller settings the layout page
+// reads: the value-list bound (67), the default ring colours of the switch
+// categories (6105..6111, 7502, 14645..14647, colours 1..11) and the PK-6
+// switch order (7499, 0 or 1, from firmware 6.05). Plain whole values; each
+// change moves the Global block's change counter.
+namespace SimPkGlobals
+{
+bool handles (int effectId, int paramId, const SimUnitState& state) noexcept;
+// 9 the value (rounded, kept within the range), 10/11 one up/down, 12/13 ten,
+// 15 the default; 14 and 16 change nothing.
+uint8_t set (SimUnitState& state, int paramId, int command, float value, uint16_t& word);
+uint8_t read (SimUnitState& state, int paramId, uint16_t& word);
+// What a person at the unit sets.
+void put (SimUnitState& state, int paramId, int value);
+}
