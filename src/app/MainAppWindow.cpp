@@ -10,6 +10,7 @@
 #include "grid/AmpInfoPopup.h"
 #include "grid/K3ControlUnitContent.h"
 #include "grid/QuickBuildPanel.h"
+#include "perform/SceneManagerPanel.h"
 #include "app/PausedCommContent.h"
 #include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
@@ -318,6 +319,11 @@ QuickBuildPanel* MainAppWindow::getQuickBuildPanel() const
     return content != nullptr ? content->getQuickBuildPanel() : nullptr;
 }
 
+SceneManagerPanel* MainAppWindow::getSceneManagerPanel() const
+{
+    return content != nullptr ? content->getSceneManagerPanel() : nullptr;
+}
+
 AmpInfoPopup* MainAppWindow::getAmpInfoPopup() const
 {
     return content != nullptr ? content->getAmpInfoPopup() : nullptr;
@@ -542,6 +548,13 @@ void MainAppWindow::tickPanels()
     if (auto* quickBuild = content->getQuickBuildPanel())
         if (connected)
             quickBuild->refreshFromDevice();
+    if (auto* sceneManager = content->getSceneManagerPanel())
+    {
+        if (connected)
+            sceneManager->refresh();
+        else
+            sceneManager->processReplies();
+    }
     if (auto* editor = content->getEffectEditor())
     {
         editor->setConnected (connected);

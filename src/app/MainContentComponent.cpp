@@ -21,6 +21,7 @@
 #include "grid/QuickBuildPanel.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "library/BrowserChooserDlg.h"
+#include "perform/SceneManagerPanel.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -101,6 +102,7 @@ MainContentComponent::~MainContentComponent()
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
     ampInfoPopup.reset();
+    sceneManager.reset();
     quickBuild.reset();
     pausedPanel.reset();
     tuner.reset();
@@ -297,7 +299,14 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*quickBuild);
 
-    // 6 to 9: the side panels and pop-ups join here.
+    // 6. The scene manager, over the block editor.
+    {
+        const StartupTrace::Section section ("panel.sceneManager");
+        sceneManager = std::make_unique<SceneManagerPanel> (this);
+    }
+    addChildComponent (*sceneManager);
+
+    // 7 to 9: the side panels and pop-ups join here.
 
     // 10. The amp information popup, over the grid.
     {
@@ -447,6 +456,12 @@ bool MainContentComponent::closeSidePanels (bool)
         quickBuild->hidePanel();
         closed = true;
     }
+    if (sceneManager != nullptr && sceneManager->isVisible())
+    {
+        sceneManager->closePanel();
+        sceneManager->markPendingCancellable();
+        closed = true;
+    }
     return closed;
 }
 
@@ -572,6 +587,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (browserChooser.get()),
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
+                         static_cast<QVLResizableComponent*> (sceneManager.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()) })
         if (panel != nullptr)

@@ -24,6 +24,7 @@ class PausedCommContent;
 class PickerWindow;
 class PreferencesDialog;
 class QuickBuildPanel;
+class SceneManagerPanel;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -116,6 +117,8 @@ public:
     AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
     // The quick build panel over the block editor, hidden until shown.
     QuickBuildPanel* getQuickBuildPanel() const noexcept override { return quickBuild.get(); }
+    // The scene manager over the block editor, hidden until shown.
+    SceneManagerPanel* getSceneManagerPanel() const noexcept override { return sceneManager.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
@@ -209,6 +212,7 @@ private:
     std::unique_ptr<ControlUnitContent> controlStrip;
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
     std::unique_ptr<QuickBuildPanel> quickBuild;
+    std::unique_ptr<SceneManagerPanel> sceneManager;
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
     std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;

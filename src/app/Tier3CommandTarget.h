@@ -340,6 +340,10 @@ public:
     // 2405 "Quick Build": shows the panel with the unit's blocks, or hides
     // it and selects the grid's selected cell again.
     void toggleQuickBuild();
+    // 2407 "Scene Manager": shows the scene manager (leaving the Global,
+    // Controllers and Performance blocks' pages first), or closes it and
+    // selects the grid's selected cell again.
+    void toggleSceneManager();
 
 private:
     // The effect id the block editor shows (0: none), the grid's selected

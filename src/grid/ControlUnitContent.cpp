@@ -13,6 +13,7 @@
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
 #include "grid/QuickBuildPanel.h"
+#include "perform/SceneManagerPanel.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
 #include "platform/ProgramClock.h"
@@ -684,11 +685,14 @@ void ControlUnitContent::updateModeButtons()
     // Global or Performance block shown).
     auto* content = findMainContent();
     auto* quickBuild = content != nullptr ? content->getQuickBuildPanel() : nullptr;
+    auto* sceneManager = content != nullptr ? content->getSceneManagerPanel() : nullptr;
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
 
     QVLPaintedButton* chosen = nullptr;
     if (quickBuild != nullptr && quickBuild->isVisible())
         chosen = btnQuickBuild.get();
+    else if (sceneManager != nullptr && sceneManager->isVisible())
+        chosen = btnSceneManager.get();
     else if (editor != nullptr)
         switch (editor->getEffectId())
         {
