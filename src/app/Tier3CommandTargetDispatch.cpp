@@ -161,9 +161,10 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         // The control strip's readouts: their in-place editors.
         case 1108: case 1122: case 2401: case 2402: beginStripFieldEdit (mainContent, command); break;
 
-        case 1300: case 1302: case 1303: case 1315:
+        // The scene manager.
         case 2407: toggleSceneManager(); break;
 
+        case 1300: case 1302: case 1303: case 1315:
         case 2300: case 2303: case 2304: case 2406:
         case 2513: case 2514: case 2515: case 2537: case 2547: case 2551: case 2552:
         // The memory manager's browser panes.

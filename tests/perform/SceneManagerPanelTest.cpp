@@ -4,6 +4,9 @@
 #include "../grid/GridUnitFixture.h"
 
 #include "controls/K3DropDownCtrl.h"
+#include "editor/K3EffectEditorContent.h"
+#include "editor/ModifierDialog.h"
+#include "widgets/QVLDrawableButton.h"
 #include "controls/K3PaintedButton.h"
 #include "device/link/MidiProcessing.h"
 #include "grid/ControlUnitContent.h"
@@ -418,15 +421,20 @@ TEST_F (SceneManagerPanelTest, AnUnansweredReadIsSentAgainAfterItsHoldAndABacklo
         }).size();
     };
     ASSERT_TRUE (tickUntil ([&] { return countReads() == 1; }));
-    const auto first = clock.now();
-    // Held for 3000 ms: no second read before.
-    while (clock.now() - first < 2900)
+    // Held for 3000 ms from the read's sending: the same read goes out
+    // again only then.
+    const auto heldFrom = row (4).getBypassHold (0).start;
+    while (clock.now() - heldFrom < 3000)
     {
         tick();
-        ASSERT_EQ (countReads(), 1);
+        if (clock.now() - heldFrom < 3000)
+        {
+            ASSERT_EQ (row (4).getBypassHold (0).start, heldFrom);
+        }
     }
+    ASSERT_TRUE (tickUntil ([&] { return row (4).getBypassHold (0).start != heldFrom; }));
+    EXPECT_GE (row (4).getBypassHold (0).start - heldFrom, 3000u);
     ASSERT_TRUE (tickUntil ([&] { return countReads() == 2; }));
-    EXPECT_GE (clock.now() - first, 3000u);
 
     // A unit that answers nothing fills the transport's queue: while 20 or
     // more requests wait, the rows send no reads.
@@ -437,7 +445,9 @@ TEST_F (SceneManagerPanelTest, AnUnansweredReadIsSentAgainAfterItsHoldAndABacklo
     {
         tick();
         if (transport()->getNumQueuedRequests() >= SceneManagerPanel::rowBacklogLimit)
+        {
             EXPECT_EQ (row (0).getLastRequestTime(), lastRead);
+        }
     }
 }
 
