@@ -293,6 +293,11 @@ SimBlockCatalogue::SimBlockCatalogue()
             apply (type.params[static_cast<size_t> (id)], named.traits);
         }
 
+        // A block's Bypass parameter can carry a modifier (which then
+        // overrides the scenes' bypass states).
+        if (juce::isPositiveAndBelow (type.bypassParam, type.paramCount) && ! footController)
+            type.params[static_cast<size_t> (type.bypassParam)].flags |= SimParamDef::flagModifiable;
+
         for (auto id : type.effectIds)
             typeIndexOfEffect[id] = static_cast<int16_t> (types.size());
         types.push_back (std::move (type));

@@ -13,7 +13,7 @@ void registerNamHandlers (SimHandlerTable& table);            // 0x1C, command 1
 void registerIrHandlers (SimHandlerTable& table);             // 0x40 the IR capture engine, 0x3F its target slot
 void registerIrCaptureTraceHandlers (SimHandlerTable& table); // commands 34, 35 on the Ircapture block (36)
 void registerBlockRefreshHandlers (SimHandlerTable& table);   // commands 86 and 135 (amp channel soft reset)
-void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 131, 53, 114, 115: scenes, cables, global links
+void registerSceneHandlers (SimHandlerTable& table);          // commands 79, 131, 87-90, 53, 114, 115: scenes, cables, global links
 void registerFootControllerHandlers (SimHandlerTable& table); // commands 9-16, 26, 27, 132 on effects 199 and 200
 void registerModifierHandlers (SimHandlerTable& table);       // commands 57, 58; 0x1F, 0x74-0x76 of ids 3-34; 71-73
 void registerTunerHandlers (SimHandlerTable& table);          // 0x12 tuner modes 30 and 8; command 25 readings

@@ -26,6 +26,10 @@ struct SimBlock
     std::vector<uint16_t> values;   // channel-major: channelCount runs of paramCount words
     uint8_t bypassMask = 0;         // bit s: bypassed in scene s
     std::array<uint8_t, SimGrid::scenes> channelOfScene {};
+    // The last word of the block's 80-byte record (byte 76); the unit sets
+    // it for blocks the scene-wide bypass leaves alone. Not part of the
+    // preset image: tests set it.
+    uint32_t recordFlags = 0;
 
     // A block of the id with every parameter at its default; a block
     // without type when the unit does not offer the id.

@@ -7,8 +7,10 @@
 #include <map>
 
 // Envelope commands of the edit buffer's scenes, cables and global-block
-// links: scene copy (79) and swap (131 on model 16), cable connections (53),
-// and the link of a block to a global block (115 reads it, 114 sets it).
+// links: scene copy (79) and swap (131 on model 16), a block's bypass and
+// channel in any scene (89 and 87 set, 90 and 88 read), cable connections
+// (53), and the link of a block to a global block (115 reads it, 114 sets
+// it).
 namespace
 {
 using SimEnvelopeWrap::asInt;
@@ -95,6 +97,26 @@ void registerSceneHandlers (SimHandlerTable& table)
         cell.inputMask = static_cast<uint16_t> (r.value == 1 ? (cell.inputMask | bit) : (cell.inputMask & ~bit));
         changed (ctx);
         ctx.replyEnvelopeStatus (r, SimStatus::ok);
+    });
+
+    // A block's bypass (89) or channel (87) in the scene of the one-byte
+    // payload; 90 and 88 read them. A missing payload reads as no scene.
+    const auto sceneOf = [] (const SimEnvelope& r) { return r.payload.empty() ? -1 : static_cast<int> (r.payload[0]); };
+    table.setEnvelopeHandler (89, [sceneOf] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        ctx.replyEnvelopeStatus (r, ctx.state.setBypassInScene (asInt (r.firstArg), sceneOf (r), asInt (r.value)));
+    });
+    table.setEnvelopeHandler (87, [sceneOf] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        ctx.replyEnvelopeStatus (r, ctx.state.setChannelInScene (asInt (r.firstArg), sceneOf (r), asInt (r.value)));
+    });
+    table.setEnvelopeHandler (90, [sceneOf] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        int state = 0;
+        const auto status = ctx.state.getBypassInScene (asInt (r.firstArg), sceneOf (r), state);
+        ctx.replyEnvelope (r, r.firstArg, 0, static_cast<uint32_t> (state), status);
+    });
+    table.setEnvelopeHandler (88, [sceneOf] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        int channel = 0;
+        const auto status = ctx.state.getChannelInScene (asInt (r.firstArg), sceneOf (r), channel);
+        ctx.replyEnvelope (r, r.firstArg, 0, static_cast<uint32_t> (channel), status);
     });
 
     // The global block a block is linked to (value), or 0xFFFFFFFF when none.

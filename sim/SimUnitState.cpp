@@ -329,6 +329,68 @@ uint8_t SimUnitState::getChannel (int effectId, int& channel)
     return SimStatus::ok;
 }
 
+namespace
+{
+bool isSceneNumber (int scene) noexcept
+{
+    return juce::isPositiveAndBelow (scene, SimGrid::scenes);
+}
+}
+
+uint8_t SimUnitState::setBypassInScene (int effectId, int scene, int state)
+{
+    if (! isSceneNumber (scene) || (state != 0 && state != 1))
+        return SimStatus::outOfRange;
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global || block->type->bypassParam < 0 || ! block->type->placeable())
+        return SimStatus::notAvailable;
+    const auto bit = static_cast<uint8_t> (1u << scene);
+    block->bypassMask = static_cast<uint8_t> (state == 1 ? (block->bypassMask | bit) : (block->bypassMask & ~bit));
+    bumpChangeCount (effectId);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::setChannelInScene (int effectId, int scene, int channel)
+{
+    if (! isSceneNumber (scene))
+        return SimStatus::outOfRange;
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global)
+        return SimStatus::notAvailable;
+    if (! juce::isPositiveAndBelow (channel, block->channelCount()))
+        return SimStatus::outOfRange;
+    block->channelOfScene[static_cast<size_t> (scene)] = static_cast<uint8_t> (channel);
+    bumpChangeCount (effectId);
+    editBuffer.touch();
+    markEdited();
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::getBypassInScene (int effectId, int scene, int& state)
+{
+    if (! isSceneNumber (scene))
+        return SimStatus::outOfRange;
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global)
+        return SimStatus::notAvailable;
+    state = (block->bypassMask >> scene) & 1;
+    return SimStatus::ok;
+}
+
+uint8_t SimUnitState::getChannelInScene (int effectId, int scene, int& channel)
+{
+    if (! isSceneNumber (scene))
+        return SimStatus::outOfRange;
+    auto* block = findBlock (effectId);
+    if (block == nullptr || effectId == EffectId::global)
+        return SimStatus::notAvailable;
+    channel = juce::jlimit (0, std::max (0, block->channelCount() - 1),
+                            static_cast<int> (block->channelOfScene[static_cast<size_t> (scene)]));
+    return SimStatus::ok;
+}
+
 uint8_t SimUnitState::resetBlock (int effectId)
 {
     auto* block = findBlock (effectId);
@@ -389,6 +451,8 @@ uint8_t SimUnitState::getBlockRecord (int effectId, std::vector<uint8_t>& out)
     // for a block that is not in the preset, which cannot be linked.
     const bool placed = findBlock (effectId) != nullptr;
     putLe32 (out, 72, placed ? static_cast<uint32_t> (extension<SimGlobalLinks>().get (effectId) + 1) : 0xFFFFFFFFu);
+    if (auto* block = placed ? findBlock (effectId) : nullptr)
+        putLe32 (out, 76, block->recordFlags);
     return SimStatus::ok;
 }
 

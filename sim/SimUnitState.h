@@ -123,10 +123,17 @@ public:
     uint8_t setBypass (int effectId, int state);
     uint8_t setChannel (int effectId, int channel);
     uint8_t getChannel (int effectId, int& channel);
+    // The same in a given scene (0..7) of the edit buffer, whatever scene is
+    // current: outOfRange for another scene, notAvailable for a block the
+    // preset does not hold (or, setting the bypass, one that has none).
+    uint8_t setBypassInScene (int effectId, int scene, int state);
+    uint8_t setChannelInScene (int effectId, int scene, int channel);
+    uint8_t getBypassInScene (int effectId, int scene, int& state);
+    uint8_t getChannelInScene (int effectId, int scene, int& channel);
     uint8_t resetBlock (int effectId);
 
     // The 80-byte block record: id, type, bypass, channel, channel count,
-    // parameter count, short name. An instance the unit offers but the
+    // parameter count, short name, global block, the block's record flags. An instance the unit offers but the
     // preset does not hold is described as a fresh one would be (which is
     // how the editor learns the parameter count of every block type); a
     // shunt id as a block of the shunt type without channels or parameters.

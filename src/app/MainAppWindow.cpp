@@ -14,6 +14,7 @@
 #include "grid/AmpInfoPopup.h"
 #include "grid/K3ControlUnitContent.h"
 #include "grid/QuickBuildPanel.h"
+#include "perform/SceneManagerPanel.h"
 #include "app/PausedCommContent.h"
 #include "app/PreferencesDialog.h"
 #include "app/Tier3Application.h"
@@ -327,6 +328,11 @@ QuickBuildPanel* MainAppWindow::getQuickBuildPanel() const
     return content != nullptr ? content->getQuickBuildPanel() : nullptr;
 }
 
+SceneManagerPanel* MainAppWindow::getSceneManagerPanel() const
+{
+    return content != nullptr ? content->getSceneManagerPanel() : nullptr;
+}
+
 AmpInfoPopup* MainAppWindow::getAmpInfoPopup() const
 {
     return content != nullptr ? content->getAmpInfoPopup() : nullptr;
@@ -558,6 +564,13 @@ void MainAppWindow::tickPanels()
     if (auto* quickBuild = content->getQuickBuildPanel())
         if (connected)
             quickBuild->refreshFromDevice();
+    if (auto* sceneManager = content->getSceneManagerPanel())
+    {
+        if (connected)
+            sceneManager->refresh();
+        else
+            sceneManager->processReplies();
+    }
     if (auto* pkEditor = content->getPkSwitchEditor())
     {
         if (connected)

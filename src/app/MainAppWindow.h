@@ -121,6 +121,7 @@ public:
     K3EffectEditorContent* getEffectEditor() const override;
     GridUnitContent* getGrid() const override;
     QuickBuildPanel* getQuickBuildPanel() const override;
+    SceneManagerPanel* getSceneManagerPanel() const override;
     AmpInfoPopup* getAmpInfoPopup() const override;
     PkSwitchEditor* getPkSwitchEditor() const override;
     ModifierDialog* getModifierDialog() const override;

@@ -25,6 +25,7 @@
 #include "library/PresetCabBundleExport.h"
 #include "library/PresetCabBundleImport.h"
 #include "perform/SongSetListDlg.h"
+#include "perform/SceneManagerPanel.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -117,6 +118,7 @@ MainContentComponent::~MainContentComponent()
     // The foot-controller page before the amp information popup.
     pkSwitchEditor.reset();
     ampInfoPopup.reset();
+    sceneManager.reset();
     quickBuild.reset();
     pausedPanel.reset();
     tuner.reset();
@@ -313,7 +315,12 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*quickBuild);
 
-    // 6: the scene manager joins here.
+    // 6. The scene manager, over the block editor.
+    {
+        const StartupTrace::Section section ("panel.sceneManager");
+        sceneManager = std::make_unique<SceneManagerPanel> (this);
+    }
+    addChildComponent (*sceneManager);
 
     // 7. The foot-controller layout page, below the control strip.
     {
@@ -494,6 +501,12 @@ bool MainContentComponent::closeSidePanels (bool)
         quickBuild->hidePanel();
         closed = true;
     }
+    if (sceneManager != nullptr && sceneManager->isVisible())
+    {
+        sceneManager->closePanel();
+        sceneManager->markPendingCancellable();
+        closed = true;
+    }
     if (pkSwitchEditor != nullptr && pkSwitchEditor->isVisible())
     {
         pkSwitchEditor->deactivate();
@@ -632,6 +645,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (browserChooser.get()),
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
+                         static_cast<QVLResizableComponent*> (sceneManager.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()),
                          static_cast<QVLResizableComponent*> (songSetListDlg.get()),

@@ -27,6 +27,7 @@ class PreferencesDialog;
 class PresetCabBundleExport;
 class PresetCabBundleImport;
 class QuickBuildPanel;
+class SceneManagerPanel;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -120,6 +121,8 @@ public:
     AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
     // The quick build panel over the block editor, hidden until shown.
     QuickBuildPanel* getQuickBuildPanel() const noexcept override { return quickBuild.get(); }
+    // The scene manager over the block editor, hidden until shown.
+    SceneManagerPanel* getSceneManagerPanel() const noexcept override { return sceneManager.get(); }
     // The foot-controller layout page below the control strip, hidden until
     // shown.
     PkSwitchEditor* getPkSwitchEditor() const noexcept override { return pkSwitchEditor.get(); }
@@ -225,6 +228,7 @@ private:
     std::unique_ptr<ControlUnitContent> controlStrip;
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
     std::unique_ptr<QuickBuildPanel> quickBuild;
+    std::unique_ptr<SceneManagerPanel> sceneManager;
     std::unique_ptr<PkSwitchEditor> pkSwitchEditor;
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;

@@ -20,6 +20,7 @@
 #include "editor/K3EffectEditorContent.h"
 #include "grid/GridUnitContent.h"
 #include "grid/QuickBuildPanel.h"
+#include "perform/SceneManagerPanel.h"
 #include "library/BlockLibraryAccess.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
@@ -525,4 +526,35 @@ void Tier3CommandTarget::toggleQuickBuild()
         mainContent->closeSidePanels (true);
         panel->refreshBlocks();
     }
+}
+
+void Tier3CommandTarget::toggleSceneManager()
+{
+    auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr;
+    auto* panel = mainContent != nullptr ? mainContent->getSceneManagerPanel() : nullptr;
+    if (grid == nullptr || panel == nullptr)
+        return;
+
+    if (panel->isVisible())
+    {
+        panel->closePanel();
+        // The grid's selected cell opens its block in the editor again.
+        int row = 0, column = 0;
+        const bool hadCell = grid->getSelectedCell (row, column);
+        grid->updateGrid();
+        if (hadCell)
+            grid->selectCell (row, column);
+        return;
+    }
+
+    // The pages of the blocks outside the grid do not stay under the panel.
+    if (auto* editor = mainContent->getEffectEditor())
+    {
+        const auto shown = editor->getEffectId();
+        if (shown == EffectId::global || shown == EffectId::control || shown == EffectId::performance)
+            editor->selectBlock (0, false);
+    }
+    mainContent->closeDialogs (true, true);
+    mainContent->closeSidePanels (true);
+    panel->showPanel();
 }

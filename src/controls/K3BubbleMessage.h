@@ -32,6 +32,12 @@ public:
     void showFor (int milliseconds);
     // Stops checking and hides, fading out when asked and showing.
     void hide (bool fade);
+    // The fade-out length of hide (fadeOutMs unless set); 0 or less: no
+    // fade.
+    void setFadeOutLength (int milliseconds) noexcept { fadeOutLength = milliseconds; }
+    int getFadeOutLength() const noexcept { return fadeOutLength; }
+    // Whether the timer checks the click counter and the expiry time.
+    bool isChecking() const noexcept { return isTimerRunning(); }
 
     // Program clock time at which a timed message goes, 0 for none.
     uint32_t getExpiryTime() const noexcept { return expiryTime; }

@@ -16,6 +16,7 @@
 #include "device/link/MidiProcessing.h"
 #include "editor/K3EffectEditorContent.h"
 #include "grid/AmpInfoPopup.h"
+#include "perform/SceneManagerPanel.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
@@ -414,8 +415,8 @@ void ControlUnitContent::applyNameMasking()
         if (field != nullptr)
             field->setUseCharMask (masked);
 
-    // The block editor's header shows the same names; the scene manager's
-    // rows join when that panel exists.
+    // The block editor's header and the scene manager's rows show the same
+    // names.
     auto* content = findMainContent();
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
     if (editor == nullptr)
@@ -425,6 +426,10 @@ void ControlUnitContent::applyNameMasking()
     for (int i = 0; i < numSceneButtons; ++i)
         if (auto* label = editor->getSceneNameLabel (i))
             label->setUseCharMask (masked);
+    if (auto* sceneManager = content->getSceneManagerPanel())
+        for (int i = 0; i < SceneManagerPanel::numRows; ++i)
+            if (auto* label = sceneManager->getRow (i) != nullptr ? sceneManager->getRow (i)->getNameLabel() : nullptr)
+                label->setUseCharMask (masked);
 }
 
 //==============================================================================

@@ -16,6 +16,7 @@
 #include "grid/GridUnitContent.h"
 #include "grid/QuickBuildPanel.h"
 #include "perform/SongSetListDlg.h"
+#include "perform/SceneManagerPanel.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
 #include "platform/ProgramClock.h"
@@ -687,6 +688,7 @@ void ControlUnitContent::updateModeButtons()
     // Global or Performance block shown).
     auto* content = findMainContent();
     auto* quickBuild = content != nullptr ? content->getQuickBuildPanel() : nullptr;
+    auto* sceneManager = content != nullptr ? content->getSceneManagerPanel() : nullptr;
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
 
     auto* footControl = content != nullptr ? content->getPkSwitchEditor() : nullptr;
@@ -695,6 +697,8 @@ void ControlUnitContent::updateModeButtons()
     auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr;
     if (quickBuild != nullptr && quickBuild->isVisible())
         chosen = btnQuickBuild.get();
+    else if (sceneManager != nullptr && sceneManager->isVisible())
+        chosen = btnSceneManager.get();
     else if (songs != nullptr && songs->isVisible())
         chosen = btnSetlists.get();
     else if (footControl != nullptr && static_cast<juce::Component*> (footControl)->isVisible())

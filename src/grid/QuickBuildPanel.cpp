@@ -186,7 +186,8 @@ void QuickBuildPanel::refreshBlocks()
 
     setVisible (true);
     setWantsKeyboardFocus (true);
-    grabKeyboardFocus();
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 void QuickBuildPanel::hidePanel()

@@ -70,6 +70,11 @@ public:
     void collectBlocks();
     const std::vector<BlockSortEntry>& getBlockList() const noexcept { return blocks; }
 
+    // The instance index a button's record carries: the id's position
+    // within its block type (Amp 2 is 1; a shunt counts from 1024); 0 for
+    // an id whose type is unknown.
+    static int instanceIndexOf (uint16_t effectId) noexcept;
+
     // The bounds of the button at row 0..5, column 0..17; false outside.
     bool getCellBounds (int row, int column, juce::Rectangle<int>& out) const;
 
@@ -88,8 +93,6 @@ public:
 private:
     void buildFromSkin();
     void createBlockButtons();
-    // The position of an instance within its block type (Amp 2 is 1).
-    static int instanceIndexOf (uint16_t effectId) noexcept;
 
     Services services;
     PanelHost* window = nullptr;

@@ -13,6 +13,7 @@ class PickerWindow;
 class PresetCabBundleExport;
 class PkSwitchEditor;
 class QuickBuildPanel;
+class SceneManagerPanel;
 class SongSetListDlg;
 
 // The shell as the panels (controls, grid, editor and the panels to come) see
@@ -46,12 +47,14 @@ public:
     // Shows the text in the bubble for timeMs.
     virtual void showBubbleMessage (const juce::String& text, int timeMs) = 0;
     // The shared list picker, the block editor page, the routing grid, the
-    // quick build panel, the amp information popup, the modifier dialog and
-    // the block library name dialog of the content; nullptr without one.
+    // quick build panel, the scene manager, the amp information popup, the
+    // modifier dialog and the block library name dialog of the content;
+    // nullptr without one.
     virtual PickerWindow* getPicker() const = 0;
     virtual K3EffectEditorContent* getEffectEditor() const = 0;
     virtual GridUnitContent* getGrid() const = 0;
     virtual QuickBuildPanel* getQuickBuildPanel() const = 0;
+    virtual SceneManagerPanel* getSceneManagerPanel() const = 0;
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
     virtual ModifierDialog* getModifierDialog() const = 0;
     virtual BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const = 0;

@@ -6,6 +6,9 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+#include <functional>
+#include <vector>
+
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
 namespace k3bubblemessagetest
@@ -117,6 +120,92 @@ TEST (K3BubbleMessage, ClicksBeforeItShowsDoNotCloseIt)
     s.window.click (s.window.getContent(), { 20.0f, 20.0f });
     s.bubble.check();
     EXPECT_TRUE (s.bubble.isVisible());
+}
+
+//==============================================================================
+// Hiding: the fade on the desktop's animator, or none.
+
+namespace
+{
+juce::ComponentAnimator& animator()
+{
+    return juce::Desktop::getInstance().getAnimator();
+}
+
+// Lets an animation the test started run out, so that none reaches the
+// next test.
+void settleAnimations()
+{
+    testsupport::pumpUntil ([] { return ! animator().isAnimating(); }, 5000);
+}
+}
+
+TEST (K3BubbleMessage, AnExpiryWhileShowingFadesOutOnTheDesktopsAnimatorAndHidesAtOnce)
+{
+    Shown s;
+    settleAnimations();
+    s.bubble.showAt ({ 350, 0, 1, 1 }, textOf ("Scene copied."), 1000);
+    ASSERT_TRUE (s.bubble.isShowing());
+    s.clock.advance (1001);
+    const auto started = juce::Time::getMillisecondCounter();
+    s.bubble.check();
+    EXPECT_FALSE (s.bubble.isVisible());
+    EXPECT_FALSE (s.bubble.isChecking());
+    EXPECT_TRUE (animator().isAnimating());
+    ASSERT_TRUE (testsupport::pumpUntil ([] { return ! animator().isAnimating(); }, 5000));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - started, (juce::uint32) K3BubbleMessage::fadeOutMs - 20);
+
+    // The next notice shows at full opacity.
+    s.bubble.showFor (1000);
+    EXPECT_TRUE (s.bubble.isVisible());
+    EXPECT_EQ (s.bubble.getAlpha(), 1.0f);
+    EXPECT_TRUE (s.bubble.isChecking());
+}
+
+TEST (K3BubbleMessage, HidesWithoutAnimationAfterAClickWhileHiddenOrWithoutAFadeLength)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (Shown&)> hideIt;
+    };
+    const std::vector<Case> cases {
+        { "a click since the show", [] (Shown& s) {
+              s.window.click (s.parent, { 20.0f, 280.0f });
+              s.bubble.check();
+          } },
+        { "a hidden parent", [] (Shown& s) {
+              s.parent.setVisible (false);
+              s.clock.advance (2000);
+              s.bubble.check();
+          } },
+        { "a fade length of 0", [] (Shown& s) {
+              s.bubble.setFadeOutLength (0);
+              s.clock.advance (2000);
+              s.bubble.check();
+          } },
+        { "a hidden bubble hidden again", [] (Shown& s) {
+              s.bubble.hide (false);
+              s.bubble.hide (true);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Shown s;
+        settleAnimations();
+        s.bubble.showAt ({ 350, 0, 1, 1 }, textOf ("Preset saved."), 1000);
+        ASSERT_TRUE (s.bubble.isShowing());
+        c.hideIt (s);
+        EXPECT_FALSE (s.bubble.isVisible());
+        EXPECT_FALSE (s.bubble.isChecking());
+        EXPECT_FALSE (animator().isAnimating());
+
+        s.parent.setVisible (true);
+        s.bubble.showFor (1000);
+        EXPECT_TRUE (s.bubble.isVisible());
+        EXPECT_EQ (s.bubble.getAlpha(), 1.0f);
+    }
 }
 
 TEST (K3BubbleMessage, Snapshot)

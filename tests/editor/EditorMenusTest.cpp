@@ -134,10 +134,12 @@ protected:
         return nullptr;
     }
 
+    // A bound control without a modifier (its shift menu has no modifier
+    // items; a Bypass parameter can carry a modifier).
     QVLEffectParam* anyControl()
     {
         for (auto* control : editor().getControls())
-            if (control->getParamId() != QVLEffectParam::unboundParamId)
+            if (control->getParamId() != QVLEffectParam::unboundParamId && ! control->isModifiable())
                 return control;
         return nullptr;
     }

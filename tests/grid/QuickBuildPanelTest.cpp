@@ -275,3 +275,60 @@ TEST_F (QuickBuildPanelTest, SnapshotShowsAvailableAndDimmedButtons)
     }
 }
 } // namespace quickbuildpaneltest
+
+namespace quickbuildpaneltest
+{
+// The instance index a button's record carries.
+TEST (QuickBuildPanelList, TheInstanceIndexCountsWithinTheTypeAShuntFrom1024AnUnknownTypeIsZero)
+{
+    const std::vector<std::pair<int, int>> cases {
+        { EffectId::firstAmp, 0 }, { EffectId::firstAmp + 1, 1 }, { EffectId::firstInput, 0 },
+        { EffectId::firstShunt, 0 }, { EffectId::firstShunt + 6, 6 }, { EffectId::lastShunt, 63 },
+        { 0, 0 }, { 210, 0 }, { 500, 0 },
+    };
+    for (const auto& [id, index] : cases)
+        EXPECT_EQ (QuickBuildPanel::instanceIndexOf ((uint16_t) id), index) << id;
+}
+
+// Each filled button carries a palette record: the id, its instance index,
+// no global block and nothing else; shown engaged, without the state
+// indicator, in palette mode (no global-block number or tooltip).
+TEST (QuickBuildPanelList, EachButtonShowsItsBlockEngagedWithoutIndicatorInPaletteMode)
+{
+    struct OfferingManager : SimStatedDeviceManager
+    {
+        void offer (int id) { effectAvailable[(size_t) id] = true; }
+    };
+    OfferingManager manager;
+    for (int id : { 58, 59, 62, 66 })
+        manager.offer (id);
+
+    QuickBuildPanel::Services services;
+    services.deviceManager = &manager;
+    QuickBuildPanel quickBuild (services);
+    quickBuild.refreshBlocks();
+
+    ASSERT_EQ (quickBuild.getBlockList().size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& button = *quickBuild.getButton (i);
+        const auto& record = button.getBlockState();
+        const int id = quickBuild.getBlockList()[(size_t) i].effectId;
+        EXPECT_EQ (record.getEffectId(), id);
+        EXPECT_EQ (record.getInstanceIndex(), QuickBuildPanel::instanceIndexOf ((uint16_t) id));
+        EXPECT_EQ (record.getGlobalBlock(), -1);
+        EXPECT_EQ (record.getBypassed(), 0);
+        EXPECT_EQ (record.getChannel(), 0);
+        EXPECT_TRUE (button.isEngaged());
+        EXPECT_FALSE (button.isStateValid());
+        EXPECT_EQ (button.getLabelMode(), 1);
+        EXPECT_FALSE (button.getTooltip().contains ("Linked to Global Block"));
+    }
+    EXPECT_EQ (quickBuild.getButton (1)->getBlockState().getInstanceIndex(), 1); // Amp 2
+    // Hidden, the panel has no focus to take.
+    EXPECT_TRUE (quickBuild.isVisible());
+    quickBuild.hidePanel();
+    EXPECT_FALSE (quickBuild.isVisible());
+    EXPECT_FALSE (quickBuild.getWantsKeyboardFocus());
+}
+}

@@ -169,6 +169,7 @@ struct BlockStatus
     static constexpr size_t shortNameOffset = 64;     // 8 characters, 0-terminated
     static constexpr size_t shortNameLength = 8;
     static constexpr size_t globalBlockOffset = 72;   // int32, the linked global block (0 or -1: none)
+    static constexpr size_t finalFlagsOffset = 76;    // int32, the unit's own flags; 0 for an ordinary block
 
     std::array<uint8_t, size> bytes {};
 
@@ -182,6 +183,7 @@ struct BlockStatus
     bool hasInformation() const noexcept { return bytes[informationOffset] != 0; }
     RecordBytes getShortName() const noexcept { return RecordBytes::of (bytes, shortNameOffset, shortNameLength); }
     int32_t getGlobalBlock() const noexcept { return DeviceRecordBytes::readInt32 (bytes, globalBlockOffset); }
+    int32_t getFinalFlags() const noexcept { return DeviceRecordBytes::readInt32 (bytes, finalFlagsOffset); }
 
     // Writers, for records the editor makes itself (the quick build panel's
     // buttons) and for tests.
