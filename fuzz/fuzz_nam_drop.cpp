@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
     // An answer the drop did not take stays queued: take it back.
     while (setup->prompts.getNumPendingAnswers() > 0)
-        setup->prompts.askOkCancel (UserPrompts::Icon::none, {}, {});
+        static_cast<UserPrompts&> (setup->prompts).askOkCancel (UserPrompts::Icon::none, {}, {});
 
     // The bytes as gear-type texts.
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);

@@ -42,6 +42,9 @@ std::vector<uint8_t> SimNamStore::infoOf (const std::vector<uint32_t>& words)
         const float nan = std::numeric_limits<float>::quiet_NaN();
         for (int i = 0; i < 4; ++i)
             std::memcpy (info.data() + 256 + 4 * i, &nan, sizeof nan);
+        // The unit names a slot without a model "<EMPTY>".
+        static const char emptyName[] = "<EMPTY>";
+        std::memcpy (info.data(), emptyName, sizeof emptyName - 1);
         return info;
     }
     for (size_t w = 0; w < infoSize / 4; ++w)

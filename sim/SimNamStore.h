@@ -48,7 +48,8 @@ public:
 
     // The 272-byte information record that command 136 answers: the texts
     // (the marker cleared), the hash and the four floats as the image holds
-    // them; for a slot without a model 256 zero bytes and four NaN floats.
+    // them; for a slot without a model the name "<EMPTY>", zero bytes to
+    // byte 256 and four NaN floats.
     static std::vector<uint8_t> infoOf (const std::vector<uint32_t>& words);
 
     // The image of a model with the given description (format marker set)

@@ -293,10 +293,10 @@ TEST_F (ControlFactoryTest, TheModelPlayersKindsComeFromTheirRegistry)
         ++textCalls;
         lastTextKind = kind;
         textElement = element;
-        LabelProperties record;
+        auto label = createQVLLabel (LabelProperties());
         if (element != nullptr)
-            record.bounds = parseSkinRectangleInt (element->getStringAttribute ("bounds"));
-        return createQVLLabel (record).release();
+            label->setBounds (parseSkinRectangleInt (element->getStringAttribute ("bounds")));
+        return label.release();
     };
 
     auto dropDown = factory->make (compressorId, entry (64, "Type", 4).get());

@@ -15,6 +15,7 @@
 #include "irnam/nam/NamModelDropdown.h"
 #include "irnam/nam/NamSysExMessages.h"
 #include "sim/SimNamStore.h"
+#include "skin/ImageDepot.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QvlScrollableListCtrl.h"
@@ -225,8 +226,17 @@ TEST_F (NamPlayerPageTest, ThePickerListsEverySlotWithGearTypesIconsAndKeepsItsS
     const auto shot = testsupport::takeSnapshot (picker(), "nam-model-picker", testsupport::darkBackground);
     const auto listArea = picker().getViewportBounds();
     EXPECT_GT (shot.countPixels (listArea, juce::Colour (0xff666666), 6), 20);
-    // The icons' own colours (amp orange, cab blue, pedal green) show.
-    EXPECT_GT (shot.countPixels (listArea, juce::Colour (0xfff0a030), 30), 10);
+    // The icons show in their own colours.
+    for (auto kind : { ImageDepot::NamKind::amp, ImageDepot::NamKind::cab, ImageDepot::NamKind::pedal, ImageDepot::NamKind::other })
+    {
+        const auto icon = app->get().getImageDepot()->getNamIcon (kind);
+        ASSERT_TRUE (icon.isValid());
+        juce::Colour colour;
+        for (int y = 0; y < icon.getHeight() && colour.getAlpha() < 250; ++y)
+            for (int x = 0; x < icon.getWidth() && colour.getAlpha() < 250; ++x)
+                colour = icon.getPixelAt (x, y);
+        EXPECT_GT (shot.countPixels (listArea, colour, 20), 3) << colour.toString();
+    }
 
     // Name: the empty slots last, the models by name.
     choose (picker().getSortDropDown(), 2);
@@ -272,29 +282,56 @@ TEST_F (NamPlayerPageTest, ThePickerListsEverySlotWithGearTypesIconsAndKeepsItsS
     NamModelDropdown::setRemembered (0, 0);
 }
 
-TEST_F (NamPlayerPageTest, ThePageShowsThePlayersModelMetadata)
+TEST_F (NamPlayerPageTest, ThePagesShowTheGearNoteAndTheMetadataOfThePlayersModel)
 {
     connectWithModels (false, 2.0f);
     showPlayer (namPlayer1, 2);
+    EXPECT_EQ (modelDropDown()->getTargetBank(), 0);
+    EXPECT_EQ (modelDropDown()->getTargetSlot(), 2);
+
+    // Every control of a page lies inside it.
+    const auto checkInside = [&] {
+        for (auto* control : editor().getControls())
+            if (auto* component = dynamic_cast<juce::Component*> (control); component != nullptr && component->isVisible())
+                EXPECT_TRUE (editor().getLocalBounds().contains (component->getBoundsInParent()))
+                    << component->getName() << " " << component->getBoundsInParent().toString();
+    };
+
+    // The first page: the gear note under the model slot.
+    auto* note = metadataText();
+    ASSERT_NE (note, nullptr);
+    EXPECT_TRUE (note->isNoteOnly());
+    ASSERT_TRUE (pollUntil ([&] { return note->getValueEditor().getText() == "Note: Full Rig - No IR Required"; }))
+        << note->getValueEditor().getText();
+    checkInside();
+    {
+        const auto shot = testsupport::takeSnapshot (editor(), "nam-player-page", testsupport::darkBackground);
+        // "Note: " in the label colour, the note in the value colour.
+        const auto area = note->getBoundsInParent();
+        EXPECT_GT (shot.countPixels (area, juce::Colours::white, 40), 10);
+        EXPECT_GT (shot.countPixels (area, juce::Colour (0xff888888), 40), 10);
+    }
+
+    // The second page: the model's metadata.
+    ASSERT_TRUE (editor().showPage (editor().findPageTabByText ("Model Info")));
     auto* text = metadataText();
     ASSERT_NE (text, nullptr);
     EXPECT_FALSE (text->isNoteOnly());
     ASSERT_TRUE (pollUntil ([&] { return text->getValueEditor().getText().startsWith ("Boost Into Stack\n"); }))
         << text->getValueEditor().getText();
     EXPECT_TRUE (text->getValueEditor().getText().contains ("Amp_Pedal_Cab\nhi_gain\nsim-trainer 1.0\nYes\nFull Rig - No IR Required"));
-    EXPECT_EQ (modelDropDown()->getTargetBank(), 0);
+    ASSERT_NE (modelDropDown(), nullptr);
     EXPECT_EQ (modelDropDown()->getTargetSlot(), 2);
-    // Every control of the page lies inside it.
-    for (auto* control : editor().getControls())
-        if (auto* component = dynamic_cast<juce::Component*> (control); component != nullptr && component->isVisible())
-            EXPECT_TRUE (editor().getLocalBounds().contains (component->getBoundsInParent()))
-                << component->getName() << " " << component->getBoundsInParent().toString();
-
-    const auto shot = testsupport::takeSnapshot (editor(), "nam-player-page", testsupport::darkBackground);
-    const auto area = text->getBoundsInParent();
-    EXPECT_GT (shot.countPixels (area, juce::Colour (NamMetadataText::noteColour), 40), 10);
-    EXPECT_GT (shot.countPixels (area, juce::Colours::white, 40), 10);
-    EXPECT_GT (shot.countPixels (area, juce::Colour (0xff888888), 40), 10);
+    checkInside();
+    {
+        const auto shot = testsupport::takeSnapshot (editor(), "nam-player-info-page", testsupport::darkBackground);
+        const auto area = text->getBoundsInParent();
+        EXPECT_GT (shot.countPixels (area, juce::Colour (NamMetadataText::noteColour), 40), 10);
+        EXPECT_GT (shot.countPixels (area, juce::Colours::white, 40), 10);
+        EXPECT_GT (shot.countPixels (area, juce::Colour (0xff888888), 40), 10);
+        // The values start at the top, level with their labels.
+        EXPECT_EQ (text->getValueEditor().getCaretPosition(), 0);
+    }
 
     // Another slot of the player: its model's metadata.
     setOnUnit (namPlayer1, 0, 0.0f);

@@ -201,6 +201,9 @@ void NamMetadataText::insertInColour (juce::Colour colour, const juce::String& t
     valueEditor->setColour (juce::TextEditor::textColourId, colour);
     valueEditor->insertTextAtCaret (text);
     valueEditor->setColour (juce::TextEditor::textColourId, saved);
+    // The insertion scrolled to the end: the values start at the top again,
+    // level with their labels.
+    valueEditor->setCaretPosition (0);
 }
 
 void NamMetadataText::showModel (const QVL_NAM::NAM_METADATA& info)
@@ -232,6 +235,7 @@ void NamMetadataText::showNote (const QVL_NAM::NAM_METADATA& info)
     insertInColour (noteLabelColour, "Note: ");
     valueEditor->moveCaretToEnd();
     valueEditor->insertTextAtCaret (note);
+    valueEditor->setCaretPosition (0);
 }
 
 void NamMetadataText::show (const QVL_NAM::NAM_METADATA& info)

@@ -129,7 +129,9 @@ TEST_F (NamMetadataViewsTest, ThePanelsStyleComesFromItsSkinWidgetOverTheDefault
     EXPECT_EQ (style.labelWidth, 110);
     EXPECT_TRUE (style.bounds.isEmpty());
 
-    auto view = createNamMetadataInfo (NamMetadataInfoStyle { { 5, 6, 700, 120 } });
+    NamMetadataInfoStyle placed;
+    placed.bounds = { 5, 6, 700, 120 };
+    auto view = createNamMetadataInfo (placed);
     EXPECT_EQ (view->getBounds(), juce::Rectangle<int> (5, 6, 700, 120));
     EXPECT_FALSE (view->getWantsKeyboardFocus());
     bool self = true, children = true;
@@ -185,19 +187,21 @@ TEST_F (NamMetadataViewsTest, LongValuesEndInAnEllipsisAndLabelsAreCut)
     NamMetadataInfoStyle style;
     readNamMetadataInfoProperties (skin.get(), widget (*skin, "namMetadataPanel"), style);
     style.labelWidth = 40; // narrower than "Gear Model:"
+    style.column2Offset = 200; // values narrower than the longest text
     auto view = createNamMetadataInfo (style);
     auto info = model();
-    put (info.gearMake, "A very long gear maker name XXXX");
+    put (info.gearMake, "A very long gear maker name XXX");
     view->showModel ("", info);
 
     const auto shot = render (*view);
     const int valueX = style.labelWidth + style.labelGap;
     const int valueWidth = view->getValueWidth (0);
-    EXPECT_EQ (valueWidth, 440 - 13 - (13 + 40));
+    EXPECT_EQ (valueWidth, 200 - 13 - (13 + 40));
     const juce::Rectangle<int> makeCell (valueX, 24, valueWidth, 24);
-    EXPECT_TRUE (sameArea (shot, renderText (view->getLocalBounds(), style.font, style.clrText, "A very long gear maker name XXXX",
-                                             makeCell, juce::Justification::centredLeft, true), makeCell));
-    EXPECT_FALSE (sameArea (shot, renderText (view->getLocalBounds(), style.font, style.clrText, "A very long gear maker name XXXX",
+    const auto withEllipsis = renderText (view->getLocalBounds(), style.font, style.clrText, "A very long gear maker name XXX",
+                                          makeCell, juce::Justification::centredLeft, true);
+    EXPECT_TRUE (sameArea (shot, withEllipsis, makeCell));
+    EXPECT_FALSE (sameArea (shot, renderText (view->getLocalBounds(), style.font, style.clrText, "A very long gear maker name XXX",
                                               makeCell, juce::Justification::centredLeft, false), makeCell));
     const juce::Rectangle<int> labelCell (0, 48, 40, 24);
     EXPECT_TRUE (sameArea (shot, renderText (view->getLocalBounds(), style.font, style.clrLabel, "Gear Model:", labelCell,
@@ -205,11 +209,11 @@ TEST_F (NamMetadataViewsTest, LongValuesEndInAnEllipsisAndLabelsAreCut)
 
     // Narrower than the second column's labels: its values get width 0
     // and paint nothing, its labels still show.
-    view->setSize (440 + 40 + 13 - 1, 120);
+    view->setSize (200 + 40 + 13 - 1, 120);
     EXPECT_EQ (view->getValueWidth (1), 0);
     const auto narrow = render (*view);
-    EXPECT_GT (brightPixels (narrow, { 440, 0, 40, 120 }), 0);
-    view->setSize (440 + 40 + 13 + 200, 120);
+    EXPECT_GT (brightPixels (narrow, { 200, 0, 40, 120 }), 0);
+    view->setSize (200 + 40 + 13 + 200, 120);
     EXPECT_EQ (view->getValueWidth (1), 200);
 }
 
