@@ -293,8 +293,10 @@ TEST_F (NamPlayerPageTest, ThePagesShowTheGearNoteAndTheMetadataOfThePlayersMode
     const auto checkInside = [&] {
         for (auto* control : editor().getControls())
             if (auto* component = dynamic_cast<juce::Component*> (control); component != nullptr && component->isVisible())
-                EXPECT_TRUE (editor().getLocalBounds().contains (component->getBoundsInParent()))
-                    << component->getName() << " " << component->getBoundsInParent().toString();
+            {
+                const auto area = editor().getLocalArea (component, component->getLocalBounds());
+                EXPECT_TRUE (editor().getLocalBounds().contains (area)) << component->getName() << " " << area.toString();
+            }
     };
 
     // The first page: the gear note under the model slot.
@@ -307,7 +309,7 @@ TEST_F (NamPlayerPageTest, ThePagesShowTheGearNoteAndTheMetadataOfThePlayersMode
     {
         const auto shot = testsupport::takeSnapshot (editor(), "nam-player-page", testsupport::darkBackground);
         // "Note: " in the label colour, the note in the value colour.
-        const auto area = note->getBoundsInParent();
+        const auto area = editor().getLocalArea (note, note->getLocalBounds());
         EXPECT_GT (shot.countPixels (area, juce::Colours::white, 40), 10);
         EXPECT_GT (shot.countPixels (area, juce::Colour (0xff888888), 40), 10);
     }
@@ -325,7 +327,7 @@ TEST_F (NamPlayerPageTest, ThePagesShowTheGearNoteAndTheMetadataOfThePlayersMode
     checkInside();
     {
         const auto shot = testsupport::takeSnapshot (editor(), "nam-player-info-page", testsupport::darkBackground);
-        const auto area = text->getBoundsInParent();
+        const auto area = editor().getLocalArea (text, text->getLocalBounds());
         EXPECT_GT (shot.countPixels (area, juce::Colour (NamMetadataText::noteColour), 40), 10);
         EXPECT_GT (shot.countPixels (area, juce::Colours::white, 40), 10);
         EXPECT_GT (shot.countPixels (area, juce::Colour (0xff888888), 40), 10);
