@@ -1,10 +1,26 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <vector>
 
 struct SimIdentity;
+
+// The descriptive part of a model the simulated unit is given: texts of up
+// to 31 ASCII characters, the four numbers (NaN: not given).
+struct SimNamModel
+{
+    juce::String name, modeledBy, gearMake, gearModel, gearType, toneType, trainer;
+    float loudness = std::numeric_limits<float>::quiet_NaN();
+    float gain = std::numeric_limits<float>::quiet_NaN();
+    float inputLevelDbu = std::numeric_limits<float>::quiet_NaN();
+    float outputLevelDbu = std::numeric_limits<float>::quiet_NaN();
+    // Seeds the weights, so that two models differ.
+    int seed = 1;
+};
 
 // The unit's NAM model slots: bank 0, slots 0 to the slot count minus 1
 // (128, or 256 on a Mark II, from firmware 33; none before), and the
@@ -32,8 +48,22 @@ public:
 
     // The 272-byte information record that command 136 answers: the texts
     // (the marker cleared), the hash and the four floats as the image holds
-    // them; for a slot without a model 256 zero bytes and four NaN floats.
+    // them; for a slot without a model the name "<EMPTY>", zero bytes to
+    // byte 256 and four NaN floats.
     static std::vector<uint8_t> infoOf (const std::vector<uint32_t>& words);
+
+    // The image of a model with the given description (format marker set)
+    // and weights made from its seed.
+    static std::vector<uint32_t> makeImage (const SimNamModel& model);
+
+    // The models of the demonstration unit, in slots 0 to 8 (slots 9 and
+    // later stay empty): one per kind of gear type ("amp", "amp-cab",
+    // "Amp_Pedal_Cab", "full rig", "pedal", "preamp", an unknown type), one
+    // calibrated at 0 dBu and one without any gear type.
+    static std::vector<SimNamModel> demoModels();
+    // Writes the demonstration models into the unit's slots; false when the
+    // unit has no NAM slots.
+    bool seedDemoModels (const SimIdentity& identity);
 
 private:
     static int key (int bank, int slot) noexcept { return bank * 16384 + slot; }

@@ -1,6 +1,7 @@
 #include "sim/SimulatedSetup.h"
 
 #include "sim/SimulatedUnit.h"
+#include "sim/SimUnitState.h"
 
 #include <memory>
 #include <vector>
@@ -27,6 +28,8 @@ int registerSimulatedUnits (VirtualMidiDevices& devices)
     auto unit = std::make_unique<SimulatedUnit> (devices, options);
     if (! unit->isPluggedIn())
         return 0;
+    // A few NAM models, so that the model list and its metadata show content.
+    unit->withState ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); });
 
     const juce::ScopedLock sl (unitsLock());
     units().push_back (std::move (unit));

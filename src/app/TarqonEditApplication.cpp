@@ -11,6 +11,7 @@
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
+#include "irnam/nam/NamModelDropdown.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
@@ -139,6 +140,8 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
         const StartupTrace::Section section ("controls.readGenericControls");
         controls->readGenericControls (getSkinManager());
     }
+    // The NAM Player's controls come from their own subsystem.
+    NamModelDropdown::installControlCreators();
     juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
 
     if (auto* manager = getDeviceManager())

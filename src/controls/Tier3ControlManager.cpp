@@ -264,7 +264,7 @@ void Tier3ControlManager::readGenericControls (const SkinManager* skinDocument)
             case Family::readout:         readReadoutCtrlProperties (skinDocument, element, readouts[i]); break;
             case Family::tarqonReadout:   readTarqonReadoutProperties (skinDocument, element, tarqonReadouts[i]); break;
             case Family::sliderExpert:    readSliderBarProperties (skinDocument, element, sliderExpert); break;
-            case Family::namText:         readLabelProperties (skinDocument, element, namTexts[i]); break;
+            case Family::namText:         namTexts[i] = std::make_unique<juce::XmlElement> (*element); break;
             case Family::attributed:      readAttributedLabelProperties (skinDocument, element, attributedLabel); break;
             case Family::none:            break;
         }
@@ -526,7 +526,7 @@ QVLEffectParam* Tier3ControlManager::createControl (juce::uint16 pageEffectId, c
             if (kind == 64) // "dropdownNamType": the model player's drop-down
             {
                 if (namCreators().dropdown)
-                    if (auto* binding = namCreators().dropdown (dropDowns[index]))
+                    if (auto* binding = namCreators().dropdown (*this, dropDowns[index]))
                     {
                         made.component.reset (dynamic_cast<juce::Component*> (binding));
                         made.binding = dynamic_cast<QVLEffectParam_Impl*> (binding);
@@ -579,7 +579,7 @@ QVLEffectParam* Tier3ControlManager::createControl (juce::uint16 pageEffectId, c
 
         case Family::namText:
             if (namCreators().metadataText)
-                if (auto* binding = namCreators().metadataText (namTexts[index], kind))
+                if (auto* binding = namCreators().metadataText (*this, namTexts[index].get(), kind))
                 {
                     made.component.reset (dynamic_cast<juce::Component*> (binding));
                     made.binding = dynamic_cast<QVLEffectParam_Impl*> (binding);

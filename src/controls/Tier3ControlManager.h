@@ -53,16 +53,18 @@ class Tier3ControlManager
 public:
     // Creators of the neural-amp-model kinds ("dropdownNamType",
     // "textNamMetadata", "textNamNote"), which belong to the model player's
-    // subsystem. Each receives the kind's record and returns the control's
-    // binding (whose component the caller owns), or null. An empty creator
-    // makes none. The drop-down creator applies the record and gives the
-    // control its model data (device setting, metadata look-up, type icons);
-    // the factory then sets its picker options and lists as for every
-    // drop-down (it must be a K3DropDownCtrl for those).
+    // subsystem. Each receives the factory (for its skin, device manager and
+    // image depot) and returns the control's binding (whose component the
+    // caller owns), or null. An empty creator makes none. The drop-down
+    // creator receives the kind's record, applies it and gives the control
+    // its model data (device setting, metadata look-up, type icons); the
+    // factory then sets its picker options and lists as for every drop-down
+    // (it must be a K3DropDownCtrl for those). The text creator reads its own
+    // style from the kind's skin element (null when the skin has none).
     struct NamCreators
     {
-        std::function<QVLEffectParam* (const ParamControlProperties&)> dropdown;
-        std::function<QVLEffectParam* (const LabelProperties&, int kind)> metadataText;
+        std::function<QVLEffectParam* (const Tier3ControlManager&, const ParamControlProperties&)> dropdown;
+        std::function<QVLEffectParam* (const Tier3ControlManager&, const juce::XmlElement*, int kind)> metadataText;
     };
     // The registry the model player's subsystem fills at start-up.
     static NamCreators& namCreators();
@@ -194,7 +196,8 @@ private:
     std::array<ReadoutCtrlProperties, 6> readouts;
     std::array<ReadoutProperties, 3> tarqonReadouts;
     SliderCtrlProperties sliderExpert;
-    std::array<LabelProperties, 2> namTexts;
+    // The skin elements of "textNamMetadata" and "textNamNote" (copies).
+    std::array<std::unique_ptr<juce::XmlElement>, 2> namTexts;
     AttributedLabelProperties attributedLabel;
 
     friend struct ControlFactoryAccess;

@@ -11,6 +11,9 @@
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
+#include "irnam/nam/NamMetadataViews.h"
+#include "irnam/nam/NamModelDropdown.h"
+#include "irnam/nam/NamSysExMessages.h"
 #include "model/CabBankKind.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
@@ -59,6 +62,7 @@ using EnvelopeKinds::kindSetValue;
 using EnvelopeKinds::kindReset;
 
 constexpr uint16_t namPlayerModel = 0;
+constexpr uint16_t namPlayerMetadata = 0xFFF0; // the page's metadata text
 
 bool inRange (uint16_t id, uint16_t first, int count) noexcept
 {
@@ -434,6 +438,34 @@ void K3EffectEditorContent::namModelsReceived (const juce::Array<juce::MemoryBlo
         deviceManager->queueDownload (buffer);
 
     deviceManager->refreshNamModels();
+}
+
+void K3EffectEditorContent::applyNamModelRule (QVLEffectParam* c, const ParamValue& v)
+{
+    auto* dropDown = dynamic_cast<NamModelDropdown*> (c);
+    if (dropDown == nullptr)
+        dropDown = dynamic_cast<NamModelDropdown*> (findControl (v.effectId, namPlayerModel));
+
+    if (dropDown != nullptr)
+    {
+        // The item after the last slot is the scratch pad (TEMP).
+        const bool scratchPad = deviceManager != nullptr && deviceManager->getNamModelSlotCount() > 0
+                                && v.valueIndex == deviceManager->getNamModelSlotCount()
+                                && deviceManager->hasNamScratchpad (nullptr);
+        if (scratchPad)
+            dropDown->setTarget (NamSysEx::scratchBank, NamSysEx::scratchSlot);
+        else
+            dropDown->setTarget (0, v.valueIndex);
+    }
+
+    if (auto* text = dynamic_cast<NamMetadataText*> (findControl (v.effectId, namPlayerMetadata)))
+    {
+        auto info = makeEmptyNamModelInfo();
+        if (deviceManager == nullptr || ! deviceManager->getNamModelInfo (v.valueIndex, info))
+            info = makeEmptyNamModelInfo();
+        text->setDefaultName (v.displayText);
+        text->show (info);
+    }
 }
 
 bool EffectEditorContent::loadNamModelIntoPlayer()

@@ -46,6 +46,10 @@ public:
     // Dropped model packets: queued as one download, then the unit's model
     // list is read again.
     void namModelsReceived (const juce::Array<juce::MemoryBlock>& packets) override;
+    // A value of the NAM Player's model slot: the model drop-down's drop
+    // target (the scratch pad for the TEMP item when the unit can audition,
+    // else the slot) and the metadata text of that slot's model.
+    void applyNamModelRule (QVLEffectParam* c, const ParamValue& v);
 
     // Effect ids whose blocks are asked for again after the next replies.
     const juce::Array<int16_t>& getPendingRefreshIds() const noexcept { return pendingRefreshIds; }

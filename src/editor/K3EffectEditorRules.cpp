@@ -175,6 +175,11 @@ void K3EffectEditorContent::onValueApplied (QVLEffectParam* c, const ParamValue&
                 applyScaleChoiceRule (c, v);
             break;
 
+        case BlockType::namPlayer:
+            if (p == 0)
+                applyNamModelRule (c, v);
+            break;
+
         case BlockType::controllers:
             if (getBlockTypeOfEffect (v.effectId) == BlockType::modifier)
                 applyModifierTextRule (c, v);

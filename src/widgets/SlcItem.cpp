@@ -29,6 +29,8 @@ SlcColumn& SlcColumn::operator= (const SlcColumn& other)
     iconSpans = other.iconSpans;
     iconSize = other.iconSize;
     gap = other.gap;
+    imageSetIndex = other.imageSetIndex;
+    imageSetMode = other.imageSetMode;
     return *this;
 }
 

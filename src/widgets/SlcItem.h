@@ -49,6 +49,10 @@ struct SlcColumn
     // -1: the column font's height, rounded, but no more than the cell height.
     int iconSize = -1;
     int gap = 2;
+    // The index and mode of the image set the icons came from; carried for
+    // owners, never read by the list.
+    int imageSetIndex = -1;
+    int imageSetMode = 0;
 
     // The span of icon i (at least 1).
     int getSpan (size_t index) const noexcept;

@@ -17,6 +17,7 @@
 #include "model/K3EffectManager.h"
 #include "skin/K3ImageDepot.h"
 #include "base/XmlText.h"
+#include "base/SkinValueParsers.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 #include "widgets/QVLDrawableButton.h"
@@ -283,14 +284,19 @@ TEST_F (ControlFactoryTest, TheModelPlayersKindsComeFromTheirRegistry)
     auto& registry = Tier3ControlManager::namCreators();
     const auto saved = registry;
     int dropDownCalls = 0, textCalls = 0, lastTextKind = 0;
-    registry.dropdown = [&] (const ParamControlProperties& record) -> QVLEffectParam* {
+    registry.dropdown = [&] (const Tier3ControlManager&, const ParamControlProperties& record) -> QVLEffectParam* {
         ++dropDownCalls;
         return createK3DropDownCtrl (record).release();
     };
-    registry.metadataText = [&] (const LabelProperties& record, int kind) -> QVLEffectParam* {
+    const juce::XmlElement* textElement = nullptr;
+    registry.metadataText = [&] (const Tier3ControlManager&, const juce::XmlElement* element, int kind) -> QVLEffectParam* {
         ++textCalls;
         lastTextKind = kind;
-        return createQVLLabel (record).release();
+        textElement = element;
+        auto label = createQVLLabel (LabelProperties());
+        if (element != nullptr)
+            label->setBounds (parseSkinRectangleInt (element->getStringAttribute ("bounds")));
+        return label.release();
     };
 
     auto dropDown = factory->make (compressorId, entry (64, "Type", 4).get());
@@ -307,6 +313,9 @@ TEST_F (ControlFactoryTest, TheModelPlayersKindsComeFromTheirRegistry)
     EXPECT_TRUE (modelList->isNumberAndNameMode());
     EXPECT_EQ (textCalls, 1);
     EXPECT_EQ (lastTextKind, EditorControlKind::textNamNote);
+    // The text creator reads its own style from the kind's skin element.
+    ASSERT_NE (textElement, nullptr);
+    EXPECT_EQ (textElement->getStringAttribute ("name"), "textNamNote");
     EXPECT_EQ (note.component->getWidth(), widthOf (EditorControlKind::textNamNote));
 }
 

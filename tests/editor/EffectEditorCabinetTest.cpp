@@ -898,24 +898,6 @@ namespace
 {
 // A NAM model image as the unit stores it: the name in the first 32 bytes,
 // the model marker in the top byte of word 7.
-// The model player's drop-down comes from its own subsystem through the
-// factory's registry; a plain page drop-down stands in for it while a test
-// runs.
-class NamDropDownStandIn
-{
-public:
-    NamDropDownStandIn() : saved (Tier3ControlManager::namCreators())
-    {
-        Tier3ControlManager::namCreators().dropdown = [] (const ParamControlProperties& record) -> QVLEffectParam* {
-            return createK3DropDownCtrl (record).release();
-        };
-    }
-    ~NamDropDownStandIn() { Tier3ControlManager::namCreators() = saved; }
-
-private:
-    Tier3ControlManager::NamCreators saved;
-};
-
 std::vector<uint32_t> namModelImage (const juce::String& name)
 {
     std::vector<uint32_t> words ((size_t) SimNamStore::imageWords, 0);
@@ -1074,7 +1056,6 @@ TEST_F (EffectEditorCabinetTest, TheUnitsAnswerToAnExportShowsAsABubbleOrAsItsFa
 // and the player's model shows by the name it now has on the unit.
 TEST_F (EffectEditorCabinetTest, RefreshingTheNamModelsShowsThePlayersModelByItsNewName)
 {
-    const NamDropDownStandIn modelDropDown;
     makeUnit (SimIdentity { 16, 33, 0, false, true });
     ASSERT_TRUE (putInPreset (namPlayer1));
     setOnUnit (namPlayer1, 0, 3.0f);
@@ -1106,7 +1087,6 @@ TEST_F (EffectEditorCabinetTest, RefreshingTheNamModelsShowsThePlayersModelByIts
 // regular slots), and the page shows it.
 TEST_F (EffectEditorCabinetTest, AfterAnInstallThePlayerPlaysTheAuditionedModelAndThePageShowsIt)
 {
-    const NamDropDownStandIn modelDropDown;
     makeUnit (SimIdentity { 16, 33, 0, false, true });
     ASSERT_TRUE (putInPreset (namPlayer1));
     connectIdle();

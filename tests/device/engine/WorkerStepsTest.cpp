@@ -309,7 +309,7 @@ TEST_F (WorkerStepsTest, AnAuditionGoesToTheScratchLocation)
         s.nam.read (0, 0, s.identity, words);
         return SimNamStore::infoOf (words);
     });
-    EXPECT_EQ (slot0[0], 0);
+    EXPECT_EQ (juce::String ((const char*) slot0.data()), "<EMPTY>");
 }
 
 TEST_F (WorkerStepsTest, TheAuditionRecordIsKeptOnlyOnceTheUnitReportedOne)

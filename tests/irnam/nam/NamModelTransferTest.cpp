@@ -63,6 +63,15 @@ std::vector<uint8_t> infoBytes (const QVL_NAM::NAM_METADATA& info)
     return std::vector<uint8_t> (p, p + sizeof (info));
 }
 
+// What the unit reports for a slot without a model: the name "<EMPTY>",
+// every other text and the hash zero, the numbers NaN.
+QVL_NAM::NAM_METADATA emptySlotInfo()
+{
+    auto info = NamModelRecord().info;
+    toDeviceNamName ("<EMPTY>", info.name);
+    return info;
+}
+
 std::vector<uint8_t> blockBytes (const juce::MemoryBlock& b)
 {
     const auto* p = static_cast<const uint8_t*> (b.getData());
@@ -183,7 +192,7 @@ TEST_F (NamModelTransfer, FileInstalledIntoASlotReadsBackAsTheSameModel)
     ASSERT_TRUE (readNamSysEx (dumpOf (*empty), *record, nullptr, nullptr));
     EXPECT_EQ (record->valid, 0);
     ASSERT_EQ (info (199, infoRecord), 0u);
-    EXPECT_EQ (blockBytes (infoRecord), infoBytes (NamModelRecord().info));
+    EXPECT_EQ (blockBytes (infoRecord), infoBytes (emptySlotInfo()));
 }
 
 TEST_F (NamModelTransfer, AuditionedModelGoesToTheScratchSlot)
@@ -201,7 +210,7 @@ TEST_F (NamModelTransfer, AuditionedModelGoesToTheScratchSlot)
     ASSERT_EQ (info (128, infoRecord), 0u);
     EXPECT_EQ (blockBytes (infoRecord), infoBytes (model->info));
     ASSERT_EQ (info (0, infoRecord), 0u);
-    EXPECT_EQ (blockBytes (infoRecord), infoBytes (NamModelRecord().info));
+    EXPECT_EQ (blockBytes (infoRecord), infoBytes (emptySlotInfo()));
 
     auto request = readSlot (127, 0);
     ASSERT_NE (request, nullptr);
@@ -264,6 +273,6 @@ TEST_F (NamModelTransfer, CorruptedTransferLeavesTheSlotAsItWas)
     EXPECT_TRUE (allAcknowledged (link->transfer (frames), 3));
     juce::MemoryBlock infoRecord;
     ASSERT_EQ (info (7, infoRecord), 0u);
-    EXPECT_EQ (blockBytes (infoRecord), infoBytes (NamModelRecord().info));
+    EXPECT_EQ (blockBytes (infoRecord), infoBytes (emptySlotInfo()));
 }
 } // namespace nammodeltransfertest
