@@ -6,6 +6,7 @@
 //
 // Usage: tarqon_suppression_check CASE, one of the cases below. Prints
 // "reached: CASE" once the faulting call has returned.
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdio>
@@ -51,6 +52,38 @@ void emptyMemoryBlockCompare()
     const juce::MemoryBlock first, second;
     std::printf ("equal: %d\n", first == second ? 1 : 0);
 }
+
+// ubsan.supp, juce_AudioChannelSet.cpp: a WAV file in the extensible format
+// whose channel mask names fewer channels than the file has gets the rest as
+// discrete channels, numbered on past the last value of the channel type.
+void wavChannelLayout()
+{
+    juce::MemoryOutputStream wav;
+    const auto word = [&wav] (const char* text) { wav.write (text, 4); };
+    word ("RIFF");
+    wav.writeInt (4 + 8 + 40 + 8);
+    word ("WAVE");
+    word ("fmt ");
+    wav.writeInt (40);
+    wav.writeShort ((short) 0xfffe); // extensible
+    wav.writeShort (200);            // channels
+    wav.writeInt (44100);
+    wav.writeInt (44100 * 200 * 2);
+    wav.writeShort (200 * 2);
+    wav.writeShort (16);
+    wav.writeShort (22);             // size of the extension
+    wav.writeShort (16);             // valid bits
+    wav.writeInt (0);                // channel mask: none named
+    const juce::uint8 pcm[16] = { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
+    wav.write (pcm, sizeof (pcm));
+    word ("data");
+    wav.writeInt (0);
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        format.createReaderFor (new juce::MemoryInputStream (wav.getMemoryBlock(), true), true));
+    std::printf ("channels: %d\n", reader != nullptr ? (int) reader->numChannels : 0);
+}
 }
 
 int main (int argc, char** argv)
@@ -62,9 +95,11 @@ int main (int argc, char** argv)
         emptyMemoryBlockCopy();
     else if (std::strcmp (name, "memory-block-compare") == 0)
         emptyMemoryBlockCompare();
+    else if (std::strcmp (name, "wav-channel-layout") == 0)
+        wavChannelLayout();
     else
     {
-        std::fprintf (stderr, "usage: tarqon_suppression_check edge-table|memory-block|memory-block-compare\n");
+        std::fprintf (stderr, "usage: tarqon_suppression_check edge-table|memory-block|memory-block-compare|wav-channel-layout\n");
         return 2;
     }
     std::printf ("reached: %s\n", name);

@@ -99,7 +99,7 @@ private:
     void hookLabel()
     {
         auto* label = getTextLabel();
-        if (label == hooked)
+        if (label == hooked.getComponent())
             return;
         if (hooked != nullptr)
             hooked->removeListener (this);
@@ -121,7 +121,10 @@ private:
         editor.applyColourToAllText (juce::Colours::white, true);
     }
 
-    juce::Label* hooked = nullptr;
+    // The drop-down replaces its label when its look changes and deletes the
+    // old one: the pointer clears itself then, so that nothing is asked of a
+    // deleted label.
+    juce::Component::SafePointer<juce::Label> hooked;
 };
 
 juce::String defaultKindText (int type)
