@@ -25,7 +25,7 @@ namespace
 constexpr int copyScenesBegin = 53;  // the device manager's begin events of
 constexpr int swapScenesBegin = 55;  // Copy Scene and Swap Scenes
 constexpr int firstSceneCommand = 1109; // 1109..1116 select scenes 1 to 8
-const juce::Colour oddRowColour (0xff2a2a2a);
+const juce::Colour sceneOddRowColour (0xff2a2a2a);
 
 int parseInt (const juce::XmlElement& element, const char* name)
 {
@@ -611,5 +611,5 @@ void SceneControl::showSceneMenu()
 void SceneControl::paint (juce::Graphics& g)
 {
     if ((sceneIndex & 1) != 0)
-        g.fillAll (oddRowColour);
+        g.fillAll (sceneOddRowColour);
 }
