@@ -265,7 +265,7 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
     prompts.clearShown();
 
     target().performFromMenu (1302);
-    juce::ApplicationCommandTarget::InvocationInfo withArgument (2406 | (37 << 16));
+    juce::ApplicationCommandTarget::InvocationInfo withArgument (2513 | (37 << 16));
     EXPECT_TRUE (target().perform (withArgument));
     target().performFromMenu (4321);
 
@@ -278,7 +278,7 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
         EXPECT_EQ (box.text, "Coming soon.");
     }
     EXPECT_EQ (shown[0].title, "Manage Presets");
-    EXPECT_EQ (shown[1].title, "PK Edit");
+    EXPECT_EQ (shown[1].title, "PK Per-Preset");
     EXPECT_EQ (shown[2].title, "");
 }
 
