@@ -59,8 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     while (setup->prompts.getNumPendingAnswers() > 0)
         static_cast<UserPrompts&> (setup->prompts).askOkCancel (UserPrompts::Icon::none, {}, {});
 
-    // The bytes as gear-type texts.
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // The bytes as gear-type texts, read the way a model record's text field
+    // is: one character a byte, up to the first zero. (JUCE's own UTF-8
+    // reading runs past the end of malformed text, which no program path
+    // hands it.)
+    juce::String text;
+    for (size_t i = 0; i < size && data[i] != 0; ++i)
+        text += juce::String::charToString (static_cast<juce::juce_wchar> (data[i]));
     SlcColumn textCell, iconCell;
     namModelGearTypeText (text, (data[0] & 4) != 0, setup->dropDown.getGearIcons(), textCell, iconCell);
     const int bits = namGearBits (textCell.text);
