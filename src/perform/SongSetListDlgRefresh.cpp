@@ -417,14 +417,14 @@ void SongSetListDlg::auditionSection (int section)
     if (presetValue < 1)
         return;
     const int preset = presetValue - 1;
-    const int32_t sceneValue = sectionSceneHolds[(size_t) section].currentValue;
-    int scene = 0;
-    if (sceneValue != 0)
-        scene = sceneValue - 1;
-    else if (sceneFallbackHold.currentValue != 0)
-        scene = sceneFallbackHold.currentValue - 1;
-    else if (preset < presetInfoCount && presetInfo[(size_t) preset].loaded)
-        scene = presetInfo[(size_t) preset].defaultScene();
+    // Scenes 1 to 8 name a scene; any other value the unit reports (0, or a
+    // value out of range) names none and the next choice decides.
+    const auto sceneOf = [] (int32_t value) { return value >= 1 && value <= 8 ? value - 1 : -1; };
+    int scene = sceneOf (sectionSceneHolds[(size_t) section].currentValue);
+    if (scene < 0)
+        scene = sceneOf (sceneFallbackHold.currentValue);
+    if (scene < 0)
+        scene = preset < presetInfoCount && presetInfo[(size_t) preset].loaded ? presetInfo[(size_t) preset].defaultScene() : 0;
 
     juce::MidiMessage message;
     if (codec.buildChangePreset (message, (uint32_t) preset))

@@ -113,6 +113,20 @@ TEST (SongSetListDlgReplies, SectionPresetsAddressOnlyTheRecordsOfPresetsOneToTe
         fresh.fillSceneList (2);
         fresh.auditionSection (2);
     }
+
+    // Scene values out of the range 1 to 8, the lowest whole number among
+    // them, audition the preset with the fallback scene.
+    for (const uint32_t scene : { 0u, 9u, 0x80000000u, 0xFFFFFFFFu })
+    {
+        SCOPED_TRACE (scene);
+        SongSetListDlg fresh;
+        fresh.setVisible (true);
+        fresh.getSongsTable()->selectRow (0);
+        deliver (fresh, wholeValue (sectionPresetParameter (0, 2), 5));
+        deliver (fresh, wholeValue (sectionSceneParameter (0, 2), scene));
+        fresh.fillSceneList (2);
+        fresh.auditionSection (2);
+    }
 }
 
 TEST (SongSetListDlgReplies, SetListRowsDrawTheDropIndicator)
