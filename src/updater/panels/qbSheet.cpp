@@ -54,9 +54,9 @@ qbSheet::~qbSheet()
 {
     // The control-row components belong to the caller.
     for (auto& block : blocks)
-        for (auto* component : block.controls)
+        for (auto& component : block.controls)
             if (component != nullptr && component->getParentComponent() == this)
-                removeChildComponent (component);
+                removeChildComponent (component.getComponent());
     regularTypeface = nullptr;
     boldTypeface = nullptr;
     dropButton (cancelButton);
@@ -100,7 +100,7 @@ void qbSheet::addControlRow (const juce::String& label, const std::vector<juce::
     block.kind = sheetControlRow;
     block.colour = qbsheetstyle::headingColour;
     block.label = label;
-    block.controls = components;
+    block.controls.assign (components.begin(), components.end());
     blocks.push_back (std::move (block));
     for (auto* component : components)
         if (component != nullptr)
@@ -371,7 +371,7 @@ juce::Rectangle<int> qbSheet::layoutBlocks()
         int x = cardBounds.getX() + qbsheetstyle::textInset;
         if (block.label.isNotEmpty())
             x += static_cast<int> (std::ceil (labelFont.getStringWidthFloat (block.label))) + 12;
-        for (auto* component : block.controls)
+        for (auto& component : block.controls)
         {
             if (component == nullptr)
                 continue;

@@ -40,7 +40,9 @@ struct SheetBlock
     juce::String text;             // with its inline mark-up; empty for a control row
     bool action = false;           // paragraph only
     juce::String label;            // control row only
-    std::vector<juce::Component*> controls;  // control row only, not owned
+    // Control row only, not owned. The caller's controls may end before the
+    // sheet does: the pointers clear themselves then.
+    std::vector<juce::Component::SafePointer<juce::Component>> controls;
     int y = 0;                     // from the card's top
     int height = 0;
 };
