@@ -34,6 +34,17 @@ const juce::String libraryInsertTitle { "Block Libary Insert" };
 constexpr int performanceType = 58;
 constexpr int noPosition = GridUnitContent::noPosition;
 
+// After a panel over the block editor closes: the grid's selected cell
+// opens its block in the editor again.
+void showGridSelectionAgain (GridUnitContent& grid)
+{
+    int row = 0, column = 0;
+    const bool hadCell = grid.getSelectedCell (row, column);
+    grid.updateGrid();
+    if (hadCell)
+        grid.selectCell (row, column);
+}
+
 bool isShuntOrNone (int effectId) noexcept
 {
     return effectId == 0 || (effectId >= EffectId::firstShunt && effectId <= EffectId::lastShunt);
@@ -487,12 +498,7 @@ void Tier3CommandTarget::toggleFootControllerEditor()
     if (page->isVisible())
     {
         page->deactivate();
-        // The grid's selected cell opens its block in the editor again.
-        int row = 0, column = 0;
-        const bool hadCell = grid->getSelectedCell (row, column);
-        grid->updateGrid();
-        if (hadCell)
-            grid->selectCell (row, column);
+        showGridSelectionAgain (*grid);
     }
     else
     {
@@ -513,12 +519,7 @@ void Tier3CommandTarget::toggleQuickBuild()
     if (panel->isVisible())
     {
         panel->hidePanel();
-        // The grid's selected cell opens its block in the editor again.
-        int row = 0, column = 0;
-        const bool hadCell = grid->getSelectedCell (row, column);
-        grid->updateGrid();
-        if (hadCell)
-            grid->selectCell (row, column);
+        showGridSelectionAgain (*grid);
     }
     else
     {
@@ -538,12 +539,7 @@ void Tier3CommandTarget::toggleSceneManager()
     if (panel->isVisible())
     {
         panel->closePanel();
-        // The grid's selected cell opens its block in the editor again.
-        int row = 0, column = 0;
-        const bool hadCell = grid->getSelectedCell (row, column);
-        grid->updateGrid();
-        if (hadCell)
-            grid->selectCell (row, column);
+        showGridSelectionAgain (*grid);
         return;
     }
 
