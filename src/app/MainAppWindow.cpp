@@ -8,6 +8,8 @@
 #include "app/GenericDialog.h"
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "perform/MetersWindow.h"
+#include "perform/PresetLevelingWindow.h"
 #include "library/PresetCabBundleImport.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "editor/ModifierDialog.h"
@@ -607,6 +609,16 @@ void MainAppWindow::tickPanels()
         else
             songs->processReplies();
     }
+    // The leveling panel follows the preset on every tick, shown or not;
+    // the meters read the unit only while connected.
+    if (auto* leveling = content->getLevelingWindow())
+        leveling->getPanel().refresh();
+    if (auto* meters = content->getMetersWindow())
+    {
+        if (connected)
+            meters->getPanel().pollLevels();
+        meters->getPanel().processReplies();
+    }
 }
 
 void MainAppWindow::runDeferredAction (int code)
@@ -661,6 +673,8 @@ void MainAppWindow::setConnected (bool nowConnected)
         panel->connectionChanged (nowConnected);
     if (auto* strip = content != nullptr ? content->getControlStrip() : nullptr)
         strip->setConnected (nowConnected);
+    if (auto* meters = content != nullptr ? content->getMetersWindow() : nullptr)
+        meters->setConnected (nowConnected);
 }
 
 void MainAppWindow::reopenPorts()

@@ -12,6 +12,7 @@
 #include "app/Tier3Application.h"
 #include "widgets/UndoManagerClient.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/link/SysExMessage.h"
 #include "editor/K3EffectEditorContent.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ModifierDialog.h"
@@ -26,6 +27,8 @@
 #include "library/PresetCabBundleImport.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/SceneManagerPanel.h"
+#include "perform/MetersWindow.h"
+#include "perform/PresetLevelingWindow.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -108,6 +111,8 @@ MainContentComponent::~MainContentComponent()
             deviceManager->removeChangeListener (preferences.get());
     }
     // The owned panels in the reverse order of their slots.
+    metersWindow.reset();
+    levelingWindow.reset();
     modifierDialog.reset();
     songSetListDlg.reset();
     bundleImport.reset();
@@ -444,8 +449,40 @@ void MainContentComponent::buildPanels()
     if (deviceManager != nullptr)
         deviceManager->setProgressBar (progressBar.get());
 
-    // 31 to 35: the tool windows, the meter labels and the change listeners
-    // of the panels join here.
+    // 32, 33. The preset leveling and I/O meters windows: top-level
+    // windows of their own, not children of the content.
+    {
+        const StartupTrace::Section section ("panel.toolWindows");
+        levelingWindow = std::make_unique<PresetLevelingWindow>();
+        metersWindow = std::make_unique<MetersWindow>();
+    }
+    // 34. The meters of the meters window.
+    setupMeterLabels();
+
+    // 31 and 35: the preset-exchange window and the remaining change
+    // listeners of the panels join here.
+}
+
+void MainContentComponent::setupMeterLabels()
+{
+    if (metersWindow == nullptr)
+        return;
+    auto& meters = metersWindow->getPanel();
+    meters.clearMeters();
+    struct Pair
+    {
+        int group, left, right;
+        const char* leftLabel;
+        const char* rightLabel;
+    };
+    static const Pair pairs[] = {
+        { 0, 0, -1, "INST", "" }, { 0, 2, 3, "2L", "2R" },   { 0, 4, 5, "3L", "3R" },   { 0, 6, 7, "4L", "4R" },
+        { 1, 8, 9, "1L", "1R" },  { 1, 10, 11, "2L", "2R" }, { 1, 12, 13, "3L", "3R" }, { 1, 14, 15, "4L", "4R" },
+        { 2, 16, 17, "1", "2" },  { 2, 18, 19, "3", "4" },   { 2, 20, 21, "5", "6" },   { 2, 22, 23, "7", "8" },
+        { 3, 24, 25, "1", "2" },  { 3, 26, 27, "3", "4" },   { 3, 28, 29, "5", "6" },   { 3, 30, 31, "7", "8" },
+    };
+    for (const auto& pair : pairs)
+        meters.addMeterPair (pair.group, pair.left, pair.right, pair.leftLabel, pair.rightLabel);
 }
 
 
@@ -549,9 +586,38 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
 
 bool MainContentComponent::closeToolWindows()
 {
-    // The preset-exchange, model-service, leveling and meters windows close
-    // here as they exist.
-    return false;
+    // The preset-exchange and model-service windows join here as they come.
+    bool closed = false;
+    if (levelingWindow != nullptr && levelingWindow->isVisible())
+    {
+        levelingWindow->closeButtonPressed();
+        closed = true;
+    }
+    if (metersWindow != nullptr && metersWindow->isVisible())
+    {
+        metersWindow->closeButtonPressed();
+        closed = true;
+    }
+    return closed;
+}
+
+void MainContentComponent::toggleMetersWindow()
+{
+    if (metersWindow == nullptr)
+        return;
+    if (metersWindow->isVisible())
+    {
+        metersWindow->closeButtonPressed();
+        return;
+    }
+    metersWindow->showForDevice (getCurrentModelByte());
+}
+
+void MainContentComponent::handleCommandMessage (int commandId)
+{
+    // 2551 (the model-service window) joins with the model service.
+    if (commandId == 2552)
+        toggleMetersWindow();
 }
 
 //==============================================================================

@@ -34,6 +34,8 @@ class TextStore;
 class Tier3CommandTarget;
 class SongSetListDlg;
 class TunerContent;
+class PresetLevelingWindow;
+class MetersWindow;
 class UndoManagerClient;
 
 // The content of the main window. It reads the application-wide skin
@@ -87,6 +89,11 @@ public:
     bool closeDialogs (bool closePreferences, bool closeDeviceList);
     // Closes the tool windows that are shown; true when one was.
     bool closeToolWindows();
+    // Shows the I/O meters window for the unit, or closes it when it shows
+    // (command message 2552).
+    void toggleMetersWindow();
+    // The meters window's panel, cleared and given its sixteen meter pairs.
+    void setupMeterLabels();
 
     // Starts the firmware updater later, from the message loop, with the
     // file to open (empty: none); nothing while the updater is open.
@@ -150,6 +157,10 @@ public:
     // The preset bundle import dialog, over the whole content, hidden until
     // a bundle file is opened; it is the command target's bundle reader.
     PresetCabBundleImport* getBundleImport() const noexcept { return bundleImport.get(); }
+    // The preset leveling and I/O meters windows: top-level windows, hidden
+    // until their commands show them.
+    PresetLevelingWindow* getLevelingWindow() const noexcept { return levelingWindow.get(); }
+    MetersWindow* getMetersWindow() const noexcept { return metersWindow.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -180,6 +191,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void handleCommandMessage (int commandId) override;
     void handleAsyncUpdate() override;
 
 private:
@@ -236,6 +248,8 @@ private:
     std::unique_ptr<PresetCabBundleExport> bundleExport;
     std::unique_ptr<PresetCabBundleImport> bundleImport;
     std::unique_ptr<SongSetListDlg> songSetListDlg;
+    std::unique_ptr<PresetLevelingWindow> levelingWindow;
+    std::unique_ptr<MetersWindow> metersWindow;
 
     bool painted = false;
 

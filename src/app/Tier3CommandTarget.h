@@ -385,6 +385,10 @@ private:
     // "PK Sets/Songs": with firmware that keeps songs and set lists, closes
     // the open modal panels and opens the songs dialog; otherwise says why.
     void openSongsAndSetLists();
+    // 2515: shows the preset leveling window, or closes it when it shows.
+    void showLevelingPanel();
+    // 2552: posts the command to the main content, which toggles the meters.
+    void postMetersCommand();
 
     void handleDeviceEvent (int32_t event);
     void handlePickerResult();

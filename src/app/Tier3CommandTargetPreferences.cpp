@@ -8,6 +8,7 @@
 #include "device/link/IdentificationMessages.h"
 #include "irnam/capture/IrCaptureDialog.h"
 #include "device/link/SysExMessage.h"
+#include "perform/PresetLevelingWindow.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
 #include "platform/UserPrompts.h"
@@ -61,4 +62,24 @@ void Tier3CommandTarget::openIrCapture()
     if (deviceManager != nullptr && deviceManager->getFirmwareInfo (version, false) && version.model != 0)
         model = version.model;
     dialog->open (model, mainContent->getPicker());
+}
+
+void Tier3CommandTarget::showLevelingPanel()
+{
+    if (mainContent == nullptr)
+        return;
+    auto* window = mainContent->getLevelingWindow();
+    if (window == nullptr)
+        return;
+    // The command toggles the window, as its close button closes it.
+    if (window->isVisible())
+        window->closeButtonPressed();
+    else
+        window->showForDevice (getCurrentModelByte());
+}
+
+void Tier3CommandTarget::postMetersCommand()
+{
+    if (mainContent != nullptr)
+        mainContent->postCommandMessage (2552);
 }
