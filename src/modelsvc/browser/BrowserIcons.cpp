@@ -101,7 +101,7 @@ struct Asset
 // The named artwork, searched in this order.
 const Asset assets[] = {
     { "logo",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 210 32\" fill=\"none\" stroke-width=\"4\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210\" height=\"32\" viewBox=\"0 0 210 32\" fill=\"none\" stroke-width=\"4\">"
       "<path stroke=\"#0000FF\" d=\"M2 6H22M12 6V28M56 28V6L72 28V6M98 6H82V28H98M82 17H94\"/>"
       "<rect stroke=\"#0000FF\" x=\"30\" y=\"6\" width=\"16\" height=\"22\" rx=\"7\"/>"
       "<path stroke=\"#FF0000\" d=\"M108 6H124V28H108M113 17H124\"/>"
@@ -110,32 +110,32 @@ const Asset assets[] = {
       "<rect stroke=\"#FFFF00\" x=\"186\" y=\"6\" width=\"16\" height=\"22\" rx=\"5\"/>"
       "</svg>" },
     { "verified",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 32 33\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"33\" viewBox=\"0 0 32 33\">"
       "<polygon fill=\"#0000FF\" points=\"3,11 8,6 13,11 24,0 29,5 13,21\"/>"
       "<polygon fill=\"#FF0000\" points=\"3,17 8,12 13,17 24,6 29,11 13,27\"/>"
       "<polygon fill=\"#FFFF00\" points=\"3,23 8,18 13,23 24,12 29,17 13,33\"/>"
       "</svg>" },
     { "defaultAvatar",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 454 458\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"454\" height=\"458\" viewBox=\"0 0 454 458\">"
       "<rect width=\"454\" height=\"458\" fill=\"#8D8D92\"/>"
       "<ellipse cx=\"226.5\" cy=\"183\" rx=\"75\" ry=\"81.5\" fill=\"#000000\"/>"
       "<path fill=\"#000000\" d=\"M76 458C76 352 146 290 226.5 290C307 290 377 352 377 458Z\"/>"
       "</svg>" },
     { "guitar",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 23 23\" fill=\"#BBC0CA\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"23\" height=\"23\" viewBox=\"0 0 23 23\" fill=\"#BBC0CA\">"
       "<circle cx=\"7\" cy=\"16\" r=\"5\"/>"
       "<circle cx=\"11\" cy=\"12\" r=\"3.5\"/>"
       "<polygon points=\"10.3,11.3 18.6,3 20,4.4 11.7,12.7\"/>"
       "<polygon points=\"18.2,1 22,4.8 20.4,6.4 16.6,2.6\"/>"
       "</svg>" },
     { "gear-amp-cab",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 56 56\" fill=\"currentColor\" fill-rule=\"evenodd\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"56\" height=\"56\" viewBox=\"0 0 56 56\" fill=\"currentColor\" fill-rule=\"evenodd\">"
       "<path d=\"M8 6H48V20H8ZM14 11H18V15H14ZM22 11H26V15H22ZM30 11H34V15H30Z\"/>"
       "<path d=\"M6 23H50V52H6ZM28 28A9.5 9.5 0 1 0 28 47A9.5 9.5 0 1 0 28 28Z\"/>"
       "<circle cx=\"28\" cy=\"37.5\" r=\"3\"/>"
       "</svg>" },
     { "gear-amp",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 128 128\" fill=\"currentColor\" fill-rule=\"evenodd\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\" fill=\"currentColor\" fill-rule=\"evenodd\">"
       "<path d=\"M44 22H84V36H76V30H52V36H44Z\"/>"
       "<path d=\"M10 36H118V96H10ZM22 66H106V84H22Z\"/>"
       "<circle cx=\"36\" cy=\"75\" r=\"5\"/><circle cx=\"54\" cy=\"75\" r=\"5\"/>"
@@ -143,23 +143,23 @@ const Asset assets[] = {
       "<rect x=\"16\" y=\"100\" width=\"12\" height=\"6\"/><rect x=\"100\" y=\"100\" width=\"12\" height=\"6\"/>"
       "</svg>" },
     { "gear-cabinet",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 20\" fill=\"currentColor\" fill-rule=\"evenodd\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\" fill=\"currentColor\" fill-rule=\"evenodd\">"
       "<path d=\"M2 2H18V18H2ZM10 5A5 5 0 1 0 10 15A5 5 0 1 0 10 5Z\"/>"
       "<circle cx=\"10\" cy=\"10\" r=\"1.5\"/>"
       "</svg>" },
     { "gear-pedal",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 56 56\" fill=\"currentColor\" fill-rule=\"evenodd\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"56\" height=\"56\" viewBox=\"0 0 56 56\" fill=\"currentColor\" fill-rule=\"evenodd\">"
       "<path d=\"M14 4H42V52H14ZM21 11A3 3 0 1 0 21 17A3 3 0 1 0 21 11ZM35 11A3 3 0 1 0 35 17A3 3 0 1 0 35 11Z"
       "M18 24H38V28H18ZM28 34A6 6 0 1 0 28 46A6 6 0 1 0 28 34Z\"/>"
       "</svg>" },
     { "gear-outboard",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 40\" fill=\"currentColor\" fill-rule=\"evenodd\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" viewBox=\"0 0 40 40\" fill=\"currentColor\" fill-rule=\"evenodd\">"
       "<path d=\"M2 12H38V28H2ZM10 17H22V23H10ZM29 17A3 3 0 1 0 29 23A3 3 0 1 0 29 17Z"
       "M5 14.8A1.2 1.2 0 1 0 5 17.2A1.2 1.2 0 1 0 5 14.8ZM5 22.8A1.2 1.2 0 1 0 5 25.2A1.2 1.2 0 1 0 5 22.8Z"
       "M35 14.8A1.2 1.2 0 1 0 35 17.2A1.2 1.2 0 1 0 35 14.8ZM35 22.8A1.2 1.2 0 1 0 35 25.2A1.2 1.2 0 1 0 35 22.8Z\"/>"
       "</svg>" },
     { "gear-spaces",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 20\" fill=\"none\" stroke=\"currentColor\""
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\" fill=\"none\" stroke=\"currentColor\""
       " stroke-width=\"1.2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
       "<path d=\"M2.5 15A7.5 7.5 0 0 1 17.5 15\"/>"
       "<path d=\"M5.5 15A4.5 4.5 0 0 1 14.5 15\"/>"
@@ -167,7 +167,7 @@ const Asset assets[] = {
       "<path d=\"M2 17.5H18\"/>"
       "</svg>" },
     { "gear-experimental",
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 20\" fill=\"currentColor\" fill-rule=\"evenodd\">"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\" fill=\"currentColor\" fill-rule=\"evenodd\">"
       "<path d=\"M6.5 1.5H13.5V3.5H12V7.5L17 15.8A1.8 1.8 0 0 1 15.5 18.5H4.5A1.8 1.8 0 0 1 3 15.8L8 7.5V3.5H6.5Z"
       "M7.4 11L5 15H15L12.6 11Z\"/>"
       "<circle cx=\"8.5\" cy=\"13.5\" r=\"0.9\"/><circle cx=\"11.5\" cy=\"12.5\" r=\"0.7\"/>"
@@ -205,10 +205,20 @@ juce::String hexArgb (juce::Colour colour)
     return juce::String::toHexString ((juce::int64) colour.getARGB());
 }
 
+// Scales the document's view box (not the bounds of what it draws, as
+// Drawable::drawWithin would) to fit the area, centred, so that an icon's
+// margins stay what its view box says.
 void drawFitted (juce::Graphics& g, const juce::Drawable* drawable, juce::Rectangle<float> area)
 {
-    if (drawable != nullptr && ! area.isEmpty())
-        drawable->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+    if (drawable == nullptr || area.isEmpty())
+        return;
+    auto source = drawable->getDrawableBounds();
+    if (const auto* composite = dynamic_cast<const juce::DrawableComposite*> (drawable))
+        if (! composite->getContentArea().isEmpty())
+            source = composite->getContentArea();
+    if (source.isEmpty())
+        return;
+    drawable->draw (g, 1.0f, juce::RectanglePlacement (juce::RectanglePlacement::centred).getTransformToFit (source, area));
 }
 }
 
@@ -219,8 +229,11 @@ juce::String iconSvg (Icon icon, juce::Colour colour, bool filled)
         return {};
     const auto& shape = iconShapes[id];
     const auto colourText = colourHex (colour);
+    // The size is the view box's, so that the drawable's coordinates are
+    // those of the view box (JUCE takes 512 x 512 when none is given).
+    const auto box = juce::StringArray::fromTokens (shape.viewBox, " ", {});
     juce::String svg (svgOpen);
-    svg << "viewBox=\"" << shape.viewBox << "\" fill=\"" << (filled ? colourText : juce::String ("none"))
+    svg << "width=\"" << box[2] << "\" height=\"" << box[3] << "\" viewBox=\"" << shape.viewBox << "\" fill=\"" << (filled ? colourText : juce::String ("none"))
         << "\" stroke=\"" << colourText << "\" stroke-width=\"" << shape.strokeWidth
         << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
         << juce::String (shape.body).replace ("currentColor", colourText) << "</svg>";
