@@ -284,7 +284,8 @@ TEST (BrowserMetadata, FirstPresentKeyWinsAndIsConverted)
         { R"({"epochs": "ten"})", "", std::nullopt, -1, "" },
         { R"({"capture_type": "", "input_type": "di", "signal": "reamp"})", "", std::nullopt, -1, "Di" },
         { R"({"signal": "reamp"})", "", std::nullopt, -1, "Reamp" },
-        { R"({"capture_type": "\u00e9tude"})", "", std::nullopt, -1, "\xc3\x89tude" },
+        { R"({"capture_type": "2x reamp"})", "", std::nullopt, -1, "2x reamp" },
+        { R"({"capture_type": 7})", "", std::nullopt, -1, "7" },
     };
     for (const auto& c : models)
     {

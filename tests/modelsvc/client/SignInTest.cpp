@@ -357,7 +357,7 @@ TEST_F (SignInTest, TheListenerIsBoundToLoopbackOnly)
 
 //==============================================================================
 // The session: a client signed in through the flow, then requests.
-class SessionTest : public SignInTest
+class SignInSession : public SignInTest
 {
 protected:
     void SetUp() override
@@ -379,7 +379,7 @@ protected:
     int changesAtStart = 0;
 };
 
-TEST_F (SessionTest, RefreshesAheadOfExpiryAndStoresTheNewPairFirst)
+TEST_F (SignInSession, RefreshesAheadOfExpiryAndStoresTheNewPairFirst)
 {
     const auto before = client->getTokens();
     clock.advanceWallClock (3600 * 1000 - Client::refreshAheadMs + 1);
@@ -405,7 +405,7 @@ TEST_F (SessionTest, RefreshesAheadOfExpiryAndStoresTheNewPairFirst)
     EXPECT_EQ (service->getServer().getLog().size(), 1u);
 }
 
-TEST_F (SessionTest, ConcurrentRefusalsShareOneRefresh)
+TEST_F (SignInSession, ConcurrentRefusalsShareOneRefresh)
 {
     service->expireAccessTokens();
     service->getServer().clearLog();
@@ -434,7 +434,7 @@ TEST_F (SessionTest, ConcurrentRefusalsShareOneRefresh)
     EXPECT_TRUE (client->isSignedIn());
 }
 
-TEST_F (SessionTest, ARefusedRefreshSignsOut)
+TEST_F (SignInSession, ARefusedRefreshSignsOut)
 {
     service->expireAccessTokens();
     service->setTokenRefusal (true);
@@ -447,7 +447,7 @@ TEST_F (SessionTest, ARefusedRefreshSignsOut)
     EXPECT_FALSE (Client().isSignedIn());
 }
 
-TEST_F (SessionTest, TheTokenServerDownLeavesTheUserSignedIn)
+TEST_F (SignInSession, TheTokenServerDownLeavesTheUserSignedIn)
 {
     const auto before = client->getTokens();
     service->expireAccessTokens();
@@ -461,7 +461,23 @@ TEST_F (SessionTest, TheTokenServerDownLeavesTheUserSignedIn)
     EXPECT_TRUE (Client().isSignedIn());
 }
 
-TEST_F (SessionTest, SignOutRemovesTheTokens)
+TEST_F (SignInSession, ATamperedFileOrAnotherKeyReadsAsSignedOut)
+{
+    const auto file = config.getTokenStoreFile();
+    const auto original = file.loadFileAsString();
+    const auto at = original.indexOf ("val=\"") + 12;
+    ASSERT_TRUE (file.replaceWithText (original.substring (0, at) + (original[at] == 'Q' ? "R" : "Q") + original.substring (at + 1)));
+    EXPECT_FALSE (Client().isSignedIn());
+
+    ASSERT_TRUE (file.replaceWithText (original));
+    EXPECT_TRUE (Client().isSignedIn());
+    // The key replaced, as another user's would be.
+    const auto key = file.getSiblingFile (DataProtector::keyFileName);
+    ASSERT_TRUE (key.replaceWithData (SecureRandom::bytes (DataProtector::keyBytes).getData(), DataProtector::keyBytes));
+    EXPECT_FALSE (Client().isSignedIn());
+}
+
+TEST_F (SignInSession, SignOutRemovesTheTokens)
 {
     client->signOut();
     drainMessages();
