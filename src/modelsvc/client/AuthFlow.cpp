@@ -190,7 +190,7 @@ void BrowserAuthFlow::start (const AuthFlowOptions& options, Callback onResult)
     const auto stateBytes = SecureRandom::bytes (16);
     if (verifierBytes.getSize() != 32 || stateBytes.getSize() != 16)
     {
-        finish ({ FlowResult::failed, {}, portErrorText });
+        finish ({ FlowResult::failed, {}, "The system's random source failed." });
         return;
     }
     verifier = base64Url (verifierBytes.getData(), verifierBytes.getSize());
