@@ -88,6 +88,7 @@ tarqon_stf(_missing_font.stf ${TARQON_FONT_DEJAVU_SANS} "Tarqon Fallback" --arro
 
 tarqon_copy_font(Fonts/Roboto-Regular.ttf ${TARQON_FONT_ROBOTO_REGULAR})
 tarqon_copy_font(Fonts/Roboto-Medium.ttf ${TARQON_FONT_ROBOTO_MEDIUM})
+tarqon_copy_font(Fonts/Roboto-Bold.ttf ${TARQON_FONT_ROBOTO_BOLD})
 tarqon_copy_font(Fonts/Geo-Bold-Tuner9.ttf ${TARQON_FONT_CONDENSED_BOLD})
 
 # The updater's regular, medium and bold faces.

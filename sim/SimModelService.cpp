@@ -1,5 +1,9 @@
 #include "sim/SimModelService.h"
 
+#include "platform/WebRequest.h"
+
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -138,6 +142,128 @@ void SimModelService::revokeTokens()
 {
     const juce::ScopedLock sl (lock);
     tokens.clear();
+}
+
+void SimModelService::setAuthorizeAnswer (AuthorizeAnswer answer, const juce::String& toneId)
+{
+    const juce::ScopedLock sl (lock);
+    authorizeAnswer = answer;
+    authorizeToneId = toneId;
+}
+
+void SimModelService::setTokenRefusal (bool on)             { const juce::ScopedLock sl (lock); tokenRefusal = on; }
+void SimModelService::setTokenReplyWithoutRefresh (bool on) { const juce::ScopedLock sl (lock); tokenWithoutRefresh = on; }
+void SimModelService::setAccessTokenLifetime (int seconds)  { const juce::ScopedLock sl (lock); accessTokenSeconds = seconds; }
+int SimModelService::getRefreshCount() const                { const juce::ScopedLock sl (lock); return refreshCount; }
+int SimModelService::getCodeExchangeCount() const           { const juce::ScopedLock sl (lock); return codeExchangeCount; }
+
+void SimModelService::expireAccessTokens()
+{
+    const juce::ScopedLock sl (lock);
+    tokens.clear();
+}
+
+namespace
+{
+// The simulated service's own PKCE check: base64url of SHA-256.
+juce::String simChallenge (const juce::String& verifier)
+{
+    const auto utf8 = verifier.toStdString();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest (utf8.data(), utf8.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
+    return juce::Base64::toBase64 (digest, length).replace ("+", "-").replace ("/", "_").replace ("=", "");
+}
+
+juce::String simSecret (const char* prefix, int counter)
+{
+    return juce::String (prefix) + juce::String (counter) + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+}
+}
+
+Reply SimModelService::authorize (const Request& r)
+{
+    const auto redirectUri = r.field ("redirect_uri");
+    if (r.field ("response_type") != "code" || r.field ("code_challenge_method") != "S256"
+        || r.field ("code_challenge").isEmpty() || r.field ("client_id").isEmpty() || r.field ("state").isEmpty()
+        || ! redirectUri.startsWith ("http://127.0.0.1:") || ! redirectUri.endsWith ("/callback"))
+        return messageReply (400, "Bad sign-in request.");
+
+    const auto state = r.field ("state");
+    juce::String query;
+    const auto add = [&query] (const juce::String& name, const juce::String& value) {
+        query << (query.isEmpty() ? "?" : "&") << WebRequest::encodeComponent (name) << "=" << WebRequest::encodeComponent (value);
+    };
+    const auto newCode = [&] {
+        const auto code = simSecret ("sim-code-", ++tokenCounter);
+        codes[code] = { r.field ("code_challenge"), redirectUri, r.field ("client_id") };
+        return code;
+    };
+    switch (authorizeAnswer)
+    {
+        case AuthorizeAnswer::grant:      add ("code", newCode()); add ("state", state); add ("tone_id", authorizeToneId); break;
+        case AuthorizeAnswer::deny:       add ("error", "access_denied"); add ("state", state); break;
+        case AuthorizeAnswer::wrongState: add ("code", newCode()); add ("state", "forged-" + state); break;
+        case AuthorizeAnswer::noCode:     add ("state", state); add ("tone_id", authorizeToneId); break;
+        case AuthorizeAnswer::cancel:     add ("canceled", "true"); add ("state", state); break;
+    }
+    return Reply::redirect (302, redirectUri + query);
+}
+
+Reply SimModelService::issuePair()
+{
+    const auto access = simSecret ("sim-access-", ++tokenCounter);
+    tokens.insert (access);
+    auto reply = new juce::DynamicObject();
+    reply->setProperty ("access_token", access);
+    reply->setProperty ("token_type", "Bearer");
+    reply->setProperty ("expires_in", accessTokenSeconds);
+    if (! tokenWithoutRefresh)
+    {
+        const auto refresh = simSecret ("sim-refresh-", ++tokenCounter);
+        refreshTokens.insert (refresh);
+        reply->setProperty ("refresh_token", refresh);
+    }
+    return jsonReply (200, juce::var (reply));
+}
+
+Reply SimModelService::token (const Request& r)
+{
+    std::map<juce::String, juce::String> form;
+    for (const auto& [name, value] : r.formFields())
+        form.emplace (name, value);
+    const auto field = [&form] (const char* name) { const auto f = form.find (name); return f != form.end() ? f->second : juce::String(); };
+
+    // A public client: a secret has no business here.
+    if (form.count ("client_secret") > 0 || field ("client_id").isEmpty())
+        return jsonReply (400, object ({ { "error", "invalid_client" } }));
+    if (tokenRefusal)
+        return jsonReply (400, object ({ { "error", "invalid_grant" } }));
+
+    if (field ("grant_type") == "authorization_code")
+    {
+        const auto pending = codes.find (field ("code"));
+        if (pending == codes.end())
+            return jsonReply (400, object ({ { "error", "invalid_grant" } }));
+        const auto expected = pending->second;
+        codes.erase (pending);
+        if (simChallenge (field ("code_verifier")) != expected.challenge || field ("redirect_uri") != expected.redirectUri
+            || field ("client_id") != expected.clientId)
+            return jsonReply (400, object ({ { "error", "invalid_grant" } }));
+        ++codeExchangeCount;
+        return issuePair();
+    }
+    if (field ("grant_type") == "refresh_token")
+    {
+        const auto refresh = refreshTokens.find (field ("refresh_token"));
+        if (refresh == refreshTokens.end())
+            return jsonReply (400, object ({ { "error", "invalid_grant" } }));
+        refreshTokens.erase (refresh);
+        ++refreshCount;
+        return issuePair();
+    }
+    return jsonReply (400, object ({ { "error", "unsupported_grant_type" } }));
 }
 
 void SimModelService::setRateLimited (bool on)         { const juce::ScopedLock sl (lock); rateLimited = on; }
@@ -423,6 +549,11 @@ Reply SimModelService::route (const Request& request)
 {
     const juce::ScopedLock sl (lock);
     const auto& path = request.path;
+
+    if (path == "/api/v1/oauth/authorize" && request.method == "GET")
+        return authorize (request);
+    if (path == "/api/v1/oauth/token" && request.method == "POST")
+        return token (request);
 
     if (path.startsWith ("/api/v1/"))
         return routeApi (request, path.substring (7));

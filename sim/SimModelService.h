@@ -2,6 +2,7 @@
 
 #include "sim/SimWebServer.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -46,6 +47,23 @@ public:
     // A new access token the service accepts.
     juce::String issueToken();
     void revokeTokens();
+
+    // Sign-in. The authorisation page ("/api/v1/oauth/authorize") answers
+    // a 302 to the redirect_uri as scripted here; the token endpoint
+    // ("/api/v1/oauth/token") takes each code once, checks SHA-256 of the
+    // verifier against the challenge, and rotates refresh tokens.
+    enum class AuthorizeAnswer { grant, deny, wrongState, noCode, cancel };
+    void setAuthorizeAnswer (AuthorizeAnswer answer, const juce::String& toneId = "4242");
+    // The token endpoint refuses every grant with 400.
+    void setTokenRefusal (bool on);
+    // Token replies leave out the refresh token.
+    void setTokenReplyWithoutRefresh (bool on);
+    // The lifetime the token endpoint gives access tokens ("expires_in").
+    void setAccessTokenLifetime (int seconds);
+    // The access tokens handed out so far stop working (refresh tokens stay).
+    void expireAccessTokens();
+    int getRefreshCount() const;
+    int getCodeExchangeCount() const;
 
     void setRateLimited (bool on);
     void setFailing (bool on);
@@ -106,6 +124,9 @@ private:
     SimWebServer::Reply routeApi (const SimWebServer::Request& request, const juce::String& path);
     SimWebServer::Reply serveFile (const juce::String& path);
     bool hasValidToken (const SimWebServer::Request& request) const;
+    SimWebServer::Reply authorize (const SimWebServer::Request& request);
+    SimWebServer::Reply token (const SimWebServer::Request& request);
+    SimWebServer::Reply issuePair();
 
     juce::var toneJson (const SimTone& tone) const;
     juce::var modelJson (const SimModel& model) const;
@@ -123,6 +144,18 @@ private:
     std::set<int> downloaded;
     std::set<juce::String> tokens;
     int tokenCounter = 0;
+
+    struct PendingCode
+    {
+        juce::String challenge, redirectUri, clientId;
+    };
+    std::map<juce::String, PendingCode> codes;
+    std::set<juce::String> refreshTokens;
+    AuthorizeAnswer authorizeAnswer = AuthorizeAnswer::grant;
+    juce::String authorizeToneId = "4242";
+    bool tokenRefusal = false, tokenWithoutRefresh = false;
+    int accessTokenSeconds = 3600;
+    int refreshCount = 0, codeExchangeCount = 0;
     bool rateLimited = false, failing = false, trendingBare = false, partner = false;
     juce::String modelFileBase;
     int manyModelsTone = 0, irTone = 0;

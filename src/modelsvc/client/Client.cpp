@@ -1,6 +1,9 @@
 #include "modelsvc/client/Client.h"
 
 #include "modelsvc/client/ServiceReplies.h"
+#include "modelsvc/client/SignInMessages.h"
+#include "modelsvc/client/TokenStore.h"
+#include "platform/ProgramClock.h"
 #include "platform/WebRequest.h"
 #include "base/SharedUtilities.h"
 
@@ -80,7 +83,10 @@ Error statusError (const WebRequest::Response& response)
 //==============================================================================
 struct Client::Shared
 {
-    explicit Shared (const ServiceConfig& c) : config (c), apiOrigin (WebRequest::getOrigin (c.apiBase)) {}
+    explicit Shared (const ServiceConfig& c)
+        : config (c), apiOrigin (WebRequest::getOrigin (c.apiBase)), store (c.getTokenStoreFile())
+    {
+    }
 
     // Runs one exchange that close() can cancel.
     WebRequest::Response exchange (const WebRequest::Options& options)
@@ -122,6 +128,129 @@ struct Client::Shared
         return tokens.accessToken.isNotEmpty() ? "Bearer " + tokens.accessToken : juce::String();
     }
 
+    enum class RefreshOutcome { refreshed, refused, transportFailed, failed };
+
+    // Stores the tokens (file first) and then holds them; a change message
+    // goes out when asked.
+    void storeTokens (const TokenSet& newTokens, bool notify)
+    {
+        {
+            const juce::ScopedLock sl (tokenLock);
+            store.save (newTokens);
+            tokens = newTokens;
+        }
+        if (notify)
+            postChangeMessage();
+    }
+
+    void postChangeMessage()
+    {
+        juce::MessageManager::callAsync ([weak = self] {
+            if (auto s = weak.lock(); s != nullptr && s->alive && s->owner != nullptr)
+                s->owner->sendChangeMessage();
+        });
+    }
+
+    WebRequest::Options tokenRequest (std::vector<std::pair<juce::String, juce::String>> form) const
+    {
+        WebRequest::Options options;
+        options.method = WebRequest::Method::postForm;
+        options.url = config.apiUrl ("/oauth/token");
+        options.headers.add ("Accept: application/json");
+        options.form = std::move (form);
+        options.connectionTimeoutMs = connectionTimeoutMs;
+        options.totalTimeoutMs = apiTimeoutMs;
+        options.maxBytes = 1024 * 1024;
+        return options;
+    }
+
+    // One refresh with the stored refresh token. Called with refreshLock
+    // held.
+    RefreshOutcome refresh()
+    {
+        const auto current = snapshotTokens();
+        if (current.refreshToken.isEmpty())
+            return RefreshOutcome::refused;
+        const auto response = exchange (tokenRequest ({ { "grant_type", "refresh_token" },
+                                                        { "refresh_token", current.refreshToken },
+                                                        { "client_id", config.clientId } }));
+        if (response.isTransportFailure())
+            return RefreshOutcome::transportFailed;
+        if (response.status == 400 || response.status == 401)
+        {
+            storeTokens ({}, true);
+            return RefreshOutcome::refused;
+        }
+        if (! response.hasSuccessStatus())
+            return RefreshOutcome::failed;
+        const auto fresh = signin::readTokenReply (response.body.getData(), response.body.getSize(),
+                                                   ProgramClock::wallClockReading());
+        if (! fresh.has_value())
+            return RefreshOutcome::failed;
+        storeTokens (*fresh, false);
+        return RefreshOutcome::refreshed;
+    }
+
+    TokenSet snapshotTokens() const
+    {
+        const juce::ScopedLock sl (tokenLock);
+        return tokens;
+    }
+
+    // Before a request: a refresh when the access token ends within
+    // refreshAheadMs. Whoever refreshes first does it for all.
+    void refreshIfNearExpiry()
+    {
+        const auto nearExpiry = [this] {
+            const auto t = snapshotTokens();
+            return t.accessToken.isNotEmpty() && t.refreshToken.isNotEmpty() && t.expiresAtMs > 0
+                   && ProgramClock::wallClockReading() >= t.expiresAtMs - refreshAheadMs;
+        };
+        if (! nearExpiry())
+            return;
+        const juce::ScopedLock sl (refreshLock);
+        if (nearExpiry())
+            refresh();
+    }
+
+    // After a 401 to a request that carried the authorisation: a refresh,
+    // unless another request has refreshed since that one was sent.
+    RefreshOutcome refreshAfterRefusal (const juce::String& sentAuthorization)
+    {
+        const juce::ScopedLock sl (refreshLock);
+        const auto current = snapshotTokens();
+        if (current.accessToken.isNotEmpty() && "Bearer " + current.accessToken != sentAuthorization)
+            return RefreshOutcome::refreshed;
+        return refresh();
+    }
+
+    // An exchange that carries the access token: refreshed ahead of expiry,
+    // and retried once after a refresh that a 401 asked for.
+    WebRequest::Response authorisedExchange (const std::function<WebRequest::Options()>& makeOptions)
+    {
+        refreshIfNearExpiry();
+        auto options = makeOptions();
+        auto response = exchange (options);
+        if (response.isTransportFailure() || response.status != 401 || options.authorization.isEmpty())
+            return response;
+
+        switch (refreshAfterRefusal (options.authorization))
+        {
+            case RefreshOutcome::refreshed:
+                return exchange (makeOptions());
+            case RefreshOutcome::transportFailed:
+            {
+                WebRequest::Response failed;
+                failed.failure = WebRequest::Failure::connectionFailed;
+                return failed;
+            }
+            case RefreshOutcome::refused:
+            case RefreshOutcome::failed:
+                break;
+        }
+        return response;
+    }
+
     WebRequest::Options apiRequest (WebRequest::Method method, const juce::String& pathAndQuery) const
     {
         WebRequest::Options options;
@@ -138,7 +267,7 @@ struct Client::Shared
     template <typename Value, typename Read>
     Result<Value> fetch (const juce::String& pathAndQuery, Read&& read)
     {
-        const auto response = exchange (apiRequest (WebRequest::Method::get, pathAndQuery));
+        const auto response = authorisedExchange ([&] { return apiRequest (WebRequest::Method::get, pathAndQuery); });
         if (response.isTransportFailure())
             return Result<Value>::failure (transportError (response));
         if (! response.hasSuccessStatus())
@@ -152,14 +281,15 @@ struct Client::Shared
 
     Result<juce::MemoryBlock> download (const Model& model)
     {
-        WebRequest::Options options;
-        options.url = model.model_url;
-        options.authorization = authorizationFor (model.model_url);
-        options.connectionTimeoutMs = connectionTimeoutMs;
-        options.totalTimeoutMs = downloadTimeoutMs;
-        options.maxBytes = maxModelBytes;
-
-        auto response = exchange (options);
+        auto response = authorisedExchange ([&] {
+            WebRequest::Options options;
+            options.url = model.model_url;
+            options.authorization = authorizationFor (model.model_url);
+            options.connectionTimeoutMs = connectionTimeoutMs;
+            options.totalTimeoutMs = downloadTimeoutMs;
+            options.maxBytes = maxModelBytes;
+            return options;
+        });
         // A download says what the transport said, curl's code included.
         if (response.isTransportFailure())
             return Result<juce::MemoryBlock>::failure (0, response.error);
@@ -179,6 +309,14 @@ struct Client::Shared
 
     mutable juce::CriticalSection tokenLock;
     TokenSet tokens;
+    const TokenStore store;
+    // Held for the whole of a refresh, so that refreshes are single-flight.
+    juce::CriticalSection refreshLock;
+
+    // Set on the message thread by the client; change messages go through it
+    // while the client is alive.
+    Client* owner = nullptr;
+    std::weak_ptr<Shared> self;
 
     juce::CriticalSection requestLock;
     juce::Array<WebRequest*> running;
@@ -206,6 +344,10 @@ Client::Client() : Client (ServiceConfig::current()) {}
 
 Client::Client (const ServiceConfig& config) : shared (std::make_shared<Shared> (config))
 {
+    shared->owner = this;
+    shared->self = shared;
+    shared->tokens = shared->store.load();
+
     Client* none = nullptr;
     currentClient.compare_exchange_strong (none, this);
 }
@@ -241,6 +383,48 @@ TokenSet Client::getTokens() const
 {
     const juce::ScopedLock sl (shared->tokenLock);
     return shared->tokens;
+}
+
+bool Client::isSignedIn() const
+{
+    const juce::ScopedLock sl (shared->tokenLock);
+    return shared->tokens.accessToken.isNotEmpty() && shared->tokens.refreshToken.isNotEmpty();
+}
+
+void Client::signOut()
+{
+    shared->storeTokens ({}, true);
+}
+
+void Client::exchangeAuthorizationCode (const juce::String& code, const juce::String& codeVerifier,
+                                        const juce::String& redirectUri, Callback<Nothing> callback)
+{
+    tokenPool.addJob (std::function<void()> ([s = shared, code, codeVerifier, redirectUri, callback] {
+        const auto response = s->exchange (s->tokenRequest ({ { "grant_type", "authorization_code" },
+                                                              { "code", code },
+                                                              { "code_verifier", codeVerifier },
+                                                              { "redirect_uri", redirectUri },
+                                                              { "client_id", s->config.clientId } }));
+        if (response.isTransportFailure())
+        {
+            deliver (s, callback, Result<Nothing>::failure (transportError (response)));
+            return;
+        }
+        if (! response.hasSuccessStatus())
+        {
+            deliver (s, callback, Result<Nothing>::failure (statusError (response)));
+            return;
+        }
+        const auto tokens = signin::readTokenReply (response.body.getData(), response.body.getSize(),
+                                                    ProgramClock::wallClockReading());
+        if (! tokens.has_value())
+        {
+            deliver (s, callback, Result<Nothing>::failure (response.status, unreadableReply));
+            return;
+        }
+        s->storeTokens (*tokens, true);
+        deliver (s, callback, Result<Nothing>::success ({}));
+    }));
 }
 
 void Client::addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work)
@@ -398,7 +582,7 @@ void Client::setFavorite (int toneId, bool favourite, Callback<Nothing> callback
     const auto path = "/tones/" + juce::String (toneId) + "/favorite";
     const auto method = favourite ? WebRequest::Method::put : WebRequest::Method::remove;
     addRequestJob ([path, method, callback] (const std::shared_ptr<Shared>& s) {
-        const auto response = s->exchange (s->apiRequest (method, path));
+        const auto response = s->authorisedExchange ([&] { return s->apiRequest (method, path); });
         if (response.isTransportFailure())
             deliver (s, callback, Result<Nothing>::failure (transportError (response)));
         else if (! response.hasSuccessStatus())

@@ -60,9 +60,29 @@ public:
 
     const ServiceConfig& getConfig() const noexcept;
 
-    // The tokens the requests carry (kept in memory only).
+    // The tokens the requests carry, in memory only (nothing stored, no
+    // change message).
     void setTokens (const TokenSet& tokens);
     TokenSet getTokens() const;
+
+    // Both the access and the refresh token are there.
+    bool isSignedIn() const;
+    // Removes the stored tokens and sends a change message.
+    void signOut();
+
+    // Exchanges a sign-in code for tokens on the token pool (POST form to
+    // /api/v1/oauth/token, no client secret). The tokens are stored before
+    // they are used and a change message goes out; a failed exchange, or a
+    // reply without both tokens, delivers an error.
+    void exchangeAuthorizationCode (const juce::String& code, const juce::String& codeVerifier,
+                                    const juce::String& redirectUri, Callback<Nothing> callback);
+
+    // Requests refresh the tokens this long before they expire, and once
+    // after a 401. Refreshes are single-flight: the service rotates refresh
+    // tokens, so concurrent requests share one refresh. A refusal from the
+    // token endpoint (400 or 401) signs out; a transport failure keeps the
+    // tokens and fails the request with status 0.
+    static constexpr juce::int64 refreshAheadMs = 60000;
 
     // GET /api/v1/user.
     void getCurrentUser (Callback<User> callback);
