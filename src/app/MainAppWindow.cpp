@@ -1,5 +1,7 @@
 #include "app/MainAppWindow.h"
 
+#include "manager/TarqonManageDialog.h"
+
 #include "footctl/PkSwitchEditor.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
@@ -607,6 +609,13 @@ void MainAppWindow::tickPanels()
         else
             songs->processReplies();
     }
+    if (auto* manager = content->getManageDialog())
+    {
+        if (connected)
+            manager->tick();
+        else
+            manager->processReplies();
+    }
 }
 
 void MainAppWindow::runDeferredAction (int code)
@@ -643,6 +652,8 @@ void MainAppWindow::setConnected (bool nowConnected)
             deviceManager->queueVersionQuery();
     }
     connected = nowConnected;
+    if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr)
+        manager->connectionChanged (nowConnected);
     if (! nowConnected && content != nullptr)
     {
         content->closeDialogs (false, false);
@@ -863,6 +874,9 @@ bool MainAppWindow::checkFirmwareCompatibility()
 //==============================================================================
 bool MainAppWindow::canQuit()
 {
+    // A memory manager operation runs to its end (or its stop) first.
+    if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr; manager != nullptr && manager->hasWorkerThread())
+        return false;
     // The foot-controller page closes first (its EZ mode ends with it).
     if (auto* pkEditor = content != nullptr ? content->getPkSwitchEditor() : nullptr; pkEditor != nullptr && pkEditor->isVisible())
         pkEditor->deactivate();
