@@ -81,7 +81,7 @@ std::unique_ptr<juce::Drawable> makeGlyph (const juce::Path& shape, juce::Colour
     mark->setFill (colour);
     composite->addAndMakeVisible (mark);
 
-    composite->setBoundingBox (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f)));
+    composite->resetContentAreaAndBoundingBoxToFitChildren();
     return composite;
 }
 }

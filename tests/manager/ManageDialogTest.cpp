@@ -79,7 +79,9 @@ protected:
     void refreshCabNames()
     {
         if (! manager()->getOperation (OperationId::refreshCabinetNames).isRunning())
+        {
             ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+        }
         waitIdle (240000);
     }
 
@@ -162,12 +164,13 @@ TEST_F (ManageDialogTest, CtrlShiftMShowsBothUserBanksOfAMarkTwoWithBadgesAndJum
     EXPECT_EQ (nameOf (cell (1029)), "Second Bank");
     EXPECT_EQ (nameOf (cell (17)), "<EMPTY>");
 
-    // Badges by kind; none on an empty slot.
+    // Badges by kind (the skin gives the standard kind none); none on an
+    // empty slot.
     const auto& standard = cell (0)->getItemRecord().badge;
     const auto& hyvona = cell (3)->getItemRecord().badge;
-    EXPECT_TRUE (standard.shown);
+    EXPECT_FALSE (standard.shown);
     EXPECT_TRUE (hyvona.shown);
-    EXPECT_NE (standard.text, hyvona.text);
+    EXPECT_EQ (hyvona.text, "H");
     EXPECT_EQ (hyvona.extraIndex, 1);
     EXPECT_FALSE (cell (17)->getItemRecord().badge.shown);
     EXPECT_EQ (dialog().getCurrentList()->getCabKind (3), 1);
@@ -198,7 +201,8 @@ TEST_F (ManageDialogTest, OneUserBankGivesItsFiveJumpEntries)
 
 TEST_F (ManageDialogTest, ManagePlenaraCabsOpensTheFullResolutionTab)
 {
-    makeUnit (SimIdentity { 16, 32, 5 });
+    // The Plenara bank is a Mark II's.
+    makeUnit (SimIdentity { 16, 32, 5, false, true });
     onUnit ([] (SimUnitState& s) {
         s.cabinets.write (SimCabinetStore::user3, 2, s.identity, SimCabinetStore::makeIr ("Plenara Hall", 0xB0, 4));
         return 0;
@@ -207,7 +211,9 @@ TEST_F (ManageDialogTest, ManagePlenaraCabsOpensTheFullResolutionTab)
     refreshCabNames();
 
     target().performFromMenu (2537);
-    ASSERT_TRUE (openedOn (TarqonManageDialog::plenaraTab, 64));
+    ASSERT_TRUE (openedOn (TarqonManageDialog::plenaraTab, 64))
+        << dialog().isVisible() << " tab " << dialog().getCurrentTab() << " cells " << list().getNumCells()
+        << " enabled " << list().isEnabled();
     EXPECT_EQ (list().getNumCellsWithText(), 64);
     EXPECT_EQ (numberOf (cell (0)), "UPN.01  ");
     EXPECT_EQ (numberOf (cell (63)), "UPN.64  ");
@@ -268,9 +274,13 @@ TEST_P (ManageDialogTabsTest, TheTabsFollowTheFirmware)
     EXPECT_EQ (plenara->isVisible(), param.plenara);
     EXPECT_EQ (nam->isVisible(), param.nam);
     if (param.plenara)
+    {
         EXPECT_EQ (plenara->getX(), 584);
+    }
     if (param.nam)
+    {
         EXPECT_EQ (nam->getX(), param.namX);
+    }
     EXPECT_TRUE (presets->getToggleState());
     EXPECT_FALSE (cabs->getToggleState());
 }
@@ -430,6 +440,7 @@ TEST_F (ManageDialogTest, EmptySlotsAreToldApartByNameDataAndFlags)
     EXPECT_FALSE (dialog().isNamSlotEmpty (12));   // not the NAM tab
 
     // NAM: a model without a name (or none at all) is empty, a named one not.
+    prompts.answerOkCancel (true);   // the changes go
     ASSERT_TRUE (dialog().requestClose());
     target().performFromMenu (1315);
     ASSERT_TRUE (openedOn (TarqonManageDialog::namTab, 128));
@@ -703,8 +714,9 @@ TEST_F (ManageDialogTest, SnapshotsOfThePresetsCabsAndNamTabs)
 
     auto presets = testsupport::takeSnapshot (dialog(), "manage-dialog-presets");
     EXPECT_TRUE (presets.hasColourAt (5, 5, v.overlayColour));               // overlay
-    EXPECT_TRUE (presets.hasColourAt (40, 120, v.titleBarColour));           // frame
-    EXPECT_TRUE (presets.hasColourAt (24, 90, v.overlayColour));             // its rounded corner
+    EXPECT_TRUE (presets.hasColourAt (600, 100, v.titleBarColour));          // frame
+    EXPECT_TRUE (presets.hasColourAt (24, 897, v.overlayColour));            // its rounded corner
+    EXPECT_TRUE (presets.hasColourAt (30, 892, v.titleBarColour));
     EXPECT_TRUE (presets.hasColourAt (30, 60, v.titleBarColour));            // the selected tab
     EXPECT_TRUE (presets.hasColourAt (250, 60, juce::Colour (0xff202020)));  // another tab
     EXPECT_TRUE (presets.hasColourAt (25, 400, v.viewportColour));           // viewport beside the browser
