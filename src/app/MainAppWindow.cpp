@@ -1,5 +1,7 @@
 #include "app/MainAppWindow.h"
 
+#include "manager/TarqonManageDialog.h"
+
 #include "footctl/PkSwitchEditor.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
@@ -609,6 +611,13 @@ void MainAppWindow::tickPanels()
         else
             songs->processReplies();
     }
+    if (auto* manager = content->getManageDialog())
+    {
+        if (connected)
+            manager->tick();
+        else
+            manager->processReplies();
+    }
     // The leveling panel follows the preset on every tick, shown or not;
     // the meters read the unit only while connected.
     if (auto* leveling = content->getLevelingWindow())
@@ -655,6 +664,8 @@ void MainAppWindow::setConnected (bool nowConnected)
             deviceManager->queueVersionQuery();
     }
     connected = nowConnected;
+    if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr)
+        manager->connectionChanged (nowConnected);
     if (! nowConnected && content != nullptr)
     {
         content->closeDialogs (false, false);
@@ -877,6 +888,9 @@ bool MainAppWindow::checkFirmwareCompatibility()
 //==============================================================================
 bool MainAppWindow::canQuit()
 {
+    // A memory manager operation runs to its end (or its stop) first.
+    if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr; manager != nullptr && manager->hasWorkerThread())
+        return false;
     // The foot-controller page closes first (its EZ mode ends with it).
     if (auto* pkEditor = content != nullptr ? content->getPkSwitchEditor() : nullptr; pkEditor != nullptr && pkEditor->isVisible())
         pkEditor->deactivate();

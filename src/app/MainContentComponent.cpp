@@ -1,5 +1,7 @@
 #include "app/MainContentComponent.h"
 
+#include "manager/TarqonManageDialog.h"
+
 #include "widgets/ColoredMenuItem.h"
 #include "app/DeviceEnumerator.h"
 #include "base/GlobalConfiguration.h"
@@ -128,6 +130,7 @@ MainContentComponent::~MainContentComponent()
     pausedPanel.reset();
     tuner.reset();
     browserChooser.reset();
+    manageDialog.reset();
     preferences.reset();
     grid.reset();
     progressBar.reset();
@@ -358,7 +361,12 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*tuner);
 
-    // 13: the memory manager joins here.
+    // 13. The memory manager, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.manageDialog");
+        manageDialog = std::make_unique<K3TarqonManageDialog>();
+    }
+    addChildComponent (*manageDialog);
 
     // 14. The browser pane's folder-scan chooser, over the whole content.
     {
@@ -486,6 +494,11 @@ void MainContentComponent::setupMeterLabels()
 }
 
 
+BrowserChooserDlg* MainContentComponent::getBrowserChooserDlg() const
+{
+    return browserChooser.get();
+}
+
 juce::MenuBarComponent* MainContentComponent::getMenuBar() const noexcept
 {
     return controlStrip != nullptr ? controlStrip->getMenuBar() : nullptr;
@@ -500,7 +513,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
-                                                  browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
+                                                  manageDialog.get(), browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
                                                   bundleExport.get(), bundleImport.get(), deviceList.get(), songSetListDlg.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
@@ -564,6 +577,10 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         tuner->closeTuner();
     if (modifierDialog != nullptr && modifierDialog->isVisible())
         modifierDialog->hide();
+    // The memory manager may refuse (the user keeps unsaved changes or a
+    // running operation): nothing else closes then.
+    if (manageDialog != nullptr && manageDialog->isVisible() && ! manageDialog->requestClose())
+        return false;
     if (browserChooser != nullptr && browserChooser->isVisible())
         browserChooser->finish (true);
     if (irCaptureDialog != nullptr && irCaptureDialog->isVisible())
@@ -708,6 +725,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
                          static_cast<QVLResizableComponent*> (bundleExport.get()),
                          static_cast<QVLResizableComponent*> (bundleImport.get()),
+                         static_cast<QVLResizableComponent*> (manageDialog.get()),
                          static_cast<QVLResizableComponent*> (browserChooser.get()),
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),

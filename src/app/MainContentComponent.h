@@ -14,6 +14,7 @@ class K3EffectEditorContent;
 class GridUnitContent;
 class IrCaptureDialog;
 class K3BrowserChooserDlg;
+class K3TarqonManageDialog;
 class K3DeviceManager;
 class K3GlobalConfiguration;
 class K3ImageDepot;
@@ -151,6 +152,10 @@ public:
     // The browser pane's folder-scan chooser, over the whole content,
     // hidden until opened.
     K3BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
+    BrowserChooserDlg* getBrowserChooserDlg() const override;
+    // The unit memory manager, over the whole content, hidden until a
+    // Manage command opens it.
+    K3TarqonManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
     // The preset bundle export dialog, over the whole content, hidden until
     // the control strip opens it at the end of "Export Preset Bundle".
     PresetCabBundleExport* getBundleExport() const noexcept override { return bundleExport.get(); }
@@ -232,6 +237,7 @@ private:
     std::unique_ptr<GridUnitContent> grid;
     std::unique_ptr<PreferencesDialog> preferences;
     std::unique_ptr<TunerContent> tuner;
+    std::unique_ptr<K3TarqonManageDialog> manageDialog;
     std::unique_ptr<K3BrowserChooserDlg> browserChooser;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;

@@ -3,6 +3,8 @@
 // default keys the command manager shows.
 #include "app/Tier3CommandTarget.h"
 
+#include "manager/TarqonManageDialog.h"
+
 #include "app/CommandTables.h"
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
@@ -89,6 +91,8 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
     if (mainContent != nullptr)
     {
         state.modalOpen = mainContent->getOpenDialog() != nullptr;
+        if (auto* manager = mainContent->getManageDialog())
+            state.managerVisible = manager->isVisible();
         if (auto* client = mainContent->getFocusedUndoClient())
         {
             state.canUndo = client->getUndoManager().canUndo();

@@ -6,6 +6,7 @@
 #include "widgets/PanelHost.h"
 #include "base/SingletonHolder.h"
 #include "device/link/IdentificationMessages.h"
+#include "manager/TarqonManageDialogListener.h"
 
 #include <array>
 #include <cstdint>
@@ -44,6 +45,7 @@ enum class OperationId : int;
 // only.
 class Tier3CommandTarget : public juce::ApplicationCommandTarget,
                            public juce::ChangeListener,
+                           public TarqonManageDialogListener,
                            public PanelCommands
 {
 public:
@@ -175,6 +177,10 @@ public:
     // block library, 4 the NAM models (the two values go along).
     void requestDeviceRefresh (int kind, int value1, int value2);
     void resetRequest() noexcept { pendingManagerTab = 0; }
+    // The memory manager's reports: it closed (nothing waits for a refresh
+    // any more), or the unit's lists of a kind must be read again.
+    void manageDialogClosed() override { resetRequest(); }
+    void unitMemoryChanged (int kind) override { requestDeviceRefresh (kind, 0, 0); }
 
     // The outcome of the device list dialog: 1 opened and scanning, 2 a unit
     // was chosen (its ports given), 3 closed without a choice.
@@ -394,11 +400,15 @@ private:
     void handlePickerResult();
     void showComingSoon (int commandId);
     void saveDefinitionsAndVersion();
+    // 1302 "Manage Presets": an edited preset is reverted once the user
+    // agreed; then the memory manager opens on its presets tab.
+    void managePresets();
+    // The memory manager on a tab (presets; cabs with variant 0,
+    // full-resolution cabs with 1; NAM models), once the open panels closed.
     void openPresetManager();
-    // Work that waited for a refresh of the unit's lists; each belongs to a
-    // command whose handler this version does not carry out yet.
     void openCabManager (int variant);
     void openNamManager();
+    void openManager (int tab);
     void showPresetPicker();
     void exportPresetList();
     void exportPresetSceneNames();

@@ -4,7 +4,12 @@
 // refresh requests.
 #include "app/Tier3CommandTarget.h"
 
+#include "manager/TarqonManageDialog.h"
+
 #include "base/GlobalConfiguration.h"
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
+#include "device/engine/DeviceStateRecords.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/Tier3Application.h"
@@ -172,9 +177,15 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2515: showLevelingPanel(); break;
         case 2552: postMetersCommand(); break;
 
-        case 1300: case 1302: case 1303: case 1315:
+        // The memory manager on its tabs.
+        case 1302: managePresets(); break;
+        case 1303: openCabManager (0); break;
+        case 2537: openCabManager (1); break;
+        case 1315: openNamManager(); break;
+
+        case 1300:
         case 2300: case 2303: case 2304:
-        case 2513: case 2514: case 2537: case 2551:
+        case 2513: case 2514: case 2551:
         // The memory manager's browser panes.
         case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
         case 2209: case 2210: case 2211: case 2212: case 2215: case 2216: case 2217: case 2218: case 2219:
@@ -513,24 +524,49 @@ void Tier3CommandTarget::requestDeviceRefresh (int kind, int value1, int value2)
 }
 
 //==============================================================================
-void Tier3CommandTarget::openPresetManager()
+void Tier3CommandTarget::managePresets()
 {
-    if (mainContent == nullptr || ! mainContent->closeDialogs (true, true))
-        return;
-    // The memory manager opens on its presets tab here once it exists.
+    if (deviceManager != nullptr)
+    {
+        PresetState state;
+        deviceManager->getCurrentPresetState (state);
+        if (state.isEdited())
+        {
+            juce::String title, text;
+            if (textStore != nullptr)
+            {
+                textStore->getText (TextKeys::TITLEBAR_MANAGE_PRESET, title);
+                textStore->getText (TextKeys::PROMPT_MANAGER_WARN_PRESET_MOD, text);
+            }
+            if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text))
+                return;
+            deviceManager->queueRevertPreset();
+        }
+    }
+    openPresetManager();
 }
 
-// The commands these belong to are not carried out by this version yet: each
-// says so, titled with the command, and forgets what it waited for.
+void Tier3CommandTarget::openPresetManager()
+{
+    openManager (TarqonManageDialog::presetsTab);
+}
+
 void Tier3CommandTarget::openCabManager (int variant)
 {
-    pendingManagerTab = 0;
-    showComingSoon (variant == 0 ? 1303 : 2537);
+    openManager (variant == 0 ? TarqonManageDialog::cabsTab : TarqonManageDialog::plenaraTab);
 }
 
 void Tier3CommandTarget::openNamManager()
 {
-    pendingManagerTab = 0;
-    showComingSoon (1315);
+    openManager (TarqonManageDialog::namTab);
 }
 
+void Tier3CommandTarget::openManager (int tab)
+{
+    // Whatever waited for a refresh is taken now.
+    pendingManagerTab = 0;
+    if (mainContent == nullptr || ! mainContent->closeDialogs (true, true))
+        return;
+    if (auto* manager = mainContent->getManageDialog())
+        manager->setTab (this, tab);
+}

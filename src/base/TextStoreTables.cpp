@@ -166,14 +166,14 @@ const TextStoreRecord textStoreDefaultTexts[] =
     { 26, "Unable to import.\nThe selected file is a System Bank.\nPlease use Quorvel-Bot to update the System Bank." }, // PROMPT_FILE_IMPORT_WARN_SYSTEM_BANK
     { 27, "Unable to import.\nThe selected file is a User Cab.\nPlease use Manage Cabs, found in the Tools menu of the main Tarqon-Edit window." }, // PROMPT_FILE_IMPORT_WARN_CAB_IR
     { 28, "Unable to import.\nThe selected file is a Preset.\nPlease use Manage Presets, found in the Tools menu of the main Tarqon-Edit window." }, // PROMPT_FILE_IMPORT_WARN_PRESET
-    { 29, "Unable to import.\nThe selected file is a NAM model.\nPlease use Manage NAM, found in the Tools menu of the main Tarqon-Edit window." }, // PROMPT_FILE_IMPORT_WARN_NAM
+    { 29, "Unable to import.\nThe selected file contains one or more NAM models.\nPlease use Manage NAM, found in the Tools menu of the main Tarqon-Edit window." }, // PROMPT_FILE_IMPORT_WARN_NAM
     { 30, "Unable to import.\nThe selected file is not a valid preset file." }, // PROMPT_FILE_IMPORT_WARN_INVALID
     { 31, "Unable to import.\nThe selected file contains data for the <QVLMODEL> and is not compatible with this firmware." }, // PROMPT_FILE_IMPORT_WARN_WRONG_MODEL
     { 32, "Unable to import.\nThe selected file is a Preset Bundle.\nPlease use \"Import Preset\" from the Preset menu of the main Tarqon-Edit window." }, // PROMPT_FILE_IMPORT_WARN_PATCH_BUNDLE
-    { 33, "Unable to import.\nBank files, IR files and NAM model files can be imported through the browser pane.\nPlease open the browser and choose the folder of the file." }, // PROMPT_FILE_IMPORT_WARN_USE_BROWSER
-    { 34, "Unable to import.\nOne or more of the selected files is not a User Cab." }, // PROMPT_MULTI_FILE_IMPORT_NOT_CAB_IR
-    { 35, "Unable to import.\nOne or more of the selected files is not a Preset." }, // PROMPT_MULTI_FILE_IMPORT_NOT_PRESET
-    { 36, "Unable to import.\nOne or more of the selected files is not a NAM model." }, // PROMPT_MULTI_FILE_IMPORT_NOT_NAM
+    { 33, "Please use the Browser pane to import bank files or non-sysex related files." }, // PROMPT_FILE_IMPORT_WARN_USE_BROWSER
+    { 34, "Unable to import.\nOne or more selected files are not User Cabs." }, // PROMPT_MULTI_FILE_IMPORT_NOT_CAB_IR
+    { 35, "Unable to import.\nOne or more selected files are not Presets." }, // PROMPT_MULTI_FILE_IMPORT_NOT_PRESET
+    { 36, "Unable to import.\nOne or more selected files are not NAM models." }, // PROMPT_MULTI_FILE_IMPORT_NOT_NAM
     { 37, "Export Preset" }, // PROMPT_FILE_EXPORT_TITLE
     { 38, "Save as Template" }, // PROMPT_FILE_EXPORT_TEMPLATE_TITLE
     { 39, "Unable to add the block.\nThe preset would exceed the available processing power." }, // PROMPT_ERROR_DSP_OVERLOAD
@@ -193,27 +193,27 @@ const TextStoreRecord textStoreDefaultTexts[] =
     { 53, "Please choose the directory where Template Library entries will be stored." }, // PROMPT_CHOOSE_DIR_TEMPLATE
     { 54, "This tool allows you to to cut/copy/paste, drag-and-drop, swap, import/export, clear, rename, audition and more.\n\nMaking backups with Quorvel-Bot is recommended before working with critical data." }, // PROMPT_MANAGER_INITIAL_WARNING
     { 55, "Warning: if you launch Manage Presets your unsaved changes will be discarded.\n\nDo you wish to continue?" }, // PROMPT_MANAGER_WARN_PRESET_MOD
-    { 56, "There are unsaved changes.\nIf you continue, these changes will be discarded.\n\nDo you wish to continue?" }, // PROMPT_MANAGER_WARN_CLOSE
+    { 56, "Warning: your unsaved changes will be discarded.\n\nDo you want to close?" }, // PROMPT_MANAGER_WARN_CLOSE
     { 57, "Unable to complete the drop operation.\nThe number of dragged items is greater than the available target items." }, // PROMPT_MANAGER_WARN_TOO_FEW_TARGETS
     { 58, "Unable to complete the drop operation.\nThe target overlaps with one or more dragged items." }, // PROMPT_MANAGER_WARN_TARGET_OVERLAPS
     { 59, "Unable to complete the drop operation.\nThe target contains one or more items that can not be queried." }, // PROMPT_MANAGER_WARN_TARGET_CANT_DRAGDROP
     { 60, "Are you sure you want to save the changes?\n\nWARNING!\nTo avoid data loss, do not operate the Tarqon III front panel or a connected foot controller/MIDI device during Manage save operations." }, // PROMPT_MANAGER_SAVE
     { 61, "Don't show this message again" }, // PROMPT_MANAGER_SAVE_DONT_SHOW
     { 62, "Nothing to save." }, // PROMPT_MANAGER_NOTHING_TO_SAVE
-    { 63, "Unable to paste.\nThe number of copied items is greater than the available target items." }, // PROMPT_MANAGER_WARN_CLIPBOARD_TOO_FEW_TARGETS
-    { 64, "Unable to paste.\nPlease select one target item, or as many target items as were copied." }, // PROMPT_MANAGER_WARN_PASTE_SEL_COUNT
-    { 65, "The copied item will be pasted into every selected item.\n\nDo you wish to continue?" }, // PROMPT_MANAGER_PASTE_ONE_TO_MANY
-    { 66, "Empty User Cab slots can not be renamed." }, // PROMPT_MANAGER_WARN_CAB_RENAME
+    { 63, "Unable to complete the paste operation.\nThe number of items in the clipboard is greater than the available target items." }, // PROMPT_MANAGER_WARN_CLIPBOARD_TOO_FEW_TARGETS
+    { 64, "Please select only one item as the start of the Paste operation and try again." }, // PROMPT_MANAGER_WARN_PASTE_SEL_COUNT
+    { 65, "Are you sure you want to paste the single clipboard item to each of the selected items?" }, // PROMPT_MANAGER_PASTE_ONE_TO_MANY
+    { 66, "Unable to rename User Cab.\nThe cabinet data is either EMPTY or has been marked for deletion." }, // PROMPT_MANAGER_WARN_CAB_RENAME
     { 67, "Unable to import file.\nThe selected file format is not supported." }, // PROMPT_MANAGER_WARN_IMPORT
     { 68, "Large Manage operations increase waiting times.\n\nDo you wish to continue?" }, // PROMPT_MANAGER_WARN_WAIT_TIME
-    { 69, "All unsaved changes will be undone.\n\nDo you wish to continue?" }, // PROMPT_MANAGER_WARN_UNDO_ALL
-    { 70, "Do you want to stop saving?\nItems that were not saved yet keep their unsaved changes." }, // PROMPT_MANAGER_STOP_SAVE_OPERATION
-    { 71, "Do you want to stop reading from the Tarqon III?" }, // PROMPT_MANAGER_STOP_QUERY_OPERATION
-    { 72, "Do you want to stop resetting the Amp blocks?" }, // PROMPT_MANAGER_STOP_AMP_RESET_OPERATION
+    { 69, "Are you sure you want to undo all unsaved changes?" }, // PROMPT_MANAGER_WARN_UNDO_ALL
+    { 70, "Manage save operation in progress.\nCanceling now will not undo any operations that have already been completed.\n\nDo you want to stop operations and close now?" }, // PROMPT_MANAGER_STOP_SAVE_OPERATION
+    { 71, "Manage is querying the data necessary to complete the operation.\nNo changes are being made to the Tarqon at this time.\n\nDo you want to stop operations and close now?" }, // PROMPT_MANAGER_STOP_QUERY_OPERATION
+    { 72, "Amp Reset operation in progress.\nDo you want to stop operations and close now?" }, // PROMPT_MANAGER_STOP_AMP_RESET_OPERATION
     { 73, "Do you want to stop saving the blocks of the presets to the library?" }, // PROMPT_MANAGER_STOP_PRESET_BLOCK_EXPORT
     { 74, "There are unsaved modifications pending.\nAll modifications must be saved before exporting presets or cabs." }, // PROMPT_MANAGER_WARN_EXPORT
-    { 75, "Unable to import.\nThe selected file is a Preset Bundle.\nTo import Preset Bundles, please use \"Import Preset\" from the editor's Preset menu." }, // PROMPT_MANAGER_WARN_PRESET_BUNDLE_TMPRESETS
-    { 76, "Unable to import.\nThe selected file is a Preset Bundle and contains presets, not User Cabs or NAM models." }, // PROMPT_MANAGER_WARN_PRESET_BUNDLE_TMCABS
+    { 75, "You are importing one or more Preset Bundles.\n\nManage Presets ignores bundled Cabs.\n\nTo import the Bundle's Preset data, please use the Manage Presets Browser.\n\nTo import complete bundles, please use the IMPORT button in the main Tarqon-Edit Window." }, // PROMPT_MANAGER_WARN_PRESET_BUNDLE_TMPRESETS
+    { 76, "You are importing one or more Preset Bundles.\n\nManage Cabs ignores bundled Presets.\n\nTo import the Bundle's Cab data, please use the Manage Cabs Browser.\n\nTo import complete bundles, please use the IMPORT button in the main Tarqon-Edit Window." }, // PROMPT_MANAGER_WARN_PRESET_BUNDLE_TMCABS
     { 77, "De-select the checkboxes below to hide the associated prompts." }, // PREFS_DESC_PROMPT_SUPPRESSION
     { 78, "Warn about making backups before Manage Presets/Cabs/NAM." }, // PREFS_CHECK_MANAGER_LOAD
     { 79, "Warn about long waiting times of large Manage operations." }, // PREFS_CHECK_MANAGER_WAIT_TIME

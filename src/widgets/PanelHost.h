@@ -6,6 +6,7 @@
 
 class AmpInfoPopup;
 class BlockLibrarySaveDlg;
+class BrowserChooserDlg;
 class GridUnitContent;
 class K3EffectEditorContent;
 class ModifierDialog;
@@ -62,6 +63,8 @@ public:
     virtual PresetCabBundleExport* getBundleExport() const = 0;
     // The songs and set lists dialog; nullptr without one.
     virtual SongSetListDlg* getSongSetListDlg() const { return nullptr; }
+    // The browser pane's folder-scan chooser; nullptr without one.
+    virtual BrowserChooserDlg* getBrowserChooserDlg() const { return nullptr; }
     // The foot-controller layout page; nullptr without one.
     virtual PkSwitchEditor* getPkSwitchEditor() const { return nullptr; }
 

@@ -7,6 +7,7 @@
 #include "app/MainContentComponent.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/ListPicker.h"
+#include "manager/TarqonManageDialog.h"
 
 #include <set>
 
@@ -264,7 +265,7 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
     startApplication();
     prompts.clearShown();
 
-    target().performFromMenu (1302);
+    target().performFromMenu (1300);
     juce::ApplicationCommandTarget::InvocationInfo withArgument (2513 | (37 << 16));
     EXPECT_TRUE (target().perform (withArgument));
     target().performFromMenu (4321);
@@ -277,7 +278,7 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
         EXPECT_EQ (box.icon, UserPrompts::Icon::warning);
         EXPECT_EQ (box.text, "Coming soon.");
     }
-    EXPECT_EQ (shown[0].title, "Manage Presets");
+    EXPECT_EQ (shown[0].title, "Quorvel-Bot...");
     EXPECT_EQ (shown[1].title, "PK Per-Preset");
     EXPECT_EQ (shown[2].title, "");
 }
@@ -497,10 +498,12 @@ TEST_F (CommandTargetTest, TheMemoryManagersRefreshRequestsQueueTheRefreshAndRem
     unit->setReplyDelay (0);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! cabNames.isRunning() && target().areCommandsEnabled(); }, 30000));
     runTicks (2);
-    // The cab manager is not part of this version: its command says so.
-    ASSERT_FALSE (prompts.getShown().empty());
-    EXPECT_EQ (prompts.getShown().back().title, "Manage Cabs");
+    // The memory manager opens on the cab tab.
+    auto* manageDialog = window().getContent()->getManageDialog();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manageDialog->isVisible(); }));
+    EXPECT_EQ (manageDialog->getCurrentTab(), TarqonManageDialog::cabsTab);
     EXPECT_EQ (target().getPendingManagerTab(), 0);
+    ASSERT_TRUE (manageDialog->requestClose());
 
     target().requestDeviceRefresh (2, 0, 0);
     EXPECT_EQ (target().getPendingManagerTab(), 3);
@@ -571,8 +574,12 @@ TEST_F (CommandTargetTest, APresetChosenInThePickerBecomesTheUnitsPreset)
     prompts.clearShown();
     picker.report (4, {});
     EXPECT_EQ (picker.closes, 3);
-    ASSERT_EQ (prompts.getShown().size(), 1u);
-    EXPECT_EQ (prompts.getShown()[0].title, "Manage Presets");
+    // "Manage Presets" opens the memory manager on its presets tab.
+    auto* manageDialog = window().getContent()->getManageDialog();
+    EXPECT_TRUE (manageDialog->isVisible());
+    EXPECT_EQ (manageDialog->getCurrentTab(), TarqonManageDialog::presetsTab);
+    EXPECT_EQ (manageDialog->getTitle(), "Manage Presets");
+    manageDialog->requestClose();
 
     target().setPicker (nullptr);
 }

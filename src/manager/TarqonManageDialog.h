@@ -1,0 +1,388 @@
+#pragma once
+
+#include "device/engine/K3ComponentComm.h"
+#include "device/link/IdentificationMessages.h"
+#include "library/BrowserListComponent.h"
+#include "manager/ManagedItemList.h"
+#include "manager/TarqonManageDialogListener.h"
+#include "widgets/BoxProperties.h"
+#include "widgets/QVLResizableComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+class BrowserChooserDlg;
+class ImageDepot;
+class K3BrowserList;
+class K3DropDownCtrl;
+class MidiProcessing;
+class PresetTranslator;
+class QVLDrawableButton;
+class QVLLabelComponent;
+class QVLPaintedButton;
+class QVLProgressBar;
+class QVLWindowSplitter;
+class QvlScrollableListCtrl;
+class ScrollableListCell;
+class SkinManager;
+class SLCStatusLine;
+class TarqonManageThread;
+class TarqonReadout;
+class TextStore;
+class Tier3DeviceManager;
+class GlobalConfiguration;
+
+// The unit memory manager: one dialog over the whole main window that moves
+// presets, cabinet IRs and NAM models between files on disk (the browser
+// pane on the left) and the unit's memory slots (the memory list on the
+// right). Four tabs: 0 presets, 1 cabs (standard and Hyvona), 2
+// full-resolution (Plenara) cabs, 3 NAM models.
+//
+// The main content makes one device-layer dialog (K3TarqonManageDialog),
+// hidden, and keeps it for the run; a command opens it on a tab with
+// setTab, and requestClose hides it again (also when the unit goes away).
+// While it is open the device manager's periodic polls are off.
+//
+// The slot rows are made from the device manager's name caches; nothing is
+// read from the unit to show a tab. When a cache does not match the unit's
+// capacity the dialog disables its controls and asks its listener (the
+// command target) to have the names read again; the listener opens the tab
+// again once they are.
+//
+// Its whole look comes from the skin section "Tarqon-Manage-Dialog"; every
+// widget may be missing and every operation checks the one it touches.
+//
+// Message thread only. The worker thread (TarqonManageThread) never calls
+// the dialog.
+class TarqonManageDialog : public juce::Component,
+                           public juce::ChangeListener,
+                           public juce::Button::Listener,
+                           public juce::DragAndDropContainer,
+                           public juce::Timer,
+                           public BrowserListComponent::Listener,
+                           public QVLResizableComponent,
+                           public K3ComponentComm
+{
+public:
+    enum Tab
+    {
+        presetsTab = 0,
+        cabsTab = 1,
+        plenaraTab = 2,
+        namTab = 3
+    };
+
+    // The slot change status a cell shows.
+    enum SlotStatus
+    {
+        unchanged = 0,
+        pending = 1,
+        saved = 2
+    };
+
+    // How the dialog reports back to the command target.
+    using Listener = TarqonManageDialogListener;
+
+    // Skin values of the section "Tarqon-Manage-Dialog", with the defaults
+    // that hold when an attribute is missing.
+    struct SkinValues
+    {
+        float numbersFontSize = 0.0f;
+        float namesFontSize = 0.0f;
+        int cellHeight = 0, cellWidth = 0, columnWidthSpacer = 0;
+        int columnDividerWidth = 1;
+        juce::Colour columnDividerColour;
+        juce::Colour mouseOverColour { 0xff0000ff };
+        juce::Colour selectionColour { 0xff0000ff };
+        juce::Colour overlappingColour { 0xff0000ff };
+        juce::Colour numbersColour { 0xff808080 };
+        juce::Colour nameSearchMatchColour { 0xff0000ff };
+        juce::Colour stripeColour { 0xffd3d3d3 };
+        juce::Colour namesColour { 0xff000000 };
+        juce::Colour namesColourSelected;
+        juce::Colour titleBarColour { 0xffcccccc };
+        juce::Colour viewportColour { 0xfff5f5f5 };
+        juce::Colour overlayColour { 0x7f000000 };
+        bool hoverOverlay = false;
+        bool inplaceEditNameOnly = false;
+        juce::Colour selectionColourUnfocused;
+        juce::Colour selectionAccentColour;
+        int selectionAccentWidth = 0;
+        juce::Colour emptyNameColour { 0xff666666 };
+        juce::Colour pendingColour { 0xffff0000 };
+        juce::Colour savedColour { 0xff008000 };
+        juce::Colour bankOutlineColour;
+        float bankOutlineRadius = 4.0f;
+        juce::Colour hintHighlightColour;
+        float badgeFontSize = 12.0f;
+        int badgeAreaWidth = 0;
+        int browserXOffset = 0, browserYOffset = 0;
+        int panelHeight = 0, statusBarOffsetY = 0;
+        juce::String placeholderPresets, placeholderCabs, placeholderNam;
+        juce::Colour placeholderColour { 0xff999999 };
+        bool hideSearchClearWhenEmpty = false;
+    };
+
+    static constexpr int dialogWidth = 1280;
+    static constexpr int dialogHeight = 932;
+    static constexpr int cabTemplateSize = 8192;
+    static constexpr int plenaraTemplateSize = 0x40000;
+    static constexpr int maxNameLength = 31;
+    static constexpr const char* emptyName = "<EMPTY>";
+    static constexpr const char* messageTitle = "Tarqon-Edit III";
+    static constexpr const char* cellDragDescription = "Tarqon-Manage Cell";
+    static constexpr const char* switchTabWarning =
+        "Warning: your unsaved changes will be discarded when switching tabs.\n\nDo you want to switch tabs?";
+    static constexpr const char* jumpOutOfViewMessage =
+        "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.";
+
+    TarqonManageDialog();
+    ~TarqonManageDialog() override;
+
+    //==========================================================================
+    // Opening, tabs and closing.
+
+    // Enters a tab and shows the dialog (the listener is kept for the
+    // dialog's reports).
+    void setTab (Listener* newListener, int tab);
+    // From the tab buttons: asks before discarding unsaved changes, then
+    // enters the tab; the buttons always show the current tab afterwards.
+    void switchTab (int tab);
+    void updateTabButtons();
+    void layoutTabButtons();
+    // Enables or disables every control together.
+    void enableControls (bool on);
+    // A running operation: paused (the unit's busy flag off), resumed (flag
+    // on) or asked to stop.
+    void pauseOperation();
+    void resumeOperation (bool stop);
+    // Closes the dialog unless the user keeps it open; true when it closed.
+    virtual bool requestClose();
+    // The dialog's share of the main window's tick.
+    void tick();
+    // Disables the controls and asks the listener to read the current tab's
+    // names again.
+    void requestNameRefresh();
+    // The unit's connection changed; losing it closes a visible dialog.
+    void connectionChanged (bool connected);
+
+    // Makes the worker thread for the operation about to start.
+    virtual std::unique_ptr<TarqonManageThread> createThread();
+    TarqonManageThread* getWorkerThread() const noexcept { return workerThread.get(); }
+    bool hasWorkerThread() const noexcept { return workerThread != nullptr; }
+
+    //==========================================================================
+    // The slots.
+
+    // Deletes the row records of every list (all) or of the current one.
+    void clearItemLists (bool all);
+    // Each fills the current list's rows from the device manager's caches
+    // and returns the slot to select (-1 for none).
+    int fillPresetRows();
+    int fillCabRows();
+    int fillNamRows();
+
+    void setSlotStatus (ScrollableListCell* cell, int status);
+    void applyNameColours (ScrollableListCell* cell);
+    void updateCellBadge (ScrollableListCell* cell, int slot);
+    bool lookUpCabBadge (int kind, SlcItemTag& badge) const;
+    void searchSlots (const juce::String& text);
+    void clearSearch();
+    void jumpToSlot (int index);
+    void layoutPanes();
+    juce::Rectangle<int> getBrowserBounds() const;
+    bool isCabSlotEmpty (int slot) const;
+    bool isNamSlotEmpty (int slot) const;
+    int countEmptySelectedCabSlots() const;
+    int countEmptySelectedNamSlots() const;
+    bool isBrowserShown() const;
+    // Every slot of the current tab back to what was last read from the
+    // unit; with all, every slot (asking first when ask is set), else the
+    // selected ones.
+    void revertToSaved (bool all, bool ask);
+    void updateSearchClearButton (bool hide);
+
+    //==========================================================================
+    // State (the command target, the shell and tests read it).
+    int getCurrentTab() const noexcept { return currentTab; }
+    const juce::String& getTitle() const noexcept { return title; }
+    ManagedItemList& getItemList (int tab) noexcept { return itemLists[(size_t) juce::jlimit (0, 3, tab)]; }
+    ManagedItemList* getCurrentList() const noexcept { return currentList; }
+    Listener* getListener() const noexcept { return listener; }
+    const SkinValues& getSkinValues() const noexcept { return skinValues; }
+    bool areStatusGlyphsEnabled() const noexcept { return statusGlyphsEnabled; }
+    const juce::Drawable* getPendingGlyph() const noexcept { return pendingGlyph.get(); }
+    const juce::Drawable* getSavedGlyph() const noexcept { return savedGlyph.get(); }
+    const juce::Image& getRedDotImage() const noexcept { return redDotImage; }
+    const juce::Array<int>& getSearchMatches() const noexcept { return searchMatches; }
+    double getSplitterRatio() const noexcept { return splitterRatio; }
+    bool wasIntroductionShown() const noexcept { return introductionShown; }
+    const FirmwareVersion& getUnitIdentity() const noexcept { return unitIdentity; }
+    juce::Rectangle<int> getFrameRect() const noexcept { return frameRect; }
+    juce::Rectangle<int> getListRect() const noexcept { return listRect; }
+    int getPresetTemplateModel() const;
+    int getPresetTemplateBuilds() const noexcept { return presetTemplateBuilds; }
+
+    // The widgets (null when the skin has none of that name).
+    QvlScrollableListCtrl* getMemoryList() const noexcept { return memoryList.get(); }
+    K3BrowserList* getBrowser() const noexcept { return browser.get(); }
+    QVLWindowSplitter* getSplitter() const noexcept { return splitter.get(); }
+    TarqonReadout* getSearchField() const noexcept { return searchField.get(); }
+    juce::Button* getSearchClearButton() const noexcept;
+    juce::Button* getSearchPreviousButton() const noexcept { return searchPrevious.get(); }
+    juce::Button* getSearchNextButton() const noexcept { return searchNext.get(); }
+    QVLLabelComponent* getSearchStatusLabel() const noexcept { return searchStatus.get(); }
+    K3DropDownCtrl* getJumpDropDown() const noexcept { return jumpDropDown.get(); }
+    QVLPaintedButton* getTabButton (int tab) const noexcept;
+    QVLLabelComponent* getTabMark (bool plenara) const noexcept { return plenara ? tabCabsPNMark.get() : tabCabsMark.get(); }
+    QVLPaintedButton* getSaveButton() const noexcept { return saveButton.get(); }
+    QVLPaintedButton* getCancelButton() const noexcept { return cancelButton.get(); }
+    QVLPaintedButton* getPkBankButton() const noexcept { return pkBankButton.get(); }
+    QVLPaintedButton* getAutoAuditionButton() const noexcept { return autoAuditionButton.get(); }
+    QVLPaintedButton* getScratchpadButton() const noexcept { return scratchpadButton.get(); }
+    juce::Button* getHelpButton() const noexcept { return helpButton.get(); }
+    bool isHelpButtonDrawable() const noexcept { return helpButtonIsDrawable; }
+    juce::Button* getRefreshButton() const noexcept { return refreshButton.get(); }
+    juce::Button* getCloseButton() const noexcept { return closeButton.get(); }
+    juce::Button* getBrowserPanelButton() const noexcept { return browserPanelButton.get(); }
+    juce::Button* getBrowserMenuButton() const noexcept { return browserMenuButton.get(); }
+    QVLProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
+    SLCStatusLine* getStatusLine() const noexcept { return statusLine.get(); }
+    // A widget child of the dialog by its skin name, or null.
+    juce::Component* findWidget (const juce::String& name) const;
+
+    //==========================================================================
+    // The skin: built once by the constructor; tests build from their own
+    // sections.
+    void buildFromSkin (const juce::XmlElement* section);
+    void buildStatusGlyphs();
+
+    //==========================================================================
+    void paint (juce::Graphics& g) override;
+    void visibilityChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback() override;
+    void auditionRequested (BrowserListComponent* source) override;
+    void applyScale (bool applyTransform) override;
+    void scaleChanged (bool rescale);
+
+protected:
+    // The services; each may be null.
+    Tier3DeviceManager* deviceManager = nullptr;
+    ImageDepot* imageDepot = nullptr;
+    TextStore* textStore = nullptr;
+    MidiProcessing* transport = nullptr;
+    SkinManager* skinManager = nullptr;
+    PresetTranslator* presetTranslator = nullptr;
+    GlobalConfiguration* settings = nullptr;
+
+    std::unique_ptr<TarqonManageThread> workerThread;
+    // The unit's identity, copied from the device manager by every setTab.
+    FirmwareVersion unitIdentity;
+    DeviceInfo unitInfo;
+
+private:
+    void destroyWidgets();
+    void buildCabTemplates();
+    void buildNamTemplate();
+    void buildPresetTemplateIfNeeded();
+    void setUpBrowser();
+    void setUpMemoryList (int slotToSelect);
+    void fillJumpDropDown();
+    void placeSplitter();
+    void setUnitBusy (bool busy);
+    bool hasUnsavedChanges() const;
+    int currentRefreshKind() const;
+    BrowserChooserDlg* findBrowserChooser() const;
+    void watchChooser (BrowserChooserDlg* chooser);
+    void handleChooserState (BrowserChooserDlg* chooser);
+    void focusMemoryList();
+    void storeSplitterPosition();
+    void clearPendingOperations();
+    juce::String textOfKey (int key) const;
+    static juce::String browserEmptyText (int tab);
+    ScrollableListCell* cellOf (int slot) const;
+
+    // Widget building (TarqonManageDialogSkin.cpp).
+    void createMemoryList (const juce::XmlElement& section);
+    void createBrowser (const juce::XmlElement& section);
+    void createWidget (const juce::XmlElement& widget);
+    std::unique_ptr<QVLPaintedButton> makePaintedButton (const juce::XmlElement& widget, bool toggle);
+    std::unique_ptr<QVLLabelComponent> makeLabel (const juce::XmlElement& widget, juce::Point<int> offset);
+    std::unique_ptr<juce::Button> makeRectTextButton (const juce::XmlElement& widget);
+    void adoptWidget (juce::Component& widget, const juce::String& name, bool visible);
+
+    //==========================================================================
+    Listener* listener = nullptr;
+    juce::Rectangle<int> frameRect { 24, 90, 1234, 808 };
+    juce::Rectangle<int> listRect { 25, 146, 1232, 694 };
+    SkinValues skinValues;
+    juce::Font numberFont, nameFont, boldFont, italicFont, boldItalicFont, badgeFont;
+    bool hasBadgeFont = false;
+
+    juce::String title;
+    int currentTab = presetsTab;
+    std::array<ManagedItemList, 4> itemLists;
+    ManagedItemList* currentList = &itemLists[0];
+    bool introductionShown = false;
+    double splitterRatio = -1.0;
+    juce::Array<uint16_t> ampBlockIds;
+    int presetTemplateBuilds = 0;
+    // The tab being entered asked for its names: its controls stay off.
+    bool namesRequested = false;
+
+    juce::Array<int> searchMatches;
+    int searchPosition = -1;
+
+    bool statusGlyphsEnabled = false;
+    std::unique_ptr<juce::Drawable> pendingGlyph, savedGlyph;
+    juce::Image redDotImage;
+    BoxProperties searchFieldBox;
+    bool hasSearchFieldBox = false;
+    ShapeSlotProperties saveSlot, cancelSlot;
+    bool hasSaveSlot = false, hasCancelSlot = false;
+    juce::Component::SafePointer<BrowserChooserDlg> watchedChooser;
+    // The style of the browser pane's empty-list text, from the pane's own
+    // skin section.
+    struct EmptyTextStyle
+    {
+        juce::Font font;
+        juce::Colour colour { 0xff8c8c8c };
+        juce::Justification justification { juce::Justification::centredTop };
+        juce::Rectangle<int> area;
+    } browserEmptyStyle;
+    bool pollsOff = false;
+
+    // The widgets, in the order the skin builds them.
+    std::unique_ptr<QvlScrollableListCtrl> memoryList;
+    std::unique_ptr<K3BrowserList> browser;
+    std::unique_ptr<TarqonReadout> searchField;
+    std::unique_ptr<QVLDrawableButton> searchClear;
+    std::unique_ptr<juce::ArrowButton> searchPrevious, searchNext;
+    std::unique_ptr<QVLLabelComponent> searchStatus, statusBarLabel, searchIcon;
+    std::unique_ptr<SLCStatusLine> statusLine;
+    std::unique_ptr<K3DropDownCtrl> jumpDropDown;
+    std::unique_ptr<juce::Button> refreshButton, closeButton, browserPanelButton, browserMenuButton, helpButton;
+    bool helpButtonIsDrawable = false;
+    std::unique_ptr<QVLPaintedButton> saveButton, cancelButton, autoAuditionButton, scratchpadButton, pkBankButton;
+    std::unique_ptr<QVLPaintedButton> tabPresets, tabCabs, tabCabsPN, tabNam;
+    std::unique_ptr<QVLWindowSplitter> splitter;
+    std::unique_ptr<QVLLabelComponent> auditionLabel, scratchpadArrow, tabCover, tabCabsMark, tabCabsPNMark;
+    std::unique_ptr<QVLProgressBar> progressBar;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarqonManageDialog)
+};
+
+// The Tarqon III's memory manager: its worker thread is the unit's.
+class K3TarqonManageDialog : public TarqonManageDialog
+{
+public:
+    K3TarqonManageDialog();
+    ~K3TarqonManageDialog() override;
+
+    std::unique_ptr<TarqonManageThread> createThread() override;
+};

@@ -1,0 +1,425 @@
+// The memory manager's reactions to its widgets and to the device manager,
+// switching tabs, the tab buttons, pausing a running operation, and
+// closing.
+#include "manager/TarqonManageDialog.h"
+
+#include "base/GlobalConfiguration.h"
+#include "base/TextStoreTables.h"
+#include "controls/K3DropDownCtrl.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/MidiProcessing.h"
+#include "library/BrowserChooserDlg.h"
+#include "manager/TarqonManageThread.h"
+#include "platform/UserPrompts.h"
+#include "widgets/QVLDrawableButton.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLWindowSplitter.h"
+#include "widgets/QvlScrollableListCtrl.h"
+#include "widgets/TarqonReadout.h"
+
+namespace
+{
+// The readout's edit events: a click opened the editor, an edit was
+// committed.
+constexpr int searchEditorOpened = 1;
+constexpr int searchCommitted = 10;
+// The drop-down's event for an item chosen.
+constexpr int dropDownItemChosen = 4;
+}
+
+//==============================================================================
+void TarqonManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == nullptr)
+        return;
+
+    if (deviceManager != nullptr && source == static_cast<juce::ChangeBroadcaster*> (deviceManager))
+    {
+        if (! isVisible())
+            return;
+        // Reading the names or changing the preset: the slots wait for it.
+        switch (deviceManager->getEvent (nullptr, nullptr))
+        {
+            case 21: case 25: enableControls (false); break;
+            case 22: case 26: enableControls (true); break;
+            default: break;
+        }
+        return;
+    }
+
+    if (jumpDropDown != nullptr && source == static_cast<juce::ChangeBroadcaster*> (jumpDropDown.get()))
+    {
+        if (jumpDropDown->getValue() == dropDownItemChosen)
+        {
+            const auto id = jumpDropDown->getSelectedId();
+            jumpDropDown->setSelectedId (id, false);
+            jumpToSlot (id);
+            focusMemoryList();
+        }
+        return;
+    }
+
+    if (memoryList != nullptr && source == memoryList.get())
+    {
+        // The slot commands behind the list's events come with their own
+        // operations; the list keeps the focus.
+        const auto event = memoryList->getEventCode();
+        if (event != QvlScrollableListCtrl::eventRenameRequested && event != QvlScrollableListCtrl::eventRightClick)
+            focusMemoryList();
+        return;
+    }
+
+    if (searchField != nullptr && source == static_cast<juce::ChangeBroadcaster*> (searchField.get()))
+    {
+        const auto kind = searchField->getValue();
+        if (kind == searchCommitted)
+        {
+            searchSlots (searchField->getDisplayText());
+            updateSearchClearButton (false);
+            focusMemoryList();
+        }
+        else if (kind == searchEditorOpened)
+        {
+            updateSearchClearButton (true);
+        }
+        else
+        {
+            updateSearchClearButton (false);
+        }
+        return;
+    }
+
+    if (splitter != nullptr && source == splitter.get())
+    {
+        const auto event = splitter->getLastEvent();
+        if (event == 1 || event == 2)
+        {
+            splitterRatio = splitter->getPosition();
+            layoutPanes();
+            focusMemoryList();
+        }
+        return;
+    }
+
+    if (auto* chooser = watchedChooser.getComponent(); chooser != nullptr && source == chooser)
+        handleChooserState (chooser);
+}
+
+void TarqonManageDialog::handleChooserState (BrowserChooserDlg* chooser)
+{
+    switch (chooser->getState())
+    {
+        case BrowserChooserDlg::okPressed:
+            enableControls (true);
+            if (browser != nullptr)
+                browser->takeScanResults();
+            break;
+        case BrowserChooserDlg::cancelled:
+            enableControls (true);
+            break;
+        default:
+            // A scan has begun.
+            if (chooser->isVisible())
+                enableControls (false);
+            break;
+    }
+}
+
+void TarqonManageDialog::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+
+    if (button == cancelButton.get() || button == closeButton.get())
+    {
+        requestClose();
+        return;
+    }
+
+    for (int tab = presetsTab; tab <= namTab; ++tab)
+    {
+        if (button == getTabButton (tab))
+        {
+            switchTab (tab);
+            focusMemoryList();
+            return;
+        }
+    }
+
+    if (button == searchClear.get())
+    {
+        clearSearch();
+        focusMemoryList();
+    }
+    else if (button == refreshButton.get())
+    {
+        requestNameRefresh();
+    }
+    else if (button == autoAuditionButton.get())
+    {
+        const bool on = ! autoAuditionButton->getToggleState();
+        autoAuditionButton->setToggleState (on, juce::dontSendNotification);
+        if (browser != nullptr)
+            browser->setAutoAudition (on);
+        focusMemoryList();
+    }
+    else if (button == pkBankButton.get())
+    {
+        pkBankButton->setToggleState (! pkBankButton->getToggleState(), juce::dontSendNotification);
+    }
+}
+
+//==============================================================================
+void TarqonManageDialog::switchTab (int tab)
+{
+    if (tab != currentTab)
+    {
+        const bool askFirst = hasUnsavedChanges() || currentTab < presetsTab || currentTab > namTab;
+        if (! askFirst)
+        {
+            setTab (listener, tab);
+        }
+        else if (UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, switchTabWarning))
+        {
+            revertToSaved (true, false);
+            setTab (listener, tab);
+        }
+    }
+    updateTabButtons();
+}
+
+void TarqonManageDialog::updateTabButtons()
+{
+    for (int tab = presetsTab; tab <= namTab; ++tab)
+    {
+        auto* button = getTabButton (tab);
+        if (button == nullptr)
+            continue;
+        const bool current = tab == currentTab;
+        button->setToggleState (current, juce::dontSendNotification);
+        button->setUseOverColours (tab != namTab && ! current);
+        button->repaint();
+    }
+
+    if (tabCabsPN != nullptr)
+        tabCabsPN->setVisible (deviceManager != nullptr && deviceManager->supportsPlenaraIrs());
+    if (tabNam != nullptr)
+        tabNam->setVisible (deviceManager != nullptr && deviceManager->supportsNamModels());
+}
+
+void TarqonManageDialog::layoutTabButtons()
+{
+    if (tabPresets == nullptr)
+        return;
+
+    int x = tabPresets->getRight() + 20;
+    const auto place = [&x] (juce::Component* tab) {
+        if (tab == nullptr)
+            return;
+        tab->setTopLeftPosition (x, tab->getY());
+        x = tab->getRight() + 20;
+    };
+    place (tabCabs.get());
+    if (deviceManager != nullptr && deviceManager->supportsPlenaraIrs())
+        place (tabCabsPN.get());
+    if (deviceManager != nullptr && deviceManager->supportsNamModels())
+        place (tabNam.get());
+}
+
+void TarqonManageDialog::enableControls (bool on)
+{
+    for (auto* control : { static_cast<juce::Component*> (memoryList.get()),
+                           static_cast<juce::Component*> (searchField.get()),
+                           static_cast<juce::Component*> (searchClear.get()),
+                           static_cast<juce::Component*> (closeButton.get()),
+                           static_cast<juce::Component*> (refreshButton.get()),
+                           static_cast<juce::Component*> (saveButton.get()),
+                           static_cast<juce::Component*> (browser.get()),
+                           static_cast<juce::Component*> (autoAuditionButton.get()),
+                           static_cast<juce::Component*> (helpButton.get()),
+                           static_cast<juce::Component*> (scratchpadButton.get()),
+                           static_cast<juce::Component*> (scratchpadArrow.get()),
+                           static_cast<juce::Component*> (pkBankButton.get()),
+                           static_cast<juce::Component*> (tabPresets.get()),
+                           static_cast<juce::Component*> (tabCabs.get()),
+                           static_cast<juce::Component*> (tabCabsPN.get()),
+                           static_cast<juce::Component*> (tabNam.get()) })
+        if (control != nullptr)
+            control->setEnabled (on);
+}
+
+//==============================================================================
+void TarqonManageDialog::pauseOperation()
+{
+    if (workerThread == nullptr)
+        return;
+    workerThread->setPaused (true);
+    setUnitBusy (false);
+}
+
+void TarqonManageDialog::resumeOperation (bool stop)
+{
+    if (workerThread == nullptr)
+        return;
+    if (stop)
+    {
+        workerThread->signalThreadShouldExit();
+        return;
+    }
+    setUnitBusy (true);
+    workerThread->setPaused (false);
+}
+
+void TarqonManageDialog::requestNameRefresh()
+{
+    if (listener == nullptr)
+        return;
+    enableControls (false);
+    namesRequested = true;
+    listener->unitMemoryChanged (currentRefreshKind());
+}
+
+void TarqonManageDialog::connectionChanged (bool connected)
+{
+    if (! connected && isVisible())
+        requestClose();
+}
+
+void TarqonManageDialog::storeSplitterPosition()
+{
+    if (splitter == nullptr || settings == nullptr)
+        return;
+    const auto position = (float) splitter->getPosition();
+    if (currentTab == presetsTab)
+        settings->browserSplitterPreset = position;
+    else if (currentTab == cabsTab || currentTab == plenaraTab)
+        settings->browserSplitterCab = position;
+    else if (currentTab == namTab)
+        settings->browserSplitterNam = position;
+}
+
+void TarqonManageDialog::clearPendingOperations()
+{
+    for (auto& list : itemLists)
+    {
+        list.pendingOperation = false;
+        list.pendingReadSlots.clearQuick();
+        list.pendingOperationType = 0;
+        list.pendingSourceSlots.clearQuick();
+        list.pendingTargetSlot = -1;
+    }
+}
+
+bool TarqonManageDialog::requestClose()
+{
+    // 1. A folder scan for the pane ends with the dialog.
+    if (auto* chooser = watchedChooser.getComponent(); chooser != nullptr && chooser->isVisible())
+        chooser->finish (true);
+
+    // 2. Only with the unit there is anything to ask.
+    const bool portsOpen = transport != nullptr && transport->arePortsOpen();
+    if (portsOpen)
+    {
+        if (workerThread != nullptr)
+        {
+            pauseOperation();
+            if (textStore != nullptr)
+            {
+                const auto operation = workerThread->getOperation();
+                const int key = operation >= 1 && operation <= 3 ? TextKeys::PROMPT_MANAGER_STOP_SAVE_OPERATION
+                              : operation >= 7 && operation <= 9 ? TextKeys::PROMPT_MANAGER_STOP_AMP_RESET_OPERATION
+                              : operation >= 4 && operation <= 6 ? TextKeys::PROMPT_MANAGER_STOP_QUERY_OPERATION
+                                                                 : -1;
+                const auto text = key >= 0 ? textOfKey (key) : juce::String();
+                if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text))
+                {
+                    resumeOperation (false);
+                    return false;
+                }
+            }
+            workerThread->signalThreadShouldExit();
+        }
+        else if (hasUnsavedChanges() && textStore != nullptr)
+        {
+            if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
+                                                  textOfKey (TextKeys::PROMPT_MANAGER_WARN_CLOSE)))
+                return false;
+        }
+    }
+    else if (workerThread != nullptr)
+    {
+        // Without the unit every request of the operation would only time
+        // out, one after the other: the operation stops as well.
+        workerThread->signalThreadShouldExit();
+    }
+
+    // 3. The browser pane.
+    if (browser != nullptr)
+    {
+        if ((currentTab == cabsTab || currentTab == plenaraTab) && settings != nullptr)
+            settings->browserScratchpad = browser->getScratchpad();
+        browser->clearSearch (false);
+        browser->updateSearchClearButton (false);
+    }
+
+    // 4. The splitter's place, per tab.
+    storeSplitterPosition();
+
+    // 5. Every list empty.
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        auto& list = itemLists[(size_t) kind];
+        list.reset (kind, 0);
+        list.clipboard.clear();
+    }
+    clearSearch();
+    clearItemLists (true);
+    clearPendingOperations();
+    if (memoryList != nullptr)
+        memoryList->setItemList ({});
+
+    // 6.
+    setWantsKeyboardFocus (false);
+    setVisible (false);
+    setWantsKeyboardFocus (true);
+
+    // 7. What the unit now holds is read again.
+    if (portsOpen)
+    {
+        setUnitBusy (false);
+        if (itemLists[presetsTab].unitChanged && deviceManager != nullptr && deviceManager->isConnected()
+            && ! deviceManager->getOperation (OperationId::refreshPresetNames).isRunning())
+            deviceManager->queueRefreshPresetNames();
+        if (itemLists[namTab].unitChanged && deviceManager != nullptr)
+            deviceManager->refreshNamModels();
+    }
+
+    // 8 - 10.
+    for (auto& list : itemLists)
+        list.unitChanged = false;
+    watchChooser (nullptr);
+    if (deviceManager != nullptr)
+        deviceManager->removeChangeListener (this);
+    if (listener != nullptr)
+        listener->manageDialogClosed();
+    if (deviceManager != nullptr)
+    {
+        deviceManager->setPollingEnabled (true);
+        deviceManager->setSecondaryPollingEnabled (true);
+    }
+    pollsOff = false;
+    return true;
+}
+
+void TarqonManageDialog::tick()
+{
+    if (browserPanelButton != nullptr)
+        browserPanelButton->setToggleState (isBrowserShown(), juce::dontSendNotification);
+    processReplies();
+
+    // A finished operation's thread goes; its results come with the
+    // commands that start operations.
+    if (workerThread != nullptr && ! workerThread->isThreadRunning() && ! isVisible())
+        workerThread.reset();
+}
