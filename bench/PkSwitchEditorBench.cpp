@@ -1,7 +1,10 @@
 // The foot-controller layout page's refresh on the message thread, connected
 // to the simulated unit: a pass that asks every value of the layout (as
 // after a preset change or a new layout), and a tick between passes, which
-// only hands over replies. Targets: 2 ms and 0.1 ms. Needs a display.
+// only hands over replies. Targets: 2 ms and 0.1 ms. Also: rebuilding a
+// column whose function has two 512-name preset lists (target 10 ms), and
+// "Export All Layouts" reading the nine layouts from the unit (about 4,000
+// exchanges; target 0.5 ms an exchange). Needs a display.
 #include <benchmark/benchmark.h>
 
 #include "BenchApplication.h"
@@ -9,8 +12,12 @@
 #include "app/MainContentComponent.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
+#include "controls/K3DropDownCtrl.h"
 #include "device/link/MidiProcessing.h"
 #include "footctl/PkSwitchEditor.h"
+#include "device/engine/NamedOperations.h"
+#include "sim/SimFootController.h"
+#include "sim/SimulatedUnit.h"
 
 namespace
 {
@@ -83,5 +90,57 @@ void BM_PkSwitchEditorQuietTick (benchmark::State& state)
 }
 }
 
+void BM_PkSwitchEditorRebuildPresetLists (benchmark::State& state)
+{
+    BenchApplication app (true);
+    // Tap function "Toggle by #" of switch 1: two preset lists.
+    app.getUnit()->withState ([] (SimUnitState& s) {
+        SimFootController::setValue (s, 199, 0, 2);
+        SimFootController::setValue (s, 199, 108, 2);
+        return 0;
+    });
+    auto* page = openPage (app, state);
+    if (page == nullptr)
+        return;
+    auto* device = app.get().getDeviceManager();
+    device->queueRefreshPresetNames();
+    BenchApplication::pumpUntil ([&] { return device->isIdle(); }, 30000);
+    BenchApplication::pumpUntil ([&] {
+        page->refreshFromDevice();
+        auto* field = page->getDropDown ("ddTapValue2");
+        return field != nullptr && field->getItemCount() == 512;
+    }, 30000);
+    for (auto _ : state)
+        page->rebuildFunctionFields (true);
+    if (auto* field = page->getDropDown ("ddTapValue1"); field == nullptr || field->getItemCount() != 512)
+        state.SkipWithError ("no preset list");
+}
+
+void BM_PkSwitchEditorExportAllLayoutsCopy (benchmark::State& state)
+{
+    BenchApplication app (true);
+    auto* page = openPage (app, state);
+    if (page == nullptr)
+        return;
+    auto* device = app.get().getDeviceManager();
+    auto* unit = app.getUnit();
+    size_t exchanges = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        unit->clearLog();
+        state.ResumeTiming();
+        device->queueCopyLayout (-1);
+        BenchApplication::pumpUntil ([&] { return device->isIdle(); }, 120000);
+        state.PauseTiming();
+        exchanges += unit->getLog().size();
+        state.ResumeTiming();
+    }
+    state.counters["exchanges"] = benchmark::Counter ((double) exchanges, benchmark::Counter::kAvgIterations);
+    state.counters["per_exchange"] = benchmark::Counter ((double) exchanges, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK (BM_PkSwitchEditorRebuildPresetLists)->Iterations (50)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PkSwitchEditorExportAllLayoutsCopy)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_PkSwitchEditorForcedPass)->Iterations (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_PkSwitchEditorQuietTick)->Iterations (20000)->Unit (benchmark::kMicrosecond);
