@@ -108,7 +108,8 @@ protected:
     std::map<juce::String, std::pair<bool, bool>> lastMenuItems()
     {
         std::map<juce::String, std::pair<bool, bool>> out;
-        juce::PopupMenu::MenuItemIterator it (prompts.getLastMenu());
+        const auto menu = prompts.getLastMenu();
+        juce::PopupMenu::MenuItemIterator it (menu);
         while (it.next())
             if (! it.getItem().isSeparator)
                 out[it.getItem().text] = { it.getItem().isEnabled, it.getItem().isTicked };
@@ -307,7 +308,7 @@ TEST_F (PkSwitchEditingTest, LabelsRingsAndTheOverride)
 
     // Selecting switch 1: its PP Edit button.
     clickWidget (fs1);
-    ASSERT_TRUE (pollUntil ([&] { return page().getButton ("btnTapPPEdit")->isVisible(); }));
+    ASSERT_TRUE (pollUntil ([&] { return page().getButton ("btnTapPPEdit")->isVisible() && shows (dd ("ddTapValue1"), 3); }));
     EXPECT_FALSE (page().getButton ("btnHoldPPEdit")->isVisible());
     EXPECT_FALSE (page().isOverlayShown());
     EXPECT_FALSE (page().getButton ("btnOverrideEdit")->isEnabled());
@@ -349,7 +350,8 @@ TEST_F (PkSwitchEditingTest, OverriddenSwitchTakesTheReplacingSwitchsFunction)
         return 0;
     });
     connectAndOpen();
-    ASSERT_TRUE (pollUntil ([&] { return page().getEffectiveRing (0) == 1; }));
+    const bool ok = pollUntil ([&] { return page().getEffectiveRing (0) == 1; });
+    ASSERT_TRUE (ok);
     settle();
     EXPECT_EQ (page().getEffectiveRing (0), 1);
 }
