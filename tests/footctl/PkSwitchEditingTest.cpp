@@ -732,6 +732,26 @@ TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothing)
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
+TEST_F (PkSwitchEditingTest, ALayoutNamedDotDotIsOfferedAsLayout)
+{
+    connectAndOpen();
+    const auto dir = folder();
+    settings()->mruDirectory = dir.getFullPathName();
+    onUnit ([] (SimUnitState& s) {
+        SimFootController::setText (s, 199, 1944, 32, "..");
+        return 0;
+    });
+    prompts.clearShown();
+    prompts.answerMenu (PkSwitchEditor::menuExportLayout);
+    page().showLayoutMenu();   // the chooser is cancelled
+    waitIdle();
+    const auto shown = prompts.getShown();
+    ASSERT_FALSE (shown.empty());
+    EXPECT_EQ (shown.back().kind, ScriptedUserPrompts::Kind::saveFile);
+    EXPECT_EQ (shown.back().initial, dir.getChildFile ("layout"));
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
 //==============================================================================
 TEST_F (PkSwitchEditingTest, SnapshotOfASwitchBeingEdited)
 {
@@ -759,14 +779,29 @@ TEST_F (PkSwitchEditingTest, SnapshotOfASwitchBeingEdited)
     settle();
 
     const auto shot = testsupport::takeSnapshot (page(), "pk-switch-editing", testsupport::darkBackground);
-    // The blue swatch of switch 1 lit and marked.
+    auto ringArea = [&] (int widget) {
+        auto* footswitch = page().getFootswitch (widget);
+        return footswitch->getRingBounds() + footswitch->getPosition();
+    };
+    // Switch 1's own blue ring; switch 2's red one (its own colour 2 is
+    // orange: the unit's value 1 + 1 % 11).
+    EXPECT_GT (shot.countPixels (ringArea (0), juce::Colour (0xff1e88e5), 12), 40);
+    EXPECT_EQ (shot.countPixels (ringArea (0), juce::Colour (0xffe53935), 12), 0);
+    EXPECT_GT (shot.countPixels (ringArea (1), juce::Colour (0xfffb8c00), 16), 40);
+    // The blue swatch is lit and carries the selection mark (a light frame).
     auto* blue = page().getButton ("swatch5");
     ASSERT_NE (blue, nullptr);
     EXPECT_TRUE (blue->getToggleState());
-    // A red ring (switch 2's own colour 2 is orange; switch 1's is blue).
-    const auto ring = page().getFootswitch (0)->getBounds();
-    EXPECT_TRUE (shot.lacksColourAt (ring.getCentreX(), ring.getY() - 4, juce::Colour (0xff4fa3ff), 2));
-    // The function area's fill.
+    EXPECT_GT (shot.countPixels (blue->getBounds(), juce::Colour (0xffe4e4e4), 12), 40);
+    EXPECT_EQ (shot.countPixels (page().getButton ("swatch1")->getBounds(), juce::Colour (0xffe4e4e4), 12), 0);
+    // The unit's LCD text on switch 1, the value fields of "Chan Select".
+    EXPECT_EQ (page().getFootswitch (0)->getLabel (FootswitchCtrl::Label::tapLcd)->getText(), "LEAD");
+    EXPECT_TRUE (dd ("ddTapValue2")->isVisible());
+    EXPECT_EQ (dd ("ddTapValue2")->getParamName(), "Channel Select");
+    // The function area's fill, and the custom label field lit (enabled)
+    // for the tap column and dimmed for the hold column.
     EXPECT_TRUE (shot.hasColourAt (1000, 760, juce::Colour (0xff2a2b30)));
+    EXPECT_TRUE (dd ("ddTapCustom")->isEnabled());
+    EXPECT_FALSE (dd ("ddHoldCustom")->isEnabled());
 }
 } // namespace apptest::pkswitchediting
