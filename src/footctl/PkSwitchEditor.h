@@ -38,10 +38,14 @@ class TextStore;
 // effect 200 and a few Global values), sends every edit at once, and follows
 // the unit's EZ mode, in which a player at the controller drives the page.
 //
-// The page's pieces live in four files: construction from the skin
+// The page's pieces live in six files: construction from the skin
 // (PkSwitchEditor.cpp), the reading schedule (PkSwitchEditorLink.cpp), the
-// replies (PkSwitchEditorReplies.cpp) and the reactions to widgets, layouts,
-// views, show-edits links and EZ mode (PkSwitchEditorEvents.cpp).
+// replies (PkSwitchEditorReplies.cpp), the reactions to widgets, layouts,
+// views, show-edits links and EZ mode (PkSwitchEditorEvents.cpp), editing
+// the current switch: fields, rings, override and drag
+// (PkSwitchEditorFields.cpp), and the menus, clipboards and layout files
+// (PkSwitchEditorMenus.cpp). The field logic it shares with the per-preset
+// page is PkFunctionFields.
 //
 // Message thread only.
 class PkSwitchEditor : public juce::Component,
