@@ -102,18 +102,23 @@ void BM_PkSwitchEditorRebuildPresetLists (benchmark::State& state)
     auto* page = openPage (app, state);
     if (page == nullptr)
         return;
+    // The window's tick runs the device operations while the names are read.
+    auto& window = *app.get().getMainWindow();
+    window.startTimer (33);
     auto* device = app.get().getDeviceManager();
-    device->queueRefreshPresetNames();
     BenchApplication::pumpUntil ([&] { return device->isIdle(); }, 30000);
+    device->queueRefreshPresetNames();
+    BenchApplication::pumpUntil ([&] { return device->isIdle(); }, 60000);
     BenchApplication::pumpUntil ([&] {
-        page->refreshFromDevice();
-        auto* field = page->getDropDown ("ddTapValue2");
-        return field != nullptr && field->getItemCount() == 512;
+        auto* function = page->getDropDown ("ddTapFunction");
+        return function != nullptr && function->getSelectedItemValue() == 2;
     }, 30000);
+    window.stopTimer();
     for (auto _ : state)
         page->rebuildFunctionFields (true);
-    if (auto* field = page->getDropDown ("ddTapValue1"); field == nullptr || field->getItemCount() != 512)
-        state.SkipWithError ("no preset list");
+    for (const char* name : { "ddTapValue1", "ddTapValue2" })
+        if (auto* field = page->getDropDown (name); field == nullptr || field->getItemCount() != 512)
+            state.SkipWithError ("no preset list");
 }
 
 void BM_PkSwitchEditorExportAllLayoutsCopy (benchmark::State& state)
@@ -122,22 +127,30 @@ void BM_PkSwitchEditorExportAllLayoutsCopy (benchmark::State& state)
     auto* page = openPage (app, state);
     if (page == nullptr)
         return;
+    // The window's tick runs the device operations.
+    app.get().getMainWindow()->startTimer (33);
     auto* device = app.get().getDeviceManager();
     auto* unit = app.getUnit();
+    BenchApplication::pumpUntil ([&] { return device->isIdle(); }, 30000);
     size_t exchanges = 0;
+    double wallMs = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
         unit->clearLog();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         state.ResumeTiming();
-        device->queueCopyLayout (-1);
+        if (! device->queueCopyLayout (-1))
+            state.SkipWithError ("the copy was refused");
         BenchApplication::pumpUntil ([&] { return device->isIdle(); }, 120000);
         state.PauseTiming();
+        wallMs += juce::Time::getMillisecondCounterHiRes() - start;
         exchanges += unit->getLog().size();
         state.ResumeTiming();
     }
+    // What the target speaks of: wall-clock time per exchange with the unit.
     state.counters["exchanges"] = benchmark::Counter ((double) exchanges, benchmark::Counter::kAvgIterations);
-    state.counters["per_exchange"] = benchmark::Counter ((double) exchanges, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_exchange"] = exchanges > 0 ? wallMs / (double) exchanges : 0.0;
 }
 
 BENCHMARK (BM_PkSwitchEditorRebuildPresetLists)->Iterations (50)->Unit (benchmark::kMillisecond);
