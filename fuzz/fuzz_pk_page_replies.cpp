@@ -46,12 +46,25 @@ uint16_t effectOf (Reader& in)
 
 uint16_t paramOf (Reader& in)
 {
-    // The families the page reads, and anything else.
-    static const uint16_t bases[] = { 0, 108, 216, 324, 972, 1080, 1188, 1296, 1944, 2232, 2241, 3429,
-                                      4617, 4618, 4726, 5602, 5603, 5648, 5652, 960, 1069, 67, 6105, 7499, 7502, 14645 };
+    // Every family of both reply tables with its length, and anything else.
+    struct Family
+    {
+        uint16_t base, span;
+    };
+    static const Family families[] = {
+        { 0, 108 },    { 108, 108 },  { 216, 108 },  { 324, 648 },  { 972, 108 },  { 1080, 108 }, { 1188, 108 },
+        { 1296, 648 }, { 1944, 288 }, { 2232, 5 },   { 2241, 1188 }, { 3429, 1188 }, { 4617, 1 },  { 4618, 108 },
+        { 4726, 4 },   { 5602, 1 },   { 5603, 12 },  { 5648, 4 },   { 5652, 1 },   { 0, 48 },     { 960, 108 },
+        { 1069, 24 },  { 67, 1 },     { 6105, 7 },   { 7499, 1 },   { 7502, 1 },   { 14645, 3 }
+    };
     const auto pick = in.byte();
-    if (pick < 200)
-        return (uint16_t) (bases[pick % (sizeof (bases) / sizeof (bases[0]))] + (in.byte() % 80));
+    if (pick < 216)
+    {
+        const auto& f = families[pick % (sizeof (families) / sizeof (families[0]))];
+        // Mostly inside the family, now and then just past either end.
+        const int offset = (int) (in.word() % (uint32_t) (f.span + 2)) - 1;
+        return (uint16_t) (f.base + offset);
+    }
     return (uint16_t) in.word();
 }
 } // namespace
@@ -98,6 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                     case 1: p.setView ((int) (int8_t) in.byte()); break;
                     case 2: p.rebuildShowEdits(); break;
                     default: p.selectSwitch ((int) (int8_t) in.byte()); break;
+                }
+                // What the replies feed: the rings, the override area and
+                // the function fields of the current switch.
+                switch (in.byte() % 4)
+                {
+                    case 0: p.updateRingColour ((int) (int8_t) in.byte()); break;
+                    case 1: p.updateOverrideArea(); break;
+                    case 2: p.copyFunction ((in.byte() & 1) != 0); break;
+                    default: p.updateFunctionFields ((in.byte() & 1) != 0); break;
                 }
                 break;
         }

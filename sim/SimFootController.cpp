@@ -1,5 +1,7 @@
 #include "sim/SimFootController.h"
 
+#include "device/engine/PkSwitchFunctionTables.h"
+
 #include <cmath>
 
 namespace
@@ -27,6 +29,43 @@ bool inText (int paramId, int base, int count, int length, int& first) noexcept
     first = base + (paramId - base) / length * length;
     return true;
 }
+}
+
+const juce::StringArray& SimFootController::categoryNames()
+{
+    static const juce::StringArray names { "--", "Bank", "Preset", "Scene", "Effect", "Utility", "Layout",
+                                           "Control Switch", "Looper", "Per-Preset", "View", "Setlist", "Song",
+                                           "Song Section" };
+    return names;
+}
+
+bool SimFootController::isCategoryParam (int effectId, int paramId) noexcept
+{
+    if (effectId == footControllerBlock)
+        return (paramId >= 0 && paramId < 108) || (paramId >= 972 && paramId < 972 + 108);
+    if (effectId == presetPkBlock)
+        return (paramId >= 0 && paramId < 24) || (paramId >= 216 && paramId < 216 + 24);
+    return false;
+}
+
+bool SimFootController::isFunctionParam (int effectId, int paramId) noexcept
+{
+    if (effectId == footControllerBlock)
+        return (paramId >= 108 && paramId < 216) || (paramId >= 1080 && paramId < 1080 + 108);
+    if (effectId == presetPkBlock)
+        return (paramId >= 24 && paramId < 48) || (paramId >= 240 && paramId < 240 + 24);
+    return false;
+}
+
+juce::String SimFootController::catalogueFunctionName (const SimUnitState& state, int category, int function)
+{
+    FirmwareVersion firmware;
+    firmware.major = static_cast<uint32_t> (state.identity.firmwareMajor);
+    firmware.minor = static_cast<uint32_t> (state.identity.firmwareMinor);
+    const auto* record = PkSwitchFunctionTables::getCategory (PkSwitchFunctionTables::groupForFirmware (firmware), category);
+    if (record != nullptr && juce::isPositiveAndBelow (function, record->functionNames.size()))
+        return record->functionNames[function];
+    return "--";
 }
 
 bool SimFootController::handles (int effectId) noexcept
@@ -222,6 +261,19 @@ juce::String SimFootController::displayText (SimUnitState& state, int effectId, 
 {
     if (effectId == footControllerBlock && paramId >= switchTextBase && paramId < switchTextBase + 12)
         return switchTexts (state, paramId - switchTextBase);
+    if (isCategoryParam (effectId, paramId))
+    {
+        const int category = getValue (state, effectId, paramId);
+        return juce::isPositiveAndBelow (category, categoryNames().size()) ? categoryNames()[category]
+                                                                             : juce::String (category);
+    }
+    if (isFunctionParam (effectId, paramId))
+    {
+        // The category parameter lies 108 (layouts) or 24 (per-preset
+        // switches) below the function's.
+        const int categoryParam = paramId - (effectId == footControllerBlock ? 108 : 24);
+        return catalogueFunctionName (state, getValue (state, effectId, categoryParam), getValue (state, effectId, paramId));
+    }
     int first = 0, length = 0;
     if (! findText (effectId, paramId, first, length))
         return juce::String (getValue (state, effectId, paramId));

@@ -84,6 +84,17 @@ public:
     // its own; "Function n" past it).
     static juce::String functionName (int category, int function);
 
+    // The unit's names of the fourteen switch function categories, "--"
+    // first: the value names of every category parameter.
+    static const juce::StringArray& categoryNames();
+    // Whether the parameter holds a category (tap or hold, of a layout
+    // switch or of a per-preset switch), or a function.
+    static bool isCategoryParam (int effectId, int paramId) noexcept;
+    static bool isFunctionParam (int effectId, int paramId) noexcept;
+    // The name of a function in the function catalogue of the unit's
+    // firmware ("--" past it).
+    static juce::String catalogueFunctionName (const SimUnitState& state, int category, int function);
+
     static bool handles (int effectId) noexcept;
     static int paramCount (int effectId) noexcept;
     static uint16_t defaultWord (int effectId, int paramId) noexcept;

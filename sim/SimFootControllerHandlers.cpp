@@ -48,8 +48,11 @@ void registerFootControllerHandlers (SimHandlerTable& table)
 
     // Value and display text.
     wrap (table, 26, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        // The word is read before it is passed on: as one call's arguments
+        // their order of evaluation is not fixed.
         uint16_t word = 0;
-        replyValue (ctx, r, SimFootController::read (ctx.state, asInt (r.firstArg), asInt (r.secondArg), word), word);
+        const auto status = SimFootController::read (ctx.state, asInt (r.firstArg), asInt (r.secondArg), word);
+        replyValue (ctx, r, status, word);
     });
 
     // The single value: the parameter's 16-bit word.

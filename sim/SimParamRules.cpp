@@ -1,4 +1,5 @@
 #include "sim/SimParamRules.h"
+#include "sim/SimFootController.h"
 
 #include "model/EffectIdentifiers.h"
 #include "sim/SimGlobalScales.h"
@@ -284,9 +285,19 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
 {
     const int t = type.type;
 
-    // The unit's foot-controller blocks hold plain signed numbers.
+    // The unit's foot-controller blocks hold plain signed numbers; the
+    // switch categories are lists of the category names.
     if (t == BlockType::footController || t == BlockType::presetPk)
+    {
+        if (SimFootController::isCategoryParam (t == BlockType::footController ? 199 : 200, paramId))
+        {
+            auto names = make (SimParamKind::list, 0.0f, 0.0f, 0.0f);
+            names.strings = SimFootController::categoryNames();
+            names.maximum = static_cast<float> (names.strings.size() - 1);
+            return names;
+        }
         return integer (-32768, 32767, 0);
+    }
 
     // The performance controls (the Performance block's, and the Global
     // block's from 7148 on) hold plain numbers: kinds, ids and characters.

@@ -67,7 +67,7 @@ PkSwitchEditor::PkSwitchEditor (PanelHost* ownerToUse) : owner (ownerToUse)
     };
     for (auto& s : switches)
         for (auto* hold : { &s.texts, &s.ring, &s.tapCategory, &s.tapFunction, &s.holdCategory, &s.holdFunction,
-                            &s.tapValue1, &s.holdValue1, &s.override_, &s.presetRing, &s.presetCategory,
+                            &s.tapValue1, &s.holdValue1, &s.override_, &s.presetCategory,
                             &s.presetFunction })
             clear (*hold);
     for (auto& s : switches)
@@ -113,6 +113,14 @@ PkSwitchEditor::PkSwitchEditor (PanelHost* ownerToUse) : owner (ownerToUse)
     // blocks.
     for (int16_t object : { (int16_t) 1, (int16_t) 199, (int16_t) 200 })
         watchedBlocks.addObject (object);
+
+    effectiveRings.fill (-1);
+    functionFields = std::make_unique<PkFunctionFields> (
+        device, controlManager, configuration, [this] { return owner != nullptr ? owner->getPicker() : nullptr; },
+        [this] (uint16_t effectId, uint16_t paramId, float value, bool coalesce, int command) {
+            sendValue (effectId, paramId, value, coalesce, command);
+        });
+    functionFields->setCustomLabelRange (2241, 4616);
 
     readSkin();
     setFocusOrder();

@@ -5,6 +5,8 @@
 #include "device/engine/K3ComponentComm.h"
 #include "device/link/IdentificationMessages.h"
 #include "editor/EditHold.h"
+#include "footctl/PkFunctionFields.h"
+#include "footctl/PkLayoutData.h"
 #include "widgets/BoxProperties.h"
 #include "widgets/QVLResizableComponent.h"
 
@@ -36,10 +38,14 @@ class TextStore;
 // effect 200 and a few Global values), sends every edit at once, and follows
 // the unit's EZ mode, in which a player at the controller drives the page.
 //
-// The page's pieces live in four files: construction from the skin
+// The page's pieces live in six files: construction from the skin
 // (PkSwitchEditor.cpp), the reading schedule (PkSwitchEditorLink.cpp), the
-// replies (PkSwitchEditorReplies.cpp) and the reactions to widgets, layouts,
-// views, show-edits links and EZ mode (PkSwitchEditorEvents.cpp).
+// replies (PkSwitchEditorReplies.cpp), the reactions to widgets, layouts,
+// views, show-edits links and EZ mode (PkSwitchEditorEvents.cpp), editing
+// the current switch: fields, rings, override and drag
+// (PkSwitchEditorFields.cpp), and the menus, clipboards and layout files
+// (PkSwitchEditorMenus.cpp). The field logic it shares with the per-preset
+// page is PkFunctionFields.
 //
 // Message thread only.
 class PkSwitchEditor : public juce::Component,
@@ -121,23 +127,54 @@ public:
     void updateEzModeControls();
     void renameLayout();
 
-    // The controls the later editing work fills in; until then each does
-    // nothing.
-    void sendChosenValue (K3DropDownCtrl&) {}
-    void setRingColour (QVLPaintedButton&) {}
-    void setOverride (int) {}
-    void openPerPresetSwitch (bool) {}
-    void openOverrideSwitch() {}
-    void openLayoutLinks() {}
-    void resetFunction (bool) {}
-    void copyFunction (bool) {}
-    void pasteFunction (bool) {}
-    void showLayoutMenu() {}
-    void showLayoutListMenu() {}
-    void showSwitchMenu (juce::Component*) {}
-    void exportLayouts() {}
-    void updateOverrideArea() {}
-    void updateRingColour (int) {}
+    //==========================================================================
+    // Editing the current switch (PkSwitchEditorFields.cpp).
+    void sendChosenValue (K3DropDownCtrl& dropDown);
+    void setRingColour (QVLPaintedButton& swatch);
+    void setOverride (int value);
+    void openPerPresetSwitch (bool tap);
+    void openOverrideSwitch();
+    void openLayoutLinks();
+    void dismissOverlay();
+    void updateOverrideArea();
+    void updateRingColour (int switchIndex);
+    void rebuildFunctionFields (bool tap);
+    void updateFunctionFields (bool tap);
+    void updateCustomLabelField (bool tap);
+    void limitChannelLists (bool tap, int valueIndex);
+    int defaultRingColour (int category, int function) const;
+
+    //==========================================================================
+    // Menus, clipboards, import and export (PkSwitchEditorMenus.cpp).
+    void resetFunction (bool tap);
+    void copyFunction (bool tap);
+    void pasteFunction (bool tap);
+    void showLayoutMenu();
+    void showLayoutListMenu();
+    void showSwitchMenu (juce::Component* component);
+    void exportLayouts();
+    void importLayouts (bool all);
+    // The result of a finished switch copy becomes the switch clipboard.
+    void takeSwitchClipboard();
+
+    // The menus' item ids.
+    enum MenuItem
+    {
+        menuCopySwitch = 1, menuPasteSwitch, menuResetSwitch, menuCopyOverride, menuPasteOverride, menuClearOverride,
+        menuCopyLayout = 11, menuPasteLayout, menuClearLayout, menuClearAllLayouts, menuImportLayout,
+        menuExportLayout, menuImportAllLayouts, menuExportAllLayouts
+    };
+
+    // Clipboards and held values, for tests.
+    bool hasSwitchClipboard() const noexcept { return switchClipboard.tap.valid && switchClipboard.hold.valid; }
+    bool hasLayoutClipboard() const noexcept { return layoutClipboard.valid; }
+    int getOverrideClipboard() const noexcept { return overrideClipboard; }
+    bool hasFunctionClipboard() const noexcept { return functionClipboard.filled; }
+    int getOverride (int switchIndex) const;
+    // The effective ring colour last given to the footswitch of the switch
+    // (-1 before one was computed).
+    int getEffectiveRing (int switchIndex) const;
+    bool isOverlayShown() const;
 
     // The footswitch texts of one switch from its held values.
     void updateSwitchLabels (int switchIndex);
@@ -179,7 +216,7 @@ public:
     //==========================================================================
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
-    void switchDropped (FootswitchCtrl*, FootswitchCtrl*, int) override {}
+    void switchDropped (FootswitchCtrl* source, FootswitchCtrl* target, int mode) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void applyScale (bool applyTransform) override;
@@ -193,18 +230,13 @@ private:
         EditHold tapCategory, tapFunction, holdCategory, holdFunction;
         EditHold tapValue1, holdValue1;
         EditHold override_;      // per-preset switch 0..23, -1 none
-        EditHold presetRing;     // ring colour of the per-preset switch it names
         EditHold presetCategory, presetFunction;
         bool definitionWanted = false;
         bool definitionAsked = false;
     };
 
     // The tap or hold column of the current switch.
-    struct ColumnHolds
-    {
-        EditHold category, function, display, custom;
-        std::array<EditHold, numValues> values;
-    };
+    using ColumnHolds = PkFunctionFields::Holds;
 
     // A show-edits link: a controller's layout or view parameter.
     struct Link
@@ -241,6 +273,9 @@ private:
                                                 const juce::String& allowed);
     K3DropDownCtrl* findFunctionDropDown (const juce::String& name) const;
     ColumnHolds& column (bool tap) noexcept { return tap ? tapColumn : holdColumn; }
+    PkFunctionFields::Fields fieldsOf (bool tap) const;
+    void takeColumnValue (bool tap, int id, int32_t number);
+    int globalValue (int paramId) const;
 
     //==========================================================================
     // Reading schedule (PkSwitchEditorLink.cpp).
@@ -350,6 +385,31 @@ private:
     juce::OwnedArray<QVLPaintedButton> swatches;
 
     std::array<std::unique_ptr<FootswitchCtrl>, numSwitches> footswitches;
+    std::array<int, numSwitches> effectiveRings;
+
+    std::unique_ptr<PkFunctionFields> functionFields;
+
+    // The confirmation watch: a reply of this address reads everything again.
+    struct ConfirmationWatch
+    {
+        bool armed = false;
+        uint16_t effectId = 0;
+        uint16_t paramId = 0;
+    } confirmationWatch;
+
+    // The clipboards.
+    struct FunctionClipboard
+    {
+        bool filled = false;
+        int category = 0, function = 0, displayFunc = 0;
+        juce::String displayCustom;
+        std::array<int, numValues> values {};
+    } functionClipboard;
+    PkSwitchData switchClipboard;
+    PkLayoutData layoutClipboard;
+    int overrideClipboard = 65535;
+    bool exportWanted = false;
+    bool switchCopyWanted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PkSwitchEditor)
 };

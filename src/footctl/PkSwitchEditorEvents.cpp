@@ -136,7 +136,7 @@ void PkSwitchEditor::handleDeviceEvent()
             exportLayouts();
             break;
         case eventSwitchCopyEnd:
-            // The switch clipboard comes with the switch menus.
+            takeSwitchClipboard();
             break;
         default:
             break;
@@ -244,11 +244,7 @@ void PkSwitchEditor::handleWidgetEvent (QVLEffectParam& widget)
     else if (component == btnTapPPEdit.get() || component == btnHoldPPEdit.get())
         openPerPresetSwitch (component == btnTapPPEdit.get());
     else if (component == btnPPOverlayDismiss.get())
-    {
-        if (labelPPOverlay != nullptr)
-            labelPPOverlay->setVisible (false);
-        overlayDismissed = true;
-    }
+        dismissOverlay();
 }
 
 void PkSwitchEditor::sendDropDownStep (K3DropDownCtrl& dropDown, int event)
@@ -295,6 +291,9 @@ void PkSwitchEditor::mouseDown (const juce::MouseEvent& e)
     for (auto& footswitch : footswitches)
         if (footswitch != nullptr && e.eventComponent == footswitch.get())
         {
+            // The menu acts on the switch pointed at: it is selected first.
+            if (! footswitch->getToggleState())
+                footswitch->setToggleState (true, juce::sendNotificationSync);
             showSwitchMenu (nullptr);
             return;
         }
@@ -332,6 +331,12 @@ void PkSwitchEditor::selectSwitch (int switchIndex)
         ddOverride->setEffectId (200);
         ddOverride->setParamId ((uint16_t) (960 + 12 * l + s));
     }
+    updateOverrideArea();
+    updateRingColour (s);
+    for (const bool tap : { true, false })
+        if (auto* edit = (tap ? btnTapPPEdit : btnHoldPPEdit).get())
+            edit->setVisible (switches[(size_t) s].tapCategory.updateCount > 0
+                              && (tap ? switches[(size_t) s].tapCategory : switches[(size_t) s].holdCategory).currentValue == 9);
 }
 
 void PkSwitchEditor::resetSwitchHolds()

@@ -86,6 +86,22 @@ void PkSwitchEditor::parameterValueReceived (ParamValue& value)
         {
             takeSwitchTexts (id - paramSwitchTexts, value);
         }
+        else if (id >= 2241 && id < 4617)
+        {
+            // The custom label of the current switch's column. Only its
+            // first parameter carries the whole text: the replies of the
+            // later characters carry what follows them.
+            const bool tap = id < 3429;
+            const int first = (tap ? 2241 : 3429) + 132 * currentLayout + 11 * currentSwitch;
+            if (id == first)
+            {
+                auto& hold = column (tap).custom;
+                receive (hold, numberOf (value));
+                hold.text = value.displayText;
+                if (auto* field = findFunctionDropDown (tap ? "ddTapCustom" : "ddHoldCustom"))
+                    field->selectItemByText (value.displayText);
+            }
+        }
         else if (id < 216 || (id >= 972 && id < 1188))
         {
             // Category and function of a switch of the layout.
@@ -105,6 +121,7 @@ void PkSwitchEditor::parameterValueReceived (ParamValue& value)
                     s.definitionAsked = false;
                 }
                 updateSwitchLabels (relative % 12);
+                updateRingColour (relative % 12);
             }
         }
     }
@@ -126,6 +143,14 @@ void PkSwitchEditor::parameterValueReceived (ParamValue& value)
     }
 
     followShowEdits (value.effectId, value.paramId, numberOf (value));
+
+    // A pasted function is read again once its last write is answered.
+    if (confirmationWatch.armed && confirmationWatch.effectId == value.effectId
+        && confirmationWatch.paramId == value.paramId)
+    {
+        confirmationWatch.armed = false;
+        rereadAll = true;
+    }
 }
 
 void PkSwitchEditor::takeSwitchTexts (int switchIndex, const ParamValue& value)
@@ -201,31 +226,7 @@ void PkSwitchEditor::parameterReceived (ParamValue& value)
                 {
                     // The current switch's columns and the first values of
                     // every switch of the layout.
-                    const int l = currentLayout, s = currentSwitch;
-                    for (const bool tap : { true, false })
-                    {
-                        const int offset = tap ? 0 : 972;
-                        auto& c = column (tap);
-                        if (id == 12 * l + s + offset)
-                            receive (c.category, number);
-                        else if (id == 108 + 12 * l + s + offset)
-                            receive (c.function, number);
-                        else if (id == 216 + 12 * l + s + offset)
-                            receive (c.display, number);
-                        const int valueBase = 324 + offset + 72 * l;
-                        if (id >= valueBase && id < valueBase + 72)
-                        {
-                            const int k = (id - valueBase) / 6, i = (id - valueBase) % 6;
-                            if (k == s)
-                                receive (c.values[(size_t) i], number);
-                            if (i == 0)
-                            {
-                                auto& first = tap ? switches[(size_t) k].tapValue1 : switches[(size_t) k].holdValue1;
-                                receive (first, number);
-                                updateSwitchLabels (k);
-                            }
-                        }
-                    }
+                    takeColumnValue (id < 972, id, number);
                 }
                 break;
         }
@@ -245,14 +246,18 @@ void PkSwitchEditor::parameterReceived (ParamValue& value)
                     EditHold::reset (s.presetFunction, 0);
                 }
                 updateSwitchLabels (k);
-                updateOverrideArea();
+                updateRingColour (k);
+                if (k == currentSwitch)
+                    updateOverrideArea();
             }
         }
         else if (id >= 1069 && id < 1069 + 24)
         {
+            // Every switch that shows this per-preset switch's ring (by its
+            // override or its per-preset tap function) follows it.
             receive (presetRings[(size_t) (id - 1069)], number);
-            if (id - 1069 < numSwitches)
-                updateRingColour (id - 1069);
+            for (int k = 0; k < numSwitches; ++k)
+                updateRingColour (k);
         }
     }
     else if (value.effectId == effectGlobal)

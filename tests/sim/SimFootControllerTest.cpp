@@ -171,6 +171,38 @@ TEST_F (SimFootControllerTest, TextsAreWrittenByCharacterAndReadAsTheFirstParame
     EXPECT_EQ (text, "-3");
 }
 
+TEST_F (SimFootControllerTest, CategoriesAndFunctionsReadAsTheirNamesWithTheirValues)
+{
+    struct Case
+    {
+        uint16_t effect, category, function;
+        int categoryValue, functionValue;
+        const char* categoryText;
+        const char* functionText;
+    };
+    // Layout switches (tap, hold) and per-preset switches (tap, hold).
+    for (auto c : { Case { footController, 5, 113, 4, 1, "Effect", "Chan Select" },
+                    Case { footController, 972 + 30, 1080 + 30, 13, 2, "Song Section", "Inc / Dec" },
+                    Case { presetPk, 3, 27, 8, 1, "Looper", "Play/Stop" },
+                    Case { presetPk, 216 + 20, 240 + 20, 9, 0, "Per-Preset", "Placeholder" } })
+    {
+        ASSERT_EQ (set (c.effect, c.category, (float) c.categoryValue), 0u);
+        ASSERT_EQ (set (c.effect, c.function, (float) c.functionValue), 0u);
+        juce::MidiMessage message, reply;
+        codec.buildGetParameterValue (message, c.effect, c.category);
+        ASSERT_TRUE (roundTrip (message, reply));
+        uint32_t block = 0, parameter = 0;
+        float value = 0;
+        char buffer[32] = {};
+        ASSERT_EQ (codec.readCommand26Reply (reply, block, parameter, value, buffer), 0u);
+        EXPECT_EQ (juce::String (buffer), c.categoryText);
+        EXPECT_EQ (value, (float) c.categoryValue); // the stored value, not 0
+        juce::String text;
+        ASSERT_TRUE (getText (c.effect, c.function, text));
+        EXPECT_EQ (text, c.functionText);
+    }
+}
+
 TEST_F (SimFootControllerTest, ParametersPastTheBlocksAreRefused)
 {
     struct Case { uint16_t effect, param; };

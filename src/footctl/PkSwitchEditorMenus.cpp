@@ -1,0 +1,354 @@
+#include "footctl/PkSwitchEditor.h"
+
+#include "base/GlobalConfiguration.h"
+#include "base/SharedUtilities.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/link/IdentificationMessages.h"
+#include "footctl/PkLayoutFile.h"
+#include "platform/UserPrompts.h"
+#include "widgets/QVLDrawableButton.h"
+
+// The switch menu, the layout menu and list, the four clipboards, and the
+// import and export of layout files.
+
+namespace pkswitchmenus
+{
+const char* const productTitle = "Tarqon-Edit III";
+const char* const filePattern = "*.pklayout";
+
+void tell (const juce::String& text)
+{
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, text);
+}
+
+bool confirm (const juce::String& text)
+{
+    return UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, text);
+}
+
+juce::PopupMenu::Options menuOptions (juce::Component* under)
+{
+    juce::PopupMenu::Options options;
+    if (under != nullptr)
+        return options.withTargetComponent (under);
+    return options.withMousePosition();
+}
+
+// The default file name of one layout: its name as one legal file-name
+// component ("layout" where nothing usable is left).
+juce::String fileNameOfLayout (const juce::String& layoutName)
+{
+    auto name = juce::File::createLegalFileName (layoutName.trimEnd()).trim();
+    if (name.isEmpty() || name == "." || name == "..")
+        name = "layout";
+    return name;
+}
+
+// The folder a setting remembers, or the Documents folder.
+juce::File startFolder (juce::String folder)
+{
+    K3GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
+    return folder.isNotEmpty() ? juce::File (folder) : juce::File();
+}
+} // namespace pkswitchmenus
+
+using namespace pkswitchmenus;
+
+//==============================================================================
+void PkSwitchEditor::showSwitchMenu (juce::Component* component)
+{
+    const int l = currentLayout, s = currentSwitch;
+    const int overrideValue = getOverride (s);
+
+    juce::PopupMenu menu;
+    menu.addItem (menuCopySwitch, "Copy Switch");
+    menu.addItem (menuPasteSwitch, "Paste Switch", hasSwitchClipboard());
+    menu.addItem (menuResetSwitch, "Reset Switch");
+    menu.addSeparator();
+    menu.addItem (menuCopyOverride, "Copy Override");
+    menu.addItem (menuPasteOverride, "Paste Override", overrideClipboard != 65535);
+    menu.addItem (menuClearOverride, "Clear Override", overrideValue >= 0);
+
+    const int chosen = UserPrompts::get().showMenu (menu, menuOptions (component));
+    switch (chosen)
+    {
+        case menuCopySwitch:
+            switchClipboard = PkSwitchData();
+            if (device != nullptr)
+                device->queueCopySwitch (l, s);
+            break;
+        case menuPasteSwitch:
+            if (! hasSwitchClipboard())
+                tell ("Switch clipboard has no data.");
+            else if (device != nullptr)
+                device->queuePasteSwitch (l, s, &switchClipboard);
+            break;
+        case menuResetSwitch:
+            if (confirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr)
+                device->queueClearSwitch (l, s);
+            break;
+        case menuCopyOverride:
+            overrideClipboard = overrideValue;
+            break;
+        case menuPasteOverride:
+            if (overrideClipboard < -1)
+                tell ("Per-Preset Override clipboard has no data.");
+            else
+                setOverride (overrideClipboard);
+            break;
+        case menuClearOverride:
+            setOverride (-1);
+            break;
+        default:
+            break;
+    }
+    if (btnEditMenu != nullptr)
+    {
+        btnEditMenu->setEnabled (false);
+        btnEditMenu->setEnabled (true);
+    }
+}
+
+void PkSwitchEditor::takeSwitchClipboard()
+{
+    if (device == nullptr)
+        return;
+    juce::Array<PkSwitchData> copied;
+    device->getSwitchClipboard (copied);
+    if (! copied.isEmpty())
+        switchClipboard = copied.getFirst();
+}
+
+//==============================================================================
+void PkSwitchEditor::showLayoutMenu()
+{
+    const int l = currentLayout;
+    juce::PopupMenu menu;
+    menu.addItem (menuCopyLayout, "Copy Layout");
+    menu.addItem (menuPasteLayout, "Paste Layout");
+    menu.addSeparator();
+    menu.addItem (menuClearLayout, "Clear Layout");
+    menu.addItem (menuClearAllLayouts, "Clear All Layouts");
+    menu.addSeparator();
+    menu.addItem (menuImportLayout, "Import Layout...");
+    menu.addItem (menuExportLayout, "Export Layout...");
+    menu.addSeparator();
+    menu.addItem (menuImportAllLayouts, "Import All Layouts...");
+    menu.addItem (menuExportAllLayouts, "Export All Layouts...");
+
+    const int chosen = UserPrompts::get().showMenu (menu, menuOptions (btnEditMenu.get()));
+    switch (chosen)
+    {
+        case menuCopyLayout:
+            layoutClipboard = PkLayoutData();
+            exportWanted = false;
+            if (device != nullptr)
+                device->queueCopyLayout (l);
+            break;
+        case menuPasteLayout:
+            if (! layoutClipboard.valid)
+                tell ("Layout clipboard has no data.");
+            else if (device != nullptr)
+                device->queuePasteLayout (l, juce::Array<PkLayoutData> { layoutClipboard });
+            break;
+        case menuClearLayout:
+            if (confirm ("Are you sure you want to reset ALL tap and hold switches in the current layout?")
+                && device != nullptr)
+                device->queueClearLayout (l);
+            break;
+        case menuClearAllLayouts:
+            if (confirm ("Are you sure you want to reset ALL tap and hold switches in ALL layouts?") && device != nullptr)
+                device->queueClearLayout (-1);
+            break;
+        case menuImportLayout:
+            if (confirm ("Importing a layout will completely overwrite the current layout. Continue?"))
+                importLayouts (false);
+            break;
+        case menuExportLayout:
+            if (device != nullptr && device->queueCopyLayout (l))
+                exportWanted = true;
+            break;
+        case menuImportAllLayouts:
+            if (confirm ("Importing 'All Layouts' will completely overwrite all 9 layouts. Continue?"))
+                importLayouts (true);
+            break;
+        case menuExportAllLayouts:
+            if (device != nullptr && device->queueCopyLayout (-1))
+                exportWanted = true;
+            break;
+        default:
+            break;
+    }
+    if (btnEditMenu != nullptr)
+    {
+        btnEditMenu->setEnabled (false);
+        btnEditMenu->setEnabled (true);
+    }
+}
+
+void PkSwitchEditor::showLayoutListMenu()
+{
+    juce::PopupMenu menu;
+    for (int n = 1; n <= numLayouts; ++n)
+        menu.addItem (n, juce::String::formatted ("Layout %d: ", n) + layoutNameTexts[(size_t) (n - 1)], true,
+                      n - 1 == currentLayout);
+    const int chosen = UserPrompts::get().showMenu (menu, menuOptions (btnLayoutMenu.get()));
+    if (chosen >= 1 && chosen <= numLayouts)
+        chooseLayout (chosen - 1);
+}
+
+//==============================================================================
+void PkSwitchEditor::copyFunction (bool tap)
+{
+    const auto& c = column (tap);
+    functionClipboard.filled = true;
+    functionClipboard.category = c.category.currentValue;
+    functionClipboard.function = c.function.currentValue;
+    functionClipboard.displayFunc = c.display.currentValue;
+    functionClipboard.displayCustom = c.custom.text;
+    for (int i = 0; i < numValues; ++i)
+        functionClipboard.values[(size_t) i] = c.values[(size_t) i].currentValue;
+}
+
+void PkSwitchEditor::pasteFunction (bool tap)
+{
+    if (! functionClipboard.filled)
+    {
+        tell ("Function clipboard has no data.");
+        return;
+    }
+    const int l = currentLayout, s = currentSwitch;
+    const int offset = tap ? 0 : 972;
+    const auto& f = functionClipboard;
+    auto put = [this] (int paramId, int value) {
+        sendValue (effectFootController, (uint16_t) paramId, (float) value, false);
+    };
+    put (12 * l + s + offset, f.category);
+    put (108 + 12 * l + s + offset, f.function);
+    put (216 + 12 * l + s + offset, f.displayFunc);
+    const int customBase = (tap ? 2241 : 3429) + 132 * l + 11 * s;
+    for (int i = 0; i < PkFunctionFields::customCharacters; ++i)
+        put (customBase + i, i < f.displayCustom.length() ? (int) f.displayCustom[i] : 0);
+    const int valueBase = 324 + offset + 72 * l + 6 * s;
+    for (int j = 0; j < numValues; ++j)
+        put (valueBase + j, f.values[(size_t) j]);
+
+    // Everything is read again once the last write is answered.
+    confirmationWatch.armed = true;
+    confirmationWatch.effectId = effectFootController;
+    confirmationWatch.paramId = (uint16_t) (valueBase + numValues - 1);
+}
+
+void PkSwitchEditor::resetFunction (bool tap)
+{
+    const int l = currentLayout, s = currentSwitch;
+    const auto text = juce::String::formatted (tap ? "Reset tap function for switch %d?" : "Reset hold function for switch %d?",
+                                               s + 1);
+    if (! confirm (text))
+        return;
+    const int offset = tap ? 0 : 972;
+    // The custom text stays.
+    for (int paramId : { 12 * l + s + offset, 108 + 12 * l + s + offset, 216 + 12 * l + s + offset })
+        sendValue (effectFootController, (uint16_t) paramId, 0.0f, false, 15);
+    for (int j = 0; j < numValues; ++j)
+        sendValue (effectFootController, (uint16_t) (324 + offset + 72 * l + 6 * s + j), 0.0f, false, 15);
+}
+
+//==============================================================================
+void PkSwitchEditor::exportLayouts()
+{
+    if (device == nullptr)
+        return;
+    juce::Array<PkLayoutData> layouts;
+    device->getLayoutClipboard (layouts);
+
+    if (! exportWanted)
+    {
+        // A "Copy Layout".
+        if (! layouts.isEmpty())
+            layoutClipboard = layouts.getFirst();
+        return;
+    }
+    exportWanted = false;
+
+    // A copy that read nothing usable writes no file.
+    bool anyValid = false;
+    for (const auto& layout : layouts)
+        anyValid = anyValid || layout.valid;
+    if (! anyValid)
+    {
+        tell ("Unable to read the layout from the unit.");
+        return;
+    }
+
+    const auto folder = startFolder (configuration != nullptr ? configuration->mruDirectory : juce::String());
+    juce::File initial;
+    if (layouts.size() == 1)
+        initial = folder.getChildFile (fileNameOfLayout (layouts.getFirst().name));
+    else
+        makeTimestampedFile (folder, "all-layouts", PkLayoutFile::extension, true, initial);
+
+    auto chosen = UserPrompts::get().chooseFileToSave ("Export Layout", initial, filePattern);
+    if (chosen == juce::File())
+        return;
+    if (configuration != nullptr)
+        configuration->mruDirectory = chosen.getParentDirectory().getFullPathName();
+    if (! chosen.getFullPathName().endsWith (PkLayoutFile::extension))
+        chosen = juce::File (chosen.getFullPathName() + PkLayoutFile::extension);
+
+    const PkLayoutDeviceInfo unit { modelByte, (int) firmware.major, (int) firmware.minor };
+    const auto result = writeLayoutFile (chosen, layouts, unit);
+    if (result.isNotEmpty())
+        tell (result);
+}
+
+void PkSwitchEditor::importLayouts (bool all)
+{
+    const auto folder = startFolder (configuration != nullptr ? configuration->mruDirImport : juce::String());
+    const auto chosen = UserPrompts::get().chooseFileToOpen ("Import Layout", folder, filePattern);
+    if (chosen == juce::File())
+        return;
+    if (configuration != nullptr)
+        configuration->mruDirImport = chosen.getParentDirectory().getFullPathName();
+
+    const PkLayoutDeviceInfo unit { modelByte, (int) firmware.major, (int) firmware.minor };
+    PkLayoutDeviceInfo fileDevice;
+    juce::Array<PkLayoutData> layouts;
+    const auto result = readLayoutFile (chosen, layouts, fileDevice, unit);
+    if (result.isNotEmpty())
+    {
+        tell (result);
+        return;
+    }
+
+    // Whether the file suits the unit.
+    if (fileDevice.deviceId == unit.deviceId)
+    {
+        const int fileMajor = (int) (uint16_t) (fileDevice.deviceMajor & ~0x40);
+        const int unitMajor = (int) (uint16_t) (unit.deviceMajor & ~0x40);
+        const bool newer = fileMajor > unitMajor || (fileMajor == unitMajor && fileDevice.deviceMinor > unit.deviceMinor);
+        if (newer && ! confirm ("The selected layout was saved from a newer firmware and may not be compatible. Continue?"))
+            return;
+    }
+    else
+    {
+        const char* model = findDeviceModelName (fileDevice.deviceId);
+        const juce::String text = juce::String ("The selected layout is from the ") + (model != nullptr ? model : "")
+                                  + " and may not be compatible. Continue ? ";
+        if (! confirm (text))
+            return;
+    }
+
+    if (all && layouts.size() <= 1)
+    {
+        tell ("The selected layout file contains only 1 layout.\nPlease use \"Import Layout...\" to import this file.");
+        return;
+    }
+    if (! all && layouts.size() != 1)
+    {
+        tell ("The selected layout file is an 'All Layouts' file.\nPlease use \"Import All Layouts...\" to import this file.");
+        return;
+    }
+    if (device != nullptr)
+        device->queuePasteLayout (all ? -1 : currentLayout, layouts);
+}
