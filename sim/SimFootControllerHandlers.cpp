@@ -49,7 +49,9 @@ void registerFootControllerHandlers (SimHandlerTable& table)
     // Value and display text.
     wrap (table, 26, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         uint16_t word = 0;
-        replyValue (ctx, r, SimFootController::read (ctx.state, asInt (r.firstArg), asInt (r.secondArg), word), word);
+        // Read first: the order in which arguments are evaluated is not fixed.
+        const auto status = SimFootController::read (ctx.state, asInt (r.firstArg), asInt (r.secondArg), word);
+        replyValue (ctx, r, status, word);
     });
 
     // The single value: the parameter's 16-bit word.

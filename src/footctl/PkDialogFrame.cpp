@@ -49,6 +49,10 @@ PkDialogFrame::PkDialogFrame (const juce::String& section, int defaultW, int def
     : sectionName (section), defaultWidth (defaultW), defaultHeight (defaultH)
 {
     setName (section);
+    // A press on the dimmed content or the panel leaves the focus with the
+    // control that has it: a value editor that is open stays open, and the
+    // dialog with it.
+    setMouseClickGrabsKeyboardFocus (false);
     if (auto* services = ServiceRegistry::getInstance())
     {
         skin = services->getSkinManager();
@@ -99,6 +103,9 @@ void PkDialogFrame::buildFromSkin()
             closeButton = createQVLDrawableButton (record);
             closeButton->setName (name);
             closeButton->setWantsKeyboardFocus (false);
+            // A click on it leaves the focus where it is, so that a value
+            // being typed stays in its editor and the dialog stays open.
+            closeButton->setMouseClickGrabsKeyboardFocus (false);
             closeButton->setAlwaysOnTop (true);
             closeButton->addListener (this);
             addAndMakeVisible (*closeButton);

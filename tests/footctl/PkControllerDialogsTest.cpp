@@ -75,6 +75,18 @@ protected:
         testsupport::pumpPending();
     }
 
+    // A mouse press handed to the component itself.
+    static void pressAt (juce::Component& c, juce::Point<int> at)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(),
+                                      juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                      juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                      juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                      juce::MouseInputSource::defaultTiltY, &c, &c, now, at.toFloat(), now, 1, false);
+        c.mouseDown (event);
+    }
+
     void clickWidget (juce::Component* c)
     {
         ASSERT_NE (c, nullptr);
@@ -409,8 +421,12 @@ TEST_F (PkControllerDialogsTest, TheControlsShowTheUnitsValuesAndTexts)
     EXPECT_TRUE (bar->getSlider()->getTextFromValue (bar->getSlider()->getValue()).contains ("80"));
     // Labels are never asked for.
     for (auto* control : config().getControls())
+    {
         if (dynamic_cast<QVLLabelComponent*> (control) != nullptr)
+        {
             EXPECT_EQ (control->getParamId(), PkDialogFrame::noParam);
+        }
+    }
 }
 
 //==============================================================================
@@ -590,10 +606,15 @@ TEST_F (PkControllerDialogsTest, AnOpenValueEditorKeepsTheDialogOpen)
     version->getReadout()->showEditor();
     ASSERT_TRUE (version->isValueEditorOpen());
 
-    clickWidget (devices().getCloseButton());
+    // The button's click and a press on the dimmed content, delivered to
+    // the dialog as they arrive (a click of the test's pointer would first
+    // move the window system's focus and so close the editor).
+    devices().getCloseButton()->triggerClick();
+    testsupport::pumpPending();
     EXPECT_TRUE (devices().isVisible());
-    clickOn (&devices(), { 20, 20 });
+    pressAt (devices(), { 20, 20 });
     EXPECT_TRUE (devices().isVisible());
+    ASSERT_TRUE (version->isValueEditorOpen());
     // Escape is taken, and the dialog stays.
     EXPECT_TRUE (devices().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_TRUE (devices().isVisible());
@@ -692,7 +713,10 @@ TEST_F (PkControllerDialogsTest, RepliesAfterClosingChangeNothing)
 {
     connectWithInput();
     openDevices();
-    runTicks (1); // the first pass: every value asked
+    // A pass asks every value; the dialog closes before the replies are
+    // taken.
+    clock.advance (1000);
+    devices().refresh();
     ASSERT_TRUE (devices().hasRequestsOnTheirWay());
     devices().close();
     ASSERT_TRUE (devices().getControls().isEmpty());
