@@ -390,22 +390,40 @@ namespace
 // The Global block's foot-controller settings (the controller configuration
 // and connected controllers dialogs). Bank size and the PK-6 order keep the
 // ranges the unit's layout page reads (SimPkGlobals).
+// A continuous setting no modifier drives.
+SimParamTraits fixed (SimParamTraits traits)
+{
+    traits.modifiable = false;
+    return traits;
+}
+
+// The bank size the layout page bounds its value lists with: 0 to 1023,
+// each value named by its number.
+SimParamTraits bankSizes()
+{
+    auto s = make (SimParamKind::list, 0.0f, 1023.0f, 511.0f);
+    for (int i = 0; i <= 1023; ++i)
+        s.strings.add (juce::String (i));
+    s.modifiable = false;
+    return s;
+}
+
 std::vector<SimParamRules::NamedTraits> footControllerSettings()
 {
     const auto offOn = [] { return list ({ "OFF", "ON" }); };
     const auto enabled = [] { return list ({ "ENABLED", "DISABLED" }); };
     std::vector<SimParamRules::NamedTraits> out {
-        { "GLOBAL_PK_HOLD_TIMEOUT", list ({ "300 MS", "400 MS", "500 MS", "600 MS", "750 MS", "1000 MS", "1500 MS" }, 2) },
+        { "GLOBAL_PK_HOLD_TIMEOUT", list ({ "0.3 SEC", "0.4 SEC", "0.5 SEC", "0.6 SEC", "0.75 SEC", "1 SEC", "1.5 SEC" }, 2) },
         { "GLOBAL_PK_HOLD_FUNCTION_MODE", list ({ "ON HOLD", "ON RELEASE" }) },
         { "GLOBAL_PK_MLM_DISABLED", enabled() },
         { "GLOBAL_PK_PERPRESETS_DISABLED", enabled() },
         { "GLOBAL_PK_FS_INVERT", offOn() },
         { "GLOBAL_PK_SHOW_PRESET_NUM", list ({ "OFF", "ON" }, 1) },
         { "GLOBAL_PK_SHOW_SCENE_NUM", list ({ "OFF", "ON" }, 1) },
-        { "GLOBAL_PK_RING_BRIGHT_LEVEL", knob (0, 100, 100, "%") },
-        { "GLOBAL_PK_RING_DIM_LEVEL", knob (0, 100, 30, "%") },
-        { "GLOBAL_PK_MAINLCD_NOTIF_TIMEOUT", list ({ "OFF", "1 S", "2 S", "3 S", "5 S" }, 2) },
-        { "GLOBAL_PK_BANKSIZE", integer (0, 1023, 511) },
+        { "GLOBAL_PK_RING_BRIGHT_LEVEL", fixed (knob (0, 100, 100, "%")) },
+        { "GLOBAL_PK_RING_DIM_LEVEL", fixed (knob (0, 100, 30, "%")) },
+        { "GLOBAL_PK_MAINLCD_NOTIF_TIMEOUT", list ({ "OFF", "1 SEC", "2 SEC", "3 SEC", "5 SEC" }, 2) },
+        { "GLOBAL_PK_BANKSIZE", bankSizes() },
         { "GLOBAL_PK_BANK_LIMITS", list ({ "WRAP", "STOP" }) },
         { "GLOBAL_PK_PK6_PK12_MODE", list ({ "PK12", "PK6" }) },
     };
@@ -413,8 +431,10 @@ std::vector<SimParamRules::NamedTraits> footControllerSettings()
         out.push_back ({ nullptr, offOn() });
     for (int i = 1; i <= 4; ++i)
     {
-        out.push_back ({ nullptr, list ({ "LAST", "1", "2", "3", "4", "5", "6", "7", "8", "9" }) });
-        out.push_back ({ nullptr, list ({ "LAST", "1", "2" }) });
+        // The editor lists the startup layouts and views as the numbers of
+        // their range.
+        out.push_back ({ nullptr, integer (1, 9, 1) });
+        out.push_back ({ nullptr, integer (1, 2, 1) });
         out.push_back ({ nullptr, list ({ "OFF", "PK #1", "PK #2", "PK #3", "PK #4" }) });
         out.push_back ({ nullptr, list ({ "NONE", "PK6", "PK12" }) });
     }
@@ -451,8 +471,8 @@ std::vector<SimParamRules::NamedTraits> footControllerDialogValues()
     std::vector<SimParamRules::NamedTraits> out;
     for (int i = 0; i < 4; ++i)
     {
-        out.push_back ({ layouts[i], integer (1, 9, 0) });
-        out.push_back ({ views[i], integer (1, 2, 0) });
+        out.push_back ({ layouts[i], integer (1, 9, 1) });
+        out.push_back ({ views[i], integer (1, 2, 1) });
         out.push_back ({ versions[i], integer (0, 32767, 0) });
     }
     return out;

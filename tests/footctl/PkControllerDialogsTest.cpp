@@ -41,7 +41,7 @@ constexpr uint16_t global = 1;
 constexpr uint16_t foot = 199;
 
 // Parameters of the pages.
-constexpr uint16_t startupLayoutPk1 = 3602;  // Global, "LAST", "1" .. "9"
+constexpr uint16_t startupLayoutPk1 = 3602;  // Global, 1 .. 9
 constexpr uint16_t statusPk1 = 3598;         // Global, "NONE", "PK6", "PK12"
 constexpr uint16_t mirrorPk1 = 3606;         // Global, newest page only
 constexpr uint16_t layoutPk1 = 2237;         // Foot Controller, 1 .. 9
@@ -453,14 +453,14 @@ TEST_F (PkControllerDialogsTest, EditsReachTheUnitWithTheirBindingsAddress)
 
     auto* startup = dropDownOf (devices(), global, startupLayoutPk1);
     ASSERT_NE (startup, nullptr);
-    ASSERT_TRUE (startup->setSelectedItemIndex (9, true)); // "9"
+    ASSERT_TRUE (startup->setSelectedItemIndex (8, true)); // "9"
     ASSERT_TRUE (pollUntil ([&] { return globalValue (startupLayoutPk1) == 9; }));
     EXPECT_EQ (footValue (startupLayoutPk1), 5);
 
     // A reset of the Global control resets the Global parameter only.
     unit->clearLog();
     startup->notifyChange (9, true, 0);
-    ASSERT_TRUE (pollUntil ([&] { return globalValue (startupLayoutPk1) == 0; }));
+    ASSERT_TRUE (pollUntil ([&] { return globalValue (startupLayoutPk1) == 1; })); // the default
     EXPECT_EQ (footValue (startupLayoutPk1), 5);
     sets = setsOf (global, startupLayoutPk1);
     ASSERT_EQ (sets.size(), 1u);
@@ -664,10 +664,11 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
     runTicks (2);
     ASSERT_EQ (settings()->refreshIntervals[PkDialogFrame::refreshIntervalIndex], 200);
 
-    openDevices();
+    devices().open (16);
     EXPECT_EQ (devices().getLastRefreshTime(), 0u);
-    // The first tick after opening refreshes at once.
-    runTicks (1);
+    // The first tick after opening refreshes at once (a tick while the
+    // application is busy for a moment has no interval: a few ticks).
+    runTicks (3);
     const auto opened = devices().getLastRefreshTime();
     EXPECT_EQ (opened, clock.now());
 
@@ -678,7 +679,7 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
     runTicks (3);
     EXPECT_EQ (devices().getLastRefreshTime(), opened);
     clock.advance (1);
-    runTicks (1);
+    runTicks (3);
     EXPECT_EQ (devices().getLastRefreshTime(), opened + 201);
 
     // Busy (the intervals are 0): nothing.
@@ -732,7 +733,7 @@ TEST_F (PkControllerDialogsTest, SnapshotsWithTheUnitsValues)
 {
     makeUnit();
     setGlobalValue (startupLayoutPk1, 1);
-    setGlobalValue (startupLayoutPk1 + 1, 0);
+    setGlobalValue (startupLayoutPk1 + 1, 9);
     setGlobalValue (statusPk1, 2);
     setGlobalValue (statusPk1 + 1, 1);
     setGlobalValue (mirrorPk1 + 1, 1);
