@@ -266,7 +266,7 @@ SimBlockCatalogue::SimBlockCatalogue()
             }
             const bool continuous = traits.kind == SimParamKind::knob || traits.kind == SimParamKind::decibel
                                     || traits.kind == SimParamKind::time || traits.kind == SimParamKind::frequency;
-            if (continuous && ! footController)
+            if (continuous && ! footController && traits.modifiable)
                 def.flags |= SimParamDef::flagModifiable;
         };
 

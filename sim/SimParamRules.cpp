@@ -396,12 +396,109 @@ juce::String SimParamRules::textOf (int blockType, int paramId, const juce::Stri
 }
 
 //==============================================================================
+namespace
+{
+// The Global block's foot-controller settings (the controller configuration
+// and connected controllers dialogs). Bank size and the PK-6 order keep the
+// ranges the unit's layout page reads (SimPkGlobals).
+// A continuous setting no modifier drives.
+SimParamTraits fixed (SimParamTraits traits)
+{
+    traits.modifiable = false;
+    return traits;
+}
+
+// The bank size the layout page bounds its value lists with: 0 to 1023,
+// each value named by its number.
+SimParamTraits bankSizes()
+{
+    auto s = make (SimParamKind::list, 0.0f, 1023.0f, 511.0f);
+    for (int i = 0; i <= 1023; ++i)
+        s.strings.add (juce::String (i));
+    s.modifiable = false;
+    return s;
+}
+
+std::vector<SimParamRules::NamedTraits> footControllerSettings()
+{
+    const auto offOn = [] { return list ({ "OFF", "ON" }); };
+    const auto enabled = [] { return list ({ "ENABLED", "DISABLED" }); };
+    std::vector<SimParamRules::NamedTraits> out {
+        { "GLOBAL_PK_HOLD_TIMEOUT", list ({ "0.3 SEC", "0.4 SEC", "0.5 SEC", "0.6 SEC", "0.75 SEC", "1 SEC", "1.5 SEC" }, 2) },
+        { "GLOBAL_PK_HOLD_FUNCTION_MODE", list ({ "ON HOLD", "ON RELEASE" }) },
+        { "GLOBAL_PK_MLM_DISABLED", enabled() },
+        { "GLOBAL_PK_PERPRESETS_DISABLED", enabled() },
+        { "GLOBAL_PK_FS_INVERT", offOn() },
+        { "GLOBAL_PK_SHOW_PRESET_NUM", list ({ "OFF", "ON" }, 1) },
+        { "GLOBAL_PK_SHOW_SCENE_NUM", list ({ "OFF", "ON" }, 1) },
+        { "GLOBAL_PK_RING_BRIGHT_LEVEL", fixed (knob (0, 100, 100, "%")) },
+        { "GLOBAL_PK_RING_DIM_LEVEL", fixed (knob (0, 100, 30, "%")) },
+        { "GLOBAL_PK_MAINLCD_NOTIF_TIMEOUT", list ({ "OFF", "1 SEC", "2 SEC", "3 SEC", "5 SEC" }, 2) },
+        { "GLOBAL_PK_BANKSIZE", bankSizes() },
+        { "GLOBAL_PK_BANK_LIMITS", list ({ "WRAP", "STOP" }) },
+        { "GLOBAL_PK_PK6_PK12_MODE", list ({ "PK12", "PK6" }) },
+    };
+    for (int i = 1; i <= 6; ++i)
+        out.push_back ({ nullptr, offOn() });
+    for (int i = 1; i <= 4; ++i)
+    {
+        // The editor lists the startup layouts and views as the numbers of
+        // their range.
+        out.push_back ({ nullptr, integer (1, 9, 1) });
+        out.push_back ({ nullptr, integer (1, 2, 1) });
+        out.push_back ({ nullptr, list ({ "OFF", "PK #1", "PK #2", "PK #3", "PK #4" }) });
+        out.push_back ({ nullptr, list ({ "NONE", "PK6", "PK12" }) });
+    }
+    // The names of the numbered ones, kept alive for the records.
+    static const juce::StringArray numbered = [] {
+        juce::StringArray names;
+        for (int i = 1; i <= 6; ++i)
+            names.add ("GLOBAL_CS" + juce::String (i) + "_EXCLUSIVE");
+        for (int i = 1; i <= 4; ++i)
+        {
+            names.add ("GLOBAL_PK_DEFAULT_LAYOUT_PPK" + juce::String (i));
+            names.add ("GLOBAL_PK_STARTUP_WINDOW_PK" + juce::String (i));
+            names.add ("GLOBAL_PK_CLONE_PPK" + juce::String (i));
+            names.add ("GLOBAL_PK_TYPE_PPK" + juce::String (i));
+        }
+        return names;
+    }();
+    const size_t first = out.size() - (size_t) numbered.size();
+    for (int i = 0; i < numbered.size(); ++i)
+        out[first + (size_t) i].name = numbered[i].toRawUTF8();
+    return out;
+}
+
+// The Foot Controller block's values the connected controllers dialog
+// shows: each controller's layout (1 to 9) and view (1 and 2), and its
+// firmware version word (bits 8..13 major, 0..7 minor, bit 14 beta; 0 none).
+std::vector<SimParamRules::NamedTraits> footControllerDialogValues()
+{
+    static const char* const layouts[] = { "PK_PARAM_CUR_LAYOUT_PK1", "PK_PARAM_CUR_LAYOUT_PK2",
+                                           "PK_PARAM_CUR_LAYOUT_PK3", "PK_PARAM_CUR_LAYOUT_PK4" };
+    static const char* const views[] = { "PK_PARAM_CUR_WINDOW_PK1", "PK_PARAM_CUR_WINDOW_PK2",
+                                         "PK_PARAM_CUR_WINDOW_PK3", "PK_PARAM_CUR_WINDOW_PK4" };
+    static const char* const versions[] = { "PK_VERSION_PK1", "PK_VERSION_PK2", "PK_VERSION_PK3", "PK_VERSION_PK4" };
+    std::vector<SimParamRules::NamedTraits> out;
+    for (int i = 0; i < 4; ++i)
+    {
+        out.push_back ({ layouts[i], integer (1, 9, 1) });
+        out.push_back ({ views[i], integer (1, 2, 1) });
+        out.push_back ({ versions[i], integer (0, 32767, 0) });
+    }
+    return out;
+}
+} // namespace
+
+//==============================================================================
 std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockType)
 {
     switch (blockType)
     {
         case BlockType::global:
-            return { { "GLOBAL_REVERBMIX", knob (-50, 50, 0, "%") }, { "GLOBAL_EFFECTSMIX", knob (-50, 50, 0, "%") },
+        {
+            std::vector<NamedTraits> all {
+                     { "GLOBAL_REVERBMIX", knob (-50, 50, 0, "%") }, { "GLOBAL_EFFECTSMIX", knob (-50, 50, 0, "%") },
                      { "GLOBAL_CABINETBYP", onOff() }, { "GLOBAL_PWRAMPBYP", onOff() },
                      { "GLOBAL_TUNINGREF", knob (420, 460, 440, "Hz") }, { "GLOBAL_TUNERMUTE", onOff (1) },
                      { "GLOBAL_DISPLAY_OFFSET", integer (0, 1, 0) },
@@ -432,6 +529,12 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "GLOBAL_USB_MAPPING", neutralList ("Mapping", 4) },
                      { "GLOBAL_USB_OUTEP_BUFF_SIZE", list ({ "SMALL", "MEDIUM", "LARGE" }) },
                      { "GLOBAL_VALUE_PUSH_FUNC", neutralList ("Function", 4) } };
+            for (auto& named : footControllerSettings())
+                all.push_back (std::move (named));
+            return all;
+        }
+        case BlockType::footController:
+            return footControllerDialogValues();
         case BlockType::modifier:
             // The channel a modifier acts on: all, or A to D.
             return { { "MOD_CHANNEL", integer (0, 4, 0) },

@@ -28,6 +28,7 @@ struct SimParamTraits
     const char* unit = "";
     juce::StringArray strings; // the values of a list, by index
     int textOffset = 0;        // added to an integer's value in its text
+    bool modifiable = true;    // a continuous value may carry a modifier
 };
 
 namespace SimParamRules

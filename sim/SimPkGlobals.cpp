@@ -1,8 +1,10 @@
 #include "sim/SimPkGlobals.h"
 
+#include "sim/SimBlockCatalogue.h"
 #include "sim/SimEnvelopeWrap.h"
 #include "sim/SimHandlers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -64,6 +66,9 @@ void wrapCommand (SimHandlerTable& table, uint32_t command, SimEnvelopeHandler o
     });
 }
 
+// The reply of a set or of command 26, as the unit's other Global values
+// answer: the normalised position and the text of the parameter's
+// definition.
 void replyValue (SimContext& ctx, const SimEnvelope& r, uint8_t status, uint16_t word)
 {
     if (status != SimStatus::ok)
@@ -71,8 +76,45 @@ void replyValue (SimContext& ctx, const SimEnvelope& r, uint8_t status, uint16_t
         ctx.replyEnvelopeStatus (r, status);
         return;
     }
-    ctx.replyEnvelope (r, r.firstArg, r.secondArg, simFloatBits (static_cast<float> (word)), 0,
-                       SimEnvelopeWrap::textPayload (juce::String (word)));
+    float normalised = static_cast<float> (word);
+    juce::String text (word);
+    if (const auto* def = SimBlockCatalogue::get().findParam (1, SimEnvelopeWrap::asInt (r.secondArg)))
+    {
+        normalised = def->normalisedFromPlain (static_cast<float> (word));
+        text = def->displayText (def->wordFromPlain (static_cast<float> (word)));
+    }
+    ctx.replyEnvelope (r, r.firstArg, r.secondArg, simFloatBits (normalised), 0, SimEnvelopeWrap::textPayload (text));
+}
+
+// The Global foot-controller settings of the configuration and connected
+// controllers dialogs.
+bool isControllerSetting (int paramId) noexcept
+{
+    static const int ids[] = { 66, 67, 108, 109, 110, 111, 5995, 6113, 7107, 7108, 7109, 7110, 7111, 7112,
+                               7115, 7498, 7499, 8460, 8462, 8465, 8466, 8467, 8468 };
+    if (paramId >= 3598 && paramId <= 3609)
+        return true;
+    return std::find (std::begin (ids), std::end (ids), paramId) != std::end (ids);
+}
+
+// Commands 57 (which modifier drives the parameter) and 58 (attach one):
+// the foot-controller blocks and the controllers' Global settings take no
+// modifier, so both answer "none" (0) and attach nothing.
+void wrapNoModifier (SimHandlerTable& table, uint32_t command)
+{
+    SimEnvelopeHandler previous;
+    if (const auto* existing = table.findEnvelope (command))
+        previous = *existing;
+    table.setEnvelopeHandler (command, [previous] (SimContext& ctx, const SimFrame& frame, const SimEnvelope& r) {
+        const int effectId = SimEnvelopeWrap::asInt (r.firstArg);
+        const int paramId = SimEnvelopeWrap::asInt (r.secondArg);
+        if (effectId == 199 || effectId == 200 || (effectId == 1 && isControllerSetting (paramId)))
+            ctx.replyEnvelope (r, r.firstArg, r.secondArg, 0, SimStatus::ok);
+        else if (previous)
+            previous (ctx, frame, r);
+        else
+            ctx.replyEnvelopeStatus (r, SimStatus::badRequest);
+    });
 }
 } // namespace
 
@@ -136,6 +178,19 @@ void registerPkGlobalHandlers (SimHandlerTable& table)
                                                    static_cast<int> (command), r.valueAsFloat(), word);
             replyValue (ctx, r, status, word);
         });
+    // A normalised position (82) of the parameter's definition: its plain
+    // value is set.
+    wrapCommand (table, 82, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        const int paramId = SimEnvelopeWrap::asInt (r.secondArg);
+        const auto* def = SimBlockCatalogue::get().findParam (1, paramId);
+        const float position = r.valueAsFloat();
+        uint16_t word = 0;
+        const auto status = def != nullptr && std::isfinite (position)
+                                ? SimPkGlobals::set (ctx.state, paramId, 9,
+                                                     def->plainFromNormalised (juce::jlimit (0.0f, 1.0f, position)), word)
+                                : SimStatus::outOfRange;
+        replyValue (ctx, r, status, word);
+    });
     wrapCommand (table, 26, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         uint16_t word = 0;
         const auto status = SimPkGlobals::read (ctx.state, SimEnvelopeWrap::asInt (r.secondArg), word);
@@ -146,4 +201,6 @@ void registerPkGlobalHandlers (SimHandlerTable& table)
         const auto status = SimPkGlobals::read (ctx.state, SimEnvelopeWrap::asInt (r.secondArg), word);
         ctx.replyEnvelope (r, r.firstArg, r.secondArg, status == SimStatus::ok ? word : 0u, status);
     });
+    wrapNoModifier (table, 57);
+    wrapNoModifier (table, 58);
 }

@@ -8,7 +8,11 @@
 // reads: the value-list bound (67), the default ring colours of the switch
 // categories (6105..6111, 7502, 14645..14647, colours 1..11) and the PK-6
 // switch order (7499, 0 or 1, from firmware 6.05). Plain whole values; each
-// change moves the Global block's change counter.
+// change moves the Global block's change counter. Value replies (26, the
+// sets and 82) carry the normalised position and text of the parameter's
+// definition, as the unit's other Global values do; 27 the plain value.
+// Commands 57 and 58 answer "no modifier" for the foot-controller blocks
+// and the controllers' Global settings.
 namespace SimPkGlobals
 {
 bool handles (int effectId, int paramId, const SimUnitState& state) noexcept;

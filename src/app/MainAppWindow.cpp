@@ -1,5 +1,7 @@
 #include "app/MainAppWindow.h"
 
+#include "footctl/PkConfigDlg.h"
+#include "footctl/PkDevicesDlg.h"
 #include "manager/TarqonManageDialog.h"
 
 #include "footctl/PkSwitchEditor.h"
@@ -582,6 +584,15 @@ void MainAppWindow::tickPanels()
         else
             pkEditor->processReplies();
     }
+    for (auto* dialog : { static_cast<PkDialogFrame*> (content->getPkDevicesDlg()),
+                          static_cast<PkDialogFrame*> (content->getPkConfigDlg()) })
+        if (dialog != nullptr)
+        {
+            if (connected)
+                dialog->refresh();
+            else
+                dialog->processReplies();
+        }
     if (auto* editor = content->getEffectEditor())
     {
         editor->setConnected (connected);

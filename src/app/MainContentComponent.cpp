@@ -18,6 +18,8 @@
 #include "editor/K3EffectEditorContent.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ModifierDialog.h"
+#include "footctl/PkConfigDlg.h"
+#include "footctl/PkDevicesDlg.h"
 #include "footctl/PkSwitchEditor.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
@@ -122,7 +124,10 @@ MainContentComponent::~MainContentComponent()
     deviceList.reset();
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
-    // The foot-controller page before the amp information popup.
+    // The foot-controller dialogs, then the page before the amp
+    // information popup.
+    pkConfigDlg.reset();
+    pkDevicesDlg.reset();
     pkSwitchEditor.reset();
     ampInfoPopup.reset();
     sceneManager.reset();
@@ -408,7 +413,20 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*deviceList);
 
-    // 20 to 24: the foot-controller dialogs join here.
+    // 20, 21. The foot-controller connected controllers and configuration
+    // dialogs, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.pkDevices");
+        pkDevicesDlg = std::make_unique<PkDevicesDlg>();
+    }
+    addChildComponent (*pkDevicesDlg);
+    {
+        const StartupTrace::Section section ("panel.pkConfig");
+        pkConfigDlg = std::make_unique<PkConfigDlg>();
+    }
+    addChildComponent (*pkConfigDlg);
+
+    // 22 to 24: the control-switch MIDI and layout links dialogs join here.
 
     // 25. The preset bundle export dialog, over the whole content; it reads
     // its skin section when first opened.
@@ -513,7 +531,8 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
-                                                  manageDialog.get(), browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
+                                                  manageDialog.get(), browserChooser.get(), blockLibrarySaveDlg.get(), pkDevicesDlg.get(),
+                                                  pkConfigDlg.get(), irCaptureDialog.get(),
                                                   bundleExport.get(), bundleImport.get(), deviceList.get(), songSetListDlg.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
@@ -593,6 +612,11 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
     // owner until the next save discards it.
     if (blockLibrarySaveDlg != nullptr && blockLibrarySaveDlg->isVisible())
         blockLibrarySaveDlg->hide();
+    // Closed directly, without asking their controls; their controls go.
+    if (pkDevicesDlg != nullptr && pkDevicesDlg->isVisible())
+        pkDevicesDlg->close();
+    if (pkConfigDlg != nullptr && pkConfigDlg->isVisible())
+        pkConfigDlg->close();
     // Closed without a choice: the listener resumes the window's ports.
     if (closeDeviceList && deviceList != nullptr && deviceList->isVisible())
         deviceList->closeWithResult (1);
@@ -733,7 +757,9 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (deviceList.get()),
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()),
                          static_cast<QVLResizableComponent*> (songSetListDlg.get()),
-                         static_cast<QVLResizableComponent*> (pkSwitchEditor.get()) })
+                         static_cast<QVLResizableComponent*> (pkSwitchEditor.get()),
+                         static_cast<QVLResizableComponent*> (pkDevicesDlg.get()),
+                         static_cast<QVLResizableComponent*> (pkConfigDlg.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
 

@@ -23,6 +23,8 @@ class MainAppWindow;
 class ModifierDialog;
 class PausedCommContent;
 class PickerWindow;
+class PkConfigDlg;
+class PkDevicesDlg;
 class PkSwitchEditor;
 class PreferencesDialog;
 class PresetCabBundleExport;
@@ -134,6 +136,10 @@ public:
     // The foot-controller layout page below the control strip, hidden until
     // shown.
     PkSwitchEditor* getPkSwitchEditor() const noexcept override { return pkSwitchEditor.get(); }
+    // The foot-controller connected controllers and configuration dialogs,
+    // over the whole content, hidden until the layout page opens them.
+    PkDevicesDlg* getPkDevicesDlg() const noexcept override { return pkDevicesDlg.get(); }
+    PkConfigDlg* getPkConfigDlg() const noexcept override { return pkConfigDlg.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
@@ -241,6 +247,8 @@ private:
     std::unique_ptr<K3BrowserChooserDlg> browserChooser;
     std::unique_ptr<PausedCommContent> pausedPanel;
     std::unique_ptr<DeviceEnumerator> deviceList;
+    std::unique_ptr<PkDevicesDlg> pkDevicesDlg;
+    std::unique_ptr<PkConfigDlg> pkConfigDlg;
     std::unique_ptr<PickerWindow> picker;
     std::unique_ptr<QVLProgressBar> progressBar;
     std::unique_ptr<ControlUnitContent> controlStrip;

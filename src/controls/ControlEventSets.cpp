@@ -5,6 +5,7 @@
 #include "model/QVLEffectParam.h"
 #include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLRotaryKnob.h"
+#include "widgets/QVLSliderBar.h"
 #include "widgets/QVLSliderComponent.h"
 
 ParamAddress controlValueSet (QVLEffectParam& control, ParamAddress address)
@@ -18,6 +19,11 @@ ParamAddress controlValueSet (QVLEffectParam& control, ParamAddress address)
     {
         address.command = 82;
         address.value = slider->getValueProportion();
+    }
+    else if (auto* bar = dynamic_cast<QVLSliderBar*> (&control))
+    {
+        address.command = 82;
+        address.value = bar->getNormalisedValue();
     }
     else if (auto* toggle = dynamic_cast<K3ToggleCtrl*> (&control))
     {

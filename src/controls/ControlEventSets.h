@@ -29,6 +29,6 @@ std::optional<ControlEventSet> controlEventSet (QVLEffectParam& control, int cod
                                                 const EffectManager* effects);
 
 // The control's present value as a set of the address: the normalised
-// position (82) of a knob, slider or toggle, a drop-down's item id (9), or
-// the plain control value (9).
+// position (82) of a knob, slider, slider bar or toggle, a drop-down's item
+// id (9), or the plain control value (9).
 ParamAddress controlValueSet (QVLEffectParam& control, ParamAddress address);

@@ -4,6 +4,8 @@
 #include "base/TextStore.h"
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
+#include "footctl/PkConfigDlg.h"
+#include "footctl/PkDevicesDlg.h"
 #include "platform/UserPrompts.h"
 #include "widgets/PanelHost.h"
 #include "widgets/QVLDrawableButton.h"
@@ -210,9 +212,19 @@ void PkSwitchEditor::handleWidgetEvent (QVLEffectParam& widget)
             return;
         }
 
-    if (component == btnFSConfig.get() || component == btnCsMidi.get() || component == btnDevices.get())
+    if (component == btnFSConfig.get())
     {
-        // The controller dialogs come later.
+        if (auto* dialog = owner != nullptr ? owner->getPkConfigDlg() : nullptr)
+            dialog->open();
+    }
+    else if (component == btnDevices.get())
+    {
+        if (auto* dialog = owner != nullptr ? owner->getPkDevicesDlg() : nullptr)
+            dialog->open (modelByte);
+    }
+    else if (component == btnCsMidi.get())
+    {
+        // The control-switch MIDI dialog comes later.
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, component->getName(), comingSoonText);
     }
     else if (component == btnEZMode.get())

@@ -12,6 +12,8 @@ class K3EffectEditorContent;
 class ModifierDialog;
 class PickerWindow;
 class PresetCabBundleExport;
+class PkConfigDlg;
+class PkDevicesDlg;
 class PkSwitchEditor;
 class QuickBuildPanel;
 class SceneManagerPanel;
@@ -67,6 +69,10 @@ public:
     virtual BrowserChooserDlg* getBrowserChooserDlg() const { return nullptr; }
     // The foot-controller layout page; nullptr without one.
     virtual PkSwitchEditor* getPkSwitchEditor() const { return nullptr; }
+    // The foot-controller configuration and connected controllers dialogs;
+    // nullptr without them.
+    virtual PkConfigDlg* getPkConfigDlg() const { return nullptr; }
+    virtual PkDevicesDlg* getPkDevicesDlg() const { return nullptr; }
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange
