@@ -14,7 +14,9 @@ namespace QVL_NAM
 // ran through without dropouts: the playback half of capturing a neural amp
 // model. The sender finds and opens the device itself (devices of the type
 // named preferredDeviceTypeName first, then the others) and reports its
-// progress through a state and an error code that its caller polls.
+// progress through a state and an error code that its caller polls. Nothing
+// in the editor creates a sender yet; whoever does fills the signal, sets
+// endPosition and the filter, and polls the state.
 //
 // Threads: start() opens the device on its caller's thread; stop() (and the
 // destructor's stop) always runs on the message thread, forwarding itself
