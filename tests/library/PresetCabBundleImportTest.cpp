@@ -5,6 +5,8 @@
 #include "app/ConnectedUnitFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "irnam/nam/NamModelRecord.h"
+#include "irnam/nam/NamSysExMessages.h"
 #include "library/PresetBundle.h"
 #include "library/PresetCabBundleImport.h"
 #include "model/CabBankKind.h"
@@ -540,6 +542,76 @@ TEST_F (PresetCabBundleImportTest, UseCurrentAsksThenImportWritesThePickedItemsA
     testsupport::pumpPending();
     EXPECT_FALSE (picker().isVisible());
     EXPECT_FALSE (model().isPickerOpen());
+}
+
+// A bundle of the unit's own preset with a User 1 cabinet and a NAM model,
+// imported back to the same places: after the end (46) the preset names,
+// the cabinet names and the NAM models are all read again.
+TEST_F (PresetCabBundleImportTest, AnImportWithCabAndNamItemsRefreshesTheirListsAfterTheEnd)
+{
+    makeUnit ({});
+    ASSERT_TRUE (onUnit ([] (SimUnitState& s) {
+        return s.cabinets.write (SimCabinetStore::user1, 7, s.identity, SimCabinetStore::makeIr ("Room 4x12", 0x80, 7));
+    }));
+    {
+        auto record = std::make_unique<NamModelRecord>();
+        juce::String ("Crunch Model").copyToUTF8 (record->info.name, sizeof (record->info.name));
+        record->valid = 1;
+        std::vector<uint32_t> words ((size_t) NamSysEx::imageWordCount);
+        recordToNamWords (*record, words.data());
+        ASSERT_TRUE (onUnit ([&] (SimUnitState& s) { return s.nam.write (0, 5, s.identity, words); }));
+    }
+    onUnit ([] (SimUnitState& s) {
+        s.changePreset (0);
+        auto& p = s.getEditBuffer();
+        p.grid = {};
+        p.blocks.clear();
+        p.addPresetBlocks();
+        p.name = "Glass Lead";
+        p.touch();
+        return true;
+    });
+    ASSERT_TRUE (unit->placeBlock (0, cab1));
+    ASSERT_TRUE (unit->placeBlock (12, namPlayer1));
+    const auto setParam = [&] (uint16_t effectId, int paramId, float value) {
+        uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            return s.setParameter (effectId, paramId, 9, bits, reading);
+        });
+    };
+    ASSERT_EQ (setParam (cab1, 0, 2), SimStatus::ok);   // slot 1: User 1, number 7
+    ASSERT_EQ (setParam (cab1, 4, 7), SimStatus::ok);
+    ASSERT_EQ (setParam (namPlayer1, 0, 5), SimStatus::ok);
+    connect ({});
+    ASSERT_TRUE (manager()->queueRefreshNamModels());
+    waitIdle();
+
+    PresetBundle bundle;
+    bundle.deviceId = 16;
+    manager()->queueFileOperation (5);
+    waitIdle();
+    manager()->getPresetBundle (bundle);
+    ASSERT_FALSE (bundle.cabItems.isEmpty());
+    ASSERT_FALSE (bundle.namItems.isEmpty());
+    bundle.preset.location = 9;
+    dialog().refreshItemList (bundle);
+    waitIdle();
+    prompts.answerOkCancel (true);
+    dialog().useCurrentLocations();
+    ASSERT_EQ (model().countPickedRows(), model().getNumRows());
+
+    DeviceEvents events (*manager());
+    dialog().importBundle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().isVisible(); }, 120000));
+    waitIdle (120000);
+    const auto later = events.after (46);
+    EXPECT_TRUE (later.contains (20)) << describeCodes (events.codes);
+    EXPECT_TRUE (later.contains (22)) << describeCodes (events.codes);
+    EXPECT_TRUE (later.contains (24)) << describeCodes (events.codes);
+    testsupport::pumpPending();
+    EXPECT_FALSE (picker().isVisible());
 }
 
 // A bundle whose data the unit cannot take: the operation fails with the
