@@ -1,5 +1,6 @@
 #include "library/BrowserListComponent.h"
 
+#include "base/CaseFoldedSearch.h"
 #include "base/GlobalConfiguration.h"
 #include "base/NaturalSortKey.h"
 #include "base/ServiceRegistry.h"
@@ -509,7 +510,9 @@ void BrowserListComponent::applyFilter (const juce::String& searchText)
     if (list == nullptr || listControl == nullptr)
         return;
 
-    // One pass numbers the items and decides what shows.
+    // One pass numbers the items and decides what shows; the search text is
+    // folded to upper case once for the whole pass.
+    const CaseFoldedSearch search (searchText);
     int largest = 0;
     bool anyVisible = false;
     for (int i = 0; i < list->size(); ++i)
@@ -517,11 +520,11 @@ void BrowserListComponent::applyFilter (const juce::String& searchText)
         auto& item = *list->getUnchecked (i);
         item.number = i + (listKind == presetList ? numberBase : 1);
 
-        bool matches = searchText.isEmpty() || getItemText (item).containsIgnoreCase (searchText);
+        bool matches = search.isEmpty() || search.foundIn (listKind == namList ? getItemText (item) : item.name);
         if (! matches && listKind == namList)
         {
             bool valid = false;
-            matches = getNamGearType (item, valid).containsIgnoreCase (searchText);
+            matches = search.foundIn (getNamGearType (item, valid));
         }
 
         item.visible = (matches && (filterMode != showFavourites || item.favorite != 0)) ? 1 : 0;
