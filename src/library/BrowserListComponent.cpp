@@ -1,6 +1,8 @@
 #include "library/BrowserListComponent.h"
 
+#include "base/CaseFoldedSearch.h"
 #include "base/GlobalConfiguration.h"
+#include "base/NaturalSortKey.h"
 #include "base/ServiceRegistry.h"
 #include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
@@ -24,6 +26,7 @@
 #include "widgets/TarqonReadout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace browserlist
@@ -43,6 +46,17 @@ std::unique_ptr<juce::Drawable> makeStar (juce::Colour colour)
     return drawable;
 }
 
+// A row's number: zero-padded to the digit count, two spaces after it, made
+// in one piece (this runs for every row at every keystroke of a search).
+juce::String numberText (int number, int digits)
+{
+    if (number < 0)
+        return juce::String (number).paddedLeft ('0', digits) + "  ";
+    char text[48];
+    const auto length = std::snprintf (text, sizeof (text), "%0*d  ", juce::jlimit (1, 32, digits), number);
+    return juce::String (juce::CharPointer_ASCII (text), (size_t) juce::jmax (0, length));
+}
+
 // A list's items sorted with a comparator of the folder scan.
 void sortList (juce::OwnedArray<BROWSER_DATA>& list, int32_t (*compare) (const BROWSER_DATA*, const BROWSER_DATA*),
                bool stable)
@@ -54,6 +68,33 @@ void sortList (juce::OwnedArray<BROWSER_DATA>& list, int32_t (*compare) (const B
         std::stable_sort (begin, end, less);
     else
         std::sort (begin, end, less);
+}
+
+// A list sorted by name in natural order, as sortList with compareByName (or
+// compareByDisplayName) sorts it: each name is decoded once into a key, and
+// the same sort runs over the keys in the list's order, so that even items
+// of equal names end in the same order.
+void sortListByName (juce::OwnedArray<BROWSER_DATA>& list, bool displayNames, bool stable)
+{
+    struct Entry
+    {
+        NaturalSortKey key;
+        BROWSER_DATA* item;
+    };
+    std::vector<Entry> entries;
+    entries.reserve ((size_t) list.size());
+    for (auto* item : list)
+        entries.push_back ({ NaturalSortKey (displayNames ? BrowserWorkerThread::getDisplayName (*item) : item->name), item });
+
+    const auto less = [] (const Entry& a, const Entry& b) { return NaturalSortKey::compare (a.key, b.key) < 0; };
+    if (stable)
+        std::stable_sort (entries.begin(), entries.end(), less);
+    else
+        std::sort (entries.begin(), entries.end(), less);
+
+    auto* slot = list.begin();
+    for (const auto& entry : entries)
+        *slot++ = entry.item;
 }
 }
 
@@ -469,7 +510,9 @@ void BrowserListComponent::applyFilter (const juce::String& searchText)
     if (list == nullptr || listControl == nullptr)
         return;
 
-    // One pass numbers the items and decides what shows.
+    // One pass numbers the items and decides what shows; the search text is
+    // folded to upper case once for the whole pass.
+    const CaseFoldedSearch search (searchText);
     int largest = 0;
     bool anyVisible = false;
     for (int i = 0; i < list->size(); ++i)
@@ -477,11 +520,11 @@ void BrowserListComponent::applyFilter (const juce::String& searchText)
         auto& item = *list->getUnchecked (i);
         item.number = i + (listKind == presetList ? numberBase : 1);
 
-        bool matches = searchText.isEmpty() || getItemText (item).containsIgnoreCase (searchText);
+        bool matches = search.isEmpty() || search.foundIn (listKind == namList ? getItemText (item) : item.name);
         if (! matches && listKind == namList)
         {
             bool valid = false;
-            matches = getNamGearType (item, valid).containsIgnoreCase (searchText);
+            matches = search.foundIn (getNamGearType (item, valid));
         }
 
         item.visible = (matches && (filterMode != showFavourites || item.favorite != 0)) ? 1 : 0;
@@ -506,7 +549,7 @@ void BrowserListComponent::applyFilter (const juce::String& searchText)
 
         rows.emplace_back();
         auto& row = rows.back();
-        row.number = juce::String (item->number).paddedLeft ('0', digits) + "  ";
+        row.number = browserlist::numberText (item->number, digits);
         row.numberJustification = 33;
         row.name = getItemText (*item);
         row.nameJustification = 33;
@@ -528,11 +571,7 @@ void BrowserListComponent::applyFilter (const juce::String& searchText)
         }
     }
 
-    juce::Array<const SLC_ITEM*> pointers;
-    pointers.ensureStorageAllocated ((int) rows.size());
-    for (const auto& row : rows)
-        pointers.add (&row);
-    listControl->setItemList (pointers);
+    listControl->setItemList (std::move (rows));
 
     if (hasHighlight)
         listControl->selectItemById (highlightedId, true);
@@ -566,9 +605,9 @@ void BrowserListComponent::sortItems (int key)
         {
             case sortByName:
                 if (listKind == namList)
-                    browserlist::sortList (*list, &BrowserWorkerThread::compareByDisplayName, true);
+                    browserlist::sortListByName (*list, true, true);
                 else
-                    browserlist::sortList (*list, &BrowserWorkerThread::compareByName, false);
+                    browserlist::sortListByName (*list, false, false);
                 break;
             case sortByOrderFound:
                 browserlist::sortList (*list, &BrowserWorkerThread::compareById, false);
@@ -648,13 +687,13 @@ void BrowserListComponent::clearFavorites()
 
     for (int i = 0; i < listControl->getNumCells(); ++i)
     {
-        auto* cell = listControl->getCell (i);
-        if (cell == nullptr || ! cell->hasText())
+        const auto* row = listControl->getItemAt (i);
+        if (row == nullptr || ! row->hasText())
             continue;
-        if (auto* item = getItem (cell->getItemId()))
+        if (auto* item = getItem (row->id))
         {
             item->favorite = 0;
-            cell->setShowIcon (false);
+            listControl->setCellShowIcon (i, false);
         }
     }
 
@@ -691,22 +730,22 @@ void BrowserListComponent::moveRows()
         return;
 
     const auto zone = listControl->getDropZone();
-    auto* targetCell = listControl->getCell (targetRow);
-    if (zone == 0 || targetCell == nullptr || ! targetCell->hasText())
+    const auto* targetRowItem = listControl->getItemAt (targetRow);
+    if (zone == 0 || targetRowItem == nullptr || ! targetRowItem->hasText())
         return;
 
     // Rows name their items by id: positions in the list differ from row
     // positions while the search or the favourites mode hides items.
-    const auto targetId = targetCell->getItemId();
+    const auto targetId = targetRowItem->id;
     juce::Array<int> draggedIndexes;
     for (auto row : draggedRows)
     {
-        auto* cell = listControl->getCell (row);
-        if (cell == nullptr || ! cell->hasText())
+        const auto* rowItem = listControl->getItemAt (row);
+        if (rowItem == nullptr || ! rowItem->hasText())
             continue;
-        if (cell->getItemId() == targetId)
+        if (rowItem->id == targetId)
             return;   // dropped on itself: nothing moves
-        const auto index = indexOfId (cell->getItemId());
+        const auto index = indexOfId (rowItem->id);
         if (index >= 0)
             draggedIndexes.addIfNotAlreadyThere (index);
     }

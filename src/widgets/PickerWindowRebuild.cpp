@@ -323,7 +323,7 @@ void PickerWindow::selectRunAtClick()
 
     int filled = 0;
     for (int i = list->getNumCells(); --i >= 0;)
-        if (list->getCell (i)->hasText())
+        if (list->getItemAt (i)->hasText())
         {
             filled = i + 1;
             break;

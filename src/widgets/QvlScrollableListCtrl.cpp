@@ -101,6 +101,7 @@ QvlScrollableListCtrl::QvlScrollableListCtrl (int x, int y, int width, int heigh
     viewport.setWantsKeyboardFocus (false);
     addAndMakeVisible (viewport);
     listArea.onPaintOverChildren = [this] (juce::Graphics& g) { paintListOverlay (g); };
+    viewport.onVisibleAreaChanged = [this] { makeVisibleCells(); };
 
     editorOutlineColour = getLookAndFeel().findColour (juce::Label::outlineColourId);
 
@@ -114,8 +115,10 @@ QvlScrollableListCtrl::~QvlScrollableListCtrl()
     autoScrollTimer.stopTimer();
     columnLayoutUpdater.cancelPendingUpdate();
     retiredCells.cancelPendingUpdate();
+    viewport.onVisibleAreaChanged = nullptr;
     for (auto& cell : cells)
-        cell->removeChangeListener (this);
+        if (cell != nullptr)
+            cell->removeChangeListener (this);
     cells.clear();
     retiredCells.cells.clear();
     viewport.setViewedComponent (nullptr, false);
@@ -153,7 +156,7 @@ void QvlScrollableListCtrl::setPerColumnWidths (bool perColumn)
         return;
 
     perColumnWidths = perColumn;
-    if (cells.empty())
+    if (slots.empty())
         return;
 
     if (perColumnWidthsApply())
@@ -207,7 +210,8 @@ void QvlScrollableListCtrl::setCellBackgroundColours (juce::Colour hot, juce::Co
     selectedBackground = selected;
     selectedHotBackground = selectedHot;
     for (auto& cell : cells)
-        cell->setStateColours (hot, selected, selectedHot);
+        if (cell != nullptr)
+            cell->setStateColours (hot, selected, selectedHot);
 }
 
 void QvlScrollableListCtrl::setCellFillGeometry (int inset, float radius, int padding)
@@ -512,9 +516,173 @@ std::vector<const SLC_ITEM*> QvlScrollableListCtrl::getCellItems (size_t first, 
 {
     std::vector<const SLC_ITEM*> items;
     items.reserve (count);
-    for (size_t i = first; i < first + count && i < cells.size(); ++i)
-        items.push_back (&cells[i]->getItemRecord());
+    for (size_t i = first; i < first + count && i < slots.size(); ++i)
+        items.push_back (&slotItem (i));
     return items;
+}
+
+//==============================================================================
+// Slots and their cells
+
+const SLC_ITEM& QvlScrollableListCtrl::slotItem (size_t index) const noexcept
+{
+    if (auto* cell = cells[index].get())
+        return cell->getItemRecord();
+    return slots[index];
+}
+
+bool QvlScrollableListCtrl::slotSelected (size_t index) const noexcept
+{
+    if (auto* cell = cells[index].get())
+        return cell->isSelected();
+    return (slotMarks[index] & slotSelectedMark) != 0;
+}
+
+void QvlScrollableListCtrl::setSlotSelected (size_t index, bool selected)
+{
+    if (auto* cell = cells[index].get())
+        cell->setSelected (selected);
+    else
+        slotMarks[index] = static_cast<uint8_t> (selected ? (slotMarks[index] | slotSelectedMark)
+                                                          : (slotMarks[index] & ~slotSelectedMark));
+}
+
+bool QvlScrollableListCtrl::slotCurrent (size_t index) const noexcept
+{
+    if (auto* cell = cells[index].get())
+        return cell->isCurrent();
+    return (slotMarks[index] & slotCurrentMark) != 0;
+}
+
+void QvlScrollableListCtrl::setSlotCurrent (size_t index, bool current)
+{
+    if (auto* cell = cells[index].get())
+        cell->setCurrent (current);
+    else
+        slotMarks[index] = static_cast<uint8_t> (current ? (slotMarks[index] | slotCurrentMark)
+                                                         : (slotMarks[index] & ~slotCurrentMark));
+}
+
+juce::Rectangle<int> QvlScrollableListCtrl::slotBounds (size_t index) const noexcept
+{
+    if (numRows < 1)
+        return {};
+    const auto row = static_cast<int> (index) % numRows;
+    const auto column = static_cast<int> (index) / numRows;
+    if (runLayout && static_cast<size_t> (column) < runLefts.size())
+        return { runLefts[static_cast<size_t> (column)], row * cellHeight + 1, runWidths[static_cast<size_t> (column)], cellHeight };
+    return { column * cellWidth, row * cellHeight + 1, cellWidth, cellHeight };
+}
+
+void QvlScrollableListCtrl::placeCell (ScrollableListCell& cell, size_t index) const
+{
+    if (numRows < 1)
+        return;
+    const auto column = static_cast<int> (index) / numRows;
+    cell.setGridPosition (static_cast<int> (index) % numRows, column);
+    const auto bounds = slotBounds (index);
+    cell.setBounds (bounds);
+    if ((slotMarks[index] & slotGiven) != 0 || emptyCellsLaidOut)
+    {
+        const auto useRun = runLayout && static_cast<size_t> (column) < runMeasures.size();
+        layoutCell (cell, useRun ? runMeasures[static_cast<size_t> (column)] : uniformMeasures, bounds.getWidth());
+    }
+}
+
+ScrollableListCell* QvlScrollableListCtrl::makeCell (size_t index) const
+{
+    if (auto* made = cells[index].get())
+        return made;
+
+    // Making a cell changes nothing a caller of a const query can see.
+    auto& self = const_cast<QvlScrollableListCtrl&> (*this);
+    const auto marks = slotMarks[index];
+    auto cell = std::make_unique<ScrollableListCell> (numRows > 0 ? static_cast<int> (index) % numRows : 0,
+                                                      numRows > 0 ? static_cast<int> (index) / numRows : 0);
+    configureNewCell (*cell);
+
+    if ((marks & slotGiven) != 0)
+    {
+        const auto& item = slots[index];
+        cell->setItem (&item);
+        cell->setTooltip (item.tooltip);
+        if (item.icon != nullptr)
+            cell->setIcon (item.icon.get(), item.iconAreaWidth < 0 ? leadingWidth : item.iconAreaWidth, item.iconSize);
+        else if (defaultIcon != nullptr)
+            cell->setIcon (defaultIcon.get(), leadingWidth, -1);
+        cell->setEditorCoversNameOnly (editorCoversNameOnly);
+        if (item.hasNameColour)
+            cell->setTextColour (item.nameColour);
+        if (item.hasEditorLimits)
+            cell->setEditorRestrictions (item.editorMaxLength, item.editorAllowedChars);
+    }
+    placeCell (*cell, index);
+    cell->setSelected ((marks & slotSelectedMark) != 0);
+    cell->setCurrent ((marks & slotCurrentMark) != 0);
+
+    cell->setEnabled (isEnabled());
+    cell->addChangeListener (&self);
+    self.listArea.addAndMakeVisible (cell.get());
+    cells[index] = std::move (cell);
+    return cells[index].get();
+}
+
+void QvlScrollableListCtrl::makeVisibleCells()
+{
+    if (buildingCells || slots.empty() || numRows < 1 || cellHeight < 1)
+        return;
+
+    const auto view = viewport.getViewArea();
+    if (view.isEmpty())
+        return;
+
+    // Row r covers r * h + 1 up to (r + 1) * h + 1.
+    const auto firstRow = juce::jlimit (0, numRows - 1, (view.getY() - 1) / cellHeight);
+    const auto lastRow = juce::jlimit (0, numRows - 1, (view.getBottom() - 1) / cellHeight);
+    for (int column = 0; column < numColumns; ++column)
+    {
+        const auto first = static_cast<size_t> (column) * static_cast<size_t> (numRows);
+        if (first >= slots.size())
+            break;
+        const auto columnBounds = slotBounds (first);
+        if (columnBounds.getX() >= view.getRight() || columnBounds.getRight() <= view.getX())
+            continue;
+        for (int row = firstRow; row <= lastRow; ++row)
+        {
+            const auto index = first + static_cast<size_t> (row);
+            if (index < slots.size())
+                makeCell (index);
+        }
+    }
+}
+
+int QvlScrollableListCtrl::getNumMadeCells() const noexcept
+{
+    int count = 0;
+    for (auto& cell : cells)
+        if (cell != nullptr)
+            ++count;
+    return count;
+}
+
+const SLC_ITEM* QvlScrollableListCtrl::getItemAt (int index) const noexcept
+{
+    return index >= 0 && index < getNumCells() ? &slotItem (static_cast<size_t> (index)) : nullptr;
+}
+
+bool QvlScrollableListCtrl::isCellSelected (int index) const noexcept
+{
+    return index >= 0 && index < getNumCells() && slotSelected (static_cast<size_t> (index));
+}
+
+void QvlScrollableListCtrl::setCellShowIcon (int index, bool show)
+{
+    if (index < 0 || index >= getNumCells())
+        return;
+    if (auto* cell = cells[static_cast<size_t> (index)].get())
+        cell->setShowIcon (show);
+    else
+        slots[static_cast<size_t> (index)].showIcon = show;
 }
 
 int QvlScrollableListCtrl::widthFor (const Measures& m) const noexcept
@@ -588,96 +756,106 @@ void QvlScrollableListCtrl::configureNewCell (ScrollableListCell& cell) const
     cell.setUnderlineCurrent (underlineCurrentItem);
     cell.setRenamable (renamableWithoutItem);
     cell.setEditorRestrictions (editorMaxLength, editorAllowedChars);
+    for (const auto& name : reservedNames)
+        cell.addReservedName (name);
 }
 
 void QvlScrollableListCtrl::retireCells()
 {
     for (auto& cell : cells)
     {
+        if (cell == nullptr)
+            continue;
         cell->removeChangeListener (this);
         listArea.removeChildComponent (cell.get());
         if (cellCallDepth > 0)
             retiredCells.cells.push_back (std::move (cell));
     }
     cells.clear();
+    slots.clear();
+    slotMarks.clear();
+    reservedNames.clear();
 }
 
 void QvlScrollableListCtrl::setItemList (const juce::Array<const SLC_ITEM*>& items)
 {
-    std::optional<ScopedHiddenCells> hiddenCells;
-    hiddenCells.emplace (listArea, true);
-
-    // 1. Every cell goes.
-    retireCells();
-
-    // 2. - 3. The column font; whether there are columns and badges.
-    chooseColumnFont();
-    bool hasBadges = false;
-    size_t maxColumns = 0;
-    for (auto* item : items)
+    std::vector<SLC_ITEM> newItems (static_cast<size_t> (items.size()));
+    std::vector<uint8_t> newMarks (newItems.size(), 0);
+    for (int k = 0; k < items.size(); ++k)
     {
-        if (item == nullptr)
-            continue;
-        hasBadges = hasBadges || item->badge.shown;
-        maxColumns = juce::jmax (maxColumns, item->columns.size());
-    }
-    columnCount = static_cast<int> (maxColumns);
-    effectiveBadgeWidth = hasBadges ? badgeAreaWidth : 0;
-
-    // 4. - 6. Cell size.
-    cellHeight = computeCellHeight (maxColumns > 0);
-    const std::vector<const SLC_ITEM*> itemPointers (items.begin(), items.end());
-    const auto measures = measureItems (itemPointers);
-    cellWidth = widthFor (measures);
-    if (isStretchedSingleColumn())
-        cellWidth = juce::jmax (cellWidth, stretchedMinimumWidth());
-
-    // 7. The grid.
-    const auto numItems = items.size();
-    computeGrid (numItems);
-
-    // 8. - 9. One cell per slot, column by column.
-    const auto slots = numRows * numColumns;
-    cells.reserve (static_cast<size_t> (juce::jmax (0, slots)));
-    for (int k = 0; k < slots; ++k)
-    {
-        const auto row = k % numRows;
-        const auto column = k / numRows;
-        auto cell = std::make_unique<ScrollableListCell> (row, column);
-        cell->setBounds (column * cellWidth, row * cellHeight + 1, cellWidth, cellHeight);
-        configureNewCell (*cell);
-
-        if (k < numItems && items[k] != nullptr)
+        if (auto* item = items[k])
         {
-            const auto& item = *items[k];
-            cell->setItem (&item);
-            cell->setTooltip (item.tooltip);
-            if (item.icon != nullptr)
-                cell->setIcon (item.icon.get(), item.iconAreaWidth < 0 ? leadingWidth : item.iconAreaWidth, item.iconSize);
-            else if (defaultIcon != nullptr)
-                cell->setIcon (defaultIcon.get(), leadingWidth, -1);
-            layoutCell (*cell, measures, cellWidth);
-            cell->setEditorCoversNameOnly (editorCoversNameOnly);
-            if (item.hasNameColour)
-                cell->setTextColour (item.nameColour);
-            if (item.hasEditorLimits)
-                cell->setEditorRestrictions (item.editorMaxLength, item.editorAllowedChars);
+            newItems[static_cast<size_t> (k)] = *item;
+            newMarks[static_cast<size_t> (k)] = slotGiven;
         }
-
-        cell->setEnabled (isEnabled());
-        cell->addChangeListener (this);
-        listArea.addAndMakeVisible (cell.get());
-        cells.push_back (std::move (cell));
     }
+    buildCells (std::move (newItems), std::move (newMarks));
+}
 
-    // 10. Per-column widths.
-    if (perColumnWidthsApply())
-        updateColumnWidths();
-    hiddenCells.reset();
+void QvlScrollableListCtrl::setItemList (std::vector<SLC_ITEM>&& items)
+{
+    std::vector<uint8_t> newMarks (items.size(), slotGiven);
+    buildCells (std::move (items), std::move (newMarks));
+    items.clear();
+}
+
+void QvlScrollableListCtrl::buildCells (std::vector<SLC_ITEM>&& newItems, std::vector<uint8_t>&& newMarks)
+{
+    const ScopedHiddenCells hiddenCells (listArea, true);
+    {
+        const juce::ScopedValueSetter<bool> building (buildingCells, true);
+
+        // 1. Every cell goes.
+        retireCells();
+
+        // 2. - 3. The column font; whether there are columns and badges.
+        chooseColumnFont();
+        bool hasBadges = false;
+        size_t maxColumns = 0;
+        std::vector<const SLC_ITEM*> itemPointers;
+        itemPointers.reserve (newItems.size());
+        for (size_t k = 0; k < newItems.size(); ++k)
+        {
+            if ((newMarks[k] & slotGiven) == 0)
+                continue;
+            const auto& item = newItems[k];
+            hasBadges = hasBadges || item.badge.shown;
+            maxColumns = juce::jmax (maxColumns, item.columns.size());
+            itemPointers.push_back (&item);
+        }
+        columnCount = static_cast<int> (maxColumns);
+        effectiveBadgeWidth = hasBadges ? badgeAreaWidth : 0;
+
+        // 4. - 6. Cell size.
+        cellHeight = computeCellHeight (maxColumns > 0);
+        uniformMeasures = measureItems (itemPointers);
+        cellWidth = widthFor (uniformMeasures);
+        if (isStretchedSingleColumn())
+            cellWidth = juce::jmax (cellWidth, stretchedMinimumWidth());
+        runLayout = false;
+        emptyCellsLaidOut = false;
+
+        // 7. The grid.
+        const auto numItems = static_cast<int> (newItems.size());
+        slots = std::move (newItems);
+        slotMarks = std::move (newMarks);
+        computeGrid (numItems);
+
+        // 8. - 9. One slot per grid place, column by column; the cells of
+        // those in view are made below.
+        slots.resize (static_cast<size_t> (juce::jmax (0, numRows * numColumns)));
+        slotMarks.resize (slots.size(), 0);
+        cells.resize (slots.size());
+
+        // 10. Per-column widths.
+        if (perColumnWidthsApply())
+            updateColumnWidths();
+    }
 
     // 11. Back to the top, anchor at the first cell.
     afterLayout();
     setViewPosition ({ 0, 0 });
+    makeVisibleCells();
     selectionAnchor = 0;
     selectionChangedOnMouseDown = false;
     if (isShowing())
@@ -694,66 +872,63 @@ void QvlScrollableListCtrl::afterLayout()
 void QvlScrollableListCtrl::updateUniformCellWidth()
 {
     const ScopedHiddenCells hiddenCells (listArea, false);
-    const auto measures = measureItems (getCellItems (0, cells.size()));
-    cellWidth = widthFor (measures);
+    uniformMeasures = measureItems (getCellItems (0, slots.size()));
+    cellWidth = widthFor (uniformMeasures);
     if (isStretchedSingleColumn())
         cellWidth = juce::jmax (cellWidth, stretchedMinimumWidth());
-
-    for (auto& cell : cells)
-    {
-        cell->setBounds (cell->getX(), cell->getY(), cellWidth, cellHeight);
-        layoutCell (*cell, measures, cellWidth);
-    }
+    runLayout = false;
+    emptyCellsLaidOut = true;
     positionCells();
 }
 
 void QvlScrollableListCtrl::positionCells()
 {
     const ScopedHiddenCells hiddenCells (listArea, false);
-    const auto count = static_cast<int> (cells.size());
-    computeGrid (count);
-
-    if (numRows > 0)
-    {
-        for (int k = 0; k < count; ++k)
-        {
-            const auto row = k % numRows;
-            const auto column = k / numRows;
-            auto& cell = *cells[static_cast<size_t> (k)];
-            cell.setGridPosition (row, column);
-            cell.setTopLeftPosition (column * cellWidth, row * cellHeight + 1);
-        }
-    }
+    computeGrid (static_cast<int> (slots.size()));
 
     if (perColumnWidthsApply())
+    {
         updateColumnWidths();
+    }
+    else
+    {
+        runLayout = false;
+        for (size_t k = 0; k < cells.size(); ++k)
+            if (auto* cell = cells[k].get())
+                placeCell (*cell, k);
+        makeVisibleCells();
+    }
     afterLayout();
 }
 
 void QvlScrollableListCtrl::updateColumnWidths()
 {
-    if (! perColumnWidthsApply() || cells.empty() || numRows < 1)
+    if (! perColumnWidthsApply() || slots.empty() || numRows < 1)
         return;
 
     const ScopedHiddenCells hiddenCells (listArea, false);
     const auto rows = static_cast<size_t> (numRows);
+    runLefts.clear();
+    runWidths.clear();
+    runMeasures.clear();
     int x = 0;
-    for (size_t first = 0; first < cells.size(); first += rows)
+    for (size_t first = 0; first < slots.size(); first += rows)
     {
-        const auto count = juce::jmin (rows, cells.size() - first);
-        const auto measures = measureItems (getCellItems (first, count));
-        const auto runWidth = widthFor (measures);
-
-        for (size_t i = first; i < first + count; ++i)
-        {
-            auto& cell = *cells[i];
-            cell.setBounds (x, cellHeight * static_cast<int> (i % rows) + 1, runWidth, cellHeight);
-            layoutCell (cell, measures, runWidth);
-        }
-        x += runWidth;
+        const auto count = juce::jmin (rows, slots.size() - first);
+        runMeasures.push_back (measureItems (getCellItems (first, count)));
+        runLefts.push_back (x);
+        runWidths.push_back (widthFor (runMeasures.back()));
+        x += runWidths.back();
     }
+    runLayout = true;
+    emptyCellsLaidOut = true;
+
+    for (size_t k = 0; k < cells.size(); ++k)
+        if (auto* cell = cells[k].get())
+            placeCell (*cell, k);
 
     listArea.setSize (x, listArea.getHeight());
+    makeVisibleCells();
     listArea.repaint();
 }
 
@@ -771,18 +946,14 @@ void QvlScrollableListCtrl::updateStretchedWidth()
     if (! isStretchedSingleColumn())
         return;
 
-    const auto measures = measureItems (getCellItems (0, cells.size()));
+    auto measures = measureItems (getCellItems (0, slots.size()));
     const auto width = juce::jmax (widthFor (measures), stretchedMinimumWidth());
     if (width == cellWidth)
         return;
 
     cellWidth = width;
-    const ScopedHiddenCells hiddenCells (listArea, false);
-    for (auto& cell : cells)
-    {
-        cell->setSize (cellWidth, cellHeight);
-        layoutCell (*cell, measures, cellWidth);
-    }
+    uniformMeasures = std::move (measures);
+    emptyCellsLaidOut = true;
     positionCells();
 }
 
@@ -793,14 +964,14 @@ void QvlScrollableListCtrl::relayoutFromItems()
 
     const auto view = getViewPosition();
     int selectedIndex = -1;
-    for (size_t i = 0; i < cells.size() && selectedIndex < 0; ++i)
-        if (cells[i]->isSelected())
+    for (size_t i = 0; i < slots.size() && selectedIndex < 0; ++i)
+        if (slotSelected (i))
             selectedIndex = static_cast<int> (i);
 
     std::vector<SLC_ITEM> copies;
-    copies.reserve (cells.size());
-    for (auto& cell : cells)
-        copies.push_back (cell->getItemRecord());
+    copies.reserve (slots.size());
+    for (size_t i = 0; i < slots.size(); ++i)
+        copies.push_back (slotItem (i));
 
     juce::Array<const SLC_ITEM*> pointers;
     for (auto& copy : copies)
@@ -818,9 +989,9 @@ void QvlScrollableListCtrl::relayoutFromItems()
 //==============================================================================
 // Queries
 
-ScrollableListCell* QvlScrollableListCtrl::getCell (int index) const noexcept
+ScrollableListCell* QvlScrollableListCtrl::getCell (int index) const
 {
-    return index >= 0 && index < getNumCells() ? cells[static_cast<size_t> (index)].get() : nullptr;
+    return index >= 0 && index < getNumCells() ? makeCell (static_cast<size_t> (index)) : nullptr;
 }
 
 int QvlScrollableListCtrl::getCellIndex (const ScrollableListCell* cell) const noexcept
@@ -834,7 +1005,7 @@ int QvlScrollableListCtrl::getCellIndex (const ScrollableListCell* cell) const n
         return -1;
 
     const auto index = row + numRows * column;
-    return getCell (index) == cell ? index : -1;
+    return index < getNumCells() && cells[static_cast<size_t> (index)].get() == cell ? index : -1;
 }
 
 bool QvlScrollableListCtrl::getCellIndexAt (int row, int column, int& index) const noexcept
@@ -847,43 +1018,45 @@ bool QvlScrollableListCtrl::getCellIndexAt (int row, int column, int& index) con
 
 void QvlScrollableListCtrl::getSelectedCells (juce::Array<ScrollableListCell*>& out) const
 {
-    for (auto& cell : cells)
-        if (cell->isSelected())
-            out.add (cell.get());
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slotSelected (i))
+            out.add (makeCell (i));
 }
 
 int QvlScrollableListCtrl::getNumSelectedCells() const noexcept
 {
     int count = 0;
-    for (auto& cell : cells)
-        if (cell->isSelected())
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slotSelected (i))
             ++count;
     return count;
 }
 
-ScrollableListCell* QvlScrollableListCtrl::getFirstSelectedCell() const noexcept
+ScrollableListCell* QvlScrollableListCtrl::getFirstSelectedCell() const
 {
-    for (auto& cell : cells)
-        if (cell->isSelected())
-            return cell.get();
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slotSelected (i))
+            return makeCell (i);
     return nullptr;
 }
 
-ScrollableListCell* QvlScrollableListCtrl::getSelectedCellWithText() const noexcept
+ScrollableListCell* QvlScrollableListCtrl::getSelectedCellWithText() const
 {
-    auto* cell = getFirstSelectedCell();
-    return cell != nullptr && cell->hasText() ? cell : nullptr;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slotSelected (i))
+            return slotHasText (i) ? makeCell (i) : nullptr;
+    return nullptr;
 }
 
 bool QvlScrollableListCtrl::isSelectionContiguous() const noexcept
 {
-    if (cells.empty())
+    if (slots.empty())
         return false;
 
     int first = -1, last = -1, count = 0;
-    for (size_t i = 0; i < cells.size(); ++i)
+    for (size_t i = 0; i < slots.size(); ++i)
     {
-        if (! cells[i]->isSelected())
+        if (! slotSelected (i))
             continue;
         if (first < 0)
             first = static_cast<int> (i);
@@ -896,8 +1069,8 @@ bool QvlScrollableListCtrl::isSelectionContiguous() const noexcept
 int QvlScrollableListCtrl::getNumCellsWithText() const noexcept
 {
     int count = 0;
-    for (auto& cell : cells)
-        if (cell->hasText())
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slotHasText (i))
             ++count;
     return count;
 }
@@ -909,8 +1082,8 @@ int QvlScrollableListCtrl::getNumVisibleRows() const noexcept
 
 int QvlScrollableListCtrl::getCurrentItemIndex() const noexcept
 {
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i]->isCurrent())
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slotCurrent (i))
             return static_cast<int> (i);
     return -1;
 }
@@ -954,14 +1127,18 @@ int QvlScrollableListCtrl::getEventCode() const
 
 void QvlScrollableListCtrl::addReservedName (const juce::String& name)
 {
+    reservedNames.add (name);
     for (auto& cell : cells)
-        cell->addReservedName (name);
+        if (cell != nullptr)
+            cell->addReservedName (name);
 }
 
 void QvlScrollableListCtrl::clearReservedNames()
 {
+    reservedNames.clear();
     for (auto& cell : cells)
-        cell->clearReservedNames();
+        if (cell != nullptr)
+            cell->clearReservedNames();
 }
 
 //==============================================================================
@@ -1028,6 +1205,8 @@ void QvlScrollableListCtrl::applyScale (bool applyTransform)
     // no transform of their own.
     for (auto& cell : cells)
     {
+        if (cell == nullptr)
+            continue;
         cell->scaleFactor = scaleFactor;
         cell->applyScale (false);
     }
@@ -1048,7 +1227,8 @@ void QvlScrollableListCtrl::moved()
 void QvlScrollableListCtrl::enablementChanged()
 {
     for (auto& cell : cells)
-        cell->setEnabled (isEnabled());
+        if (cell != nullptr)
+            cell->setEnabled (isEnabled());
 }
 
 void QvlScrollableListCtrl::updateFocusState()
@@ -1060,7 +1240,7 @@ void QvlScrollableListCtrl::updateFocusState()
     hasFocusNow = focused;
     if (focusDependentSelection)
         for (auto& cell : cells)
-            if (cell->isSelected())
+            if (cell != nullptr && cell->isSelected())
                 cell->repaint();
 }
 
@@ -1087,7 +1267,7 @@ void QvlScrollableListCtrl::paint (juce::Graphics& g)
     if (backgroundFill)
         g.fillAll (backgroundColour);
 
-    if (cells.empty() && emptyMessage.isNotEmpty())
+    if (slots.empty() && emptyMessage.isNotEmpty())
         paintEmptyMessage (g);
 }
 
@@ -1128,9 +1308,12 @@ void QvlScrollableListCtrl::paintListOverlay (juce::Graphics& g) const
     if (! isUnset (dividerColour))
     {
         g.setColour (dividerColour);
-        for (auto& cell : cells)
-            if (cell->getRow() == 0 && cell->getColumn() > 0)
-                g.fillRect (cell->getX() - dividerThickness / 2, 0, dividerThickness, listArea.getHeight());
+        for (int column = 1; column < numColumns; ++column)
+        {
+            const auto first = static_cast<size_t> (column) * static_cast<size_t> (numRows);
+            if (first < slots.size())
+                g.fillRect (slotBounds (first).getX() - dividerThickness / 2, 0, dividerThickness, listArea.getHeight());
+        }
     }
 
     if (bankGroupSize <= 0)
@@ -1140,19 +1323,23 @@ void QvlScrollableListCtrl::paintListOverlay (juce::Graphics& g) const
     // column merge into one outline.
     std::vector<juce::Rectangle<int>> outlines;
     const auto group = static_cast<size_t> (bankGroupSize);
-    for (size_t first = 0; first < cells.size(); first += 2 * group)
+    const auto rows = static_cast<size_t> (juce::jmax (1, numRows));
+    for (size_t first = 0; first < slots.size(); first += 2 * group)
     {
-        const ScrollableListCell* previous = nullptr;
-        for (size_t i = first; i < juce::jmin (first + group, cells.size()); ++i)
+        size_t previousColumn = 0;
+        bool hasPrevious = false;
+        for (size_t i = first; i < juce::jmin (first + group, slots.size()); ++i)
         {
-            const auto& cell = *cells[i];
+            const auto cell = slotBounds (i);
+            const auto column = i / rows;
             const juce::Rectangle<int> r (cell.getX() + 1, cell.getY(), juce::jmax (0, cell.getWidth() - 2),
                                           juce::jmax (0, cell.getHeight()));
-            if (previous != nullptr && previous->getColumn() == cell.getColumn())
+            if (hasPrevious && previousColumn == column)
                 outlines.back() = outlines.back().getUnion (r);
             else
                 outlines.push_back (r);
-            previous = &cell;
+            previousColumn = column;
+            hasPrevious = true;
         }
     }
 

@@ -38,6 +38,11 @@
 // codes raised before the listeners run are seen as one call with the last.
 //
 // Cells are laid out column by column: a cell's index is row + rows x column.
+// The list keeps every slot's item and its selected and current marks, and
+// makes a slot's cell component only when it comes into view or someone asks
+// for it (getCell and the queries that return cells); a made cell lives until
+// the next setItemList. So a long list costs one component per row on screen,
+// not one per item.
 // Layout modes: 0 as many rows as fit the viewport's height, 1 a fixed number
 // of columns, 2 a fixed number of rows.
 //
@@ -242,18 +247,28 @@ public:
     // Replaces every cell: one per grid slot, the first items.size() of them
     // with a copy of an item (null entries make empty cells).
     void setItemList (const juce::Array<const SLC_ITEM*>& items);
+    // The same, taking the items over instead of copying them.
+    void setItemList (std::vector<SLC_ITEM>&& items);
 
     //==============================================================================
     // Queries.
-    int getNumCells() const noexcept { return static_cast<int> (cells.size()); }
-    ScrollableListCell* getCell (int index) const noexcept;
+    int getNumCells() const noexcept { return static_cast<int> (slots.size()); }
+    // Makes the slot's cell when it has none yet.
+    ScrollableListCell* getCell (int index) const;
+    // A slot's item and marks, read without making its cell; none outside the grid.
+    const SLC_ITEM* getItemAt (int index) const noexcept;
+    bool isCellSelected (int index) const noexcept;
+    // Shows or hides a slot's icon, made or not.
+    void setCellShowIcon (int index, bool show);
+    // How many slots have their cell made.
+    int getNumMadeCells() const noexcept;
     // -1 for a cell outside the grid or not of this list.
     int getCellIndex (const ScrollableListCell* cell) const noexcept;
     bool getCellIndexAt (int row, int column, int& index) const noexcept;
     void getSelectedCells (juce::Array<ScrollableListCell*>& out) const;
     int getNumSelectedCells() const noexcept;
-    ScrollableListCell* getFirstSelectedCell() const noexcept;
-    ScrollableListCell* getSelectedCellWithText() const noexcept;
+    ScrollableListCell* getFirstSelectedCell() const;
+    ScrollableListCell* getSelectedCellWithText() const;
     bool isSelectionContiguous() const noexcept;
     int getNumCellsWithText() const noexcept;
     int getNumVisibleRows() const noexcept;
@@ -369,6 +384,21 @@ private:
     {
     public:
         bool keyPressed (const juce::KeyPress&) override { return false; }
+        void visibleAreaChanged (const juce::Rectangle<int>&) override
+        {
+            if (onVisibleAreaChanged)
+                onVisibleAreaChanged();
+        }
+        std::function<void()> onVisibleAreaChanged;
+    };
+
+    // The marks of a grid slot: whether an item was given for it, and while
+    // it has no cell, whether it is selected and current.
+    enum SlotMark : uint8_t
+    {
+        slotGiven = 1,
+        slotSelectedMark = 2,
+        slotCurrentMark = 4
     };
 
     // Cells replaced while a cell's call was running, deleted once it returned.
@@ -389,7 +419,21 @@ private:
     };
 
     Measures measureItems (const std::vector<const SLC_ITEM*>& items) const;
+    // The items of the slots, those of made cells as the cells hold them.
     std::vector<const SLC_ITEM*> getCellItems (size_t first, size_t count) const;
+    const SLC_ITEM& slotItem (size_t index) const noexcept;
+    bool slotSelected (size_t index) const noexcept;
+    void setSlotSelected (size_t index, bool selected);
+    bool slotCurrent (size_t index) const noexcept;
+    void setSlotCurrent (size_t index, bool current);
+    bool slotHasText (size_t index) const noexcept { return slotItem (index).hasText(); }
+    juce::Rectangle<int> slotBounds (size_t index) const noexcept;
+    // Gives a cell the bounds and areas of its slot under the current layout.
+    void placeCell (ScrollableListCell& cell, size_t index) const;
+    ScrollableListCell* makeCell (size_t index) const;
+    // Makes the cells of the slots in view.
+    void makeVisibleCells();
+    void buildCells (std::vector<SLC_ITEM>&& newItems, std::vector<uint8_t>&& newMarks);
     int widthFor (const Measures& m) const noexcept;
     int stretchedMinimumWidth() const noexcept;
     bool isStretchedSingleColumn() const noexcept;
@@ -405,7 +449,7 @@ private:
     void updateFocusState();
     void paintListOverlay (juce::Graphics& g) const;
     void paintEmptyMessage (juce::Graphics& g) const;
-    ScrollableListCell* firstSelectedCellWithText() const noexcept;
+    ScrollableListCell* firstSelectedCellWithText() const;
     bool arrowMoveTarget (ScrollableListCell* start, int row, int column, ScrollableListCell*& result);
     void autoScrollTick();
 
@@ -420,8 +464,26 @@ private:
     ColumnLayoutUpdater columnLayoutUpdater { *this };
     RetiredCells retiredCells;
 
-    std::vector<std::unique_ptr<ScrollableListCell>> cells;
+    // Every grid slot, and its cell once made (null until then). Cells are
+    // made from const queries too: making one changes nothing a caller sees.
+    // The item of every slot (what a made cell copied) and its marks.
+    std::vector<SLC_ITEM> slots;
+    std::vector<uint8_t> slotMarks;
+    mutable std::vector<std::unique_ptr<ScrollableListCell>> cells;
     int cellCallDepth = 0;
+
+    // The layout slots' cells take when made: one set of measures for a
+    // uniform grid, or one per grid column with per-column widths.
+    Measures uniformMeasures;
+    bool runLayout = false;
+    std::vector<int> runLefts, runWidths;
+    std::vector<Measures> runMeasures;
+    // Whether slots without an item get their areas too (every relayout after
+    // the build lays out all cells; the build only those with items).
+    bool emptyCellsLaidOut = false;
+    juce::StringArray reservedNames;
+    // Set while setItemList builds: the viewport's reports wait for the end.
+    bool buildingCells = false;
 
     // Geometry settings.
     int baseCellWidth = 0, baseCellHeight = 0;

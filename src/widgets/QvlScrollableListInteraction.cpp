@@ -20,16 +20,16 @@ void QvlScrollableListCtrl::selectCell (int index, bool selected, bool exclusive
 {
     if (index == -1)
     {
-        for (auto& cell : cells)
-            cell->setSelected (selected);
+        for (size_t i = 0; i < slots.size(); ++i)
+            setSlotSelected (i, selected);
     }
-    else if (auto* target = getCell (index))
+    else if (index >= 0 && index < getNumCells())
     {
-        target->setSelected (selected);
+        setSlotSelected (static_cast<size_t> (index), selected);
         if (exclusive)
-            for (auto& cell : cells)
-                if (cell.get() != target)
-                    cell->setSelected (false);
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (i != static_cast<size_t> (index))
+                    setSlotSelected (i, false);
     }
 
     if (notify)
@@ -40,42 +40,42 @@ bool QvlScrollableListCtrl::selectItemById (int id, bool scrollToCell)
 {
     currentId = id;
 
-    ScrollableListCell* match = nullptr;
-    for (size_t i = 0; i < cells.size(); ++i)
+    int match = -1;
+    for (size_t i = 0; i < slots.size(); ++i)
     {
-        auto& cell = *cells[i];
-        const auto matches = match == nullptr && cell.hasText() && cell.getItemId() == id;
-        cell.setCurrent (matches);
-        cell.setSelected (matches);
+        const auto& item = slotItem (i);
+        const auto matches = match < 0 && item.hasText() && item.id == id;
+        setSlotCurrent (i, matches);
+        setSlotSelected (i, matches);
         if (matches)
         {
-            match = &cell;
-            selectionAnchor = static_cast<int> (i);
+            match = static_cast<int> (i);
+            selectionAnchor = match;
         }
     }
 
-    if (match != nullptr && scrollToCell)
-        scrollToShowCell (match);
-    return match != nullptr;
+    if (match >= 0 && scrollToCell)
+        scrollToShowCell (getCell (match));
+    return match >= 0;
 }
 
 void QvlScrollableListCtrl::selectAll()
 {
-    for (auto& cell : cells)
-        cell->setSelected (cell->hasText());
+    for (size_t i = 0; i < slots.size(); ++i)
+        setSlotSelected (i, slotHasText (i));
     sendEvent (eventSelectionChanged);
 }
 
 void QvlScrollableListCtrl::invertSelection()
 {
-    for (auto& cell : cells)
-        cell->setSelected (cell->hasText() && ! cell->isSelected());
+    for (size_t i = 0; i < slots.size(); ++i)
+        setSlotSelected (i, slotHasText (i) && ! slotSelected (i));
 }
 
 void QvlScrollableListCtrl::clearCellHighlights()
 {
-    for (auto& cell : cells)
-        cell->setCurrent (false);
+    for (size_t i = 0; i < slots.size(); ++i)
+        setSlotCurrent (i, false);
 }
 
 void QvlScrollableListCtrl::setDragHover (int index, bool hover)
@@ -83,7 +83,8 @@ void QvlScrollableListCtrl::setDragHover (int index, bool hover)
     if (index == -1)
     {
         for (auto& cell : cells)
-            cell->setDragHover (hover);
+            if (cell != nullptr)
+                cell->setDragHover (hover);
     }
     else if (auto* cell = getCell (index))
     {
@@ -300,18 +301,18 @@ bool QvlScrollableListCtrl::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-ScrollableListCell* QvlScrollableListCtrl::firstSelectedCellWithText() const noexcept
+ScrollableListCell* QvlScrollableListCtrl::firstSelectedCellWithText() const
 {
-    for (auto& cell : cells)
-        if (cell->isSelected() && cell->hasText())
-            return cell.get();
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slotSelected (i) && slotHasText (i))
+            return makeCell (i);
     return nullptr;
 }
 
 bool QvlScrollableListCtrl::arrowMoveTarget (ScrollableListCell* start, int row, int column, ScrollableListCell*& result)
 {
     result = start;
-    if (cells.empty() || numRows < 1 || numColumns < 1)
+    if (slots.empty() || numRows < 1 || numColumns < 1)
         return false;
 
     column = juce::jlimit (0, numColumns - 1, column);
@@ -319,7 +320,7 @@ bool QvlScrollableListCtrl::arrowMoveTarget (ScrollableListCell* start, int row,
     if (index < 0 || index >= getNumCells())
         return false;
 
-    result = cells[static_cast<size_t> (index)].get();
+    result = makeCell (static_cast<size_t> (index));
     if (result->hasText())
     {
         selectCell (index, true, true, true);
@@ -411,8 +412,8 @@ bool QvlScrollableListCtrl::beginDrag()
         internalDrop = true;
         dropZone = 0;
 
-        for (size_t i = 0; i < cells.size(); ++i)
-            if (cells[i]->isSelected())
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slotSelected (i))
                 draggedIndexes.add (static_cast<int> (i));
 
         if (! draggedIndexes.isEmpty())
@@ -436,7 +437,11 @@ void QvlScrollableListCtrl::showDropRange (ScrollableListCell* cell, int numItem
         return;
 
     for (int i = 0; i < getNumCells(); ++i)
-        cells[static_cast<size_t> (i)]->setDragHover (i >= target && i < target + numItems);
+    {
+        const auto inRange = i >= target && i < target + numItems;
+        if (auto* rangeCell = inRange ? getCell (i) : cells[static_cast<size_t> (i)].get())
+            rangeCell->setDragHover (inRange);
+    }
 }
 
 void QvlScrollableListCtrl::itemDroppedOnCell (ScrollableListCell* target, juce::Component* source, int operation,

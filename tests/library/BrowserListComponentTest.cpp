@@ -353,6 +353,58 @@ TEST_F (BrowserListTest, FavouritesModeShowsMarkedRowsAndDropsAnUnmarkedOneKeepi
     EXPECT_EQ (pane->getItem (20)->favorite, 0);
 }
 
+// A long list: the rows in view are right after a search, a sort and a
+// favourite dropped far down, and only they have components.
+TEST_F (BrowserListTest, ALongListShowsTheRightRowsAfterSearchSortAndFavouritesWithComponentsOnlyForThem)
+{
+    show();
+    addPresets (3000);
+    const auto madeAtMost = 600 / list().getCellHeight() + 2;
+    EXPECT_EQ (list().getNumCellsWithText(), 3000);
+    EXPECT_LE (list().getNumMadeCells(), madeAtMost);
+
+    // "Preset 29", "Preset 290" .. "Preset 299", "Preset 2900" .. "Preset 2999".
+    pane->applyFilter ("preset 29");
+    EXPECT_EQ (list().getNumCellsWithText(), 111);
+    EXPECT_EQ (list().getItemAt (0)->name, "Preset 29");
+    EXPECT_EQ (list().getItemAt (0)->number, "0030  ");
+
+    // Sorted by name, natural order, in reverse of what was found.
+    pane->applyFilter ({});
+    for (int i = 0; i < pane->getNumItems(); ++i)
+        pane->getItemAt (i)->name = "Preset " + juce::String (2999 - i);
+    pane->sortItems (BrowserListComponent::sortByName);
+    EXPECT_EQ (list().getItemAt (0)->name, "Preset 0");
+    EXPECT_EQ (list().getItemAt (2999)->name, "Preset 2999");
+
+    // Favourites: every third row; the one at the top of a view far down is
+    // unmarked, its row goes, and the view stays where it was.
+    for (int i = 0; i < pane->getNumItems(); i += 3)
+        pane->getItemAt (i)->favorite = 1;
+    pane->setFilterMode (BrowserListComponent::showFavourites);
+    ASSERT_EQ (list().getNumCellsWithText(), 1000);
+    const juce::Point<int> far (0, 900 * list().getCellHeight() + 1);
+    list().setViewPosition (far);
+    ASSERT_EQ (list().getViewPosition(), far);
+    list().selectCell (900, true, true, false);
+    const auto unmarked = list().getItemAt (900)->name;
+    pane->markSelectedAsFavorite (BrowserListComponent::toggleFavourite);
+    EXPECT_EQ (list().getNumCellsWithText(), 999);
+    EXPECT_EQ (list().getViewPosition(), far);
+    EXPECT_NE (list().getItemAt (900)->name, unmarked);
+    auto* top = list().getCell (900);
+    EXPECT_EQ (top->getY(), list().getViewport().getViewArea().getY());
+    EXPECT_TRUE (top->getItemRecord().showIcon);
+    // The rows at the top, made by the rebuild, and those in view.
+    EXPECT_LE (list().getNumMadeCells(), 2 * madeAtMost);
+
+    // Clearing the marks reaches rows that never had components.
+    pane->clearFavorites();
+    EXPECT_EQ (list().getNumCellsWithText(), 3000);
+    pane->setFilterMode (BrowserListComponent::showFavourites);
+    EXPECT_EQ (list().getNumCellsWithText(), 0);
+}
+
 TEST_F (BrowserListTest, MarkingSetsClearsAndTogglesEachSelectedRow)
 {
     addPresets (4);

@@ -5,13 +5,20 @@
 #include "app/ConnectedUnitFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "irnam/nam/NamModelRecord.h"
+#include "irnam/nam/NamSysExMessages.h"
 #include "library/PresetBundle.h"
 #include "library/PresetCabBundleImport.h"
 #include "model/CabBankKind.h"
+#include "sim/SimCabinetStore.h"
+#include "sim/SimNamStore.h"
+#include "sim/SimUnitState.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QvlScrollableListCtrl.h"
+#include "widgets/RectTextButton.h"
 
 #include <cstring>
 
@@ -82,6 +89,35 @@ PresetBundle makeBundle()
     return bundle;
 }
 
+juce::String describeCodes (const juce::Array<int>& codes)
+{
+    juce::StringArray texts;
+    for (auto code : codes)
+        texts.add (juce::String (code));
+    return "{" + texts.joinIntoString (",") + "}";
+}
+
+// The device manager's event codes in the order its listeners read them.
+struct DeviceEvents final : juce::ChangeListener
+{
+    explicit DeviceEvents (K3DeviceManager& m) : manager (m) { manager.addChangeListener (this); }
+    ~DeviceEvents() override { manager.removeChangeListener (this); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.add (manager.getEvent (nullptr, nullptr)); }
+
+    // The codes that came after the first of the given one.
+    juce::Array<int> after (int code) const
+    {
+        juce::Array<int> later;
+        const auto first = codes.indexOf (code);
+        for (int i = first + 1; first >= 0 && i < codes.size(); ++i)
+            later.add (codes[i]);
+        return later;
+    }
+
+    K3DeviceManager& manager;
+    juce::Array<int> codes;
+};
+
 class PresetCabBundleImportTest : public apptest::ConnectedUnitFixture
 {
 protected:
@@ -104,6 +140,15 @@ protected:
         connectIdle();
         ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
         waitIdle();
+    }
+
+    // The name of the picker's item with the id, or "<none>".
+    juce::String pickerName (int id)
+    {
+        for (int i = 0; i < picker().getNumItems(); ++i)
+            if (const auto* item = picker().getItem (i); item != nullptr && item->id == id)
+                return item->name;
+        return "<none>";
     }
 
     juce::File writeBundle (const PresetBundle& source, const juce::String& name)
@@ -266,6 +311,162 @@ TEST_F (PresetCabBundleImportTest, ThePickerSetsTheLocationOfEveryItemOfTheRowsF
     EXPECT_EQ (model().getBundle().importPreset, 1);
 }
 
+// Each row kind's picker: its refresh button queues that kind's refresh
+// (preset names, cabinet names, NAM models); the end event (20, 22, 24)
+// closes the picker and opens it again on the same row, now with what the
+// unit holds.
+TEST_F (PresetCabBundleImportTest, ThePickersRefreshButtonQueuesItsRefreshAndTheListReopensWithTheFreshNames)
+{
+    connect ({});
+    refreshNames (512);
+    dialog().refreshItemList (makeBundle());
+    waitIdle();
+    ASSERT_TRUE (dialog().hasNamPlayer());
+
+    struct Case
+    {
+        const char* what;
+        int row;
+        int endEvent;
+        int itemId;
+        const char* freshName;
+        std::function<bool (SimUnitState&)> change;
+    };
+    const Case cases[] = {
+        { "preset names", 0, 20, 5, "Fresh Preset", [] (SimUnitState& s) {
+              s.changePreset (5);
+              s.getEditBuffer().name = "Fresh Preset";
+              s.getEditBuffer().touch();
+              s.storePreset (5);
+              return s.getStoredPresetName (5).trim() == "Fresh Preset";
+          } },
+        { "cabinet names", 1, 22, cabBankUser1 * 1024 + 7, "Fresh Cab", [] (SimUnitState& s) {
+              return s.cabinets.write (SimCabinetStore::user1, 7, s.identity, SimCabinetStore::makeIr ("Fresh Cab", 0x80, 7));
+          } },
+        { "NAM models", 5, 24, 4, "Fresh Model", [] (SimUnitState& s) {
+              SimNamModel model;
+              model.name = "Fresh Model";
+              return s.nam.write (0, 4, s.identity, SimNamStore::makeImage (model));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        model().returnKeyPressed (c.row);
+        ASSERT_TRUE (picker().isVisible());
+        ASSERT_NE (pickerName (c.itemId), "<none>");
+        EXPECT_NE (pickerName (c.itemId), c.freshName);
+        ASSERT_TRUE (onUnit (c.change));
+
+        DeviceEvents events (*manager());
+        ASSERT_NE (picker().getRefreshButton(), nullptr);
+        ASSERT_TRUE (picker().getRefreshButton()->isShowing());
+        picker().getRefreshButton()->triggerClick();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return pickerName (c.itemId) == c.freshName; }, 60000))
+            << pickerName (c.itemId);
+        waitIdle();
+        EXPECT_TRUE (events.codes.contains (c.endEvent)) << describeCodes (events.codes);
+        // Open again, on the same row.
+        testsupport::pumpPending();
+        EXPECT_TRUE (picker().isVisible());
+        EXPECT_TRUE (model().isPickerOpen());
+        EXPECT_EQ (model().getPickRow(), c.row);
+        EXPECT_EQ (pickerName (c.itemId), c.freshName);
+
+        picker().setResult (PickerWindow::resultClosed);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker().isVisible(); }));
+    }
+}
+
+// "<EMPTY>" entries of the pickers have grey names (ff666666); a cab or NAM
+// slot that is the row's current location keeps the list's colours. The
+// grey shows in the painted list too.
+TEST_F (PresetCabBundleImportTest, EmptyEntriesOfThePickersAreGrey)
+{
+    connect ({});
+    refreshNames (512);
+    dialog().refreshItemList (makeBundle());
+    waitIdle();
+    const juce::Colour grey (PresetCabBundleImport::emptyItemColour);
+    EXPECT_EQ (grey, juce::Colour (0xff666666));
+
+    struct Case
+    {
+        const char* what;
+        int row;
+        int current;  // the id that keeps its colours, or -1
+    };
+    const Case cases[] = {
+        { "presets", 0, -1 },
+        { "cabinets", 1, cabBankUser1 * 1024 + 0 },
+        { "NAM models", 5, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        model().returnKeyPressed (c.row);
+        ASSERT_TRUE (picker().isVisible());
+
+        int empties = 0, named = 0, firstEmpty = -1, firstNamed = -1;
+        for (int i = 0; i < picker().getNumItems(); ++i)
+        {
+            const auto* item = picker().getItem (i);
+            ASSERT_NE (item, nullptr);
+            const bool isEmpty = item->name == "<EMPTY>";
+            const bool shownGrey = isEmpty && item->id != c.current;
+            EXPECT_EQ (item->hasNameColour, shownGrey) << item->id << " " << item->name;
+            if (shownGrey)
+                EXPECT_EQ (item->nameColour, grey) << item->id;
+            // The number's colour is the picker's colour mode's: the
+            // assigned number colour of a colour-marked name, else none.
+            EXPECT_FALSE (item->hasNumberColour) << item->id << " " << item->name;
+            empties += isEmpty ? 1 : 0;
+            named += isEmpty ? 0 : 1;
+            if (shownGrey && firstEmpty < 0)
+                firstEmpty = i;
+            if (! isEmpty && firstNamed < 0)
+                firstNamed = i;
+        }
+        EXPECT_GT (empties, 0);
+
+        // Painted: the brightest pixel of a grey row's text is the grey; a
+        // named row's text is brighter.
+        auto* list = picker().getList();
+        ASSERT_NE (list, nullptr);
+        auto brightest = [&] (int itemIndex) {
+            int index = -1;
+            for (int k = 0; k < list->getNumCells(); ++k)
+                if (const auto* row = list->getItemAt (k); row != nullptr && row->hasText()
+                                                           && row->id == picker().getItem (itemIndex)->id)
+                    index = k;
+            auto* cell = list->getCell (index);
+            if (cell == nullptr)
+                return -1;
+            list->scrollToShowCell (cell);
+            const auto shot = testsupport::takeSnapshot (*cell, "bundle-import-picker-row-" + juce::String (c.row) + "-"
+                                                                    + juce::String (itemIndex),
+                                                         testsupport::darkBackground);
+            int best = 0;
+            const auto area = cell->getNameArea().getIntersection (cell->getLocalBounds());
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const auto p = shot.pixelAt (x, y);
+                    best = juce::jmax (best, (int) p.getRed(), (int) p.getGreen(), (int) p.getBlue());
+                }
+            return best;
+        };
+        if (firstEmpty >= 0)
+            EXPECT_NEAR (brightest (firstEmpty), 0x66, 12);
+        if (named > 0)
+            EXPECT_GT (brightest (firstNamed), 0x66 + 40);
+
+        picker().setResult (PickerWindow::resultClosed);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker().isVisible(); }));
+    }
+}
+
 TEST_F (PresetCabBundleImportTest, AutoPickTakesFreeSlotsAndTheTickCountsThePickedRows)
 {
     connect ({});
@@ -310,6 +511,16 @@ TEST_F (PresetCabBundleImportTest, UseCurrentAsksThenImportWritesThePickedItemsA
     dialog().useCurrentLocations();
     EXPECT_EQ (model().countPickedRows(), model().getNumRows());
 
+    refreshNames (512);
+    juce::StringArray names;
+    manager()->getPresetNames (names, false);
+    ASSERT_NE (names[9].trim(), "Glass Lead");
+    // A picker opened meanwhile on the preset row.
+    model().returnKeyPressed (0);
+    picker().setResult (PickerWindow::resultClosed);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker().isVisible(); }));
+
+    DeviceEvents events (*manager());
     prompts.clearShown();
     dialog().importBundle();
     EXPECT_TRUE (prompts.getShown().empty());
@@ -318,6 +529,89 @@ TEST_F (PresetCabBundleImportTest, UseCurrentAsksThenImportWritesThePickedItemsA
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().isVisible(); }, 120000));
     waitIdle();
     EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPreset (9).name; }), juce::String ("Glass Lead"));
+
+    // After the end (46) the preset names are read again; no cab or NAM item
+    // was imported, so their lists are not. The closed dialog no longer
+    // listens: the names' end opens no picker.
+    EXPECT_EQ (events.codes.indexOf (46) >= 0, true) << describeCodes (events.codes);
+    EXPECT_TRUE (events.after (46).contains (20)) << describeCodes (events.codes);
+    EXPECT_FALSE (events.after (46).contains (22)) << describeCodes (events.codes);
+    EXPECT_FALSE (events.after (46).contains (24)) << describeCodes (events.codes);
+    manager()->getPresetNames (names, false);
+    EXPECT_EQ (names[9].trim(), "Glass Lead");
+    testsupport::pumpPending();
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_FALSE (model().isPickerOpen());
+}
+
+// A bundle of the unit's own preset with a User 1 cabinet and a NAM model,
+// imported back to the same places: after the end (46) the preset names,
+// the cabinet names and the NAM models are all read again.
+TEST_F (PresetCabBundleImportTest, AnImportWithCabAndNamItemsRefreshesTheirListsAfterTheEnd)
+{
+    makeUnit ({});
+    ASSERT_TRUE (onUnit ([] (SimUnitState& s) {
+        return s.cabinets.write (SimCabinetStore::user1, 7, s.identity, SimCabinetStore::makeIr ("Room 4x12", 0x80, 7));
+    }));
+    {
+        auto record = std::make_unique<NamModelRecord>();
+        juce::String ("Crunch Model").copyToUTF8 (record->info.name, sizeof (record->info.name));
+        record->valid = 1;
+        std::vector<uint32_t> words ((size_t) NamSysEx::imageWordCount);
+        recordToNamWords (*record, words.data());
+        ASSERT_TRUE (onUnit ([&] (SimUnitState& s) { return s.nam.write (0, 5, s.identity, words); }));
+    }
+    onUnit ([] (SimUnitState& s) {
+        s.changePreset (0);
+        auto& p = s.getEditBuffer();
+        p.grid = {};
+        p.blocks.clear();
+        p.addPresetBlocks();
+        p.name = "Glass Lead";
+        p.touch();
+        return true;
+    });
+    ASSERT_TRUE (unit->placeBlock (0, cab1));
+    ASSERT_TRUE (unit->placeBlock (12, namPlayer1));
+    const auto setParam = [&] (uint16_t effectId, int paramId, float value) {
+        uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            return s.setParameter (effectId, paramId, 9, bits, reading);
+        });
+    };
+    ASSERT_EQ (setParam (cab1, 0, 2), SimStatus::ok);   // slot 1: User 1, number 7
+    ASSERT_EQ (setParam (cab1, 4, 7), SimStatus::ok);
+    ASSERT_EQ (setParam (namPlayer1, 0, 5), SimStatus::ok);
+    connect ({});
+    ASSERT_TRUE (manager()->queueRefreshNamModels());
+    waitIdle();
+
+    PresetBundle bundle;
+    bundle.deviceId = 16;
+    manager()->queueFileOperation (5);
+    waitIdle();
+    manager()->getPresetBundle (bundle);
+    ASSERT_FALSE (bundle.cabItems.isEmpty());
+    ASSERT_FALSE (bundle.namItems.isEmpty());
+    bundle.preset.location = 9;
+    dialog().refreshItemList (bundle);
+    waitIdle();
+    prompts.answerOkCancel (true);
+    dialog().useCurrentLocations();
+    ASSERT_EQ (model().countPickedRows(), model().getNumRows());
+
+    DeviceEvents events (*manager());
+    dialog().importBundle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().isVisible(); }, 120000));
+    waitIdle (120000);
+    const auto later = events.after (46);
+    EXPECT_TRUE (later.contains (20)) << describeCodes (events.codes);
+    EXPECT_TRUE (later.contains (22)) << describeCodes (events.codes);
+    EXPECT_TRUE (later.contains (24)) << describeCodes (events.codes);
+    testsupport::pumpPending();
+    EXPECT_FALSE (picker().isVisible());
 }
 
 // A bundle whose data the unit cannot take: the operation fails with the
