@@ -31,6 +31,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     registerTunerHandlers (table);
     // Wraps the parameter commands registered above.
     registerPkGlobalHandlers (table);
+    registerFirmwareHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept
