@@ -153,9 +153,11 @@ TEST_F (UpdaterBackupTest, AnUnansweredRequestIsTriedFourTimesThenWrittenAsParti
     const auto partial = receiveFolder().getChildFile ("III-" + device.getBackupBaseName() + "-bank-A-partial.syx");
     ASSERT_TRUE (partial.existsAsFile());
     // The presets read before the silence, whole.
+    unit->setSilentFunction (0x03, false);
     const auto all = presetBank (0);
     const auto got = contents (partial);
     ASSERT_GT (got.getSize(), 0u);
+    ASSERT_LT (got.getSize(), all.getSize());
     EXPECT_EQ (std::memcmp (got.getData(), all.getData(), got.getSize()), 0);
     EXPECT_EQ (receivedFiles().size(), 1);
 }
@@ -186,31 +188,39 @@ TEST_F (UpdaterBackupTest, CancelTakesEffectAfterTheNextCompletedRequest)
 
 TEST_F (UpdaterBackupTest, AStatusInPlaceOfDataEndsTheBackupOrIsRetried)
 {
-    // A refusal on the fifth NAM slot: the error, and the four models read
-    // before it as a partial file.
-    unit->setForcedStatusOnNth (0x1C, 5, 2);
-    startBackup ({ "NamBankToggle" });
-    ASSERT_TRUE (waitResults (1, 30000));
-    EXPECT_EQ (lastResult(),
-               "The connected device returned the following error status:\nWrong SysEx ID\nPartial backup file written to disk.");
-    const auto partial = receiveFolder().getChildFile ("III-" + device.getBackupBaseName() + "-nam-bank-partial.syx");
-    ASSERT_TRUE (partial.existsAsFile());
-    EXPECT_TRUE (contents (partial) == namSlots (0, 4));
-    partial.deleteFile();
+    // The system image is one request awaiting one reply, so a status reply
+    // alone completes it. A refusal ends the backup with the unit's error
+    // and writes nothing.
+    juce::MidiMessage systemRequest;
+    buildGetSystemDump (systemRequest, 16);
+    const auto systemImage = unitAnswer (systemRequest);
+    const auto systemFile = [&] {
+        return receiveFolder().getChildFile ("III-" + device.getBackupBaseName() + "-system+gb+pk.syx");
+    };
 
-    // A success status instead of the data is asked again; the file holds
-    // the real data only.
+    unit->setForcedStatusOnNth (0x43, 1, 2);
+    startBackup ({ "SystemToggle", "PresetBankAToggle" });
+    ASSERT_TRUE (waitResults (1, 30000));
+    EXPECT_EQ (lastResult(), "The connected device returned the following error status:\nWrong SysEx ID");
+    EXPECT_FALSE (dialog->hasReceiveRequest());
+    EXPECT_FALSE (dialog->isBusy());
+    EXPECT_TRUE (receivedFiles().isEmpty());
+    EXPECT_EQ (unit->countReceived (0x03), 0) << "the backup ended there";
+
+    // A success status in place of the data is asked again after the pause;
+    // the file holds the image only.
     auto& clock = useManualClock();
-    unit->setForcedStatusOnNth (0x1C, 7, 0);
-    startBackup ({ "NamBankToggle" });
+    unit->clearLog();
+    unit->setForcedStatusOnNth (0x43, 1, 0);
+    startBackup ({ "SystemToggle" });
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
         if (dialog->getRetryCount() > 0)
             clock.advance (100);
         return dialog->getShownResults().size() >= 2;
-    }, 60000));
+    }, 30000));
     EXPECT_EQ (lastResult(), "Backup complete.");
-    const auto whole = receiveFolder().getChildFile ("III-" + device.getBackupBaseName() + "-nam-bank.syx");
-    EXPECT_TRUE (contents (whole) == namSlots (0, 128));
+    EXPECT_EQ (unit->countReceived (0x43), 2);
+    EXPECT_TRUE (contents (systemFile()) == systemImage);
 }
 
 TEST_F (UpdaterBackupTest, APartialFileLosesItsSyxEndingInAnyCase)

@@ -24,6 +24,7 @@
 #include "updater/look/QuorvelBotLookAndFeel.h"
 #include "updater/panels/UpdaterPanelsFixture.h"
 #include "updater/panels/qbSheet.h"
+#include "widgets/RectTextButton.h"
 
 #include <deque>
 #include <functional>
@@ -112,7 +113,9 @@ protected:
         dialog->portsSelectable = false;
         dialog->setUpdaterVersion();
         if (select)
+        {
             ASSERT_TRUE (dialog->selectDefaultModel (portName, portName));
+        }
         window = std::make_unique<testsupport::WidgetWindow> (*dialog);
     }
 

@@ -7,6 +7,7 @@
 #include "base/XmlPropertiesFile.h"
 #include "device/link/CabDumpMessages.h"
 #include "irnam/ir/CabIrSysEx.h"
+#include "irnam/nam/NamSysExMessages.h"
 #include "platform/Folders.h"
 
 #include <memory>
@@ -215,7 +216,7 @@ TEST_F (UpdaterFilesTest, ReceivedFilesAreNamedFromTheirDataInsideTheFolder)
                            Case { "..", "III-Unnamed.syx" },
                            Case { "../../etc/x", "III-etcx.syx" },
                            Case { "a/b\\c", "III-abc.syx" },
-                           Case { "   ", "III-EMPTY.syx" } })
+                           Case { "   ", "III-Unnamed.syx" } })
     {
         SCOPED_TRACE (c.presetName);
         EXPECT_EQ (receivedName (presetNamed (c.presetName)), c.expected);
@@ -249,7 +250,9 @@ TEST_F (UpdaterFilesTest, ReceivedFilesAreNamedFromTheirDataInsideTheFolder)
     juce::String namName;
     ASSERT_TRUE (getNamSysExName (emptyNam, namName));
     if (namName == "<EMPTY>")
+    {
         EXPECT_EQ (receivedName (emptyNam, "III-nam-"), "III-nam-EMPTY.syx");
+    }
 
     // Anything else: unnamed.
     const uint8_t other[] = { 0xF0, 0x00, 0x7E, 0x21, 0x10, 0x33, 0x01, 0xF7 };

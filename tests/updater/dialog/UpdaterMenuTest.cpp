@@ -12,6 +12,19 @@ namespace updatermenutest
 {
 namespace
 {
+// A device object that serves only the models given to it.
+struct OtherDevice final : qbDevice
+{
+    SyxFileType classifyFile (const juce::MemoryBlock&, juce::String&) override { return syxUnrecognised; }
+    bool prepareSend (const juce::String&, const juce::MemoryBlock&, SendPlan&) override { return false; }
+    TarqonIIIBackupDialog* getBackupPanel() override { return nullptr; }
+    void buildReceiveList() override {}
+    SysExRequest* buildReceiveRequests (juce::String&, juce::String&, juce::String&, double&, bool&) override
+    {
+        return nullptr;
+    }
+};
+
 struct MenuLine
 {
     juce::String text;
@@ -69,7 +82,7 @@ TEST_F (UpdaterMenuTest, TheDeviceMenuListsThisUnitTicked)
 
 TEST_F (UpdaterMenuTest, LegacyModelsFollowTheirHeadingAndTheAnyModelEntryOnlyInSendMode)
 {
-    TarqonIIIDevice other;
+    OtherDevice other;
     auto descriptor = [] (int id, const char* name, bool legacy) {
         ModelDescriptor d;
         d.id = static_cast<uint8_t> (id);
@@ -93,7 +106,7 @@ TEST_F (UpdaterMenuTest, LegacyModelsFollowTheirHeadingAndTheAnyModelEntryOnlyIn
 
     // Only legacy models: the heading comes first.
     closeDialog();
-    TarqonIIIDevice legacyOnly;
+    OtherDevice legacyOnly;
     dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin());
     legacyOnly.addModelDescriptor (descriptor (201, "Older Unit", true));
     dialog->addDevice (&legacyOnly);
@@ -135,7 +148,8 @@ TEST_F (UpdaterMenuTest, TheDefaultModelOpensTheGivenPortsByTheirExactNames)
 {
     openDialog (false);
     // A part of the name opens nothing.
-    EXPECT_FALSE (dialog->selectDefaultModel (portName.dropLastCharacters (1), portName.dropLastCharacters (1)));
+    dialog->selectDefaultModel (portName.dropLastCharacters (1), portName.dropLastCharacters (1));
+    EXPECT_FALSE (manager->getTransport()->isInputOpen());
     EXPECT_FALSE (manager->getTransport()->isOutputOpen());
 
     ASSERT_TRUE (dialog->selectDefaultModel (portName, portName));

@@ -44,6 +44,15 @@ std::vector<uint8_t> receivedFunctions (SimulatedUnit& unit)
     return out;
 }
 
+// The frames the unit received, as hexadecimal text, one a line.
+juce::String describeLog (SimulatedUnit& unit)
+{
+    juce::String out;
+    for (const auto& entry : unit.getLog())
+        out << juce::String::toHexString (entry.frame.getRawData(), juce::jmin (14, entry.frame.getRawDataSize())) << "\n";
+    return out;
+}
+
 class UpdaterSendTest : public updaterdialogtest::UpdaterDialogFixture
 {
 protected:
@@ -52,6 +61,9 @@ protected:
         UpdaterDialogFixture::SetUp();
         openDialog();
         ASSERT_TRUE (waitIdentified());
+        // The numbering offset is asked once after the identification.
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countEnvelopeRequests (27) >= 1; }));
+        testsupport::pumpUntil ([] { return false; }, 150);
     }
 
     // Chooses the file as the Browse button does and presses Begin.
@@ -97,7 +109,7 @@ protected:
 TEST_F (UpdaterSendTest, FirmwareGoesOutWithRisingProgressAndTheUnitInstallsIt)
 {
     setFirmwareSwitches (150, false);
-    const auto file = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (6000), 34, 1, 16));
+    const auto file = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (64 * 1500), 34, 1, 16));
     sendFile ("tarqon3-34.01.syx", file);
 
     std::vector<double> progress;
@@ -114,7 +126,9 @@ TEST_F (UpdaterSendTest, FirmwareGoesOutWithRisingProgressAndTheUnitInstallsIt)
         if (progress[i] > 0.0 && progress[i] < 1.0)
             ++between;
         if (i > 0)
+        {
             EXPECT_GE (progress[i], progress[i - 1]);
+        }
     }
     EXPECT_GE (between, 2);
     EXPECT_EQ (lastResult(), device.installingText());
@@ -159,7 +173,7 @@ TEST_F (UpdaterSendTest, TheUnitsRefusalsAndSilenceEndTheSendWithTheirTexts)
     unit->clearLog();
     unit->setForcedStatusOnNth (0x7E, 10, 21);
     const auto before = dialog->getShownResults().size();
-    sendFile ("image.syx", SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, words, 34, 0, 16)));
+    sendFile ("image.syx", SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (2000), 34, 0, 16)));
     ASSERT_TRUE (waitResults (before + 1));
     EXPECT_EQ (lastResult(), juce::String (errorStatus) + "Buffer overrun");
     EXPECT_EQ (unit->countReceived (0x7E), 10);
@@ -201,9 +215,11 @@ TEST_F (UpdaterSendTest, APresetBankGoesToTheChosenBank)
 {
     const auto file = bankAFile();
     answerer->then ([] (qbSheet& s) {
-        auto* bank = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::bankComboId));
-        ASSERT_NE (bank, nullptr);
-        bank->setSelectedItemIndex (2); // bank C
+        auto* bank = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
+        EXPECT_NE (bank, nullptr);
+        if (bank == nullptr)
+            return s.exitModalState (0);
+        bank->setSelectedId (3, juce::sendNotificationSync); // bank C
         clickPrimary (s);
     });
     sendFile ("bank-a.syx", file);
@@ -221,7 +237,11 @@ TEST_F (UpdaterSendTest, CancelMidBankEndsWithTheCancelledText)
 {
     const auto file = bankAFile();
     unit->setReplyDelay (3);
-    answerer->then ([] (qbSheet& s) { clickPrimary (s); });
+    answerer->then ([] (qbSheet& s) {
+        if (auto* bank = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId)))
+            bank->setSelectedId (1, juce::sendNotificationSync);
+        clickPrimary (s);
+    });
     sendFile ("bank-a.syx", file);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return sender().getSentCount() > 20; }, 20000));
     EXPECT_TRUE (dialog->isBusy());
@@ -246,6 +266,11 @@ TEST_F (UpdaterSendTest, ANamBankSwitchesBulkModeOnBeforeAndOffAfter)
         file.append (one.getData(), one.getSize());
 
     unit->clearLog();
+    answerer->then ([] (qbSheet& s) {
+        if (auto* bank = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId)))
+            bank->setSelectedId (1, juce::sendNotificationSync);
+        clickPrimary (s);
+    });
     sendFile ("nam-bank.syx", file);
     ASSERT_TRUE (waitResults (1, 30000));
     EXPECT_EQ (lastResult(), device.completedText (syxNamBank));
@@ -262,7 +287,7 @@ TEST_F (UpdaterSendTest, ANamBankSwitchesBulkModeOnBeforeAndOffAfter)
         if (functions[i] >= 0x54 && functions[i] <= 0x56)
             namFrames.push_back (i);
     }
-    ASSERT_EQ (sets.size(), 2u);
+    ASSERT_EQ (sets.size(), 2u) << describeLog (*unit);
     ASSERT_FALSE (namFrames.empty());
     EXPECT_LT (sets[0], namFrames.front());
     EXPECT_GT (sets[1], namFrames.back());
@@ -307,7 +332,7 @@ TEST_F (UpdaterSendTest, AFootControllerUpdateSendsItsLeadMessageFirstAndPauses)
     EXPECT_TRUE (dialog->sentFirmware);
 
     const auto log = unit->getLog();
-    ASSERT_EQ (log.size(), 5u);
+    ASSERT_EQ (log.size(), 5u) << describeLog (*unit);
     const auto* lead = log[0].frame.getRawData();
     EXPECT_EQ (lead[5], 0x04);
     EXPECT_EQ (lead[6], 0x04);
