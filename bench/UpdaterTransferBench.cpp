@@ -1,5 +1,6 @@
 #include "BenchApplication.h"
 
+#include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExMultiMsgTimer.h"
 #include "sim/SimFirmwareImage.h"
