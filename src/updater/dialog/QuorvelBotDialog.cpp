@@ -235,7 +235,7 @@ void QuorvelBotDialog::saveSkipList()
     juce::String text;
     for (const auto& e : skipList)
         text << "[" << e.model << "," << e.major << "," << e.revision << "];";
-    if (text != s->getValue (quorvelbotdialogfiles::skipKey) || s->containsKey (quorvelbotdialogfiles::skipKey) != text.isNotEmpty())
+    if (text != s->getValue (quorvelbotdialogfiles::skipKey))
         s->setValue (quorvelbotdialogfiles::skipKey, text);
 }
 
