@@ -199,6 +199,36 @@ public:
     const juce::String& getDeviceCaption() const noexcept { return deviceCaption; }
     int getBufferDelayMs() const noexcept { return bufferDelayMs; }
     bool isBufferDelayVisible() const noexcept { return bufferDelayVisible; }
+    // What the step controls show and allow, recomputed by every poll tick
+    // from the engine's state (the widgets follow it).
+    struct ControlStates
+    {
+        bool sendTabOn = true, sendTabEnabled = true;
+        bool receiveTabOn = false, receiveTabEnabled = true;
+        juce::String modeDescription, description2, description3;
+        bool deviceEnabled = true;
+        juce::String deviceCaption, inputCaption, outputCaption;
+        bool inputEnabled = false, outputEnabled = false;
+        bool connectedCheckShown = false, inputCheckShown = false, outputCheckShown = false;
+        bool browseEnabled = false;
+        juce::String directoryText;
+        bool beginEnabled = false;
+        bool progressEnabled = false;
+        bool cancelEnabled = false;
+        bool bufferDelayShown = false, bufferDelayEnabled = false;
+        bool copyrightEnabled = true;
+        bool eyesShown = false;
+    };
+    void updateStepControls();
+    void updateStatusLine();
+    const ControlStates& getControlStates() const noexcept { return controlStates; }
+    const juce::String& getStatusText() const noexcept { return statusText; }
+    bool isStatusShown() const noexcept { return statusShown; }
+    double getStatusProgress() const noexcept { return statusProgress; }
+    bool isStatusInPercent() const noexcept { return statusPercent; }
+    bool areMainControlsVisible() const noexcept { return mainControlsVisible; }
+    bool isDragHovering() const noexcept { return dragHover; }
+
     // Every result text shown, in order.
     const juce::StringArray& getShownResults() const noexcept { return shownResults; }
 
@@ -301,6 +331,14 @@ private:
     bool mainControlsVisible = true;
 
     std::unique_ptr<ReceiveTick> receiveTick;
+
+    // Status line and control states.
+    ControlStates controlStates;
+    juce::String statusText;
+    bool statusShown = false;
+    double statusProgress = 0.0;
+    bool statusPercent = true;
+    uint32_t eyesShownMs = 0, eyesHiddenMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelBotDialog)
 };

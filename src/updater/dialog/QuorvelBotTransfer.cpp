@@ -102,6 +102,9 @@ void QuorvelBotDialog::pollTick()
 {
     // The firmware catalogue's check is collected here once it exists.
 
+    updateStepControls();
+    updateStatusLine();
+
     if (testConnection())
     {
         connected = true;
