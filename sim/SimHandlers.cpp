@@ -32,6 +32,7 @@ void registerAllSimHandlers (SimHandlerTable& table)
     // Wraps the parameter commands registered above.
     registerPkGlobalHandlers (table);
     registerIoMeterHandlers (table);
+    registerFirmwareHandlers (table);
 }
 
 uint32_t simModel16Command (uint32_t wireNumber, uint8_t model) noexcept

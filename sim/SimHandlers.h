@@ -24,8 +24,9 @@ void registerChannelCopyHandlers (SimHandlerTable& table);    // command 78: one
 void registerEditorGraphHandlers (SimHandlerTable& table);    // commands 25, 34, 35: levels and curves
 void registerModifierParamHandlers (SimHandlerTable& table);  // ids 3-34: sets, 25-27, 34, 35, 59, 86, 132
 void registerPkGlobalHandlers (SimHandlerTable& table);      // Global 67, 6105-6111, 7499, 7502, 14645-14647: sets, 26, 27
-void registerSongHandlers (SimHandlerTable& table);
-void registerIoMeterHandlers (SimHandlerTable& table);       // command 76: the input and output level meters           // Global 8470-14637: sets, 26, 27 (songs and set lists)
+void registerSongHandlers (SimHandlerTable& table);           // Global 8470-14637: sets, 26, 27 (songs and set lists)
+void registerFirmwareHandlers (SimHandlerTable& table);       // 0x5D-0x5F, 0x6D-0x6F, 0x7D-0x7F images; 0x04; 0x43, 0x51-0x53
+void registerIoMeterHandlers (SimHandlerTable& table);       // command 76: the input and output level meters
 
 // The data image written into a slot with commands 71 to 73 (empty: none).
 std::vector<uint8_t> simUploadedSlot (SimUnitState& state, int slot);

@@ -23,7 +23,7 @@ namespace
 {
 constexpr uint32_t nameCommand = 80, exportCommand = 81;
 constexpr uint16_t sonalignBankParam = 18, sonalignSlotParam = 19;
-constexpr int sonalignNameBytes = 32;
+constexpr int resultNameBytes = 32;
 constexpr int deviceNameFirst = 1334;
 constexpr uint8_t modeSelect = 0x12, deviceNameRefresh = 0x1B;
 constexpr uint8_t standardFormat = 0x80;
@@ -36,14 +36,14 @@ struct SonalignResult
 
 struct DeviceNameCharacters
 {
-    uint8_t codes[sonalignNameBytes] {};
+    uint8_t codes[resultNameBytes] {};
 };
 
 using SimEnvelopeWrap::asInt;
 
 bool isDeviceNameParam (int effectId, int paramId) noexcept
 {
-    return effectId == EffectId::global && paramId >= deviceNameFirst && paramId < deviceNameFirst + sonalignNameBytes;
+    return effectId == EffectId::global && paramId >= deviceNameFirst && paramId < deviceNameFirst + resultNameBytes;
 }
 
 // The first Sonalign instance of the edit buffer.
@@ -94,7 +94,7 @@ void wrapDeviceName (SimHandlerTable& table, uint32_t command)
 void registerSonalignHandlers (SimHandlerTable& table)
 {
     table.setEnvelopeHandler (nameCommand, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
-        if (r.payload.size() != static_cast<size_t> (sonalignNameBytes))
+        if (r.payload.size() != static_cast<size_t> (resultNameBytes))
         {
             ctx.replyEnvelopeStatus (r, SimStatus::badRequest);
             return;
@@ -136,7 +136,7 @@ void registerDeviceNameHandlers (SimHandlerTable& table)
         if (frame.getPayloadSize() == 1 && frame.field (0, 1) == deviceNameRefresh)
         {
             const auto& codes = ctx.state.extension<DeviceNameCharacters>().codes;
-            ctx.state.identity.deviceName = simNameFromPayload (std::vector<uint8_t> (codes, codes + sonalignNameBytes));
+            ctx.state.identity.deviceName = simNameFromPayload (std::vector<uint8_t> (codes, codes + resultNameBytes));
             ctx.replyStatus (modeSelect, SimStatus::ok);
         }
         else if (previous)

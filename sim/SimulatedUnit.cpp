@@ -1,4 +1,5 @@
 #include "sim/SimulatedUnit.h"
+#include "sim/SimFirmwareImage.h"
 #include "device/link/ThreadPoll.h"
 
 #include "sim/SimHandlers.h"
@@ -70,6 +71,18 @@ bool SimulatedUnit::plugIn()
     if (plugged)
         return true;
     plugged = devices.addPortPair (portName, this);
+    if (plugged)
+    {
+        // A firmware taken before the unplug runs from this start on.
+        const juce::ScopedLock st (stateLock);
+        auto& fw = state.extension<SimFirmware::State>();
+        if (fw.pendingMajor >= 0)
+        {
+            state.identity.firmwareMajor = fw.pendingMajor;
+            state.identity.firmwareMinor = fw.pendingMinor;
+            fw.pendingMajor = -1;
+        }
+    }
     return plugged;
 }
 
@@ -118,6 +131,24 @@ void SimulatedUnit::setReplyDelay (int milliseconds)
 {
     const juce::ScopedLock sl (faultLock);
     replyDelayMs = std::max (0, milliseconds);
+}
+
+void SimulatedUnit::setForcedStatusOnNth (uint8_t function, int n, int status)
+{
+    const juce::ScopedLock sl (faultLock);
+    if (status < 0 || n <= 0)
+        forcedOnNth.erase (function);
+    else
+        forcedOnNth[function] = { n, 0, status & 0x7F };
+}
+
+void SimulatedUnit::setUnplugAfterNth (uint8_t function, int n)
+{
+    const juce::ScopedLock sl (faultLock);
+    if (n <= 0)
+        unplugOnNth.erase (function);
+    else
+        unplugOnNth[function] = { n, 0, 0 };
 }
 
 void SimulatedUnit::setForcedFunctionStatus (uint8_t function, int status)
@@ -354,8 +385,14 @@ void SimulatedUnit::process (const juce::MidiMessage& message)
         delay = replyDelayMs;
     }
     auto replies = respondTo (message);
+    delay += extraDelayMs.exchange (0);
+    const bool unplugNow = unplugAfterReply.exchange (false);
     if (replies.empty())
+    {
+        if (unplugNow)
+            unplug();
         return;
+    }
 
     // Frames arriving meanwhile wake the thread early; keep waiting to the end.
     const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delay);
@@ -365,6 +402,8 @@ void SimulatedUnit::process (const juce::MidiMessage& message)
     if (threadShouldExit())
         return;
     send (replyOrder.order (replies));
+    if (unplugNow)
+        unplug();
 }
 
 std::vector<juce::MidiMessage> SimulatedUnit::respondTo (const juce::MidiMessage& message)
@@ -407,6 +446,16 @@ std::vector<juce::MidiMessage> SimulatedUnit::respondTo (const juce::MidiMessage
             forced = forcedFunctionStatus[function];
         corrupt = badReplyChecksum;
         strays = unsolicited;
+        if (auto it = forcedOnNth.find (function); it != forcedOnNth.end() && ++it->second.seen == it->second.n)
+        {
+            forced = it->second.status;
+            forcedOnNth.erase (it);
+        }
+        if (auto it = unplugOnNth.find (function); it != unplugOnNth.end() && ++it->second.seen == it->second.n)
+        {
+            unplugAfterReply = true;
+            unplugOnNth.erase (it);
+        }
     }
     if (silent)
     {
@@ -446,6 +495,7 @@ std::vector<juce::MidiMessage> SimulatedUnit::respondTo (const juce::MidiMessage
             context.replyStatus (function, SimStatus::badRequest);
         }
         replies = std::move (context.replies);
+        extraDelayMs = context.delayMs;
     }
     addLog (message, true, true);
 

@@ -34,6 +34,7 @@
 #include "sim/SimUnitState.h"
 
 #include <juce_core/juce_core.h>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -61,6 +62,9 @@ public:
     void replyEnvelopeStatus (const SimEnvelope& request, uint32_t status);
 
     std::vector<juce::MidiMessage> replies;
+    // The replies wait this much longer before they go out (the unit is
+    // busy, as while it programs its memory).
+    int delayMs = 0;
 };
 
 using SimRawHandler = std::function<void (SimContext&, const SimFrame&)>;
@@ -130,6 +134,12 @@ public:
     // this status and nothing else; -1 switches it off.
     void setForcedFunctionStatus (uint8_t function, int status);
     void setForcedCommandStatus (uint32_t command, int status);
+    // The n-th message of the function from now on (1 = the next) is
+    // answered with this status and nothing else; -1 switches it off.
+    void setForcedStatusOnNth (uint8_t function, int n, int status);
+    // After answering the n-th message of the function from now on, the
+    // unit is unplugged (its ports leave the lists); 0 switches it off.
+    void setUnplugAfterNth (uint8_t function, int n);
     // Every reply goes out with a wrong checksum byte.
     void setBadReplyChecksum (bool bad);
     // Before every answer the unit sends frames nobody asked for: an
@@ -224,6 +234,16 @@ private:
     std::set<uint32_t> silentCommands;
     std::map<uint8_t, int> forcedFunctionStatus;
     std::map<uint32_t, int> forcedCommandStatus;
+    struct NthSwitch
+    {
+        int n = 0;
+        int seen = 0;
+        int status = -1;
+    };
+    std::map<uint8_t, NthSwitch> forcedOnNth;
+    std::map<uint8_t, NthSwitch> unplugOnNth;
+    std::atomic<bool> unplugAfterReply { false }; // set by the last respondTo
+    std::atomic<int> extraDelayMs { 0 };          // from the last respondTo
     int replyDelayMs = 0;
     bool badReplyChecksum = false;
     bool unsolicited = false;

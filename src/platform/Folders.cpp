@@ -87,9 +87,15 @@ juce::File SystemFolders::getTempFolder() const
     return juce::File::getSpecialLocation (juce::File::tempDirectory);
 }
 
+juce::File SystemFolders::getHomeFolder() const
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
 juce::File RootedFolders::getAppDataFolder() const    { return productFolderIn (root.getChildFile ("config")); }
 juce::File RootedFolders::getDocumentsFolder() const  { return root.getChildFile ("Documents"); }
 juce::File RootedFolders::getWorkspaceFolder() const  { return productFolderIn (getDocumentsFolder()); }
 juce::File RootedFolders::getDownloadsFolder() const  { return root.getChildFile ("Downloads"); }
 juce::File RootedFolders::getProgramFolder() const    { return root.getChildFile ("program"); }
 juce::File RootedFolders::getTempFolder() const       { return root.getChildFile ("tmp"); }
+juce::File RootedFolders::getHomeFolder() const       { return root; }

@@ -26,6 +26,8 @@ public:
     virtual juce::File getProgramFolder() const = 0;
     // A folder for temporary files.
     virtual juce::File getTempFolder() const = 0;
+    // The user's profile (home) folder.
+    virtual juce::File getHomeFolder() const = 0;
 
     static Folders& get() noexcept;
     // Installs folders (not owned); nullptr restores the platform's folders.
@@ -42,6 +44,7 @@ public:
     juce::File getDownloadsFolder() const override;
     juce::File getProgramFolder() const override;
     juce::File getTempFolder() const override;
+    juce::File getHomeFolder() const override;
 };
 
 // Every place under one root folder (tests and portable runs).
@@ -58,6 +61,7 @@ public:
     juce::File getDownloadsFolder() const override;
     juce::File getProgramFolder() const override;
     juce::File getTempFolder() const override;
+    juce::File getHomeFolder() const override;
 
 private:
     juce::File root;

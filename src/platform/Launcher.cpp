@@ -81,6 +81,20 @@ bool DesktopLauncher::openFolder (const juce::File& folder)
     return startOpener (folder.getFullPathName());
 }
 
+bool DesktopLauncher::revealFile (const juce::File& file)
+{
+    if (! file.exists())
+        return false;
+   #if JUCE_LINUX || JUCE_BSD
+    // The desktop's openers have no common way to select a file: its folder
+    // is opened instead.
+    return startOpener (file.getParentDirectory().getFullPathName());
+   #else
+    file.revealToUser();
+    return true;
+   #endif
+}
+
 //==============================================================================
 bool RecordingLauncher::openUrl (const juce::String& url)
 {
@@ -103,6 +117,14 @@ bool RecordingLauncher::openFolder (const juce::File& folder)
     const bool ok = folder.isDirectory();
     const juce::ScopedLock sl (lock);
     calls.push_back ({ Kind::folder, folder.getFullPathName(), ok });
+    return ok;
+}
+
+bool RecordingLauncher::revealFile (const juce::File& file)
+{
+    const bool ok = file.exists();
+    const juce::ScopedLock sl (lock);
+    calls.push_back ({ Kind::reveal, file.getFullPathName(), ok });
     return ok;
 }
 

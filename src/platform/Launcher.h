@@ -18,6 +18,9 @@ public:
     // False when the file or folder does not exist or could not be opened.
     virtual bool openFile (const juce::File& file) = 0;
     virtual bool openFolder (const juce::File& folder) = 0;
+    // Shows a file or folder in the desktop's file browser (on Linux: opens
+    // the folder that holds it). False when it does not exist.
+    virtual bool revealFile (const juce::File& file) = 0;
 
     // Whether a URL may be opened: http or https, a host, no control
     // characters or blanks.
@@ -34,6 +37,7 @@ public:
     bool openUrl (const juce::String& url) override;
     bool openFile (const juce::File& file) override;
     bool openFolder (const juce::File& folder) override;
+    bool revealFile (const juce::File& file) override;
 
 private:
     static bool startOpener (const juce::String& target);
@@ -43,7 +47,7 @@ private:
 class RecordingLauncher final : public Launcher
 {
 public:
-    enum class Kind { url, file, folder };
+    enum class Kind { url, file, folder, reveal };
 
     struct Call
     {
@@ -55,6 +59,7 @@ public:
     bool openUrl (const juce::String& url) override;
     bool openFile (const juce::File& file) override;
     bool openFolder (const juce::File& folder) override;
+    bool revealFile (const juce::File& file) override;
 
     std::vector<Call> getCalls() const;
     void clear();

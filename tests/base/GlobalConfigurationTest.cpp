@@ -394,6 +394,7 @@ TEST_F (GlobalConfigurationTest, RefreshIntervalsAreSetAlsoWithoutASettingsFolde
         juce::File getDownloadsFolder() const override { return inner.getDownloadsFolder(); }
         juce::File getProgramFolder() const override { return inner.getProgramFolder(); }
         juce::File getTempFolder() const override { return inner.getTempFolder(); }
+        juce::File getHomeFolder() const override { return inner.getHomeFolder(); }
         Folders& inner;
     };
     NoAppData folders (home->getFolders());

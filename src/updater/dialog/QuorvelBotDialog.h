@@ -1,0 +1,344 @@
+#pragma once
+
+#include "base/HoldTimer.h"
+#include "base/XmlPropertiesFile.h"
+#include "device/link/IdentificationMessages.h"
+#include "updater/ComponentComm.h"
+#include "updater/device/qbDevice.h"
+#include "updater/panels/qbPanel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class MidiProcessing;
+class PresetDumpReader;
+class SkinManager;
+class SysExRequest;
+
+// The Quorvel-Bot window: sends ".syx" files (and ".nam" models) to the unit
+// in Send mode and receives backups into ".syx" files in Receive mode, on
+// the editor's transport and ports.
+//
+// A 100 ms poll tick watches the connection, identifies the unit, follows
+// the transport's multi-message sender while a file goes out and drives the
+// backup's requests; a 2 ms tick pumps the backup between poll ticks while a
+// request is in flight. What a file is, how it is confirmed and sent, which
+// requests make a backup and the closing texts belong to the device object
+// of the chosen model (qbDevice). The dialog's own settings ("SEND_DIR",
+// "RCV_DIR", "SKIP_FW") live in "Quorvel-Bot.settings" in a folder
+// "Quorvel-Bot" beside the editor's application-data folder.
+//
+// While it exists the dialog is the updater host: the updater's sheets and
+// panels are laid over it.
+//
+// Everything runs on the message thread; the transport's own thread sends
+// and receives, and the dialog only polls request and sender states.
+class QuorvelBotDialog : public juce::Component,
+                         public juce::Button::Listener,
+                         public juce::ChangeListener,
+                         public juce::Timer,
+                         public juce::FileDragAndDropTarget,
+                         public juce::AsyncUpdater,
+                         public ComponentComm,
+                         public qbPanel::Listener
+{
+public:
+    QuorvelBotDialog (MidiProcessing* transport, SkinManager* skin);
+    ~QuorvelBotDialog() override;
+
+    static constexpr int dialogWidth = 850;
+    static constexpr int dialogHeight = 538;
+    static constexpr int pollIntervalMs = 100;
+    static constexpr int receiveTickMs = 2;
+    static constexpr uint32_t retryPauseMs = 1500;
+    static constexpr int maxRetries = 3;
+    static constexpr uint8_t noModel = 254;
+    static constexpr uint8_t defaultModel = 16;
+
+    //==========================================================================
+    // juce::Component, Button::Listener, ChangeListener, Timer, drag and drop
+    void paint (juce::Graphics& g) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    void handleAsyncUpdate() override;
+
+    // ComponentComm
+    void firmwareVersionReceived (const FirmwareVersion& version, bool ok) override;
+    void deviceInfoReceived (const DeviceInfo& info, bool ok) override;
+    void replyReceived (SysExRequest* request, int unused) override;
+
+    // qbPanel::Listener
+    void panelAccepted() override;
+    void panelDeclined() override;
+    void panelFileChosen (const juce::MemoryBlock& data) override;
+    void panelCancelTransfer() override;
+    void panelSendModeRequested() override;
+    void panelReceiveModeRequested() override;
+
+    //==========================================================================
+    // Settings and files.
+    bool saveSettings();
+    // The settings, opened first when they are not; null when the file
+    // cannot be opened.
+    XmlPropertiesFile* getUserSettings();
+    juce::String getFolder (bool send);
+    void setFolder (bool send, const juce::String& path);
+    void browseForFile();
+    void showFileLocation();
+    void openFileToSend (const juce::String& path);
+    void setFileToSend (const juce::MemoryBlock& data, const juce::String& path, bool inMemory);
+    juce::String makeReceivedFilePath (const juce::MemoryBlock& data, const juce::String& prefix);
+    void clearFileAndTransferState();
+    void setSendMode (bool send);
+    void showSheet (juce::Component* component, bool show);
+    bool isOverlayShown() const;
+
+    // Where preset names of received files are read; null reads every preset
+    // as unnamed. Not owned; the default reads them with the preset library.
+    void setPresetDumpReader (PresetDumpReader* reader) noexcept { presetReader = reader; }
+
+    //==========================================================================
+    // The transfer engine.
+    void beginTransfer();
+    void cancelTransfer();
+    void sendStep();
+    void receiveStep();
+    void onReceiveTick();
+    void startReceiveTick();
+    void requestNextItem();
+    void writeReceivedFile (bool partial);
+    void postResultMessage (const juce::String& text);
+    void applyDeviceInfo();
+    bool openPorts (const juce::String& inputName, const juce::String& outputName);
+    bool setInputPort (const juce::String& name);
+    bool setOutputPort (const juce::String& name);
+    void resetPorts (bool clearSelection);
+    void closeSelectionPanels();
+    void closeMultiFirmwarePanel();
+    void setMainControlsVisible (bool visible);
+
+    int indexOfModelRecord (int modelNumber) const;
+    qbDevice* findDeviceForModel (int modelNumber) const;
+    void addDevice (qbDevice* device);
+
+    //==========================================================================
+    // Device menu, links and about text.
+    void showDeviceMenu();
+    bool selectModel (int modelId);
+    bool selectDefaultModel (const juce::String& inputName, const juce::String& outputName);
+    juce::String makeAboutText() const;
+    void setUpdaterVersion();
+    void layoutFooter();
+    // The four help links, on https.
+    enum class HelpLink { manual, video, forum, support };
+    static juce::String helpLinkUrl (HelpLink link);
+    void openHelpLink (HelpLink link);
+
+    // Whether Ctrl is held now (JUCE's current modifier keys); tests replace it.
+    void setCtrlKeyReader (std::function<bool()> reader) { ctrlKeyReader = std::move (reader); }
+
+    // The skipped firmware releases, one entry per model.
+    struct SkipEntry
+    {
+        int model = 0, major = 0, revision = 0;
+    };
+    int indexOfSkipEntry (int model) const;
+    bool isReleaseSkipped (int model, int major, int revision) const;
+    void setSkipEntry (int model, int major, int revision);
+    void removeSkipEntry (int model);
+    void loadSkipList();
+    void saveSkipList();
+    const std::vector<SkipEntry>& getSkipList() const noexcept { return skipList; }
+
+    //==========================================================================
+    // State the editor, the status line and tests read.
+    bool refreshPresetNames = false;
+    bool refreshCabNames = false;
+    bool refreshNamModels = false;
+    bool sentFirmware = false;
+    bool portsSelectable = true;
+
+    bool isSendMode() const noexcept { return sendMode; }
+    bool isBusy() const noexcept { return busy; }
+    bool isConnected() const noexcept { return connected; }
+    bool isDeviceIdentified() const noexcept { return deviceIdentified; }
+    bool isVersionValid() const noexcept { return versionValid; }
+    bool isPostTransferWaiting() const noexcept { return postTransferWait; }
+    bool isCancelPending() const noexcept { return cancelPending; }
+    bool isForceFirmwareNotice() const noexcept { return forceFirmwareNotice; }
+    bool hasReceiveRequest() const noexcept { return receiveRequest != nullptr; }
+    bool isReceiveTickRunning() const;
+    qbDevice* getDevice() const noexcept { return device; }
+    const ModelDescriptor& getModel() const noexcept { return model; }
+    const std::vector<ModelDescriptor>& getModels() const noexcept { return models; }
+    const FirmwareVersion& getVersionInfo() const noexcept { return versionInfo; }
+    const juce::String& getFirmwareVersionText() const noexcept { return firmwareVersionText; }
+    const juce::MemoryBlock& getFileData() const noexcept { return fileData; }
+    const juce::String& getFilePath() const noexcept { return filePath; }
+    const juce::String& getFileDisplayName() const noexcept { return fileDisplayName; }
+    int getFileType() const noexcept { return fileType; }
+    bool isFirmwareInMemory() const noexcept { return firmwareInMemory; }
+    const juce::String& getInputPortName() const noexcept { return inputPortName; }
+    const juce::String& getOutputPortName() const noexcept { return outputPortName; }
+    const juce::String& getReceiveDescription() const noexcept { return receiveDescription; }
+    double getReceiveProgress() const noexcept { return receiveProgress; }
+    int getRetryCount() const noexcept { return retryCount; }
+    double getProgressValue() const noexcept { return progressValue; }
+    juce::Component* getCurrentSheet() const noexcept { return currentSheet.getComponent(); }
+    juce::Component* getBackupPanelShown() const noexcept { return backupPanel; }
+    const juce::String& getDeviceCaption() const noexcept { return deviceCaption; }
+    int getBufferDelayMs() const noexcept { return bufferDelayMs; }
+    bool isBufferDelayVisible() const noexcept { return bufferDelayVisible; }
+    // What the step controls show and allow, recomputed by every poll tick
+    // from the engine's state (the widgets follow it).
+    struct ControlStates
+    {
+        bool sendTabOn = true, sendTabEnabled = true;
+        bool receiveTabOn = false, receiveTabEnabled = true;
+        juce::String modeDescription, description2, description3;
+        bool deviceEnabled = true;
+        juce::String deviceCaption, inputCaption, outputCaption;
+        bool inputEnabled = false, outputEnabled = false;
+        bool connectedCheckShown = false, inputCheckShown = false, outputCheckShown = false;
+        bool browseEnabled = false;
+        juce::String directoryText;
+        bool beginEnabled = false;
+        bool progressEnabled = false;
+        bool cancelEnabled = false;
+        bool bufferDelayShown = false, bufferDelayEnabled = false;
+        bool copyrightEnabled = true;
+        bool eyesShown = false;
+    };
+    void updateStepControls();
+    void updateStatusLine();
+    const ControlStates& getControlStates() const noexcept { return controlStates; }
+    const juce::String& getStatusText() const noexcept { return statusText; }
+    bool isStatusShown() const noexcept { return statusShown; }
+    double getStatusProgress() const noexcept { return statusProgress; }
+    bool isStatusInPercent() const noexcept { return statusPercent; }
+    bool areMainControlsVisible() const noexcept { return mainControlsVisible; }
+    bool isDragHovering() const noexcept { return dragHover; }
+
+    // Every result text shown, in order.
+    const juce::StringArray& getShownResults() const noexcept { return shownResults; }
+
+private:
+    struct ReceiveTick;
+
+    bool openSettings();
+    void checkFolderSetting (const juce::String& key);
+    void pollTick();
+    void runIdentitySteps();
+    bool testConnection() const;
+    void forgetRequest (SysExRequest* request);
+    void writeMemoryBlock (const juce::File& file, const juce::MemoryBlock& data);
+    juce::String readReceivedName (const juce::MemoryBlock& data);
+    bool needsInput() const;
+    bool needsOutput() const;
+
+    MidiProcessing* engineTransport = nullptr; // not owned
+    SkinManager* skin = nullptr;               // not owned
+    PresetDumpReader* presetReader = nullptr;  // not owned
+    std::unique_ptr<PresetDumpReader> ownPresetReader;
+
+    // Settings.
+    std::unique_ptr<XmlPropertiesFile> settings;
+    juce::InterProcessLock settingsLock { "Prefs Lock" };
+    bool settingsTried = false;
+    std::vector<SkipEntry> skipList;
+
+    // Selection.
+    bool sendMode = true;
+    qbDevice* device = nullptr; // not owned
+    ModelDescriptor model;
+    juce::String inputPortName, outputPortName;
+    bool inputExactName = false, outputExactName = false;
+    std::vector<qbDevice*> devices; // not owned
+    std::vector<ModelDescriptor> models;
+    juce::String deviceCaption;
+    int bufferDelayMs = 0;
+    bool bufferDelayVisible = false;
+    std::function<bool()> ctrlKeyReader;
+    bool updaterVersionSet = false;
+    int versionMajor = 1, versionMinor = 15, versionPatch = 3;
+
+    // Identity.
+    bool versionValid = false;
+    FirmwareVersion versionInfo {};
+    bool deviceInfoValid = false;
+    DeviceInfo deviceInfo {};
+    juce::String firmwareVersionText;
+    bool deviceIdentified = false;
+    bool numberingRequestSent = false;
+    bool connected = false;
+    HoldTimer versionQueryHold;
+    HoldTimer deviceInfoQueryHold;
+    HoldTimer firmwareCheckHold;
+    bool firmwareCheckDone = false;
+    bool forceFirmwareNotice = false;
+
+    // Send state.
+    juce::MemoryBlock fileData;
+    bool firmwareInMemory = false;
+    juce::String filePath;
+    juce::String fileDisplayName;
+    int fileType = 0;
+    bool busy = false;
+    bool param114ResetPending = false;
+    bool postTransferWait = false;
+    uint32_t postTransferStartMs = 0;
+    double progressValue = 0.0;
+    bool dragHover = false;
+
+    // Receive state.
+    SysExRequest* receiveRequest = nullptr; // owned
+    juce::String receiveFileName;
+    juce::String receiveBaseName;
+    juce::MemoryBlock receiveData;
+    bool receiveItemDone = false;
+    bool retryPending = false;
+    int retryCount = 0;
+    uint32_t retryStartMs = 0;
+    juce::String receiveDescription;
+    double receiveProgress = -1.0;
+    bool cancelPending = false;
+
+    // Messages.
+    std::atomic<bool> messagePending { false };
+    juce::CriticalSection messageLock;
+    juce::String pendingMessage;
+    juce::StringArray shownResults;
+
+    // Overlays.
+    juce::Component* backupPanel = nullptr;        // the device object's
+    juce::Component* firmwarePanel = nullptr;      // owned once it exists
+    juce::Component* multiFirmwarePanel = nullptr; // the device object's
+    juce::Component* releaseNotesPanel = nullptr;  // owned once it exists
+    // Components shown through the host's sheet function; one deleted
+    // without being hidden first leaves no dangling pointer.
+    juce::Component::SafePointer<juce::Component> currentSheet;
+    juce::Component* downloadPopup = nullptr;
+    bool mainControlsVisible = true;
+
+    std::unique_ptr<ReceiveTick> receiveTick;
+
+    // Status line and control states.
+    ControlStates controlStates;
+    juce::String statusText;
+    bool statusShown = false;
+    double statusProgress = 0.0;
+    bool statusPercent = true;
+    uint32_t eyesShownMs = 0, eyesHiddenMs = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelBotDialog)
+};

@@ -1,0 +1,815 @@
+#include "updater/dialog/QuorvelBotDialog.h"
+
+#include "base/SharedUtilities.h"
+#include "device/link/MidiProcessing.h"
+#include "device/link/SmallReplies.h"
+#include "device/link/SysExMultiMsgTimer.h"
+#include "device/link/SysExRequest.h"
+#include "platform/Folders.h"
+#include "platform/ProgramClock.h"
+#include "updater/device/SendPlan.h"
+#include "updater/device/TarqonIIIBackupDialog.h"
+#include "updater/panels/UpdaterMessages.h"
+
+#include <cstring>
+
+// The updater's transfer engine: the poll tick with the connection test and
+// the identity queries, the send flow over the transport's multi-message
+// sender, the backup's receive flow with its retries, the result messages
+// and the port operations.
+
+namespace quorvelbottransfer
+{
+constexpr const char* productTitle = "Tarqon-Edit III";
+constexpr const char* errorStatusText = "The connected device returned the following error status:\n";
+constexpr const char* noResponseText =
+    "No response received.\nPlease ensure the device is connected and powered on, then try again.";
+constexpr const char* partialLine = "\nPartial backup file written to disk.";
+constexpr const char* noPort = "<< none >>";
+constexpr int statusFunction = 0x64;
+
+bool sameVersion (const FirmwareVersion& a, const FirmwareVersion& b) noexcept
+{
+    return a.major == b.major && a.minor == b.minor && a.info1 == b.info1 && a.info2 == b.info2 && a.info3 == b.info3
+           && a.info4 == b.info4 && a.info5 == b.info5 && std::memcmp (a.text, b.text, sizeof (a.text)) == 0
+           && a.version == b.version && a.model == b.model;
+}
+
+bool sameInfo (const DeviceInfo& a, const DeviceInfo& b) noexcept
+{
+    return a.value1 == b.value1 && a.value2 == b.value2 && a.value3 == b.value3 && a.value4 == b.value4
+           && a.presetCount == b.presetCount;
+}
+
+bool isRealMessage (const juce::MidiMessage& m)
+{
+    return m.getRawDataSize() > 2 && m.getRawData()[0] == 0xF0;
+}
+
+// The only reply of a request, when it is a 0x64 status reply: the unit
+// answered a read with a status in place of data.
+bool statusInPlaceOfData (const SysExRequest& request, uint8_t& status)
+{
+    if (request.getNumReplies() != 1)
+        return false;
+    juce::MidiMessage reply;
+    if (! request.getReply (0, reply) || reply.getRawDataSize() < 8 || reply.getRawData()[5] != statusFunction)
+        return false;
+    StatusReply parsed;
+    if (! parseStatusReply (reply, parsed))
+        return false;
+    status = parsed.status;
+    return true;
+}
+}
+
+// The 2 ms tick of the receive flow (JUCE 7.0.5 has no timed callback).
+struct QuorvelBotDialog::ReceiveTick final : juce::Timer
+{
+    explicit ReceiveTick (QuorvelBotDialog& d) : dialog (d) {}
+    ~ReceiveTick() override { stopTimer(); }
+    void timerCallback() override { dialog.onReceiveTick(); }
+    QuorvelBotDialog& dialog;
+};
+
+//==============================================================================
+void QuorvelBotDialog::timerCallback()
+{
+    pollTick();
+}
+
+bool QuorvelBotDialog::needsInput() const
+{
+    return device != nullptr && device->usesInputPort();
+}
+
+bool QuorvelBotDialog::needsOutput() const
+{
+    return device != nullptr && device->usesOutputPort();
+}
+
+bool QuorvelBotDialog::testConnection() const
+{
+    if (engineTransport == nullptr)
+        return false;
+    const bool released = engineTransport->isPausedWithPortsReleased();
+    const bool inputOpen = released || engineTransport->isInputOpen();
+    const bool outputOpen = released || engineTransport->isOutputOpen();
+    return engineTransport->isThreadRunning() && (inputOpen || ! needsInput()) && (outputOpen || ! needsOutput());
+}
+
+void QuorvelBotDialog::pollTick()
+{
+    // The firmware catalogue's check is collected here once it exists.
+
+    updateStepControls();
+    updateStatusLine();
+
+    if (testConnection())
+    {
+        connected = true;
+        if (device != nullptr)
+            runIdentitySteps();
+        if (sendMode)
+        {
+            sendStep();
+        }
+        else
+        {
+            receiveStep();
+            if (receiveRequest != nullptr && ! isReceiveTickRunning())
+                startReceiveTick();
+        }
+    }
+    else
+    {
+        connected = false;
+        closeSelectionPanels();
+        if (model.id != noModel)
+            clearFileAndTransferState();
+    }
+
+    processReplies();
+}
+
+void QuorvelBotDialog::runIdentitySteps()
+{
+    if (device->reportsIdentity() && ! versionValid && ! versionQueryHold.isActive())
+    {
+        sendFirmwareVersionRequest();
+        versionQueryHold.begin();
+    }
+    if (device->queriesDeviceInfo() && ! deviceInfoValid && ! deviceInfoQueryHold.isActive())
+    {
+        sendDeviceInfoRequest();
+        deviceInfoQueryHold.begin();
+    }
+    if (device->checksFirmwareCatalogue())
+    {
+        if (! deviceIdentified)
+            return;
+        if (! firmwareCheckDone && ! firmwareCheckHold.isActive())
+        {
+            // The catalogue check itself comes with the firmware catalogue;
+            // until then one identification counts as checked.
+            firmwareCheckDone = true;
+            firmwareCheckHold.begin();
+        }
+    }
+    if (deviceIdentified && ! numberingRequestSent)
+    {
+        juce::MidiMessage request;
+        device->buildNumberingOffsetRequest (request);
+        if (quorvelbottransfer::isRealMessage (request))
+            sendRequest (request);
+        numberingRequestSent = true;
+    }
+}
+
+void QuorvelBotDialog::firmwareVersionReceived (const FirmwareVersion& info, bool ok)
+{
+    const bool changed = ok != versionValid || ! quorvelbottransfer::sameVersion (info, versionInfo);
+    versionValid = ok;
+    versionInfo = info;
+    versionQueryHold.end();
+    if (ok && info.model == model.id)
+    {
+        deviceIdentified = true;
+        juce::String modelText, versionText;
+        formatDeviceVersion (versionInfo, modelText, versionText, deviceInfoValid ? &deviceInfo : nullptr);
+        firmwareVersionText = versionText;
+    }
+    if (changed)
+        applyDeviceInfo();
+}
+
+void QuorvelBotDialog::deviceInfoReceived (const DeviceInfo& info, bool ok)
+{
+    const bool changed = ok != deviceInfoValid || ! quorvelbottransfer::sameInfo (info, deviceInfo);
+    deviceInfoValid = ok;
+    deviceInfo = info;
+    deviceInfoQueryHold.end();
+    if (changed)
+        applyDeviceInfo();
+}
+
+void QuorvelBotDialog::replyReceived (SysExRequest* request, int)
+{
+    if (device != nullptr)
+        device->replyReceived (request);
+}
+
+void QuorvelBotDialog::applyDeviceInfo()
+{
+    if (device == nullptr)
+        return;
+    device->setDeviceInfo (model.id, versionInfo, deviceInfo);
+    if (auto* panel = dynamic_cast<qbBackupPanel*> (backupPanel))
+        panel->setDeviceInfo (versionInfo, deviceInfo);
+}
+
+//==============================================================================
+void QuorvelBotDialog::beginTransfer()
+{
+    using namespace quorvelbottransfer;
+    if (device == nullptr)
+        return;
+
+    if (! sendMode)
+    {
+        closeSelectionPanels();
+        device->setDeviceInfo (model.id, versionInfo, deviceInfo);
+        if (auto* panel = device->getBackupPanel())
+        {
+            panel->setDeviceInfo (versionInfo, deviceInfo);
+            panel->setListener (this);
+            backupPanel = panel;
+            panel->setBounds (qbPanel::panelX, qbPanel::panelY, qbPanel::panelWidth, qbPanel::panelHeight);
+            addAndMakeVisible (panel);
+            setMainControlsVisible (false);
+            repaint();
+        }
+        return;
+    }
+
+    device->setDeviceInfo (model.id, versionInfo, deviceInfo);
+    device->setSendFileName (fileDisplayName);
+    SendPlan plan;
+    if (! device->prepareSend (fileDisplayName, fileData, plan) || busy || engineTransport == nullptr)
+        return;
+
+    if (isRealMessage (plan.preRequest))
+    {
+        sendRequest (plan.preRequest);
+        param114ResetPending = true;
+    }
+
+    auto& sender = engineTransport->getMultiMsgTimer();
+    if (isRealMessage (plan.leadMessage))
+        sender.setFirstMessage (&plan.leadMessage, plan.leadWaitsReply, plan.leadDelayMs);
+    else
+        sender.setFirstMessage (nullptr, true, 0);
+
+    if (plan.data.getSize() == 0)
+        return;
+
+    sender.clearFunctionTimeouts();
+    sender.setDefaultTimeout (SysExMultiMsgTimer::defaultRequestTimeoutMs);
+    for (const auto& entry : plan.replyTimeouts)
+    {
+        if (entry.function == 0)
+            sender.setDefaultTimeout (entry.timeoutMs);
+        else
+            sender.setFunctionTimeout (entry.function, entry.timeoutMs);
+    }
+    sender.setNoReplies (! (device->usesInputPort() && plan.ackEach));
+    const uint8_t target = versionValid ? versionInfo.model : noModel;
+    const int delay = bufferDelayVisible ? juce::jlimit (0, SysExMultiMsgTimer::maxIntervalMs, bufferDelayMs) : 1;
+    if (sender.loadMessages (plan.data.getData(), plan.data.getSize(), target) && sender.startTransfer (delay))
+    {
+        busy = true;
+        progressValue = 0.0;
+    }
+}
+
+void QuorvelBotDialog::cancelTransfer()
+{
+    if (device == nullptr)
+        return;
+    if (sendMode)
+    {
+        if (engineTransport != nullptr)
+            engineTransport->getMultiMsgTimer().cancel();
+    }
+    else
+    {
+        cancelPending = true;
+    }
+}
+
+void QuorvelBotDialog::sendStep()
+{
+    using namespace quorvelbottransfer;
+    if (engineTransport == nullptr)
+        return;
+    auto& sender = engineTransport->getMultiMsgTimer();
+    const auto state = sender.getState();
+    juce::String text;
+    bool produced = false;
+
+    if (state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused)
+    {
+        busy = true;
+        progressValue = sender.getProgress();
+    }
+    else
+    {
+        switch (state)
+        {
+            case SysExMultiMsgTimer::cancelled:
+                if (device != nullptr)
+                    produced = device->cancellationText (text);
+                break;
+
+            case SysExMultiMsgTimer::done:
+                progressValue = 1.0;
+                if (device != nullptr)
+                    produced = device->completionText (text);
+                switch (fileType)
+                {
+                    case syxSinglePreset:
+                    case syxPresetBank:
+                    case syxAllPresetBanks: refreshPresetNames = true; break;
+                    case syxSingleCab:
+                    case syxCabBank: refreshCabNames = true; break;
+                    case syxFirmware:
+                    case syxAppliedAfterReboot:
+                    case syxCabPack:
+                        sentFirmware = true;
+                        postTransferWait = true;
+                        postTransferStartMs = ProgramClock::reading();
+                        break;
+                    case syxFootControllerUpdate: sentFirmware = true; break;
+                    case syxSingleNamModel:
+                    case syxNamBank: refreshNamModels = true; break;
+                    default: break;
+                }
+                break;
+
+            case SysExMultiMsgTimer::failed:
+            {
+                juce::String codeText;
+                if (device != nullptr)
+                    device->resultCodeText (codeText, sender.getFailureStatus());
+                text = errorStatusText + codeText;
+                produced = true;
+                break;
+            }
+
+            case SysExMultiMsgTimer::timedOut:
+                sender.cancel();
+                postResultMessage (noResponseText);
+                break;
+
+            default:
+                break;
+        }
+
+        sender.resetState();
+        busy = false;
+        if (param114ResetPending)
+        {
+            if (device != nullptr)
+            {
+                juce::MidiMessage off;
+                device->buildParam114Message (false, off);
+                if (isRealMessage (off))
+                    sendRequest (off);
+            }
+            param114ResetPending = false;
+        }
+        if (produced && text.isNotEmpty())
+            postResultMessage (text);
+        else
+            produced = false;
+    }
+
+    // The wait after a firmware-like transfer, then its closing text.
+    if (postTransferWait && device != nullptr
+        && ProgramClock::elapsed (postTransferStartMs, ProgramClock::reading())
+               >= static_cast<uint32_t> (juce::jmax (0, device->postTransferDelay())))
+    {
+        postTransferWait = false;
+        if (! produced)
+        {
+            juce::String after;
+            device->postTransferText (after);
+            if (after.isNotEmpty())
+                postResultMessage (after);
+        }
+    }
+}
+
+//==============================================================================
+void QuorvelBotDialog::panelAccepted()
+{
+    if (backupPanel != nullptr)
+    {
+        if (device != nullptr)
+        {
+            receiveData.reset();
+            retryPending = false;
+            retryCount = 0;
+            cancelPending = false;
+            device->buildReceiveList();
+            requestNextItem();
+            if (receiveRequest != nullptr)
+            {
+                busy = true;
+                startReceiveTick();
+            }
+        }
+        closeSelectionPanels();
+        return;
+    }
+    if (multiFirmwarePanel != nullptr)
+        closeMultiFirmwarePanel();
+}
+
+void QuorvelBotDialog::panelDeclined()
+{
+    if (backupPanel != nullptr || firmwarePanel != nullptr)
+        closeSelectionPanels();
+    else if (multiFirmwarePanel != nullptr)
+        closeMultiFirmwarePanel();
+}
+
+void QuorvelBotDialog::panelFileChosen (const juce::MemoryBlock& data)
+{
+    setFileToSend (data, {}, true);
+    beginTransfer();
+}
+
+void QuorvelBotDialog::panelCancelTransfer()
+{
+    cancelTransfer();
+}
+
+void QuorvelBotDialog::panelSendModeRequested()
+{
+    setSendMode (true);
+}
+
+void QuorvelBotDialog::panelReceiveModeRequested()
+{
+    closeSelectionPanels();
+    closeMultiFirmwarePanel();
+    setSendMode (false);
+}
+
+void QuorvelBotDialog::closeSelectionPanels()
+{
+    bool closed = false;
+    if (auto* panel = dynamic_cast<qbPanel*> (backupPanel))
+    {
+        panel->setListener (nullptr);
+        removeChildComponent (panel);
+        closed = true;
+    }
+    backupPanel = nullptr;
+    if (firmwarePanel != nullptr)
+    {
+        removeChildComponent (firmwarePanel);
+        firmwarePanel = nullptr;
+        closed = true;
+    }
+    setMainControlsVisible (! isOverlayShown());
+    if (closed)
+        repaint();
+}
+
+void QuorvelBotDialog::closeMultiFirmwarePanel()
+{
+    if (multiFirmwarePanel == nullptr)
+        return;
+    if (auto* panel = dynamic_cast<qbPanel*> (multiFirmwarePanel))
+        panel->setListener (nullptr);
+    removeChildComponent (multiFirmwarePanel);
+    multiFirmwarePanel = nullptr;
+    repaint();
+    setMainControlsVisible (! isOverlayShown());
+}
+
+//==============================================================================
+bool QuorvelBotDialog::isReceiveTickRunning() const
+{
+    return receiveTick != nullptr && receiveTick->isTimerRunning();
+}
+
+void QuorvelBotDialog::startReceiveTick()
+{
+    if (receiveRequest == nullptr)
+        return;
+    if (receiveTick == nullptr)
+        receiveTick = std::make_unique<ReceiveTick> (*this);
+    if (! receiveTick->isTimerRunning())
+        receiveTick->startTimer (receiveTickMs);
+}
+
+void QuorvelBotDialog::onReceiveTick()
+{
+    const auto holds = [this] { return connected && ! sendMode && receiveRequest != nullptr; };
+    if (holds())
+        receiveStep();
+    if (! holds() && receiveTick != nullptr)
+        receiveTick->stopTimer();
+}
+
+void QuorvelBotDialog::forgetRequest (SysExRequest* request)
+{
+    if (request == nullptr)
+        return;
+    if (request->getState() == SysExRequest::pending && engineTransport != nullptr && ! engineTransport->cancel (request))
+    {
+        // The transport still holds it: it ends soon (a time-out at the
+        // latest). Waiting here would hold up the message thread, and
+        // freeing it would leave the transport a dangling request, so it is
+        // marked and handed over to be freed when it ends.
+        juce::Array<SysExRequest*> marked;
+        marked.add (request);
+        engineTransport->markCancelRequested (marked);
+        engineTransport->requestPurge();
+        const auto start = juce::Time::getMillisecondCounter();
+        while (request->isInTransport() && juce::Time::getMillisecondCounter() - start < teardownWaitMs)
+            juce::Thread::sleep (1);
+        if (request->isInTransport())
+            return; // left to the transport rather than freed under it
+    }
+    deleteSysExRequest (request);
+}
+
+void QuorvelBotDialog::requestNextItem()
+{
+    if (! retryPending)
+    {
+        forgetRequest (receiveRequest);
+        receiveRequest = nullptr;
+        if (device != nullptr)
+            receiveRequest = device->buildReceiveRequests (receiveBaseName, receiveFileName, receiveDescription,
+                                                           receiveProgress, receiveItemDone);
+        retryPending = false;
+        retryCount = 0;
+        retryStartMs = 0;
+    }
+    else if (receiveRequest != nullptr)
+    {
+        // The same request goes out again, without what came last time.
+        receiveRequest->clearReplies();
+    }
+
+    if (receiveRequest != nullptr && receiveRequest->message.getRawDataSize() > 2
+        && receiveRequest->message.getRawData()[0] == 0xF0 && engineTransport != nullptr)
+        engineTransport->enqueue (receiveRequest);
+}
+
+void QuorvelBotDialog::receiveStep()
+{
+    using namespace quorvelbottransfer;
+    const auto now = ProgramClock::reading();
+
+    if (retryPending)
+    {
+        if (ProgramClock::elapsed (retryStartMs, now) > retryPauseMs)
+        {
+            requestNextItem();
+            retryPending = false;
+        }
+    }
+    else if (receiveRequest != nullptr)
+    {
+        const auto state = receiveRequest->getState();
+        juce::String error;
+
+        if (state == SysExRequest::complete
+            && static_cast<int32_t> (receiveRequest->getNumReplies()) == receiveRequest->getExpectedReplyCount())
+        {
+            uint8_t status = 0;
+            if (statusInPlaceOfData (*receiveRequest, status))
+            {
+                // The unit answered with a status instead of the data: a
+                // refusal ends the backup, a success without data is retried
+                // like an incomplete answer.
+                if (status != 0)
+                {
+                    juce::String codeText;
+                    if (device != nullptr)
+                        device->resultCodeText (codeText, status);
+                    error = errorStatusText + codeText;
+                }
+                else if (retryCount >= maxRetries)
+                {
+                    error = "Message timeout: " + receiveDescription;
+                }
+                else
+                {
+                    retryPending = true;
+                    retryStartMs = now;
+                    ++retryCount;
+                }
+            }
+            else
+            {
+                receiveRequest->appendReplyBytes (receiveData);
+                if (receiveItemDone)
+                {
+                    receiveItemDone = false;
+                    writeReceivedFile (false);
+                }
+                if (cancelPending)
+                {
+                    cancelPending = false;
+                    forgetRequest (receiveRequest);
+                    receiveRequest = nullptr;
+                    if (receiveData.getSize() > 0)
+                    {
+                        writeReceivedFile (true);
+                        postResultMessage ("Backup has been cancelled.\nPartial backup file written to disk.");
+                    }
+                    else
+                    {
+                        postResultMessage ("Backup has been cancelled.");
+                    }
+                }
+                else
+                {
+                    requestNextItem();
+                    if (receiveRequest == nullptr)
+                        postResultMessage ("Backup complete.");
+                }
+            }
+        }
+        else if (state == SysExRequest::complete || state == SysExRequest::timedOut)
+        {
+            if (retryCount >= maxRetries)
+            {
+                error = "Message timeout: " + receiveDescription;
+            }
+            else
+            {
+                retryPending = true;
+                retryStartMs = now;
+                ++retryCount;
+            }
+        }
+
+        if (error.isNotEmpty())
+        {
+            forgetRequest (receiveRequest);
+            receiveRequest = nullptr;
+            retryPending = false;
+            cancelPending = false;
+            if (receiveData.getSize() > 0)
+            {
+                error << partialLine;
+                writeReceivedFile (true);
+            }
+            postResultMessage (error);
+        }
+    }
+
+    busy = receiveRequest != nullptr;
+}
+
+void QuorvelBotDialog::writeReceivedFile (bool partial)
+{
+    juce::String path;
+    if (receiveFileName.isNotEmpty())
+    {
+        // The device object's names are made of its own texts and a time
+        // stamp; they still go into the folder as one component.
+        const auto folder = getFolder (false);
+        const juce::File dir (juce::File::isAbsolutePath (folder) ? folder : Folders::get().getHomeFolder().getFullPathName());
+        const auto name = juce::File::createLegalFileName (receiveFileName);
+        path = dir.getChildFile (name == "." || name == ".." ? juce::String ("Unnamed.syx") : name).getFullPathName();
+    }
+    else
+    {
+        path = makeReceivedFilePath (receiveData, receiveBaseName);
+    }
+
+    if (partial)
+    {
+        if (path.endsWithIgnoreCase (".syx"))
+            path = path.dropLastCharacters (4);
+        path << "-partial" << ".syx";
+    }
+
+    const auto error = writeMemoryBlockToFile (juce::File (path), receiveData);
+    if (error.isNotEmpty())
+        showUpdaterMessageAsync (quorvelbottransfer::productTitle, error, {}, this);
+    receiveData.reset();
+}
+
+//==============================================================================
+void QuorvelBotDialog::postResultMessage (const juce::String& text)
+{
+    {
+        const juce::ScopedLock sl (messageLock);
+        pendingMessage = text;
+    }
+    messagePending = true;
+    triggerAsyncUpdate();
+}
+
+void QuorvelBotDialog::handleAsyncUpdate()
+{
+    messagePending = false;
+    juce::String text;
+    {
+        const juce::ScopedLock sl (messageLock);
+        text = pendingMessage;
+    }
+    shownResults.add (text);
+    showUpdaterMessage (UserMessages::Icon::info, quorvelbottransfer::productTitle, text, {}, this);
+}
+
+//==============================================================================
+bool QuorvelBotDialog::openPorts (const juce::String& inputName, const juce::String& outputName)
+{
+    clearFileAndTransferState();
+    inputPortName = inputName;
+    outputPortName = outputName;
+    inputExactName = outputExactName = true;
+    if (engineTransport == nullptr)
+        return false;
+
+    const bool wantInput = device == nullptr || device->usesInputPort();
+    const bool wantOutput = device == nullptr || device->usesOutputPort();
+    if (engineTransport->isThreadRunning())
+        engineTransport->stopProcessing();
+    engineTransport->closeInput();
+    engineTransport->closeOutput();
+    bool ok = true;
+    if (wantInput)
+        ok = engineTransport->openPortByName (true, inputName) && ok;
+    if (wantOutput)
+        ok = engineTransport->openPortByName (false, outputName) && ok;
+    return ok && engineTransport->startProcessing (wantInput, wantOutput);
+}
+
+bool QuorvelBotDialog::setInputPort (const juce::String& name)
+{
+    clearFileAndTransferState();
+    inputPortName = name;
+    inputExactName = false;
+    if (engineTransport == nullptr)
+        return false;
+    if (engineTransport->isThreadRunning())
+        engineTransport->stopProcessing();
+    engineTransport->closeInput();
+    if (name.isEmpty() || name == quorvelbottransfer::noPort)
+        return false;
+    if (! engineTransport->openInputByName (name))
+        return false;
+    return engineTransport->startProcessing (device == nullptr || device->usesInputPort(),
+                                             device == nullptr || device->usesOutputPort());
+}
+
+bool QuorvelBotDialog::setOutputPort (const juce::String& name)
+{
+    clearFileAndTransferState();
+    outputPortName = name;
+    outputExactName = false;
+    if (engineTransport == nullptr)
+        return false;
+    if (engineTransport->isThreadRunning())
+        engineTransport->stopProcessing();
+    engineTransport->closeOutput();
+    if (name.isEmpty() || name == quorvelbottransfer::noPort)
+        return false;
+    if (! engineTransport->openOutputByName (name))
+        return false;
+    return engineTransport->startProcessing (device == nullptr || device->usesInputPort(),
+                                             device == nullptr || device->usesOutputPort());
+}
+
+void QuorvelBotDialog::resetPorts (bool clearSelection)
+{
+    setInputPort (quorvelbottransfer::noPort);
+    setOutputPort (quorvelbottransfer::noPort);
+    clearFileAndTransferState();
+    if (clearSelection)
+    {
+        device = nullptr;
+        model = ModelDescriptor();
+        deviceCaption.clear();
+    }
+    inputPortName.clear();
+    outputPortName.clear();
+    inputExactName = outputExactName = false;
+}
+
+//==============================================================================
+int QuorvelBotDialog::indexOfModelRecord (int modelNumber) const
+{
+    for (size_t i = 0; i < models.size(); ++i)
+        if (models[i].id == modelNumber)
+            return static_cast<int> (i);
+    return -1;
+}
+
+qbDevice* QuorvelBotDialog::findDeviceForModel (int modelNumber) const
+{
+    for (auto* d : devices)
+        if (d != nullptr && modelNumber >= 0 && modelNumber < 256 && d->supportsModel (static_cast<uint8_t> (modelNumber)))
+            return d;
+    return nullptr;
+}
+
+void QuorvelBotDialog::addDevice (qbDevice* newDevice)
+{
+    if (newDevice == nullptr)
+        return;
+    devices.push_back (newDevice);
+    newDevice->copyModelDescriptors (models);
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+// The updater dialog as the editor opens it, against the simulated unit
+// through the real transport: the dialog on the application's transport,
+// one Tarqon III device object, the editor's ports (portsSelectable false),
+// shown in a test window with the updater's look. The sheets it lays over
+// itself are answered by a SheetAnswerer: scripted steps first, then any
+// other sheet is dismissed with its first button, as a person reading the
+// result would.
+
+#include "device/engine/EngineFixture.h"
+
+#include "device/link/MidiProcessing.h"
+#include "device/link/PresetDumpMessages.h"
+#include "device/link/SysExMessage.h"
+#include "device/link/SysExMultiMsgTimer.h"
+#include "platform/Launcher.h"
+#include "sim/SimFirmwareImage.h"
+#include "support/WidgetWindow.h"
+#include "updater/device/SendSheets.h"
+#include "updater/device/TarqonIIIBackupDialog.h"
+#include "updater/device/TarqonIIIDevice.h"
+#include "updater/dialog/QuorvelBotDialog.h"
+#include "updater/look/QuorvelBotLookAndFeel.h"
+#include "updater/panels/UpdaterPanelsFixture.h"
+#include "updater/panels/qbSheet.h"
+#include "widgets/RectTextButton.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace updaterdialogtest
+{
+// Answers the sheets shown over the dialog from a timer of the message loop.
+class SheetAnswerer final : private juce::Timer
+{
+public:
+    using Step = std::function<void (qbSheet&)>;
+
+    SheetAnswerer() { startTimer (5); }
+    ~SheetAnswerer() override { stopTimer(); }
+
+    // The next sheet that comes up gets this step instead of being dismissed.
+    void then (Step step) { steps.push_back (std::move (step)); }
+    bool finished() const noexcept { return steps.empty(); }
+    // The texts of every sheet answered, in order.
+    const juce::StringArray& getTexts() const noexcept { return texts; }
+
+    static juce::String textOf (const qbSheet& sheet)
+    {
+        juce::StringArray parts;
+        for (const auto& block : sheet.getBlocks())
+            parts.add (block.text);
+        return parts.joinIntoString ("\n");
+    }
+
+private:
+    void timerCallback() override
+    {
+        auto* modal = dynamic_cast<qbSheet*> (juce::Component::getCurrentlyModalComponent());
+        if (modal == nullptr || modal == lastActed)
+        {
+            if (modal == nullptr)
+                lastActed = nullptr;
+            return;
+        }
+        lastActed = modal;
+        texts.add (textOf (*modal));
+        if (! steps.empty())
+        {
+            auto step = std::move (steps.front());
+            steps.pop_front();
+            step (*modal);
+            return;
+        }
+        modal->exitModalState (1);
+    }
+
+    std::deque<Step> steps;
+    juce::StringArray texts;
+    qbSheet* lastActed = nullptr;
+};
+
+class UpdaterDialogFixture : public enginetest::EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        look = std::make_unique<QuorvelBotLookAndFeel> (&skin());
+        look->readSkinSections();
+        device.createPanels (skin());
+        answerer = std::make_unique<SheetAnswerer>();
+    }
+
+    void TearDown() override
+    {
+        closeDialog();
+        answerer.reset();
+        EngineFixture::TearDown();
+    }
+
+    static SkinManager& skin() { return updaterpanelstest::KeptUpdaterSkin::get(); }
+
+    // As the editor opens it: the device, the editor's ports, model 16.
+    void openDialog (bool select = true)
+    {
+        dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin());
+        dialog->setLookAndFeel (look.get());
+        dialog->addDevice (&device);
+        dialog->portsSelectable = false;
+        dialog->setUpdaterVersion();
+        if (select)
+        {
+            ASSERT_TRUE (dialog->selectDefaultModel (portName, portName));
+        }
+        window = std::make_unique<testsupport::WidgetWindow> (*dialog);
+    }
+
+    void closeDialog()
+    {
+        window.reset();
+        if (dialog != nullptr)
+            dialog->setLookAndFeel (nullptr);
+        dialog.reset();
+    }
+
+    bool waitIdentified (int deadlineMs = 10000)
+    {
+        return testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, deadlineMs);
+    }
+
+    // Waits until the dialog has shown n result texts.
+    bool waitResults (int n, int deadlineMs = 30000)
+    {
+        return testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= n; }, deadlineMs);
+    }
+
+    juce::String lastResult() const { return dialog->getShownResults()[dialog->getShownResults().size() - 1]; }
+
+    juce::File writeFile (const juce::String& name, const juce::MemoryBlock& data)
+    {
+        auto f = root().getChildFile ("files").getChildFile (name);
+        f.getParentDirectory().createDirectory();
+        EXPECT_TRUE (f.replaceWithData (data.getData(), data.getSize()));
+        return f;
+    }
+
+    SysExMultiMsgTimer& sender() { return manager->getTransport()->getMultiMsgTimer(); }
+
+    // The frames the unit answers one request with, as the dialog receives
+    // them, joined.
+    juce::MemoryBlock unitAnswer (const juce::MidiMessage& request)
+    {
+        juce::MemoryBlock out;
+        for (const auto& reply : unit->respondTo (request))
+            out.append (reply.getRawData(), static_cast<size_t> (reply.getRawDataSize()));
+        return out;
+    }
+
+    ScopedCurrentModelByte modelByte { 16 };
+    RecordingLauncher launcher;
+    ScopedLauncher scopedLauncher { launcher };
+    std::unique_ptr<QuorvelBotLookAndFeel> look;
+    TarqonIIIDevice device;
+    std::unique_ptr<SheetAnswerer> answerer;
+    std::unique_ptr<QuorvelBotDialog> dialog;
+    std::unique_ptr<testsupport::WidgetWindow> window;
+};
+}
