@@ -377,7 +377,7 @@ bool TarqonManageDialog::requestClose()
     clearItemLists (true);
     clearPendingOperations();
     if (memoryList != nullptr)
-        memoryList->setItemList ({});
+        memoryList->setItemList (std::vector<SLC_ITEM> {});
 
     // 6.
     setWantsKeyboardFocus (false);
