@@ -11,6 +11,7 @@
 // without a main window or a unit: the embedded skin, control factory and
 // layouts, and the definitions the simulated unit describes.
 #include "FuzzApplication.h"
+#include "base/ServiceRegistry.h"
 #include "device/link/DeviceMessageCodec.h"
 #include "device/link/SysExRequest.h"
 #include "perform/PerformCtrl.h"
@@ -34,7 +35,7 @@ struct PerformHarness
     PerformHarness()
     {
         app = fuzzapp::makeApplication ("fuzz-perform-replies", true);
-        auto* skin = app->get().getSkinManager();
+        auto* skin = ServiceRegistry::getInstance() != nullptr ? ServiceRegistry::getInstance()->getSkinManager() : nullptr;
         const auto* root = skin != nullptr ? skin->getRootElement() : nullptr;
         const auto* element = root != nullptr ? root->getChildByName ("PerformCtrl") : nullptr;
         if (element == nullptr)

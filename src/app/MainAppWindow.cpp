@@ -1,6 +1,7 @@
 #include "app/MainAppWindow.h"
 
 #include "footctl/PkSwitchEditor.h"
+#include "perform/PerformCtrlsPanel.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
 
@@ -570,6 +571,13 @@ void MainAppWindow::tickPanels()
             sceneManager->refresh();
         else
             sceneManager->processReplies();
+    }
+    if (auto* performView = content->getPerformCtrlsPanel())
+    {
+        if (connected)
+            performView->refresh();
+        else
+            performView->processReplies();
     }
     if (auto* pkEditor = content->getPkSwitchEditor())
     {

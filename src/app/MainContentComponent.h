@@ -28,6 +28,7 @@ class PresetCabBundleExport;
 class PresetCabBundleImport;
 class QuickBuildPanel;
 class SceneManagerPanel;
+class PerformCtrlsPanel;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -126,6 +127,7 @@ public:
     // The foot-controller layout page below the control strip, hidden until
     // shown.
     PkSwitchEditor* getPkSwitchEditor() const noexcept override { return pkSwitchEditor.get(); }
+    PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept override { return performPanel.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
@@ -229,6 +231,7 @@ private:
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
     std::unique_ptr<QuickBuildPanel> quickBuild;
     std::unique_ptr<SceneManagerPanel> sceneManager;
+    std::unique_ptr<PerformCtrlsPanel> performPanel;
     std::unique_ptr<PkSwitchEditor> pkSwitchEditor;
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;

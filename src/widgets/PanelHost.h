@@ -14,6 +14,7 @@ class PresetCabBundleExport;
 class PkSwitchEditor;
 class QuickBuildPanel;
 class SceneManagerPanel;
+class PerformCtrlsPanel;
 class SongSetListDlg;
 
 // The shell as the panels (controls, grid, editor and the panels to come) see
@@ -64,6 +65,7 @@ public:
     virtual SongSetListDlg* getSongSetListDlg() const { return nullptr; }
     // The foot-controller layout page; nullptr without one.
     virtual PkSwitchEditor* getPkSwitchEditor() const { return nullptr; }
+    virtual PerformCtrlsPanel* getPerformCtrlsPanel() const { return nullptr; }
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange

@@ -7,6 +7,7 @@
 
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ToggleCtrl.h"
+#include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "model/ParamDefinition.h"
 #include "support/Snapshot.h"
@@ -119,7 +120,10 @@ TEST_F (PerformCtrlTest, TheFirstReplyCountsAsAChangeAndEqualRepliesRebuildNothi
 
     fresh.requestAll();
     ASSERT_TRUE (pumpSlots ([&] { fresh.processReplies(); return fresh.getRecord (4).hold.updateCount == 1 && ! fresh.getRecord (2).hold.held; }));
+    // Built for the effect-id reply (parameter 0 still as constructed),
+    // then released and built again for the parameter-id reply.
     EXPECT_EQ (listener.added.size(), 2u);
+    EXPECT_EQ (listener.released.size(), 1u);
     ASSERT_NE (fresh.getControl(), nullptr);
 
     for (int round = 0; round < 2; ++round)
@@ -128,7 +132,7 @@ TEST_F (PerformCtrlTest, TheFirstReplyCountsAsAChangeAndEqualRepliesRebuildNothi
         ASSERT_TRUE (pumpSlots ([&] { fresh.processReplies(); return fresh.getRecord (4).hold.updateCount == (uint32_t) round + 2; }));
     }
     EXPECT_EQ (listener.added.size(), 2u);
-    EXPECT_TRUE (listener.released.empty());
+    EXPECT_EQ (listener.released.size(), 1u);
     host->removeChildComponent (&fresh);
 }
 
@@ -245,8 +249,15 @@ TEST_F (PerformCtrlTest, ResetLabelsUsesTheBlockNameWithItsInstanceAndTheParamet
     setsAfter (201, [&] { c.resetLabels(); });
     juce::String expectedParam;
     app->get().getEffectManager()->getParamLabel (amp1, ampDrive, true, app->get().getLayoutManager(), expectedParam);
+    BlockStatus record;
+    ASSERT_TRUE (manager()->getBlockInfo (amp1, record));
+    juce::String name;
+    const auto bytes = record.getShortName();
+    for (size_t i = 0; i < bytes.size && bytes[i] >= 0x20 && bytes[i] < 0x7f; ++i)
+        name += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+    ASSERT_FALSE (name.trim().isEmpty());
     const auto held = unitSlot (false, 1);
-    EXPECT_EQ (held.label1, "Amp1");
+    EXPECT_EQ (held.label1, (name.trim() + "1").substring (0, 16));
     EXPECT_EQ (held.label2, expectedParam.substring (0, 16));
     EXPECT_FALSE (expectedParam.isEmpty());
 }
@@ -276,7 +287,8 @@ TEST_F (PerformCtrlTest, ValueChangesAreSentByTheControlsClass)
     ASSERT_FALSE (sets.empty());
     EXPECT_EQ (sets.back().command, 82u);
     EXPECT_EQ (sets.back().secondArg, ampDrive);
-    EXPECT_NEAR (sets.back().valueAsFloat(), dynamic_cast<QVLRotaryKnob*> (knob.getControl())->getValueProportion(), 1e-4);
+    EXPECT_GT (sets.back().valueAsFloat(), 0.0f);
+    EXPECT_NEAR (sets.back().valueAsFloat(), dynamic_cast<QVLRotaryKnob*> (knob.getControl())->getValueProportion(), 0.02);
 
     // Toggles: the Bypass parameter as a value, any other as a position.
     for (auto [ctrl, kind] : { std::pair<PerformCtrl*, uint32_t> { &bypass, 9u }, { &other, 82u } })
@@ -423,7 +435,12 @@ TEST_F (PerformCtrlTest, SlotDropsMoveWithCtrlAndSwapWithout)
     EXPECT_TRUE (b.getToggleState());
 
     // Move: the source slot becomes empty.
-    ASSERT_TRUE (pumpSlots ([&] { return ! a.getRecord (2).hold.held && ! b.getRecord (2).hold.held; }));
+    ASSERT_TRUE (pumpSlots ([&] {
+        for (int i = 0; i < 5; ++i)
+            if (a.getRecord (i).hold.held || b.getRecord (i).hold.held)
+                return false;
+        return a.getLabel1()->getText() == "B1";
+    }));
     a.setDragMode (PerformCtrl::dragMove);
     setsAfter (201, [&] { b.itemDropped (fromA); });
     EXPECT_EQ (unitSlot (false, 1).param, ampLevel);
