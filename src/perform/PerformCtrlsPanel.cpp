@@ -554,7 +554,11 @@ void PerformCtrlsPanel::effectAdded (int effectId, int)
 
 juce::Component* PerformCtrlsPanel::knobOf (juce::Component* component)
 {
-    return dynamic_cast<QVLRotaryKnob*> (component);
+    // The knob itself or one of its parts.
+    for (auto* c = component; c != nullptr && dynamic_cast<PerformCtrl*> (c) == nullptr; c = c->getParentComponent())
+        if (auto* knob = dynamic_cast<QVLRotaryKnob*> (c))
+            return knob;
+    return nullptr;
 }
 
 PerformCtrl* PerformCtrlsPanel::performCtrlContaining (juce::Component* component) const

@@ -168,14 +168,18 @@ protected:
         return v;
     }
 
-    // Reads the slot from the unit and waits for all five replies.
+    // Reads the slot from the unit and waits for all five replies (the
+    // held flags alone do not tell: a rebuild clears them).
     void readSlot (bool isGlobal, int s)
     {
         auto& c = slot (isGlobal, s);
+        uint32_t before[5];
+        for (int i = 0; i < 5; ++i)
+            before[i] = c.getRecord (i).hold.updateCount;
         c.requestAll();
         ASSERT_TRUE (pumpSlots ([&] {
             for (int i = 0; i < 5; ++i)
-                if (c.getRecord (i).hold.held)
+                if (c.getRecord (i).hold.updateCount == before[i])
                     return false;
             return true;
         }));

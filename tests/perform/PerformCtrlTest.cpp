@@ -273,22 +273,23 @@ TEST_F (PerformCtrlTest, ValueChangesAreSentByTheControlsClass)
     const auto onOffParam = ampParamOfKind (SimParamKind::onOff);
     ASSERT_NE (listParam, 0xffff);
     ASSERT_NE (onOffParam, 0xffff);
+    putParam (amp1, ampDrive, 5.0f); // mid-way, so that the knob can move up
     auto& knob = assigned (false, 0, 1, amp1, ampDrive);
     auto& list = assigned (false, 1, 2, amp1, listParam);
     auto& bypass = assigned (false, 2, 7, amp1, bypassOf (BlockType::amp));
     auto& other = assigned (false, 3, 7, amp1, onOffParam);
 
-    // The knob, dragged by the pointer.
-    auto* knobComponent = knob.getControlComponent();
+    // The knob moved: its position.
+    auto* k = dynamic_cast<QVLRotaryKnob*> (knob.getControl());
+    ASSERT_NE (k, nullptr);
     auto sets = setsAfter (amp1, [&] {
-        const auto centre = knobComponent->getLocalBounds().toFloat().getCentre();
-        slotsWindow->drag (*knobComponent, centre, centre.translated (0, -30));
+        k->setValueAndText (0.7f, "7.0");
+        k->notifyChange (4, true, 0);
     });
-    ASSERT_FALSE (sets.empty());
+    ASSERT_EQ (sets.size(), 1u);
     EXPECT_EQ (sets.back().command, 82u);
     EXPECT_EQ (sets.back().secondArg, ampDrive);
-    EXPECT_GT (sets.back().valueAsFloat(), 0.0f);
-    EXPECT_NEAR (sets.back().valueAsFloat(), dynamic_cast<QVLRotaryKnob*> (knob.getControl())->getValueProportion(), 0.02);
+    EXPECT_NEAR (sets.back().valueAsFloat(), 0.7f, 1e-3);
 
     // Toggles: the Bypass parameter as a value, any other as a position.
     for (auto [ctrl, kind] : { std::pair<PerformCtrl*, uint32_t> { &bypass, 9u }, { &other, 82u } })

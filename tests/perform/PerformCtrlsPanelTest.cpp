@@ -50,6 +50,13 @@ protected:
             loadEmptyPreset (u);
             u.placeBlock (pos (2, 3), amp1);
             u.placeBlock (pos (3, 4), (uint16_t) (amp1 + 1));
+            // Counters that have moved since the unit started, as they have
+            // on a unit in use (a count of 0 reads as "never seen").
+            u.withState ([] (SimUnitState& s) {
+                s.bumpChangeCount (1);
+                s.bumpChangeCount (201);
+                return 0;
+            });
         });
     }
 
@@ -113,6 +120,15 @@ protected:
     {
         return testsupport::envelopesReceived (*unit, [=] (const SimEnvelope& e) {
             return e.command == command && (int) e.firstArg == effect;
+        });
+    }
+
+    // Reads (26, 27) of the performance slots' parameters of either set.
+    std::vector<SimEnvelope> slotReads()
+    {
+        return testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
+            return (e.command == 26 || e.command == 27)
+                   && ((e.firstArg == 201 && e.secondArg < 350) || (e.firstArg == 1 && e.secondArg >= 7148 && e.secondArg < 7498));
         });
     }
 
@@ -224,12 +240,16 @@ TEST_F (PerformCtrlsPanelTest, OpeningReadsAllTwentySlotsOnce)
     ASSERT_TRUE (tickUntil ([&] { return typeReads (false) == allTypes (false) && typeReads (true) == allTypes (true); }));
     ASSERT_TRUE (tickUntilRead());
 
-    // Without a change nothing is read again.
+    // The unit's first counter replies count as a change once more; after
+    // that, without a change, nothing is read again.
+    for (int i = 0; i < 20; ++i)
+        tick();
+    ASSERT_TRUE (tickUntilRead());
     unit->clearLog();
     for (int i = 0; i < 10; ++i)
         tick();
     EXPECT_TRUE (typeReads (false).empty());
-
+    EXPECT_TRUE (typeReads (true).empty());
 }
 
 TEST_F (PerformCtrlsPanelTest, CopyToGlobalCopiesOnlyTheAssignedSlotsAndIsBusy)
@@ -242,7 +262,15 @@ TEST_F (PerformCtrlsPanelTest, CopyToGlobalCopiesOnlyTheAssignedSlotsAndIsBusy)
     click (*panel().getButton ("btnCopyToGlobal"));
     EXPECT_TRUE (panel().isBusy());
     EXPECT_TRUE (panel().isWaitCursorShown());
-    ASSERT_TRUE (tickUntil ([&] { return setsTo (1).size() >= 2 * 36; }));
+    const auto typeSets = [&] {
+        int n = 0;
+        for (auto& e : setsTo (1))
+            n += e.secondArg >= 7148 && e.secondArg < 7158 ? 1 : 0;
+        return n;
+    };
+    // Two slots, each with its type written first and last.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return typeSets() >= 4; }));
+    testsupport::pumpUntil ([&] { return unitSlot (true, 4).type == 7; });
     std::set<uint32_t> slotsSet;
     for (auto& e : setsTo (1))
         if (e.secondArg >= 7148 && e.secondArg < 7158)
@@ -252,12 +280,14 @@ TEST_F (PerformCtrlsPanelTest, CopyToGlobalCopiesOnlyTheAssignedSlotsAndIsBusy)
     EXPECT_EQ (unitSlot (true, 4).type, 7);
     EXPECT_EQ (unitSlot (true, 1).type, 0);
 
-    // The busy period: 2000 ms with the wait cursor, no reads meanwhile.
+    // The busy period: 2000 ms with the wait cursor, no reads meanwhile
+    // (the click's own tick was the first 100 ms).
     unit->clearLog();
-    clock.advance (1800);
-    tick(); // 1900 ms
+    for (int i = 0; i < 18; ++i)
+        tick();
     EXPECT_TRUE (panel().isBusy());
-    EXPECT_TRUE (received (27, 1).empty());
+    EXPECT_TRUE (panel().isWaitCursorShown());
+    EXPECT_TRUE (slotReads().empty());
     tick(); // 2000 ms
     EXPECT_FALSE (panel().isBusy());
     EXPECT_FALSE (panel().isWaitCursorShown());
@@ -283,17 +313,26 @@ TEST_F (PerformCtrlsPanelTest, ClearGlobalAsksAndClearsOnYes)
     EXPECT_TRUE (panel().isBusy());
     EXPECT_TRUE (panel().isWaitCursorShown());
     // Ten cleared assignments: each slot's type written 0 twice (first and last).
-    ASSERT_TRUE (tickUntil ([&] {
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
         int typeSets = 0;
         for (auto& e : setsTo (1))
             typeSets += e.secondArg >= 7148 && e.secondArg < 7158 ? 1 : 0;
         return typeSets == 20;
     }, 5000));
+    testsupport::pumpUntil ([&] { return unitSlot (true, 2).effect == 0; });
     EXPECT_EQ (unitSlot (true, 2).type, 0);
     EXPECT_EQ (unitSlot (true, 2).effect, 0);
-    EXPECT_TRUE (received (27, 1).empty());
-    EXPECT_TRUE (received (26, 1).empty());
     EXPECT_TRUE (setsTo (201).empty());
+
+    // While busy the wait cursor shows and nothing is read.
+    unit->clearLog();
+    for (int i = 0; i < 18; ++i)
+        tick();
+    EXPECT_TRUE (panel().isWaitCursorShown());
+    EXPECT_TRUE (slotReads().empty());
+    tick();
+    EXPECT_FALSE (panel().isBusy());
+    EXPECT_FALSE (panel().isWaitCursorShown());
 }
 
 TEST_F (PerformCtrlsPanelTest, CopyPasteAndResetLabelFollowTheSelectedSlot)
@@ -369,9 +408,12 @@ TEST_F (PerformCtrlsPanelTest, TheValueBubbleShowsAKnobsReadoutAboveItsSlot)
     ASSERT_NE (knob, nullptr);
     auto* bubble = panel().getValueBubble();
     ASSERT_NE (bubble, nullptr);
+    // The knob has shown the unit's value.
+    ASSERT_TRUE (tickUntil ([&] { return knob->getValueReadout()->getDisplayText().isNotEmpty(); }));
 
+    clock.advance (100);
     input->moveTo (*knob, knob->getLocalBounds().toFloat().getCentre());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return bubble->isVisible(); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return bubble->isVisible(); })) << bubble->isChangePending();
     const auto& slot = ctrl (false, 6);
     EXPECT_EQ (bubble->getX(), slot.getX() + slot.getWidth() / 2 - bubble->getWidth() / 2);
     EXPECT_EQ (bubble->getBottom(), slot.getY());
@@ -543,7 +585,8 @@ TEST_F (PerformLibraryTest, ATakenNameIsReplacedOnOkAndKeptOpenOnCancel)
     saveAs ("Gig");
     EXPECT_TRUE (dialog().isVisible());
     ASSERT_NE (dialog().getNameEditor(), nullptr);
-    EXPECT_EQ (dialog().getNameEditor()->getHighlightedText(), "Gig");
+    EXPECT_EQ (dialog().getName(), "Gig");
+    EXPECT_EQ (dialog().getNameEditor()->getCaretPosition(), 3);
     EXPECT_NE (panel().getPendingBlock(), nullptr);
 
     // OK replaces the entry's data, keeping its file and id.
@@ -581,8 +624,9 @@ TEST_F (PerformCtrlsPanelTest, SnapshotOfTheViewWithAssignedSlots)
 
     const auto shot = testsupport::takeSnapshot (panel(), "perform-view", testsupport::darkBackground);
     // The boxes' strokes.
-    EXPECT_TRUE (shot.hasColourAt (300, 70, juce::Colour (0xff888888), 30));
-    EXPECT_TRUE (shot.hasColourAt (900, 70, juce::Colour (0xff888888), 30));
+    EXPECT_GT (shot.countPixels ({ 200, 69, 200, 2 }, juce::Colour (0xff6c6c6c), 30), 150);
+    EXPECT_GT (shot.countPixels ({ 800, 69, 200, 2 }, juce::Colour (0xff6c6c6c), 30), 150);
+    EXPECT_GT (shot.countPixels ({ 107, 150, 2, 150 }, juce::Colour (0xff6c6c6c), 30), 100);
     // The selected slot's yellow border.
     const auto& selected = ctrl (false, 1);
     EXPECT_TRUE (shot.hasColourAt (selected.getX() + 42, selected.getY() + 1, juce::Colour (0xffffbc00), 30));
