@@ -291,6 +291,18 @@ TEST_F (PerformCtrlTest, ValueChangesAreSentByTheControlsClass)
     EXPECT_EQ (sets.back().secondArg, ampDrive);
     EXPECT_NEAR (sets.back().valueAsFloat(), 0.7f, 1e-3);
 
+    // Dragged to the right by the pointer: above the middle.
+    auto* knobComponent = knob.getControlComponent();
+    k->setValueAndText (0.5f, "5.0");
+    sets = setsAfter (amp1, [&] {
+        const auto centre = knobComponent->getLocalBounds().toFloat().getCentre();
+        slotsWindow->drag (*knobComponent, centre.translated (0, -10), centre.translated (25, 0));
+    });
+    ASSERT_FALSE (sets.empty());
+    EXPECT_EQ (sets.back().command, 82u);
+    EXPECT_GT (sets.back().valueAsFloat(), 0.505f);
+    EXPECT_NEAR (sets.back().valueAsFloat(), k->getValueProportion(), 0.02);
+
     // Toggles: the Bypass parameter as a value, any other as a position.
     for (auto [ctrl, kind] : { std::pair<PerformCtrl*, uint32_t> { &bypass, 9u }, { &other, 82u } })
     {
@@ -398,6 +410,8 @@ TEST_F (PerformCtrlTest, ModifierStateIsAskedOnceWhileItsHoldRuns)
 {
     startSlots();
     ASSERT_FALSE (HasFatalFailure());
+    // The block editor polls the modifiers of the block it shows: it shows none.
+    editor().selectBlock (0, false);
     auto& knob = assigned (false, 0, 1, amp1, ampDrive);
     ASSERT_NE (knob.getControl(), nullptr);
     knob.getControl()->setModifiable (true);
