@@ -1,7 +1,10 @@
 #include "sim/SimEnvelopeWrap.h"
 #include "sim/SimHandlers.h"
+#include "sim/SimSongParameters.h"
 
 #include "model/EffectIdentifiers.h"
+
+#include <cmath>
 
 // Envelope commands (function 0x01) about parameters, presets, scenes, the
 // grid and blocks. Every request is answered with its own command number and
@@ -66,6 +69,34 @@ void registerParameterCommands (SimHandlerTable& table)
     }
 
     table.setEnvelopeHandler (26, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        SimParamReading reading;
+        const int effect = asInt (r.firstArg), paramId = asInt (r.secondArg);
+        const auto status = ctx.state.readParameter (effect, paramId, reading);
+        // The first character parameter of a text kept one character per
+        // parameter answers the whole text, up to its first 0.
+        int textIndex = 0, part = 0;
+        const auto* run = findSimTextRun (effect, paramId, textIndex, part);
+        if (status == SimStatus::ok && run != nullptr && part == 0 && run->charactersPerParameter == 1)
+        {
+            juce::String text;
+            for (int k = 0; k < run->parametersPerText; ++k)
+            {
+                SimParamReading character;
+                if (ctx.state.readParameter (effect, paramId + k, character) != SimStatus::ok)
+                    break;
+                const auto code = static_cast<int> (std::lround (character.plain));
+                if (code <= 0 || code > 0x7f)
+                    break;
+                text += juce::String::charToString (static_cast<juce::juce_wchar> (code));
+            }
+            reading.text = text;
+        }
+        replyParameter (ctx, r, status, reading);
+    });
+
+    // Kind 0: the parameter message an editor sends after it built a control
+    // for the parameter. Acknowledged with the value as it is.
+    table.setEnvelopeHandler (0, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         SimParamReading reading;
         replyParameter (ctx, r, ctx.state.readParameter (asInt (r.firstArg), asInt (r.secondArg), reading), reading);
     });

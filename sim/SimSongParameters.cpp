@@ -6,6 +6,10 @@ const SimTextRun simTextRuns[] = {
     { 1, 8470, 128, 5, 2 },  // song names
     { 1, 9110, 768, 5, 2 },  // section names, six per song
     { 1, 14617, 4, 5, 2 },   // set-list names
+    { 201, 30, 10, 16, 1 },  // performance labels 1, per preset
+    { 201, 190, 10, 16, 1 }, // performance labels 2, per preset
+    { 1, 7178, 10, 16, 1 },  // performance labels 1, global
+    { 1, 7338, 10, 16, 1 },  // performance labels 2, global
     { -1, 0, 0, 0, 0 },
 };
 

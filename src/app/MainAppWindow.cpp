@@ -5,6 +5,7 @@
 #include "manager/TarqonManageDialog.h"
 
 #include "footctl/PkSwitchEditor.h"
+#include "perform/PerformCtrlsPanel.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
 
@@ -576,6 +577,13 @@ void MainAppWindow::tickPanels()
             sceneManager->refresh();
         else
             sceneManager->processReplies();
+    }
+    if (auto* performView = content->getPerformCtrlsPanel())
+    {
+        if (connected)
+            performView->refresh();
+        else
+            performView->processReplies();
     }
     if (auto* pkEditor = content->getPkSwitchEditor())
     {

@@ -30,6 +30,7 @@
 #include "library/PresetCabBundleExport.h"
 #include "library/PresetCabBundleImport.h"
 #include "perform/SongSetListDlg.h"
+#include "perform/PerformCtrlsPanel.h"
 #include "perform/SceneManagerPanel.h"
 #include "perform/MetersWindow.h"
 #include "perform/PresetLevelingWindow.h"
@@ -124,6 +125,11 @@ MainContentComponent::~MainContentComponent()
     deviceList.reset();
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
+    // The performance view before the foot-controller dialogs and page; the
+    // block editor forgets it first.
+    if (effectEditor != nullptr)
+        effectEditor->setPerformView (nullptr);
+    performPanel.reset();
     // The foot-controller dialogs, then the page before the amp
     // information popup.
     pkConfigDlg.reset();
@@ -342,7 +348,16 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*pkSwitchEditor);
 
-    // 8, 9: the per-preset switch page and the performance panel join here.
+    // 8: the per-preset switch page joins here.
+
+    // 9. The performance view, over the band between the grid and the block
+    // editor; the block editor drags its controls onto it.
+    {
+        const StartupTrace::Section section ("panel.performView");
+        performPanel = std::make_unique<PerformCtrlsPanel> (this);
+    }
+    addChildComponent (*performPanel);
+    effectEditor->setPerformView (performPanel.get());
 
     // 10. The amp information popup, over the grid.
     {
@@ -560,7 +575,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     return nullptr;
 }
 
-bool MainContentComponent::closeSidePanels (bool)
+bool MainContentComponent::closeSidePanels (bool closePerformView)
 {
     // Quick build, scene manager, the two switch editors and (when asked) the
     // performance panel close here as they exist.
@@ -579,6 +594,11 @@ bool MainContentComponent::closeSidePanels (bool)
     if (pkSwitchEditor != nullptr && pkSwitchEditor->isVisible())
     {
         pkSwitchEditor->deactivate();
+        closed = true;
+    }
+    if (closePerformView && performPanel != nullptr && performPanel->isVisible())
+    {
+        performPanel->closePanel();
         closed = true;
     }
     return closed;
@@ -754,6 +774,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
                          static_cast<QVLResizableComponent*> (quickBuild.get()),
                          static_cast<QVLResizableComponent*> (sceneManager.get()),
+                         static_cast<QVLResizableComponent*> (performPanel.get()),
                          static_cast<QVLResizableComponent*> (deviceList.get()),
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()),
                          static_cast<QVLResizableComponent*> (songSetListDlg.get()),

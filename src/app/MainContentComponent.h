@@ -31,6 +31,7 @@ class PresetCabBundleExport;
 class PresetCabBundleImport;
 class QuickBuildPanel;
 class SceneManagerPanel;
+class PerformCtrlsPanel;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -140,6 +141,7 @@ public:
     // over the whole content, hidden until the layout page opens them.
     PkDevicesDlg* getPkDevicesDlg() const noexcept override { return pkDevicesDlg.get(); }
     PkConfigDlg* getPkConfigDlg() const noexcept override { return pkConfigDlg.get(); }
+    PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept override { return performPanel.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
@@ -255,6 +257,7 @@ private:
     std::unique_ptr<AmpInfoPopup> ampInfoPopup;
     std::unique_ptr<QuickBuildPanel> quickBuild;
     std::unique_ptr<SceneManagerPanel> sceneManager;
+    std::unique_ptr<PerformCtrlsPanel> performPanel;
     std::unique_ptr<PkSwitchEditor> pkSwitchEditor;
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;

@@ -2,6 +2,7 @@
 // registers, the state its rules read, the texts, enablement, ticks and
 // default keys the command manager shows.
 #include "app/Tier3CommandTarget.h"
+#include "perform/PerformCtrlsPanel.h"
 
 #include "manager/TarqonManageDialog.h"
 
@@ -99,8 +100,10 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
             state.canRedo = client->getUndoManager().canRedo();
         }
     }
-    // The memory manager, sequencer and performance panel add what the
-    // rules read of them here as they exist; until then none is visible.
+    // The memory manager and sequencer add what the rules read of them here
+    // as they exist; until then neither is visible.
+    if (auto* perform = mainContent != nullptr ? mainContent->getPerformCtrlsPanel() : nullptr)
+        state.performPanelVisible = perform->isVisible();
     auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr;
     if (editor != nullptr)
     {

@@ -353,6 +353,8 @@ public:
     // Controllers and Performance blocks' pages first), or closes it and
     // selects the grid's selected cell again.
     void toggleSceneManager();
+    // 2514: opens or closes the performance view.
+    void togglePerformanceControls();
 
 private:
     // The effect id the block editor shows (0: none), the grid's selected

@@ -20,6 +20,7 @@
 #include "editor/K3EffectEditorContent.h"
 #include "grid/GridUnitContent.h"
 #include "grid/QuickBuildPanel.h"
+#include "perform/PerformCtrlsPanel.h"
 #include "perform/SceneManagerPanel.h"
 #include "library/BlockLibraryAccess.h"
 #include "model/EffectIdentifiers.h"
@@ -553,4 +554,22 @@ void Tier3CommandTarget::toggleSceneManager()
     mainContent->closeDialogs (true, true);
     mainContent->closeSidePanels (true);
     panel->showPanel();
+}
+
+void Tier3CommandTarget::togglePerformanceControls()
+{
+    auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr;
+    auto* panel = mainContent != nullptr ? mainContent->getPerformCtrlsPanel() : nullptr;
+    if (grid == nullptr || panel == nullptr)
+        return;
+
+    if (panel->isVisible())
+    {
+        panel->closePanel();
+        showGridSelectionAgain (*grid);
+        return;
+    }
+    mainContent->closeDialogs (true, true);
+    mainContent->closeSidePanels (true);
+    panel->show();
 }

@@ -177,6 +177,9 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2515: showLevelingPanel(); break;
         case 2552: postMetersCommand(); break;
 
+        // The performance view.
+        case 2514: togglePerformanceControls(); break;
+
         // The memory manager on its tabs.
         case 1302: managePresets(); break;
         case 1303: openCabManager (0); break;
@@ -185,7 +188,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
 
         case 1300:
         case 2300: case 2303: case 2304:
-        case 2513: case 2514: case 2551:
+        case 2513: case 2551:
         // The memory manager's browser panes.
         case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
         case 2209: case 2210: case 2211: case 2212: case 2215: case 2216: case 2217: case 2218: case 2219:

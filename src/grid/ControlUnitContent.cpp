@@ -16,6 +16,7 @@
 #include "grid/GridUnitContent.h"
 #include "grid/QuickBuildPanel.h"
 #include "perform/SongSetListDlg.h"
+#include "perform/PerformCtrlsPanel.h"
 #include "perform/SceneManagerPanel.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
@@ -692,11 +693,14 @@ void ControlUnitContent::updateModeButtons()
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
 
     auto* footControl = content != nullptr ? content->getPkSwitchEditor() : nullptr;
+    auto* performView = content != nullptr ? content->getPerformCtrlsPanel() : nullptr;
 
     QVLPaintedButton* chosen = nullptr;
     auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr;
     if (quickBuild != nullptr && quickBuild->isVisible())
         chosen = btnQuickBuild.get();
+    else if (performView != nullptr && static_cast<juce::Component*> (performView)->isVisible())
+        chosen = btnPerform.get();
     else if (sceneManager != nullptr && sceneManager->isVisible())
         chosen = btnSceneManager.get();
     else if (songs != nullptr && songs->isVisible())

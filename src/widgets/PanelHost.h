@@ -17,6 +17,7 @@ class PkDevicesDlg;
 class PkSwitchEditor;
 class QuickBuildPanel;
 class SceneManagerPanel;
+class PerformCtrlsPanel;
 class SongSetListDlg;
 
 // The shell as the panels (controls, grid, editor and the panels to come) see
@@ -73,6 +74,7 @@ public:
     // nullptr without them.
     virtual PkConfigDlg* getPkConfigDlg() const { return nullptr; }
     virtual PkDevicesDlg* getPkDevicesDlg() const { return nullptr; }
+    virtual PerformCtrlsPanel* getPerformCtrlsPanel() const { return nullptr; }
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange

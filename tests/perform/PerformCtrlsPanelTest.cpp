@@ -1,0 +1,638 @@
+// The performance view in the main window against the simulated unit: how it
+// is reached, where its slots sit, what its ticks read, its eight buttons and
+// their busy period, the value bubble, a parameter dragged from the block
+// editor, the block-library menu and save, and its look.
+#include "../grid/GridUnitFixture.h"
+
+#include "app/Tier3CommandTarget.h"
+#include "controls/K3ToggleCtrl.h"
+#include "controls/ParamValueBubble.h"
+#include "editor/BlockLibrarySaveDlg.h"
+#include "editor/K3EffectEditorContent.h"
+#include "grid/ControlUnitContent.h"
+#include "library/BlockData.h"
+#include "library/K3BlockLibraryManager.h"
+#include "model/EffectIdentifiers.h"
+#include "model/K3EffectLayoutManager.h"
+#include "model/K3EffectManager.h"
+#include "perform/PerformCtrl.h"
+#include "perform/PerformCtrlsPanel.h"
+#include "platform/Folders.h"
+#include "support/Snapshot.h"
+#include "support/UnitEnvelopes.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLRotaryKnob.h"
+#include "widgets/TarqonReadout.h"
+
+#include <cstring>
+#include <set>
+
+namespace performctrlspaneltest
+{
+using namespace gridtest;
+
+namespace
+{
+const auto amp1 = (uint16_t) getFirstEffectIdOfType (BlockType::amp);
+constexpr uint16_t ampDrive = 1;
+
+class PerformCtrlsPanelTest : public GridUnitFixture
+{
+protected:
+    PerformCtrlsPanel& panel() { return *window().getContent()->getPerformCtrlsPanel(); }
+    PerformCtrl& ctrl (bool global, int s) { return *panel().getCtrl (global, s); }
+    K3EffectEditorContent& editor() { return *window().getContent()->getEffectEditor(); }
+
+    void startWithAmps()
+    {
+        start ([] (SimulatedUnit& u) {
+            loadEmptyPreset (u);
+            u.placeBlock (pos (2, 3), amp1);
+            u.placeBlock (pos (3, 4), (uint16_t) (amp1 + 1));
+            // Counters that have moved since the unit started, as they have
+            // on a unit in use (a count of 0 reads as "never seen").
+            u.withState ([] (SimUnitState& s) {
+                s.bumpChangeCount (1);
+                s.bumpChangeCount (201);
+                return 0;
+            });
+        });
+    }
+
+    void open()
+    {
+        target().performFromMenu (PerformCtrlsPanel::commandPerformView);
+        ASSERT_TRUE (panel().isVisible());
+    }
+
+    void putParam (int effect, int param, float value)
+    {
+        onUnit ([&] (SimUnitState& s) {
+            uint32_t bits = 0;
+            std::memcpy (&bits, &value, sizeof (bits));
+            SimParamReading reading;
+            return s.setParameter (effect, param, 9, bits, reading);
+        });
+    }
+
+    int unitValue (int effect, int param)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (effect, param, reading);
+            return (int) std::lround (reading.plain);
+        });
+    }
+
+    void putSlot (bool global, int s, int type, int effect, int param, const juce::String& label1 = "L1")
+    {
+        const int e = global ? 1 : 201, b = global ? 7148 : 0;
+        putParam (e, b + s, (float) type);
+        putParam (e, b + 10 + s, (float) effect);
+        putParam (e, b + 20 + s, (float) param);
+        for (int i = 0; i < 16; ++i)
+            putParam (e, b + 30 + 16 * s + i, i < label1.length() ? (float) label1[i] : 0.0f);
+    }
+
+    struct Slot { int type, effect, param; };
+    Slot unitSlot (bool global, int s)
+    {
+        const int e = global ? 1 : 201, b = global ? 7148 : 0;
+        return { unitValue (e, b + s), unitValue (e, b + 10 + s), unitValue (e, b + 20 + s) };
+    }
+
+    juce::String unitLabel (bool global, int s, int which)
+    {
+        const int e = global ? 1 : 201, first = (global ? 7148 : 0) + (which == 1 ? 30 : 190) + 16 * s;
+        juce::String text;
+        for (int i = 0; i < 16; ++i)
+        {
+            const int code = unitValue (e, first + i);
+            if (code == 0)
+                break;
+            text += juce::String::charToString ((juce::juce_wchar) code);
+        }
+        return text;
+    }
+
+    std::vector<SimEnvelope> received (uint32_t command, int effect)
+    {
+        return testsupport::envelopesReceived (*unit, [=] (const SimEnvelope& e) {
+            return e.command == command && (int) e.firstArg == effect;
+        });
+    }
+
+    // Reads (26, 27) of the performance slots' parameters of either set.
+    std::vector<SimEnvelope> slotReads()
+    {
+        return testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
+            return (e.command == 26 || e.command == 27)
+                   && ((e.firstArg == 201 && e.secondArg < 350) || (e.firstArg == 1 && e.secondArg >= 7148 && e.secondArg < 7498));
+        });
+    }
+
+    std::vector<SimEnvelope> setsTo (int effect)
+    {
+        return testsupport::envelopesReceived (*unit, [=] (const SimEnvelope& e) {
+            return testsupport::isParameterSet (e) && (int) e.firstArg == effect;
+        });
+    }
+
+    // The control-type parameters of one set that were read.
+    std::set<uint32_t> typeReads (bool global)
+    {
+        std::set<uint32_t> out;
+        const uint32_t base = global ? 7148 : 0;
+        for (auto& e : received (27, global ? 1 : 201))
+            if (e.secondArg >= base && e.secondArg < base + 10)
+                out.insert (e.secondArg);
+        return out;
+    }
+
+    static std::set<uint32_t> allTypes (bool global)
+    {
+        std::set<uint32_t> out;
+        for (uint32_t s = 0; s < 10; ++s)
+            out.insert ((global ? 7148u : 0u) + s);
+        return out;
+    }
+
+    // Ticks until every slot of both sets has had its reads answered.
+    bool tickUntilRead()
+    {
+        return tickUntil ([&] {
+            for (bool global : { false, true })
+                for (int s = 0; s < 10; ++s)
+                    for (int i = 0; i < 5; ++i)
+                        if (ctrl (global, s).getRecord (i).hold.held || ctrl (global, s).getRecord (i).hold.updateCount == 0)
+                            return false;
+            return true;
+        });
+    }
+
+    void click (QVLPaintedButton& button)
+    {
+        input->click (button, button.getLocalBounds().toFloat().getCentre());
+        testsupport::pumpPending();
+        tick();
+    }
+
+    // Open with the slots given assigned and everything read.
+    void openWith (std::initializer_list<std::tuple<bool, int, int, int, int>> slots)
+    {
+        for (const auto& [global, s, type, effect, param] : slots)
+            putSlot (global, s, type, effect, param);
+        open();
+        ASSERT_TRUE (tickUntilRead());
+        ASSERT_TRUE (tickUntil ([&] {
+            for (const auto& [global, s, type, effect, param] : slots)
+                if (ctrl (global, s).getControl() == nullptr)
+                    return false;
+            return true;
+        }));
+    }
+};
+
+//==============================================================================
+TEST_F (PerformCtrlsPanelTest, OpensFromTheToolsMenuTheStripAndThePerformanceBlock)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_FALSE (panel().isVisible());
+
+    open();
+    EXPECT_TRUE (target().takeStateSnapshot().performPanelVisible);
+    EXPECT_EQ (editor().getPerformView(), &panel());
+    target().performFromMenu (PerformCtrlsPanel::commandPerformView);
+    EXPECT_FALSE (panel().isVisible());
+    EXPECT_FALSE (target().takeStateSnapshot().performPanelVisible);
+    EXPECT_TRUE (promptTexts().isEmpty()) << promptTexts().joinIntoString ("|");
+
+    // The strip's button, which lights while the view is open.
+    auto* strip = window().getContent()->getControlStrip();
+    auto* button = dynamic_cast<juce::Button*> (strip->findWidget ("btnPerform"));
+    ASSERT_NE (button, nullptr);
+    input->click (*button, button->getLocalBounds().toFloat().getCentre());
+    ASSERT_TRUE (tickUntil ([&] { return panel().isVisible(); }));
+    strip->updateModeButtons();
+    EXPECT_TRUE (button->getToggleState());
+    target().performFromMenu (PerformCtrlsPanel::commandPerformView);
+    ASSERT_FALSE (panel().isVisible());
+
+    // Selecting the Performance block.
+    target().selectEffect (EffectId::performance);
+    EXPECT_TRUE (panel().isVisible());
+
+    // Where the slots sit with the shipped skin.
+    EXPECT_EQ (ctrl (false, 0).getBounds(), juce::Rectangle<int> (113, 112, 85, 112));
+    EXPECT_EQ (ctrl (false, 9).getPosition(), juce::Point<int> (481, 236));
+    EXPECT_EQ (ctrl (true, 0).getPosition(), juce::Point<int> (713, 112));
+    EXPECT_EQ (panel().getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));
+}
+
+TEST_F (PerformCtrlsPanelTest, OpeningReadsAllTwentySlotsOnce)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    unit->clearLog();
+    open();
+    ASSERT_TRUE (tickUntil ([&] { return typeReads (false) == allTypes (false) && typeReads (true) == allTypes (true); }));
+    ASSERT_TRUE (tickUntilRead());
+
+    // The unit's first counter replies count as a change once more; after
+    // that, without a change, nothing is read again.
+    for (int i = 0; i < 20; ++i)
+        tick();
+    ASSERT_TRUE (tickUntilRead());
+    unit->clearLog();
+    for (int i = 0; i < 10; ++i)
+        tick();
+    EXPECT_TRUE (typeReads (false).empty());
+    EXPECT_TRUE (typeReads (true).empty());
+}
+
+TEST_F (PerformCtrlsPanelTest, CopyToGlobalCopiesOnlyTheAssignedSlotsAndIsBusy)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    openWith ({ { false, 0, 1, amp1, ampDrive }, { false, 4, 7, amp1, 2 } });
+
+    unit->clearLog();
+    click (*panel().getButton ("btnCopyToGlobal"));
+    EXPECT_TRUE (panel().isBusy());
+    EXPECT_TRUE (panel().isWaitCursorShown());
+    const auto typeSets = [&] {
+        int n = 0;
+        for (auto& e : setsTo (1))
+            n += e.secondArg >= 7148 && e.secondArg < 7158 ? 1 : 0;
+        return n;
+    };
+    // Two slots, each with its type written first and last.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return typeSets() >= 4; }));
+    testsupport::pumpUntil ([&] { return unitSlot (true, 4).type == 7; });
+    std::set<uint32_t> slotsSet;
+    for (auto& e : setsTo (1))
+        if (e.secondArg >= 7148 && e.secondArg < 7158)
+            slotsSet.insert (e.secondArg - 7148);
+    EXPECT_EQ (slotsSet, (std::set<uint32_t> { 0, 4 }));
+    EXPECT_EQ (unitSlot (true, 0).effect, amp1);
+    EXPECT_EQ (unitSlot (true, 4).type, 7);
+    EXPECT_EQ (unitSlot (true, 1).type, 0);
+
+    // The busy period: 2000 ms with the wait cursor, no reads meanwhile
+    // (the click's own tick was the first 100 ms).
+    unit->clearLog();
+    for (int i = 0; i < 18; ++i)
+        tick();
+    EXPECT_TRUE (panel().isBusy());
+    EXPECT_TRUE (panel().isWaitCursorShown());
+    EXPECT_TRUE (slotReads().empty());
+    tick(); // 2000 ms
+    EXPECT_FALSE (panel().isBusy());
+    EXPECT_FALSE (panel().isWaitCursorShown());
+}
+
+TEST_F (PerformCtrlsPanelTest, ClearGlobalAsksAndClearsOnYes)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    openWith ({ { true, 2, 1, amp1, ampDrive } });
+
+    unit->clearLog();
+    prompts.answerOkCancel (false);
+    click (*panel().getButton ("btnClearGlobals"));
+    EXPECT_TRUE (promptTexts().contains ("Clear Global Performance Controls?"));
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_TRUE (setsTo (1).empty());
+    EXPECT_FALSE (panel().isBusy());
+
+    prompts.answerOkCancel (true);
+    click (*panel().getButton ("btnClearGlobals"));
+    EXPECT_TRUE (panel().isBusy());
+    EXPECT_TRUE (panel().isWaitCursorShown());
+    // Ten cleared assignments: each slot's type written 0 twice (first and last).
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        int typeSets = 0;
+        for (auto& e : setsTo (1))
+            typeSets += e.secondArg >= 7148 && e.secondArg < 7158 ? 1 : 0;
+        return typeSets == 20;
+    }, 5000));
+    testsupport::pumpUntil ([&] { return unitSlot (true, 2).effect == 0; });
+    EXPECT_EQ (unitSlot (true, 2).type, 0);
+    EXPECT_EQ (unitSlot (true, 2).effect, 0);
+    EXPECT_TRUE (setsTo (201).empty());
+
+    // While busy the wait cursor shows and nothing is read.
+    unit->clearLog();
+    for (int i = 0; i < 18; ++i)
+        tick();
+    EXPECT_TRUE (panel().isWaitCursorShown());
+    EXPECT_TRUE (slotReads().empty());
+    tick();
+    EXPECT_FALSE (panel().isBusy());
+    EXPECT_FALSE (panel().isWaitCursorShown());
+}
+
+TEST_F (PerformCtrlsPanelTest, CopyPasteAndResetLabelFollowTheSelectedSlot)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    const auto amp2 = (uint16_t) (amp1 + 1);
+    openWith ({ { false, 1, 1, amp2, ampDrive } });
+    auto* copy = panel().getButton ("btnCopy");
+    auto* paste = panel().getButton ("btnPaste");
+    auto* reset = panel().getButton ("btnReset");
+
+    // Nothing selected: Copy, Paste and Reset Label disabled.
+    tick();
+    EXPECT_FALSE (copy->isEnabled());
+    EXPECT_FALSE (paste->isEnabled());
+    EXPECT_FALSE (reset->isEnabled());
+
+    // An empty slot selected: Copy stays disabled; its copy leaves the
+    // clipboard invalid and Paste does nothing.
+    ctrl (false, 3).triggerClick();
+    testsupport::pumpPending();
+    tick();
+    EXPECT_EQ (panel().findSelectedCtrl(), &ctrl (false, 3));
+    EXPECT_FALSE (copy->isEnabled());
+    EXPECT_TRUE (reset->isEnabled());
+    panel().changeListenerCallback (nullptr);
+    unit->clearLog();
+    copy->notifyChange (2, true, 0);
+    EXPECT_FALSE (panel().isClipboardValid());
+    paste->notifyChange (2, true, 0);
+    tick();
+    EXPECT_TRUE (setsTo (201).empty());
+
+    // The Amp 2 knob: Copy enabled; Reset Label writes the block's name with
+    // "2" and the parameter's label.
+    ctrl (false, 1).triggerClick();
+    testsupport::pumpPending();
+    tick();
+    EXPECT_TRUE (copy->isEnabled());
+    click (*copy);
+    EXPECT_TRUE (panel().isClipboardValid());
+    tick();
+    EXPECT_TRUE (paste->isEnabled());
+
+    BlockStatus record;
+    ASSERT_TRUE (manager()->getBlockInfo (amp2, record));
+    click (*reset);
+    ASSERT_TRUE (tickUntil ([&] { return unitLabel (false, 1, 1).endsWith ("2"); }));
+    juce::String name;
+    const auto bytes = record.getShortName();
+    for (size_t i = 0; i < bytes.size && bytes[i] >= 0x20 && bytes[i] < 0x7f; ++i)
+        name += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+    EXPECT_EQ (unitLabel (false, 1, 1), (name.trim() + "2").substring (0, 16));
+    juce::String label2;
+    app->get().getEffectManager()->getParamLabel (amp2, ampDrive, true, app->get().getLayoutManager(), label2);
+    EXPECT_EQ (unitLabel (false, 1, 2), label2.substring (0, 16));
+
+    // Paste into another slot.
+    ctrl (true, 7).triggerClick();
+    testsupport::pumpPending();
+    click (*paste);
+    ASSERT_TRUE (tickUntil ([&] { return unitSlot (true, 7).effect == amp2; }));
+    EXPECT_EQ (unitSlot (true, 7).param, ampDrive);
+}
+
+TEST_F (PerformCtrlsPanelTest, TheValueBubbleShowsAKnobsReadoutAboveItsSlot)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    openWith ({ { false, 6, 1, amp1, ampDrive } });
+    auto* knob = dynamic_cast<QVLRotaryKnob*> (ctrl (false, 6).getControl());
+    ASSERT_NE (knob, nullptr);
+    auto* bubble = panel().getValueBubble();
+    ASSERT_NE (bubble, nullptr);
+    // The knob has shown the unit's value.
+    ASSERT_TRUE (tickUntil ([&] { return knob->getValueReadout()->getDisplayText().isNotEmpty(); }));
+
+    clock.advance (100);
+    input->moveTo (*knob, knob->getLocalBounds().toFloat().getCentre());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return bubble->isVisible(); })) << bubble->isChangePending();
+    const auto& slot = ctrl (false, 6);
+    EXPECT_EQ (bubble->getX(), slot.getX() + slot.getWidth() / 2 - bubble->getWidth() / 2);
+    EXPECT_EQ (bubble->getBottom(), slot.getY());
+    EXPECT_EQ (bubble->getValueText(), knob->getValueReadout()->getDisplayText());
+    EXPECT_FALSE (bubble->getValueText().isEmpty());
+
+    // Leaving starts the fade out.
+    input->moveAway();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! bubble->isVisible(); }));
+
+    // Entering again within 10 ms of a release on the knob: no bubble.
+    const auto centre = knob->getLocalBounds().toFloat().getCentre();
+    input->press (*knob, centre);
+    input->release (*knob, centre);
+    input->moveAway();
+    testsupport::pumpUntil ([&] { return ! bubble->isVisible(); }, 1000);
+    input->moveTo (*knob, centre);
+    testsupport::pumpUntil ([] { return false; }, 300);
+    EXPECT_FALSE (bubble->isVisible());
+}
+
+TEST_F (PerformCtrlsPanelTest, AKnobDraggedFromTheBlockEditorIsAssignedOnTheUnit)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+    ASSERT_TRUE (tickUntilRead());
+    ASSERT_TRUE (tickUntil ([&] {
+        if (editor().getEffectId() != amp1 && grid().isInSyncWithDevice())
+            grid().selectBlock (amp1, false);
+        return editor().getEffectId() == amp1;
+    }));
+    QVLRotaryKnob* knob = nullptr;
+    ASSERT_TRUE (tickUntil ([&] {
+        for (auto* control : editor().getControls())
+            if (auto* k = dynamic_cast<QVLRotaryKnob*> (control); k != nullptr && k->isShowing() && k->getParamId() != 0xffff)
+            {
+                knob = k;
+                return ! k->isEditAllowed();
+            }
+        return false;
+    }));
+    ASSERT_NE (knob, nullptr);
+    const auto paramId = knob->getParamId();
+
+    auto& target = ctrl (false, 8);
+    const auto from = knob->getLocalBounds().toFloat().getCentre();
+    const auto to = knob->getLocalPoint (&target, target.getLocalBounds().toFloat().getCentre());
+    input->drag (*knob, from, to, 10);
+    ASSERT_TRUE (tickUntil ([&] { return unitSlot (false, 8).type == 1 && unitSlot (false, 8).effect == amp1; }));
+    EXPECT_EQ (unitSlot (false, 8).param, paramId);
+}
+
+//==============================================================================
+// The block library.
+
+class PerformLibraryTest : public PerformCtrlsPanelTest
+{
+protected:
+    K3BlockLibraryManager& library() { return *app->get().getBlockLibrary(); }
+    BlockLibrarySaveDlg& dialog() { return *window().getContent()->getBlockLibrarySaveDlg(); }
+
+    juce::Array<BlockData*> performanceEntries()
+    {
+        juce::Array<BlockData*> out;
+        library().getEntriesForType (58, out);
+        return out;
+    }
+
+    // "Save to library..." through the arrow's menu, until the dialog shows.
+    void startSave()
+    {
+        prompts.answerMenu (PerformCtrlsPanel::itemSave);
+        panel().showLibraryMenu();
+        ASSERT_TRUE (tickUntil ([&] { return dialog().isVisible(); }));
+        ASSERT_NE (panel().getPendingBlock(), nullptr);
+    }
+
+    void saveAs (const juce::String& name)
+    {
+        if (auto* field = dialog().getNameEditor())
+            field->setText (name, false);
+        panel().saveRequested();
+    }
+};
+
+TEST_F (PerformLibraryTest, TheLoadSubmenuIsPresentAndEmptyWithoutEntries)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+    prompts.answerMenu (0);
+    panel().showLibraryMenu();
+    const auto menu = prompts.getLastMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
+    bool found = false;
+    juce::StringArray texts;
+    while (it.next())
+    {
+        texts.add (it.getItem().text);
+        if (it.getItem().text == "Load from library")
+        {
+            found = true;
+            ASSERT_NE (it.getItem().subMenu, nullptr);
+            EXPECT_EQ (it.getItem().subMenu->getNumItems(), 0);
+        }
+    }
+    EXPECT_TRUE (found);
+    EXPECT_EQ (texts, juce::StringArray ({ "Save to library...", "Load from library", "", "Refresh library", "", "Show Folder" }));
+}
+
+TEST_F (PerformLibraryTest, SavingANewNameWritesAPerformanceFileAndSelectsIt)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+    startSave();
+    saveAs ("  Live Set ");
+    EXPECT_FALSE (dialog().isVisible());
+    const auto entries = performanceEntries();
+    ASSERT_EQ (entries.size(), 1);
+    const auto file = juce::File (entries[0]->getFilePath());
+    EXPECT_EQ (file.getParentDirectory().getFileName(), "Performance");
+    EXPECT_TRUE (file.getFileName().startsWith ("Live Set_")) << file.getFileName();
+    EXPECT_TRUE (file.hasFileExtension ("blk"));
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (library().getSelection (201, -1), (int) entries[0]->getEntryId());
+    EXPECT_EQ (panel().getPendingBlock(), nullptr);
+
+    // The menu lists it; its item recalls it through the command target.
+    prompts.answerMenu (0);
+    panel().showLibraryMenu();
+    const auto menu = prompts.getLastMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
+    int recallId = 0;
+    while (it.next())
+        if (it.getItem().subMenu != nullptr)
+            for (juce::PopupMenu::MenuItemIterator sub (*it.getItem().subMenu); sub.next();)
+                if (sub.getItem().text == "Live Set")
+                    recallId = sub.getItem().itemID;
+    EXPECT_EQ (recallId, (int) entries[0]->getEntryId() * 65536 + 2002);
+
+    // Recalling it pastes it into the unit; the paste's end makes the view
+    // send command 86 for the Performance block and read every slot again.
+    ASSERT_TRUE (tickUntilRead());
+    unit->clearLog();
+    prompts.answerMenu (recallId);
+    panel().showLibraryMenu();
+    ASSERT_TRUE (tickUntil ([&] { return ! received (86, 201).empty(); }));
+    ASSERT_TRUE (tickUntil ([&] { return typeReads (false) == allTypes (false) && typeReads (true) == allTypes (true); }));
+}
+
+TEST_F (PerformLibraryTest, ATakenNameIsReplacedOnOkAndKeptOpenOnCancel)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+    startSave();
+    saveAs ("Gig");
+    ASSERT_EQ (performanceEntries().size(), 1);
+    const auto entryId = performanceEntries()[0]->getEntryId();
+    const auto path = performanceEntries()[0]->getFilePath();
+
+    // The unit's slots change; saving under the same name and Cancel keeps
+    // the dialog open with the name selected.
+    putSlot (false, 0, 1, amp1, ampDrive, "Changed");
+    startSave();
+    prompts.answerOkCancel (false);
+    saveAs ("Gig");
+    EXPECT_TRUE (dialog().isVisible());
+    ASSERT_NE (dialog().getNameEditor(), nullptr);
+    EXPECT_EQ (dialog().getName(), "Gig");
+    EXPECT_EQ (dialog().getNameEditor()->getCaretPosition(), 3);
+    EXPECT_NE (panel().getPendingBlock(), nullptr);
+
+    // OK replaces the entry's data, keeping its file and id.
+    juce::MemoryBlock newMessage;
+    ASSERT_TRUE (panel().getPendingBlock()->getFirstMessage (newMessage));
+    prompts.answerOkCancel (true);
+    saveAs ("Gig");
+    EXPECT_FALSE (dialog().isVisible());
+    ASSERT_EQ (performanceEntries().size(), 1);
+    EXPECT_EQ (performanceEntries()[0]->getEntryId(), entryId);
+    EXPECT_EQ (performanceEntries()[0]->getFilePath(), path);
+    juce::MemoryBlock held;
+    ASSERT_TRUE (performanceEntries()[0]->getFirstMessage (held));
+    EXPECT_EQ (held, newMessage);
+    EXPECT_EQ (panel().getPendingBlock(), nullptr);
+
+    // Cancel in the dialog drops the pending block.
+    startSave();
+    panel().saveCancelled();
+    EXPECT_EQ (panel().getPendingBlock(), nullptr);
+    EXPECT_FALSE (dialog().isVisible());
+    EXPECT_EQ (performanceEntries().size(), 1);
+}
+
+//==============================================================================
+TEST_F (PerformCtrlsPanelTest, SnapshotOfTheViewWithAssignedSlots)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    openWith ({ { false, 0, 1, amp1, ampDrive }, { false, 1, 2, amp1, 0 }, { false, 2, 7, amp1, 2 },
+                { true, 0, 1, amp1, 3 } });
+    ctrl (false, 1).triggerClick();
+    testsupport::pumpPending();
+    tick();
+
+    const auto shot = testsupport::takeSnapshot (panel(), "perform-view", testsupport::darkBackground);
+    // The boxes' strokes.
+    EXPECT_GT (shot.countPixels ({ 200, 69, 200, 2 }, juce::Colour (0xff6c6c6c), 30), 150);
+    EXPECT_GT (shot.countPixels ({ 800, 69, 200, 2 }, juce::Colour (0xff6c6c6c), 30), 150);
+    EXPECT_GT (shot.countPixels ({ 107, 150, 2, 150 }, juce::Colour (0xff6c6c6c), 30), 100);
+    // The selected slot's yellow border.
+    const auto& selected = ctrl (false, 1);
+    EXPECT_TRUE (shot.hasColourAt (selected.getX() + 42, selected.getY() + 1, juce::Colour (0xffffbc00), 30));
+    // Button labels drawn in their grey.
+    auto* copy = panel().getButton ("btnCopyToGlobal");
+    EXPECT_GT (shot.countPixels (copy->getBounds().reduced (20, 4), juce::Colour (0xff868686), 40), 5);
+}
+} // namespace
+}
