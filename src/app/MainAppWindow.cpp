@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "perform/SequencerDialog.h"
 
 #include "footctl/PkSwitchEditor.h"
 #include "perform/SongSetListDlg.h"
@@ -592,6 +593,13 @@ void MainAppWindow::tickPanels()
             modifiers->refresh();
         else
             modifiers->processReplies();
+    }
+    if (auto* sequencer = content->getSequencerDialog())
+    {
+        if (connected)
+            sequencer->refresh();
+        else
+            sequencer->processReplies();
     }
     if (auto* tuner = content->getTuner())
     {

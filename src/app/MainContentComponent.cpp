@@ -26,6 +26,7 @@
 #include "library/PresetCabBundleImport.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/SceneManagerPanel.h"
+#include "perform/SequencerDialog.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -370,7 +371,12 @@ void MainContentComponent::buildPanels()
         pausedPanel->setCommandManager (&app->getCommandManager());
     addChildComponent (*pausedPanel);
 
-    // 17: the sequencer joins here.
+    // 17. The Controllers block's sequencer, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.sequencer");
+        sequencer = std::make_unique<SequencerDialog>();
+    }
+    addChildComponent (*sequencer);
 
     // 18. The block library name dialog, over the whole content.
     {
@@ -463,7 +469,7 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
-                                                  browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
+                                                  sequencer.get(), browserChooser.get(), blockLibrarySaveDlg.get(), irCaptureDialog.get(),
                                                   bundleExport.get(), bundleImport.get(), deviceList.get(), songSetListDlg.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
@@ -478,7 +484,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // MIDI, list picker, preferences, tuner, memory manager, browser chooser,
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
-    const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get(),
+    const juce::Array<juce::Component*> panels { effectEditor.get(), sequencer.get(), picker.get(), preferences.get(),
                                                  blockLibrarySaveDlg.get(), irCaptureDialog.get(),
                                                  bundleExport.get(), bundleImport.get(), songSetListDlg.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -527,6 +533,9 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         tuner->closeTuner();
     if (modifierDialog != nullptr && modifierDialog->isVisible())
         modifierDialog->hide();
+    // Closed with its controls removed, also while a value editor is open.
+    if (sequencer != nullptr && sequencer->isVisible())
+        sequencer->hideDialog();
     if (browserChooser != nullptr && browserChooser->isVisible())
         browserChooser->finish (true);
     if (irCaptureDialog != nullptr && irCaptureDialog->isVisible())
@@ -639,6 +648,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (tuner.get()),
                          static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
+                         static_cast<QVLResizableComponent*> (sequencer.get()),
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
                          static_cast<QVLResizableComponent*> (bundleExport.get()),
                          static_cast<QVLResizableComponent*> (bundleImport.get()),

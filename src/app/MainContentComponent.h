@@ -28,6 +28,7 @@ class PresetCabBundleExport;
 class PresetCabBundleImport;
 class QuickBuildPanel;
 class SceneManagerPanel;
+class SequencerDialog;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -126,6 +127,9 @@ public:
     // The foot-controller layout page below the control strip, hidden until
     // shown.
     PkSwitchEditor* getPkSwitchEditor() const noexcept override { return pkSwitchEditor.get(); }
+    // The Controllers block's sequencer, over the whole content, hidden until
+    // the block editor opens it from the block's "Sequencer" tab.
+    SequencerDialog* getSequencerDialog() const noexcept override { return sequencer.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
@@ -231,6 +235,7 @@ private:
     std::unique_ptr<SceneManagerPanel> sceneManager;
     std::unique_ptr<PkSwitchEditor> pkSwitchEditor;
     std::unique_ptr<ModifierDialog> modifierDialog;
+    std::unique_ptr<SequencerDialog> sequencer;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
     std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
     std::unique_ptr<PresetCabBundleExport> bundleExport;

@@ -2,6 +2,7 @@
 // registers, the state its rules read, the texts, enablement, ticks and
 // default keys the command manager shows.
 #include "app/Tier3CommandTarget.h"
+#include "perform/SequencerDialog.h"
 
 #include "app/CommandTables.h"
 #include "base/GlobalConfiguration.h"
@@ -95,8 +96,10 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
             state.canRedo = client->getUndoManager().canRedo();
         }
     }
-    // The memory manager, sequencer and performance panel add what the
-    // rules read of them here as they exist; until then none is visible.
+    // The memory manager and performance panel add what the rules read of
+    // them here as they exist; until then neither is visible.
+    if (auto* sequencer = mainContent != nullptr ? mainContent->getSequencerDialog() : nullptr)
+        state.sequencerVisible = sequencer->isVisible();
     auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr;
     if (editor != nullptr)
     {

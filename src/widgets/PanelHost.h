@@ -14,6 +14,7 @@ class PresetCabBundleExport;
 class PkSwitchEditor;
 class QuickBuildPanel;
 class SceneManagerPanel;
+class SequencerDialog;
 class SongSetListDlg;
 
 // The shell as the panels (controls, grid, editor and the panels to come) see
@@ -64,6 +65,8 @@ public:
     virtual SongSetListDlg* getSongSetListDlg() const { return nullptr; }
     // The foot-controller layout page; nullptr without one.
     virtual PkSwitchEditor* getPkSwitchEditor() const { return nullptr; }
+    // The Controllers block's sequencer dialog; nullptr without one.
+    virtual SequencerDialog* getSequencerDialog() const { return nullptr; }
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange
