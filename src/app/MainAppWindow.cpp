@@ -324,6 +324,11 @@ PkSwitchEditor* MainAppWindow::getPkSwitchEditor() const
     return content != nullptr ? content->getPkSwitchEditor() : nullptr;
 }
 
+SequencerDialog* MainAppWindow::getSequencerDialog() const
+{
+    return content != nullptr ? content->getSequencerDialog() : nullptr;
+}
+
 QuickBuildPanel* MainAppWindow::getQuickBuildPanel() const
 {
     return content != nullptr ? content->getQuickBuildPanel() : nullptr;

@@ -75,13 +75,15 @@ MidiRemotePanel::MidiRemotePanel (PanelHost* window, juce::ChangeListener* liste
 
 MidiRemotePanel::~MidiRemotePanel()
 {
+    // Taking the tabs down switches tabs: nobody is told any more (the
+    // block editor may be on its way out itself).
+    listeners.clear();
     for (int i = 0; i < numPages; ++i)
         clearPageControls (i);
     // The tabs hold the viewports without owning them.
     clearTabs();
     for (int i = numPages - 1; i >= 0; --i)
         pages[(size_t) i]->viewport.reset();
-    listeners.clear();
 }
 
 //==============================================================================

@@ -30,9 +30,10 @@ juce::StringArray namesOf (const MidiRemotePanel::RemotePage& page)
 
 class MidiRemotePanelTest : public EditRoadFixture
 {
-protected:
+public:
     MidiRemotePanel* panel() { return editor().getMidiRemotePanel(); }
 
+protected:
     void connect (int major = 33)
     {
         SimIdentity identity;
@@ -77,6 +78,20 @@ protected:
             s.readParameterIndex (global, paramId, v);
             return (int) v;
         });
+    }
+
+    // Pumps with the program clock moving on only while the transport has
+    // nothing queued: the page's reads of a whole tab are answered before
+    // the next interval comes round (a clock running ahead of them would
+    // time them out).
+    bool settleUntil (const std::function<bool()>& condition)
+    {
+        return testsupport::pumpUntil ([&] {
+            editor().processReplies();
+            if (transport()->getNumQueuedRequests() == 0)
+                clock.advance (100);
+            return condition();
+        }, 20000);
     }
 
     struct TabCounter : public MidiRemotePanel::Listener
@@ -153,7 +168,9 @@ TEST_F (MidiRemotePanelTest, TheGlobalPageShowsThePanelWithItsSixTabsAndLeavingT
         }
     }
     EXPECT_GT (oneChannel, 0);
-    EXPECT_FALSE (bypassNames.contains ("Input 1"));
+    // The inputs can be bypassed; the mixers cannot.
+    EXPECT_TRUE (bypassNames.contains ("Input 1"));
+    EXPECT_FALSE (bypassNames.contains ("Mixer 1"));
     for (auto* control : p->getPage (MidiRemotePanel::channelPage).controls)
         EXPECT_GT (getBlockTypeChannelCount (getBlockTypeOfEffect ((uint16_t) (control->getParamId() - 390))), 1);
 
@@ -187,7 +204,14 @@ TEST_F (MidiRemotePanelTest, MappingHas128RowsAndTypedPresetNumbersKeepFourDigit
     EXPECT_EQ (labels[127], "PC 127");
     ASSERT_NE (lastPreset, nullptr);
     EXPECT_EQ (lastPreset->getY(), 69 + 28 * 127);
-    EXPECT_EQ (mapping.content->getHeight(), 69 + 28 * 127 + lastPreset->getHeight() + 10);
+    // The content ends 10 below the last row (its label, 24 high in this
+    // skin, reaches lower than its drop-downs).
+    int bottom = 0;
+    for (auto* control : mapping.controls)
+        bottom = juce::jmax (bottom, dynamic_cast<juce::Component*> (control)->getBottom());
+    EXPECT_GE (bottom, 69 + 28 * 127 + lastPreset->getHeight());
+    EXPECT_GE (mapping.content->getHeight(), bottom);
+    EXPECT_LE (mapping.content->getHeight(), bottom + 10);
     EXPECT_EQ (mapping.content->getWidth(), 425);
 
     // Five digits typed: four kept.
@@ -223,7 +247,9 @@ TEST_P (MidiRemoteMetronomeTest, TheMetronomeRowFollowsTheFirmware)
     EXPECT_EQ (names[0], "Tempo Tap");
     EXPECT_EQ (names.contains ("Metronome"), GetParam().metronome);
     if (GetParam().metronome)
+    {
         EXPECT_EQ (names[1], "Metronome");
+    }
     auto* tuner = rowNamed (MidiRemotePanel::otherPage, "Tuner");
     ASSERT_NE (tuner, nullptr);
     EXPECT_EQ (dynamic_cast<juce::Component*> (tuner)->getY(), GetParam().metronome ? 10 + 2 * 26 : 10 + 26);
@@ -241,28 +267,47 @@ TEST_F (MidiRemotePanelTest, ATabSwitchNotifiesOnceAndTheNewTabIsReadAndEditsRea
     openPage();
     TabCounter counter;
     panel()->addListener (&counter);
-    runTicks (10);
+    struct Remove
+    {
+        MidiRemotePanelTest& test;
+        TabCounter& counter;
+        ~Remove()
+        {
+            if (auto* p = test.panel())
+                p->removeListener (&counter);
+        }
+    } remove { *this, counter };
+    // The Bypass tab's assignments are read (command 27).
+    ASSERT_TRUE (settleUntil ([&] {
+        for (const auto& e : received (27))
+            if (e.firstArg == global && e.secondArg >= 134 + 37 && e.secondArg <= 134 + 209)
+                return true;
+        return false;
+    })) << [&] { juce::String t; for (const auto& e : received()) t << (int) e.command << ":" << (int) e.firstArg << "/" << (int) e.secondArg << " "; return t.substring (0, 3000); }();
     unit->clearLog();
 
     panel()->setCurrentTabIndex (MidiRemotePanel::externalPage);
     EXPECT_EQ (counter.calls, 1);
     // The external controllers' assignments are read (command 27) at once.
-    ASSERT_TRUE (pumpEditor ([&] {
+    ASSERT_NE (panel(), nullptr);
+    ASSERT_TRUE (settleUntil ([&] {
         for (const auto& e : received (27))
             if (e.firstArg == global && e.secondArg == 1302)
                 return true;
         return false;
-    }));
+    })) << [&] { juce::String t; for (const auto& e : received()) t << (int) e.command << ":" << (int) e.firstArg << "/" << (int) e.secondArg << " "; return t.substring (0, 3000); }()
+        << " queued " << transport()->getNumQueuedRequests() << " panel " << (panel() != nullptr);
     panel()->setCurrentTabIndex (MidiRemotePanel::externalPage);
     EXPECT_EQ (counter.calls, 1);
-    panel()->removeListener (&counter);
 
     // A bypass assignment chosen: Global 134 + id on the unit.
     panel()->setCurrentTabIndex (MidiRemotePanel::bypassPage);
     auto* first = dynamic_cast<K3DropDownCtrl*> (panel()->getPage (MidiRemotePanel::bypassPage).controls.getFirst());
     ASSERT_NE (first, nullptr);
     const auto paramId = first->getParamId();
-    ASSERT_TRUE (first->setSelectedId (7, false));
+    for (int i = 0; i < first->getItemCount(); ++i)
+        if (first->getItem (i)->id == 7)
+            first->setPendingIndex (i);
     first->notifyChange (4, true, 0);
     ASSERT_TRUE (pumpEditor ([&] { return unitIndex (paramId) == 7; }));
     const auto sets = setsOf (global, paramId);
