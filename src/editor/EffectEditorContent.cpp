@@ -962,8 +962,7 @@ void EffectEditorContent::buildPage()
             midiRemotePanel->setTopLeftPosition (midiRemoteX, midiRemoteY);
             midiRemotePanel->removeListener (this);
             midiRemotePanel->addListener (this);
-            if (parameterArea != nullptr)
-                parameterArea->addAndMakeVisible (*midiRemotePanel);
+            addAndMakeVisible (*midiRemotePanel);
         }
 
         mixerDividerShown = pageLayout->mixerX != 0;
@@ -1087,8 +1086,7 @@ void EffectEditorContent::closeOpenPopups()
 
     if (midiRemotePanel != nullptr)
     {
-        if (parameterArea != nullptr)
-            parameterArea->removeChildComponent (midiRemotePanel.get());
+        removeChildComponent (midiRemotePanel.get());
         midiRemotePanel.reset();
     }
 

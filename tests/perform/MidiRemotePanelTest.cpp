@@ -39,9 +39,15 @@ protected:
         SimIdentity identity;
         identity.firmwareMajor = major;
         makeUnit (identity);
+        // A steady processor load: the unit's state record stays the same,
+        // and the grid does not show its own block again over this one.
+        unit->setFixedCpuLoad (20);
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
         waitIdle();
+        // The grid's first look at the unit selects a block in the editor:
+        // done before the test shows its own.
+        ASSERT_TRUE (pollUntil ([&] { return window().getContent()->getGrid()->isInSyncWithDevice(); }));
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();
         show (global);
@@ -140,8 +146,12 @@ TEST_F (MidiRemotePanelTest, TheGlobalPageShowsThePanelWithItsSixTabsAndLeavingT
         tabs.add (p->getTabNames()[i]);
     EXPECT_EQ (tabs.joinIntoString ("|"), "Bypass|Channel|External|Looper|Other|Mapping");
     // The page's own controls stay left of the panel.
+    EXPECT_EQ (p->getParentComponent(), &editor());
     for (auto* control : editor().getControls())
-        EXPECT_LT (dynamic_cast<juce::Component*> (control)->getRight(), 830) << control->getParamName();
+    {
+        auto* c = dynamic_cast<juce::Component*> (control);
+        EXPECT_LT (editor().getLocalArea (c->getParentComponent(), c->getBounds()).getRight(), 830) << control->getParamName();
+    }
 
     // Rows in natural order; bypass parameters 134 + id, channels 390 + id.
     const auto& bypass = p->getPage (MidiRemotePanel::bypassPage);
@@ -319,12 +329,15 @@ TEST_F (MidiRemotePanelTest, GlobalPageWithThePanelLooksFinished)
 {
     connect();
     openPage();
-    runTicks (20);
+    settleUntil ([&] { return dynamic_cast<K3DropDownCtrl*> (panel()->getCurrentPageControls().getFirst())->getValueLabel()->getText().isNotEmpty(); });
     auto shot = testsupport::takeSnapshot (editor(), "global-midi-remote-page", testsupport::darkBackground);
-    // The tab content's colour inside the panel.
-    const auto origin = panel()->getBounds().getPosition() + editor().getParameterArea()->getPosition();
+    // The panel lies inside the page, its tab content in the tab colour.
+    EXPECT_TRUE (editor().getLocalBounds().contains (panel()->getBounds()));
+    const auto origin = panel()->getBounds().getPosition();
     EXPECT_GT (shot.countPixels ({ origin.x + 5, origin.y + 40, 400, 300 }, juce::Colour (0xff191919), 6), 1000);
     panel()->setCurrentTabIndex (MidiRemotePanel::mappingPage);
+    settleUntil ([&] { return panel()->findControlOnCurrentPage (global, 646) != nullptr
+                              && dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, 646))->getValueLabel()->getText().isNotEmpty(); });
     testsupport::takeSnapshot (editor(), "global-midi-remote-mapping", testsupport::darkBackground);
 }
 }

@@ -47,9 +47,15 @@ protected:
         identity.firmwareMajor = major;
         identity.firmwareMinor = minor;
         makeUnit (identity);
+        // A steady processor load: the unit's state record stays the same,
+        // and the grid does not show its own block again over this one.
+        unit->setFixedCpuLoad (20);
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
         waitIdle();
+        // The grid's first look at the unit selects a block in the editor:
+        // done before the test shows its own.
+        ASSERT_TRUE (pollUntil ([&] { return window().getContent()->getGrid()->isInSyncWithDevice(); }));
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();
         show (controllers);
@@ -97,7 +103,7 @@ protected:
     SimEnvelope eventSends (QVLEffectParam& c, int code)
     {
         const auto before = setsOf (controllers, c.getParamId()).size();
-        c.notifyChange (code, false, 0);
+        c.notifyChange (code, true, 0);
         EXPECT_TRUE (waitForSets (controllers, c.getParamId(), before + 1)) << code;
         const auto sets = setsOf (controllers, c.getParamId());
         return sets.empty() ? SimEnvelope {} : sets.back();
@@ -256,6 +262,7 @@ TEST_F (SequencerDialogTest, EachControlEventSendsItsKindToTheUnit)
     set = eventSends (*stepMode, 2);
     EXPECT_EQ (set.command, 82u);
     EXPECT_EQ (asFloat (set.value), 1.0f);
+    ASSERT_TRUE (waitForSetAnswered (controllers, stepModeParam));
     stepMode->setToggleState (false);
     EXPECT_EQ (asFloat (eventSends (*stepMode, 2).value), 0.0f);
 
