@@ -349,7 +349,7 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
         if (assignment (paramId))
             return controllerAssignment();
         if (paramId == 97)
-            return list ({ "OFF", "ON" });
+            return onOff();
         if (paramId == 117 || paramId == 118)
             return integer (0, 1023, 0);
         if (paramId >= 646 && paramId <= 773)
