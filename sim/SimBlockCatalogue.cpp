@@ -293,6 +293,26 @@ SimBlockCatalogue::SimBlockCatalogue()
             apply (type.params[static_cast<size_t> (id)], named.traits);
         }
 
+        // What older firmware describes otherwise.
+        for (const auto& older : SimParamRules::earlierFirmware())
+        {
+            if (older.blockType != typeNumber)
+                continue;
+            const int id = getParamIdByName (typeNumber, older.name);
+            if (! juce::isPositiveAndBelow (id, type.paramCount))
+            {
+                unresolved.add (older.name);
+                continue;
+            }
+            EarlierDef entry;
+            entry.blockType = typeNumber;
+            entry.beforeMajor = older.beforeMajor;
+            entry.beforeMinor = older.beforeMinor;
+            entry.def = type.params[static_cast<size_t> (id)];
+            apply (entry.def, older.traits);
+            earlier.push_back (entry);
+        }
+
         // A block's Bypass parameter can carry a modifier (which then
         // overrides the scenes' bypass states).
         if (juce::isPositiveAndBelow (type.bypassParam, type.paramCount) && ! footController)
@@ -302,6 +322,20 @@ SimBlockCatalogue::SimBlockCatalogue()
             typeIndexOfEffect[id] = static_cast<int16_t> (types.size());
         types.push_back (std::move (type));
     }
+}
+
+const SimParamDef* SimBlockCatalogue::findParam (int effectId, int paramId, int firmwareMajor,
+                                                 int firmwareMinor) const noexcept
+{
+    const auto* def = findParam (effectId, paramId);
+    if (def == nullptr)
+        return nullptr;
+    const auto* type = findTypeOfEffect (effectId);
+    for (const auto& entry : earlier)
+        if (entry.blockType == type->type && entry.def.id == paramId
+            && (firmwareMajor < entry.beforeMajor || (firmwareMajor == entry.beforeMajor && firmwareMinor < entry.beforeMinor)))
+            return &entry.def;
+    return def;
 }
 
 const SimBlockType* SimBlockCatalogue::findType (int blockType) const noexcept

@@ -116,6 +116,9 @@ public:
     const SimBlockType* findType (int blockType) const noexcept;
     const SimBlockType* findTypeOfEffect (int effectId) const noexcept;
     const SimParamDef* findParam (int effectId, int paramId) const noexcept;
+    // The definition a unit of that firmware gives: the catalogue's, or the
+    // one older firmware gives in its place.
+    const SimParamDef* findParam (int effectId, int paramId, int firmwareMajor, int firmwareMinor) const noexcept;
     bool offersEffect (int effectId) const noexcept { return findTypeOfEffect (effectId) != nullptr; }
 
     // Every definition the unit describes, over all types.
@@ -132,5 +135,13 @@ private:
     std::vector<SimBlockType> types;
     std::vector<int16_t> typeIndexOfEffect; // by effect id below 256; -1 for none
     std::deque<juce::StringArray> lists;    // the value lists the definitions share
+    struct EarlierDef
+    {
+        int blockType = 0;
+        int beforeMajor = 0;
+        int beforeMinor = 0;
+        SimParamDef def;
+    };
+    std::vector<EarlierDef> earlier;
     juce::StringArray unresolved;
 };

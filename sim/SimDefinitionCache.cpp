@@ -32,10 +32,12 @@ juce::MemoryBlock buildCache (const SimIdentity& identity)
         const auto effectId = (uint16_t) getFirstEffectIdOfType (type.type);
         if (effectId == 0)
             continue;
-        for (const auto& def : type.params)
+        for (const auto& own : type.params)
         {
-            if (! reader.shouldReadParameter (type.type, def.id))
+            if (! reader.shouldReadParameter (type.type, own.id))
                 continue;
+            const auto* older = SimBlockCatalogue::get().findParam (effectId, own.id, identity.firmwareMajor, identity.firmwareMinor);
+            const auto& def = older != nullptr ? *older : own;
             const auto record = def.definitionRecord();
             effects.parseParamDefinitionReply (effectId, def.id, record.data(), (int) record.size());
             for (const auto& text : def.valueStrings())

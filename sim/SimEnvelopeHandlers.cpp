@@ -109,7 +109,9 @@ void registerParameterCommands (SimHandlerTable& table)
 
     // The parameter's definition (the 36-byte record).
     table.setEnvelopeHandler (28, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
-        const auto* def = SimBlockCatalogue::get().findParam (asInt (r.firstArg), asInt (r.secondArg));
+        const auto* def = SimBlockCatalogue::get().findParam (asInt (r.firstArg), asInt (r.secondArg),
+                                                              ctx.state.identity.firmwareMajor,
+                                                              ctx.state.identity.firmwareMinor);
         if (def == nullptr)
             ctx.replyEnvelopeStatus (r, SimStatus::notAvailable);
         else
@@ -118,7 +120,9 @@ void registerParameterCommands (SimHandlerTable& table)
 
     // Value string k of a parameter.
     table.setEnvelopeHandler (31, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
-        const auto* def = SimBlockCatalogue::get().findParam (asInt (r.firstArg), asInt (r.secondArg));
+        const auto* def = SimBlockCatalogue::get().findParam (asInt (r.firstArg), asInt (r.secondArg),
+                                                              ctx.state.identity.firmwareMajor,
+                                                              ctx.state.identity.firmwareMinor);
         const int index = asInt (r.value);
         if (def == nullptr || ! juce::isPositiveAndBelow (index, def->valueStrings().size()))
             ctx.replyEnvelopeStatus (r, SimStatus::notAvailable);

@@ -77,6 +77,29 @@ SimParamTraits controllerNumbers()
         s.strings.add ("CC #" + juce::String (cc).paddedLeft ('0', 3));
     return s;
 }
+// A remote-control assignment: none, or a MIDI controller "CC #1" .. "CC #127".
+SimParamTraits controllerAssignment()
+{
+    auto s = make (SimParamKind::list, 0.0f, 127.0f, 0.0f);
+    s.strings.add ("NONE");
+    for (int cc = 1; cc <= 127; ++cc)
+        s.strings.add ("CC #" + juce::String (cc));
+    return s;
+}
+// The preset a program change recalls: none, or 0 .. 1023.
+SimParamTraits presetNumbers()
+{
+    auto s = make (SimParamKind::list, 0.0f, 1024.0f, 0.0f);
+    s.strings.add ("NONE");
+    for (int n = 0; n <= 1023; ++n)
+        s.strings.add (juce::String (n));
+    return s;
+}
+// The scene a program change recalls: none, or 1 .. 8.
+SimParamTraits sceneNumbers()
+{
+    return list ({ "NONE", "1", "2", "3", "4", "5", "6", "7", "8" });
+}
 SimParamTraits lfoShapes() { return list ({ "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }); }
 // A tap of the multi delay, 0 to 3: the unit counts its taps from 1 in the text.
 SimParamTraits tapNumber()
@@ -324,6 +347,30 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
         return integer (0, 127, 0);
     }
 
+    // The Global block's remote-control settings: which MIDI controller
+    // drives a block's bypass or channel, an external controller, the
+    // looper and the other functions; the program-change table; the
+    // external controllers' initial values.
+    if (t == BlockType::global)
+    {
+        const auto assignment = [] (int id) {
+            return (id >= 80 && id <= 92) || id == 94 || id == 95 || id == 115 || id == 116 || (id >= 134 && id <= 645)
+                   || (id >= 1286 && id <= 1292) || (id >= 1302 && id <= 1317) || id == 7113 || id == 7114 || id == 8456;
+        };
+        if (assignment (paramId))
+            return controllerAssignment();
+        if (paramId == 97)
+            return onOff();
+        if (paramId == 117 || paramId == 118)
+            return integer (0, 1023, 0);
+        if (paramId >= 646 && paramId <= 773)
+            return presetNumbers();
+        if (paramId >= 774 && paramId <= 901)
+            return sceneNumbers();
+        if (paramId >= 1318 && paramId <= 1333)
+            return integer (0, 127, 0);
+    }
+
     // The notes of the Global block's custom scales.
     if (t == BlockType::global && SimGlobalScales::isNoteParam (paramId))
         return SimGlobalScales::noteShift();
@@ -547,12 +594,35 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
                      { "MOD_DAMPING", milliseconds (0, 1000, 0) }, { "MOD_XMARK", knob (0, 1, 0.25f) },
                      { "MOD_YMARK", knob (0, 1, 0) } };
         case BlockType::controllers:
-            return { { "CONTROLLERS_LFO1TYPE", list ({ "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }) },
+        {
+            std::vector<NamedTraits> traits { { "CONTROLLERS_LFO1TYPE", list ({ "SINE", "TRIANGLE", "SQUARE", "SAW UP", "SAW DOWN", "RANDOM" }) },
                      { "CONTROLLERS_LFO1FREQ", knob (0.05f, 20, 1, "Hz") },
                      { "CONTROLLERS_LFO1DEPTH", knob (0, 100, 100, "%") },
                      { "CONTROLLERS_LFO1TEMPO", tempoDivisions() },
                      { "CONTROLLERS_TEMPO", integer (24, 250, 120, "BPM") },
-                     { "CONTROLLERS_TEMPOTOUSE", list ({ "PRESET", "GLOBAL" }) } };
+                     { "CONTROLLERS_TEMPOTOUSE", list ({ "PRESET", "GLOBAL" }) },
+                     // The step sequencer: its rate, tempo division, number
+                     // of steps played, run mode (a list from firmware
+                     // 16.04, a switch before), step mode and damping, and
+                     // the 32 steps' values from 0 to 100 %.
+                     { "CONTROLLERS_SEQFREQ", knob (0.05f, 20, 2, "Hz") },
+                     { "CONTROLLERS_SEQTEMPO", tempoDivisions() },
+                     { "CONTROLLERS_SEQSTAGES", integer (1, 32, 16) },
+                     { "CONTROLLERS_SEQRUN", list ({ "OFF", "ON", "ONCE" }) },
+                     { "CONTROLLERS_SEQ_STEP", onOff() },
+                     { "CONTROLLERS_SEQ_DAMPING", milliseconds (0, 1000, 0) } };
+            static const char* const stepNames[] = {
+                "CONTROLLERS_SEQ1", "CONTROLLERS_SEQ2", "CONTROLLERS_SEQ3", "CONTROLLERS_SEQ4", "CONTROLLERS_SEQ5",
+                "CONTROLLERS_SEQ6", "CONTROLLERS_SEQ7", "CONTROLLERS_SEQ8", "CONTROLLERS_SEQ9", "CONTROLLERS_SEQ10",
+                "CONTROLLERS_SEQ11", "CONTROLLERS_SEQ12", "CONTROLLERS_SEQ13", "CONTROLLERS_SEQ14", "CONTROLLERS_SEQ15",
+                "CONTROLLERS_SEQ16", "CONTROLLERS_SEQ17", "CONTROLLERS_SEQ18", "CONTROLLERS_SEQ19", "CONTROLLERS_SEQ20",
+                "CONTROLLERS_SEQ21", "CONTROLLERS_SEQ22", "CONTROLLERS_SEQ23", "CONTROLLERS_SEQ24", "CONTROLLERS_SEQ25",
+                "CONTROLLERS_SEQ26", "CONTROLLERS_SEQ27", "CONTROLLERS_SEQ28", "CONTROLLERS_SEQ29", "CONTROLLERS_SEQ30",
+                "CONTROLLERS_SEQ31", "CONTROLLERS_SEQ32" };
+            for (auto* name : stepNames)
+                traits.push_back ({ name, knob (0, 1, 0.5f, "%", 100) });
+            return traits;
+        }
         case BlockType::compressor:
             return { { "COMP_THRESH", decibel (-60, 0, -20) }, { "COMP_RATIO", knob (1, 20, 4, ":1") },
                      { "COMP_ATTACK", knob (0.1f, 100, 10, "ms") }, { "COMP_RELEASE", knob (2, 2000, 100, "ms") },
@@ -745,4 +815,10 @@ std::vector<SimParamRules::NamedTraits> SimParamRules::handWritten (int blockTyp
         default:
             return {};
     }
+}
+
+std::vector<SimParamRules::EarlierTraits> SimParamRules::earlierFirmware()
+{
+    // Before 16.04 the sequencer only runs or stops.
+    return { { BlockType::controllers, "CONTROLLERS_SEQRUN", 16, 4, onOff() } };
 }

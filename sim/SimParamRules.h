@@ -52,4 +52,16 @@ juce::String textOf (int blockType, int paramId, const juce::String& text, const
 
 // The hand-written definitions of a type, by parameter name.
 std::vector<NamedTraits> handWritten (int blockType);
+
+// A definition older firmware gives a parameter instead of the catalogue's
+// (the newest firmware's): it applies below firmware beforeMajor.beforeMinor.
+struct EarlierTraits
+{
+    int blockType;
+    const char* name;
+    int beforeMajor;
+    int beforeMinor;
+    SimParamTraits traits;
+};
+std::vector<EarlierTraits> earlierFirmware();
 }

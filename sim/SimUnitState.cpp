@@ -209,12 +209,21 @@ uint32_t SimUnitState::getChangeCount (int effectId) const
     return it != changeCounts.end() ? it->second : 0;
 }
 
+const SimParamDef& SimUnitState::definitionOf (const SimBlock& block, int effectId, int paramId) const
+{
+    // The unit's firmware may describe the parameter as older firmware did.
+    if (const auto* def = SimBlockCatalogue::get().findParam (effectId, paramId, identity.firmwareMajor, identity.firmwareMinor);
+        def != nullptr && def->id == paramId && SimBlockCatalogue::get().findTypeOfEffect (effectId) == block.type)
+        return *def;
+    return block.type->params[static_cast<size_t> (paramId)];
+}
+
 uint8_t SimUnitState::readParameter (int effectId, int paramId, SimParamReading& out)
 {
     auto* block = findBlock (effectId);
     if (block == nullptr || ! juce::isPositiveAndBelow (paramId, block->paramCount()))
         return SimStatus::notAvailable;
-    const auto& def = block->type->params[static_cast<size_t> (paramId)];
+    const auto& def = definitionOf (*block, effectId, paramId);
 
     if (paramId == block->type->bypassParam)
         out.word = (block->bypassMask >> currentScene) & 1 ? 0xFFFF : 0;
@@ -253,7 +262,7 @@ uint8_t SimUnitState::setParameter (int effectId, int paramId, int command, uint
         return status;
 
     auto* block = findBlock (effectId);
-    const auto& def = block->type->params[static_cast<size_t> (paramId)];
+    const auto& def = definitionOf (*block, effectId, paramId);
     const float value = bitsToFloat (valueBits);
     const float step = def.stepSize();
 

@@ -109,6 +109,8 @@ public:
     // Blocks and parameters of the edit buffer (and the Global block, id 1).
 
     SimBlock* findBlock (int effectId);
+    // The definition of the block's parameter as this unit's firmware gives it.
+    const SimParamDef& definitionOf (const SimBlock& block, int effectId, int paramId) const;
     // The channel the current scene uses (0 for the Global block).
     int channelOf (const SimBlock& block) const noexcept;
 

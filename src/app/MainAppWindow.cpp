@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "perform/SequencerDialog.h"
 
 #include "footctl/PkConfigDlg.h"
 #include "footctl/PkDevicesDlg.h"
@@ -330,6 +331,11 @@ PkSwitchEditor* MainAppWindow::getPkSwitchEditor() const
     return content != nullptr ? content->getPkSwitchEditor() : nullptr;
 }
 
+SequencerDialog* MainAppWindow::getSequencerDialog() const
+{
+    return content != nullptr ? content->getSequencerDialog() : nullptr;
+}
+
 QuickBuildPanel* MainAppWindow::getQuickBuildPanel() const
 {
     return content != nullptr ? content->getQuickBuildPanel() : nullptr;
@@ -615,6 +621,13 @@ void MainAppWindow::tickPanels()
             modifiers->refresh();
         else
             modifiers->processReplies();
+    }
+    if (auto* sequencer = content->getSequencerDialog())
+    {
+        if (connected)
+            sequencer->refresh();
+        else
+            sequencer->processReplies();
     }
     if (auto* tuner = content->getTuner())
     {

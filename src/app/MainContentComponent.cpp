@@ -34,6 +34,7 @@
 #include "perform/SceneManagerPanel.h"
 #include "perform/MetersWindow.h"
 #include "perform/PresetLevelingWindow.h"
+#include "perform/SequencerDialog.h"
 #include "perform/TunerContent.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -403,7 +404,12 @@ void MainContentComponent::buildPanels()
         pausedPanel->setCommandManager (&app->getCommandManager());
     addChildComponent (*pausedPanel);
 
-    // 17: the sequencer joins here.
+    // 17. The Controllers block's sequencer, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.sequencer");
+        sequencer = std::make_unique<SequencerDialog>();
+    }
+    addChildComponent (*sequencer);
 
     // 18. The block library name dialog, over the whole content.
     {
@@ -546,8 +552,8 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // control-switch MIDI, layout links, IR capture, bundle export, bundle
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
-                                                  manageDialog.get(), browserChooser.get(), blockLibrarySaveDlg.get(), pkDevicesDlg.get(),
-                                                  pkConfigDlg.get(), irCaptureDialog.get(),
+                                                  sequencer.get(), manageDialog.get(), browserChooser.get(), blockLibrarySaveDlg.get(),
+                                                  pkDevicesDlg.get(), pkConfigDlg.get(), irCaptureDialog.get(),
                                                   bundleExport.get(), bundleImport.get(), deviceList.get(), songSetListDlg.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
@@ -562,7 +568,7 @@ UndoManagerClient* MainContentComponent::getFocusedUndoClient() const
     // MIDI, list picker, preferences, tuner, memory manager, browser chooser,
     // block-library save, layout links, IR capture, bundle export, bundle
     // import, leveling window, songs and set lists.
-    const juce::Array<juce::Component*> panels { effectEditor.get(), picker.get(), preferences.get(),
+    const juce::Array<juce::Component*> panels { effectEditor.get(), sequencer.get(), picker.get(), preferences.get(),
                                                  blockLibrarySaveDlg.get(), irCaptureDialog.get(),
                                                  bundleExport.get(), bundleImport.get(), songSetListDlg.get() };
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -616,6 +622,9 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         tuner->closeTuner();
     if (modifierDialog != nullptr && modifierDialog->isVisible())
         modifierDialog->hide();
+    // Closed with its controls removed, also while a value editor is open.
+    if (sequencer != nullptr && sequencer->isVisible())
+        sequencer->hideDialog();
     // The memory manager may refuse (the user keeps unsaved changes or a
     // running operation): nothing else closes then.
     if (manageDialog != nullptr && manageDialog->isVisible() && ! manageDialog->requestClose())
@@ -766,6 +775,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (tuner.get()),
                          static_cast<QVLResizableComponent*> (modifierDialog.get()),
                          static_cast<QVLResizableComponent*> (pausedPanel.get()),
+                         static_cast<QVLResizableComponent*> (sequencer.get()),
                          static_cast<QVLResizableComponent*> (irCaptureDialog.get()),
                          static_cast<QVLResizableComponent*> (bundleExport.get()),
                          static_cast<QVLResizableComponent*> (bundleImport.get()),

@@ -32,6 +32,7 @@ class PresetCabBundleImport;
 class QuickBuildPanel;
 class SceneManagerPanel;
 class PerformCtrlsPanel;
+class SequencerDialog;
 class QVLProgressBar;
 class QvlLookAndFeel;
 class TextStore;
@@ -142,6 +143,9 @@ public:
     PkDevicesDlg* getPkDevicesDlg() const noexcept override { return pkDevicesDlg.get(); }
     PkConfigDlg* getPkConfigDlg() const noexcept override { return pkConfigDlg.get(); }
     PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept override { return performPanel.get(); }
+    // The Controllers block's sequencer, over the whole content, hidden until
+    // the block editor opens it from the block's "Sequencer" tab.
+    SequencerDialog* getSequencerDialog() const noexcept override { return sequencer.get(); }
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
@@ -260,6 +264,7 @@ private:
     std::unique_ptr<PerformCtrlsPanel> performPanel;
     std::unique_ptr<PkSwitchEditor> pkSwitchEditor;
     std::unique_ptr<ModifierDialog> modifierDialog;
+    std::unique_ptr<SequencerDialog> sequencer;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;
     std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
     std::unique_ptr<PresetCabBundleExport> bundleExport;

@@ -5,6 +5,7 @@
 #include "perform/PerformCtrlsPanel.h"
 
 #include "manager/TarqonManageDialog.h"
+#include "perform/SequencerDialog.h"
 
 #include "app/CommandTables.h"
 #include "base/GlobalConfiguration.h"
@@ -100,10 +101,11 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
             state.canRedo = client->getUndoManager().canRedo();
         }
     }
-    // The memory manager and sequencer add what the rules read of them here
-    // as they exist; until then neither is visible.
+    // The memory manager adds what the rules read of it here as it exists.
     if (auto* perform = mainContent != nullptr ? mainContent->getPerformCtrlsPanel() : nullptr)
         state.performPanelVisible = perform->isVisible();
+    if (auto* sequencer = mainContent != nullptr ? mainContent->getSequencerDialog() : nullptr)
+        state.sequencerVisible = sequencer->isVisible();
     auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr;
     if (editor != nullptr)
     {

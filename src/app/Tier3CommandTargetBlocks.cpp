@@ -7,6 +7,7 @@
 // operations; an operation already queued or running is not queued again
 // (the manager refuses it) and the user is not told.
 #include "app/Tier3CommandTarget.h"
+#include "perform/SequencerDialog.h"
 #include "footctl/PkSwitchEditor.h"
 #include "app/AppConstants.h"
 
@@ -485,8 +486,18 @@ void Tier3CommandTarget::selectEffect (int effectId)
 
 void Tier3CommandTarget::assignPerformSlot (int slot, bool global)
 {
-    if (auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr)
-        editor->assignParamToPerformSlot (slot, global, -1, -1);
+    auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr;
+    if (editor == nullptr)
+        return;
+    // Over the sequencer the commands assign its control (the one whose
+    // menu chose the command), not the editor's last touched one under it.
+    if (auto* sequencer = mainContent->getSequencerDialog(); sequencer != nullptr && sequencer->isVisible())
+    {
+        if (auto* control = sequencer->takePerformTarget())
+            editor->assignControlToPerformSlot (*control, slot, global);
+        return;
+    }
+    editor->assignParamToPerformSlot (slot, global, -1, -1);
 }
 
 void Tier3CommandTarget::toggleFootControllerEditor()

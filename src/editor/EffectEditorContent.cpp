@@ -17,6 +17,7 @@
 #include "model/K3EffectLayoutManager.h"
 #include "model/PageLayout.h"
 #include "model/QVLEffectParam.h"
+#include "perform/SequencerDialog.h"
 #include "model/K3EffectManager.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
@@ -775,10 +776,6 @@ void EffectEditorContent::buildPageTabs()
             }
             if (! candidate->appliesTo (firmware.major, firmware.minor))
                 continue;
-            // The sequencer panel opens in place of the Controllers block's
-            // "Sequencer" page; without the panel the page is not offered.
-            if (effectId == EffectId::control && candidate->name == "Sequencer")
-                continue;
             chosen = candidate;
             break;
         }
@@ -938,7 +935,17 @@ void EffectEditorContent::buildPage()
 
     const PageLayout* pageLayout = page != nullptr && layoutManager != nullptr ? layoutManager->findPageLayout (page->layoutId)
                                                                                  : nullptr;
-    if (page != nullptr && pageLayout != nullptr && pageLayout->layoutId == page->layoutId)
+    if (page != nullptr && pageLayout != nullptr && pageLayout->layoutId == page->layoutId && isSequencerPage (*page))
+    {
+        // Too wide for the page: the main window's sequencer dialog builds
+        // it over the whole window.
+        if (auto* sequencer = window != nullptr ? window->getSequencerDialog() : nullptr)
+            sequencer->showDialog (effectId, page, pageLayout);
+        mixerDividerShown = pageLayout->mixerX != 0;
+        if (mixerDividerShown)
+            mixerDivider.bounds.setX (mixerDividerBaseX + (float) pageLayout->mixerX);
+    }
+    else if (page != nullptr && pageLayout != nullptr && pageLayout->layoutId == page->layoutId)
     {
         createControls (pageLayout, *page, page->pageControls, false);
         createControls (pageLayout, *page, page->parameterControls, false);
@@ -946,6 +953,17 @@ void EffectEditorContent::buildPage()
         // Columns placed from their own origin (the cab and IR slots).
         for (auto* table : page->tables)
             createControls (pageLayout, *page, table->controls, false);
+
+        // The Global block's remote settings beside the page's controls.
+        if (effectId == EffectId::global && page->name == "MIDI/Remote")
+        {
+            if (midiRemotePanel == nullptr)
+                midiRemotePanel = std::make_unique<MidiRemotePanel> (window, this);
+            midiRemotePanel->setTopLeftPosition (midiRemoteX, midiRemoteY);
+            midiRemotePanel->removeListener (this);
+            midiRemotePanel->addListener (this);
+            addAndMakeVisible (*midiRemotePanel);
+        }
 
         mixerDividerShown = pageLayout->mixerX != 0;
         if (mixerDividerShown)
@@ -979,6 +997,11 @@ void EffectEditorContent::buildPage()
         if (getCachedValue (id, control->getParamId(), channelIndex, value))
             applyParamValue (control, value);
     }
+}
+
+bool EffectEditorContent::isSequencerPage (const EffectPage& candidate) const
+{
+    return effectId == EffectId::control && candidate.name == "Sequencer";
 }
 
 void EffectEditorContent::addHiddenCarriers()
@@ -1060,6 +1083,12 @@ void EffectEditorContent::closeOpenPopups()
 
     if (valueBubble != nullptr)
         valueBubble->setVisible (false);
+
+    if (midiRemotePanel != nullptr)
+    {
+        removeChildComponent (midiRemotePanel.get());
+        midiRemotePanel.reset();
+    }
 
     // The page's reads are of no use any more; its edits still go out.
     markPendingCancellable();

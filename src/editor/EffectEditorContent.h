@@ -1,5 +1,6 @@
 #pragma once
 
+#include "perform/MidiRemotePanel.h"
 #include "widgets/UndoManagerClient.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "device/engine/DeviceStateRecords.h"
@@ -68,6 +69,7 @@ class EffectEditorContent : public juce::Component,
                             public QVLResizableComponent,
                             public K3ComponentComm,
                             public BlockLibrarySaveDlg::Listener,
+                            public MidiRemotePanel::Listener,
                             public UndoManagerClient
 {
 public:
@@ -80,6 +82,9 @@ public:
     static constexpr int typePickerThreshold = 25;
     // Polls and paused graph requests wait while the transport holds this many.
     static constexpr int maxQueuedRequests = 50;
+    // Where the MIDI/Remote panel sits on the Global block's page.
+    static constexpr int midiRemoteX = 830;
+    static constexpr int midiRemoteY = 30;
 
     explicit EffectEditorContent (PanelHost* mainWindow);
     ~EffectEditorContent() override;
@@ -332,6 +337,12 @@ public:
     // or parameter -1 take the control last touched. False when there is no
     // such control or it cannot be assigned.
     bool assignParamToPerformSlot (int slot, bool global, int fxId, int paramId);
+    // The same rules for a control of another panel (the sequencer's): the
+    // control's own effect id, or the page's when it has none.
+    bool assignControlToPerformSlot (QVLEffectParam& control, int slot, bool global);
+    // The Controllers block's "Sequencer" page, which the sequencer dialog
+    // shows in place of the page.
+    bool isSequencerPage (const EffectPage& candidate) const;
     // 7 toggle or painted button, 2 drop-down, 1 knob or slider, 0 other.
     static int performKindOf (const QVLEffectParam* binding);
 
@@ -340,6 +351,14 @@ public:
     void applyKnobContrast();
     void applyKnobTracking();
     void midiRemoteChanged();
+    // The MIDI/Remote panel's tab changed: every value of the page is read
+    // again.
+    void midiRemoteTabChanged() override { midiRemoteChanged(); }
+    // The MIDI/Remote panel of the Global block's "MIDI/Remote" page; null
+    // on every other page.
+    MidiRemotePanel* getMidiRemotePanel() const noexcept { return midiRemotePanel.get(); }
+    // The page's controls and those of the MIDI/Remote panel's current tab.
+    juce::Array<QVLEffectParam*> getRefreshedControls() const;
     void getChannelName (uint16_t fxId, int index, juce::String& out) const;
     void refreshCabBlock();
 
@@ -677,6 +696,7 @@ private:
     juce::Array<QVLEffectParam*> controls;
     juce::OwnedArray<QVLLabelComponent> ownedCarriers;
     juce::Array<QVLEffectParam*> hiddenCarriers;
+    std::unique_ptr<MidiRemotePanel> midiRemotePanel;
 
     BoxProperties fieldStroke, pageStroke, fieldFill, pageFill;
     BoxProperties mixerDivider;

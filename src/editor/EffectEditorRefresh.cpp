@@ -119,6 +119,16 @@ void EffectEditorContent::collectControls (uint16_t fxId, uint16_t paramId, juce
     consider (typeDropDown.get());
     for (auto* control : hiddenCarriers)
         consider (control);
+    if (midiRemotePanel != nullptr)
+        consider (midiRemotePanel->findControlOnCurrentPage (fxId, paramId));
+}
+
+juce::Array<QVLEffectParam*> EffectEditorContent::getRefreshedControls() const
+{
+    auto all = controls;
+    if (midiRemotePanel != nullptr)
+        all.addArray (midiRemotePanel->getCurrentPageControls());
+    return all;
 }
 
 QVLEffectParam* EffectEditorContent::findControl (uint16_t fxId, uint16_t paramId) const
@@ -271,7 +281,7 @@ void EffectEditorContent::resetPageRefresh()
             item->hold = HoldTimer (3000);
         }
     };
-    for (auto* control : controls)
+    for (auto* control : getRefreshedControls())
         watch (control->getEffectId() != 0 ? control->getEffectId() : effectId);
     if (typeDropDown != nullptr && typeParamId != noParam)
         watch (effectId);
@@ -315,8 +325,8 @@ void EffectEditorContent::refreshPageValues()
         carrier->requestHold.begin();
     }
 
-    // 4. The page's controls.
-    for (auto* control : controls)
+    // 4. The page's controls, then those of the MIDI/Remote panel's tab.
+    for (auto* control : getRefreshedControls())
     {
         const auto id = control->getEffectId() != 0 ? control->getEffectId() : effectId;
         const auto paramId = control->getParamId();

@@ -304,9 +304,15 @@ bool EffectEditorContent::assignParamToPerformSlot (int slot, bool global, int f
         }
     }
 
+    return control != nullptr && assignControlToPerformSlot (*control, slot, global);
+}
+
+bool EffectEditorContent::assignControlToPerformSlot (QVLEffectParam& chosen, int slot, bool global)
+{
+    auto* control = &chosen;
     // 2, 3. What cannot be assigned.
     const int kind = performKindOf (control);
-    if (control == nullptr || kind == 0)
+    if (kind == 0)
         return false;
     const auto controlEffect = control->getEffectId() != 0 ? control->getEffectId() : effectId;
     const auto controlParam = control->getParamId();

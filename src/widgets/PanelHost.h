@@ -18,6 +18,7 @@ class PkSwitchEditor;
 class QuickBuildPanel;
 class SceneManagerPanel;
 class PerformCtrlsPanel;
+class SequencerDialog;
 class SongSetListDlg;
 
 // The shell as the panels (controls, grid, editor and the panels to come) see
@@ -75,6 +76,8 @@ public:
     virtual PkConfigDlg* getPkConfigDlg() const { return nullptr; }
     virtual PkDevicesDlg* getPkDevicesDlg() const { return nullptr; }
     virtual PerformCtrlsPanel* getPerformCtrlsPanel() const { return nullptr; }
+    // The Controllers block's sequencer dialog; nullptr without one.
+    virtual SequencerDialog* getSequencerDialog() const { return nullptr; }
 
     // What the preferences dialog reports to its listeners.
     enum PreferenceChange

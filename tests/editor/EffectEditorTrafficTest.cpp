@@ -744,6 +744,9 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
         {
             if (! candidate->appliesTo (33, 0))
                 continue;
+            // The sequencer dialog shows that page, over the whole window.
+            if (page.isSequencerPage (*candidate))
+                continue;
             page.buildPageOf (candidate);
             for (auto* control : page.getControls())
                 shownParams.insert (control->getParamId());

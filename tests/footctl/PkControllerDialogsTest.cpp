@@ -355,7 +355,7 @@ TEST_F (PkControllerDialogsTest, EveryKindOfThePagesComesOutOfTheFactoryAndAnUnk
             }
         }
     }
-    // labelBold, dropdownExpert, dropdownExpertSmall, sliderExpert and the
+    // labelBold, dropdownExpert, dropdownThin2Line, sliderExpert and the
     // two readouts.
     EXPECT_EQ (kinds.size(), 6) << kinds.joinIntoString (" ");
 

@@ -262,7 +262,11 @@ void checkParameters (const PageContext& p, Findings& out)
                 continue;
             }
 
-            const auto& def = type->params[control->parameterId];
+            // As the page's firmware describes it.
+            const auto* versioned = type->effectIds.empty() ? nullptr
+                                    : SimBlockCatalogue::get().findParam (type->effectIds.front(), control->parameterId,
+                                                                          (int) p.version.major, (int) p.version.minor);
+            const auto& def = versioned != nullptr ? *versioned : type->params[control->parameterId];
             if (! isEditingKind (control->kind))
                 continue;
             const juce::String shownAs = editorControlKindTable[control->kind - 1].name;
