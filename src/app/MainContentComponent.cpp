@@ -126,6 +126,7 @@ MainContentComponent::~MainContentComponent()
     deviceList.reset();
     irCaptureDialog.reset();
     blockLibrarySaveDlg.reset();
+    sequencer.reset();
     // The performance view before the foot-controller dialogs and page; the
     // block editor forgets it first.
     if (effectEditor != nullptr)
