@@ -1,4 +1,5 @@
 #include "editor/ModifierDialog.h"
+#include "model/FirmwarePageLookup.h"
 
 #include "base/GlobalConfiguration.h"
 #include "widgets/PanelHost.h"
@@ -197,18 +198,11 @@ void ModifierDialog::buildFromLayout()
     clearControls();
     watchedBlocks.clear();
 
-    const auto* layout = layoutManager != nullptr ? layoutManager->findLayoutForType (modifierBlockType) : nullptr;
-    const auto* variant = layout != nullptr ? layout->findVariant ({}) : nullptr;
-    if (variant == nullptr)
+    const auto found = findFirmwarePage (layoutManager, modifierBlockType, {}, 0, major, minor);
+    if (! found.isValid())
         return;
-
-    const auto* page = variant->findPageFor (0, major, minor);
-    if (page == nullptr)
-        return;
-
-    const auto* pageLayout = layoutManager->findPageLayout (page->layoutId);
-    if (pageLayout == nullptr)
-        return;
+    const auto* page = found.page;
+    const auto* pageLayout = found.layout;
 
     auto* picker = findSharedPicker();
     for (const auto* list : { &page->pageControls, &page->parameterControls })

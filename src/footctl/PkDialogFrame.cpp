@@ -1,4 +1,5 @@
 #include "footctl/PkDialogFrame.h"
+#include "model/FirmwarePageLookup.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -144,17 +145,11 @@ void PkDialogFrame::buildControlsFromLayout (const juce::String& variantName, ui
     clearControls();
     watchedBlocks.clear();
 
-    const auto* layout = layoutManager != nullptr ? layoutManager->findLayoutForType (footControllerBlockType) : nullptr;
-    const auto* variant = layout != nullptr ? layout->findVariant (variantName) : nullptr;
-    if (variant == nullptr)
+    const auto found = findFirmwarePage (layoutManager, footControllerBlockType, variantName, 0, major, minor);
+    if (! found.isValid())
         return;
-
-    const auto* page = variant->findPageFor (0, major, minor);
-    if (page == nullptr)
-        return;
-    const auto* pageLayout = layoutManager->findPageLayout (page->layoutId);
-    if (pageLayout == nullptr)
-        return;
+    const auto* page = found.page;
+    const auto* pageLayout = found.layout;
 
     auto* picker = findSharedPicker();
     for (const auto* list : { &page->pageControls, &page->parameterControls })

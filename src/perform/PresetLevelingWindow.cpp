@@ -1,4 +1,5 @@
 #include "perform/PresetLevelingWindow.h"
+#include "model/FirmwarePageLookup.h"
 
 #include "base/GlobalConfiguration.h"
 #include "platform/ProgramClock.h"
@@ -205,14 +206,11 @@ void LevelingPanel::buildFromLayout()
     }
     watchedBlocks.clear();
 
-    if (layoutManager == nullptr || controlManager == nullptr)
+    const auto found = findFirmwarePage (layoutManager, layoutBlockType, "LevelingPanel", 0, major, minor);
+    if (! found.isValid() || controlManager == nullptr)
         return;
-    const auto* layout = layoutManager->findLayoutForType (layoutBlockType);
-    const auto* variant = layout != nullptr ? layout->findVariant ("LevelingPanel") : nullptr;
-    const auto* page = variant != nullptr ? variant->findPageFor (0, major, minor) : nullptr;
-    const auto* pageLayout = page != nullptr ? layoutManager->findPageLayout (page->layoutId) : nullptr;
-    if (pageLayout == nullptr)
-        return;
+    const auto* page = found.page;
+    const auto* pageLayout = found.layout;
 
     const auto origin = appliedLayout != nullptr ? appliedLayout->panelBounds.getPosition() : juce::Point<int>();
     for (const auto* list : { &page->parameterControls, &page->mixerControls })

@@ -1,4 +1,5 @@
 #include "perform/TunerContent.h"
+#include "model/FirmwarePageLookup.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -366,17 +367,11 @@ void TunerContent::buildSettingControls()
     }
     watchedBlocks.clear();
 
-    const auto* layout = layoutManager != nullptr ? layoutManager->findLayoutForType (tunerBlockType) : nullptr;
-    const auto* variant = layout != nullptr ? layout->findVariant ({}) : nullptr;
-    if (variant == nullptr || controlManager == nullptr || settingsField == nullptr)
+    const auto found = findFirmwarePage (layoutManager, tunerBlockType, {}, 0, major, minor);
+    if (! found.isValid() || controlManager == nullptr || settingsField == nullptr)
         return;
-
-    const auto* page = variant->findPageFor (0, major, minor);
-    if (page == nullptr)
-        return;
-    const auto* pageLayout = layoutManager->findPageLayout (page->layoutId);
-    if (pageLayout == nullptr)
-        return;
+    const auto* page = found.page;
+    const auto* pageLayout = found.layout;
 
     for (const auto* list : { &page->parameterControls, &page->mixerControls })
     {
