@@ -6,6 +6,7 @@
 #include "device/engine/Tier3DeviceManager.h"
 #include "skin/K3SkinManager.h"
 #include "widgets/PickerWindow.h"
+#include "widgets/QVLProgressBar.h"
 #include "platform/UserPrompts.h"
 
 namespace
