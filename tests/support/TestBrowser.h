@@ -22,6 +22,7 @@ public:
     bool openUrl (const juce::String& url) override;
     bool openFile (const juce::File&) override { return false; }
     bool openFolder (const juce::File&) override { return false; }
+    bool revealFile (const juce::File&) override { return false; }
 
     // openUrl answers false and does nothing.
     bool refuse = false;
