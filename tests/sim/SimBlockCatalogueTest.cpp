@@ -207,11 +207,16 @@ TEST (SimBlockCatalogue, DefinitionsFollowTheTypeColumnsTheModelListsAndTheNameR
     EXPECT_EQ (unnamed.minimum, 0.0f);
     EXPECT_EQ (unnamed.maximum, 10.0f);
 
-    // The foot-controller blocks hold signed numbers, without modifiers.
-    const auto& layoutSwitch = SimBlockCatalogue::get().findType (BlockType::footController)->params[0];
-    EXPECT_EQ ((int) layoutSwitch.kind, SimParamKind::integer);
-    EXPECT_EQ (layoutSwitch.minimum, -32768.0f);
-    EXPECT_EQ (layoutSwitch.flags & SimParamDef::flagModifiable, 0);
+    // The foot-controller blocks hold signed numbers, without modifiers;
+    // a switch's function category is a list of the category names.
+    const auto* footController = SimBlockCatalogue::get().findType (BlockType::footController);
+    const auto& category = footController->params[0];
+    EXPECT_EQ ((int) category.kind, SimParamKind::list);
+    EXPECT_EQ (category.flags & SimParamDef::flagModifiable, 0);
+    const auto& function = footController->params[108];
+    EXPECT_EQ ((int) function.kind, SimParamKind::integer);
+    EXPECT_EQ (function.minimum, -32768.0f);
+    EXPECT_EQ (function.flags & SimParamDef::flagModifiable, 0);
 }
 
 TEST (SimBlockCatalogue, ValuesConvertBetweenWordsPlainValuesAndTexts)
