@@ -378,9 +378,11 @@ TEST_F (PkLayoutFileTest, ValuesBeyondSixAreIgnoredAndMissingOnesStayZero)
     ASSERT_EQ (read (doc, layouts), "");
     ASSERT_EQ (layouts.size(), 1);
     const auto& first = layouts[0].switches[0];
-    EXPECT_EQ (first.tap.params, (std::array<int32_t, 6> { 11, 22, 33, 44, 55, 66 }));
-    EXPECT_EQ (first.hold.params, (std::array<int32_t, 6> { 11, 22, 33, 44, 0, 0 }));
-    EXPECT_EQ (layouts[0].switches[1].tap.params, (std::array<int32_t, 6> { 5, 0, 0, -7, 0, 0 }))
+    const std::array<int32_t, 6> sixOfSeven { 11, 22, 33, 44, 55, 66 }, fourOfSix { 11, 22, 33, 44, 0, 0 },
+        oddValues { 5, 0, 0, -7, 0, 0 };
+    EXPECT_EQ (first.tap.params, sixOfSeven);
+    EXPECT_EQ (first.hold.params, fourOfSix);
+    EXPECT_EQ (layouts[0].switches[1].tap.params, oddValues)
         << "a missing value and text that is no number read as 0; a fraction is cut off";
 }
 
@@ -568,7 +570,8 @@ TEST (PkLayoutFileConversion, BlockPositionsFollowTheModelAndFirmware)
         SCOPED_TRACE (c.name);
         PkLayoutData layout;
         layout.valid = c.layoutValid;
-        for (auto* half : { &layout.switches[2].tap, &layout.switches[2].hold })
+        const std::array<PkFunctionData*, 2> written { &layout.switches[2].tap, &layout.switches[2].hold };
+        for (auto* half : written)
         {
             half->valid = c.halfValid;
             half->category = c.category;
@@ -586,7 +589,8 @@ TEST (PkLayoutFileConversion, BlockPositionsFollowTheModelAndFirmware)
         PkLayoutDeviceInfo fileDevice;
         ASSERT_EQ (PkLayoutFile::readDocument (document.get(), layouts, fileDevice, c.unit), "");
         ASSERT_EQ (layouts.size(), 1);
-        for (const auto* half : { &layouts[0].switches[2].tap, &layouts[0].switches[2].hold })
+        const std::array<const PkFunctionData*, 2> halves { &layouts[0].switches[2].tap, &layouts[0].switches[2].hold };
+        for (const auto* half : halves)
         {
             EXPECT_EQ (half->params[0], c.expected);
             EXPECT_EQ (half->params[1], 77);
