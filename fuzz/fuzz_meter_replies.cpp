@@ -92,15 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             DeviceMessageCodec codec;
             juce::MidiMessage message;
             codec.encodeParamRequest (&message, &reply);
-            // Sometimes cut short, keeping the frame a SysEx message.
+            // Sometimes cut short, keeping the frame a SysEx message. (A
+            // new message rather than an assignment: the toolkit's move
+            // assignment drops the storage a SysEx message already holds.)
             if ((pick & 16) != 0 && message.getRawDataSize() > 2)
             {
                 const int keep = 2 + (int) (in.byte() % (uint8_t) juce::jmin (250, message.getRawDataSize() - 2));
                 std::vector<uint8_t> bytes (message.getRawData(), message.getRawData() + keep);
                 bytes.push_back (0xF7);
-                message = juce::MidiMessage (bytes.data(), (int) bytes.size());
+                deliver (panel, juce::MidiMessage (bytes.data(), (int) bytes.size()));
             }
-            deliver (panel, message);
+            else
+            {
+                deliver (panel, message);
+            }
         }
         else
         {

@@ -713,16 +713,20 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
 TEST_F (PkControllerDialogsTest, RepliesAfterClosingChangeNothing)
 {
     connectWithInput();
+    // The unit answers slowly, so that the first pass's requests are still
+    // on their way when the dialog closes, however the ticks fall.
+    unit->setReplyDelay (200);
     openDevices();
-    // A pass asks every value; the dialog closes before the replies are
-    // taken.
-    clock.advance (1000);
-    devices().refresh();
-    ASSERT_TRUE (devices().hasRequestsOnTheirWay());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (1000);
+        devices().refresh();
+        return devices().hasRequestsOnTheirWay();
+    }));
     devices().close();
     ASSERT_TRUE (devices().getControls().isEmpty());
     // The replies are taken on later ticks while hidden and find no control.
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! devices().hasRequestsOnTheirWay(); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! devices().hasRequestsOnTheirWay(); }, 30000));
+    unit->setReplyDelay (0);
     EXPECT_GT (countAsked (26, foot, layoutPk1), 0);
     EXPECT_TRUE (devices().getControls().isEmpty());
     EXPECT_FALSE (devices().isVisible());

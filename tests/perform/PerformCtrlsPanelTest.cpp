@@ -380,23 +380,25 @@ TEST_F (PerformCtrlsPanelTest, CopyPasteAndResetLabelFollowTheSelectedSlot)
 
     BlockStatus record;
     ASSERT_TRUE (manager()->getBlockInfo (amp2, record));
-    click (*reset);
-    ASSERT_TRUE (tickUntil ([&] { return unitLabel (false, 1, 1).endsWith ("2"); }));
     juce::String name;
     const auto bytes = record.getShortName();
     for (size_t i = 0; i < bytes.size && bytes[i] >= 0x20 && bytes[i] < 0x7f; ++i)
         name += juce::String::charToString ((juce::juce_wchar) bytes[i]);
-    EXPECT_EQ (unitLabel (false, 1, 1), (name.trim() + "2").substring (0, 16));
     juce::String label2;
     app->get().getEffectManager()->getParamLabel (amp2, ampDrive, true, app->get().getLayoutManager(), label2);
-    EXPECT_EQ (unitLabel (false, 1, 2), label2.substring (0, 16));
+    click (*reset);
+    // Both labels are written character by character: wait for the whole of each.
+    ASSERT_TRUE (tickUntil ([&] {
+        return unitLabel (false, 1, 1) == (name.trim() + "2").substring (0, 16)
+               && unitLabel (false, 1, 2) == label2.substring (0, 16);
+    })) << unitLabel (false, 1, 1) << " / " << unitLabel (false, 1, 2);
 
     // Paste into another slot.
     ctrl (true, 7).triggerClick();
     testsupport::pumpPending();
     click (*paste);
-    ASSERT_TRUE (tickUntil ([&] { return unitSlot (true, 7).effect == amp2; }));
-    EXPECT_EQ (unitSlot (true, 7).param, ampDrive);
+    ASSERT_TRUE (tickUntil ([&] { return unitSlot (true, 7).effect == amp2 && unitSlot (true, 7).param == ampDrive; }))
+        << unitSlot (true, 7).effect << " " << unitSlot (true, 7).param;
 }
 
 TEST_F (PerformCtrlsPanelTest, TheValueBubbleShowsAKnobsReadoutAboveItsSlot)

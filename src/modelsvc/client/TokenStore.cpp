@@ -50,7 +50,10 @@ public:
         if (! length.has_value() || *length > TokenStore::maxTokenBytes || *length > size - at)
             return std::nullopt;
         const auto* start = reinterpret_cast<const char*> (data + at);
-        if (! juce::CharPointer_UTF8::isValidString (start, (int) *length))
+        // A token never holds a zero byte (the writer's strings cannot), and
+        // one read with it would be cut short there: such a blob is damaged.
+        if (! juce::CharPointer_UTF8::isValidString (start, (int) *length)
+            || std::memchr (start, 0, (size_t) *length) != nullptr)
             return std::nullopt;
         at += (size_t) *length;
         return juce::String::fromUTF8 (start, (int) *length);

@@ -546,6 +546,10 @@ TEST (SignInPrimitives, BlobCodingAndChallenges)
     EXPECT_EQ (back->expiresAtMs, -5);
     for (size_t cut = 0; cut < blob.getSize(); ++cut)
         EXPECT_FALSE (TokenStore::decode (blob.getData(), cut).has_value()) << cut;
+    // A zero byte inside a token: a damaged blob, not a token cut short.
+    const unsigned char zeroInside[] = { 'T', '3', 'K', '1', 1, 0, 0, 0, 'a', 3, 0, 0, 0, 'r', 0, 'x',
+                                         0, 0, 0, 0, 0, 0, 0, 0 };
+    EXPECT_FALSE (TokenStore::decode (zeroInside, sizeof (zeroInside)).has_value());
 
     // Pinned by an independent SHA-256 (Python's hashlib).
     EXPECT_EQ (BrowserAuthFlow::challengeFor ("dBjftJeZ4CVP-mJ92K9ZpxPcwHxQvXhjfzbOtV5L5ZP-U"),
