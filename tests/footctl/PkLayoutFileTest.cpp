@@ -165,7 +165,7 @@ protected:
         layouts.add (marker);
         PkLayoutDeviceInfo fileDevice;
         const auto error = readLayoutFile (write ("read.pklayout", text), layouts, fileDevice, unit);
-        EXPECT_EQ (layouts[0].name, "already there");
+        EXPECT_EQ (layouts.getReference (0).name, "already there");
         layouts.remove (0);
         return error;
     }
@@ -333,7 +333,7 @@ TEST_F (PkLayoutFileTest, FilesThatCannotBeOpenedOrHaveAnotherVersionAppendNothi
         PkLayoutDeviceInfo fileDevice;
         EXPECT_EQ (readLayoutFile (f, layouts, fileDevice, unit16), c.error);
         ASSERT_EQ (layouts.size(), 1);
-        EXPECT_EQ (layouts[0].name, "kept");
+        EXPECT_EQ (layouts.getReference (0).name, "kept");
     }
 
     juce::Array<PkLayoutData> layouts;
@@ -352,7 +352,7 @@ TEST_F (PkLayoutFileTest, EveryLayoutElementIsAppendedWhateverTheirNumber)
     juce::Array<PkLayoutData> layouts;
     ASSERT_EQ (read (version2 (ten), layouts), "");
     ASSERT_EQ (layouts.size(), 10);
-    EXPECT_EQ (layouts[0].name, "L0");
+    EXPECT_EQ (layouts.getReference (0).name, "L0");
     EXPECT_EQ (layouts[9].name, "L9");
 
     ASSERT_EQ (read (version2 (""), layouts), "") << "a root without layouts is a file without layouts";
@@ -377,12 +377,12 @@ TEST_F (PkLayoutFileTest, ValuesBeyondSixAreIgnoredAndMissingOnesStayZero)
     juce::Array<PkLayoutData> layouts;
     ASSERT_EQ (read (doc, layouts), "");
     ASSERT_EQ (layouts.size(), 1);
-    const auto& first = layouts[0].switches[0];
+    const auto& first = layouts.getReference (0).switches[0];
     const std::array<int32_t, 6> sixOfSeven { 11, 22, 33, 44, 55, 66 }, fourOfSix { 11, 22, 33, 44, 0, 0 },
         oddValues { 5, 0, 0, -7, 0, 0 };
     EXPECT_EQ (first.tap.params, sixOfSeven);
     EXPECT_EQ (first.hold.params, fourOfSix);
-    EXPECT_EQ (layouts[0].switches[1].tap.params, oddValues)
+    EXPECT_EQ (layouts.getReference (0).switches[1].tap.params, oddValues)
         << "a missing value and text that is no number read as 0; a fraction is cut off";
 }
 
@@ -398,7 +398,7 @@ TEST_F (PkLayoutFileTest, TheOverrideIsMinusOneUnlessTheFileGivesOne)
     juce::Array<PkLayoutData> layouts;
     ASSERT_EQ (read (doc, layouts), "");
     ASSERT_EQ (layouts.size(), 1);
-    const auto& s = layouts[0].switches;
+    const auto& s = layouts.getReference (0).switches;
     EXPECT_EQ (s[0].perPresetOverride, -1) << "no element";
     EXPECT_EQ (s[1].perPresetOverride, 3);
     EXPECT_EQ (s[2].perPresetOverride, -1) << "no value";
@@ -426,15 +426,15 @@ TEST_F (PkLayoutFileTest, FlagsAreTrueByTheirFirstLetter)
         juce::Array<PkLayoutData> layouts;
         ASSERT_EQ (read (doc, layouts), "");
         ASSERT_EQ (layouts.size(), 1);
-        EXPECT_EQ (layouts[0].valid, c.value);
-        EXPECT_EQ (layouts[0].switches[0].tap.valid, c.value);
-        EXPECT_EQ (layouts[0].switches[0].hold.valid, c.value);
+        EXPECT_EQ (layouts.getReference (0).valid, c.value);
+        EXPECT_EQ (layouts.getReference (0).switches[0].tap.valid, c.value);
+        EXPECT_EQ (layouts.getReference (0).switches[0].hold.valid, c.value);
     }
 
     juce::Array<PkLayoutData> layouts;
     ASSERT_EQ (read (version2 ("<PK-Layout>" + switchXml ("<tap/>") + "</PK-Layout>"), layouts), "");
-    EXPECT_FALSE (layouts[0].valid) << "missing";
-    EXPECT_FALSE (layouts[0].switches[0].tap.valid);
+    EXPECT_FALSE (layouts.getReference (0).valid) << "missing";
+    EXPECT_FALSE (layouts.getReference (0).switches[0].tap.valid);
 }
 
 TEST_F (PkLayoutFileTest, AVersion1FileIsOneLayoutWithoutLinksOrOverrides)
@@ -502,12 +502,12 @@ TEST_F (PkLayoutFileTest, DamagedLayoutElementsReadAsDefaults)
     ASSERT_EQ (layouts.size(), 2);
 
     const PkLayoutData defaults;
-    EXPECT_EQ (layouts[0].name, "Empty");
-    EXPECT_TRUE (layouts[0].valid);
+    EXPECT_EQ (layouts.getReference (0).name, "Empty");
+    EXPECT_TRUE (layouts.getReference (0).valid);
     for (size_t s = 0; s < defaults.switches.size(); ++s)
     {
-        expectSameHalf (layouts[0].switches[s].tap, defaults.switches[s].tap);
-        EXPECT_EQ (layouts[0].switches[s].perPresetOverride, -1);
+        expectSameHalf (layouts.getReference (0).switches[s].tap, defaults.switches[s].tap);
+        EXPECT_EQ (layouts.getReference (0).switches[s].perPresetOverride, -1);
     }
 
     const auto& damaged = layouts[1];
@@ -589,13 +589,13 @@ TEST (PkLayoutFileConversion, BlockPositionsFollowTheModelAndFirmware)
         PkLayoutDeviceInfo fileDevice;
         ASSERT_EQ (PkLayoutFile::readDocument (document.get(), layouts, fileDevice, c.unit), "");
         ASSERT_EQ (layouts.size(), 1);
-        const std::array<const PkFunctionData*, 2> halves { &layouts[0].switches[2].tap, &layouts[0].switches[2].hold };
+        const std::array<const PkFunctionData*, 2> halves { &layouts.getReference (0).switches[2].tap, &layouts.getReference (0).switches[2].hold };
         for (const auto* half : halves)
         {
             EXPECT_EQ (half->params[0], c.expected);
             EXPECT_EQ (half->params[1], 77);
         }
-        EXPECT_EQ (layouts[0].switches[3].tap.params[0], 0) << "default switches stay";
+        EXPECT_EQ (layouts.getReference (0).switches[3].tap.params[0], 0) << "default switches stay";
     }
 }
 
@@ -613,7 +613,7 @@ TEST (PkLayoutFileConversion, OnlyTheLayoutsReadAreConverted)
     PkLayoutDeviceInfo fileDevice;
     ASSERT_EQ (PkLayoutFile::readDocument (document.get(), layouts, fileDevice, { 16, 33, 0 }), "");
     ASSERT_EQ (layouts.size(), 2);
-    EXPECT_EQ (layouts[0].switches[0].tap.params[0], 19) << "the entry that was there before";
+    EXPECT_EQ (layouts.getReference (0).switches[0].tap.params[0], 19) << "the entry that was there before";
     EXPECT_EQ (layouts[1].switches[0].tap.params[0], 21);
 }
 
@@ -635,7 +635,7 @@ TEST_F (PkLayoutFileTest, AFileFromAnotherFirmwareIsConvertedWhenRead)
     EXPECT_EQ (fileDevice.deviceMajor, 19);
     EXPECT_EQ (fileDevice.deviceMinor, 3);
     ASSERT_EQ (layouts.size(), 1);
-    EXPECT_EQ (layouts[0].switches[7].tap.params[0], 21);
-    EXPECT_EQ (layouts[0].switches[7].tap.params[1], layout.switches[7].tap.params[1]);
+    EXPECT_EQ (layouts.getReference (0).switches[7].tap.params[0], 21);
+    EXPECT_EQ (layouts.getReference (0).switches[7].tap.params[1], layout.switches[7].tap.params[1]);
 }
 } // namespace pklayoutfiletest
