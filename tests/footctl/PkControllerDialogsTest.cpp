@@ -713,20 +713,21 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
 TEST_F (PkControllerDialogsTest, RepliesAfterClosingChangeNothing)
 {
     connectWithInput();
-    // The unit answers slowly, so that the first pass's requests are still
-    // on their way when the dialog closes, however the ticks fall.
-    unit->setReplyDelay (200);
     openDevices();
+    // A pass sends its requests (the values when due, the block counters
+    // always) unless the application is busy, when the intervals are 0: on a
+    // loaded machine the start-up's operations may still run, so passes are
+    // tried until one sends. The dialog closes in the same turn of the
+    // message loop, before any reply can be taken.
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
         clock.advance (1000);
         devices().refresh();
         return devices().hasRequestsOnTheirWay();
-    }));
+    }, 30000));
     devices().close();
     ASSERT_TRUE (devices().getControls().isEmpty());
     // The replies are taken on later ticks while hidden and find no control.
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! devices().hasRequestsOnTheirWay(); }, 30000));
-    unit->setReplyDelay (0);
     EXPECT_GT (countAsked (26, foot, layoutPk1), 0);
     EXPECT_TRUE (devices().getControls().isEmpty());
     EXPECT_FALSE (devices().isVisible());
