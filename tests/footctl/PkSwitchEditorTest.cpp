@@ -23,6 +23,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/TarqonReadout.h"
 
+#include <array>
 #include <set>
 
 namespace apptest::pkswitcheditortest
@@ -289,15 +290,23 @@ TEST_F (PkSwitchEditorTest, FirstPassAsksTheValuesInOrder)
     add (27, 199, 2232);
 
     // The control strip reads Global 67 too: the pass starts where 67 is
-    // followed by the PK-6 order.
-    auto traffic = pageTraffic();
-    for (size_t i = 0; i + 1 < traffic.size(); ++i)
-        if (traffic[i] == expected[0] && traffic[i + 1] == expected[1])
-        {
-            traffic.erase (traffic.begin(), traffic.begin() + (std::ptrdiff_t) i);
-            break;
-        }
-    ASSERT_GE (traffic.size(), expected.size());
+    // followed by the PK-6 order. The page counts as loaded before the last
+    // of its requests has reached the unit: wait for the whole pass.
+    const auto passTraffic = [&] {
+        auto traffic = pageTraffic();
+        for (size_t i = 0; i + 1 < traffic.size(); ++i)
+            if (traffic[i] == expected[0] && traffic[i + 1] == expected[1])
+            {
+                traffic.erase (traffic.begin(), traffic.begin() + (std::ptrdiff_t) i);
+                break;
+            }
+        return traffic;
+    };
+    std::vector<Asked> traffic;
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        traffic = passTraffic();
+        return traffic.size() >= expected.size();
+    }, 20000)) << traffic.size() << " of " << expected.size();
     traffic.resize (expected.size());
     EXPECT_EQ (traffic, expected);
     // No switch has an override: no per-preset switch is asked for.
@@ -643,11 +652,17 @@ TEST_F (PkSwitchEditorTest, ShowEditsMoveOtherControllersAndFollowThem)
 
     unit->clearLog();
     clickWidget (page().getLayoutButton (3));
-    ASSERT_TRUE (pollUntil ([&] { return footValue (2237) == 4 && footValue (2239) == 4; }));
-    const auto sets = footSets();
-    for (const auto& wanted : { std::make_pair (2237u, 4), std::make_pair (2239u, 4), std::make_pair (5648u, 1),
-                                std::make_pair (5650u, 1) })
-        EXPECT_NE (std::find (sets.begin(), sets.end(), wanted), sets.end()) << wanted.first;
+    // The layouts and the views are set one after the other: wait for all four.
+    const std::array<std::pair<uint32_t, int>, 4> wantedSets { std::make_pair (2237u, 4), std::make_pair (2239u, 4),
+                                                              std::make_pair (5648u, 1), std::make_pair (5650u, 1) };
+    const auto allSent = [&] {
+        const auto sets = footSets();
+        for (const auto& wanted : wantedSets)
+            if (std::find (sets.begin(), sets.end(), wanted) == sets.end())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (pollUntil ([&] { return footValue (2237) == 4 && footValue (2239) == 4 && allSent(); }));
     EXPECT_EQ (footValue (2238), 0);
 
     // The first controller's layout set at the unit is followed, once the
