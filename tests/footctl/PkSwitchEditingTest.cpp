@@ -164,13 +164,19 @@ TEST_F (PkSwitchEditingTest, FieldsWriteTheUnitAndShowItsReply)
     unit->clearLog();
     dd ("ddTapCustom")->setTypedText ("ABCDEFGHIJ", true);
     testsupport::pumpPending();
-    ASSERT_TRUE (pollUntil ([&] { return footText (2241) == "ABCDEFGHIJ"; }));
     std::vector<std::pair<uint32_t, int>> expected;
     for (int i = 0; i < 11; ++i)
         expected.emplace_back (2241 + i, i < 10 ? 'A' + i : 0);
-    auto written = sets (199);
-    written.erase (std::remove_if (written.begin(), written.end(), [] (auto& p) { return p.first < 2241 || p.first > 2251; }),
-                   written.end());
+    // The text reads whole once the tenth character is set; the closing 0
+    // follows it: wait for all eleven sets.
+    std::vector<std::pair<uint32_t, int>> written;
+    const auto labelSets = [&] {
+        written = sets (199);
+        written.erase (std::remove_if (written.begin(), written.end(), [] (auto& p) { return p.first < 2241 || p.first > 2251; }),
+                       written.end());
+        return written.size() >= expected.size();
+    };
+    ASSERT_TRUE (pollUntil ([&] { return footText (2241) == "ABCDEFGHIJ" && labelSets(); }));
     EXPECT_EQ (written, expected);
     ASSERT_TRUE (pollUntil ([&] { return dd ("ddTapCustom")->getTypedText() == "ABCDEFGHIJ"; }));
 
