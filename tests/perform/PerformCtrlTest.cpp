@@ -66,10 +66,15 @@ TEST_F (PerformCtrlTest, ASlotReadsItsFiveParametersAtItsAddresses)
         unit->clearLog();
         readSlot (c.global, 3);
         std::vector<uint32_t> integers, texts;
+        // The control strip polls Global 67 and 72 on its own ticks: only
+        // the performance parameters (Global 7000 and up) are the slot's.
+        const auto theSlots = [&c] (const SimEnvelope& e) { return ! c.global || e.secondArg >= 7000; };
         for (auto& e : requestsTo (27, c.effect))
-            integers.push_back (e.secondArg);
+            if (theSlots (e))
+                integers.push_back (e.secondArg);
         for (auto& e : requestsTo (26, c.effect))
-            texts.push_back (e.secondArg);
+            if (theSlots (e))
+                texts.push_back (e.secondArg);
         EXPECT_EQ (integers, c.integers) << c.effect;
         EXPECT_EQ (texts, c.texts) << c.effect;
     }
@@ -506,8 +511,11 @@ TEST_F (PerformCtrlTest, ARealDragFromALabelSwapsTwoSlotsAndOthersStartNone)
     const auto start = label->getLocalBounds().toFloat().getCentre();
     const auto end = label->getLocalPoint (&b, b.getLocalBounds().toFloat().getCentre());
     slotsWindow->drag (*label, start, end, 8);
-    ASSERT_TRUE (pumpSlots ([&] { return unitSlot (false, 0).param == ampLevel && unitSlot (false, 1).param == ampDrive; }));
-    EXPECT_EQ (unitSlot (false, 1).label1, "A1");
+    // The labels are written after the parameters: wait for them too.
+    ASSERT_TRUE (pumpSlots ([&] {
+        return unitSlot (false, 0).param == ampLevel && unitSlot (false, 1).param == ampDrive
+               && unitSlot (false, 1).label1 == "A1";
+    })) << unitSlot (false, 1).label1;
     EXPECT_FALSE (a.isDraggingSlot());
 }
 
