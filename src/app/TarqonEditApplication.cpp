@@ -199,12 +199,24 @@ void TarqonEditApplication::shutdown()
 {
     mainWindow = nullptr;
 
-    if (auto* manager = getDeviceManager())
+    // The engine's threads are told to stop first, then the transport stops:
+    // its thread cancels the request in flight and everything queued, so a
+    // thread waiting on a unit that no longer answers returns at once
+    // instead of waiting out the request's time-out (or, past its own stop
+    // wait, being killed mid-job). Only then are the engine's threads joined.
+    auto* manager = getDeviceManager();
+    if (manager != nullptr)
+        manager->signalThreadsToStop();
+
+    auto* transport = getMidiProcessing();
+    if (transport != nullptr)
+        transport->stopProcessing();
+
+    if (manager != nullptr)
         manager->stopThreads();
 
-    if (auto* transport = getMidiProcessing())
+    if (transport != nullptr)
     {
-        transport->stopProcessing();
         transport->closeOutput();
         transport->closeInput();
     }

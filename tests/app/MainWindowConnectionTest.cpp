@@ -1,6 +1,7 @@
 // The main window's tick against the simulated unit: connecting, the
 // firmware check, losing and finding the unit again, sleep, and a unit held
 // by another program.
+#include "ConnectedUnitFixture.h"
 #include "MainWindowFixture.h"
 
 #include "app/MainContentComponent.h"
@@ -280,5 +281,33 @@ TEST_F (MainWindowFixture, AUnitHeldByAnotherProgramIsLetGoWithTheInUseText)
     EXPECT_FALSE (isInitializationQueued());
     // The preferences are open for the user to pick other ports.
     EXPECT_TRUE (window().getContent()->getPreferences()->isVisible());
+}
+//==============================================================================
+// Quitting while the unit has stopped answering.
+
+using QuitWhileSilentTest = apptest::ConnectedUnitFixture;
+
+// The worker waits on a name read the unit will never answer, and the
+// program's clock stands still, so the read cannot time out either. Quitting must
+// still end every thread by itself: the transport stops and cancels the
+// read, and the worker returns (a thread left to its stop wait would be
+// killed mid-job, which ends the process).
+TEST_F (QuitWhileSilentTest, QuittingCancelsAReadTheSilentUnitNeverAnswers)
+{
+    connectIdle();
+    unit->setSilentCommand (42, true);
+    const int namesBefore = unit->countEnvelopeRequests (42);
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countEnvelopeRequests (42) > namesBefore; }));
+
+    auto* transport = manager()->getTransport();
+    auto* polling = manager()->getPollingThread();
+    app->get().shutdown();
+
+    EXPECT_FALSE (transport->isThreadRunning());
+    EXPECT_EQ (transport->getNumQueuedRequests(), 0);
+    ASSERT_NE (polling, nullptr);
+    EXPECT_FALSE (polling->isThreadRunning());
+    app.reset();
 }
 } // namespace mainwindowconnectiontest

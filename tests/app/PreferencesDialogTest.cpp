@@ -653,7 +653,7 @@ TEST_F (PreferencesDialogTest, ShowOpensAnExistingSettingsFolderAndNothingElse)
     EXPECT_EQ (calls[0].kind, RecordingLauncher::Kind::folder);
     EXPECT_EQ (calls[0].target, folder.getFullPathName());
 
-    for (const juce::String missing : { folder.getChildFile ("gone").getFullPathName(), juce::String(),
+    for (const juce::String& missing : { folder.getChildFile ("gone").getFullPathName(), juce::String(),
                                         juce::String ("relative/folder") })
     {
         settings()->effectDefsDir = missing;

@@ -90,7 +90,9 @@ TEST_F (PresetTranslationEndToEndTest, AModel18PresetFileLandsInTheEditBufferWit
             EXPECT_EQ (ampBlock->getWord (1, 5), 115) << "model 18's parameter 15 is model 16's 5";
         }
         if (chorusBlock != nullptr)
+        {
             EXPECT_EQ (chorusBlock->getWord (2, 7), 2107);
+        }
         return 0;
     });
     EXPECT_TRUE (prompts.getShownTexts().isEmpty()) << prompts.getShownTexts().joinIntoString ("\n");

@@ -46,7 +46,9 @@ inline std::unique_ptr<SkinManager> loadSkinText (const juce::String& text, bool
         auto archive = EmbeddedArchives::openAppArchive();
         EXPECT_NE (archive, nullptr);
         if (archive != nullptr)
+        {
             EXPECT_TRUE (skin->loadSkinResources (*archive).wasOk());
+        }
     }
     return skin;
 }

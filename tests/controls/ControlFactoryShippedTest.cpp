@@ -35,7 +35,9 @@ std::unique_ptr<K3EffectLayoutManager> loadShippedLayouts()
     auto archive = EmbeddedArchives::openAppArchive();
     EXPECT_NE (archive, nullptr);
     if (archive != nullptr)
+    {
         EXPECT_EQ (LayoutDocuments::loadInto (*model, *archive), 5);
+    }
     EXPECT_TRUE (prompts.getShownTexts().isEmpty());
     return model;
 }

@@ -812,7 +812,9 @@ TEST_F (ControlFactoryTest, ReadoutsTakeTheirInputRestrictions)
         EXPECT_EQ (readout->getMaximumLength(), c.length);
         EXPECT_EQ (readout->getAllowedCharacters(), c.allowed);
         if (c.shown.isNotEmpty())
+        {
             EXPECT_EQ (readout->getDisplayText(), c.shown);
+        }
     }
 }
 

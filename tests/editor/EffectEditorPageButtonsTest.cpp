@@ -437,6 +437,8 @@ TEST_F (EffectEditorPageButtonsTest, DraggingTheMicrophoneSendsBothCoordinates)
     }, 20000)) << last[horizontal] << " " << last[vertical] << " of " << x << " " << y;
     for (const auto& set : setsSince (mark))
         if (set.paramId == horizontal || set.paramId == vertical)
+        {
             EXPECT_EQ (set.command, 82u) << set.paramId;
+        }
 }
 } // namespace apptest::effecteditorpagebuttonstest

@@ -130,7 +130,9 @@ TEST_F (EffectEditorPageTest, Amp1ShowsItsHeaderTypeListAndTheTabsOfItsFirmware)
         EXPECT_EQ (button->isVisible(), i < 4) << i;
         EXPECT_EQ (button->getButtonText(), juce::String::charToString ((char) ('A' + i)));
         if (i < 4)
+        {
             EXPECT_EQ (button->getX(), start + i * width) << i;
+        }
     }
 
     // The type drop-down, bound to the amp's type, on the window's picker.
@@ -276,8 +278,10 @@ TEST_F (EffectEditorPageTest, ControlsStandWhereThePageLayoutPutsThem)
     for (auto* entry : shown->pageControls)
         if (entry->name == "Bypass")
             if (auto* component = componentOf (controlFor (entry->parameterId)))
+            {
                 EXPECT_EQ (component->getPosition(), juce::Point<int> (layout->bypassButtonPosition.x,
                                                                        layout->bypassButtonPosition.y));
+            }
 
     EXPECT_TRUE (page.isMixerDividerShown());
     EXPECT_EQ (layout->mixerX, 770);
@@ -646,7 +650,9 @@ TEST_F (EffectEditorPageTest, LevelMetersStandInsideTheField)
                                                               juce::Component& component)
     {
         if (dynamic_cast<K3MeterCtrl*> (&component) != nullptr)
+        {
             EXPECT_TRUE (inside.contains (component.getBounds())) << describeControl (where, control, component);
+        }
     }, typesWalked, pagesBuilt);
 }
 
@@ -701,7 +707,9 @@ TEST_P (EffectEditorFirmwareTest, VariantsAndTypeListFollowTheUnitsFirmware)
     ASSERT_NE (page.getVariant(), nullptr);
     EXPECT_EQ (page.getVariant()->name, c.compressorVariant);
     if (juce::String (c.compressorVariant) == "Studio LT 28")
+    {
         EXPECT_EQ (tabTexts(), juce::StringArray ({ "Basic", "Sidechain" }));
+    }
 
     page.selectBlock (amp1, true);
     ASSERT_NE (page.getVariant(), nullptr);

@@ -665,7 +665,7 @@ TEST_F (GlobalScalesPageTest, DefinitionsReadFromTheUnitGiveTheNamedGlobalContro
     auto* effects = app->get().getEffectManager();
     for (const uint16_t id : { 96, 114, 902, 1334, 7034, 7058, 7082, 8368, 8369, 14649 })
         EXPECT_NE (effects->findParamDefinition (global, id), nullptr) << id;
-    for (const auto [id, first] : { std::pair<uint16_t, uint16_t> { 7035, 7034 }, { 7057, 7034 }, { 7060, 7058 },
+    for (const auto& [id, first] : { std::pair<uint16_t, uint16_t> { 7035, 7034 }, { 7057, 7034 }, { 7060, 7058 },
                                     { 7081, 7058 }, { 7090, 7082 }, { 7105, 7082 } })
     {
         const auto definition = effects->findParamDefinition (global, id);

@@ -471,7 +471,9 @@ TEST_F (NamPlayerPageTest, DropsThatDoNotInstallLeaveTheUnitUnchanged)
     const auto log = unit->getLog();
     for (size_t i = mark; i < log.size(); ++i)
         if (log[i].frame.getRawDataSize() > 5)
+        {
             EXPECT_NE (log[i].frame.getRawData()[5], NamSysEx::headerFunction);
+        }
     EXPECT_FALSE (slotHoldsModel (0, 20));
 }
 } // namespace apptest::namplayerpagetest

@@ -92,8 +92,12 @@ protected:
         // (Unless the definitions saved from an earlier connection name them.)
         const auto held = effects->findParamDefinition (58, 0);
         if (held == nullptr || held->getValueStrings().isEmpty())
+        {
             for (const auto& name : SimBlockCatalogue::get().findParam (58, 0)->valueStrings())
+            {
                 ASSERT_TRUE (effects->addParamValueString (58, 0, name));
+            }
+        }
         popup().refreshDeviceInfo();
     }
 };

@@ -146,9 +146,13 @@ protected:
     void arrangeAmps (bool amp2)
     {
         if (unitCellOf (58) < 0)
+        {
             ASSERT_GE (insertOnUnit (58), 0);
+        }
         if (amp2 && unitCellOf (59) < 0)
+        {
             ASSERT_GE (insertOnUnit (59), 0);
+        }
         if (! amp2)
             removeOnUnit (59);
         ASSERT_GE (unitCellOf (58), 0);

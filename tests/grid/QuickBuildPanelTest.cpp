@@ -78,8 +78,12 @@ TEST_F (QuickBuildPanelTest, ListsTheUnitsBlocksInputsAndOutputsByIdTheRestByNam
     // Inputs and outputs first, by id; then every other block by name.
     size_t i = 0;
     for (; i < list.size() && list[i].effectId <= 45; ++i)
+    {
         if (i > 0)
+        {
             EXPECT_LT (list[i - 1].effectId, list[i].effectId);
+        }
+    }
     EXPECT_EQ (i, 9u);
     for (size_t j = i + 1; j < list.size(); ++j)
         EXPECT_LE (list[j - 1].name.compare (list[j].name), 0) << list[j - 1].name << " / " << list[j].name;

@@ -411,7 +411,9 @@ TEST_F (IrCaptureDialogTest, TheNameSentIsTrimmedCutTo31CharactersOrUnnamed)
         const auto log = received();
         for (const auto& r : log)
             if (r.function == 0x3F)
+            {
                 EXPECT_EQ (r.payload.size(), 33u);
+            }
     }
 }
 
@@ -446,7 +448,9 @@ TEST_F (IrCaptureDialogTest, TheIrTypeSwapsTheTimeGraphsAndThePickersBanks)
         EXPECT_EQ (bankKinds, row.bankKinds);
         EXPECT_TRUE (picker->getItem (0)->number.startsWith (row.plenara ? "UPN1." : "U1."));
         if (! row.plenara)
+        {
             EXPECT_TRUE (picker->getItem (picker->getNumItems() - 1)->number.startsWith ("U2."));
+        }
         picker->closePicker();
     }
 }

@@ -417,7 +417,9 @@ TEST_F (PresetCabBundleImportTest, EmptyEntriesOfThePickersAreGrey)
             const bool shownGrey = isEmpty && item->id != c.current;
             EXPECT_EQ (item->hasNameColour, shownGrey) << item->id << " " << item->name;
             if (shownGrey)
+            {
                 EXPECT_EQ (item->nameColour, grey) << item->id;
+            }
             // The number's colour is the picker's colour mode's: the
             // assigned number colour of a colour-marked name, else none.
             EXPECT_FALSE (item->hasNumberColour) << item->id << " " << item->name;
@@ -458,9 +460,13 @@ TEST_F (PresetCabBundleImportTest, EmptyEntriesOfThePickersAreGrey)
             return best;
         };
         if (firstEmpty >= 0)
+        {
             EXPECT_NEAR (brightest (firstEmpty), 0x66, 12);
+        }
         if (named > 0)
+        {
             EXPECT_GT (brightest (firstNamed), 0x66 + 40);
+        }
 
         picker().setResult (PickerWindow::resultClosed);
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker().isVisible(); }));

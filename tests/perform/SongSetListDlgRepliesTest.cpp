@@ -83,7 +83,9 @@ TEST (SongSetListDlgReplies, PresetInformationKeepsWhatArrivedAndZeroesTheRest)
     deliver (dialog, presetInformation (0, 3, 0x45));
     for (int preset = 0; preset < SongSetListDlg::presetInfoCount; ++preset)
         if (preset != 7 && preset != 8)
+        {
             ASSERT_FALSE (dialog.getPresetInfo (preset).loaded) << preset;
+        }
 }
 
 TEST (SongSetListDlgReplies, SectionPresetsAddressOnlyTheRecordsOfPresetsOneToTenTwentyFour)

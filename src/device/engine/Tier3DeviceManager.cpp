@@ -163,11 +163,16 @@ void Tier3DeviceManager::resetDeviceState()
     resetNamModelList();
 }
 
-void Tier3DeviceManager::stopThreads()
+void Tier3DeviceManager::signalThreadsToStop()
 {
     for (DeviceManagerThread* thread : { pollingThread.get(), workerThread.get(), static_cast<DeviceManagerThread*> (bundleThread.get()) })
         if (thread != nullptr)
             thread->signalThreadShouldExit();
+}
+
+void Tier3DeviceManager::stopThreads()
+{
+    signalThreadsToStop();
 
     if (pollingThread != nullptr && pollingThread->isThreadRunning())
         pollingThread->stopThread (pollingThreadStopWaitMs);

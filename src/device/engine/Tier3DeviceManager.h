@@ -209,6 +209,8 @@ public:
     // Forgets the identification of the unit (the firmware bytes stay).
     void resetDeviceState();
 
+    // Tells the polling, worker and bundle threads to exit, without waiting.
+    void signalThreadsToStop();
     // Tells the polling, worker and bundle threads to exit, then stops each
     // that runs (4000, 4000 and 11000 ms at most). Deletes none of them.
     void stopThreads();

@@ -20,13 +20,19 @@ void qbDevice::buildParam114Message (bool on, juce::MidiMessage& out)
 {
     juce::ignoreUnused (on);
     const uint8_t empty[] = { 0xF0, 0xF7 };
-    out = juce::MidiMessage (empty, 2);
+    // Copy-assigned: JUCE's move assignment of a MidiMessage leaks a large
+    // message the target already holds.
+    const juce::MidiMessage frame (empty, 2);
+    out = frame;
 }
 
 void qbDevice::buildNumberingOffsetRequest (juce::MidiMessage& out)
 {
     const uint8_t empty[] = { 0xF0, 0xF7 };
-    out = juce::MidiMessage (empty, 2);
+    // Copy-assigned: JUCE's move assignment of a MidiMessage leaks a large
+    // message the target already holds.
+    const juce::MidiMessage frame (empty, 2);
+    out = frame;
 }
 
 void qbDevice::replyReceived (SysExRequest* request)
