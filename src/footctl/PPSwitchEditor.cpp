@@ -22,7 +22,7 @@ const juce::Rectangle<int> PPSwitchEditor::baseBounds { 0, 147, 1280, 789 };
 namespace ppswitchskin
 {
 // The characters of custom labels: printable ASCII.
-juce::String labelCharacters()
+juce::String ppLabelCharacters()
 {
     juce::String set;
     for (int c = 32; c <= 126; ++c)
@@ -31,7 +31,7 @@ juce::String labelCharacters()
 }
 
 // The drop-down names of the function columns, tap then hold.
-juce::StringArray functionFieldNames()
+juce::StringArray ppFunctionFieldNames()
 {
     juce::StringArray names;
     for (const char* half : { "Tap", "Hold" })
@@ -48,21 +48,21 @@ juce::StringArray functionFieldNames()
 }
 
 // The first element of the tag, or null.
-const juce::XmlElement* firstOf (const juce::XmlElement& section, const char* tag)
+const juce::XmlElement* ppFirstOf (const juce::XmlElement& section, const char* tag)
 {
     return section.getChildByName (tag);
 }
 
 // A row template: "offset" (x, y) and "y" (the row pitch).
-struct RowTemplate
+struct ppRowTemplate
 {
     juce::Point<int> offset;
     int pitch = 0;
 };
 
-RowTemplate rowTemplateOf (const juce::XmlElement* element)
+ppRowTemplate ppRowTemplateOf (const juce::XmlElement* element)
 {
-    RowTemplate t;
+    ppRowTemplate t;
     if (element == nullptr)
         return t;
     t.offset = parseSkinRectangleInt (element->getStringAttribute ("offset") + ",0,0").getPosition();
@@ -351,10 +351,10 @@ void PPSwitchEditor::createRows (const juce::XmlElement& section, const juce::Xm
                                  const juce::XmlElement* editProps)
 {
     auto& parent = *parentOverrides;
-    const auto numberRow = rowTemplateOf (firstOf (section, "Widget-Overrides-Number"));
-    const auto typeRow = rowTemplateOf (firstOf (section, "Widget-Overrides-Type"));
-    const auto dropDownRow = rowTemplateOf (firstOf (section, "Widget-Overrides-PP"));
-    const auto editRow = rowTemplateOf (firstOf (section, "Widget-Overrides-PP-Edit"));
+    const auto numberRow = ppRowTemplateOf (ppFirstOf (section, "Widget-Overrides-Number"));
+    const auto typeRow = ppRowTemplateOf (ppFirstOf (section, "Widget-Overrides-Type"));
+    const auto dropDownRow = ppRowTemplateOf (ppFirstOf (section, "Widget-Overrides-PP"));
+    const auto editRow = ppRowTemplateOf (ppFirstOf (section, "Widget-Overrides-PP-Edit"));
 
     LabelProperties numberRecord, typeRecord, editRecord;
     if (numberProps != nullptr)
@@ -380,7 +380,7 @@ void PPSwitchEditor::createRows (const juce::XmlElement& section, const juce::Xm
         for (int s = 0; s < numSwitches; ++s)
         {
             auto& row = rowWidgets[(size_t) (12 * l + s)];
-            auto place = [&] (const RowTemplate& t, juce::Rectangle<int> size) {
+            auto place = [&] (const ppRowTemplate& t, juce::Rectangle<int> size) {
                 return juce::Rectangle<int> (base.x + t.offset.x, base.y + t.offset.y + s * t.pitch, size.getWidth(),
                                              size.getHeight());
             };
@@ -541,7 +541,7 @@ void PPSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
 {
     ParamControlProperties record;
     readParamControlProperties (skinManager, &props, record);
-    const auto wanted = functionFieldNames();
+    const auto wanted = ppFunctionFieldNames();
 
     for (auto* element : section.getChildWithTagNameIterator ("Widget-dd"))
     {
@@ -562,7 +562,7 @@ void PPSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
         if (name.endsWith ("Custom"))
         {
             dropDown->setNumericMode (true);
-            dropDown->setInputRestrictions (customLabelCharacters, labelCharacters());
+            dropDown->setInputRestrictions (customLabelCharacters, ppLabelCharacters());
             dropDown->setText ("  ");
         }
         parentDefinitions->addAndMakeVisible (*dropDown);
@@ -620,8 +620,8 @@ void PPSwitchEditor::createFootswitches()
                                record.bounds.getHeight());
         footswitch->addListener (this);
         footswitch->addMouseListener (this, true);
-        footswitch->getTapLabel()->setText ("TAP: , ", juce::dontSendNotification);
-        footswitch->getHoldLabel()->setText ("HOLD: , ", juce::dontSendNotification);
+        footswitch->buildFunctionText (footswitch->getTapLabel(), true);
+        footswitch->buildFunctionText (footswitch->getHoldLabel(), false);
         if (parentDefinitions != nullptr)
             parentDefinitions->addAndMakeVisible (*footswitch);
         else

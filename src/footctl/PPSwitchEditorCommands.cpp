@@ -13,33 +13,32 @@
 
 namespace ppswitchcommands
 {
-const char* const productTitle = "Tarqon-Edit III";
-const char* const comingSoonText = "Coming soon.";
+const char* const ppProductTitle = "Tarqon-Edit III";
+const char* const ppComingSoonText = "Coming soon.";
 
 // Device events the page acts on.
-constexpr int eventChangePresetBegin = 25;
-constexpr int eventRevertPresetBegin = 27;
-constexpr int eventClearPresetBegin = 29;
-constexpr int eventResetEnd = 106;
-constexpr int eventCopyEnd = 108;
-constexpr int eventPasteEnd = 110;
+constexpr int ppEventChangePresetBegin = 25;
+constexpr int ppEventRevertPresetBegin = 27;
+constexpr int ppEventClearPresetBegin = 29;
+constexpr int ppEventResetEnd = 106;
+constexpr int ppEventCopyEnd = 108;
+constexpr int ppEventPasteEnd = 110;
 
-constexpr int setCommand = 9;
-constexpr int defaultCommand = 15;
+constexpr int ppDefaultCommand = 15;
 
-void tell (const juce::String& text)
+void ppTell (const juce::String& text)
 {
-    UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle, text);
+    UserPrompts::get().showMessage (UserPrompts::Icon::warning, ppProductTitle, text);
 }
 
-bool confirm (const juce::String& text)
+bool ppConfirm (const juce::String& text)
 {
-    return UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, text);
+    return UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, ppProductTitle, text);
 }
 
 // A record of the switch clipboard the paste of one switch can use: both
 // halves read whole.
-bool isUsable (const PkSwitchData& record)
+bool ppIsUsable (const PkSwitchData& record)
 {
     return record.tap.valid && record.hold.valid;
 }
@@ -68,16 +67,16 @@ void PPSwitchEditor::handleDeviceEvent()
 {
     switch (device->getEvent (nullptr, nullptr))
     {
-        case eventChangePresetBegin:
-        case eventRevertPresetBegin:
-        case eventClearPresetBegin:
+        case ppEventChangePresetBegin:
+        case ppEventRevertPresetBegin:
+        case ppEventClearPresetBegin:
             markPendingCancellable();
             break;
-        case eventResetEnd:
-        case eventPasteEnd:
+        case ppEventResetEnd:
+        case ppEventPasteEnd:
             rereadAll = true;
             break;
-        case eventCopyEnd:
+        case ppEventCopyEnd:
             takeSwitchClipboard();
             break;
         default:
@@ -146,7 +145,7 @@ void PPSwitchEditor::sendDropDownStep (K3DropDownCtrl& dropDown, int event)
         return;
     static constexpr int kinds[] = { 10, 12, 11, 13 };
     if (event == 9)
-        sendValue (dropDown.getEffectId(), dropDown.getParamId(), 0.0f, false, defaultCommand);
+        sendValue (dropDown.getEffectId(), dropDown.getParamId(), 0.0f, false, ppDefaultCommand);
     else
         sendValue (dropDown.getEffectId(), dropDown.getParamId(), 0.0f, true, kinds[event - 5]);
 }
@@ -164,7 +163,7 @@ void PPSwitchEditor::openLinkTarget (QVLLabelComponent& link)
 void PPSwitchEditor::openLayoutLinks()
 {
     // The layout links dialog comes later.
-    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, comingSoonText);
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, ppProductTitle, ppComingSoonText);
 }
 
 void PPSwitchEditor::buttonClicked (juce::Button* button)
@@ -211,7 +210,7 @@ void PPSwitchEditor::pasteAllOverrides()
 {
     if (! overrideClipboard.filled)
         return;
-    if (! confirm ("Are you sure you want to overwrite all the overrides?"))
+    if (! ppConfirm ("Are you sure you want to overwrite all the overrides?"))
         return;
     for (int row = 0; row < numRows; ++row)
         sendValue (effectPresetPk, (uint16_t) (paramOverrides + row), (float) overrideClipboard.values[(size_t) row],
@@ -220,7 +219,7 @@ void PPSwitchEditor::pasteAllOverrides()
 
 void PPSwitchEditor::clearAllOverrides()
 {
-    if (! confirm ("Are you sure you want to clear all the overrides?"))
+    if (! ppConfirm ("Are you sure you want to clear all the overrides?"))
         return;
     for (int row = 0; row < numRows; ++row)
         sendValue (effectPresetPk, (uint16_t) (paramOverrides + row), -1.0f, false);
@@ -250,13 +249,13 @@ void PPSwitchEditor::showSwitchMenu()
                 device->queueCopyPresetSwitch (s);
             break;
         case menuPasteSwitch:
-            if (switchClipboard.isEmpty() || ! isUsable (switchClipboard.getFirst()))
-                tell ("Switch clipboard has no data.");
+            if (switchClipboard.isEmpty() || ! ppIsUsable (switchClipboard.getFirst()))
+                ppTell ("Switch clipboard has no data.");
             else if (device != nullptr)
                 device->queuePastePresetSwitch (s, switchClipboard);
             break;
         case menuResetSwitch:
-            if (confirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr)
+            if (ppConfirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr)
                 device->queueClearPresetSwitch (s);
             break;
         case menuCopyAllSwitches:
@@ -266,12 +265,12 @@ void PPSwitchEditor::showSwitchMenu()
             break;
         case menuPasteAllSwitches:
             if (switchClipboard.size() < 2)
-                tell ("Switch clipboard has no data.");
+                ppTell ("Switch clipboard has no data.");
             else if (device != nullptr)
                 device->queuePastePresetSwitch (-1, switchClipboard);
             break;
         case menuResetAllSwitches:
-            if (confirm ("Are you sure you want to reset the tap and hold of all switches?") && device != nullptr)
+            if (ppConfirm ("Are you sure you want to reset the tap and hold of all switches?") && device != nullptr)
                 device->queueClearPresetSwitch (-1);
             break;
         default:
@@ -296,7 +295,7 @@ void PPSwitchEditor::pasteFunction (bool tap)
 {
     if (! functionClipboard.valid)
     {
-        tell ("Function clipboard has no data.");
+        ppTell ("Function clipboard has no data.");
         return;
     }
     const int s = selected;
@@ -325,15 +324,15 @@ void PPSwitchEditor::resetFunction (bool tap)
     const int s = selected;
     const auto text = juce::String::formatted (tap ? "Reset tap function for switch %d?" : "Reset hold function for switch %d?",
                                                s + 1);
-    if (! confirm (text))
+    if (! ppConfirm (text))
         return;
     const int base = tap ? 0 : paramHoldCategory;
     // The custom label keeps its text.
     for (int paramId : { base + paramTapCategory + s, base + paramTapFunction + s, base + paramTapDisplay + s })
-        sendValue (effectPresetPk, (uint16_t) paramId, 0.0f, false, defaultCommand);
+        sendValue (effectPresetPk, (uint16_t) paramId, 0.0f, false, ppDefaultCommand);
     const int valueBase = (tap ? paramTapValues : paramHoldValues) + 6 * s;
     for (int i = 0; i < numValues; ++i)
-        sendValue (effectPresetPk, (uint16_t) (valueBase + i), 0.0f, false, defaultCommand);
+        sendValue (effectPresetPk, (uint16_t) (valueBase + i), 0.0f, false, ppDefaultCommand);
 }
 
 void PPSwitchEditor::setRingColour (int colourValue)

@@ -22,12 +22,12 @@
 namespace ppswitchlink
 {
 // The refresh interval of the foot-controller pages in the settings' record.
-constexpr int refreshIntervalIndex = 7;
-constexpr int categoryLooper = 8;
+constexpr int ppRefreshIntervalIndex = 7;
+constexpr int ppCategoryLooper = 8;
 
 // The number of a value-and-text reply: a finite value is rounded and
 // clamped to the unit's 16-bit range, anything else reads as 0.
-int32_t numberOf (const ParamValue& value)
+int32_t ppNumberOf (const ParamValue& value)
 {
     if (! std::isfinite (value.value))
         return 0;
@@ -35,7 +35,7 @@ int32_t numberOf (const ParamValue& value)
 }
 
 // The unit's 16-bit word as the signed value it stands for.
-int32_t signedWord (int32_t value)
+int32_t ppSignedWord (int32_t value)
 {
     return (int32_t) (int16_t) (uint16_t) (value & 0xffff);
 }
@@ -118,7 +118,7 @@ void PPSwitchEditor::refreshFromDevice()
         // not busy; a busy transport leaves the force flags and counters
         // for the next pass.
         const auto now = ProgramClock::reading();
-        const int interval = configuration != nullptr ? (int) configuration->refreshIntervals[refreshIntervalIndex] : 0;
+        const int interval = configuration != nullptr ? (int) configuration->refreshIntervals[ppRefreshIntervalIndex] : 0;
         const auto elapsed = (int64_t) std::abs ((int64_t) (int32_t) (now - lastRefreshTime));
         if (interval != 0 && elapsed > interval)
         {
@@ -276,7 +276,7 @@ bool PPSwitchEditor::isNewOrChanged (const EditHold& hold) noexcept
 void PPSwitchEditor::parameterValueReceived (ParamValue& value)
 {
     const int id = value.paramId;
-    const auto number = numberOf (value);
+    const auto number = ppNumberOf (value);
 
     if (value.effectId == effectPresetPk)
     {
@@ -289,7 +289,7 @@ void PPSwitchEditor::parameterValueReceived (ParamValue& value)
             auto& hold = category ? s.tapCategory : s.tapFunction;
             const bool changed = receive (hold, number);
             hold.text = value.displayText;
-            if (category && changed && number == categoryLooper)
+            if (category && changed && number == ppCategoryLooper)
                 s.readTapFunctionDefinition = true;
             updateSwitchTexts (d);
             updatePresetRing (d);
@@ -360,7 +360,7 @@ void PPSwitchEditor::parameterValueReceived (ParamValue& value)
 void PPSwitchEditor::parameterReceived (ParamValue& value)
 {
     const int id = value.paramId;
-    const int32_t number = signedWord (value.valueIndex);
+    const int32_t number = ppSignedWord (value.valueIndex);
 
     if (value.effectId == effectPresetPk)
     {

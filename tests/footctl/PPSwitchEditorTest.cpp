@@ -691,10 +691,17 @@ TEST_F (PPSwitchEditorTest, ReadingFollowsTheCountersThePresetAndTheQueue)
         runTicks (1);
         EXPECT_EQ (page().getRefreshPassCount(), passes);
     }
+    EXPECT_TRUE (page().isRereadPending());
+    // The unit answers again; closing and opening the page lets the
+    // transport drop the unanswered reads.
     unit->setSilentFunction (SimWire::envelopeFunction, false);
+    target().performFromMenu (2513);
+    ASSERT_TRUE (pollUntil ([&] { return transport()->getNumQueuedRequests() < 5; }, 60000));
     unit->clearLog();
+    openPage();
     ASSERT_TRUE (pollUntil ([&] { return countAsked (27, pk, 9) > 0 && countAsked (27, pk, 216 + 9) > 0; }, 60000));
     EXPECT_GT (page().getRefreshPassCount(), passes);
+    EXPECT_EQ (page().getSelected(), 9);
 }
 
 TEST_F (PPSwitchEditorTest, WithoutCountersValuesAreReadAgainEachPass)
