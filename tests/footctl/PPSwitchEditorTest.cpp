@@ -207,6 +207,11 @@ TEST_F (PPSwitchEditorTest, CommandShowsTheDefinitionsAndHidesThePageAgain)
     openPage();
     EXPECT_TRUE (prompts.getShown().empty()); // no "Coming soon." box
     EXPECT_EQ (queuedRefreshes(), 1);
+    // Closed and opened again while the names are read: not queued twice.
+    target().performFromMenu (2513);
+    EXPECT_FALSE (page().isVisible());
+    openPage();
+    EXPECT_EQ (queuedRefreshes(), 1);
     EXPECT_EQ (page().getBounds(), juce::Rectangle<int> (0, 147, 1280, 789));
     EXPECT_EQ (page().getView(), 1);
     EXPECT_TRUE (page().getDefinitionsParent()->isVisible());
@@ -245,12 +250,10 @@ TEST_F (PPSwitchEditorTest, CommandShowsTheDefinitionsAndHidesThePageAgain)
     runTicks (2);
     EXPECT_FALSE (perPreset->getToggleState());
 
-    // Opened again while the names are read: not queued twice.
-    openPage();
-    EXPECT_EQ (queuedRefreshes(), 1);
-    target().performFromMenu (2513);
-
     // The strip's button and selecting effect 200 toggle it too.
+    // (The strip's buttons wait while the preset names are read.)
+    waitIdle();
+    ASSERT_TRUE (perPreset->isEnabled());
     clickWidget (perPreset);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return page().isVisible(); }));
     clickWidget (perPreset);
@@ -329,7 +332,7 @@ TEST_F (PPSwitchEditorTest, OverrideCommandsCopyPasteAndClearAllOverrides)
     openPage();
     clickWidget (page().getPageLabel (0));
     const auto original = overridesOnUnit();
-    ASSERT_TRUE (pollUntil ([&] { return page().getOverride (8, 10) == 102 % 24 && page().getOverride (0, 0) == 0; }));
+    ASSERT_TRUE (pollUntil ([&] { return page().getOverride (8, 4) == 100 % 24 && page().getOverride (0, 0) == 0; }));
     ASSERT_TRUE (settle());
 
     auto* paste = page().getButton ("btnPasteAll");
@@ -417,7 +420,7 @@ TEST_F (PPSwitchEditorTest, SwitchMenuCopiesPastesAndResetsSwitches)
     clickWidget (page().getFootswitch (4), juce::ModifierKeys::rightButtonModifier);
     runTicks (4);
     EXPECT_TRUE (sets (15).empty());
-    EXPECT_EQ (prompts.getShownTexts().back(), "Are you sure you want to reset the tap and hold in the current switch?");
+    EXPECT_EQ (prompts.getShownTexts().strings.getLast(), "Are you sure you want to reset the tap and hold in the current switch?");
     prompts.answerMenu (PPSwitchEditor::menuResetSwitch);
     prompts.answerOkCancel (true);
     clickWidget (page().getFootswitch (4), juce::ModifierKeys::rightButtonModifier);
@@ -447,7 +450,7 @@ TEST_F (PPSwitchEditorTest, SwitchMenuCopiesPastesAndResetsSwitches)
     prompts.answerOkCancel (true);
     clickWidget (page().getFootswitch (0), juce::ModifierKeys::rightButtonModifier);
     ASSERT_TRUE (pollUntil ([&] { return pkValues (all) == std::vector<int> (all.size(), 0) && operationsDone(); }, 60000));
-    EXPECT_EQ (prompts.getShownTexts().back(), "Are you sure you want to reset the tap and hold of all switches?");
+    EXPECT_EQ (prompts.getShownTexts().strings.getLast(), "Are you sure you want to reset the tap and hold of all switches?");
 }
 
 TEST_F (PPSwitchEditorTest, ARecordWhoseHoldReadsFailedPastesItsTapHalfOnly)
@@ -485,7 +488,10 @@ TEST_F (PPSwitchEditorTest, ARecordWhoseHoldReadsFailedPastesItsTapHalfOnly)
     unit->clearLog();
     runSwitchMenu (9, PPSwitchEditor::menuPasteSwitch);
     runTicks (4);
-    EXPECT_EQ (prompts.getShownTexts(), juce::StringArray ("Switch clipboard has no data."));
+    // The menu, then the box.
+    ASSERT_EQ (prompts.getShown().size(), 2u);
+    EXPECT_EQ (prompts.getShown()[1].kind, ScriptedUserPrompts::Kind::message);
+    EXPECT_EQ (prompts.getShown()[1].text, "Switch clipboard has no data.");
     EXPECT_TRUE (sets().empty());
 
     // Within all 24, its tap half is written and its hold half skipped.
@@ -530,7 +536,9 @@ TEST_F (PPSwitchEditorTest, FunctionClipboardResetAndRingColours)
     ASSERT_TRUE (page().hasFunctionClipboard());
     unit->clearLog();
     clickWidget (page().getButton ("btnHoldPaste"));
-    ASSERT_TRUE (pollUntil ([&] { return pkValue (216 + 4) == 3 && pkValue (288 + 6 * 4 + 5) == pkValue (72 + 6 * 4 + 5); }));
+    // The values the column shows are what it holds (the function has four).
+    ASSERT_TRUE (pollUntil ([&] { return pkValue (216 + 4) == 3 && pkValue (288 + 6 * 4 + 3) == 5; }));
+    EXPECT_EQ (pkValues (rangeOf (288 + 24, 6)), (std::vector<int> { 2, 3, 4, 5, 0, 0 }));
     EXPECT_EQ (pkValue (240 + 4), pkValue (24 + 4));
     EXPECT_EQ (pkValue (264 + 4), 1);
     EXPECT_EQ (onUnit ([] (SimUnitState& s) { return SimFootController::getText (s, pk, 696 + 44, 11); }), "SOLO");
@@ -603,6 +611,8 @@ TEST_F (PPSwitchEditorTest, LayoutPageButtonsOpenThePageOnTheirSwitch)
     connect();
     target().performFromMenu (2406);
     ASSERT_TRUE (pollUntil ([&] { return layoutPage().getButton ("btnTapPPEdit")->isVisible(); }));
+    const int layoutPasses = layoutPage().getRefreshPassCount();
+    ASSERT_TRUE (pollUntil ([&] { return layoutPage().getRefreshPassCount() >= layoutPasses + 3; }));
     clickWidget (layoutPage().getButton ("btnTapPPEdit"));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return page().isVisible() && page().getSelected() == 4; }));
     EXPECT_FALSE (layoutPage().isVisible());
@@ -749,15 +759,16 @@ TEST_F (PPSwitchEditorTest, SnapshotsOfBothViews)
 
     const auto definitions = testsupport::takeSnapshot (page(), "pp-switch-editor-definitions", testsupport::darkBackground);
     EXPECT_TRUE (definitions.hasColourAt (5, 400, juce::Colour (0xff2a2a2a)));
-    EXPECT_TRUE (definitions.hasColourAt (600, 30 + 8, juce::Colour (0xff2a2b30)));   // switches field
-    EXPECT_TRUE (definitions.hasColourAt (600, 700, juce::Colour (0xff2a2b30)));      // functions field
+    EXPECT_TRUE (definitions.hasColourAt (600, 48, juce::Colour (0xff2a2b30)));       // switches field
+    EXPECT_TRUE (definitions.hasColourAt (222, 200, juce::Colour (0xff2a2b30)));      // between two switches
+    EXPECT_TRUE (definitions.hasColourAt (639, 700, juce::Colour (0xff2a2b30)));      // functions field
     EXPECT_TRUE (definitions.hasColourAt (9, 200, juce::Colour (0xff4a4d55), 24));    // switches border
     // The selected switch's frame in the accent.
     const auto frame = page().getFootswitch (0)->getBoundsInParent() + page().getDefinitionsParent()->getPosition();
     EXPECT_TRUE (definitions.hasColourAt (frame.getX() + 1, frame.getCentreY(), juce::Colour (0xff4fa3ff), 24));
 
     clickWidget (page().getPageLabel (0));
-    ASSERT_TRUE (pollUntil ([&] { return page().getHeader (8)->getText() == "LAYOUT 9: Master Menu" && page().getOverride (8, 9) == 101 % 24; }));
+    ASSERT_TRUE (pollUntil ([&] { return page().getHeader (8)->getText() == "LAYOUT 9: Master Menu" && page().getOverride (8, 5) == 101 % 24; }));
     ASSERT_TRUE (settle());
     const auto overrides = testsupport::takeSnapshot (page(), "pp-switch-editor-overrides", testsupport::darkBackground);
     EXPECT_TRUE (overrides.hasColourAt (600, 760, juce::Colour (0xff2a2b30)));
