@@ -13,6 +13,7 @@
 #include "device/link/MidiProcessing.h"
 #include "footctl/PPSwitchEditor.h"
 #include "model/ParamValue.h"
+#include "sim/SimulatedUnit.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ void BM_PPSwitchEditorForcedOverridesPassAndRows (benchmark::State& state)
     auto* page = openPerPresetPage (app, state);
     if (page == nullptr)
         return;
-    auto* midi = app.get().getDeviceManager()->getTransport();
+    auto* unit = app.getUnit();
     std::vector<ParamValue> replies (PPSwitchEditor::numRows);
     for (int row = 0; row < PPSwitchEditor::numRows; ++row)
     {
@@ -70,7 +71,8 @@ void BM_PPSwitchEditorForcedOverridesPassAndRows (benchmark::State& state)
         // Selecting a switch forces the next pass and lets it run at once.
         page->selectPresetSwitch (page->getSelected());
         const int passes = page->getRefreshPassCount();
-        const int queuedBefore = midi != nullptr ? midi->getNumQueuedRequests() : 0;
+        if (unit != nullptr)
+            unit->clearLog();
         ++round;
         for (int row = 0; row < PPSwitchEditor::numRows; ++row)
             replies[(size_t) row].valueIndex = (row + round) % 25 - 1;
@@ -83,7 +85,10 @@ void BM_PPSwitchEditorForcedOverridesPassAndRows (benchmark::State& state)
         state.PauseTiming();
         if (page->getRefreshPassCount() != passes + 1)
             state.SkipWithError ("no pass ran");
-        state.counters["requests"] = (double) ((midi != nullptr ? midi->getNumQueuedRequests() : 0) - queuedBefore);
+        // The reads the pass sent, as the unit received them.
+        drainPage (app, *page);
+        if (unit != nullptr)
+            state.counters["requests"] = (double) (unit->countEnvelopeRequests (26) + unit->countEnvelopeRequests (27));
         state.ResumeTiming();
     }
 }
