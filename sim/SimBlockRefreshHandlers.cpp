@@ -2,13 +2,15 @@
 
 #include "model/EffectIdentifiers.h"
 #include "sim/SimBlockCatalogue.h"
+#include "sim/SimFootController.h"
 
 // Two envelope commands about one block of the edit buffer:
 //
 // Command 86 (firstArg = effect id, secondArg = 10001 or 16301) is what the
 // editor sends for the blocks whose pages it shows; the unit acknowledges it
-// with status 0 for a block it holds (the Global block included) and
-// answers 2 for any other id.
+// with status 0 for a block it holds (the Global block and the two
+// foot-controller blocks, 199 and 200, included) and answers 2 for any
+// other id.
 //
 // Command 135 (firstArg = effect id of an Amp block, secondArg = 16301) soft
 // resets the amp's current channel: every parameter of the channel the
@@ -31,8 +33,9 @@ void registerBlockRefreshHandlers (SimHandlerTable& table)
 {
     table.setEnvelopeHandler (command86, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         const int effectId = effectIdOf (r);
-        ctx.replyEnvelopeStatus (r, effectId >= 0 && ctx.state.findBlock (effectId) != nullptr ? SimStatus::ok
-                                                                                             : SimStatus::notAvailable);
+        const bool held = effectId >= 0
+                          && (ctx.state.findBlock (effectId) != nullptr || SimFootController::handles (effectId));
+        ctx.replyEnvelopeStatus (r, held ? SimStatus::ok : SimStatus::notAvailable);
     });
 
     table.setEnvelopeHandler (softResetCommand, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {

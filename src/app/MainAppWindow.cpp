@@ -5,6 +5,7 @@
 #include "footctl/PkDevicesDlg.h"
 #include "manager/TarqonManageDialog.h"
 
+#include "footctl/PPSwitchEditor.h"
 #include "footctl/PkSwitchEditor.h"
 #include "perform/PerformCtrlsPanel.h"
 #include "perform/SongSetListDlg.h"
@@ -331,6 +332,11 @@ PkSwitchEditor* MainAppWindow::getPkSwitchEditor() const
     return content != nullptr ? content->getPkSwitchEditor() : nullptr;
 }
 
+PPSwitchEditor* MainAppWindow::getPPSwitchEditor() const
+{
+    return content != nullptr ? content->getPPSwitchEditor() : nullptr;
+}
+
 SequencerDialog* MainAppWindow::getSequencerDialog() const
 {
     return content != nullptr ? content->getSequencerDialog() : nullptr;
@@ -597,6 +603,13 @@ void MainAppWindow::tickPanels()
             pkEditor->refreshFromDevice();
         else
             pkEditor->processReplies();
+    }
+    if (auto* ppEditor = content->getPPSwitchEditor())
+    {
+        if (connected)
+            ppEditor->refreshFromDevice();
+        else
+            ppEditor->processReplies();
     }
     for (auto* dialog : { static_cast<PkDialogFrame*> (content->getPkDevicesDlg()),
                           static_cast<PkDialogFrame*> (content->getPkConfigDlg()) })

@@ -124,6 +124,7 @@ public:
     SceneManagerPanel* getSceneManagerPanel() const override;
     AmpInfoPopup* getAmpInfoPopup() const override;
     PkSwitchEditor* getPkSwitchEditor() const override;
+    PPSwitchEditor* getPPSwitchEditor() const override;
     SequencerDialog* getSequencerDialog() const override;
     ModifierDialog* getModifierDialog() const override;
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const override;

@@ -20,6 +20,7 @@
 #include "editor/ModifierDialog.h"
 #include "footctl/PkConfigDlg.h"
 #include "footctl/PkDevicesDlg.h"
+#include "footctl/PPSwitchEditor.h"
 #include "footctl/PkSwitchEditor.h"
 #include "grid/AmpInfoPopup.h"
 #include "grid/GridUnitContent.h"
@@ -136,6 +137,7 @@ MainContentComponent::~MainContentComponent()
     // information popup.
     pkConfigDlg.reset();
     pkDevicesDlg.reset();
+    ppSwitchEditor.reset();
     pkSwitchEditor.reset();
     ampInfoPopup.reset();
     sceneManager.reset();
@@ -350,7 +352,12 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*pkSwitchEditor);
 
-    // 8: the per-preset switch page joins here.
+    // 8. The per-preset switch page, below the control strip.
+    {
+        const StartupTrace::Section section ("panel.ppSwitchEditor");
+        ppSwitchEditor = std::make_unique<PPSwitchEditor> (this);
+    }
+    addChildComponent (*ppSwitchEditor);
 
     // 9. The performance view, over the band between the grid and the block
     // editor; the block editor drags its controls onto it.
@@ -603,6 +610,11 @@ bool MainContentComponent::closeSidePanels (bool closePerformView)
         pkSwitchEditor->deactivate();
         closed = true;
     }
+    if (ppSwitchEditor != nullptr && ppSwitchEditor->isVisible())
+    {
+        ppSwitchEditor->closePage();
+        closed = true;
+    }
     if (closePerformView && performPanel != nullptr && performPanel->isVisible())
     {
         performPanel->closePanel();
@@ -790,6 +802,7 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (ampInfoPopup.get()),
                          static_cast<QVLResizableComponent*> (songSetListDlg.get()),
                          static_cast<QVLResizableComponent*> (pkSwitchEditor.get()),
+                         static_cast<QVLResizableComponent*> (ppSwitchEditor.get()),
                          static_cast<QVLResizableComponent*> (pkDevicesDlg.get()),
                          static_cast<QVLResizableComponent*> (pkConfigDlg.get()) })
         if (panel != nullptr)

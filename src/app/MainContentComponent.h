@@ -26,6 +26,7 @@ class PickerWindow;
 class PkConfigDlg;
 class PkDevicesDlg;
 class PkSwitchEditor;
+class PPSwitchEditor;
 class PreferencesDialog;
 class PresetCabBundleExport;
 class PresetCabBundleImport;
@@ -138,6 +139,9 @@ public:
     // The foot-controller layout page below the control strip, hidden until
     // shown.
     PkSwitchEditor* getPkSwitchEditor() const noexcept override { return pkSwitchEditor.get(); }
+    // The per-preset switch page below the control strip, hidden until
+    // command 2513 shows it.
+    PPSwitchEditor* getPPSwitchEditor() const noexcept override { return ppSwitchEditor.get(); }
     // The foot-controller connected controllers and configuration dialogs,
     // over the whole content, hidden until the layout page opens them.
     PkDevicesDlg* getPkDevicesDlg() const noexcept override { return pkDevicesDlg.get(); }
@@ -263,6 +267,7 @@ private:
     std::unique_ptr<SceneManagerPanel> sceneManager;
     std::unique_ptr<PerformCtrlsPanel> performPanel;
     std::unique_ptr<PkSwitchEditor> pkSwitchEditor;
+    std::unique_ptr<PPSwitchEditor> ppSwitchEditor;
     std::unique_ptr<ModifierDialog> modifierDialog;
     std::unique_ptr<SequencerDialog> sequencer;
     std::unique_ptr<IrCaptureDialog> irCaptureDialog;

@@ -349,6 +349,7 @@ public:
     // 2406 "PK Edit": the foot-controller layout page, opened with the grid
     // refreshed, or closed with the grid's block shown again.
     void toggleFootControllerEditor();
+    void togglePerPresetFootswitchPanel();
     // 2407 "Scene Manager": shows the scene manager (leaving the Global,
     // Controllers and Performance blocks' pages first), or closes it and
     // selects the grid's selected cell again.

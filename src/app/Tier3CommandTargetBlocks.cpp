@@ -8,6 +8,7 @@
 // (the manager refuses it) and the user is not told.
 #include "app/Tier3CommandTarget.h"
 #include "perform/SequencerDialog.h"
+#include "footctl/PPSwitchEditor.h"
 #include "footctl/PkSwitchEditor.h"
 #include "app/AppConstants.h"
 
@@ -518,6 +519,30 @@ void Tier3CommandTarget::toggleFootControllerEditor()
         mainContent->closeSidePanels (true);
         grid->updateGrid();
         page->activate();
+    }
+}
+
+void Tier3CommandTarget::togglePerPresetFootswitchPanel()
+{
+    auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr;
+    auto* page = mainContent != nullptr ? mainContent->getPPSwitchEditor() : nullptr;
+    if (grid == nullptr || page == nullptr)
+        return;
+
+    if (page->isVisible())
+    {
+        // Unregistered, hidden, its reads cancellable.
+        page->closePage();
+        showGridSelectionAgain (*grid);
+    }
+    else
+    {
+        // The selection stays: the layout page picks the switch before it
+        // runs this command.
+        mainContent->closeDialogs (true, true);
+        mainContent->closeSidePanels (true);
+        grid->updateGrid();
+        page->showPage();
     }
 }
 

@@ -168,6 +168,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 1108: case 1122: case 2401: case 2402: beginStripFieldEdit (mainContent, command); break;
 
         case 2406: toggleFootControllerEditor(); break;
+        case 2513: togglePerPresetFootswitchPanel(); break;
 
         // The scene manager.
         case 2407: toggleSceneManager(); break;
@@ -188,7 +189,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
 
         case 1300:
         case 2300: case 2303: case 2304:
-        case 2513: case 2551:
+        case 2551:
         // The memory manager's browser panes.
         case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
         case 2209: case 2210: case 2211: case 2212: case 2215: case 2216: case 2217: case 2218: case 2219:

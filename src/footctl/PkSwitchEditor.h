@@ -134,6 +134,9 @@ public:
     void setOverride (int value);
     void openPerPresetSwitch (bool tap);
     void openOverrideSwitch();
+    // Opens the per-preset page on per-preset switch 0..23 (the page only,
+    // for any other index).
+    void openPerPresetPage (int presetSwitch);
     void openLayoutLinks();
     void dismissOverlay();
     void updateOverrideArea();

@@ -4,6 +4,7 @@
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/NamedOperations.h"
+#include "footctl/PPSwitchEditor.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
 #include "widgets/PanelHost.h"
@@ -192,17 +193,28 @@ void PkSwitchEditor::openPerPresetSwitch (bool tap)
     const auto& c = column (tap);
     if (c.category.currentValue != pkswitchfieldsimpl::perPresetCategory || c.values[0].currentValue < 1)
         return;
-    // The per-preset page opens on that switch once it exists; the command
-    // shows it.
-    if (auto* services = ServiceRegistry::getInstance())
-        if (auto* commands = services->getPanelCommands())
-            commands->performFromMenu (commandPerPresetPage);
+    // Value 1 names the per-preset switch, 1..24.
+    openPerPresetPage (c.values[0].currentValue - 1);
 }
 
 void PkSwitchEditor::openOverrideSwitch()
 {
-    if (getOverride (currentSwitch) < 0)
+    const int value = getOverride (currentSwitch);
+    if (value < 0)
         return;
+    openPerPresetPage (value);
+}
+
+void PkSwitchEditor::openPerPresetPage (int presetSwitch)
+{
+    // The per-preset page's Definitions view on that switch, then the
+    // command that shows it.
+    if (auto* page = owner != nullptr ? owner->getPPSwitchEditor() : nullptr)
+    {
+        page->setView (1);
+        if (juce::isPositiveAndBelow (presetSwitch, PPSwitchEditor::numPresetSwitches))
+            page->clickPresetSwitch (presetSwitch);
+    }
     if (auto* services = ServiceRegistry::getInstance())
         if (auto* commands = services->getPanelCommands())
             commands->performFromMenu (commandPerPresetPage);

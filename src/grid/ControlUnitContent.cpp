@@ -1,5 +1,6 @@
 #include "grid/ControlUnitContent.h"
 
+#include "footctl/PPSwitchEditor.h"
 #include "footctl/PkSwitchEditor.h"
 #include "grid/ControlUnitNumbers.h"
 
@@ -693,6 +694,7 @@ void ControlUnitContent::updateModeButtons()
     auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
 
     auto* footControl = content != nullptr ? content->getPkSwitchEditor() : nullptr;
+    auto* perPreset = content != nullptr ? content->getPPSwitchEditor() : nullptr;
     auto* performView = content != nullptr ? content->getPerformCtrlsPanel() : nullptr;
 
     QVLPaintedButton* chosen = nullptr;
@@ -707,6 +709,8 @@ void ControlUnitContent::updateModeButtons()
         chosen = btnSetlists.get();
     else if (footControl != nullptr && static_cast<juce::Component*> (footControl)->isVisible())
         chosen = btnFootControl.get();
+    else if (perPreset != nullptr && static_cast<juce::Component*> (perPreset)->isVisible())
+        chosen = btnPerPresetPk.get();
     else if (editor != nullptr)
         switch (editor->getEffectId())
         {

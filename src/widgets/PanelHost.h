@@ -15,6 +15,7 @@ class PresetCabBundleExport;
 class PkConfigDlg;
 class PkDevicesDlg;
 class PkSwitchEditor;
+class PPSwitchEditor;
 class QuickBuildPanel;
 class SceneManagerPanel;
 class PerformCtrlsPanel;
@@ -71,6 +72,8 @@ public:
     virtual BrowserChooserDlg* getBrowserChooserDlg() const { return nullptr; }
     // The foot-controller layout page; nullptr without one.
     virtual PkSwitchEditor* getPkSwitchEditor() const { return nullptr; }
+    // The per-preset switch page; nullptr without one.
+    virtual PPSwitchEditor* getPPSwitchEditor() const { return nullptr; }
     // The foot-controller configuration and connected controllers dialogs;
     // nullptr without them.
     virtual PkConfigDlg* getPkConfigDlg() const { return nullptr; }

@@ -266,7 +266,7 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
     prompts.clearShown();
 
     target().performFromMenu (1300);
-    juce::ApplicationCommandTarget::InvocationInfo withArgument (2513 | (37 << 16));
+    juce::ApplicationCommandTarget::InvocationInfo withArgument (2551 | (37 << 16));
     EXPECT_TRUE (target().perform (withArgument));
     target().performFromMenu (4321);
 
@@ -279,7 +279,7 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
         EXPECT_EQ (box.text, "Coming soon.");
     }
     EXPECT_EQ (shown[0].title, "Quorvel-Bot...");
-    EXPECT_EQ (shown[1].title, "PK Per-Preset");
+    EXPECT_EQ (shown[1].title, "TONE3000");
     EXPECT_EQ (shown[2].title, "");
 }
 

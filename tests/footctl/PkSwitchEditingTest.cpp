@@ -9,6 +9,7 @@
 
 #include "app/MainContentComponent.h"
 #include "controls/K3DropDownCtrl.h"
+#include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
 #include "sim/SimFootController.h"
@@ -320,10 +321,6 @@ TEST_F (PkSwitchEditingTest, LabelsRingsAndTheOverride)
     EXPECT_FALSE (page().getButton ("btnOverrideEdit")->isEnabled());
     EXPECT_EQ (page().getLabel ("labelOverrideHelp")->getText(),
                "Select a Per-Preset Switch # above to enable the current preset to override this footswitch with custom settings.");
-    // Until the per-preset page exists, PP Edit shows its command's box.
-    prompts.clearShown();
-    clickWidget (page().getButton ("btnTapPPEdit"));
-    EXPECT_TRUE (shownTexts().contains ("Coming soon."));
 
     // Selecting switch 4: the override area and its overlay.
     clickWidget (page().getFootswitch (4));
@@ -340,6 +337,18 @@ TEST_F (PkSwitchEditingTest, LabelsRingsAndTheOverride)
     clickWidget (page().getButton ("btnOverrideClear"));
     ASSERT_TRUE (pollUntil ([&] { return footValue (964, 200) == -1 && ! page().getButton ("btnOverrideEdit")->isEnabled(); }));
     EXPECT_EQ (page().getFootswitch (4)->getLabel (FootswitchCtrl::Label::overrideText)->getText(), "");
+
+    // Switch 1's PP Edit opens the per-preset page on PP#3; the layout page
+    // gives way.
+    clickWidget (fs1);
+    ASSERT_TRUE (pollUntil ([&] { return page().getButton ("btnTapPPEdit")->isVisible() && shows (dd ("ddTapValue1"), 3); }));
+    prompts.clearShown();
+    clickWidget (page().getButton ("btnTapPPEdit"));
+    auto* perPreset = window().getContent()->getPPSwitchEditor();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return perPreset->isVisible() && perPreset->getSelected() == 2; }));
+    EXPECT_EQ (perPreset->getView(), 1);
+    EXPECT_FALSE (page().isVisible());
+    EXPECT_TRUE (prompts.getShown().empty());
 }
 
 TEST_F (PkSwitchEditingTest, OverriddenSwitchTakesTheReplacingSwitchsFunction)
