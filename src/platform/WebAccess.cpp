@@ -209,6 +209,14 @@ public:
             limit = std::min (limit, answer->stallAfter);
 
         const auto at = position.load();
+        if (answer->gate != nullptr && at >= answer->gateAfter)
+        {
+            for (int waited = 0; ! cancelled.load() && ! answer->gate->wait (20) && waited < 60000; waited += 20)
+            {
+            }
+            if (cancelled.load())
+                return -1;
+        }
         if (at >= limit)
         {
             if (at >= size)

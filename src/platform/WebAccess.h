@@ -88,6 +88,10 @@ public:
         // the next read fails after stallMs (or at once on cancel).
         juce::int64 stallAfter = -1;
         int stallMs = 100;
+        // When set: once gateAfter bytes have been read, reads wait until
+        // the test signals the gate (at most a minute, or until a cancel).
+        std::shared_ptr<juce::WaitableEvent> gate;
+        juce::int64 gateAfter = 0;
         // No stream opens (and fetch fails).
         bool failToOpen = false;
         // The largest piece one read hands out.
