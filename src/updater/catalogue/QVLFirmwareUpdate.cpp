@@ -167,6 +167,9 @@ void QVLFirmwareUpdate::buildFromSkin()
                 infoNotes->setScrollbarsShown (true);
                 infoNotes->setBorder (juce::BorderSize<int> (0));
                 infoNotes->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff000000));
+                // Black on white in the light grey notice.
+                infoNotes->setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
+                infoNotes->setColour (juce::TextEditor::textColourId, juce::Colours::black);
                 made = infoNotes.get();
             }
             else if (name == "infoButtonLabel")

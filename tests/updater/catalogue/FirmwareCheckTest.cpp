@@ -3,6 +3,7 @@
 #include "base/XmlPropertiesFile.h"
 #include "platform/Launcher.h"
 #include "platform/WebAccess.h"
+#include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "updater/catalogue/QVLFirmwareUpdate.h"
 #include "updater/panels/UpdaterPanelsFixture.h"
@@ -134,7 +135,9 @@ TEST (FirmwareCheckTest, EndOfLifeNoticeShowsTheFinalVersionWithOkCentred)
 {
     ScriptedWebAccess web;
     const ScopedWebAccess scoped (web);
-    web.script (feedUrl, ScriptedWebAccess::Answer::text (feedFor (16, 33, 4, true, true)));
+    auto feed = feedFor (16, 33, 4, true, true).replace ("eol=\"true\"/>", "eol=\"true\"><RELEASENOTES url=\"https://quorvel.example.com/notes.txt\"/></VERSION>");
+    web.script (feedUrl, ScriptedWebAccess::Answer::text (feed));
+    web.script ("https://quorvel.example.com/notes.txt", ScriptedWebAccess::Answer::text ("Firmware 33.04\n\n- The last changes for this unit."));
     RecordingLauncher launcher;
     const ScopedLauncher scopedLauncher (launcher);
 
@@ -164,7 +167,8 @@ TEST (FirmwareCheckTest, EndOfLifeNoticeShowsTheFinalVersionWithOkCentred)
         EXPECT_TRUE (catalogue.btnOkay->isEnabled());
         EXPECT_FLOAT_EQ (catalogue.btnOkay->getAlpha(), 1.0f);
         EXPECT_EQ (catalogue.additionalInfoLinkLabel->getText(), "quorvel.example.com/support");
-        testsupport::writeSnapshot (*notice, "firmware-end-of-life-notice");
+        EXPECT_EQ (catalogue.infoNotes->getText(), "Firmware 33.04\n\n- The last changes for this unit.");
+        testsupport::takeSnapshot (*notice, "firmware-end-of-life-notice", juce::Colour (0xffd3d3d3));
         seen = true;
         catalogue.btnOkay->triggerClick();
     });

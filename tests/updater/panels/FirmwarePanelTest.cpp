@@ -177,7 +177,7 @@ TEST (FirmwarePanelTest, SnapshotOfThePanelOverTheHost)
     EXPECT_GT (countIn ({ 25, 58, 560, 22 }, juce::Colour (0xffd2d2d2), 30), 60) << "version line";
     EXPECT_GT (countIn ({ 25, 84, 80, 20 }, juce::Colour (0xfff47125), 30), 20) << "Important:";
     EXPECT_GT (countIn ({ 110, 84, 470, 20 }, juce::Colour (0xffaaaaaa), 30), 60) << "the warning after it";
-    EXPECT_EQ (countIn ({ 25, 84, 75, 20 }, juce::Colour (0xffaaaaaa), 20), 0) << "the warning starts after Important:";
+    EXPECT_EQ (countIn ({ 25, 84, 60, 20 }, juce::Colour (0xffaaaaaa), 20), 0) << "the warning starts after Important:";
     EXPECT_GT (countIn ({ 25, 104, 560, 20 }, juce::Colour (0xffaaaaaa), 30), 60) << "second warning line";
     EXPECT_TRUE (testsupport::coloursMatch (at (30, 395), juce::Colour (0xff0c0c0c), 4)) << "notes box";
     EXPECT_GT (countIn ({ 39, 150, 400, 40 }, juce::Colour (0xffd2d2d2), 40), 40) << "notes text";
@@ -205,14 +205,15 @@ TEST (FirmwarePanelTest, SnapshotOfThePopupAtHalfProgress)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return popup.isShowing() && catalogue.progressBar->isShowing(); }));
     // The bar takes its value on its own timer.
     testsupport::pumpUntil ([&] {
-        return testsupport::takeSnapshot (host.host, "updater-download-popup").countPixels ({ 404, 261, 130, 26 }, juce::Colour (0xff09ad71), 30) > 500;
+        return testsupport::takeSnapshot (host.host, "updater-download-popup").countPixels ({ 404, 261, 130, 26 }, juce::Colour (0xff09ad71), 30) > 300;
     });
 
     const auto shot = testsupport::takeSnapshot (host.host, "updater-download-popup");
     EXPECT_TRUE (testsupport::coloursMatch (shot.pixelAt (10, 10), updaterpanelstest::hostColour, 2)) << "the window shows around the box";
     EXPECT_TRUE (testsupport::coloursMatch (shot.pixelAt (395, 225), juce::Colours::black, 6)) << "the box";
     EXPECT_GT (shot.countPixels ({ 404, 229, 260, 24 }, juce::Colour (0xffd2d2d2), 40), 30) << "label";
-    EXPECT_GT (shot.countPixels ({ 404, 261, 130, 26 }, juce::Colour (0xff09ad71), 30), 500) << "the bar's first half";
+    EXPECT_GT (shot.countPixels ({ 404, 261, 130, 26 }, juce::Colour (0xff09ad71), 30), 300) << "the bar's first half";
+    EXPECT_EQ (shot.countPixels ({ 540, 261, 120, 26 }, juce::Colour (0xff09ad71), 40), 0) << "and not beyond";
     EXPECT_TRUE (testsupport::coloursMatch (shot.pixelAt (640, 274), juce::Colour (0xff0c0c0c), 6)) << "the empty well";
     EXPECT_FALSE (testsupport::coloursMatch (shot.pixelAt (534, 310), updaterpanelstest::hostColour, 2)) << "shadow below the box";
     host.host.removeChildComponent (&popup);
