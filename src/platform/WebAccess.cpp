@@ -134,6 +134,10 @@ private:
         options.maxBytes = maxBytes;
         options.maxRedirects = WebAccess::maxRedirects;
         options.headersReceived = [this] (int status, const juce::StringPairArray& headers) {
+            // A redirect is followed; the answer is the last hop's.
+            const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+            if (redirect && headers.getValue ("Location", {}).isNotEmpty())
+                return;
             const std::lock_guard<std::mutex> l (mutex);
             headersIn = true;
             accepted = status >= 200 && status <= 299;

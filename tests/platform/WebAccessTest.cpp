@@ -84,6 +84,7 @@ TEST (WebAccessNetwork, DownloadStreams)
     SimWebServer server;
     ASSERT_TRUE (server.isRunning());
     NetworkWebAccess web;
+    // Three times the stream's buffer: the exchange waits for the reader.
     const auto body = pattern (3 * 1024 * 1024 + 17);
 
     {
@@ -129,12 +130,12 @@ TEST (WebAccessNetwork, DownloadStreams)
         auto reply = Reply::bytes (200, body, "application/octet-stream");
         reply.closeDelimited = true;
         server.script ("GET", "/big", reply);
-        auto stream = web.openDownload (server.getBaseUrl() + "/big", 0, 1024 * 1024);
+        auto stream = web.openDownload (server.getBaseUrl() + "/big", 0, 512 * 1024);
         if (stream != nullptr)
         {
             const auto [data, last] = readAll (*stream);
             EXPECT_EQ (last, -1);
-            EXPECT_LE (data.getSize(), 1024u * 1024u);
+            EXPECT_LE (data.getSize(), 512u * 1024u);
         }
     }
     {
