@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <poll.h>
 
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -56,6 +57,16 @@ bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size)
     while (size > 0)
     {
         const auto sent = ::send (handle, bytes, size, MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        {
+            // The socket may be non-blocking: a peer that reads slower than
+            // loopback fills its buffer. Wait until it takes more, at most
+            // as long as the send time-out.
+            pollfd writable { handle, POLLOUT, 0 };
+            if (::poll (&writable, 1, 5000) > 0 && (writable.revents & POLLOUT) != 0)
+                continue;
+            return false;
+        }
         if (sent <= 0)
             return false;
         bytes += sent;

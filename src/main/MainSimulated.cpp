@@ -1,6 +1,6 @@
 // The editor with a simulated unit registered in the MIDI port list, for
-// machines without the hardware, and the simulated model service on
-// 127.0.0.1 in place of the real one.
+// machines without the hardware, and the simulated model service and
+// firmware catalogue on 127.0.0.1 in place of the real ones.
 //
 // This build (never the product) reads three environment variables:
 //   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
@@ -20,6 +20,8 @@
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
 #include "platform/StartupTrace.h"
+#include "updater/catalogue/FirmwareFeed.h"
+#include "sim/SimFirmwareCatalogue.h"
 #include "sim/SimModelService.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
@@ -157,6 +159,10 @@ struct SimulatedSetup
             config.clientId = "simulated-client";
             t3k::ServiceConfig::pin (config);
 
+            // The firmware feed offers the next release for the unit.
+            firmwareCatalogue = std::make_unique<SimFirmwareCatalogue>();
+            FirmwareSite::pin (firmwareCatalogue->getBaseUrl());
+
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
             {
@@ -177,12 +183,15 @@ struct SimulatedSetup
             unregisterSimulatedUnits (devices);
             t3k::ServiceConfig::pin (std::nullopt);
             modelService.reset();
+            FirmwareSite::pin (std::nullopt);
+            firmwareCatalogue.reset();
         });
     }
 
     VirtualMidiDevices devices;
     std::unique_ptr<SimulatedUnit> unit;
     std::unique_ptr<SimModelService> modelService;
+    std::unique_ptr<SimFirmwareCatalogue> firmwareCatalogue;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
 };

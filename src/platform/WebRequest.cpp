@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <charconv>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -326,14 +328,35 @@ void initialiseCurl()
 // What one transfer collects from curl's callbacks.
 struct Transfer
 {
-    Transfer (const std::atomic<bool>& c, juce::int64 max) : cancelled (c), maxBytes (max) {}
+    Transfer (const std::atomic<bool>& c, const WebRequest::Options& o) : cancelled (c), options (o), maxBytes (o.maxBytes) {}
 
     const std::atomic<bool>& cancelled;
+    const WebRequest::Options& options;
     juce::int64 maxBytes;
     juce::MemoryOutputStream body;
+    juce::int64 sunkBytes = 0;
     bool tooLarge = false;
+    bool sinkStopped = false;
+    // The status of the answer whose headers are being read, or were read
+    // last; whether its header block is still open.
+    int status = 0;
+    bool inHeaders = false;
     juce::StringArray headerLines;
 };
+
+// The status number of a status line ("HTTP/1.1 200 OK"); 0 when there is
+// none.
+int statusOfLine (const juce::String& line)
+{
+    const auto number = line.fromFirstOccurrenceOf (" ", false, false).trimStart().upToFirstOccurrenceOf (" ", false, false);
+    int status = 0;
+    const auto* text = number.toRawUTF8();
+    const auto length = std::strlen (text);
+    const auto [end, error] = std::from_chars (text, text + length, status);
+    return error == std::errc() && end == text + length && status >= 100 && status <= 999 ? status : 0;
+}
+
+juce::StringPairArray parseHeaders (const juce::StringArray& lines);
 
 size_t receiveHeader (char* data, size_t size, size_t count, void* user)
 {
@@ -344,9 +367,21 @@ size_t receiveHeader (char* data, size_t size, size_t count, void* user)
     // Each status line starts the headers of a new answer (after "100
     // Continue", for example).
     if (line.startsWithIgnoreCase ("HTTP/"))
+    {
         transfer.headerLines.clear();
+        transfer.status = statusOfLine (line);
+        transfer.inHeaders = true;
+    }
     else if (line.isNotEmpty())
+    {
         transfer.headerLines.add (line);
+    }
+    else if (transfer.inHeaders)
+    {
+        transfer.inHeaders = false;
+        if (transfer.options.headersReceived && transfer.status >= 200)
+            transfer.options.headersReceived (transfer.status, parseHeaders (transfer.headerLines));
+    }
     return bytes;
 }
 
@@ -356,6 +391,24 @@ size_t receiveBody (char* data, size_t size, size_t count, void* user)
     const auto bytes = size * count;
     if (transfer.cancelled)
         return 0;
+    if (transfer.options.bodySink)
+    {
+        // A redirect's body is not the answer.
+        if (isRedirectStatus (transfer.status))
+            return bytes;
+        if (transfer.sunkBytes + static_cast<juce::int64> (bytes) > transfer.maxBytes)
+        {
+            transfer.tooLarge = true;
+            return 0;
+        }
+        transfer.sunkBytes += static_cast<juce::int64> (bytes);
+        if (! transfer.options.bodySink (data, bytes))
+        {
+            transfer.sinkStopped = true;
+            return 0;
+        }
+        return bytes;
+    }
     if (static_cast<juce::int64> (transfer.body.getDataSize() + bytes) > transfer.maxBytes)
     {
         transfer.tooLarge = true;
@@ -416,7 +469,7 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
         form << encodeComponent (name) << "=" << encodeComponent (value);
     }
 
-    Transfer transfer (cancelled, options.maxBytes);
+    Transfer transfer (cancelled, options);
     CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
     curl_slist* headers = nullptr;
@@ -527,7 +580,7 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
     response.status = static_cast<int> (juce::jmax (0L, status));
     response.headers = parseHeaders (transfer.headerLines);
 
-    if (cancelled)
+    if (cancelled || transfer.sinkStopped)
         fail (response, Failure::cancelled, "The request was cancelled.");
     else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         fail (response, Failure::tooLarge, "The reply is larger than " + juce::String (options.maxBytes) + " bytes.");

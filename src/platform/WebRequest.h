@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,14 @@ public:
         int totalTimeoutMs = 0;
         juce::int64 maxBytes = 16 * 1024 * 1024;
         int maxRedirects = 5;
+        // When set, the body of the last answer (never a redirect's) is
+        // handed here as it arrives instead of being kept in Response::body;
+        // maxBytes still applies. Returning false ends the exchange, which
+        // then fails as cancelled. Called on the thread that performs.
+        std::function<bool (const char* data, size_t size)> bodySink;
+        // When set, called with each answer's status and headers as soon as
+        // they are in, before its body (once per hop).
+        std::function<void (int status, const juce::StringPairArray& headers)> headersReceived;
     };
 
     enum class Failure
