@@ -245,11 +245,11 @@ std::unique_ptr<juce::AlertWindow> UserPrompts::makeCheckBoxQuestion (Icon icon,
     checkBox = std::make_unique<juce::ToggleButton> (checkText);
     checkBox->setSize (100, 24);
     window->addCustomComponent (checkBox.get());
+    // Widened to its text in the window's look (again after a styler gives
+    // the window another).
+    checkBox->changeWidthToFitText();
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    // The look decides the text's width: widened once the window has its
-    // look, and again after a styler gave it another.
-    checkBox->changeWidthToFitText();
     return window;
 }
 
@@ -270,6 +270,8 @@ bool DesktopUserPrompts::askOkCancelWithCheckBox (Icon icon, const juce::String&
     if (styler)
         styler (*window);
     checkBox->changeWidthToFitText();
+    // The window lays itself out again around the widened box.
+    window->sendLookAndFeelChange();
     const auto result = window->runModalLoop();
     checked = checkBox->getToggleState();
     window->removeCustomComponent (0);

@@ -4,6 +4,9 @@
 
 #include "ManageDialogFixture.h"
 
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
+
 #include "app/Tier3CommandTarget.h"
 #include "library/BrowserData.h"
 #include "library/BrowserListComponent.h"

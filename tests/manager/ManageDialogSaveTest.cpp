@@ -6,11 +6,14 @@
 
 #include "ManageDialogFixture.h"
 
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
+
 #include "device/link/PresetDumpMessages.h"
 #include "irnam/ir/DeviceIrBlock.h"
 #include "sim/SimCabinetStore.h"
 #include "sim/SimFrame.h"
-#include "sim/SimHandlerTable.h"
+#include "sim/SimulatedUnit.h"
 #include "support/UnitEnvelopes.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLProgressBar.h"
@@ -386,6 +389,5 @@ TEST_F (ManageDialogSaveTest, ClosingDuringASaveAsksToStopAndQuitWaitsForTheThre
             ++stillPending;
     EXPECT_GT (stillPending, 0);
     waitIdle();
-}
 }
 }

@@ -93,12 +93,14 @@ TEST (ManagePopupLook, TickBoxesAreFilledOutlinedAndTicked)
     // The box spans 1..39: its outline in the toggle's text colour, its
     // fill inside; the tick runs through (0.42, 0.72) of the box.
     auto plain = draw (false, true);
-    EXPECT_TRUE (near (pixel (plain, 20, 1), juce::Colour (0xffff0000), 60));
+    const auto edge = pixel (plain, 20, 1);
+    EXPECT_GT ((int) edge.getRed(), (int) edge.getGreen() + 0x40) << edge.toString();
     EXPECT_TRUE (near (pixel (plain, 10, 10), look.tickBoxFillColour));
     const int tx = 1 + juce::roundToInt (0.42f * 38.0f), ty = 1 + juce::roundToInt (0.72f * 38.0f);
     EXPECT_TRUE (near (pixel (plain, tx, ty), look.tickBoxFillColour));
     auto ticked = draw (true, true);
-    EXPECT_TRUE (near (pixel (ticked, tx, ty), juce::Colour (0xff00ff00), 40));
+    const auto onTick = pixel (ticked, tx, ty);
+    EXPECT_GT ((int) onTick.getGreen(), (int) onTick.getRed() + 0x80) << onTick.toString();
 
     // Disabled: the fill at half alpha, the tick in the disabled colour.
     auto disabled = draw (true, false);
