@@ -515,6 +515,9 @@ TEST_F (ManageDialogBrowserTest, TheSelectionTextTellsWhatIsSelectedWhere)
     openPresets();
     auto& status = *dialog().getStatusLine();
     addEntries (4);
+    // The user works in the memory list.
+    list().grabKeyboardFocus();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return list().hasKeyboardFocus (true); }));
 
     struct Case
     {
