@@ -243,6 +243,9 @@ std::unique_ptr<juce::AlertWindow> UserPrompts::makeCheckBoxQuestion (Icon icon,
 {
     auto window = std::make_unique<juce::AlertWindow> (title, text, toJuceIcon (icon));
     checkBox = std::make_unique<juce::ToggleButton> (checkText);
+    // The window writes a custom component's name above it: the box has its
+    // text beside it already.
+    checkBox->setName ({});
     checkBox->setSize (100, 24);
     window->addCustomComponent (checkBox.get());
     // Widened to its text in the window's look (again after a styler gives
