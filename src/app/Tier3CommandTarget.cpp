@@ -94,14 +94,23 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
     {
         state.modalOpen = mainContent->getOpenDialog() != nullptr;
         if (auto* manager = mainContent->getManageDialog())
+        {
             state.managerVisible = manager->isVisible();
+            state.managerTab = manager->getCurrentTab();
+            state.browserRows = manager->getBrowserRowCount (false);
+            state.browserSelectedRows = manager->getBrowserRowCount (true);
+            state.browserFavouritesOnly = manager->getBrowserFilterMode() == 1;
+            state.browserAutoAudition = manager->getAutoAudition();
+            state.browserCanAudition = manager->canAudition();
+            state.browserScratchpad = manager->getAuditionScratchpad();
+            state.browserSortMode = manager->getBrowserSortMode();
+        }
         if (auto* client = mainContent->getFocusedUndoClient())
         {
             state.canUndo = client->getUndoManager().canUndo();
             state.canRedo = client->getUndoManager().canRedo();
         }
     }
-    // The memory manager adds what the rules read of it here as it exists.
     if (auto* perform = mainContent != nullptr ? mainContent->getPerformCtrlsPanel() : nullptr)
         state.performPanelVisible = perform->isVisible();
     if (auto* sequencer = mainContent != nullptr ? mainContent->getSequencerDialog() : nullptr)

@@ -96,6 +96,15 @@ public:
         // Settings the browser ticks read.
         int irProcessingMode = 0, irOutputFormat = 0, wavImportFormat = 0;
 
+        // The memory manager's browser pane, as the Browser menu shows it.
+        int managerTab = 0;
+        int browserRows = 0, browserSelectedRows = 0;
+        bool browserFavouritesOnly = false;
+        bool browserAutoAudition = false;
+        bool browserCanAudition = false;
+        int browserScratchpad = 0;
+        int browserSortMode = 0;         // 0 while the pane is not as sorted
+
         bool blockKnown() const noexcept { return effectId != 0; }
         bool isShunt() const noexcept { return effectId >= 1024 && effectId <= 1087; }
     };
@@ -154,6 +163,7 @@ public:
     juce::ApplicationCommandManager* getCommandManager() override;
     std::unique_ptr<juce::PopupMenu> buildInsertMenu() override;
     std::unique_ptr<juce::PopupMenu> buildLibraryMenu() override;
+    std::unique_ptr<juce::PopupMenu> buildBrowserMenu (bool cabTable) override;
 
     //==========================================================================
     // Invocations for panels and menus. Each passes the command to perform()
@@ -306,6 +316,13 @@ public:
     // The block commands of perform(): the command in the low 16 bits, the
     // argument (an effect id, a library entry id) in the high 16 bits.
     void performBlockCommand (int commandId);
+
+    // The memory manager's Browser commands (2200-2212, 2214-2222, 2224-2234,
+    // 2497-2508): the pane's operations on the manager, the IR import
+    // settings (Tier3CommandTargetBrowser.cpp). Those that act on what the
+    // user sees do nothing while the manager is hidden; every one does
+    // nothing without the manager.
+    void performBrowserCommand (int commandId);
     // 1202 "Paste": the block clipboard into the Controllers block shown in
     // the editor, the selected block of the clipboard's type, or a new
     // instance of that type in the selected cell. Refusals are titled

@@ -187,16 +187,20 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2537: openCabManager (1); break;
         case 1315: openNamManager(); break;
 
+        // The memory manager's browser pane, its audition help and the IR
+        // import settings.
+        case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
+        case 2209: case 2210: case 2211: case 2212: case 2214: case 2215: case 2216: case 2217: case 2218:
+        case 2219: case 2220: case 2221: case 2222: case 2224: case 2225: case 2226: case 2227: case 2228:
+        case 2229: case 2230: case 2231: case 2232: case 2233: case 2234:
+        case 2497: case 2498: case 2499: case 2500: case 2501: case 2502: case 2503: case 2504: case 2505:
+        case 2506: case 2507: case 2508:
+            performBrowserCommand (command);
+            break;
+
         case 1300:
         case 2300: case 2303: case 2304:
         case 2551:
-        // The memory manager's browser panes.
-        case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
-        case 2209: case 2210: case 2211: case 2212: case 2215: case 2216: case 2217: case 2218: case 2219:
-        case 2220: case 2221: case 2222: case 2224: case 2225: case 2226: case 2227: case 2228: case 2229:
-        case 2230: case 2231: case 2232: case 2233: case 2234:
-        case 2497: case 2498: case 2499: case 2500: case 2501: case 2502: case 2503: case 2504: case 2505:
-        case 2506: case 2507: case 2508:
         default:
             showComingSoon (command);
             break;

@@ -87,11 +87,30 @@ void applyBrowserRule (int id, const State& state, Outcome& outcome)
 {
     textsFromTable (usesCabBrowserTexts (id) ? cabBrowserMenuTable : presetBrowserMenuTable, id, outcome);
 
-    // Every browser command needs the memory manager on screen; what its
-    // current pane allows comes with it.
-    outcome.enabled = state.managerVisible;
+    // Every browser command needs the memory manager on screen, and some a
+    // row or a selection of its browser pane.
+    bool allowed = true;
+    if (id == 2203)
+        allowed = state.browserRows >= 1;
+    else if (inRange (id, 2207, 2209) || id == 2215)
+        allowed = state.browserSelectedRows >= 1;
+    else if (id == 2224)
+        allowed = state.browserSelectedRows == 1;
+    else if (id == 2212)
+        allowed = state.browserCanAudition;
+    outcome.enabled = state.managerVisible && allowed;
 
-    if (inRange (id, 2225, 2227))
+    if (id == 2211)
+        outcome.ticked = state.browserFavouritesOnly;
+    else if (id == 2212)
+        outcome.ticked = state.browserAutoAudition;
+    else if (id == 2221 || id == 2222 || id == 2230 || id == 2231)
+        outcome.ticked = state.browserSortMode == (id == 2221 ? 1 : id == 2222 ? 2 : id == 2230 ? 3 : 4);
+    else if (inRange (id, 2217, 2220))
+        outcome.ticked = state.browserScratchpad == id - 2217;
+    else if (inRange (id, 2497, 2508))
+        outcome.ticked = state.browserScratchpad == id - 2493;
+    else if (inRange (id, 2225, 2227))
         outcome.ticked = state.irProcessingMode == id - 2224;
     else if (inRange (id, 2228, 2229))
         outcome.ticked = state.irOutputFormat == id - 2227;

@@ -13,6 +13,7 @@
 #include "irnam/nam/NamSysExMessages.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/PresetTranslatorTier3.h"
+#include "manager/ManagePopupLookAndFeel.h"
 #include "manager/TarqonManageThread.h"
 #include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
@@ -94,6 +95,8 @@ TarqonManageDialog::~TarqonManageDialog()
     }
 
     destroyWidgets();
+    // The look goes last: the main window gives it up first.
+    dropPopupLookAndFeel();
 }
 
 void TarqonManageDialog::destroyWidgets()
@@ -402,7 +405,7 @@ void TarqonManageDialog::setUpBrowser()
     browser->setListKind (currentTab >= presetsTab && currentTab <= namTab ? currentTab : presetsTab);
     browser->setChooser (watchedChooser.getComponent());
     browser->setNumberBase (settings != nullptr ? (int) (uint16_t) settings->presetNumberOffset : 0);
-    browser->setScratchpad (settings != nullptr ? settings->browserScratchpad : 0);
+    setAuditionScratchpad (settings != nullptr ? settings->browserScratchpad : 0);
     browser->setFilterMode (BrowserListComponent::showAll);
     browser->setEmptyListText (browserEmptyText (currentTab), browserEmptyStyle.font, browserEmptyStyle.colour,
                                browserEmptyStyle.justification, browserEmptyStyle.area);
@@ -524,28 +527,6 @@ void TarqonManageDialog::paint (juce::Graphics& g)
         paintShapeSlot (g, saveSlot);
     if (hasCancelSlot && cancelButton != nullptr && cancelButton->isVisible())
         paintShapeSlot (g, cancelSlot);
-}
-
-void TarqonManageDialog::visibilityChanged()
-{
-    // The dialog's own popup look-and-feel comes with the popup menus.
-}
-
-bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
-{
-    // Escape closes, as the Close button does; the other keys come with the
-    // slot commands.
-    if (key == juce::KeyPress::escapeKey)
-    {
-        requestClose();
-        return true;
-    }
-    return false;
-}
-
-void TarqonManageDialog::timerCallback()
-{
-    // The progress of an operation comes with the save and export commands.
 }
 
 void TarqonManageDialog::auditionRequested (BrowserListComponent*)

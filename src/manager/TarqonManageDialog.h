@@ -17,6 +17,7 @@ class BrowserChooserDlg;
 class ImageDepot;
 class K3BrowserList;
 class K3DropDownCtrl;
+class ManagePopupLookAndFeel;
 class MidiProcessing;
 class PresetTranslator;
 class QVLDrawableButton;
@@ -205,6 +206,107 @@ public:
     void updateSearchClearButton (bool hide);
 
     //==========================================================================
+    // Saving the changes to the unit.
+
+    // The Save button and Ctrl+S: asks (unless the settings say not to),
+    // then copies the cell names into the rows and saves.
+    void confirmAndSave();
+    // The name text of every cell into the row record of its index.
+    void commitCellNames();
+    // One job per changed item of the current tab, the unit marked busy and
+    // the tab's write operation started; nothing while a worker thread
+    // exists.
+    void save();
+    // An item whose job is done: its flags cleared, its cell saved, its name
+    // under its colour tag, the list marked as changed on the unit.
+    void markItemSaved (int itemIndex);
+    // The pending list operation once its reads are in; nothing beyond the
+    // end of the operation until the slot commands come.
+    void finishListOperation();
+
+    //==========================================================================
+    // The browser pane (each does nothing without it).
+
+    // The audition help of the current tab.
+    void showAuditionHelp();
+    void revealBrowserSelection();
+    // 1 alphabetically, 2 order added, 3 date, 4 file name; remembered with
+    // the pane's row count.
+    void sortBrowser (int mode);
+    // The remembered mode while the pane's row count is what it was then,
+    // else 0.
+    int getBrowserSortMode() const;
+    void saveBrowserSelectionAsSysEx();
+    void browseForBrowserFiles();
+    void openBrowserFolder (const juce::StringArray& files);
+    // Negative becomes 0; the scratchpad button shows the index + 1 (also
+    // without a pane).
+    void setAuditionScratchpad (int index);
+    int getAuditionScratchpad() const;
+    // Tabs 0 to 2; the NAM tab when the unit has a NAM scratchpad.
+    bool canAudition() const;
+    void setAutoAudition (bool on);
+    bool getAutoAudition() const;
+    void setBrowserFilterMode (int mode);
+    int getBrowserFilterMode() const;
+    void clearBrowserFavorites();
+    // 1 mark, 0 unmark, 2 toggle the selected entries.
+    void markBrowserFavorites (int how);
+    // 1 all, 0 none, -1 inverts the rows with a number or name (and
+    // deselects the others).
+    void selectBrowserItems (int how);
+    // All entries (the filter text applied again) or the selected ones.
+    void resetBrowser (bool all);
+    int getBrowserRowCount (bool selectedOnly) const;
+    // Collapses the open pane (remembering where it was) or opens the
+    // collapsed one there, at the splitter's default or at a third.
+    void toggleBrowserPane();
+
+    //==========================================================================
+    // Menus, search stepping, selection status and the popup look.
+
+    void showBrowserMenu();
+    void showScratchpadMenu();
+    // The next (or previous) search match after (before) the first selected
+    // slot; without a selection the first (last) match; no wrap-around.
+    void findNext (bool forward);
+    void showSearchStatus (bool active, int count);
+    void reapplyJumpSelection();
+    // What is selected, in the status line (or "labelStatusBar").
+    void updateSelectionText();
+    // Whether the user last worked in the browser pane.
+    bool isBrowserFocused() const noexcept { return browserFocused; }
+
+    // The skin's "PopupColours" turned into the popup look-and-feel and the
+    // rename editor and confirming-button colours; nothing without it.
+    void createPopupLookAndFeel (const juce::XmlElement* element);
+    ManagePopupLookAndFeel* getPopupLookAndFeel() const noexcept { return popupLookAndFeel.get(); }
+    void applyPopupLookAndFeel (juce::PopupMenu& menu) const;
+    void applyEditorColours (QvlScrollableListCtrl& list) const;
+    void styleAlertWindow (juce::AlertWindow& window, const juce::String& buttonName) const;
+
+    struct EditorColours
+    {
+        juce::Colour background, text, border, highlight;
+    };
+    bool hasEditorColours() const noexcept { return editorColoursSet; }
+    const EditorColours& getEditorColours() const noexcept { return editorColours; }
+    juce::Colour getPrimaryButtonFill() const noexcept { return primaryButtonFill; }
+    juce::Colour getPrimaryButtonText() const noexcept { return primaryButtonText; }
+
+    static constexpr const char* namAuditionHelpTitle = "NAM Audition Help";
+    static constexpr const char* namAuditionHelpText =
+        "Double clicking a NAM model in the browser pane automatically sends it to the device for auditioning. "
+        "A NAM model is auditioned in the NAM \"Scratchpad\" -- temporary memory designed exactly for this purpose. "
+        "Nothing is stored when you audition.\n\nTo hear it, select \"TEMP\" (the scratchpad) as the NAM Player "
+        "block's model.\n\nAuto-Audition allows you to single click or use the up/down arrows on your computer "
+        "keyboard to make auditioning even easier -- especially with a guitar in your hands.";
+    // The audition help's command, which the Help button performs.
+    static constexpr int auditionHelpCommand = 2214;
+    static constexpr int scratchpadCommands[16] = { 2217, 2218, 2219, 2220, 2497, 2498, 2499, 2500,
+                                                    2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508 };
+
+    //==========================================================================
     // State (the command target, the shell and tests read it).
     int getCurrentTab() const noexcept { return currentTab; }
     const juce::String& getTitle() const noexcept { return title; }
@@ -296,6 +398,9 @@ private:
     void placeSplitter();
     void setUnitBusy (bool busy);
     bool hasUnsavedChanges() const;
+    void dropPopupLookAndFeel();
+    juce::Component* findMainWindow() const;
+    void openSearchEditor (bool browserField);
     int currentRefreshKind() const;
     BrowserChooserDlg* findBrowserChooser() const;
     void watchChooser (BrowserChooserDlg* chooser);
@@ -337,6 +442,15 @@ private:
 
     juce::Array<int> searchMatches;
     int searchPosition = -1;
+
+    std::unique_ptr<ManagePopupLookAndFeel> popupLookAndFeel;
+    EditorColours editorColours;
+    bool editorColoursSet = false;
+    juce::Colour primaryButtonFill { 0xff593b3d }, primaryButtonText { 0xfff0f0f0 };
+    bool browserFocused = false;
+    int browserSortMode = 0, browserSortRows = 0;
+    // Where the browser pane was when it was collapsed (0: nowhere yet).
+    double collapsedPaneRatio = 0.0;
 
     bool statusGlyphsEnabled = false;
     std::unique_ptr<juce::Drawable> pendingGlyph, savedGlyph;

@@ -164,8 +164,18 @@ void TarqonManageDialog::buildFromSkin (const juce::XmlElement* section)
     if (statusGlyphsEnabled)
         buildStatusGlyphs();
 
+    // The popup look comes before the lists, which take its editor colours.
+    editorColoursSet = false;
+    if (const auto* popupColours = e.getChildByName ("PopupColours"))
+        createPopupLookAndFeel (popupColours);
+    else
+        dropPopupLookAndFeel();
+
     createMemoryList (e);
+    applyEditorColours (*memoryList);
     createBrowser (e);
+    if (popupLookAndFeel != nullptr)
+        browser->setMenuLookAndFeel (popupLookAndFeel.get());
 
     for (const auto* widget : e.getChildWithTagNameIterator ("Widget"))
         createWidget (*widget);

@@ -328,16 +328,7 @@ void TarqonManageDialog::searchSlots (const juce::String& text)
     }
 
     const auto fieldText = searchField != nullptr ? searchField->getDisplayText() : juce::String();
-    if (searchStatus != nullptr)
-    {
-        juce::String status;
-        if (fieldText.isNotEmpty())
-            status = juce::String (searchMatches.size()) + (searchMatches.size() == 1 ? " matching item" : " matching items");
-        searchStatus->setText (status, juce::dontSendNotification);
-    }
-    for (auto* arrow : { searchNext.get(), searchPrevious.get() })
-        if (arrow != nullptr)
-            arrow->setVisible (fieldText.isNotEmpty());
+    showSearchStatus (fieldText.isNotEmpty(), searchMatches.size());
 
     if (firstMatch != nullptr && memoryList != nullptr)
         memoryList->scrollToShowCell (firstMatch);

@@ -4,6 +4,7 @@
 #include "manager/TarqonManageDialog.h"
 
 #include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "base/TextStoreTables.h"
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
@@ -13,6 +14,7 @@
 #include "platform/UserPrompts.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
+#include "widgets/PanelHost.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLWindowSplitter.h"
 #include "widgets/QvlScrollableListCtrl.h"
@@ -156,12 +158,39 @@ void TarqonManageDialog::buttonClicked (juce::Button* button)
     {
         requestNameRefresh();
     }
+    else if (button == saveButton.get())
+    {
+        confirmAndSave();
+    }
+    else if (button == helpButton.get())
+    {
+        // The command target shows the help, as from its menu.
+        auto* services = ServiceRegistry::getInstance();
+        if (auto* commands = services != nullptr ? services->getPanelCommands() : nullptr)
+            commands->performFromMenu (auditionHelpCommand);
+    }
+    else if (button == searchNext.get() || button == searchPrevious.get())
+    {
+        findNext (button == searchNext.get());
+        focusMemoryList();
+    }
+    else if (button == browserPanelButton.get())
+    {
+        toggleBrowserPane();
+        focusMemoryList();
+    }
+    else if (button == browserMenuButton.get())
+    {
+        showBrowserMenu();
+        focusMemoryList();
+    }
+    else if (button == scratchpadButton.get())
+    {
+        showScratchpadMenu();
+    }
     else if (button == autoAuditionButton.get())
     {
-        const bool on = ! autoAuditionButton->getToggleState();
-        autoAuditionButton->setToggleState (on, juce::dontSendNotification);
-        if (browser != nullptr)
-            browser->setAutoAudition (on);
+        setAutoAudition (! getAutoAudition());
         focusMemoryList();
     }
     else if (button == pkBankButton.get())
@@ -418,8 +447,11 @@ void TarqonManageDialog::tick()
         browserPanelButton->setToggleState (isBrowserShown(), juce::dontSendNotification);
     processReplies();
 
-    // A finished operation's thread goes; its results come with the
-    // commands that start operations.
-    if (workerThread != nullptr && ! workerThread->isThreadRunning() && ! isVisible())
+    // What is selected, while the dialog is on screen.
+    if (isVisible())
+        updateSelectionText();
+
+    // A finished operation's thread that no timer follows goes here.
+    if (workerThread != nullptr && ! isTimerRunning() && ! workerThread->isThreadRunning() && ! isVisible())
         workerThread.reset();
 }

@@ -220,3 +220,108 @@ int ScriptedUserPrompts::showMenu (const juce::PopupMenu& menu, const juce::Popu
     Answer a;
     return takeAnswer (a) ? a.number : 0;
 }
+
+//==============================================================================
+// Questions with a check box, and dressed messages.
+
+bool UserPrompts::askOkCancelWithCheckBox (Icon icon, const juce::String& title, const juce::String& text,
+                                           const juce::String&, bool& checked, const AlertStyler&)
+{
+    checked = false;
+    return askOkCancel (icon, title, text);
+}
+
+void UserPrompts::showStyledMessage (Icon icon, const juce::String& title, const juce::String& text, const AlertStyler&)
+{
+    showMessage (icon, title, text);
+}
+
+std::unique_ptr<juce::AlertWindow> UserPrompts::makeCheckBoxQuestion (Icon icon, const juce::String& title,
+                                                                     const juce::String& text,
+                                                                     const juce::String& checkText,
+                                                                     std::unique_ptr<juce::ToggleButton>& checkBox)
+{
+    auto window = std::make_unique<juce::AlertWindow> (title, text, toJuceIcon (icon));
+    checkBox = std::make_unique<juce::ToggleButton> (checkText);
+    // The window writes a custom component's name above it: the box has its
+    // text beside it already.
+    checkBox->setName ({});
+    checkBox->setSize (100, 24);
+    window->addCustomComponent (checkBox.get());
+    // Widened to its text in the window's look (again after a styler gives
+    // the window another).
+    checkBox->changeWidthToFitText();
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    return window;
+}
+
+std::unique_ptr<juce::AlertWindow> UserPrompts::makeMessageWindow (Icon icon, const juce::String& title,
+                                                                  const juce::String& text)
+{
+    auto window = std::make_unique<juce::AlertWindow> (title, text, toJuceIcon (icon));
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    return window;
+}
+
+bool DesktopUserPrompts::askOkCancelWithCheckBox (Icon icon, const juce::String& title, const juce::String& text,
+                                                  const juce::String& checkText, bool& checked,
+                                                  const AlertStyler& styler)
+{
+    std::unique_ptr<juce::ToggleButton> checkBox;
+    auto window = makeCheckBoxQuestion (icon, title, text, checkText, checkBox);
+    if (styler)
+        styler (*window);
+    checkBox->changeWidthToFitText();
+    // The window lays itself out again around the widened box.
+    window->sendLookAndFeelChange();
+    const auto result = window->runModalLoop();
+    checked = checkBox->getToggleState();
+    window->removeCustomComponent (0);
+    return result == 1;
+}
+
+void DesktopUserPrompts::showStyledMessage (Icon icon, const juce::String& title, const juce::String& text,
+                                            const AlertStyler& styler)
+{
+    auto window = makeMessageWindow (icon, title, text);
+    if (styler)
+        styler (*window);
+    window->runModalLoop();
+}
+
+void ScriptedUserPrompts::answerCheckBox (bool checked)
+{
+    const juce::ScopedLock sl (lock);
+    checkBoxStates.push_back (checked);
+}
+
+juce::StringArray ScriptedUserPrompts::getCheckBoxTexts() const
+{
+    const juce::ScopedLock sl (lock);
+    return checkBoxTexts;
+}
+
+bool ScriptedUserPrompts::askOkCancelWithCheckBox (Icon icon, const juce::String& title, const juce::String& text,
+                                                   const juce::String& checkText, bool& checked, const AlertStyler&)
+{
+    record (Kind::okCancelCheck, icon, title, text);
+    {
+        const juce::ScopedLock sl (lock);
+        checkBoxTexts.add (checkText);
+        checked = false;
+        if (! checkBoxStates.empty())
+        {
+            checked = checkBoxStates.front();
+            checkBoxStates.pop_front();
+        }
+    }
+    Answer a;
+    return takeAnswer (a) && a.number != 0;
+}
+
+void ScriptedUserPrompts::showStyledMessage (Icon icon, const juce::String& title, const juce::String& text,
+                                             const AlertStyler&)
+{
+    record (Kind::styledMessage, icon, title, text);
+}

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <vector>
 
 // Everything that blocks on a person: message boxes, questions, file and
@@ -24,6 +26,31 @@ public:
 
     // Shows a popup menu and returns the chosen item's id, 0 when dismissed.
     virtual int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
+
+    // Dresses an alert window before it shows (its look-and-feel, the colours
+    // of its confirming button).
+    using AlertStyler = std::function<void (juce::AlertWindow&)>;
+
+    // A modal OK/Cancel question with a check box under its text: true for
+    // OK; checked receives the box's state whichever button ends it. Return
+    // answers OK, Escape Cancel. Prompts without a check box of their own
+    // ask askOkCancel and leave the box off.
+    virtual bool askOkCancelWithCheckBox (Icon icon, const juce::String& title, const juce::String& text,
+                                          const juce::String& checkText, bool& checked, const AlertStyler& styler);
+    // A modal message with one "OK" button (Return and Escape), dressed by
+    // the styler. Prompts without it show showMessage.
+    virtual void showStyledMessage (Icon icon, const juce::String& title, const juce::String& text,
+                                    const AlertStyler& styler);
+
+    // The windows the two above run: the check box is the window's custom
+    // component, 100 by 24 pixels widened to fit its text; the buttons answer
+    // 1 (OK) and 0 (Cancel).
+    static std::unique_ptr<juce::AlertWindow> makeCheckBoxQuestion (Icon icon, const juce::String& title,
+                                                                    const juce::String& text,
+                                                                    const juce::String& checkText,
+                                                                    std::unique_ptr<juce::ToggleButton>& checkBox);
+    static std::unique_ptr<juce::AlertWindow> makeMessageWindow (Icon icon, const juce::String& title,
+                                                                 const juce::String& text);
 
     static UserPrompts& get() noexcept;
     // Installs prompts (not owned), as the messages too; nullptr restores the
@@ -44,15 +71,21 @@ public:
     juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override;
     juce::File chooseFolder (const juce::String&, const juce::File&) override;
     int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override;
+    bool askOkCancelWithCheckBox (Icon, const juce::String&, const juce::String&, const juce::String&, bool&,
+                                  const AlertStyler&) override;
+    void showStyledMessage (Icon, const juce::String&, const juce::String&, const AlertStyler&) override;
 };
 
 // Test prompts: answers are queued in advance and taken in order; every
 // prompt shown is recorded. A prompt with no queued answer takes the
-// cancelling answer (Cancel, an empty file, menu id 0).
+// cancelling answer (Cancel, an empty file, menu id 0). A question with a
+// check box takes its OK or Cancel from the answers and the box's state from
+// its own queue (off when none is queued).
 class ScriptedUserPrompts final : public UserPrompts
 {
 public:
-    enum class Kind { message, messageAsync, okCancel, yesNoCancel, openFile, openFiles, saveFile, folder, menu };
+    enum class Kind { message, messageAsync, okCancel, yesNoCancel, openFile, openFiles, saveFile, folder, menu,
+                      okCancelCheck, styledMessage };
 
     struct Shown
     {
@@ -69,6 +102,8 @@ public:
     void answerFile (const juce::File& file);
     void answerFiles (const juce::Array<juce::File>& files);
     void answerMenu (int itemId);
+    // Queues the state the user leaves the next check box in.
+    void answerCheckBox (bool checked);
 
     std::vector<Shown> getShown() const;
     // Copies of the last menu shown and of its options (empty ones before
@@ -77,6 +112,8 @@ public:
     juce::PopupMenu::Options getLastMenuOptions() const;
     // The texts of every prompt shown, in order.
     juce::StringArray getShownTexts() const;
+    // The check-box texts of the questions with a check box, in order.
+    juce::StringArray getCheckBoxTexts() const;
     void clearShown();
     int getNumPendingAnswers() const;
 
@@ -89,6 +126,9 @@ public:
     juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override;
     juce::File chooseFolder (const juce::String&, const juce::File&) override;
     int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override;
+    bool askOkCancelWithCheckBox (Icon, const juce::String&, const juce::String&, const juce::String&, bool&,
+                                  const AlertStyler&) override;
+    void showStyledMessage (Icon, const juce::String&, const juce::String&, const AlertStyler&) override;
 
 private:
     struct Answer
@@ -103,6 +143,8 @@ private:
     mutable juce::CriticalSection lock;
     std::vector<Shown> shown;
     std::deque<Answer> answers;
+    std::deque<bool> checkBoxStates;
+    juce::StringArray checkBoxTexts;
     juce::PopupMenu lastMenu;
     juce::PopupMenu::Options lastMenuOptions;
 };

@@ -144,4 +144,9 @@ public:
     // owns them); null when there is none.
     virtual std::unique_ptr<juce::PopupMenu> buildInsertMenu() = 0;
     virtual std::unique_ptr<juce::PopupMenu> buildLibraryMenu() = 0;
+    // The memory manager's Browser menu from the command tables: the cab
+    // tabs' table (with the scratchpads and the IR options) or the presets'
+    // and NAM models'; its items are the application's commands. nullptr
+    // where there are no command tables.
+    virtual std::unique_ptr<juce::PopupMenu> buildBrowserMenu (bool cabTable) { juce::ignoreUnused (cabTable); return nullptr; }
 };

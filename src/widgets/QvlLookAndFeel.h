@@ -76,6 +76,8 @@ public:
     bool isConnected() const noexcept { return connectedFlag; }
 
     void setTooltipPadding (int paddingX, int paddingY, int offsetY) noexcept;
+    // The outline of popup menus (ARGB).
+    void setPopupBorderColour (uint32_t colour) noexcept { popupBorderColour = colour; }
 
     //==========================================================================
     // What the main window and the dialogs read.
@@ -109,6 +111,8 @@ public:
     uint32_t getStatusColour() const noexcept { return statusColour; }
     float getStatusSize() const noexcept { return statusSize; }
     const juce::Font& getTooltipFont() const noexcept { return tooltipFont; }
+    juce::Point<int> getTooltipPadding() const noexcept { return { tooltipPaddingX, tooltipPaddingY }; }
+    int getTooltipOffsetY() const noexcept { return tooltipOffsetY; }
     uint32_t getHeaderGradientTop() const noexcept { return headerGradientTop; }
     uint32_t getHeaderGradientBottom() const noexcept { return headerGradientBottom; }
     const juce::Font& getHeaderFont() const noexcept { return headerFont; }

@@ -153,6 +153,7 @@ public:
     // The name colour while hot.
     void setAlternateTextColour (juce::Colour colour);
     void setNumberColour (juce::Colour colour);
+    juce::Colour getNumberColour() const noexcept { return numberStyle.colour; }
     void setNumberSelectedColour (juce::Colour colour);
     void setEditorOutlineColour (juce::Colour colour);
     // A colour of the in-place editor by JUCE colour id (Label or TextEditor ids).

@@ -1,0 +1,393 @@
+// Saving the memory manager's changes to the simulated unit: the
+// confirmation and its check box, one job per changed slot, cells turning
+// from pending to saved while the bar advances, the unit's busy mark in
+// Global parameter 114, a failing job, stopping on close, the names read
+// again after closing, and the keys of a running operation.
+
+#include "ManageDialogFixture.h"
+
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
+
+#include "device/link/PresetDumpMessages.h"
+#include "irnam/ir/DeviceIrBlock.h"
+#include "sim/SimCabinetStore.h"
+#include "sim/SimFrame.h"
+#include "sim/SimulatedUnit.h"
+#include "support/UnitEnvelopes.h"
+#include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLProgressBar.h"
+
+#include "base/TextStoreTables.h"
+
+#include <set>
+
+namespace apptest::managesavetest
+{
+namespace
+{
+using managedialogtest::ManageDialogFixture;
+using managedialogtest::ProbeDialog;
+
+juce::MemoryBlock bytesOfWords (const std::vector<uint32_t>& words)
+{
+    juce::MemoryBlock block (words.size() * 4);
+    auto* bytes = static_cast<uint8_t*> (block.getData());
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t b = 0; b < 4; ++b)
+            bytes[4 * i + b] = (uint8_t) (words[i] >> (8 * b));
+    return block;
+}
+
+// What the test watched while an operation ran.
+struct Watched
+{
+    bool barShown = false;
+    double lowestProgress = 2.0, highestProgress = -1.0;
+    // The slots seen saved while the bar still showed.
+    std::set<int> savedWhileRunning;
+};
+}
+
+class ManageDialogSaveTest : public ManageDialogFixture
+{
+protected:
+    juce::MemoryBlock storedDump (int preset)
+    {
+        const auto words = onUnit ([preset] (SimUnitState& s) { return s.getStoredPreset (preset).getImage(); });
+        PresetImage image;
+        image.words.append (words.data(), words.size() * sizeof (uint16_t));
+        juce::Array<juce::MidiMessage> frames;
+        EXPECT_TRUE (buildPresetDumpFrames (image, frames, 16));
+        juce::MemoryBlock bytes;
+        for (const auto& f : frames)
+            bytes.append (f.getRawData(), (size_t) f.getRawDataSize());
+        return bytes;
+    }
+
+    // A rename as the list's editor makes it: the cell's text and the item.
+    void renameSlot (int slot, const juce::String& name)
+    {
+        auto* c = cell (slot);
+        ASSERT_NE (c, nullptr);
+        c->setTexts (c->getItemRecord().number, name);
+        ASSERT_TRUE (dialog().getCurrentList()->setName (slot, name, true));
+        dialog().setSlotStatus (c, TarqonManageDialog::pending);
+    }
+
+    // The values the unit received for Global parameter 114, in order.
+    std::vector<float> busyMarks() const
+    {
+        std::vector<float> values;
+        for (const auto& e : testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
+                 return e.command == 9 && e.firstArg == 1 && e.secondArg == 114;
+             }))
+            values.push_back (e.valueAsFloat());
+        return values;
+    }
+
+    bool isSavedCell (int slot) { return cell (slot)->getNumberColour() == dialog().getSkinValues().savedColour; }
+    bool isPendingCell (int slot) { return cell (slot)->getNumberColour() == dialog().getSkinValues().pendingColour; }
+
+    // Pumps until the operation's thread has gone, watching the bar and the
+    // given slots.
+    Watched runSave (const std::vector<int>& slots, int deadlineMs = 120000)
+    {
+        Watched watched;
+        auto* bar = dialog().getProgressBar();
+        EXPECT_NE (bar, nullptr);
+        const bool ended = testsupport::pumpUntil ([&] {
+            if (bar != nullptr && bar->isVisible())
+            {
+                watched.barShown = true;
+                watched.lowestProgress = juce::jmin (watched.lowestProgress, bar->progressValue);
+                watched.highestProgress = juce::jmax (watched.highestProgress, bar->progressValue);
+                for (auto slot : slots)
+                    if (isSavedCell (slot))
+                        watched.savedWhileRunning.insert (slot);
+            }
+            return ! dialog().hasWorkerThread();
+        }, deadlineMs);
+        EXPECT_TRUE (ended);
+        return watched;
+    }
+
+    void openPresets()
+    {
+        start();
+        refreshNames();
+        target().performFromMenu (1302);
+        ASSERT_TRUE (openedOn (TarqonManageDialog::presetsTab, 512));
+    }
+};
+
+//==============================================================================
+TEST_F (ManageDialogSaveTest, RenamedPresetsAreWrittenOneByOneAndTurnSavedWhileTheBarAdvances)
+{
+    openPresets();
+    auto& presets = *dialog().getCurrentList();
+    const std::vector<int> slots { 4, 5, 6 };
+    for (auto slot : slots)
+    {
+        ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
+        renameSlot (slot, "Renamed " + juce::String (slot));
+    }
+    unit->clearLog();
+    prompts.clearShown();
+    prompts.answerCheckBox (false);
+    prompts.answerOkCancel (true);
+
+    dialog().buttonClicked (dialog().getSaveButton());
+
+    // The confirmation: titled as the dialog, with its check box.
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::okCancelCheck);
+    EXPECT_EQ (prompts.getShown()[0].title, "Manage Presets");
+    EXPECT_TRUE (prompts.getShown()[0].text.startsWith ("Are you sure you want to save the changes?"));
+    EXPECT_EQ (prompts.getCheckBoxTexts().joinIntoString ("|"), "Don't show this message again");
+    ASSERT_TRUE (dialog().hasWorkerThread());
+    EXPECT_EQ (dialog().getWorkerThread()->getOperation(), TarqonManageThread::writePresets);
+    EXPECT_EQ (dialog().getWorkerThread()->getNumJobs(), 3);
+
+    const auto watched = runSave (slots);
+    EXPECT_TRUE (watched.barShown);
+    EXPECT_LT (watched.lowestProgress, watched.highestProgress);
+    // At least the first slot turned saved before the operation ended.
+    EXPECT_TRUE (watched.savedWhileRunning.count (4) == 1) << "saved while running: " << watched.savedWhileRunning.size();
+
+    EXPECT_FALSE (dialog().getProgressBar()->isVisible());
+    EXPECT_TRUE (dialog().getMemoryList()->isEnabled());
+    for (auto slot : slots)
+    {
+        SCOPED_TRACE (slot);
+        EXPECT_TRUE (isSavedCell (slot));
+        int32_t flags = -1;
+        ASSERT_TRUE (presets.getFlags (slot, flags));
+        EXPECT_EQ (flags, 0);
+        EXPECT_EQ (onUnit ([slot] (SimUnitState& s) { return s.getStoredPresetName (slot); }).trim(),
+                   "Renamed " + juce::String (slot));
+    }
+    EXPECT_TRUE (presets.unitChanged);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return busyMarks().size() >= 2; }));
+    EXPECT_EQ (busyMarks(), (std::vector<float> { 1.0f, 0.0f }));
+
+    // Closing reads the preset names again, once.
+    const auto& presetNames = manager()->getOperation (OperationId::refreshPresetNames);
+    ASSERT_TRUE (dialog().requestClose());
+    EXPECT_TRUE (presetNames.isRunning());
+    int queued = 0;
+    for (auto* operation : manager()->getRunQueue())
+        if (operation == &presetNames)
+            ++queued;
+    EXPECT_LE (queued, 1);
+    waitIdle();
+}
+
+TEST_F (ManageDialogSaveTest, AStoreTheUnitRefusesLeavesItsSlotPendingAfterTheBarHides)
+{
+    openPresets();
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (38, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            ctx.replyEnvelopeStatus (r, r.value == 9 ? (uint8_t) 5 : ctx.state.storePreset ((int) r.value));
+        });
+    });
+    auto& presets = *dialog().getCurrentList();
+    for (int slot : { 8, 9, 10 })
+    {
+        ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
+        renameSlot (slot, "Try " + juce::String (slot));
+    }
+    settings()->promptManagerSave = false;
+    prompts.clearShown();
+
+    dialog().confirmAndSave();
+    EXPECT_TRUE (prompts.getShown().empty());   // no window with the prompt off
+    runSave ({ 8, 9, 10 });
+
+    EXPECT_FALSE (dialog().getProgressBar()->isVisible());
+    EXPECT_TRUE (isSavedCell (8));
+    EXPECT_TRUE (isPendingCell (9));
+    EXPECT_TRUE (cell (9)->getItemRecord().showIcon);
+    EXPECT_TRUE (isSavedCell (10));
+    EXPECT_EQ (presets.findFirstFlagged(), 9);
+
+    // Saving again writes only what is still pending.
+    unit->clearLog();
+    dialog().save();
+    ASSERT_TRUE (dialog().hasWorkerThread());
+    EXPECT_EQ (dialog().getWorkerThread()->getNumJobs(), 1);
+    runSave ({ 9 });
+}
+
+TEST_F (ManageDialogSaveTest, TheConfirmationAndItsCheckBox)
+{
+    openPresets();
+    auto& presets = *dialog().getCurrentList();
+    ASSERT_TRUE (settings()->promptManagerSave);
+
+    // Nothing changed: the alert, no thread.
+    prompts.clearShown();
+    dialog().confirmAndSave();
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::styledMessage);
+    EXPECT_EQ (prompts.getShown()[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (prompts.getShown()[0].text, "Nothing to save.");
+    EXPECT_FALSE (dialog().hasWorkerThread());
+
+    ASSERT_TRUE (presets.setData (2, storedDump (2), false));
+    renameSlot (2, "Kept pending");
+
+    // The box ticked and Cancel: nothing saved, the setting kept.
+    prompts.answerCheckBox (true);
+    prompts.answerOkCancel (false);
+    dialog().confirmAndSave();
+    EXPECT_FALSE (dialog().hasWorkerThread());
+    EXPECT_TRUE (settings()->promptManagerSave);
+    EXPECT_EQ (presets.findFirstFlagged(), 2);
+
+    // The box ticked and OK: saved, and not asked again.
+    prompts.answerCheckBox (true);
+    prompts.answerOkCancel (true);
+    dialog().confirmAndSave();
+    EXPECT_TRUE (dialog().hasWorkerThread());
+    EXPECT_FALSE (settings()->promptManagerSave);
+    runSave ({ 2 });
+    EXPECT_TRUE (isSavedCell (2));
+}
+
+TEST_F (ManageDialogSaveTest, ACabWithNewDataIsWrittenByOperationTwoAndClosingReadsNoPresetNames)
+{
+    start();
+    if (! manager()->getOperation (OperationId::refreshCabinetNames).isRunning())
+    {
+        ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+    }
+    waitIdle (240000);
+    target().performFromMenu (1303);
+    ASSERT_TRUE (openedOn (TarqonManageDialog::cabsTab, 1024));
+
+    const auto words = SimCabinetStore::makeIr ("Fresh 2x12", 0x80, 7);
+    auto& cabs = *dialog().getCurrentList();
+    ASSERT_TRUE (cabs.setData (3, bytesOfWords (words), true));
+    cell (3)->setTexts (cell (3)->getItemRecord().number, "Fresh 2x12");
+    dialog().setSlotStatus (cell (3), TarqonManageDialog::pending);
+    unit->clearLog();
+    prompts.answerOkCancel (true);
+
+    dialog().confirmAndSave();
+    ASSERT_TRUE (dialog().hasWorkerThread());
+    EXPECT_EQ (dialog().getWorkerThread()->getOperation(), TarqonManageThread::writeCabs);
+    runSave ({ 3 });
+
+    EXPECT_TRUE (isSavedCell (3));
+    const auto stored = onUnit ([] (SimUnitState& s) {
+        std::vector<uint32_t> out;
+        s.cabinets.read (SimCabinetStore::user1, 3, s.identity, out);
+        return out;
+    });
+    EXPECT_EQ (stored, words);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return busyMarks().size() >= 2; }));
+    EXPECT_EQ (busyMarks(), (std::vector<float> { 1.0f, 0.0f }));
+
+    ASSERT_TRUE (dialog().requestClose());
+    EXPECT_FALSE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
+}
+
+//==============================================================================
+// The busy mark by unit: written for model 16 from firmware 1.14 and for
+// model 18, never for 1.13.
+TEST_F (ManageDialogSaveTest, TheBusyMarkFollowsTheUnitsModelAndFirmware)
+{
+    openPresets();
+    ProbeDialog probe;
+    window().getContent()->addChildComponent (probe);
+    probe.setTab (nullptr, TarqonManageDialog::presetsTab);
+    ASSERT_NE (probe.getMemoryList(), nullptr);
+
+    struct Case
+    {
+        uint8_t model;
+        uint32_t major, minor;
+        bool marked;
+    };
+    for (const auto& c : { Case { 16, 1, 13, false }, Case { 16, 1, 14, true }, Case { 18, 1, 0, true },
+                           Case { 16, 0x41, 13, false }, Case { 17, 33, 0, false } })
+    {
+        SCOPED_TRACE (juce::String (c.model) + " " + juce::String (c.major) + "." + juce::String (c.minor));
+        FirmwareVersion identity;
+        identity.model = c.model;
+        identity.major = c.major;
+        identity.minor = c.minor;
+        // A save without changes still runs its (empty) operation, marking
+        // the unit busy around it; the marks go out in the frames of the
+        // connected unit's model.
+        probe.setIdentity (identity);
+        unit->clearLog();
+        probe.save();
+        ASSERT_TRUE (probe.hasWorkerThread());
+        EXPECT_EQ (probe.getWorkerThread()->getNumJobs(), 0);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! probe.hasWorkerThread(); }, 60000));
+        if (c.marked)
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return busyMarks().size() >= 2; }));
+        }
+        EXPECT_EQ (busyMarks(), c.marked ? (std::vector<float> { 1.0f, 0.0f }) : std::vector<float> {});
+    }
+    probe.setVisible (false);
+    window().getContent()->removeChildComponent (&probe);
+}
+
+//==============================================================================
+TEST_F (ManageDialogSaveTest, ClosingDuringASaveAsksToStopAndQuitWaitsForTheThread)
+{
+    openPresets();
+    auto& presets = *dialog().getCurrentList();
+    for (int slot = 30; slot < 36; ++slot)
+    {
+        ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
+        renameSlot (slot, "Stop " + juce::String (slot));
+    }
+    // A slow unit keeps the operation running while the test looks.
+    unit->setReplyDelay (40);
+    settings()->promptManagerSave = false;
+    dialog().confirmAndSave();
+    ASSERT_TRUE (dialog().hasWorkerThread());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return busyMarks().size() >= 1; }));
+
+    // Quit is refused while the thread runs.
+    EXPECT_FALSE (window().canQuit());
+
+    // Ctrl+S does nothing during the operation; other keys are taken too.
+    EXPECT_TRUE (dialog().keyPressed (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE (dialog().keyPressed (juce::KeyPress (juce::KeyPress::F3Key)));
+    EXPECT_FALSE (dialog().getSearchField()->isEditorOpen());
+
+    // Escape asks to stop (text 70); Cancel goes on with the unit marked busy again.
+    unit->clearLog();
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    EXPECT_TRUE (dialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    juce::String stopText;
+    app->get().getTextStore()->getText (TextKeys::PROMPT_MANAGER_STOP_SAVE_OPERATION, stopText);
+    EXPECT_EQ (prompts.getShown()[0].text, stopText);
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_FALSE (dialog().getWorkerThread()->isPaused());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return busyMarks().size() >= 2; }));
+    EXPECT_EQ (busyMarks(), (std::vector<float> { 0.0f, 1.0f }));
+
+    // OK stops after the current step and closes.
+    prompts.answerOkCancel (true);
+    ASSERT_TRUE (dialog().requestClose());
+    EXPECT_FALSE (dialog().isVisible());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 60000));
+    unit->setReplyDelay (0);
+    int stillPending = 0;
+    for (int slot = 30; slot < 36; ++slot)
+        if (onUnit ([slot] (SimUnitState& s) { return s.getStoredPresetName (slot); }).trim() != "Stop " + juce::String (slot))
+            ++stillPending;
+    EXPECT_GT (stillPending, 0);
+    waitIdle();
+}
+}
