@@ -1,0 +1,592 @@
+#include "modelsvc/client/ImageLoader.h"
+
+#include "platform/WebRequest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <list>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace ui
+{
+std::atomic<ImageLoader*> ImageLoader::instance { nullptr };
+
+//==============================================================================
+// What the loader and its jobs share. Everything but alive is guarded by lock.
+struct ImageLoader::State
+{
+    struct Waiter
+    {
+        juce::int64 number = 0;
+        juce::String url;
+        Callback callback;
+    };
+
+    struct Entry
+    {
+        juce::String url;
+        juce::Image image;
+        juce::int64 bytes = 0;
+    };
+
+    juce::CriticalSection lock;
+    std::vector<Waiter> waiters;        // in the order they were added
+    std::set<juce::String> running;     // addresses whose fetch job is queued or running
+    std::list<Entry> cache;             // oldest first
+    std::map<juce::String, std::list<Entry>::iterator> cacheIndex;
+    juce::int64 cachedBytes = 0;
+    int maxEntries = defaultMaxEntries;
+    juce::int64 maxBytes = defaultMaxCacheBytes;
+    juce::int64 waiterCounter = 0;
+    int jobsStarted = 0;
+
+    // The web exchanges of the running jobs, cancelled when the loader goes.
+    std::vector<WebRequest*> streams;
+    bool closing = false;
+
+    // Cleared on the message thread when the loader goes; results that
+    // arrive after that are dropped.
+    bool alive = true;
+
+    bool isWanted (const juce::String& url) const
+    {
+        for (const auto& w : waiters)
+            if (w.url == url)
+                return true;
+        return false;
+    }
+
+    void store (const juce::String& url, const juce::Image& image)
+    {
+        if (cacheIndex.count (url) > 0)
+            return;
+        Entry entry;
+        entry.url = url;
+        entry.image = image;
+        entry.bytes = image.isValid() ? (juce::int64) image.getWidth() * image.getHeight() * 4 : 0;
+        cachedBytes += entry.bytes;
+        cache.push_back (std::move (entry));
+        cacheIndex[url] = std::prev (cache.end());
+        evict();
+    }
+
+    // Oldest first, while there are too many entries or, with at least two
+    // held, too many bytes: the newest image always stays.
+    void evict()
+    {
+        while (! cache.empty()
+               && ((int) cache.size() > maxEntries || (cache.size() >= 2 && cachedBytes > maxBytes)))
+        {
+            cachedBytes -= cache.front().bytes;
+            cacheIndex.erase (cache.front().url);
+            cache.pop_front();
+        }
+    }
+};
+
+//==============================================================================
+class ImageLoader::Job : public juce::ThreadPoolJob
+{
+public:
+    Job (std::shared_ptr<State> s, juce::String address, int limit)
+        : juce::ThreadPoolJob ("tone image"), state (std::move (s)), url (std::move (address)), sizeLimit (limit)
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        WebRequest web;
+        {
+            const juce::ScopedLock sl (state->lock);
+            if (state->closing)
+                return jobHasFinished;
+            if (! state->isWanted (url))
+            {
+                state->running.erase (url);
+                return jobHasFinished;
+            }
+            state->streams.push_back (&web);
+        }
+
+        WebRequest::Options options;
+        options.url = url;
+        options.connectionTimeoutMs = connectionTimeoutMs;
+        options.maxBytes = maxImageBytes;
+        auto response = web.perform (options);
+
+        {
+            const juce::ScopedLock sl (state->lock);
+            state->streams.erase (std::remove (state->streams.begin(), state->streams.end(), &web), state->streams.end());
+        }
+
+        if (shouldExit())
+            return jobHasFinished;
+
+        juce::Image image;
+        if (! response.isTransportFailure())
+            image = decodeImage (response.body.getData(), response.body.getSize(), sizeLimit);
+
+        if (shouldExit())
+            return jobHasFinished;
+
+        deliver (state, url, image);
+        return jobHasFinished;
+    }
+
+private:
+    // On the message thread: the address leaves the running set, the image
+    // goes into the cache, and the address's waiters are called one by one,
+    // each taken out under the lock and called outside it (a callback may
+    // cancel or add requests, or end the loader).
+    static void deliver (const std::shared_ptr<State>& shared, const juce::String& url, const juce::Image& image)
+    {
+        juce::MessageManager::callAsync ([weak = std::weak_ptr<State> (shared), url, image] {
+            const auto s = weak.lock();
+            if (s == nullptr)
+                return;
+            {
+                const juce::ScopedLock sl (s->lock);
+                if (! s->alive)
+                    return;
+                s->running.erase (url);
+                s->store (url, image);
+            }
+            for (;;)
+            {
+                Callback callback;
+                {
+                    const juce::ScopedLock sl (s->lock);
+                    if (! s->alive)
+                        return;
+                    const auto it = std::find_if (s->waiters.begin(), s->waiters.end(),
+                                                  [&url] (const State::Waiter& w) { return w.url == url; });
+                    if (it == s->waiters.end())
+                        return;
+                    callback = std::move (it->callback);
+                    s->waiters.erase (it);
+                }
+                if (callback != nullptr)
+                    callback (image);
+            }
+        });
+    }
+
+    std::shared_ptr<State> state;
+    const juce::String url;
+    const int sizeLimit;
+};
+
+//==============================================================================
+ImageLoader::ImageLoader() : state (std::make_shared<State>()), pool (fetchThreads)
+{
+    instance.store (this);
+}
+
+ImageLoader::~ImageLoader()
+{
+    ImageLoader* self = this;
+    instance.compare_exchange_strong (self, nullptr);
+
+    {
+        const juce::ScopedLock sl (state->lock);
+        state->alive = false;
+        state->closing = true;
+        state->waiters.clear();
+        for (auto* stream : state->streams)
+            stream->cancel();
+    }
+    pool.removeAllJobs (true, shutdownWaitMs);
+}
+
+ImageLoader* ImageLoader::getInstance() noexcept
+{
+    return instance.load();
+}
+
+void ImageLoader::request (ImageLoader* loader, const juce::String& url, int sizeLimit, Request& handle, Callback callback)
+{
+    cancelRequest (handle);
+
+    if (loader == nullptr || url.isEmpty() || sizeLimit <= 0)
+    {
+        if (callback != nullptr)
+            callback (juce::Image());
+        return;
+    }
+
+    auto& s = *loader->state;
+    juce::Image cached;
+    {
+        const juce::ScopedLock sl (s.lock);
+        const auto found = s.cacheIndex.find (url);
+        if (found == s.cacheIndex.end())
+        {
+            State::Waiter waiter;
+            waiter.number = ++s.waiterCounter;
+            waiter.url = url;
+            waiter.callback = std::move (callback);
+            s.waiters.push_back (std::move (waiter));
+            handle.loader = loader->state;
+            handle.waiter = s.waiterCounter;
+
+            if (s.running.insert (url).second)
+                loader->startJob (url, sizeLimit);
+            return;
+        }
+        cached = found->second->image;
+    }
+
+    if (callback != nullptr)
+        callback (cached);
+}
+
+void ImageLoader::cancelRequest (Request& handle)
+{
+    if (handle.isEmpty())
+        return;
+
+    if (const auto s = handle.loader.lock())
+    {
+        const juce::ScopedLock sl (s->lock);
+        s->waiters.erase (std::remove_if (s->waiters.begin(), s->waiters.end(),
+                                          [&handle] (const State::Waiter& w) { return w.number == handle.waiter; }),
+                          s->waiters.end());
+    }
+    handle.loader.reset();
+    handle.waiter = 0;
+}
+
+void ImageLoader::startJob (const juce::String& url, int sizeLimit)
+{
+    ++state->jobsStarted;
+    pool.addJob (new Job (state, url, sizeLimit), true);
+}
+
+void ImageLoader::setCacheLimits (int maxEntries, juce::int64 maxBytes)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->maxEntries = maxEntries;
+    state->maxBytes = maxBytes;
+    state->evict();
+}
+
+int ImageLoader::getCachedCount() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return (int) state->cache.size();
+}
+
+juce::int64 ImageLoader::getCachedBytes() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->cachedBytes;
+}
+
+bool ImageLoader::isCached (const juce::String& url) const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->cacheIndex.count (url) > 0;
+}
+
+int ImageLoader::getJobsStarted() const noexcept
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->jobsStarted;
+}
+
+//==============================================================================
+namespace
+{
+int clampedSide (juce::uint64 value)
+{
+    return (int) juce::jmin (value, (juce::uint64) std::numeric_limits<int>::max());
+}
+
+juce::uint32 bigEndian32 (const juce::uint8* p)
+{
+    return ((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | p[3];
+}
+
+int bigEndian16 (const juce::uint8* p)
+{
+    return (p[0] << 8) | p[1];
+}
+
+int littleEndian16 (const juce::uint8* p)
+{
+    return p[0] | (p[1] << 8);
+}
+
+using Declared = ImageLoader::DeclaredSize;
+
+Declared readPng (const juce::uint8* d, size_t size)
+{
+    static const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
+    Declared result;
+    if (size < 24 || std::memcmp (d, signature, 8) != 0 || std::memcmp (d + 12, "IHDR", 4) != 0)
+        return result;
+    result.format = Declared::Format::png;
+    result.width = clampedSide (bigEndian32 (d + 16));
+    result.height = clampedSide (bigEndian32 (d + 20));
+    return result;
+}
+
+// The markers as the JPEG library reads them: SOI first, then each marker
+// after any bytes that are not 0xff (and any fill bytes), up to the first
+// frame header. A scan or the end before it gives nothing.
+Declared readJpeg (const juce::uint8* d, size_t size)
+{
+    Declared result;
+    if (size < 4 || d[0] != 0xff || d[1] != 0xd8)
+        return result;
+
+    size_t pos = 2;
+    for (;;)
+    {
+        int marker = 0;
+        for (;;)
+        {
+            while (pos < size && d[pos] != 0xff)
+                ++pos;
+            while (pos < size && d[pos] == 0xff)
+                ++pos;
+            if (pos >= size)
+                return result;
+            marker = d[pos++];
+            if (marker != 0)
+                break;
+        }
+
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+            continue;   // markers without a length
+        if (marker == 0xd8 || marker == 0xd9 || marker == 0xda)
+            return result;
+        if (pos + 2 > size)
+            return result;
+        const auto length = (size_t) bigEndian16 (d + pos);
+        if (length < 2)
+            return result;
+
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame)
+        {
+            if (length < 7 || pos + 7 > size)
+                return result;
+            result.format = Declared::Format::jpeg;
+            result.height = bigEndian16 (d + pos + 3);
+            result.width = bigEndian16 (d + pos + 5);
+            return result;
+        }
+        pos += length;
+    }
+}
+
+// The way the GIF decoder walks to its first image descriptor, whose size is
+// the size of the image it makes.
+Declared readGif (const juce::uint8* d, size_t size)
+{
+    Declared result;
+    if (size < 13 || (std::memcmp (d, "GIF87a", 6) != 0 && std::memcmp (d, "GIF89a", 6) != 0))
+        return result;
+    if (littleEndian16 (d + 6) <= 0 || littleEndian16 (d + 8) <= 0)
+        return result;
+
+    size_t pos = 13;
+    if ((d[10] & 0x80) != 0)
+        pos += 3 * (size_t) (2 << (d[10] & 7));
+
+    // One data block: its length byte and its bytes; -1 when cut short.
+    const auto readBlock = [&] () -> int {
+        if (pos >= size)
+            return -1;
+        const int n = d[pos++];
+        if (pos + (size_t) n > size)
+            return -1;
+        pos += (size_t) n;
+        return n;
+    };
+
+    while (pos < size)
+    {
+        const auto b = d[pos++];
+        if (b == ';')
+            return result;
+        if (b == '!')
+        {
+            if (pos >= size)
+                return result;
+            const auto type = d[pos++];
+            if (type == 0xf9 && readBlock() < 0)
+                return result;
+            int n = 0;
+            do
+                n = readBlock();
+            while (n > 0);
+            if (n < 0)
+                return result;
+            continue;
+        }
+        if (b != ',')
+            continue;
+        if (pos + 9 > size)
+            return result;
+        result.format = Declared::Format::gif;
+        result.width = littleEndian16 (d + pos + 4);
+        result.height = littleEndian16 (d + pos + 6);
+        return result;
+    }
+    return result;
+}
+
+// A copy of the area of the image in ARGB.
+juce::Image copyArea (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Image out (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    juce::Graphics g (out);
+    g.drawImageAt (image, -area.getX(), -area.getY());
+    return out;
+}
+
+// Halves an ARGB image in both directions, each pixel the mean of its 2 x 2
+// source pixels (premultiplied, so the mean stays correct at the edges of
+// transparent areas).
+juce::Image halve (const juce::Image& image)
+{
+    const int w = image.getWidth() / 2, h = image.getHeight() / 2;
+    juce::Image out (juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
+    const juce::Image::BitmapData src (image, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData dst (out, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < h; ++y)
+    {
+        const auto* row0 = src.getLinePointer (2 * y);
+        const auto* row1 = src.getLinePointer (2 * y + 1);
+        auto* outRow = dst.getLinePointer (y);
+        for (int x = 0; x < w; ++x)
+        {
+            const auto* a = row0 + 8 * x;
+            const auto* b = row1 + 8 * x;
+            for (int c = 0; c < 4; ++c)
+                outRow[4 * x + c] = (juce::uint8) ((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) >> 2);
+        }
+    }
+    return out;
+}
+
+// The area of the image resampled to width x height, in ARGB: halved while
+// it is at least twice the target in both directions (so that every source
+// pixel counts), then drawn with high-quality resampling.
+juce::Image resampleArea (const juce::Image& image, juce::Rectangle<int> area, int width, int height)
+{
+    auto work = copyArea (image, area);
+    while (work.getWidth() >= 2 * width && work.getHeight() >= 2 * height)
+        work = halve (work);
+    if (work.getWidth() == width && work.getHeight() == height)
+        return work;
+
+    juce::Image out (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    juce::Graphics g (out);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImageTransformed (work, juce::AffineTransform::scale ((float) width / (float) work.getWidth(),
+                                                               (float) height / (float) work.getHeight()));
+    return out;
+}
+
+int coverSide (int logical, float scale)
+{
+    auto pixels = std::ceil ((double) logical * (double) scale);
+    if (! (pixels >= 1.0))
+        pixels = 1.0;
+    return (int) juce::jmin (pixels, 32768.0);
+}
+}
+
+ImageLoader::DeclaredSize ImageLoader::readDeclaredSize (const void* data, size_t size)
+{
+    if (data == nullptr)
+        return {};
+    const auto* d = static_cast<const juce::uint8*> (data);
+    if (size >= 8 && d[0] == 0x89)
+        return readPng (d, size);
+    if (size >= 2 && d[0] == 0xff)
+        return readJpeg (d, size);
+    if (size >= 3 && d[0] == 'G')
+        return readGif (d, size);
+    return {};
+}
+
+juce::Image ImageLoader::decodeImage (const void* data, size_t size, int sizeLimit, Decode* result, int maxSide)
+{
+    Decode dummy;
+    auto& outcome = result != nullptr ? *result : dummy;
+
+    if (data == nullptr || size <= 4)
+    {
+        outcome = Decode::tooFewBytes;
+        return {};
+    }
+
+    const auto declared = readDeclaredSize (data, size);
+    if (declared.format == DeclaredSize::Format::none || declared.width <= 0 || declared.height <= 0)
+    {
+        outcome = Decode::unknownFormat;
+        return {};
+    }
+    if (declared.width > maxSide || declared.height > maxSide)
+    {
+        outcome = Decode::tooLarge;
+        return {};
+    }
+
+    juce::MemoryInputStream in (data, size, false);
+    juce::Image image;
+    switch (declared.format)
+    {
+        case DeclaredSize::Format::png:  image = juce::PNGImageFormat().decodeImage (in); break;
+        case DeclaredSize::Format::jpeg: image = juce::JPEGImageFormat().decodeImage (in); break;
+        case DeclaredSize::Format::gif:  image = juce::GIFImageFormat().decodeImage (in); break;
+        case DeclaredSize::Format::none: break;
+    }
+
+    if (! image.isValid() || image.getWidth() > maxSide || image.getHeight() > maxSide)
+    {
+        outcome = Decode::failed;
+        return {};
+    }
+
+    outcome = Decode::decoded;
+    return cropToSquare (image, sizeLimit);
+}
+
+juce::Image ImageLoader::cropToSquare (const juce::Image& image, int sizeLimit)
+{
+    if (! image.isValid())
+        return {};
+    const int w = image.getWidth(), h = image.getHeight();
+    const int side = juce::jmin (w, h);
+    const int target = juce::jmax (1, juce::jmin (side, sizeLimit));
+    return resampleArea (image, { (w - side) / 2, (h - side) / 2, side, side }, target, target);
+}
+
+juce::Image makeCoverImage (const juce::Image& image, int width, int height, float scale)
+{
+    if (! image.isValid() || width <= 0 || height <= 0)
+        return {};
+
+    const int targetW = coverSide (width, scale);
+    const int targetH = coverSide (height, scale);
+    const int w = image.getWidth(), h = image.getHeight();
+
+    // The largest centred part with the target's aspect ratio.
+    int cropW = w, cropH = h;
+    if ((juce::int64) w * targetH > (juce::int64) h * targetW)
+        cropW = juce::jlimit (1, w, juce::roundToInt ((double) h * targetW / targetH));
+    else
+        cropH = juce::jlimit (1, h, juce::roundToInt ((double) w * targetH / targetW));
+
+    return resampleArea (image, { (w - cropW) / 2, (h - cropH) / 2, cropW, cropH }, targetW, targetH);
+}
+}
