@@ -2,6 +2,12 @@
 
 #include "platform/WebRequest.h"
 
+#include <png.h>
+// The JPEG library's header needs the C standard input and output first.
+#include <cstdio>
+#include <jpeglib.h>
+#include <csetjmp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -442,6 +448,180 @@ Declared readGif (const juce::uint8* d, size_t size)
     return result;
 }
 
+
+// The PNG and JPEG decoders are driven here, not through JUCE 7.0.5's image
+// formats: over the system's libraries, JUCE's PNG error handler returns
+// into a jump buffer whose frame has gone (any damaged PNG crashes the
+// program), and its JPEG error handler returns to the JPEG library, which
+// then goes on in an undefined state. Here every library error jumps back
+// to the one frame that set it, whose state lives on the heap.
+
+struct PngDecode
+{
+    const juce::uint8* data = nullptr;
+    size_t size = 0, position = 0;
+    std::vector<juce::uint8> pixels;
+    std::vector<png_bytep> rows;
+};
+
+void readPngBytes (png_structp png, png_bytep out, png_size_t count)
+{
+    auto* d = static_cast<PngDecode*> (png_get_io_ptr (png));
+    if (count > d->size - d->position)
+        png_error (png, "cut short");
+    std::memcpy (out, d->data + d->position, count);
+    d->position += count;
+}
+
+void pngFailed (png_structp png, png_const_charp)
+{
+    png_longjmp (png, 1);
+}
+
+void pngWarning (png_structp, png_const_charp) {}
+
+// RGBA rows (straight alpha) into a premultiplied ARGB image.
+juce::Image imageFromRgba (const juce::uint8* pixels, int width, int height, int channels)
+{
+    juce::Image image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    const juce::Image::BitmapData bits (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < height; ++y)
+    {
+        const auto* src = pixels + (size_t) y * (size_t) width * (size_t) channels;
+        auto* dest = bits.getLinePointer (y);
+        for (int x = 0; x < width; ++x, src += channels)
+        {
+            auto* p = reinterpret_cast<juce::PixelARGB*> (dest + x * bits.pixelStride);
+            p->setARGB (channels == 4 ? src[3] : 0xff, src[0], src[1], src[2]);
+            p->premultiply();
+        }
+    }
+    return image;
+}
+
+juce::Image decodePng (const juce::uint8* data, size_t size, int maxSide)
+{
+    png_structp png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarning);
+    if (png == nullptr)
+        return {};
+    png_infop info = png_create_info_struct (png);
+    if (info == nullptr)
+    {
+        png_destroy_read_struct (&png, nullptr, nullptr);
+        return {};
+    }
+
+    const auto decode = std::make_unique<PngDecode>();
+    decode->data = data;
+    decode->size = size;
+    juce::uint32 width = 0, height = 0;
+
+    if (setjmp (png_jmpbuf (png)) != 0)
+    {
+        png_destroy_read_struct (&png, &info, nullptr);
+        return {};
+    }
+
+    png_set_read_fn (png, decode.get(), readPngBytes);
+    png_set_user_limits (png, (png_uint_32) maxSide, (png_uint_32) maxSide);
+    png_set_chunk_malloc_max (png, (png_alloc_size_t) ImageLoader::maxImageBytes);
+    png_read_info (png, info);
+
+    int depth = 0, colour = 0;
+    png_get_IHDR (png, info, &width, &height, &depth, &colour, nullptr, nullptr, nullptr);
+    if (width == 0 || height == 0 || width > (juce::uint32) maxSide || height > (juce::uint32) maxSide)
+        png_error (png, "size");
+
+    if (depth == 16)
+        png_set_strip_16 (png);
+    if (colour == PNG_COLOR_TYPE_PALETTE || depth < 8 || png_get_valid (png, info, PNG_INFO_tRNS) != 0)
+        png_set_expand (png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb (png);
+    png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling (png);
+    png_read_update_info (png, info);
+    if (png_get_rowbytes (png, info) != (size_t) width * 4)
+        png_error (png, "layout");
+
+    decode->pixels.resize ((size_t) width * height * 4);
+    decode->rows.resize (height);
+    for (size_t y = 0; y < height; ++y)
+        decode->rows[y] = decode->pixels.data() + y * (size_t) width * 4;
+    // The rows are complete here; what follows the image data (up to IEND)
+    // is not needed.
+    png_read_image (png, decode->rows.data());
+
+    auto image = imageFromRgba (decode->pixels.data(), (int) width, (int) height, 4);
+    png_destroy_read_struct (&png, &info, nullptr);
+    return image;
+}
+
+struct JpegDecode
+{
+    jpeg_decompress_struct info {};
+    jpeg_error_mgr errors {};
+    std::jmp_buf jump;
+    std::vector<juce::uint8> pixels;
+    bool created = false;
+};
+
+void jpegFailed (j_common_ptr info)
+{
+    auto* decode = static_cast<JpegDecode*> (info->client_data);
+    std::longjmp (decode->jump, 1);
+}
+
+void jpegMessage (j_common_ptr) {}
+
+juce::Image decodeJpeg (const juce::uint8* data, size_t size, int maxSide)
+{
+    const auto decode = std::make_unique<JpegDecode>();
+    auto& info = decode->info;
+    info.err = jpeg_std_error (&decode->errors);
+    decode->errors.error_exit = jpegFailed;
+    decode->errors.output_message = jpegMessage;
+
+    if (setjmp (decode->jump) != 0)
+    {
+        if (decode->created)
+            jpeg_destroy_decompress (&decode->info);
+        return {};
+    }
+
+    jpeg_create_decompress (&info);
+    decode->created = true;
+    info.client_data = decode.get();
+    jpeg_mem_src (&info, data, (unsigned long) size);
+    if (jpeg_read_header (&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0
+        || info.image_width > (JDIMENSION) maxSide || info.image_height > (JDIMENSION) maxSide)
+    {
+        jpeg_destroy_decompress (&info);
+        return {};
+    }
+
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress (&info);
+    if (info.output_components != 3 || info.output_width != info.image_width || info.output_height != info.image_height)
+    {
+        jpeg_destroy_decompress (&info);
+        return {};
+    }
+
+    const auto width = (size_t) info.output_width, height = (size_t) info.output_height;
+    decode->pixels.resize (width * height * 3);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = decode->pixels.data() + (size_t) info.output_scanline * width * 3;
+        if (jpeg_read_scanlines (&info, &row, 1) != 1)
+            break;
+    }
+
+    auto image = imageFromRgba (decode->pixels.data(), (int) width, (int) height, 3);
+    jpeg_destroy_decompress (&info);
+    return image;
+}
+
 // A copy of the area of the image in ARGB.
 juce::Image copyArea (const juce::Image& image, juce::Rectangle<int> area)
 {
@@ -476,9 +656,56 @@ juce::Image halve (const juce::Image& image)
     return out;
 }
 
+// Bilinear resampling of an ARGB image to width x height, the source clamped
+// at its edges (so that the border stays as opaque as the picture). Used
+// for the last step only, below a factor of two.
+juce::Image bilinear (const juce::Image& image, int width, int height)
+{
+    const int sw = image.getWidth(), sh = image.getHeight();
+    juce::Image out (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    const juce::Image::BitmapData src (image, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData dst (out, juce::Image::BitmapData::writeOnly);
+
+    // Per destination column: the two source columns and the weight of the
+    // second, in 1/256.
+    std::vector<int> x0 ((size_t) width), x1 ((size_t) width), wx ((size_t) width);
+    for (int x = 0; x < width; ++x)
+    {
+        const auto f = juce::jlimit (0.0, (double) (sw - 1), ((double) x + 0.5) * sw / width - 0.5);
+        x0[(size_t) x] = (int) f;
+        x1[(size_t) x] = juce::jmin (sw - 1, x0[(size_t) x] + 1);
+        wx[(size_t) x] = juce::roundToInt ((f - x0[(size_t) x]) * 256.0);
+    }
+
+    for (int y = 0; y < height; ++y)
+    {
+        const auto f = juce::jlimit (0.0, (double) (sh - 1), ((double) y + 0.5) * sh / height - 0.5);
+        const int y0 = (int) f, y1 = juce::jmin (sh - 1, y0 + 1);
+        const int wy = juce::roundToInt ((f - y0) * 256.0);
+        const auto* row0 = src.getLinePointer (y0);
+        const auto* row1 = src.getLinePointer (y1);
+        auto* outRow = dst.getLinePointer (y);
+        for (int x = 0; x < width; ++x)
+        {
+            const auto* a = row0 + 4 * x0[(size_t) x];
+            const auto* b = row0 + 4 * x1[(size_t) x];
+            const auto* c = row1 + 4 * x0[(size_t) x];
+            const auto* d = row1 + 4 * x1[(size_t) x];
+            const int w = wx[(size_t) x];
+            for (int k = 0; k < 4; ++k)
+            {
+                const int top = a[k] * (256 - w) + b[k] * w;
+                const int bottom = c[k] * (256 - w) + d[k] * w;
+                outRow[4 * x + k] = (juce::uint8) ((top * (256 - wy) + bottom * wy + (1 << 15)) >> 16);
+            }
+        }
+    }
+    return out;
+}
+
 // The area of the image resampled to width x height, in ARGB: halved while
 // it is at least twice the target in both directions (so that every source
-// pixel counts), then drawn with high-quality resampling.
+// pixel counts), then resampled bilinearly.
 juce::Image resampleArea (const juce::Image& image, juce::Rectangle<int> area, int width, int height)
 {
     auto work = copyArea (image, area);
@@ -486,13 +713,7 @@ juce::Image resampleArea (const juce::Image& image, juce::Rectangle<int> area, i
         work = halve (work);
     if (work.getWidth() == width && work.getHeight() == height)
         return work;
-
-    juce::Image out (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    juce::Graphics g (out);
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (work, juce::AffineTransform::scale ((float) width / (float) work.getWidth(),
-                                                               (float) height / (float) work.getHeight()));
-    return out;
+    return bilinear (work, width, height);
 }
 
 int coverSide (int logical, float scale)
@@ -545,8 +766,8 @@ juce::Image ImageLoader::decodeImage (const void* data, size_t size, int sizeLim
     juce::Image image;
     switch (declared.format)
     {
-        case DeclaredSize::Format::png:  image = juce::PNGImageFormat().decodeImage (in); break;
-        case DeclaredSize::Format::jpeg: image = juce::JPEGImageFormat().decodeImage (in); break;
+        case DeclaredSize::Format::png:  image = decodePng (static_cast<const juce::uint8*> (data), size, maxSide); break;
+        case DeclaredSize::Format::jpeg: image = decodeJpeg (static_cast<const juce::uint8*> (data), size, maxSide); break;
         case DeclaredSize::Format::gif:  image = juce::GIFImageFormat().decodeImage (in); break;
         case DeclaredSize::Format::none: break;
     }

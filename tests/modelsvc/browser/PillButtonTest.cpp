@@ -40,9 +40,13 @@ TEST (PillButton, PreferredWidth)
             expected += c.iconSize + (tw > 0 ? 6 : 0);
         EXPECT_EQ (button.getPreferredWidth(), expected) << c.name;
         if (c.text.isEmpty() && c.icon != Icon::none)
+        {
             EXPECT_EQ (button.getPreferredWidth(), 2 * c.margin + c.iconSize) << c.name;
+        }
         if (c.text.isNotEmpty())
+        {
             EXPECT_GT (tw, 10) << c.name;
+        }
     }
 }
 
@@ -69,9 +73,13 @@ TEST (PillButton, ConstructionAndStyles)
     EXPECT_TRUE (button.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
     EXPECT_FALSE (button.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_FALSE (button.keyPressed (juce::KeyPress ('a')));
+    // A click is delivered through the message loop.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return clicks == 2; }, 5000));
+    testsupport::pumpPending();
     EXPECT_EQ (clicks, 2);
     button.setStyle (PillButton::disabled);
     EXPECT_FALSE (button.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    testsupport::pumpPending();
     EXPECT_EQ (clicks, 2);
 }
 

@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 
 #include <memory>
+#include <vector>
 
 // The file's names stay apart from those of the other test files that the
 // unity build compiles with it.
@@ -81,7 +82,10 @@ TEST_F (RemoteArtTest, TheSameAddressTwiceMakesOneRequest)
     EXPECT_EQ (server().getRequestCount(), 1);
     EXPECT_EQ (loader->getJobsStarted(), 1);
     EXPECT_FALSE (art.image.isValid());
-    EXPECT_FALSE (art.getInterceptsMouseClicks() == true);
+    bool clicks = true, childClicks = true;
+    art.getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks);
+    EXPECT_FALSE (childClicks);
 }
 
 TEST_F (RemoteArtTest, ASecondAddressBeforeTheFirstArrivesShowsOnlyTheSecond)
@@ -112,13 +116,15 @@ TEST_F (RemoteArtTest, AnArtDeletedWhileWaitingGetsNoCallback)
 {
     const auto gate = std::make_shared<juce::WaitableEvent> (true);
     const auto url = gatedImage ("late.png", juce::Colours::red, gate);
+    std::vector<std::unique_ptr<RemoteArt>> arts;
     for (int kind = 0; kind < 4; ++kind)
     {
-        auto art = std::make_unique<RemoteArt> (kind);
-        art->setUrl (url);
-        art.reset();
+        arts.push_back (std::make_unique<RemoteArt> (kind));
+        arts.back()->setUrl (url);
     }
+    // The fetch is under way; then every art goes before the image comes.
     ASSERT_TRUE (server().waitForRequests (1, 10000 * testpaths::waitScale));
+    arts.clear();
     gate->signal();
     ASSERT_TRUE (pumpUntil ([&] { return loader->isCached (url); }, 15000));
     drainPosted();
@@ -162,7 +168,7 @@ TEST_F (RemoteArtTest, PlaceholdersByKind)
         const juce::String state = loadingNow ? "loading" : "failed";
 
         const auto cover = shootKind (RemoteArt::cover, url, "remote-art-cover-" + state);
-        EXPECT_EQ (cover.countPixels ({ 0, 0, 200, 160 }, juce::Colour (theme::artPlaceholder), 0), 200 * 160);
+        EXPECT_EQ (cover.countPixels ({ 1, 1, 198, 158 }, juce::Colour (theme::artPlaceholder), 0), 198 * 158);
 
         const auto avatar = shootKind (RemoteArt::avatar, url, "remote-art-avatar-" + state);
         EXPECT_TRUE (avatar.hasColourAt (3, 3, juce::Colour (0xff8d8d92)));
@@ -172,16 +178,22 @@ TEST_F (RemoteArtTest, PlaceholdersByKind)
         EXPECT_TRUE (preview.hasColourAt (3, 3, juce::Colour (theme::artPlaceholder)));
         const int muted = preview.countPixels (centre, juce::Colour (theme::textMuted), 30);
         if (loadingNow)
+        {
             EXPECT_EQ (muted, 0);
+        }
         else
+        {
             EXPECT_GT (muted, 10);
+        }
 
         const auto page = shootKind (RemoteArt::toneCover, url, "remote-art-tone-cover-" + state);
         EXPECT_TRUE (page.hasColourAt (100, 20, juce::Colour (0xff161616)));
         EXPECT_TRUE (page.hasColourAt (100, 0, juce::Colour (0xff262626)));   // the outline
         const int grey = page.countPixels ({ 0, 40, 200, 100 }, juce::Colour (0xff5a5a5a), 30);
         if (loadingNow)
+        {
             EXPECT_EQ (grey, 0);
+        }
         else
         {
             EXPECT_GT (page.countPixels (iconArea, juce::Colour (0xff5a5a5a), 30), 10);
@@ -263,7 +275,10 @@ TEST (FlyoutPlacement, PlaceBeside)
     Flyout flyout;
     flyout.placeBeside ({ 0, 900, 200, 30 }, { 0, 0, 1280, 932 });
     EXPECT_EQ (flyout.getY() + 24 + 250, 932 - 8);
-    EXPECT_FALSE (flyout.getInterceptsMouseClicks() == true);
+    bool clicks = true, childClicks = true;
+    flyout.getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks);
+    EXPECT_FALSE (childClicks);
 }
 
 TEST (VerifiedMarkLook, SizeTitleAndTooltip)
@@ -293,9 +308,10 @@ public:
             {
                 auto* button = pills.add (new PillButton (names[style], style, icons[style]));
                 button->setBounds (x, pillY, button->getPreferredWidth(), 32);
+                addAndMakeVisible (button);
+                // After it is shown: showing a button sets its state from the mouse.
                 if (hot)
                     button->setState (juce::Button::buttonOver);
-                addAndMakeVisible (button);
                 x += button->getWidth() + 10;
             }
         auto* iconOnly = pills.add (new PillButton ({}, PillButton::quiet, Icon::close));

@@ -116,7 +116,8 @@ TEST_F (ImageLoaderTest, ConstructorAndDestructorSetTheProcessWideLoader)
 
 TEST_F (ImageLoaderTest, ThreeWaitersForOneAddressShareOneFetch)
 {
-    const auto url = coverUrl (0);   // a 640 x 480 PNG
+    const auto url = coverUrl (0);
+    const int side = url.endsWith (".gif") ? 360 : 480;   // PNG 640 x 480, JPEG 480 x 640, GIF 360 x 360
     Arrivals arrivals;
     ImageLoader::Request a, b, c;
     arrivals.request (loader.get(), url, 512, a, 1);
@@ -138,15 +139,15 @@ TEST_F (ImageLoaderTest, ThreeWaitersForOneAddressShareOneFetch)
     }
     const auto& image = arrivals.list[0].image;
     ASSERT_TRUE (image.isValid());
-    EXPECT_EQ (image.getWidth(), 480);
-    EXPECT_EQ (image.getHeight(), 480);
+    EXPECT_EQ (image.getWidth(), side);
+    EXPECT_EQ (image.getHeight(), side);
     EXPECT_EQ (image.getFormat(), juce::Image::ARGB);
     EXPECT_TRUE (loader->isCached (url));
 }
 
 TEST_F (ImageLoaderTest, ACachedAddressIsAnsweredInsideTheCall)
 {
-    const auto url = coverUrl (1);   // a 480 x 640 JPEG
+    const auto url = coverUrl (1);
     Arrivals arrivals;
     ImageLoader::Request first, second;
     arrivals.request (loader.get(), url, 100, first, 1);
