@@ -391,8 +391,8 @@ Declared readJpeg (const juce::uint8* d, size_t size)
     }
 }
 
-// The way the GIF decoder walks to its first image descriptor, whose size is
-// the size of the image it makes.
+// The way decodeGif walks to its first image descriptor, whose size is the
+// size of the image it makes.
 Declared readGif (const juce::uint8* d, size_t size)
 {
     Declared result;
@@ -425,9 +425,7 @@ Declared readGif (const juce::uint8* d, size_t size)
         {
             if (pos >= size)
                 return result;
-            const auto type = d[pos++];
-            if (type == 0xf9 && readBlock() < 0)
-                return result;
+            ++pos;   // the extension's type
             int n = 0;
             do
                 n = readBlock();
@@ -440,6 +438,13 @@ Declared readGif (const juce::uint8* d, size_t size)
             continue;
         if (pos + 9 > size)
             return result;
+        // The LZW code size that follows the descriptor (and its colour
+        // table): the format allows 2 to 8.
+        size_t codeSizeAt = pos + 9;
+        if ((d[pos + 8] & 0x80) != 0)
+            codeSizeAt += 3 * (size_t) (2 << (d[pos + 8] & 7));
+        if (codeSizeAt >= size || d[codeSizeAt] < 2 || d[codeSizeAt] > 8)
+            return result;
         result.format = Declared::Format::gif;
         result.width = littleEndian16 (d + pos + 4);
         result.height = littleEndian16 (d + pos + 6);
@@ -449,7 +454,7 @@ Declared readGif (const juce::uint8* d, size_t size)
 }
 
 
-// The PNG and JPEG decoders are driven here, not through JUCE 7.0.5's image
+// The PNG and JPEG libraries are driven here, not through JUCE 7.0.5's image
 // formats: over the system's libraries, JUCE's PNG error handler returns
 // into a jump buffer whose frame has gone (any damaged PNG crashes the
 // program), and its JPEG error handler returns to the JPEG library, which
@@ -622,6 +627,210 @@ juce::Image decodeJpeg (const juce::uint8* data, size_t size, int maxSide)
     return image;
 }
 
+
+// The first frame of a GIF, decoded here as well: JUCE 7.0.5's GIF reader
+// indexes past its tables on damaged LZW data. Transparency comes from a
+// graphic control extension before the frame; the frame's own size is the
+// image's size, as for the header check.
+juce::Image decodeGif (const juce::uint8* d, size_t size, int maxSide)
+{
+    if (size < 13 || (std::memcmp (d, "GIF87a", 6) != 0 && std::memcmp (d, "GIF89a", 6) != 0))
+        return {};
+
+    juce::uint32 palette[256] {};
+    const auto readPalette = [&] (size_t at, int flags) {
+        const int count = 2 << (flags & 7);
+        for (int i = 0; i < 256; ++i)
+            palette[i] = 0xff000000;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto* c = d + at + 3 * (size_t) i;
+            palette[i] = 0xff000000u | ((juce::uint32) c[0] << 16) | ((juce::uint32) c[1] << 8) | c[2];
+        }
+        return at + 3 * (size_t) count;
+    };
+
+    size_t pos = 13;
+    if ((d[10] & 0x80) != 0)
+    {
+        if (pos + 3 * (size_t) (2 << (d[10] & 7)) > size)
+            return {};
+        pos = readPalette (pos, d[10]);
+    }
+
+    int transparent = -1;
+    for (;;)
+    {
+        if (pos >= size || d[pos] == ';')
+            return {};
+        const auto b = d[pos++];
+        if (b == '!')
+        {
+            if (pos >= size)
+                return {};
+            const auto type = d[pos++];
+            for (bool firstBlock = true;; firstBlock = false)
+            {
+                if (pos >= size)
+                    return {};
+                const size_t n = d[pos++];
+                if (pos + n > size)
+                    return {};
+                if (firstBlock && type == 0xf9 && n >= 4)
+                    transparent = (d[pos] & 1) != 0 ? d[pos + 3] : -1;
+                pos += n;
+                if (n == 0)
+                    break;
+            }
+            continue;
+        }
+        if (b == ',')
+            break;
+    }
+
+    if (pos + 9 > size)
+        return {};
+    const int width = littleEndian16 (d + pos + 4), height = littleEndian16 (d + pos + 6);
+    const int flags = d[pos + 8];
+    pos += 9;
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+        return {};
+    if ((flags & 0x80) != 0)
+    {
+        if (pos + 3 * (size_t) (2 << (flags & 7)) > size)
+            return {};
+        pos = readPalette (pos, flags);
+    }
+    if (pos >= size)
+        return {};
+    const int minCodeSize = d[pos++];
+    if (minCodeSize < 2 || minCodeSize > 8)
+        return {};
+
+    // The LZW data, its sub-blocks joined.
+    std::vector<juce::uint8> data;
+    while (pos < size)
+    {
+        const size_t n = d[pos++];
+        if (n == 0 || pos + n > size)
+            break;
+        data.insert (data.end(), d + pos, d + pos + n);
+        pos += n;
+    }
+
+    const size_t total = (size_t) width * (size_t) height;
+    std::vector<juce::uint8> indices (total, 0);
+    size_t produced = 0;
+    {
+        const int clear = 1 << minCodeSize, end = clear + 1;
+        std::vector<juce::uint16> prefix (4096, 0);
+        std::vector<juce::uint8> suffix (4096, 0), stack;
+        stack.reserve (4097);
+        for (int i = 0; i < clear; ++i)
+            suffix[(size_t) i] = (juce::uint8) i;
+
+        int codeSize = minCodeSize + 1, next = clear + 2, old = -1, first = 0;
+        size_t bitPos = 0;
+        const size_t bitCount = data.size() * 8;
+        while (produced < total && bitPos + (size_t) codeSize <= bitCount)
+        {
+            int code = 0;
+            for (int i = 0; i < codeSize; ++i, ++bitPos)
+                code |= ((data[bitPos >> 3] >> (bitPos & 7)) & 1) << i;
+
+            if (code == clear)
+            {
+                codeSize = minCodeSize + 1;
+                next = clear + 2;
+                old = -1;
+                continue;
+            }
+            if (code == end)
+                break;
+            if (old < 0)
+            {
+                if (code >= clear)
+                    break;
+                indices[produced++] = (juce::uint8) code;
+                old = first = code;
+                continue;
+            }
+
+            const int incoming = code;
+            stack.clear();
+            if (code >= next)
+            {
+                if (code > next)
+                    break;
+                stack.push_back ((juce::uint8) first);
+                code = old;
+            }
+            while (code >= clear && stack.size() < 4097)
+            {
+                stack.push_back (suffix[(size_t) code]);
+                code = prefix[(size_t) code];
+            }
+            if (code >= clear)
+                break;
+            first = code;
+            stack.push_back ((juce::uint8) first);
+
+            if (next < 4096)
+            {
+                prefix[(size_t) next] = (juce::uint16) old;
+                suffix[(size_t) next] = (juce::uint8) first;
+                ++next;
+                if (next >= (1 << codeSize) && codeSize < 12)
+                    ++codeSize;
+            }
+            old = incoming;
+            while (! stack.empty() && produced < total)
+            {
+                indices[produced++] = stack.back();
+                stack.pop_back();
+            }
+        }
+    }
+    if (produced == 0)
+        return {};
+
+    // Rows in file order; interlaced frames come in four passes.
+    std::vector<int> rowOrder;
+    rowOrder.reserve ((size_t) height);
+    if ((flags & 0x40) != 0)
+    {
+        const int starts[] = { 0, 4, 2, 1 }, steps[] = { 8, 8, 4, 2 };
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = starts[pass]; y < height; y += steps[pass])
+                rowOrder.push_back (y);
+    }
+    else
+    {
+        for (int y = 0; y < height; ++y)
+            rowOrder.push_back (y);
+    }
+
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    const juce::Image::BitmapData bits (image, juce::Image::BitmapData::writeOnly);
+    for (int row = 0; row < height; ++row)
+    {
+        auto* dest = bits.getLinePointer (rowOrder[(size_t) row]);
+        const auto* src = indices.data() + (size_t) row * (size_t) width;
+        for (int x = 0; x < width; ++x)
+        {
+            auto* p = reinterpret_cast<juce::PixelARGB*> (dest + x * bits.pixelStride);
+            if (src[x] == transparent)
+                p->setARGB (0, 0, 0, 0);
+            else
+            {
+                const auto c = palette[src[x]];
+                p->setARGB (0xff, (juce::uint8) (c >> 16), (juce::uint8) (c >> 8), (juce::uint8) c);
+            }
+        }
+    }
+    return image;
+}
+
 // A copy of the area of the image in ARGB.
 juce::Image copyArea (const juce::Image& image, juce::Rectangle<int> area)
 {
@@ -762,13 +971,12 @@ juce::Image ImageLoader::decodeImage (const void* data, size_t size, int sizeLim
         return {};
     }
 
-    juce::MemoryInputStream in (data, size, false);
     juce::Image image;
     switch (declared.format)
     {
         case DeclaredSize::Format::png:  image = decodePng (static_cast<const juce::uint8*> (data), size, maxSide); break;
         case DeclaredSize::Format::jpeg: image = decodeJpeg (static_cast<const juce::uint8*> (data), size, maxSide); break;
-        case DeclaredSize::Format::gif:  image = juce::GIFImageFormat().decodeImage (in); break;
+        case DeclaredSize::Format::gif:  image = decodeGif (static_cast<const juce::uint8*> (data), size, maxSide); break;
         case DeclaredSize::Format::none: break;
     }
 
