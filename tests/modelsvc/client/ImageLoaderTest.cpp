@@ -525,6 +525,28 @@ TEST (ImageDecode, DeclaredSizesAndOutcomes)
     }
 }
 
+// A GIF's graphic control extension makes its colour index transparent.
+TEST (ImageDecode, TransparentGif)
+{
+    juce::Image picture (juce::Image::RGB, 20, 20, true);
+    picture.clear ({ 10, 0, 10, 20 }, juce::Colours::white);   // the left half stays black: index 0
+    const auto plain = SimImages::gif (picture);
+    static const char control[] = { '!', (char) 0xf9, 4, 1, 0, 0, 0, 0 };   // transparent, index 0
+    juce::MemoryBlock bytes;
+    bytes.append (plain.getData(), 13 + 768);
+    bytes.append (control, sizeof (control));
+    bytes.append (static_cast<const char*> (plain.getData()) + 13 + 768, plain.getSize() - 13 - 768);
+
+    ImageLoader::Decode outcome;
+    const auto image = ImageLoader::decodeImage (bytes.getData(), bytes.getSize(), 20, &outcome);
+    ASSERT_EQ (outcome, ImageLoader::Decode::decoded);
+    EXPECT_EQ (image.getPixelAt (3, 10).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (16, 10), juce::Colours::white);
+
+    const auto opaque = ImageLoader::decodeImage (plain.getData(), plain.getSize(), 20);
+    EXPECT_EQ (opaque.getPixelAt (3, 10), juce::Colours::black);
+}
+
 // The simulated service's own images decode to what was drawn (its GIF
 // coder is ours).
 TEST (ImageDecode, TheServicesImagesDecodeToWhatWasDrawn)
