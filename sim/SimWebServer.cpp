@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/types.h>
@@ -56,6 +57,15 @@ bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size)
     while (size > 0)
     {
         const auto sent = ::send (handle, bytes, size, MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        {
+            // The socket does not block: wait until the peer has taken some
+            // of what was sent (a large body fills the send buffer).
+            pollfd ready { handle, POLLOUT, 0 };
+            if (::poll (&ready, 1, SimWebServer::readTimeoutMs) <= 0)
+                return false;
+            continue;
+        }
         if (sent <= 0)
             return false;
         bytes += sent;

@@ -307,6 +307,26 @@ TEST_F (ImageLoaderTest, BadRepliesGiveACachedInvalidImage)
     EXPECT_EQ (loader->getCachedBytes(), 0);
 }
 
+// A reply longer than 16 MiB is not read to its end: an image that starts
+// well but goes on and on gives an invalid image.
+TEST_F (ImageLoaderTest, ABodyOverSixteenMebibytesIsRefused)
+{
+    juce::MemoryBlock big (ImageLoader::maxImageBytes + 4096, true);
+    const auto head = solidPng (juce::Colours::red);
+    big.copyFrom (head.getData(), 0, head.getSize());
+    auto reply = SimWebServer::Reply::bytes (200, big, "image/png");
+    reply.closeDelimited = true;   // no length announced: the body ends when the server closes
+    server().script ("GET", "/files/images/endless.png", reply);
+    server().script ("GET", "/files/images/endless.png", reply);
+
+    Arrivals arrivals;
+    ImageLoader::Request handle;
+    arrivals.request (loader.get(), service->getImageUrl ("endless.png"), 64, handle, 1);
+    ASSERT_TRUE (pumpUntil ([&] { return arrivals.list.size() == 1; }, 30000));
+    EXPECT_FALSE (arrivals.list[0].image.isValid());
+    EXPECT_TRUE (loader->isCached (service->getImageUrl ("endless.png")));
+}
+
 TEST_F (ImageLoaderTest, OnlyWebAddressesAreFetched)
 {
     const auto file = juce::File::createTempFile (".png");
