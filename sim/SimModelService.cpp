@@ -1,11 +1,14 @@
 #include "sim/SimModelService.h"
 
+#include "sim/SimImages.h"
+
 #include "platform/WebRequest.h"
 
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace
@@ -441,7 +444,7 @@ juce::var SimModelService::creatorJson (int index, bool withCounts) const
     const auto& c = creators[static_cast<size_t> (index)];
     auto summary = object ({ { "username", c.username },
                              { "display_name", c.displayName },
-                             { "avatar_url", getBaseUrl() + "/files/images/avatar-" + juce::String (index) + ".png" },
+                             { "avatar_url", getImageUrl ("avatar-" + juce::String (index) + ".png") },
                              { "url", getBaseUrl() + "/" + c.username },
                              { "is_verified", c.verified } });
     if (! withCounts)
@@ -481,7 +484,7 @@ juce::var SimModelService::accountJson() const
 juce::var SimModelService::toneJson (const SimTone& t) const
 {
     juce::Array<juce::var> images;
-    images.add (getBaseUrl() + "/files/images/" + juce::String (t.id) + ".png");
+    images.add (getImageUrl (juce::String (t.id) + "." + coverExtension (t.id)));
     juce::Array<juce::var> links;
     links.add (getBaseUrl() + "/" + creators[static_cast<size_t> (t.creator)].username + "/links/" + juce::String (t.id));
 
@@ -558,6 +561,9 @@ Reply SimModelService::route (const Request& request)
     if (path.startsWith ("/api/v1/"))
         return routeApi (request, path.substring (7));
 
+    if (path.startsWith ("/files/images/") && request.method == "GET")
+        return serveImage (path.substring (14));
+
     if (path.startsWith ("/files/models/"))
     {
         if (! hasValidToken (request))
@@ -585,6 +591,70 @@ Reply SimModelService::serveFile (const juce::String& path)
     }
 
     return messageReply (404, "Not found");
+}
+
+juce::String SimModelService::coverExtension (int toneId)
+{
+    static const char* const extensions[] = { "png", "jpg", "gif" };
+    return extensions[((toneId % 3) + 3) % 3];
+}
+
+void SimModelService::setSlowImageDelay (int ms)
+{
+    const juce::ScopedLock sl (lock);
+    slowImageDelayMs = ms;
+}
+
+Reply SimModelService::serveImage (const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+
+    const auto made = [this, &name] (const char* contentType, const std::function<juce::MemoryBlock()>& make) {
+        auto found = imageFiles.find (name);
+        if (found == imageFiles.end())
+            found = imageFiles.emplace (name, make()).first;
+        return Reply::bytes (200, found->second, contentType);
+    };
+
+    if (name == "bad/corrupt.png")
+        return made ("image/png", [] { return SimImages::corruptPng(); });
+    if (name == "bad/short.png")
+        return Reply::bytes (200, SimImages::fourBytes(), "image/png");
+    if (name == "bad/error-page.png")
+    {
+        const auto page = SimImages::errorPage();
+        return Reply::bytes (200, juce::MemoryBlock (page.toRawUTF8(), page.getNumBytesAsUTF8()), "text/html");
+    }
+    if (name == "bad/huge.png")
+        return made ("image/png", [] { return SimImages::pngDeclaring (60000, 60000); });
+    if (name == "bad/slow.jpg")
+    {
+        auto reply = made ("image/jpeg", [] { return SimImages::jpeg (SimImages::drawCover (99, 480, 360)); });
+        reply.delayMs = slowImageDelayMs;
+        return reply;
+    }
+
+    if (name.startsWith ("avatar-") && name.endsWith (".png"))
+    {
+        const auto digits = name.substring (7, name.length() - 4);
+        const int index = digits.getIntValue();
+        if (digits.isEmpty() || ! digits.containsOnly ("0123456789") || index >= (int) creators.size())
+            return messageReply (404, "Not found");
+        return made ("image/png", [index] { return SimImages::png (SimImages::drawAvatar (index, 128)); });
+    }
+
+    const auto digits = name.upToFirstOccurrenceOf (".", false, false);
+    const int id = digits.getIntValue();
+    if (digits.isEmpty() || ! digits.containsOnly ("0123456789") || findTone (id) == nullptr
+        || name != digits + "." + coverExtension (id))
+        return messageReply (404, "Not found");
+
+    const auto extension = coverExtension (id);
+    if (extension == "png")
+        return made ("image/png", [id] { return SimImages::png (SimImages::drawCover (id, 640, 480)); });
+    if (extension == "jpg")
+        return made ("image/jpeg", [id] { return SimImages::jpeg (SimImages::drawCover (id, 480, 640)); });
+    return made ("image/gif", [id] { return SimImages::gif (SimImages::drawCover (id, 360, 360)); });
 }
 
 Reply SimModelService::routeApi (const Request& r, const juce::String& path)

@@ -76,6 +76,19 @@ public:
     // server.
     SimWebServer::Handler makeFileHandler();
 
+    // Images, served without a token: a tone's cover at
+    // "/files/images/<tone id>.<ext>" (PNG 640 x 480, JPEG 480 x 640 or GIF
+    // 360 x 360, by the tone's id: coverExtension), a creator's avatar at
+    // "/files/images/avatar-<index>.png", and under "/files/images/bad/" the
+    // replies an image fetch must survive: "corrupt.png" (noise after the
+    // header), "short.png" (4 bytes), "error-page.png" (an HTML page with
+    // status 200), "huge.png" (a PNG whose header declares 60000 x 60000) and
+    // "slow.jpg" (a cover held back for the slow image delay, or until the
+    // peer gives up). Any other image address answers 404.
+    juce::String getImageUrl (const juce::String& name) const { return getBaseUrl() + "/files/images/" + name; }
+    static juce::String coverExtension (int toneId);
+    void setSlowImageDelay (int ms);
+
     // The bytes served for a model; empty for an unknown id.
     juce::MemoryBlock getModelFile (int modelId) const;
 
@@ -123,6 +136,7 @@ private:
     SimWebServer::Reply route (const SimWebServer::Request& request);
     SimWebServer::Reply routeApi (const SimWebServer::Request& request, const juce::String& path);
     SimWebServer::Reply serveFile (const juce::String& path);
+    SimWebServer::Reply serveImage (const juce::String& name);
     bool hasValidToken (const SimWebServer::Request& request) const;
     SimWebServer::Reply authorize (const SimWebServer::Request& request);
     SimWebServer::Reply token (const SimWebServer::Request& request);
@@ -159,6 +173,8 @@ private:
     bool rateLimited = false, failing = false, trendingBare = false, partner = false;
     juce::String modelFileBase;
     int manyModelsTone = 0, irTone = 0;
+    int slowImageDelayMs = 60000;
+    std::map<juce::String, juce::MemoryBlock> imageFiles;   // made on first request
 
     std::unique_ptr<SimWebServer> server;
 
