@@ -20,6 +20,13 @@ namespace
 {
 constexpr uint16_t global = 1;
 
+// The value of the item a drop-down shows; -1 for none.
+int shownId (const K3DropDownCtrl& dropDown)
+{
+    auto* item = dropDown.getItem (dropDown.getSelectedIndex());
+    return item != nullptr ? item->id : -1;
+}
+
 juce::StringArray namesOf (const MidiRemotePanel::RemotePage& page)
 {
     juce::StringArray names;
@@ -354,8 +361,9 @@ TEST_F (MidiRemotePanelTest, TheMappingTabListsEveryPresetAndBothMappingStatesWi
     ASSERT_TRUE (settleUntil ([&] {
         return toPreset->getItemCount() == 1025 && lastPreset->getItemCount() == 1025
                && toPreset->getValueLabel()->getText() == "12" && mapping->getItemCount() == 2
-               && mapping->getSelectedId() == 1;
-    })) << toPreset->getItemCount() << " " << toPreset->getValueLabel()->getText() << " " << mapping->getItemCount();
+               && shownId (*mapping) == 1;
+    })) << toPreset->getItemCount() << " " << toPreset->getValueLabel()->getText() << " " << mapping->getItemCount() << " "
+        << shownId (*mapping) << " " << mapping->getValueLabel()->getText() << " " << unitIndex (97);
     juce::StringArray names;
     for (int i = 0; i < toPreset->getItemCount(); ++i)
         names.add (toPreset->getItem (i)->name);
@@ -365,8 +373,12 @@ TEST_F (MidiRemotePanelTest, TheMappingTabListsEveryPresetAndBothMappingStatesWi
     // The unit describes the list once: it is asked for the first of the
     // 128 parameters only.
     for (const auto& e : received (28))
+    {
         if (e.firstArg == global)
+        {
             EXPECT_FALSE (e.secondArg > 646 && e.secondArg <= 773) << e.secondArg;
+        }
+    }
 
     // A preset chosen for PC 5: Global 651 on the unit.
     auto* pc5 = dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, 646 + 5));

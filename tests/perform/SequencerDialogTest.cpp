@@ -307,9 +307,13 @@ TEST_F (SequencerDialogTest, StepsRepeatedWhileOneIsOnItsWayAreJoinedAndResetsAr
         const auto before = setsOf (controllers, paramId).size();
         for (int i = 0; i < 3; ++i)
             step->notifyChange (c.code, true, 0);
+        // Until the unit has every set and the dialog has taken in their
+        // replies (the next case's first set is then the one on its way).
         ASSERT_TRUE (pumpEditor ([&] {
+            dialog().processReplies();
             return setsOf (controllers, paramId).size() >= before + c.sets && transport()->getNumQueuedRequests() == 0;
         }));
+        dialog().processReplies();
         const auto sets = setsOf (controllers, paramId);
         ASSERT_EQ (sets.size(), before + c.sets);
         for (auto i = before; i < sets.size(); ++i)
