@@ -370,6 +370,15 @@ TEST_F (MidiRemotePanelTest, TheMappingTabListsEveryPresetAndBothMappingStatesWi
     for (auto* name : { "0", "12", "1023" })
         EXPECT_TRUE (names.contains (name)) << name;
     EXPECT_TRUE (names.contains ("NONE", true));
+    // The mapping is read as a value (26), the program changes' presets and
+    // scenes as plain indexes (27).
+    for (const auto& e : received())
+    {
+        if (e.firstArg == global && (e.command == 26 || e.command == 27) && (e.secondArg == 97 || (e.secondArg >= 646 && e.secondArg <= 901)))
+        {
+            EXPECT_EQ (e.command, e.secondArg == 97 ? 26u : 27u) << e.secondArg;
+        }
+    }
     // The unit describes the list once: it is asked for the first of the
     // 128 parameters only.
     for (const auto& e : received (28))

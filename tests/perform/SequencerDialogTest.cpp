@@ -298,6 +298,10 @@ TEST_F (SequencerDialogTest, StepsRepeatedWhileOneIsOnItsWayAreJoinedAndResetsAr
         size_t sets;
     };
     const Case cases[] = { { 5, 10, 2 }, { 6, 12, 2 }, { 7, 11, 2 }, { 8, 13, 2 }, { 9, 15, 3 } };
+    // The steps stand half way: every step moves the value, so the editor
+    // holds the unit's final value only once the last set's reply is in.
+    for (int i = 0; i < 5; ++i)
+        setOnUnit (controllers, (uint16_t) (firstStep + 8 + i), 0.5f);
     uint16_t paramId = firstStep + 8;
     for (const auto& c : cases)
     {
@@ -307,11 +311,13 @@ TEST_F (SequencerDialogTest, StepsRepeatedWhileOneIsOnItsWayAreJoinedAndResetsAr
         const auto before = setsOf (controllers, paramId).size();
         for (int i = 0; i < 3; ++i)
             step->notifyChange (c.code, true, 0);
-        // Until the unit has every set and the dialog has taken in their
-        // replies (the next case's first set is then the one on its way).
+        // Until the unit has every set and the dialog has taken in the reply
+        // to the last one it follows (the next case's first set is then the
+        // one on its way).
         ASSERT_TRUE (pumpEditor ([&] {
             dialog().processReplies();
-            return setsOf (controllers, paramId).size() >= before + c.sets && transport()->getNumQueuedRequests() == 0;
+            return setsOf (controllers, paramId).size() >= before + c.sets && transport()->getNumQueuedRequests() == 0
+                   && cachesUnitValue (controllers, paramId);
         }));
         dialog().processReplies();
         const auto sets = setsOf (controllers, paramId);
