@@ -359,8 +359,10 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
         };
         if (assignment (paramId))
             return controllerAssignment();
+        // The program-change mapping: a choice of two, which the MIDI/Remote
+        // panel shows as a drop-down.
         if (paramId == 97)
-            return onOff();
+            return list ({ "OFF", "ON" });
         if (paramId == 117 || paramId == 118)
             return integer (0, 1023, 0);
         if (paramId >= 646 && paramId <= 773)

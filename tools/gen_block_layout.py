@@ -342,7 +342,7 @@ PLANS = {
         {"title": "Manual", "match": r"_MANUAL|_TEMPO|_PITCH", "fragment": "Controllers.Manual.xml"},
         # Shown by the sequencer dialog: the 32 steps on the page layout's
         # grid, the other controls at exact positions.
-        {"title": "Sequencer", "match": r"_SEQ", "layout": "SEQUENCER_DIALOG", "style": "sequencer"},
+        {"title": "Sequencer", "match": r"_SEQ", "fragment": "Controllers.Sequencer.xml"},
         {"title": "Scene Values", "match": r"_SCENE\d_(VAL|SET_ALL)", "fragment": "Controllers.SceneValues.xml"},
         # eight drop-downs a row, one a column (too many for wide cells on
         # the ten pages)

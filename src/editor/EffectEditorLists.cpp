@@ -5,6 +5,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
+#include "model/K3EffectManager.h"
 #include "model/QVLEffectParam.h"
 
 // A drop-down's items are mostly the value names of its parameter's
@@ -14,7 +15,9 @@
 // definitions, with their value names, one at a time (the unit's engine runs
 // one "Query Param Definition" at a time), and fills each drop-down's list
 // once its definition has arrived; the drop-down then shows the unit's
-// value again.
+// value again. The MIDI/Remote panel's current tab counts as part of the
+// page. A group the unit describes once (the 128 program changes' preset
+// lists) is asked for once, at its first parameter.
 
 void EffectEditorContent::completeDropDownLists()
 {
@@ -23,7 +26,7 @@ void EffectEditorContent::completeDropDownLists()
         return;
 
     bool askedOne = false;
-    for (auto* control : juce::Array<QVLEffectParam*> (controls))
+    for (auto* control : getRefreshedControls())
     {
         auto* dropDown = dynamic_cast<K3DropDownCtrl*> (control);
         const auto paramId = control->getParamId();
@@ -35,8 +38,15 @@ void EffectEditorContent::completeDropDownLists()
         if (count <= 0 || paramId >= count)
             continue;
 
+        const auto described = K3EffectManager::foldParamId (fxId, paramId);
+        const auto address = ((uint32_t) fxId << 16) | described;
         if (effectManager->findParamDefinition (fxId, paramId) != nullptr)
         {
+            // A definition asked for here takes its value names one by one
+            // after it arrives: its list is whole once the engine has
+            // nothing more to do.
+            if (listDefinitionsAsked.count (address) != 0 && ! deviceManager->isIdle())
+                continue;
             juce::StringArray labels, names;
             juce::Array<int> ids;
             juce::Array<uint8_t> flags;
@@ -49,11 +59,10 @@ void EffectEditorContent::completeDropDownLists()
             continue;
         }
 
-        const auto address = ((uint32_t) fxId << 16) | paramId;
         if (askedOne || listDefinitionsAsked.count (address) != 0)
             continue;
         askedOne = true;
-        if (deviceManager->queueQueryParamDefinition (fxId, paramId))
+        if (deviceManager->queueQueryParamDefinition (fxId, described))
             listDefinitionsAsked.insert (address);
     }
 }

@@ -71,6 +71,7 @@ uint16_t K3EffectManager::foldParamId (uint16_t effectId, uint16_t paramId) noex
         { EffectId::global, 7034, 7057 },
         { EffectId::global, 7058, 7081 },
         { EffectId::global, 7082, 7105 },
+        { EffectId::global, 646, 773 },
     };
 
     for (const auto& group : groups)

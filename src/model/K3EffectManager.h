@@ -44,7 +44,8 @@ public:
     // enables 6979..6984 -> 6979, and their four commands' types
     // 6986..7009 -> 6986, channels 7010..7033 -> 7010, controller numbers
     // 7034..7057 -> 7034, on values 7058..7081 -> 7058 and off values
-    // 7082..7105 -> 7082. Other ids stay.
+    // 7082..7105 -> 7082; the presets the 128 program changes recall
+    // 646..773 -> 646 (one list of every preset number). Other ids stay.
     static uint16_t foldParamId (uint16_t effectId, uint16_t paramId) noexcept;
 
     TARQON_DECLARE_SINGLETON (K3EffectManager)

@@ -788,8 +788,10 @@ TEST_F (EffectEditorTrafficTest, EveryPageReadsWithTheCommandsOfItsBlockTypeAndO
         }
         EXPECT_GT (reads, 0) << c.type;
     }
-    // Global 96 was read with 27 and 97 with 26, never the other way.
-    EXPECT_EQ (globalScaleReads, (std::set<std::pair<uint32_t, uint32_t>> { { 96u, 27u }, { 97u, 26u } }));
+    // Global 96 was read with 27, never with 26 (97, the program-change
+    // mapping beside it, is read with 26 by the MIDI/Remote panel, whose
+    // tests look at it).
+    EXPECT_EQ (globalScaleReads, (std::set<std::pair<uint32_t, uint32_t>> { { 96u, 27u } }));
 }
 
 //==============================================================================

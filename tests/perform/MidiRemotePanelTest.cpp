@@ -20,6 +20,13 @@ namespace
 {
 constexpr uint16_t global = 1;
 
+// The value of the item a drop-down shows; -1 for none.
+int shownId (const K3DropDownCtrl& dropDown)
+{
+    auto* item = dropDown.getItem (dropDown.getSelectedIndex());
+    return item != nullptr ? item->id : -1;
+}
+
 juce::StringArray namesOf (const MidiRemotePanel::RemotePage& page)
 {
     juce::StringArray names;
@@ -75,6 +82,17 @@ protected:
             if (control->getParamName() == name)
                 return control;
         return nullptr;
+    }
+
+    // The unit's value of a Global parameter, set on the unit itself.
+    void setOnUnit (uint16_t paramId, float plain)
+    {
+        onUnit ([=] (SimUnitState& s) {
+            uint32_t bits = 0;
+            std::memcpy (&bits, &plain, sizeof (bits));
+            SimParamReading reading;
+            return s.setParameter (global, paramId, 9, bits, reading);
+        });
     }
 
     int unitIndex (uint16_t paramId)
@@ -214,14 +232,12 @@ TEST_F (MidiRemotePanelTest, MappingHas128RowsAndTypedPresetNumbersKeepFourDigit
     EXPECT_EQ (labels[127], "PC 127");
     ASSERT_NE (lastPreset, nullptr);
     EXPECT_EQ (lastPreset->getY(), 69 + 28 * 127);
-    // The content ends 10 below the last row (its label, 24 high in this
-    // skin, reaches lower than its drop-downs).
+    // The content ends 10 below the last row's drop-downs.
     int bottom = 0;
     for (auto* control : mapping.controls)
         bottom = juce::jmax (bottom, dynamic_cast<juce::Component*> (control)->getBottom());
-    EXPECT_GE (bottom, 69 + 28 * 127 + lastPreset->getHeight());
-    EXPECT_GE (mapping.content->getHeight(), bottom);
-    EXPECT_LE (mapping.content->getHeight(), bottom + 10);
+    EXPECT_EQ (bottom, 69 + 28 * 127 + lastPreset->getHeight());
+    EXPECT_EQ (mapping.content->getHeight(), 69 + 28 * 127 + lastPreset->getHeight() + 10);
     EXPECT_EQ (mapping.content->getWidth(), 425);
 
     // Five digits typed: four kept.
@@ -325,6 +341,70 @@ TEST_F (MidiRemotePanelTest, ATabSwitchNotifiesOnceAndTheNewTabIsReadAndEditsRea
     EXPECT_EQ (sets.back().command, 9u);
 }
 
+TEST_F (MidiRemotePanelTest, TheMappingTabListsEveryPresetAndBothMappingStatesWithTheUnitsValues)
+{
+    connect();
+    // PC 3 recalls preset 12 and the mapping is on.
+    setOnUnit (646 + 3, 13.0f);
+    setOnUnit (97, 1.0f);
+    openPage();
+    panel()->setCurrentTabIndex (MidiRemotePanel::mappingPage);
+    auto* toPreset = dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, 646 + 3));
+    auto* lastPreset = dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, 646 + 127));
+    auto* mapping = dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, 97));
+    ASSERT_NE (toPreset, nullptr);
+    ASSERT_NE (lastPreset, nullptr);
+    ASSERT_NE (mapping, nullptr);
+
+    // The program changes' preset lists: "NONE" and presets 0 to 1023, each
+    // drop-down showing the unit's value.
+    ASSERT_TRUE (settleUntil ([&] {
+        return toPreset->getItemCount() == 1025 && lastPreset->getItemCount() == 1025
+               && toPreset->getValueLabel()->getText() == "12" && mapping->getItemCount() == 2
+               && shownId (*mapping) == 1;
+    })) << toPreset->getItemCount() << " " << toPreset->getValueLabel()->getText() << " " << mapping->getItemCount() << " "
+        << shownId (*mapping) << " " << mapping->getValueLabel()->getText() << " " << unitIndex (97);
+    juce::StringArray names;
+    for (int i = 0; i < toPreset->getItemCount(); ++i)
+        names.add (toPreset->getItem (i)->name);
+    for (auto* name : { "0", "12", "1023" })
+        EXPECT_TRUE (names.contains (name)) << name;
+    EXPECT_TRUE (names.contains ("NONE", true));
+    // The mapping is read as a value (26), the program changes' presets and
+    // scenes as plain indexes (27).
+    for (const auto& e : received())
+    {
+        if (e.firstArg == global && (e.command == 26 || e.command == 27) && (e.secondArg == 97 || (e.secondArg >= 646 && e.secondArg <= 901)))
+        {
+            EXPECT_EQ (e.command, e.secondArg == 97 ? 26u : 27u) << e.secondArg;
+        }
+    }
+    // The unit describes the list once: it is asked for the first of the
+    // 128 parameters only.
+    for (const auto& e : received (28))
+    {
+        if (e.firstArg == global)
+        {
+            EXPECT_FALSE (e.secondArg > 646 && e.secondArg <= 773) << e.secondArg;
+        }
+    }
+
+    // A preset chosen for PC 5: Global 651 on the unit.
+    auto* pc5 = dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, 646 + 5));
+    ASSERT_NE (pc5, nullptr);
+    for (int i = 0; i < pc5->getItemCount(); ++i)
+        if (pc5->getItem (i)->name == "100")
+            pc5->setPendingIndex (i);
+    pc5->notifyChange (4, true, 0);
+    ASSERT_TRUE (pumpEditor ([&] { return unitIndex (646 + 5) == 101; }));
+    // The mapping switched off from its drop-down.
+    for (int i = 0; i < mapping->getItemCount(); ++i)
+        if (mapping->getItem (i)->id == 0)
+            mapping->setPendingIndex (i);
+    mapping->notifyChange (4, true, 0);
+    ASSERT_TRUE (pumpEditor ([&] { return unitIndex (97) == 0; }));
+}
+
 TEST_F (MidiRemotePanelTest, GlobalPageWithThePanelLooksFinished)
 {
     connect();
@@ -336,8 +416,17 @@ TEST_F (MidiRemotePanelTest, GlobalPageWithThePanelLooksFinished)
     const auto origin = panel()->getBounds().getPosition();
     EXPECT_GT (shot.countPixels ({ origin.x + 5, origin.y + 40, 400, 300 }, juce::Colour (0xff191919), 6), 1000);
     panel()->setCurrentTabIndex (MidiRemotePanel::mappingPage);
-    settleUntil ([&] { return panel()->findControlOnCurrentPage (global, 646) != nullptr
-                              && dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, 646))->getValueLabel()->getText().isNotEmpty(); });
+    // The preset lists filled and showing the unit's values.
+    ASSERT_TRUE (settleUntil ([&] {
+        for (int n = 0; n < 8; ++n)
+        {
+            auto* toPreset = dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, (uint16_t) (646 + n)));
+            if (toPreset == nullptr || toPreset->getItemCount() != 1025 || toPreset->getValueLabel()->getText().isEmpty())
+                return false;
+        }
+        auto* mapping = dynamic_cast<K3DropDownCtrl*> (panel()->findControlOnCurrentPage (global, 97));
+        return mapping != nullptr && mapping->getValueLabel()->getText().isNotEmpty();
+    }));
     testsupport::takeSnapshot (editor(), "global-midi-remote-mapping", testsupport::darkBackground);
 }
 }

@@ -210,9 +210,18 @@ TEST_F (SequencerDialogTest, OpensFromTheControllersTabWithItsControlsStagesDimT
     EXPECT_TRUE (shot.hasColourAt (barPoint (1).x, barPoint (1).y, shade, 10));
     EXPECT_TRUE (shot.lacksColourAt (barPoint (2).x, barPoint (2).y, shade, 10));
     EXPECT_TRUE (shot.hasColourAt (barPoint (5).x, barPoint (5).y, shade, 10));
-    // The dimmed steps are drawn darker than the steps played.
+    // The dimmed steps are drawn darker than the steps played: a step
+    // beyond the stages is the played step's picture at alpha 168/255 over
+    // the dialog's field (the even steps are all "B" sliders at 100 %, and
+    // none of those sampled is shaded).
     EXPECT_LT (shot.pixelAt (barPoint (10).x, barPoint (10).y).getPerceivedBrightness(),
                shot.pixelAt (barPoint (2).x, barPoint (2).y).getPerceivedBrightness() - 0.05f);
+    const auto played = shot.pixelAt (barPoint (2).x, barPoint (2).y);
+    for (int step : { 10, 16, 32 })
+    {
+        const auto dimmed = juce::Colour (0xff191919).interpolatedWith (played, 168.0f / 255.0f);
+        EXPECT_TRUE (shot.hasColourAt (barPoint (step).x, barPoint (step).y, dimmed, 4)) << step;
+    }
     // The frame and its inner field.
     EXPECT_TRUE (shot.hasColourAt (40, 240, juce::Colour (0xff444444).interpolatedWith (testsupport::darkBackground, 0.0f), 12));
     EXPECT_TRUE (shot.hasColourAt (60, 700, juce::Colour (0xff191919), 6));
@@ -273,6 +282,50 @@ TEST_F (SequencerDialogTest, EachControlEventSendsItsKindToTheUnit)
     EXPECT_EQ (set.command, 9u);
     EXPECT_EQ (asFloat (set.value), 3.0f);
     ASSERT_TRUE (pumpEditor ([&] { return unitIndex (controllers, tempoParam) == 3; }));
+}
+
+TEST_F (SequencerDialogTest, StepsRepeatedWhileOneIsOnItsWayAreJoinedAndResetsAreNot)
+{
+    connect();
+    openFromTab();
+    // Three events in a row, before the unit's reply to the first can be
+    // taken in: a joinable step waits behind the set on its way and the last
+    // one replaces it, so two sets reach the unit; every reset goes out.
+    struct Case
+    {
+        int code;
+        uint32_t kind;
+        size_t sets;
+    };
+    const Case cases[] = { { 5, 10, 2 }, { 6, 12, 2 }, { 7, 11, 2 }, { 8, 13, 2 }, { 9, 15, 3 } };
+    // The steps stand half way: every step moves the value, so the editor
+    // holds the unit's final value only once the last set's reply is in.
+    for (int i = 0; i < 5; ++i)
+        setOnUnit (controllers, (uint16_t) (firstStep + 8 + i), 0.5f);
+    uint16_t paramId = firstStep + 8;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.code);
+        auto* step = dialog().findControl (paramId);
+        ASSERT_NE (step, nullptr);
+        const auto before = setsOf (controllers, paramId).size();
+        for (int i = 0; i < 3; ++i)
+            step->notifyChange (c.code, true, 0);
+        // Until the unit has every set and the dialog has taken in the reply
+        // to the last one it follows (the next case's first set is then the
+        // one on its way).
+        ASSERT_TRUE (pumpEditor ([&] {
+            dialog().processReplies();
+            return setsOf (controllers, paramId).size() >= before + c.sets && transport()->getNumQueuedRequests() == 0
+                   && cachesUnitValue (controllers, paramId);
+        }));
+        dialog().processReplies();
+        const auto sets = setsOf (controllers, paramId);
+        ASSERT_EQ (sets.size(), before + c.sets);
+        for (auto i = before; i < sets.size(); ++i)
+            EXPECT_EQ (sets[i].command, c.kind);
+        ++paramId;
+    }
 }
 
 TEST_F (SequencerDialogTest, ATypedStepValueIsSentOverTheDisplayScale)
