@@ -1,6 +1,7 @@
 // The editor with a simulated unit registered in the MIDI port list, for
 // machines without the hardware, and the simulated model service on
-// 127.0.0.1 in place of the real one.
+// 127.0.0.1 in place of the real one, and the simulated preset exchange
+// beside it.
 //
 // This build (never the product) reads three environment variables:
 //   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
@@ -17,10 +18,12 @@
 //                          normally. Start-up and memory measurements use it.
 #include "app/TarqonEditApplication.h"
 #include "modelsvc/client/ServiceConfig.h"
+#include "online/PresetExchangeClient.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
 #include "platform/StartupTrace.h"
 #include "sim/SimModelService.h"
+#include "sim/SimPresetExchange.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
@@ -157,6 +160,10 @@ struct SimulatedSetup
             config.clientId = "simulated-client";
             t3k::ServiceConfig::pin (config);
 
+            // The preset exchange window searches the simulated exchange.
+            presetExchange = std::make_unique<SimPresetExchange>();
+            PresetExchangeClient::pinBaseUrl (presetExchange->getBaseUrl());
+
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
             {
@@ -177,12 +184,15 @@ struct SimulatedSetup
             unregisterSimulatedUnits (devices);
             t3k::ServiceConfig::pin (std::nullopt);
             modelService.reset();
+            PresetExchangeClient::pinBaseUrl (std::nullopt);
+            presetExchange.reset();
         });
     }
 
     VirtualMidiDevices devices;
     std::unique_ptr<SimulatedUnit> unit;
     std::unique_ptr<SimModelService> modelService;
+    std::unique_ptr<SimPresetExchange> presetExchange;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
 };
