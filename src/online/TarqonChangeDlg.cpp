@@ -648,11 +648,9 @@ void TarqonChangeDlg::saveSelected()
     if (initial.getParentDirectory() != folder)
         initial = folder.getChildFile (item.isIr() ? "IR.syx" : "Preset.syx");
 
-    auto chosen = UserPrompts::get().chooseFileToSave ("Save to File", initial, "*.syx");
+    const auto chosen = UserPrompts::get().chooseFileToSave ("Save to File", initial, "*.syx");
     if (chosen == juce::File())
         return;
-    if (! chosen.hasFileExtension (".syx"))
-        chosen = chosen.withFileExtension (".syx");
 
     withCheckedFile (item, "Downloading", [this, chosen] (const juce::MemoryBlock& bytes) {
         const auto error = writeMemoryBlockToFile (chosen, bytes);

@@ -65,6 +65,9 @@ public:
 
     // Searches the text of the search field in the kind of the toggles.
     void search (int page);
+    // Shows a search's result as the client delivers it: the items in the
+    // list, the pages in the bar, or the reason in the list area.
+    void showResults (const PresetExchangeClient::SearchResult& result, int page);
     void selectItem (int index);
     void loadSelected();
     void storeSelected();
@@ -125,7 +128,6 @@ private:
     void makeList (const juce::XmlElement& widget);
     void layoutPanes();
     void setKind (bool irs);
-    void showResults (const PresetExchangeClient::SearchResult& result, int page);
     void refillList();
     void showSelectedDetails();
     void updateButtons();
