@@ -153,7 +153,6 @@ void GlobalConfiguration::load()
     mruSysExInfo = f.getValue ("MRU_SYSEX_INFO", mruSysExInfo);
     mainWindowState = f.getValue ("MAIN_WINDOW_STATE", mainWindowState);
     tarqonChangeWindowState = f.getValue ("TARQONCHANGE_WINDOW_STATE", tarqonChangeWindowState);
-    presetExchangeUrl = f.getValue ("PRESET_EXCHANGE_URL", presetExchangeUrl);
     tone3000WindowState = f.getValue ("TONE3000_WINDOW_STATE", tone3000WindowState);
     tone3000AuditionGuidance = f.getValue ("TONE3000_AUDITION_GUIDANCE", tone3000AuditionGuidance);
     snapshotsDir = f.getValue ("SNAPSHOTS_DIR", snapshotsDir);
@@ -276,8 +275,6 @@ bool GlobalConfiguration::save()
         f.setValue ("MRU_SYSEX_INFO", mruSysExInfo);
         f.setValue ("MAIN_WINDOW_STATE", mainWindowState);
         f.setValue ("TARQONCHANGE_WINDOW_STATE", tarqonChangeWindowState);
-        if (presetExchangeUrl.isNotEmpty())
-            f.setValue ("PRESET_EXCHANGE_URL", presetExchangeUrl);
         if (tone3000WindowState.isNotEmpty())
             f.setValue ("TONE3000_WINDOW_STATE", tone3000WindowState);
         if (tone3000AuditionGuidance.isNotEmpty())

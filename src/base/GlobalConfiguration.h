@@ -73,8 +73,6 @@ public:
     juce::String mruSysExInfo;              // MRU_SYSEX_INFO
     juce::String mainWindowState;           // MAIN_WINDOW_STATE
     juce::String tarqonChangeWindowState;   // TARQONCHANGE_WINDOW_STATE
-    // The preset exchange's address; empty: none is set.
-    juce::String presetExchangeUrl;         // PRESET_EXCHANGE_URL
     juce::String tone3000WindowState;       // TONE3000_WINDOW_STATE
     juce::String tone3000AuditionGuidance;  // TONE3000_AUDITION_GUIDANCE
     juce::String snapshotsDir;              // SNAPSHOTS_DIR

@@ -1,5 +1,7 @@
 #include "online/PresetExchangeClient.h"
 
+#include "base/ProductPropertiesOptions.h"
+#include "base/XmlPropertiesFile.h"
 #include "platform/WebRequest.h"
 
 namespace
@@ -108,10 +110,26 @@ void PresetExchangeClient::pinBaseUrl (std::optional<juce::String> url)
     pinnedUrl() = std::move (url);
 }
 
-juce::String PresetExchangeClient::resolveBaseUrl (const juce::String& setting)
+juce::String PresetExchangeClient::resolveBaseUrl (const juce::File& settingsFile)
 {
-    const juce::ScopedLock sl (pinLock());
-    return pinnedUrl().has_value() ? *pinnedUrl() : setting;
+    {
+        const juce::ScopedLock sl (pinLock());
+        if (pinnedUrl().has_value())
+            return *pinnedUrl();
+    }
+    return readBaseUrlSetting (settingsFile);
+}
+
+juce::String PresetExchangeClient::readBaseUrlSetting (const juce::File& settingsFile)
+{
+    if (! settingsFile.existsAsFile())
+        return {};
+    // Read only: this copy of the file never writes.
+    auto options = makeProductPropertiesOptions (".settings");
+    options.doNotSave = true;
+    options.millisecondsBeforeSaving = -1;
+    const XmlPropertiesFile file (settingsFile, options);
+    return file.isValidFile() ? file.getValue (settingKey).trim() : juce::String();
 }
 
 juce::String PresetExchangeClient::buildSearchUrl (const juce::String& base, const Query& query)

@@ -69,9 +69,13 @@ public:
 
     // The base address a client is made with: the pinned one when one is
     // pinned (the simulated program points it at its own service), else the
-    // "PRESET_EXCHANGE_URL" setting.
+    // "PRESET_EXCHANGE_URL" setting of the settings file (empty: none).
     static void pinBaseUrl (std::optional<juce::String> url);
-    static juce::String resolveBaseUrl (const juce::String& setting);
+    static juce::String resolveBaseUrl (const juce::File& settingsFile);
+    // The setting as the settings file holds it. The settings store keeps
+    // keys it does not read itself, so the key stays when it saves.
+    static juce::String readBaseUrlSetting (const juce::File& settingsFile);
+    static constexpr const char* settingKey = "PRESET_EXCHANGE_URL";
 
     struct Shared;
 

@@ -29,9 +29,9 @@ juce::String textMember (const dom::element& node, std::string_view key)
     std::string_view text;
     if (! memberOf (node, key, value) || value.get_string().get (text) != simdjson::SUCCESS)
         return {};
-    // simdjson has checked the UTF-8; the length caps what a field can cost.
-    auto result = juce::String::fromUTF8 (text.data(), static_cast<int> (std::min<size_t> (text.size(), 4 * presetexchange::maxTextLength)));
-    return result.substring (0, presetexchange::maxTextLength);
+    // simdjson has checked the UTF-8 (and the reply's size caps the text):
+    // it is converted whole, never cut inside a character.
+    return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())).substring (0, presetexchange::maxTextLength);
 }
 
 // A whole number, or a number written as text; 0 for anything else, and

@@ -34,6 +34,12 @@ K3GlobalConfiguration* settings()
     return services != nullptr ? services->getConfiguration() : nullptr;
 }
 
+juce::File settingsFile()
+{
+    auto* configuration = settings();
+    return configuration != nullptr ? configuration->getSettingsFile() : juce::File();
+}
+
 K3DeviceManager* deviceManager()
 {
     auto* services = ServiceRegistry::getInstance();
@@ -260,7 +266,7 @@ void TarqonChangeDlg::layoutPanes()
     const int detailsTop = splitter->getBottom() + tarqonchangedlg::paneGap;
     list->setBounds (listArea.getX(), listArea.getY(), listArea.getWidth(), juce::jmax (0, listBottom - listArea.getY()));
     list->setSkinBounds (list->getX(), list->getY(), list->getWidth(), list->getHeight());
-    list->setEmptyMessage (listMessage, listMessageFont, listMessage.isNotEmpty() && ! searching ? listMessageColour : listMessageColour,
+    list->setEmptyMessage (listMessage, listMessageFont, listMessageIsError ? errorColour : listMessageColour,
                            juce::Justification::centred, list->getLocalBounds().reduced (12));
     details->setBounds (listArea.getX(), detailsTop, listArea.getWidth(), juce::jmax (0, travel.getBottom() - detailsTop));
     details->setSkinBounds (details->getX(), details->getY(), details->getWidth(), details->getHeight());
@@ -299,9 +305,7 @@ void TarqonChangeDlg::openForDevice (const FirmwareVersion& firmware, const Devi
     }
 
     // The address may have changed since the last opening.
-    auto* configuration = tarqonchangedlg::settings();
-    const auto base = PresetExchangeClient::resolveBaseUrl (configuration != nullptr ? configuration->presetExchangeUrl
-                                                                                      : juce::String());
+    const auto base = PresetExchangeClient::resolveBaseUrl (tarqonchangedlg::settingsFile());
     if (client == nullptr || client->getBaseUrl() != base)
     {
         client = std::make_unique<PresetExchangeClient> (base);
@@ -326,9 +330,7 @@ void TarqonChangeDlg::search (int page)
 {
     if (client == nullptr)
     {
-        auto* configuration = tarqonchangedlg::settings();
-        client = std::make_unique<PresetExchangeClient> (
-            PresetExchangeClient::resolveBaseUrl (configuration != nullptr ? configuration->presetExchangeUrl : juce::String()));
+        client = std::make_unique<PresetExchangeClient> (PresetExchangeClient::resolveBaseUrl (tarqonchangedlg::settingsFile()));
     }
 
     PresetExchangeClient::Query query;
@@ -356,6 +358,7 @@ void TarqonChangeDlg::showResults (const PresetExchangeClient::SearchResult& res
     selectedIndex = -1;
     items.clear();
 
+    listMessageIsError = ! result.ok;
     if (! result.ok)
     {
         listMessage = result.error;

@@ -153,6 +153,7 @@ private:
     bool busy = false;
     bool showIrs = false;
     juce::String listMessage;
+    bool listMessageIsError = false;
 
     // The item and slot names while the slot picker is open.
     PresetExchangeItem pendingStore;

@@ -9,7 +9,6 @@ TarqonChangeWindow::TarqonChangeWindow (K3SkinManager* skin, K3GlobalConfigurati
       settings (settingsStore),
       dialog (skin)
 {
-    setName ("TarqonChangeWindow");
     setUsingNativeTitleBar (false);
     setResizable (false, false);
     holder.addAndMakeVisible (dialog);

@@ -59,8 +59,9 @@ protected:
     void searchFor (const juce::String& text, bool irs = false)
     {
         dialog().getSearchField()->setText (text, false);
-        if (irs)
-            dialog().getIrsToggle()->triggerClick();
+        // A change of kind searches at once.
+        if (irs != dialog().getIrsToggle()->getToggleState())
+            (irs ? dialog().getIrsToggle() : dialog().getPresetsToggle())->triggerClick();
         else
             dialog().search (1);
         testsupport::pumpPending();
@@ -133,7 +134,7 @@ TEST_F (PresetExchangeWindowTest, TarqonChangeOpensTheWindowForTheUnitAndItsSlot
     EXPECT_EQ (dialog().getPresetNumberOffset(), 1);
     EXPECT_TRUE (exchangeWindow().isMarkedConnected());
     EXPECT_EQ (dialog().getItems().size(), 25u);
-    EXPECT_EQ (exchangeWindow().getName(), "TarqonChangeWindow");
+    EXPECT_EQ (exchangeWindow().getName(), "Tarqon-Change");
 
     choose (exchange->getPresetId (16));
     dialog().storeSelected();

@@ -3,6 +3,8 @@
 // exchange.
 #include <gtest/gtest.h>
 
+#include "base/ProductPropertiesOptions.h"
+#include "base/XmlPropertiesFile.h"
 #include "online/PresetExchangeClient.h"
 #include "sim/SimPresetExchange.h"
 #include "support/TestSupport.h"
@@ -187,6 +189,31 @@ TEST (PresetExchangeFileCheck, ItemNamesBecomeOneLegalNameInsideTheFolder)
 }
 
 //==============================================================================
+TEST (PresetExchangeSetting, TheAddressComesFromTheSettingsFileUnlessOneIsPinned)
+{
+    const juce::TemporaryFile temporary (".settings");
+    const auto file = temporary.getFile();
+    EXPECT_EQ (PresetExchangeClient::resolveBaseUrl (file), "");
+    {
+        auto options = makeProductPropertiesOptions (".settings");
+        options.millisecondsBeforeSaving = -1;
+        XmlPropertiesFile settings (file, options);
+        settings.setValue ("PRESET_EXCHANGE_URL", " https://exchange.example/ ");
+        settings.setValue ("MRU_DIRECTORY", "/somewhere");
+        ASSERT_TRUE (settings.save());
+    }
+    EXPECT_EQ (PresetExchangeClient::readBaseUrlSetting (file), "https://exchange.example/");
+    EXPECT_EQ (PresetExchangeClient::resolveBaseUrl (file), "https://exchange.example/");
+    PresetExchangeClient::pinBaseUrl (juce::String ("http://127.0.0.1:9"));
+    EXPECT_EQ (PresetExchangeClient::resolveBaseUrl (file), "http://127.0.0.1:9");
+    PresetExchangeClient::pinBaseUrl (std::nullopt);
+    EXPECT_EQ (PresetExchangeClient::resolveBaseUrl (file), "https://exchange.example/");
+    EXPECT_EQ (PresetExchangeClient::buildSearchUrl ("https://exchange.example/", {}),
+               "https://exchange.example/api/v1/items?query=&kind=preset&model=16&page=1&page_size=25");
+    EXPECT_EQ (PresetExchangeClient::buildDownloadCountUrl ("https://exchange.example", "a/../b c"),
+               "https://exchange.example/api/v1/items/a%2F..%2Fb%20c/downloads");
+}
+
 class PresetExchangeClientTest : public ::testing::Test
 {
 protected:
