@@ -147,6 +147,7 @@ TEST_F (PresetExchangeWindowTest, TarqonChangeOpensTheWindowForTheUnitAndItsSlot
     EXPECT_EQ (sixth->number.trim(), "006");
     EXPECT_EQ (sixth->name, unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }));
     EXPECT_EQ (picker->getList()->getNumCellsWithText(), 512);
+    testsupport::takeSnapshot (dialog(), "tarqon-change-slot-picker", testsupport::darkBackground);
 
     // Closed without a pick: nothing is asked, nothing downloaded.
     picker->requestClose();

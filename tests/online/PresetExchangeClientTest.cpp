@@ -315,7 +315,7 @@ TEST_F (PresetExchangeClientTest, ASearchThatFailsSaysWhy)
     const auto unreadable = searchWith (client, {});
     EXPECT_EQ (unreadable.error, "The reply of the preset exchange cannot be read.");
 
-    PresetExchangeClient none ({});
+    PresetExchangeClient none { juce::String() };
     EXPECT_EQ (searchWith (none, {}).error, "No address of the preset exchange is set (PRESET_EXCHANGE_URL).");
     PresetExchangeClient plain ("http://exchange.example");
     EXPECT_EQ (searchWith (plain, {}).error, "The preset exchange's address is not allowed (https only).");
