@@ -191,7 +191,10 @@ std::unique_ptr<QVLLabelComponent> TarqonChangeDlg::makeLabel (const juce::XmlEl
 
 std::unique_ptr<QVLPaintedButton> TarqonChangeDlg::makeButton (const juce::XmlElement& widget)
 {
-    auto button = createPaintedButtonFromSkin (skin, &widget);
+    // The record reader takes the pressed colours a toggle shows while on.
+    PaintedButtonProperties record;
+    readPaintedButtonProperties (skin, &widget, record);
+    auto button = createQVLPaintedButton (record);
     if (button != nullptr)
     {
         button->setName (widget.getStringAttribute ("name"));
@@ -206,10 +209,12 @@ void TarqonChangeDlg::makeList (const juce::XmlElement& e)
     listArea = parseSkinRectangleInt (e.getStringAttribute ("bounds"));
     list = std::make_unique<QvlScrollableListCtrl> (listArea.getX(), listArea.getY(), listArea.getWidth(), listArea.getHeight());
     list->setName ("listResults");
-    list->setBaseCellSize (listArea.getWidth(), getSkinInt (e, "cellHeight", 28));
+    // The cells take the list's width less its scroll bar (stretched); the
+    // base width is only their least.
+    list->setBaseCellSize (getSkinInt (e, "cellMinimumWidth", 400), getSkinInt (e, "cellHeight", 28));
     list->setLayoutMode (QvlScrollableListCtrl::layoutFixedColumns, 1);
     list->setStretchToWidth (true);
-    list->setLeadingWidth (getSkinInt (e, "leadingWidth", 44));
+    list->setLeadingWidth (getSkinInt (e, "leadingWidth", 6));
     list->setStandardScrollBarThickness();
     list->setCellFillGeometry (getSkinInt (e, "cellFillInset", 1), getSkinFloat (e, "cellFillRadius", 3.0f),
                                getSkinInt (e, "cellRightPadding", 8));
@@ -407,7 +412,7 @@ void TarqonChangeDlg::refillList()
         const bool accepted = isAccepted (item);
         SLC_ITEM cell;
         cell.id = (int) i;
-        cell.number = juce::String ((currentPage - 1) * PresetExchangeClient::pageSize + (int) i + 1);
+        cell.number = "  " + juce::String ((currentPage - 1) * PresetExchangeClient::pageSize + (int) i + 1) + "  ";
         cell.numberJustification = juce::Justification::centred;
         cell.name = item.name;
         cell.nameJustification = juce::Justification::centredLeft;

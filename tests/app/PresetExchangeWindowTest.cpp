@@ -199,7 +199,7 @@ TEST_F (PresetExchangeWindowTest, SearchesCarryTheQueryAndPagesFollowTheTotal)
     EXPECT_EQ (log[0].field ("page"), "2");
     EXPECT_EQ (dialog().getCurrentPage(), 2);
     EXPECT_EQ (bar->getCurrentPage(), 2);
-    EXPECT_EQ (dialog().getList()->getItemAt (0)->number, "26");
+    EXPECT_EQ (dialog().getList()->getItemAt (0)->number.trim(), "26");
 
     // The IRs toggle asks for IRs.
     exchange->getServer().clearLog();
@@ -251,10 +251,32 @@ TEST_F (PresetExchangeWindowTest, AModel17ItemTakesTheImportPathsWay)
     connectIdle();
     openWindow();
     const auto id = exchange->getPresetId (17);
+    choose (id);
+
+    // With the translator: the window's Load ends as File > Import of the
+    // same file ends. (The simulated exchange's sibling-model files hold the
+    // simulated unit's own blocks, which the translator does not take: both
+    // refuse them alike, and the edit buffer stays.)
+    const auto importOutcome = [&] (const std::function<void()>& load) {
+        const auto image = unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); });
+        prompts.clearShown();
+        load();
+        EXPECT_TRUE (testsupport::pumpUntil ([&] {
+            return ! warnings().isEmpty()
+                   || unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); }) != image;
+        }, 30000));
+        waitIdle();
+        return std::make_pair (warnings(), editBufferName());
+    };
+    const auto viaWindow = importOutcome ([&] { dialog().loadSelected(); });
+    const auto file = root().getChildFile ("exchange-17.syx");
+    ASSERT_TRUE (file.replaceWithData (exchange->getFile (id).getData(), exchange->getFile (id).getSize()));
+    const auto viaImport = importOutcome ([&] { target().openFile (file.getFullPathName(), false); });
+    EXPECT_EQ (viaWindow.first, viaImport.first);
+    EXPECT_EQ (viaWindow.second, viaImport.second);
 
     // Without a translator the import path refuses it with its own words.
     manager()->setPresetConverter (nullptr);
-    choose (id);
     const auto before = unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); });
     unit->clearLog();
     prompts.clearShown();
