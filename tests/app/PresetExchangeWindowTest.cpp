@@ -480,6 +480,11 @@ TEST_F (PresetExchangeWindowTest, SnapshotsShowTheResultsTheDetailsAndTheSplitte
         const auto rowTop = at (20, 110 + 2 * 28);
         const juce::Rectangle<int> row (rowTop.x, rowTop.y, juce::roundToInt (40 * scale), juce::roundToInt (28 * scale));
         EXPECT_GT (shot.countPixels (row, juce::Colour (0xff4fa3ff), 12), juce::roundToInt (20 * scale)) << scale;
+        // The Presets toggle is on, the IRs toggle off.
+        const auto presetsOn = at (596, 90);
+        const auto irsOff = at (700, 90);
+        EXPECT_TRUE (shot.hasColourAt (presetsOn.x, presetsOn.y, juce::Colour (0xff2d5f94))) << scale;
+        EXPECT_TRUE (shot.hasColourAt (irsOff.x, irsOff.y, juce::Colour (0xff34363c))) << scale;
         // The splitter's handle between the panes.
         auto* split = dlg.getSplitter();
         const auto handle = at (split->getBounds().getCentreX(), split->getBounds().getCentreY());
