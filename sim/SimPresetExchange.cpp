@@ -7,24 +7,25 @@
 
 #include <algorithm>
 
+// The folder's sources are compiled together: these names are the file's own.
 namespace
 {
 using Request = SimWebServer::Request;
 using Reply = SimWebServer::Reply;
 
-const char* const authorNames[] = { "Ridgeback Tones", "Mara Lindqvist", "presetsmith", "Joel Okafor", "Dry Signal",
+const char* const exchangeAuthors[] = { "Ridgeback Tones", "Mara Lindqvist", "presetsmith", "Joel Okafor", "Dry Signal",
                                     "Valvecraft", "Harriet Moss", "lowfreq_lou", "Studio Nine", "The Quiet Amp" };
-const char* const styles[] = { "Clean", "Crunch", "Lead", "Ambient", "Rhythm", "Blues", "Metal", "Fuzz" };
-const char* const irNames[] = { "4x12 Vintage 30 SM57", "2x12 Blue Alnico Ribbon", "1x12 Open Back Condenser",
+const char* const exchangeStyles[] = { "Clean", "Crunch", "Lead", "Ambient", "Rhythm", "Blues", "Metal", "Fuzz" };
+const char* const exchangeIrNames[] = { "4x12 Vintage 30 SM57", "2x12 Blue Alnico Ribbon", "1x12 Open Back Condenser",
                                 "4x10 Bass Cab DI Blend", "2x12 Greenback Room", "1x15 Jazz Combo" };
 
 template <size_t N>
-const char* pick (const char* const (&names)[N], int index)
+const char* exchangePick (const char* const (&names)[N], int index)
 {
     return names[static_cast<size_t> (index) % N];
 }
 
-juce::var object (std::initializer_list<std::pair<const char*, juce::var>> fields)
+juce::var exchangeObject (std::initializer_list<std::pair<const char*, juce::var>> fields)
 {
     auto* o = new juce::DynamicObject();
     for (const auto& [name, value] : fields)
@@ -32,12 +33,12 @@ juce::var object (std::initializer_list<std::pair<const char*, juce::var>> field
     return juce::var (o);
 }
 
-Reply jsonReply (int status, const juce::var& value)
+Reply exchangeJsonReply (int status, const juce::var& value)
 {
     return Reply::json (status, juce::JSON::toString (value, true));
 }
 
-int fieldInt (const Request& r, const char* name, int otherwise)
+int exchangeFieldInt (const Request& r, const char* name, int otherwise)
 {
     const auto text = r.field (name).trim();
     if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 9)
@@ -45,17 +46,17 @@ int fieldInt (const Request& r, const char* name, int otherwise)
     return text.getIntValue();
 }
 
-void append (juce::MemoryBlock& block, const juce::MidiMessage& message)
+void appendMessage (juce::MemoryBlock& block, const juce::MidiMessage& message)
 {
     block.append (message.getRawData(), static_cast<size_t> (message.getRawDataSize()));
 }
 
 // A preset file as the unit writes one: header 0x77 (edit buffer, word
 // count), data messages 0x78 of 1024 words, footer 0x79 (XOR of the words).
-juce::MemoryBlock presetDump (uint8_t model, const std::vector<uint16_t>& words)
+juce::MemoryBlock exchangePresetDump (uint8_t model, const std::vector<uint16_t>& words)
 {
     juce::MemoryBlock dump;
-    append (dump, SimFrameWriter (model, 0x77).septets (127, 1).septets (127, 1)
+    appendMessage (dump, SimFrameWriter (model, 0x77).septets (127, 1).septets (127, 1)
                       .septets (static_cast<uint32_t> (words.size()), 3).finish());
     uint32_t checksum = 0;
     for (size_t first = 0; first < words.size(); first += 1024)
@@ -68,15 +69,15 @@ juce::MemoryBlock presetDump (uint8_t model, const std::vector<uint16_t>& words)
             w.word16 (words[first + i]);
             checksum ^= words[first + i];
         }
-        append (dump, w.finish());
+        appendMessage (dump, w.finish());
     }
-    append (dump, SimFrameWriter (model, 0x79).septets (checksum, 3).finish());
+    appendMessage (dump, SimFrameWriter (model, 0x79).septets (checksum, 3).finish());
     return dump;
 }
 
 // A user cabinet file: header 0x7A (slot, word count), data 0x7B, footer
 // 0x7C (XOR of the words).
-juce::MemoryBlock cabinetDump (uint8_t model, int seed)
+juce::MemoryBlock exchangeCabinetDump (uint8_t model, int seed)
 {
     std::vector<uint32_t> words (1024);
     juce::Random random (seed);
@@ -84,7 +85,7 @@ juce::MemoryBlock cabinetDump (uint8_t model, int seed)
         words[i] = static_cast<uint32_t> (random.nextInt (0x7fffffff)) >> static_cast<int> (std::min<size_t> (24, i / 40));
 
     juce::MemoryBlock dump;
-    append (dump, SimFrameWriter (model, 0x7A).septets (0, 2).septets (static_cast<uint32_t> (words.size()), 2).finish());
+    appendMessage (dump, SimFrameWriter (model, 0x7A).septets (0, 2).septets (static_cast<uint32_t> (words.size()), 2).finish());
     uint32_t checksum = 0;
     for (size_t first = 0; first < words.size(); first += 256)
     {
@@ -95,13 +96,13 @@ juce::MemoryBlock cabinetDump (uint8_t model, int seed)
             w.word32 (words[first + i]);
             checksum ^= words[first + i];
         }
-        append (dump, w.finish());
+        appendMessage (dump, w.finish());
     }
-    append (dump, SimFrameWriter (model, 0x7C).word32 (checksum).finish());
+    appendMessage (dump, SimFrameWriter (model, 0x7C).word32 (checksum).finish());
     return dump;
 }
 
-juce::String sha256Of (const juce::MemoryBlock& bytes)
+juce::String exchangeSha256 (const juce::MemoryBlock& bytes)
 {
     return juce::SHA256 (bytes.getData(), bytes.getSize()).toHexString().toLowerCase();
 }
@@ -141,8 +142,8 @@ void SimPresetExchange::generate()
         item.model = i % 7 == 3 ? 17 : (i % 7 == 5 ? 18 : 16);
         item.generatorSlot = slot++;
         item.name = generator.nameOf (item.generatorSlot);
-        item.author = pick (authorNames, i);
-        item.description = juce::String (pick (styles, i)) + " preset for the " + (item.model == 16 ? "Tarqon III" : item.model == 17 ? "Nelvar" : "Nelmax")
+        item.author = exchangePick (exchangeAuthors, i);
+        item.description = juce::String (exchangePick (exchangeStyles, i)) + " preset for the " + (item.model == 16 ? "Tarqon III" : item.model == 17 ? "Nelvar" : "Nelmax")
                            + ". Scenes 1 to 4 go from rhythm to lead; the expression pedal sweeps the wah.";
         item.firmware = item.model == 16 ? "24.0" + juce::String (i % 6) : "1.0" + juce::String (7 + i % 3);
         item.createdAt = juce::String::formatted ("2025-%02d-%02dT%02d:15:00Z", 1 + i % 12, 1 + (i * 7) % 28, 8 + i % 12);
@@ -155,8 +156,8 @@ void SimPresetExchange::generate()
         Item item;
         item.kind = "ir";
         item.model = 16;
-        item.name = pick (irNames, i);
-        item.author = pick (authorNames, i + 3);
+        item.name = exchangePick (exchangeIrNames, i);
+        item.author = exchangePick (exchangeAuthors, i + 3);
         item.description = "A user cabinet capture, 1024 points, minimum phase.";
         item.firmware = "24.00";
         item.createdAt = juce::String::formatted ("2024-%02d-%02dT10:00:00Z", 1 + i % 12, 3 + i);
@@ -195,15 +196,15 @@ void SimPresetExchange::ensureFile (Item& item) const
     const SimPresetGenerator generator (options.seed);
     if (item.kind == "ir")
     {
-        item.file = cabinetDump ((uint8_t) item.model, -item.generatorSlot);
+        item.file = exchangeCabinetDump ((uint8_t) item.model, -item.generatorSlot);
     }
     else if (! item.special.has_value())
     {
-        item.file = presetDump ((uint8_t) item.model, generator.make (item.generatorSlot).getImage());
+        item.file = exchangePresetDump ((uint8_t) item.model, generator.make (item.generatorSlot).getImage());
     }
     else
     {
-        const auto dump = presetDump ((uint8_t) item.model, generator.make (1).getImage());
+        const auto dump = exchangePresetDump ((uint8_t) item.model, generator.make (1).getImage());
         switch (*item.special)
         {
             case Special::corrupt:
@@ -223,7 +224,7 @@ void SimPresetExchange::ensureFile (Item& item) const
                     item.file.append (dump.getData(), dump.getSize());
                 break;
             case Special::otherModel:
-                item.file = presetDump (5, generator.make (1).getImage());
+                item.file = exchangePresetDump (5, generator.make (1).getImage());
                 break;
             case Special::wrongChecksum:
             case Special::serverError:
@@ -234,15 +235,15 @@ void SimPresetExchange::ensureFile (Item& item) const
         }
     }
 
-    item.sha256 = sha256Of (item.file);
+    item.sha256 = exchangeSha256 (item.file);
     if (item.special == Special::wrongChecksum)
-        item.sha256 = sha256Of (juce::MemoryBlock ("not the file", 12));
+        item.sha256 = exchangeSha256 (juce::MemoryBlock ("not the file", 12));
 }
 
 juce::var SimPresetExchange::itemJson (Item& item)
 {
     ensureFile (item);
-    return object ({ { "id", item.id.getIntValue() },
+    return exchangeObject ({ { "id", item.id.getIntValue() },
                      { "kind", item.kind },
                      { "name", item.name },
                      { "author", item.author },
@@ -280,10 +281,10 @@ SimWebServer::Reply SimPresetExchange::route (const Request& r)
             {
                 ++item.downloads;
                 ++reports[id];
-                return jsonReply (200, object ({ { "downloads", (juce::int64) item.downloads } }));
+                return exchangeJsonReply (200, exchangeObject ({ { "downloads", (juce::int64) item.downloads } }));
             }
         }
-        return jsonReply (404, object ({ { "message", "No such item" } }));
+        return exchangeJsonReply (404, exchangeObject ({ { "message", "No such item" } }));
     }
 
     if (r.method == "GET" && r.path.startsWith ("/files/") && r.path.endsWith (".syx"))
@@ -295,7 +296,7 @@ SimWebServer::Reply SimPresetExchange::route (const Request& r)
             if (item.id != id)
                 continue;
             if (item.special == Special::serverError)
-                return jsonReply (500, object ({ { "message", "Internal error" } }));
+                return exchangeJsonReply (500, exchangeObject ({ { "message", "Internal error" } }));
             ensureFile (item);
             auto reply = Reply::bytes (200, item.file, "application/octet-stream");
             if (item.special == Special::slow)
@@ -303,7 +304,7 @@ SimWebServer::Reply SimPresetExchange::route (const Request& r)
             return reply;
         }
     }
-    return jsonReply (404, object ({ { "message", "Not found" } }));
+    return exchangeJsonReply (404, exchangeObject ({ { "message", "Not found" } }));
 }
 
 SimWebServer::Reply SimPresetExchange::search (const Request& r)
@@ -311,16 +312,16 @@ SimWebServer::Reply SimPresetExchange::search (const Request& r)
     const juce::ScopedLock sl (lock);
     if (searchFailing)
     {
-        auto reply = jsonReply (500, object ({ { "message", "Internal error" } }));
+        auto reply = exchangeJsonReply (500, exchangeObject ({ { "message", "Internal error" } }));
         reply.delayMs = searchDelayMs;
         return reply;
     }
 
     const auto text = r.field ("query").trim();
     const auto kind = r.field ("kind").trim();
-    const int model = fieldInt (r, "model", 0);
-    const int page = juce::jmax (1, fieldInt (r, "page", 1));
-    const int pageSize = juce::jlimit (1, 100, fieldInt (r, "page_size", 25));
+    const int model = exchangeFieldInt (r, "model", 0);
+    const int page = juce::jmax (1, exchangeFieldInt (r, "page", 1));
+    const int pageSize = juce::jlimit (1, 100, exchangeFieldInt (r, "page_size", 25));
 
     std::vector<Item*> found;
     for (auto& item : items)
@@ -341,7 +342,7 @@ SimWebServer::Reply SimPresetExchange::search (const Request& r)
     for (int i = (page - 1) * pageSize; i < juce::jmin (total, page * pageSize); ++i)
         data.add (itemJson (*found[static_cast<size_t> (i)]));
 
-    auto reply = jsonReply (200, object ({ { "data", data },
+    auto reply = exchangeJsonReply (200, exchangeObject ({ { "data", data },
                                            { "page", page },
                                            { "page_size", pageSize },
                                            { "total", total },
