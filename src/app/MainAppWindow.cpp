@@ -16,6 +16,7 @@
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
 #include "perform/MetersWindow.h"
+#include "online/TarqonChangeWindow.h"
 #include "perform/PresetLevelingWindow.h"
 #include "library/PresetCabBundleImport.h"
 #include "irnam/capture/IrCaptureDialog.h"
@@ -731,6 +732,8 @@ void MainAppWindow::setConnected (bool nowConnected)
         strip->setConnected (nowConnected);
     if (auto* meters = content != nullptr ? content->getMetersWindow() : nullptr)
         meters->setConnected (nowConnected);
+    if (auto* exchange = content != nullptr ? content->getTarqonChangeWindow() : nullptr)
+        exchange->setConnected (nowConnected);
 }
 
 void MainAppWindow::reopenPorts()

@@ -34,6 +34,7 @@
 #include "perform/PerformCtrlsPanel.h"
 #include "perform/SceneManagerPanel.h"
 #include "perform/MetersWindow.h"
+#include "online/TarqonChangeWindow.h"
 #include "perform/PresetLevelingWindow.h"
 #include "perform/SequencerDialog.h"
 #include "perform/TunerContent.h"
@@ -120,6 +121,7 @@ MainContentComponent::~MainContentComponent()
     // The owned panels in the reverse order of their slots.
     metersWindow.reset();
     levelingWindow.reset();
+    tarqonChangeWindow.reset();
     modifierDialog.reset();
     songSetListDlg.reset();
     bundleImport.reset();
@@ -504,6 +506,12 @@ void MainContentComponent::buildPanels()
     if (deviceManager != nullptr)
         deviceManager->setProgressBar (progressBar.get());
 
+    // 31. The preset exchange window: a top-level window of its own.
+    {
+        const StartupTrace::Section section ("panel.tarqonChange");
+        tarqonChangeWindow = std::make_unique<TarqonChangeWindow> (skinManager, settings, imageDepot);
+    }
+
     // 32, 33. The preset leveling and I/O meters windows: top-level
     // windows of their own, not children of the content.
     {
@@ -514,8 +522,7 @@ void MainContentComponent::buildPanels()
     // 34. The meters of the meters window.
     setupMeterLabels();
 
-    // 31 and 35: the preset-exchange window and the remaining change
-    // listeners of the panels join here.
+    // 35: the remaining change listeners of the panels join here.
 }
 
 void MainContentComponent::setupMeterLabels()
@@ -669,8 +676,13 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
 
 bool MainContentComponent::closeToolWindows()
 {
-    // The preset-exchange and model-service windows join here as they come.
+    // The model-service window joins here when it comes.
     bool closed = false;
+    if (tarqonChangeWindow != nullptr && tarqonChangeWindow->isVisible())
+    {
+        tarqonChangeWindow->closeButtonPressed();
+        closed = true;
+    }
     if (levelingWindow != nullptr && levelingWindow->isVisible())
     {
         levelingWindow->closeButtonPressed();
@@ -807,6 +819,9 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (pkConfigDlg.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
+    // The preset exchange window shows its dialog at the same scale.
+    if (tarqonChangeWindow != nullptr)
+        tarqonChangeWindow->setScale (scale);
 
     layoutProgressBar();
 }

@@ -39,6 +39,7 @@ class QvlLookAndFeel;
 class TextStore;
 class Tier3CommandTarget;
 class SongSetListDlg;
+class TarqonChangeWindow;
 class TunerContent;
 class PresetLevelingWindow;
 class MetersWindow;
@@ -182,6 +183,9 @@ public:
     // until their commands show them.
     PresetLevelingWindow* getLevelingWindow() const noexcept { return levelingWindow.get(); }
     MetersWindow* getMetersWindow() const noexcept { return metersWindow.get(); }
+    // The preset exchange window: a top-level window, hidden until command
+    // 1310 opens it.
+    TarqonChangeWindow* getTarqonChangeWindow() const noexcept { return tarqonChangeWindow.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -275,6 +279,7 @@ private:
     std::unique_ptr<PresetCabBundleExport> bundleExport;
     std::unique_ptr<PresetCabBundleImport> bundleImport;
     std::unique_ptr<SongSetListDlg> songSetListDlg;
+    std::unique_ptr<TarqonChangeWindow> tarqonChangeWindow;
     std::unique_ptr<PresetLevelingWindow> levelingWindow;
     std::unique_ptr<MetersWindow> metersWindow;
 

@@ -11,6 +11,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "grid/ControlUnitContent.h"
 #include "model/CabBankKind.h"
+#include "online/TarqonChangeWindow.h"
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 #include "widgets/PickerWindow.h"
@@ -418,9 +419,14 @@ void Tier3CommandTarget::openTarqonChange()
     }
 
     presetExchangeRefreshed = false;
-    // The preset exchange window opens here for models 16, 17 and 18 once it
-    // is part of the program.
-    showComingSoon (1310);
+    auto* window = mainContent != nullptr ? mainContent->getTarqonChangeWindow() : nullptr;
+    if (window == nullptr)
+        return;
+    auto& dialog = window->getDialog();
+    dialog.setAcceptedModels ({ 16, 17, 18 });
+    dialog.openForDevice (deviceIdentity.firmware, deviceIdentity.info,
+                          configuration != nullptr ? configuration->presetNumberOffset : 0);
+    window->showWindow();
 }
 
 void Tier3CommandTarget::createPresetSceneList()

@@ -1,6 +1,6 @@
 // The editor with a simulated unit registered in the MIDI port list, for
-// machines without the hardware, and the simulated model service and
-// firmware catalogue on 127.0.0.1 in place of the real ones.
+// machines without the hardware, and the simulated model service, firmware
+// catalogue and preset exchange on 127.0.0.1 in place of the real ones.
 //
 // This build (never the product) reads three environment variables:
 //   TARQON_SIM_PORT_NAME   one simulated unit on ports of this name instead of
@@ -17,12 +17,14 @@
 //                          normally. Start-up and memory measurements use it.
 #include "app/TarqonEditApplication.h"
 #include "modelsvc/client/ServiceConfig.h"
+#include "online/PresetExchangeClient.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
 #include "platform/StartupTrace.h"
 #include "updater/catalogue/FirmwareFeed.h"
 #include "sim/SimFirmwareCatalogue.h"
 #include "sim/SimModelService.h"
+#include "sim/SimPresetExchange.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
@@ -163,6 +165,10 @@ struct SimulatedSetup
             firmwareCatalogue = std::make_unique<SimFirmwareCatalogue>();
             FirmwareSite::pin (firmwareCatalogue->getBaseUrl());
 
+            // The preset exchange window searches the simulated exchange.
+            presetExchange = std::make_unique<SimPresetExchange>();
+            PresetExchangeClient::pinBaseUrl (presetExchange->getBaseUrl());
+
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
             {
@@ -185,6 +191,8 @@ struct SimulatedSetup
             modelService.reset();
             FirmwareSite::pin (std::nullopt);
             firmwareCatalogue.reset();
+            PresetExchangeClient::pinBaseUrl (std::nullopt);
+            presetExchange.reset();
         });
     }
 
@@ -192,6 +200,7 @@ struct SimulatedSetup
     std::unique_ptr<SimulatedUnit> unit;
     std::unique_ptr<SimModelService> modelService;
     std::unique_ptr<SimFirmwareCatalogue> firmwareCatalogue;
+    std::unique_ptr<SimPresetExchange> presetExchange;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
 };

@@ -7,6 +7,7 @@
 #include "app/MainContentComponent.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
+#include "online/TarqonChangeWindow.h"
 #include "sim/SimGlobalLinks.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
@@ -529,33 +530,27 @@ TEST_F (PresetCommandsTest, ThePresetExchangeReadsMissingNamesOnceBeforeItOpens)
 {
     connectIdle();
     refreshNames();
-    const auto exchangeBoxes = [&] {
-        int boxes = 0;
-        for (const auto& shown : prompts.getShown())
-            if (shown.title == "Tarqon-Change" && shown.text == "Coming soon.")
-                ++boxes;
-        return boxes;
-    };
+    auto& exchange = *window().getContent()->getTarqonChangeWindow();
 
-    // Every name there: it opens at once (the window itself is not part of
-    // this version yet and says so).
+    // Every name there: it opens at once.
     prompts.clearShown();
     target().performFromMenu (1310);
-    EXPECT_EQ (exchangeBoxes(), 1);
+    EXPECT_TRUE (exchange.isVisible());
+    EXPECT_FALSE (promptTexts().contains ("Coming soon."));
     EXPECT_FALSE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
+    exchange.closeButtonPressed();
 
     // Names missing, and a unit that refuses to give them: one refresh, then
     // it opens with what there is instead of refreshing again and again.
     setCachedNames (100);
     unit->setForcedCommandStatus (42, SimStatus::outOfRange);
-    prompts.clearShown();
     target().performFromMenu (1310);
     EXPECT_TRUE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
-    EXPECT_EQ (exchangeBoxes(), 0);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return exchangeBoxes() == 1; }, 60000));
+    EXPECT_FALSE (exchange.isVisible());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return exchange.isVisible(); }, 60000));
     waitIdle();
     runTicks (5);
-    EXPECT_EQ (exchangeBoxes(), 1);
+    EXPECT_TRUE (exchange.isVisible());
     EXPECT_TRUE (manager()->getRunQueue().isEmpty());
 }
 

@@ -1,0 +1,221 @@
+#include "online/PresetExchangeClient.h"
+
+#include "base/ProductPropertiesOptions.h"
+#include "base/XmlPropertiesFile.h"
+#include "platform/WebRequest.h"
+
+namespace
+{
+juce::CriticalSection& pinLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+std::optional<juce::String>& pinnedUrl()
+{
+    static std::optional<juce::String> url;
+    return url;
+}
+
+juce::String withoutTrailingSlash (const juce::String& url)
+{
+    auto result = url.trim();
+    while (result.endsWithChar ('/'))
+        result = result.dropLastCharacters (1);
+    return result;
+}
+
+juce::String failureText (const WebRequest::Response& response)
+{
+    if (response.failure == WebRequest::Failure::refusedAddress)
+        return "The preset exchange's address is not allowed (https only).";
+    if (response.failure == WebRequest::Failure::tooLarge)
+        return "The reply of the preset exchange is too large.";
+    if (response.isTransportFailure())
+        return "The preset exchange cannot be reached."
+               + (response.error.isNotEmpty() ? "\n" + response.error : juce::String());
+    return "The preset exchange answered with HTTP status " + juce::String (response.status) + ".";
+}
+}
+
+//==============================================================================
+struct PresetExchangeClient::Shared
+{
+    // Runs one exchange that close() can cancel.
+    WebRequest::Response exchange (const WebRequest::Options& options)
+    {
+        WebRequest request;
+        {
+            const juce::ScopedLock sl (lock);
+            if (closing)
+                request.cancel();
+            else
+                running.add (&request);
+        }
+        auto response = request.perform (options);
+        {
+            const juce::ScopedLock sl (lock);
+            running.removeFirstMatchingValue (&request);
+        }
+        return response;
+    }
+
+    void close()
+    {
+        const juce::ScopedLock sl (lock);
+        closing = true;
+        for (auto* request : running)
+            request->cancel();
+    }
+
+    bool isClosing() const
+    {
+        const juce::ScopedLock sl (lock);
+        return closing;
+    }
+
+    // The callback runs on the message thread unless the client went first.
+    template <typename Result>
+    static void deliver (const std::shared_ptr<Shared>& shared, std::function<void (const Result&)> callback, Result result)
+    {
+        std::weak_ptr<Shared> weak = shared;
+        juce::MessageManager::callAsync ([weak, callback = std::move (callback), result = std::move (result)] {
+            auto s = weak.lock();
+            if (s != nullptr && ! s->isClosing() && callback)
+                callback (result);
+        });
+    }
+
+    juce::CriticalSection lock;
+    bool closing = false;
+    juce::Array<WebRequest*> running;
+};
+
+//==============================================================================
+PresetExchangeClient::PresetExchangeClient (const juce::String& base)
+    : baseUrl (withoutTrailingSlash (base)), shared (std::make_shared<Shared>())
+{
+}
+
+PresetExchangeClient::~PresetExchangeClient()
+{
+    shared->close();
+    worker.removeAllJobs (true, 30000);
+}
+
+void PresetExchangeClient::pinBaseUrl (std::optional<juce::String> url)
+{
+    const juce::ScopedLock sl (pinLock());
+    pinnedUrl() = std::move (url);
+}
+
+juce::String PresetExchangeClient::resolveBaseUrl (const juce::File& settingsFile)
+{
+    {
+        const juce::ScopedLock sl (pinLock());
+        if (pinnedUrl().has_value())
+            return *pinnedUrl();
+    }
+    return readBaseUrlSetting (settingsFile);
+}
+
+juce::String PresetExchangeClient::readBaseUrlSetting (const juce::File& settingsFile)
+{
+    if (! settingsFile.existsAsFile())
+        return {};
+    // Read only: this copy of the file never writes.
+    auto options = makeProductPropertiesOptions (".settings");
+    options.doNotSave = true;
+    options.millisecondsBeforeSaving = -1;
+    const XmlPropertiesFile file (settingsFile, options);
+    return file.isValidFile() ? file.getValue (settingKey).trim() : juce::String();
+}
+
+juce::String PresetExchangeClient::buildSearchUrl (const juce::String& base, const Query& query)
+{
+    return withoutTrailingSlash (base) + "/api/v1/items?query=" + WebRequest::encodeComponent (query.text)
+           + "&kind=" + WebRequest::encodeComponent (query.kind) + "&model=" + juce::String (query.model)
+           + "&page=" + juce::String (juce::jmax (1, query.page)) + "&page_size=" + juce::String (pageSize);
+}
+
+juce::String PresetExchangeClient::buildDownloadCountUrl (const juce::String& base, const juce::String& itemId)
+{
+    // The id is the service's text: encoded, it stays one path segment.
+    return withoutTrailingSlash (base) + "/api/v1/items/" + WebRequest::encodeComponent (itemId) + "/downloads";
+}
+
+void PresetExchangeClient::search (const Query& query, std::function<void (const SearchResult&)> callback)
+{
+    if (baseUrl.isEmpty())
+    {
+        SearchResult result;
+        result.error = "No address of the preset exchange is set (PRESET_EXCHANGE_URL).";
+        Shared::deliver (shared, std::move (callback), std::move (result));
+        return;
+    }
+
+    WebRequest::Options options;
+    options.url = buildSearchUrl (baseUrl, query);
+    options.headers.add ("Accept: application/json");
+    options.connectionTimeoutMs = connectionTimeoutMs;
+    options.totalTimeoutMs = requestTimeoutMs;
+    options.maxBytes = (juce::int64) presetexchange::maxReplyBytes;
+
+    worker.addJob (std::function<void()> ([s = shared, options, callback = std::move (callback)]() mutable {
+        SearchResult result;
+        const auto response = s->exchange (options);
+        if (! response.hasSuccessStatus())
+            result.error = failureText (response);
+        else if (! presetexchange::readItemsPage (response.body.getData(), response.body.getSize(), result.page))
+            result.error = "The reply of the preset exchange cannot be read.";
+        else
+            result.ok = true;
+        Shared::deliver (s, std::move (callback), std::move (result));
+    }));
+}
+
+void PresetExchangeClient::download (const PresetExchangeItem& item, const juce::Array<int>& acceptedModels,
+                                     std::function<void (const DownloadResult&)> callback)
+{
+    if (item.size > (juce::int64) presetexchange::maxFileBytes)
+    {
+        DownloadResult result;
+        result.error = "The file is larger than 1 MiB.";
+        Shared::deliver (shared, std::move (callback), std::move (result));
+        return;
+    }
+
+    const auto countUrl = buildDownloadCountUrl (baseUrl, item.id);
+    worker.addJob (std::function<void()> ([s = shared, item, acceptedModels, countUrl, callback = std::move (callback)]() mutable {
+        DownloadResult result;
+        WebRequest::Options options;
+        options.url = item.fileUrl;
+        options.connectionTimeoutMs = connectionTimeoutMs;
+        options.totalTimeoutMs = requestTimeoutMs;
+        options.maxBytes = (juce::int64) presetexchange::maxFileBytes;
+        auto response = s->exchange (options);
+
+        if (response.failure == WebRequest::Failure::tooLarge)
+            result.error = "The file is larger than 1 MiB.";
+        else if (! response.hasSuccessStatus())
+            result.error = "The file could not be downloaded.\n" + failureText (response);
+        else
+            result.error = presetexchange::checkDownloadedFile (item, response.body, acceptedModels);
+
+        if (result.error.isEmpty())
+        {
+            result.ok = true;
+            result.bytes = std::move (response.body);
+            // The service counts the download; its answer changes nothing here.
+            WebRequest::Options count;
+            count.method = WebRequest::Method::postForm;
+            count.url = countUrl;
+            count.connectionTimeoutMs = connectionTimeoutMs;
+            count.totalTimeoutMs = requestTimeoutMs;
+            count.maxBytes = 64 * 1024;
+            s->exchange (count);
+        }
+        Shared::deliver (s, std::move (callback), std::move (result));
+    }));
+}
