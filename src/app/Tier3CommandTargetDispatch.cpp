@@ -186,7 +186,12 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2537: openCabManager (1); break;
         case 1315: openNamManager(); break;
 
+        // The firmware updater, with no file.
         case 1300:
+            if (mainContent != nullptr)
+                mainContent->launchFirmwareUpdater ({});
+            break;
+
         case 2300: case 2303: case 2304:
         case 2513: case 2551:
         // The memory manager's browser panes.
