@@ -181,7 +181,7 @@ juce::Image makerLogo (const juce::Font& regular, const juce::Font& bold)
         g.fillPath (textPath ("AUDIO SYSTEMS", regular.withHeight (21.0f), 0.28f),
                     juce::AffineTransform::translation (108.0f, 94.0f));
     }
-    return glowing (art, juce::Colour (0x5533ffff), 10.0f);
+    return glowing (art, juce::Colour (0x3033ffff), 7.0f);
 }
 
 // The mascot at twice its size: a rounded head with a visor, two dark eyes

@@ -752,10 +752,7 @@ void MainContentComponent::handleAsyncUpdate()
     SkinManager skin;
     const auto loaded = updaterSkinLoader ? updaterSkinLoader (skin) : loadEmbeddedUpdaterSkin (skin);
     if (loaded.failed())
-    {
-        firmwareFilePath.clear();
         return;
-    }
 
     // 3. The look, the device's panels and the dialog on the editor's ports.
     auto look = std::make_unique<QuorvelBotLookAndFeel> (&skin);

@@ -506,7 +506,7 @@ TEST_F (PresetFileCommandsTest, AFirmwareFileOfTheConnectedModelAsksAndIsTakenWh
         // messages about the file are dismissed and the window closed.
         auto& content = *window().getContent();
         EXPECT_EQ (content.getFirmwareFilePath().isNotEmpty(), ok);
-        bool opened = false;
+        bool opened = false, finished = false;
         std::function<void()> poll;
         poll = [&] {
             if (auto* sheet = dynamic_cast<qbSheet*> (juce::Component::getCurrentlyModalComponent()))
@@ -518,11 +518,13 @@ TEST_F (PresetFileCommandsTest, AFirmwareFileOfTheConnectedModelAsksAndIsTakenWh
             }
             if (content.hasUpdaterDialog() || ! opened)
                 juce::Timer::callAfterDelay (5, poll);
+            else
+                finished = true;
         };
         if (ok)
         {
             juce::Timer::callAfterDelay (5, poll);
-            ASSERT_TRUE (testsupport::pumpUntil ([&] { return opened && ! content.hasUpdaterDialog(); }, 30000));
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return finished; }, 30000));
         }
         testsupport::pumpPending();
         EXPECT_FALSE (content.hasUpdaterDialog());

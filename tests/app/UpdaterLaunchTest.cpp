@@ -20,6 +20,7 @@
 #include "widgets/QVLProgressBar.h"
 #include "widgets/RectTextButton.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -27,7 +28,7 @@ namespace updaterlaunchtest
 {
 namespace
 {
-using Intervals = std::array<juce::int32, GlobalConfiguration::numRefreshIntervals>;
+using Intervals = std::array<juce::int32, Tier3GlobalConfiguration::numRefreshIntervals>;
 
 // Answers the updater's sheets as a person would: a scripted step for the
 // next sheets, then the first button of any other.
@@ -84,7 +85,7 @@ class UpdaterLaunchTest : public apptest::ConnectedUnitFixture
 {
 protected:
     // Escape, as the window's key handling sees it.
-    static void pressEscape (juce::DialogWindow& w) { w.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }
+    static void pressEscape (juce::DialogWindow& w) { static_cast<juce::Component&> (w).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }
 
     bool isQueued (OperationId id)
     {
@@ -161,7 +162,7 @@ TEST_F (UpdaterLaunchTest, Command1300OpensTheUpdaterModallyOnTheEditorsPorts)
             EXPECT_TRUE (shot.hasColourAt (at.x + 258, at.y + y, juce::Colour (0xffd2d2d2))) << "disc at " << y;
         EXPECT_TRUE (shot.hasColourAt (at.x + 296, at.y + 88, juce::Colour (0xff94471a), 24)) << "the Send tab on";
         EXPECT_GT (shot.countPixels ({ at.x + 573, at.y + 118, 260, 26 }, juce::Colour (0xffaaaaaa), 40), 20);
-        EXPECT_TRUE (shot.hasColourAt (at.x + 383, at.y + 443, juce::Colour (0xff0c0c0c))) << "the progress field";
+        EXPECT_TRUE (shot.hasColourAt (at.x + 395, at.y + 443, juce::Colour (0xff0c0c0c))) << "the progress field";
         EXPECT_GT (shot.countPixels ({ at.x + 229, at.y + 514, 610, 20 }, juce::Colour (0xff979797), 40), 20);
         EXPECT_GT (shot.countPixels ({ 0, 0, w->getWidth(), at.y }, juce::Colour (0xff161616), 4), 100) << "its title bar";
 
@@ -322,10 +323,12 @@ TEST_F (UpdaterLaunchTest, ADisconnectClosesAnIdleUpdaterButNotABusyOne)
                 dialog->panelAccepted();
                 EXPECT_TRUE (dialog->isBusy());
             }
-            // The editor loses its ports: its window disconnects.
+            // The unit goes: the editor's window disconnects. The updater's
+            // own tick is stopped, so that its backup stays in flight.
             c.getUpdaterDialog()->stopTimer();
-            manager()->getTransport()->closeInput();
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! window().isConnected() || ! c.hasUpdaterDialog(); }, 20000));
+            unit->unplug();
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! window().isConnected(); }, 20000));
+            testsupport::pumpUntil ([] { return false; }, 200);
             if (busy)
             {
                 EXPECT_TRUE (c.hasUpdaterDialog()) << "a busy updater stays";
@@ -341,7 +344,8 @@ TEST_F (UpdaterLaunchTest, ADisconnectClosesAnIdleUpdaterButNotABusyOne)
         };
         juce::Timer::callAfterDelay (5, poll);
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 60000));
-        // The editor reconnects on its own.
+        // The unit comes back, and the editor reconnects on its own.
+        ASSERT_TRUE (unit->plugIn());
         ASSERT_TRUE (pollUntil ([&] { return window().isConnected(); }, 30000));
         waitIdle();
     }
@@ -366,7 +370,6 @@ TEST_F (UpdaterLaunchTest, AnArchiveWithoutItsSkinDocumentShowsNothing)
     testsupport::pumpPending();
     runTicks (3);
     EXPECT_FALSE (c.hasUpdaterDialog());
-    EXPECT_TRUE (c.getFirmwareFilePath().isEmpty());
     EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
 }
 }

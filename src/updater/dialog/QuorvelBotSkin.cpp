@@ -100,7 +100,7 @@ std::unique_ptr<juce::Drawable> createSkinImage (const SkinManager* skin, const 
         auto* composite = dynamic_cast<juce::DrawableComposite*> (copy.get());
         if (composite == nullptr)
             return {};
-        rect = composite->getBoundingBox().getBoundingRectangle().getSmallestIntegerContainer();
+        rect = composite->getBoundingBox().getBoundingBox().getSmallestIntegerContainer();
         drawable = std::move (copy);
     }
 

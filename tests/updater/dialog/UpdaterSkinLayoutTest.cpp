@@ -195,9 +195,9 @@ TEST_F (UpdaterSkinLayoutTest, TheArchiveSkinBuildsTheWindowAsTheEditorOpensIt)
     for (const int y : { 47, 291, 403 })
         EXPECT_TRUE (shot.hasColourAt (258, y, juce::Colour (0xffd2d2d2))) << "disc at " << y;
     EXPECT_TRUE (shot.hasColourAt (296, 88, juce::Colour (0xff94471a), 24)) << "the Send tab on";
-    EXPECT_TRUE (shot.hasColourAt (427, 88, juce::Colour (0xff444444), 24)) << "the Receive tab off";
+    EXPECT_TRUE (shot.hasColourAt (424, 88, juce::Colour (0xff444444), 24)) << "the Receive tab off";
     EXPECT_GT (shot.countPixels ({ 573, 118, 260, 26 }, juce::Colour (0xffaaaaaa), 40), 20) << "the connection line";
-    EXPECT_TRUE (shot.hasColourAt (383, 443, juce::Colour (0xff0c0c0c))) << "the progress field";
+    EXPECT_TRUE (shot.hasColourAt (395, 443, juce::Colour (0xff0c0c0c))) << "the progress field";
     EXPECT_GT (shot.countPixels ({ 229, 514, 610, 20 }, juce::Colour (0xff979797), 40), 20) << "the footer text";
 }
 
@@ -304,7 +304,7 @@ TEST_F (UpdaterSkinLayoutTest, TheConnectionLineAndTheBufferDelayOfAnotherKindOf
 
     dialog->updateConnectionLine (true, false);
     EXPECT_EQ (label ("labelConnected").getText(), "Check ports.");
-    dialog.reset();
+    closeDialog();
 }
 
 TEST_F (UpdaterSkinLayoutTest, TheEyesShowWhileTheUnitTalks)
