@@ -204,16 +204,21 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
 
         auto* editor = dynamic_cast<juce::TextEditor*> (dialog->getWidget ("editorDirectory"));
         auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return begin != nullptr && begin->isEnabled(); }, 20000));
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getText(), "tarqon3-34.01.syx");
+        ASSERT_NE (begin, nullptr);
+        // The first tick of the updater shows the file and allows Begin.
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return editor->getText() == "tarqon3-34.01.syx"; }, 20000))
+            << editor->getText();
+        EXPECT_TRUE (begin->isEnabled());
         EXPECT_TRUE (c.getFirmwareFilePath().isEmpty());
 
         begin->triggerClick();
         auto* bar = dynamic_cast<QVLProgressBar*> (dialog->getWidget ("progressBar"));
         auto* status = dynamic_cast<QVLLabelComponent*> (dialog->getWidget ("labelProgress"));
         EXPECT_TRUE (testsupport::pumpUntil ([&] {
-            if (status->getText() == "Transferring SysEx...")
+            // Until the last message is out (the sender's count of a
+            // finished transfer is its own affair).
+            if (status->getText() == "Transferring SysEx..." && (progress.empty() || progress.back() < 1.0))
             {
                 transferring = true;
                 if (progress.empty() || progress.back() != bar->progressValue)
@@ -327,7 +332,7 @@ TEST_F (UpdaterLaunchTest, ADisconnectClosesAnIdleUpdaterButNotABusyOne)
             // own tick is stopped, so that its backup stays in flight.
             c.getUpdaterDialog()->stopTimer();
             unit->unplug();
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! window().isConnected(); }, 20000));
+            EXPECT_TRUE (pollUntil ([&] { return ! window().isConnected(); }, 20000));
             testsupport::pumpUntil ([] { return false; }, 200);
             if (busy)
             {

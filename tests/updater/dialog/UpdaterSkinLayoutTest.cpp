@@ -29,7 +29,10 @@ struct HandMadeSkin
         loaded = skin.loadFromXmlText (utf8.data(), (int) utf8.size(), 2.0).wasOk();
 
         juce::Image picture (juce::Image::ARGB, 40, 20, true);
-        juce::Graphics (picture).fillAll (juce::Colours::red);
+        {
+            juce::Graphics g (picture);
+            g.fillAll (juce::Colours::red);
+        }
         juce::MemoryOutputStream png;
         juce::PNGImageFormat().writeImageToStream (picture, png);
         juce::MemoryInputStream pictureStream (png.getData(), png.getDataSize(), false);
@@ -77,6 +80,8 @@ public:
         addModelDescriptor (d);
     }
 
+    bool usesInputPort() const override { return true; }
+    bool usesOutputPort() const override { return true; }
     bool reportsIdentity() const override { return false; }
     bool queriesDeviceInfo() const override { return false; }
     bool checksFirmwareCatalogue() const override { return false; }
@@ -155,8 +160,8 @@ TEST_F (UpdaterSkinLayoutTest, TheArchiveSkinBuildsTheWindowAsTheEditorOpensIt)
     EXPECT_FALSE (widget ("btnCheckUpdate").isEnabled());
     EXPECT_NE (dialog->getBackgroundDrawable(), nullptr);
 
-    EXPECT_EQ (widget ("svgBot").getBounds(), juce::Rectangle<int> (7, 227, 212, 237));
-    EXPECT_EQ (widget ("svgBotEyes").getBounds(), juce::Rectangle<int> (84, 266, 60, 28));
+    EXPECT_EQ (widget ("svgBot").getBoundsInParent(), juce::Rectangle<int> (7, 227, 212, 237));
+    EXPECT_EQ (widget ("svgBotEyes").getBoundsInParent(), juce::Rectangle<int> (84, 266, 60, 28));
     EXPECT_EQ (widget ("imgLogo").getDescription(), "Quorvel Audio Systems logo.");
     EXPECT_EQ (widget ("editorDirectory").getBounds(), juce::Rectangle<int> (380, 318, 324, 26));
     EXPECT_EQ (widget ("progressBar").getBounds(), juce::Rectangle<int> (380, 430, 324, 26));
@@ -297,7 +302,7 @@ TEST_F (UpdaterSkinLayoutTest, TheConnectionLineAndTheBufferDelayOfAnotherKindOf
     EXPECT_TRUE (widget ("labelBufDelay").isVisible());
     EXPECT_TRUE (widget ("labelBufDelayValue").isVisible());
     auto& slider = dynamic_cast<juce::Slider&> (widget ("sliderBufDelay"));
-    slider.setValue (120.0);
+    slider.setValue (120.0, juce::sendNotificationSync);
     EXPECT_EQ (label ("labelBufDelayValue").getText(), "120 ms");
     const auto shot = testsupport::takeSnapshot (*dialog, "updater-window-buffer-delay");
     EXPECT_GT (shot.countPixels ({ 734, 162, 80, 26 }, juce::Colours::white, 60), 10);
@@ -408,11 +413,11 @@ TEST_F (UpdaterHandMadeSkinTest, AnImageWithoutUsableBoundsSitsAtItsPositionWith
                        "</QuorvelBotDialog>");
     auto dialog = dialogOn (made);
     ASSERT_NE (dialog->getWidget ("imgLogo"), nullptr);
-    EXPECT_EQ (dialog->getWidget ("imgLogo")->getBounds(), juce::Rectangle<int> (12, 34, 40, 20));
-    EXPECT_EQ (dialog->getWidget ("svgBot")->getBounds(), juce::Rectangle<int> (50, 60, 40, 20));
-    EXPECT_EQ (dialog->getWidget ("svgTitle")->getBounds(), juce::Rectangle<int> (100, 100, 80, 40));
+    EXPECT_EQ (dialog->getWidget ("imgLogo")->getBoundsInParent(), juce::Rectangle<int> (12, 34, 40, 20));
+    EXPECT_EQ (dialog->getWidget ("svgBot")->getBoundsInParent(), juce::Rectangle<int> (50, 60, 40, 20));
+    EXPECT_EQ (dialog->getWidget ("svgTitle")->getBoundsInParent(), juce::Rectangle<int> (100, 100, 80, 40));
     ASSERT_NE (dialog->getWidget ("svgHelpBalloon"), nullptr);
-    EXPECT_EQ (dialog->getWidget ("svgHelpBalloon")->getBounds(), juce::Rectangle<int> (7, 0, 30, 16));
+    EXPECT_EQ (dialog->getWidget ("svgHelpBalloon")->getBoundsInParent(), juce::Rectangle<int> (7, 0, 30, 16));
     EXPECT_EQ (dialog->getWidget ("checkInput"), nullptr) << "no such drawable";
 
     const auto shot = testsupport::takeSnapshot (*dialog, "updater-window-hand-made");
