@@ -101,3 +101,9 @@ tarqon_copy_font(Fonts/Roboto-Bold.ttf ${TARQON_FONT_ROBOTO_BOLD} UPDATER)
 #   cmake --build build/Release --target tarqon_draw_skin_art
 add_executable(tarqon_draw_skin_art EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/draw_skin_art.cpp)
 target_link_libraries(tarqon_draw_skin_art PRIVATE tarqon_juce tarqon_warnings)
+
+# The generator of the firmware updater window's pictures; its output is
+# committed under resources/updater:
+#   cmake --build build/Release --target tarqon_draw_updater_art
+add_executable(tarqon_draw_updater_art EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/draw_updater_art.cpp)
+target_link_libraries(tarqon_draw_updater_art PRIVATE tarqon_juce tarqon_warnings)

@@ -458,8 +458,9 @@ void MainAppWindow::timerCallback()
     const bool clockGap = lastWallClock != 0 && wallClock - lastWallClock > clockGapMs;
     lastWallClock = wallClock;
 
-    // No firmware updater exists yet, so it is never open.
-    const bool updaterOpen = false;
+    // While the firmware updater is open it shares the transport: no page
+    // asks for values, and a clock gap does not take the ports from it.
+    const bool updaterOpen = content != nullptr && content->hasUpdaterDialog();
 
     if (transport != nullptr && deviceManager != nullptr)
     {
@@ -734,6 +735,9 @@ void MainAppWindow::setConnected (bool nowConnected)
         meters->setConnected (nowConnected);
     if (auto* exchange = content != nullptr ? content->getTarqonChangeWindow() : nullptr)
         exchange->setConnected (nowConnected);
+    // An updater that is not sending or receiving closes with the unit.
+    if (! nowConnected && content != nullptr && content->hasUpdaterDialog() && ! content->isUpdaterBusy())
+        content->closeUpdaterDialog();
 }
 
 void MainAppWindow::reopenPorts()

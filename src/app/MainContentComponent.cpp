@@ -46,6 +46,12 @@
 #include "base/SkinValueParsers.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLProgressBar.h"
+#include "device/link/MidiProcessing.h"
+#include "skin/SkinManager.h"
+#include "updater/device/TarqonIIIDevice.h"
+#include "updater/dialog/QuorvelBotDialog.h"
+#include "updater/look/QuorvelBotLookAndFeel.h"
+#include "updater/look/UpdaterSkin.h"
 
 #include <cmath>
 
@@ -750,11 +756,88 @@ void MainContentComponent::launchFirmwareUpdater (const juce::String& firmwareFi
 
 void MainContentComponent::handleAsyncUpdate()
 {
-    // The firmware updater is not part of this build yet: say so, and forget
-    // the file it was to open.
-    firmwareFilePath.clear();
-    UserPrompts::get().showMessage (UserPrompts::Icon::info, "Tarqon-Edit III",
-                                    "Quorvel-Bot is not part of this version of Tarqon-Edit III.");
+    if (updaterDialog != nullptr)
+        return;
+    auto* transport = deviceManager != nullptr ? deviceManager->getTransport() : nullptr;
+
+    // 1. The device object, and the ports the editor has open.
+    TarqonIIIDevice device;
+    juce::String inputName, outputName;
+    if (transport != nullptr)
+    {
+        if (transport->isInputOpen())
+            transport->getInputName (true, inputName);
+        if (transport->isOutputOpen())
+            transport->getOutputName (true, outputName);
+    }
+
+    // 2. The updater's own skin; an archive that does not load shows
+    // nothing, and says nothing.
+    SkinManager skin;
+    const auto loaded = updaterSkinLoader ? updaterSkinLoader (skin) : loadEmbeddedUpdaterSkin (skin);
+    if (loaded.failed())
+        return;
+
+    // 3. The look, the device's panels and the dialog on the editor's ports.
+    auto look = std::make_unique<QuorvelBotLookAndFeel> (&skin);
+    look->readSkinSections();
+    device.createPanels (skin);
+
+    updaterDialog = std::make_unique<QuorvelBotDialog> (transport, &skin);
+    auto& dialog = *updaterDialog;
+    dialog.setLookAndFeel (look.get());
+    dialog.addDevice (&device);
+    dialog.portsSelectable = false;
+    dialog.setUpdaterVersion();
+    dialog.selectDefaultModel (inputName, outputName);
+
+    if (firmwareFilePath.isNotEmpty())
+    {
+        const auto path = firmwareFilePath;
+        firmwareFilePath.clear();
+        dialog.openFileToSend (path);
+    }
+
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&dialog);
+    options.dialogTitle = "Quorvel-Bot";
+    options.dialogBackgroundColour = juce::Colour (0xffd3d3d3);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.componentToCentreAround = nullptr;
+    updaterWindow.reset (options.create());
+    updaterWindow->setLookAndFeel (look.get());
+    updaterWindow->runModalLoop();
+    updaterWindow->setLookAndFeel (nullptr);
+    updaterWindow.reset();
+
+    // The refreshes the updater asked for, unless it sent a firmware (the
+    // unit restarts, and the editor reads everything again then).
+    if (deviceManager != nullptr && ! dialog.sentFirmware)
+    {
+        if (dialog.refreshPresetNames)
+            deviceManager->queueRefreshPresetNames();
+        if (dialog.refreshCabNames)
+            deviceManager->queueRefreshCabinetNames (false);
+        if (dialog.refreshNamModels && deviceManager->supportsNamModels())
+            deviceManager->refreshNamModels();
+    }
+
+    dialog.setLookAndFeel (nullptr);
+    updaterDialog.reset();
+    look.reset();
+}
+
+bool MainContentComponent::isUpdaterBusy() const noexcept
+{
+    return updaterDialog != nullptr && updaterDialog->isBusy();
+}
+
+void MainContentComponent::closeUpdaterDialog()
+{
+    if (updaterWindow != nullptr)
+        updaterWindow->exitModalState (0);
 }
 
 //==============================================================================

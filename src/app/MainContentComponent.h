@@ -4,6 +4,7 @@
 #include "widgets/PanelHost.h"
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <functional>
 #include <memory>
 
 class AmpInfoPopup;
@@ -35,6 +36,8 @@ class SceneManagerPanel;
 class PerformCtrlsPanel;
 class SequencerDialog;
 class QVLProgressBar;
+class QuorvelBotDialog;
+class SkinManager;
 class QvlLookAndFeel;
 class TextStore;
 class Tier3CommandTarget;
@@ -105,9 +108,19 @@ public:
     // Starts the firmware updater later, from the message loop, with the
     // file to open (empty: none); nothing while the updater is open.
     void launchFirmwareUpdater (const juce::String& firmwareFile);
-    bool hasUpdaterDialog() const noexcept { return false; }
-    bool isUpdaterBusy() const noexcept { return false; }
-    void closeUpdaterDialog() {}
+    bool hasUpdaterDialog() const noexcept { return updaterDialog != nullptr; }
+    // The updater is open and sending or receiving.
+    bool isUpdaterBusy() const noexcept;
+    // The updater's window leaves its modal loop (nothing when it is not
+    // open).
+    void closeUpdaterDialog();
+    // The updater while it is open, else null.
+    QuorvelBotDialog* getUpdaterDialog() const noexcept { return updaterDialog.get(); }
+    juce::DialogWindow* getUpdaterWindow() const noexcept { return updaterWindow.get(); }
+    // Where the updater's skin comes from: the embedded updater archive
+    // unless replaced (tests hand in other archives).
+    using UpdaterSkinLoader = std::function<juce::Result (SkinManager&)>;
+    void setUpdaterSkinLoader (UpdaterSkinLoader loader) { updaterSkinLoader = std::move (loader); }
     const juce::String& getFirmwareFilePath() const noexcept { return firmwareFilePath; }
 
     // New nominal bounds of the progress bar, placed at once.
@@ -250,6 +263,10 @@ private:
 
     juce::Rectangle<int> progressBarNominalBounds;
     juce::String firmwareFilePath;
+    // The firmware updater and its window, while its modal loop runs.
+    std::unique_ptr<QuorvelBotDialog> updaterDialog;
+    std::unique_ptr<juce::DialogWindow> updaterWindow;
+    UpdaterSkinLoader updaterSkinLoader;
 
     // The timed message bubble, 640 pixels wide at most.
     K3BubbleMessage bubble;

@@ -187,6 +187,12 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2537: openCabManager (1); break;
         case 1315: openNamManager(); break;
 
+        // The firmware updater, with no file.
+        case 1300:
+            if (mainContent != nullptr)
+                mainContent->launchFirmwareUpdater ({});
+            break;
+
         // The memory manager's browser pane, its audition help and the IR
         // import settings.
         case 2200: case 2201: case 2202: case 2203: case 2204: case 2205: case 2206: case 2207: case 2208:
@@ -198,7 +204,6 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
             performBrowserCommand (command);
             break;
 
-        case 1300:
         case 2300: case 2303: case 2304:
         case 2551:
         default:

@@ -265,7 +265,7 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
     startApplication();
     prompts.clearShown();
 
-    target().performFromMenu (1300);
+    target().performFromMenu (2300);
     juce::ApplicationCommandTarget::InvocationInfo withArgument (2551 | (37 << 16));
     EXPECT_TRUE (target().perform (withArgument));
     target().performFromMenu (4321);
@@ -278,7 +278,7 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
         EXPECT_EQ (box.icon, UserPrompts::Icon::warning);
         EXPECT_EQ (box.text, "Coming soon.");
     }
-    EXPECT_EQ (shown[0].title, "Quorvel-Bot...");
+    EXPECT_EQ (shown[0].title, "Check for Editor Updates...");
     EXPECT_EQ (shown[1].title, "TONE3000");
     EXPECT_EQ (shown[2].title, "");
 }

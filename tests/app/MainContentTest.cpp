@@ -6,6 +6,7 @@
 
 #include "widgets/ColoredMenuItem.h"
 #include "app/MainContentComponent.h"
+#include "updater/dialog/QuorvelBotDialog.h"
 #include "app/PausedCommContent.h"
 #include "grid/ControlUnitContent.h"
 #include "skin/K3ImageDepot.h"
@@ -309,16 +310,28 @@ TEST_F (MainWindowFixture, StoredColoursOfAReplacedColourMoveToTheNewOneAtStartU
     EXPECT_EQ ((juce::uint32) stored.findIdByName (11, "4x12 Vintage"), 0xff1a4376u);
 }
 
-TEST_F (MainWindowFixture, AFirmwareLaunchSaysTheUpdaterIsNotPartOfThisVersion)
+TEST_F (MainWindowFixture, AFirmwareLaunchOpensTheUpdaterLaterWithTheFile)
 {
     startApplication();
     auto& content = *window().getContent();
     content.launchFirmwareUpdater ("/tmp/firmware.syx");
     EXPECT_EQ (content.getFirmwareFilePath(), "/tmp/firmware.syx");
     // Later, from the message loop, never inside the caller.
+    EXPECT_FALSE (content.hasUpdaterDialog());
+
+    bool seen = false;
+    std::function<void()> poll;
+    poll = [&] {
+        if (content.getUpdaterWindow() == nullptr)
+            return juce::Timer::callAfterDelay (5, poll);
+        seen = true;
+        // The dialog took the path (a file that does not exist opens nothing).
+        EXPECT_TRUE (content.getFirmwareFilePath().isEmpty());
+        EXPECT_EQ (content.getUpdaterDialog()->getFilePath(), "");
+        content.closeUpdaterDialog();
+    };
+    juce::Timer::callAfterDelay (5, poll);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return seen && ! content.hasUpdaterDialog(); }));
     EXPECT_FALSE (promptShownContaining ("Quorvel-Bot"));
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining ("Quorvel-Bot"); }));
-    EXPECT_TRUE (promptShownContaining ("Quorvel-Bot is not part of this version of Tarqon-Edit III."));
-    EXPECT_TRUE (content.getFirmwareFilePath().isEmpty());
 }
 } // namespace maincontenttest

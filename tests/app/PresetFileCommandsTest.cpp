@@ -5,6 +5,8 @@
 #include "MainWindowFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "updater/dialog/QuorvelBotDialog.h"
+#include "updater/panels/qbSheet.h"
 #include "widgets/SnapshotList.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/link/SysExMessage.h"
@@ -500,9 +502,33 @@ TEST_F (PresetFileCommandsTest, AFirmwareFileOfTheConnectedModelAsksAndIsTakenWh
         EXPECT_EQ (shown()[0].icon, UserPrompts::Icon::info);
         EXPECT_EQ (shown()[0].text, "A firmware file was detected. Quorvel-Bot will launch with this file pre-loaded "
                                     "and ready to send to your device.");
-        // OK hands the file to the updater, which this version says it lacks.
+        // OK hands the file to the updater, which opens with it later; its
+        // messages about the file are dismissed and the window closed.
+        auto& content = *window().getContent();
+        EXPECT_EQ (content.getFirmwareFilePath().isNotEmpty(), ok);
+        bool opened = false, finished = false;
+        std::function<void()> poll;
+        poll = [&] {
+            if (auto* sheet = dynamic_cast<qbSheet*> (juce::Component::getCurrentlyModalComponent()))
+                sheet->exitModalState (1);
+            if (content.getUpdaterWindow() != nullptr)
+            {
+                opened = true;
+                content.closeUpdaterDialog();
+            }
+            if (content.hasUpdaterDialog() || ! opened)
+                juce::Timer::callAfterDelay (5, poll);
+            else
+                finished = true;
+        };
+        if (ok)
+        {
+            juce::Timer::callAfterDelay (5, poll);
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return finished; }, 30000));
+        }
         testsupport::pumpPending();
-        EXPECT_EQ (promptShownContaining ("Quorvel-Bot is not part of this version"), ok);
+        EXPECT_FALSE (content.hasUpdaterDialog());
+        EXPECT_TRUE (content.getFirmwareFilePath().isEmpty());
     }
 }
 

@@ -12,7 +12,12 @@
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "updater/panels/UpdaterHost.h"
+#include "updater/look/qbLinkButton.h"
+#include "updater/look/qbUpdateNotice.h"
 #include "updater/panels/UpdaterMessages.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLProgressBar.h"
+#include "widgets/RectTextButton.h"
 
 // Construction, the dialog's settings and folders, the file to send and the
 // names of received files, and the sheets laid over the dialog.
@@ -80,11 +85,20 @@ QuorvelBotDialog::QuorvelBotDialog (MidiProcessing* transportToUse, SkinManager*
 
     // The widgets come from the skin's "QuorvelBotDialog" section; without
     // one the dialog has none.
+    buildFromSkin (skin);
 
     registerUpdaterHost (this, skin, [this] (juce::Component* component, bool show) { showSheet (component, show); });
     setOpaque (true);
     setSize (dialogWidth, dialogHeight);
     startTimer (pollIntervalMs);
+
+    // Inside the editor the updater never looks for a newer version of
+    // itself.
+    if (btnCheckUpdate != nullptr)
+    {
+        btnCheckUpdate->setVisible (false);
+        btnCheckUpdate->setEnabled (false);
+    }
 }
 
 QuorvelBotDialog::~QuorvelBotDialog()
@@ -502,24 +516,7 @@ bool QuorvelBotDialog::isOverlayShown() const
     return backupPanel != nullptr || firmwarePanel != nullptr || multiFirmwarePanel != nullptr || currentSheet != nullptr;
 }
 
-void QuorvelBotDialog::setMainControlsVisible (bool visible)
-{
-    // The step controls come with the dialog's widgets.
-    mainControlsVisible = visible;
-}
-
 //==============================================================================
-void QuorvelBotDialog::paint (juce::Graphics& g)
-{
-    // The skinned face comes with the dialog's widgets; without them the
-    // window is the plain updater background.
-    g.fillAll (juce::Colour (0xff1d1d1d));
-}
-
-void QuorvelBotDialog::buttonClicked (juce::Button*)
-{
-}
-
 void QuorvelBotDialog::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     // The firmware catalogue's download reports here once it exists.

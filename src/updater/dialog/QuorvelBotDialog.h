@@ -9,15 +9,29 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MidiProcessing;
 class PresetDumpReader;
+class QVLLabelComponent;
+class QVLProgressBar;
+class RectTextButton;
 class SkinManager;
 class SysExRequest;
+class qbLinkButton;
+class qbUpdateNotice;
+
+// A picture of the updater skin from a "Widget" element: its "image" (a
+// ".png" image, or a drawable composite of the skin), placed at "bounds", or
+// at "positionX", "positionY" with its own size when the bounds have no
+// area; "accessibilityLabel" becomes its description. Null when the skin,
+// the element or the picture is missing.
+std::unique_ptr<juce::Drawable> createSkinImage (const SkinManager* skin, const juce::XmlElement* widget);
 
 // The Quorvel-Bot window: sends ".syx" files (and ".nam" models) to the unit
 // in Send mode and receives backups into ".syx" files in Receive mode, on
@@ -210,6 +224,7 @@ public:
         juce::String deviceCaption, inputCaption, outputCaption;
         bool inputEnabled = false, outputEnabled = false;
         bool connectedCheckShown = false, inputCheckShown = false, outputCheckShown = false;
+        bool inputReady = false, outputReady = false;
         bool browseEnabled = false;
         juce::String directoryText;
         bool beginEnabled = false;
@@ -228,6 +243,29 @@ public:
     bool isStatusInPercent() const noexcept { return statusPercent; }
     bool areMainControlsVisible() const noexcept { return mainControlsVisible; }
     bool isDragHovering() const noexcept { return dragHover; }
+
+    //==========================================================================
+    // The widgets of the skin's "QuorvelBotDialog" section, and the painting.
+    void buildFromSkin (SkinManager* skinToUse);
+    void addDropdownChevron (RectTextButton& button);
+    void paintDropTarget (juce::Graphics& g);
+    void updateFirmwareNotice (bool hide);
+    void updateConnectionLine (bool inputReady, bool outputReady);
+    void setDropdownEnabled (RectTextButton* button, bool enabled);
+    void updateBufferDelayLabel();
+    void onUpdateNoticeClicked();
+    void placeFooterButton (RectTextButton& button, int x, int textWidth);
+
+    // The firmware flows the update notice and the footer open.
+    void showFirmwarePanel();
+    void saveDownloadedFirmware();
+    void showReleaseNotes();
+
+    // A widget by its skin name (null when the skin built none).
+    juce::Component* getWidget (const juce::String& name) const;
+    const juce::Drawable* getBackgroundDrawable() const noexcept { return background.get(); }
+    juce::Colour getDropdownDisabledTextColour() const noexcept { return dropdownDisabledTextColour; }
+    float getDropdownDisabledAlpha() const noexcept { return dropdownDisabledAlpha; }
 
     // Every result text shown, in order.
     const juce::StringArray& getShownResults() const noexcept { return shownResults; }
@@ -339,6 +377,49 @@ private:
     double statusProgress = 0.0;
     bool statusPercent = true;
     uint32_t eyesShownMs = 0, eyesHiddenMs = 0;
+    std::optional<bool> progressShowsPercent;
+    void applyControlStates();
+
+    // A newer firmware release for the unit, as the firmware flows found it.
+    bool newerReleaseKnown = false;
+    juce::String releaseVersionText;
+
+    // Values read from the skin, at their defaults until it is read.
+    juce::Colour dropdownDisabledTextColour { 0xff8c8c8c };
+    float dropdownDisabledAlpha = 0.35f;
+    juce::Rectangle<float> chevronBounds;
+    std::unique_ptr<juce::Drawable> chevronNormal, chevronOver;
+    struct StepDisc
+    {
+        juce::Colour colour;
+        juce::Rectangle<float> bounds;
+    };
+    std::array<StepDisc, 3> discs {};
+    juce::Colour connectionColour { 0xffaaaaaa }, connectionAlertColour { 0xfff47125 };
+    juce::Colour progressFieldColour { 0xff0c0c0c };
+    float progressFieldRadius = 3.0f;
+    juce::Rectangle<float> progressField;
+    juce::Rectangle<int> footerBox, separatorBox;
+    juce::String footerSeparator;
+    juce::Colour footerColour;
+    juce::Font footerFont;
+    juce::Rectangle<int> dropBounds;
+    juce::Colour dropColour { 0xff7e90f9 };
+    float dropRadius = 8.0f, dropFillAlpha = 0.08f, dropStroke = 2.0f, dropDash = 6.0f, dropGap = 4.0f;
+
+    // The widgets (owned; null until built).
+    std::unique_ptr<juce::Drawable> background, imgLogo, svgBot, svgBotEyes, svgTitle, svgHelpBalloon, checkConnected,
+        checkInput, checkOutput;
+    std::unique_ptr<qbLinkButton> btnManual, btnVideo, btnForum, btnSupport;
+    std::unique_ptr<RectTextButton> btnTabSend, btnTabRecv, btnBrowse, btnShowFile, btnBegin, btnCancel, ddDevice, ddInput,
+        ddOutput, btnCopyright, btnCheckUpdate;
+    std::unique_ptr<QVLLabelComponent> labelModeDescription, labelStep1, labelStep2, labelStep3, labelDescription1,
+        labelDescription2, labelDescription3, labelDevice, labelIn, labelOut, labelConnected, labelProgress, labelBufDelay,
+        labelBufDelayValue;
+    std::unique_ptr<qbUpdateNotice> updateNotice;
+    std::unique_ptr<juce::TextEditor> editorDirectory;
+    std::unique_ptr<QVLProgressBar> progressBar;
+    std::unique_ptr<juce::Slider> sliderBufDelay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvelBotDialog)
 };

@@ -6,6 +6,7 @@
 #include "platform/Launcher.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserPrompts.h"
+#include "widgets/RectTextButton.h"
 
 // The device menu and the model choice, the help links and the about text.
 
@@ -160,13 +161,13 @@ void QuorvelBotDialog::setUpdaterVersion()
     versionMajor = 3;
     versionMinor = 1;
     versionPatch = 0;
-    // The footer's copyright button takes the text once the widgets exist.
+    if (btnCopyright != nullptr)
+    {
+        const auto about = makeAboutText();
+        for (int state = 0; state < 3; ++state)
+            btnCopyright->setStateLabelText (state, about, false);
+    }
     layoutFooter();
-}
-
-void QuorvelBotDialog::layoutFooter()
-{
-    // Laid out with the footer's widgets.
 }
 
 juce::String QuorvelBotDialog::helpLinkUrl (HelpLink link)

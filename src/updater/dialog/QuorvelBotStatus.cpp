@@ -5,6 +5,8 @@
 #include "device/link/SysExRequest.h"
 #include "platform/ProgramClock.h"
 #include "updater/panels/UpdaterTexts.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLProgressBar.h"
 
 // The step controls' states and the status line, recomputed from the
 // engine's state on every poll tick.
@@ -81,6 +83,8 @@ void QuorvelBotDialog::updateStepControls()
     portState (false, outputOpen, c.outputCaption, c.outputEnabled);
 
     c.connectedCheckShown = model.id != noModel && ! overlay;
+    c.inputReady = inputOpen;
+    c.outputReady = outputOpen;
     c.inputCheckShown = device != nullptr && device->usesInputPort() && inputOpen && ! overlay;
     c.outputCheckShown = device != nullptr && device->usesOutputPort() && outputOpen && ! overlay;
     c.browseEnabled = ! busy && outputOpen;
@@ -92,6 +96,7 @@ void QuorvelBotDialog::updateStepControls()
     c.bufferDelayEnabled = outputOpen && ! busy;
     c.copyrightEnabled = ! busy && ! overlay;
     bufferDelayVisible = c.bufferDelayShown;
+    applyControlStates();
 }
 
 void QuorvelBotDialog::updateStatusLine()
@@ -147,4 +152,22 @@ void QuorvelBotDialog::updateStatusLine()
     statusPercent = percent;
     statusText = text;
     statusShown = text.isNotEmpty() && ! isOverlayShown();
+
+    if (progressBar != nullptr)
+    {
+        progressBar->progressValue = progress;
+        if (progressShowsPercent != percent)
+        {
+            progressShowsPercent = percent;
+            progressBar->setPercentageDisplay (percent);
+            progressBar->repaint();
+        }
+    }
+    if (labelProgress != nullptr)
+    {
+        if (labelProgress->getText() != text)
+            labelProgress->setText (text, juce::dontSendNotification);
+        if (labelProgress->isVisible() != statusShown)
+            labelProgress->setVisible (statusShown);
+    }
 }

@@ -1,0 +1,380 @@
+// The firmware updater opened from the editor (command 1300, a firmware file
+// dropped on the main window): the modal "Quorvel-Bot" window on the
+// editor's ports, the page intervals while it is open, the refreshes after it
+// closes, and the disconnect that closes it, against the simulated unit
+// through the real transport and engine.
+
+#include "ConnectedUnitFixture.h"
+
+#include "device/link/MidiProcessing.h"
+#include "device/link/PresetDumpMessages.h"
+#include "device/link/SysExRequest.h"
+#include "sim/SimFirmwareImage.h"
+#include "support/Snapshot.h"
+#include "updater/device/SendSheets.h"
+#include "updater/device/TarqonIIIBackupDialog.h"
+#include "updater/dialog/QuorvelBotDialog.h"
+#include "updater/look/UpdaterSkin.h"
+#include "updater/panels/qbSheet.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLProgressBar.h"
+#include "widgets/RectTextButton.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace updaterlaunchtest
+{
+namespace
+{
+using Intervals = std::array<juce::int32, Tier3GlobalConfiguration::numRefreshIntervals>;
+
+// Answers the updater's sheets as a person would: a scripted step for the
+// next sheets, then the first button of any other.
+class SheetAnswers final : private juce::Timer
+{
+public:
+    using Step = std::function<void (qbSheet&)>;
+
+    SheetAnswers() { startTimer (5); }
+    ~SheetAnswers() override { stopTimer(); }
+
+    void then (Step step) { steps.push_back (std::move (step)); }
+    const juce::StringArray& getTexts() const noexcept { return texts; }
+
+private:
+    void timerCallback() override
+    {
+        auto* modal = dynamic_cast<qbSheet*> (juce::Component::getCurrentlyModalComponent());
+        if (modal == nullptr || modal == lastActed)
+        {
+            if (modal == nullptr)
+                lastActed = nullptr;
+            return;
+        }
+        lastActed = modal;
+        juce::StringArray parts;
+        for (const auto& block : modal->getBlocks())
+            parts.add (block.text);
+        texts.add (parts.joinIntoString ("\n"));
+        if (! steps.empty())
+        {
+            auto step = std::move (steps.front());
+            steps.erase (steps.begin());
+            step (*modal);
+            return;
+        }
+        modal->exitModalState (1);
+    }
+
+    std::vector<Step> steps;
+    juce::StringArray texts;
+    qbSheet* lastActed = nullptr;
+};
+
+std::vector<uint32_t> imageWords (int count)
+{
+    std::vector<uint32_t> words;
+    for (int i = 0; i < count; ++i)
+        words.push_back (static_cast<uint32_t> (i) * 2654435761u);
+    return words;
+}
+
+class UpdaterLaunchTest : public apptest::ConnectedUnitFixture
+{
+protected:
+    // Escape, as the window's key handling sees it.
+    static void pressEscape (juce::DialogWindow& w) { static_cast<juce::Component&> (w).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }
+
+    bool isQueued (OperationId id)
+    {
+        auto& op = manager()->getOperation (id);
+        return manager()->getRunQueue().contains (&op) || op.isRunning();
+    }
+
+    static juce::Component& widget (QuorvelBotDialog& d, const char* name)
+    {
+        auto* c = d.getWidget (name);
+        EXPECT_NE (c, nullptr) << name;
+        static juce::Component none;
+        return c != nullptr ? *c : none;
+    }
+
+    juce::File writeFile (const juce::String& name, const juce::MemoryBlock& data)
+    {
+        auto f = home->getRoot().getChildFile ("files").getChildFile (name);
+        f.getParentDirectory().createDirectory();
+        EXPECT_TRUE (f.replaceWithData (data.getData(), data.getSize()));
+        return f;
+    }
+};
+
+// The fixture's content, once the application runs.
+#define CONTENT (*window().getContent())
+}
+
+TEST_F (UpdaterLaunchTest, Command1300OpensTheUpdaterModallyOnTheEditorsPorts)
+{
+    connectIdle();
+    auto& c = CONTENT;
+    ASSERT_FALSE (c.hasUpdaterDialog());
+    ASSERT_TRUE (pollUntil ([&] { return settings()->refreshIntervals[0] == 750; }));
+    prompts.clearShown();
+
+    target().performFromMenu (1300);
+    EXPECT_FALSE (c.hasUpdaterDialog()) << "later, from the message loop";
+
+    bool checked = false;
+    std::function<void()> poll;
+    poll = [&] {
+        auto* dialog = c.getUpdaterDialog();
+        auto* w = c.getUpdaterWindow();
+        if (dialog == nullptr || w == nullptr || ! w->isShowing())
+            return juce::Timer::callAfterDelay (5, poll);
+
+        EXPECT_TRUE (w->isCurrentlyModal());
+        EXPECT_EQ (w->getName(), "Quorvel-Bot");
+        EXPECT_EQ (w->getBackgroundColour(), juce::Colour (0xffd3d3d3));
+        EXPECT_FALSE (w->isResizable());
+        EXPECT_FALSE (w->isUsingNativeTitleBar());
+        EXPECT_FALSE (dialog->portsSelectable);
+        EXPECT_EQ (dialog->getModel().id, 16);
+        EXPECT_EQ (dialog->getInputPortName(), portName);
+        EXPECT_EQ (dialog->getOutputPortName(), portName);
+
+        // The window as a person sees it, once the unit answered.
+        EXPECT_TRUE (testsupport::pumpUntil ([&] {
+            auto* line = dynamic_cast<QVLLabelComponent*> (dialog->getWidget ("labelConnected"));
+            return dialog->isDeviceIdentified() && line != nullptr && line->getText().contains ("Firmware");
+        }, 20000));
+        auto* line = dynamic_cast<QVLLabelComponent*> (dialog->getWidget ("labelConnected"));
+        EXPECT_EQ (line->getText(), juce::String (juce::CharPointer_UTF8 ("Connected \xe2\x80\x94 Firmware 33.00")));
+        EXPECT_EQ (settings()->refreshIntervals, Intervals {}) << "no page asks while the updater is open";
+        // A second launch changes nothing, not even the stored path.
+        c.launchFirmwareUpdater ("/tmp/other.syx");
+        EXPECT_TRUE (c.getFirmwareFilePath().isEmpty());
+
+        const auto shot = testsupport::takeSnapshot (*w, "updater-window-from-editor");
+        const auto at = dialog->getScreenPosition() - w->getScreenPosition();
+        EXPECT_TRUE (shot.hasColourAt (at.x + 600, at.y + 240, juce::Colour (0xff1d1d1d))) << "background";
+        for (const int y : { 47, 291, 403 })
+            EXPECT_TRUE (shot.hasColourAt (at.x + 258, at.y + y, juce::Colour (0xffd2d2d2))) << "disc at " << y;
+        EXPECT_TRUE (shot.hasColourAt (at.x + 296, at.y + 88, juce::Colour (0xff94471a), 24)) << "the Send tab on";
+        EXPECT_GT (shot.countPixels ({ at.x + 573, at.y + 118, 260, 26 }, juce::Colour (0xffaaaaaa), 40), 20);
+        EXPECT_TRUE (shot.hasColourAt (at.x + 395, at.y + 443, juce::Colour (0xff0c0c0c))) << "the progress field";
+        EXPECT_GT (shot.countPixels ({ at.x + 229, at.y + 514, 610, 20 }, juce::Colour (0xff979797), 40), 20);
+        EXPECT_GT (shot.countPixels ({ 0, 0, w->getWidth(), at.y }, juce::Colour (0xff161616), 4), 100) << "its title bar";
+
+        checked = true;
+        pressEscape (*w);
+    };
+    juce::Timer::callAfterDelay (5, poll);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return checked && ! c.hasUpdaterDialog(); }, 60000));
+
+    EXPECT_FALSE (c.hasUpdaterDialog());
+    ASSERT_TRUE (pollUntil ([&] { return settings()->refreshIntervals[0] == 750; }));
+    EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
+}
+
+TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
+{
+    connectIdle();
+    auto& c = CONTENT;
+    unit->withState ([] (SimUnitState& s) {
+        s.extension<SimFirmware::State>().programmingDelayMs = 50;
+        return 0;
+    });
+    const auto image = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (64 * 1500), 34, 1, 16));
+    const auto file = writeFile ("tarqon3-34.01.syx", image);
+    SheetAnswers answers;
+
+    prompts.answerOkCancel (true);
+    ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
+
+    std::vector<double> progress;
+    bool transferring = false;
+    std::function<void()> poll;
+    bool done = false;
+    poll = [&] {
+        auto* dialog = c.getUpdaterDialog();
+        auto* w = c.getUpdaterWindow();
+        if (dialog == nullptr || w == nullptr || ! w->isShowing())
+            return juce::Timer::callAfterDelay (5, poll);
+
+        auto* editor = dynamic_cast<juce::TextEditor*> (dialog->getWidget ("editorDirectory"));
+        auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
+        ASSERT_NE (editor, nullptr);
+        ASSERT_NE (begin, nullptr);
+        // The first tick of the updater shows the file and allows Begin.
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return editor->getText() == "tarqon3-34.01.syx"; }, 20000))
+            << editor->getText();
+        EXPECT_TRUE (begin->isEnabled());
+        EXPECT_TRUE (c.getFirmwareFilePath().isEmpty());
+
+        begin->triggerClick();
+        auto* bar = dynamic_cast<QVLProgressBar*> (dialog->getWidget ("progressBar"));
+        auto* status = dynamic_cast<QVLLabelComponent*> (dialog->getWidget ("labelProgress"));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] {
+            // Until the last message is out (the sender's count of a
+            // finished transfer is its own affair).
+            if (status->getText() == "Transferring SysEx..." && (progress.empty() || progress.back() < 1.0))
+            {
+                transferring = true;
+                if (progress.empty() || progress.back() != bar->progressValue)
+                    progress.push_back (bar->progressValue);
+            }
+            return dialog->getShownResults().size() >= 1;
+        }, 90000));
+        EXPECT_TRUE (dialog->sentFirmware);
+        // The post-transfer sheet came up over the window.
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return answers.getTexts().size() >= 1; }));
+        done = true;
+        pressEscape (*w);
+    };
+    juce::Timer::callAfterDelay (5, poll);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 120000));
+
+    EXPECT_TRUE (transferring);
+    int between = 0;
+    for (size_t i = 0; i < progress.size(); ++i)
+    {
+        between += progress[i] > 0.0 && progress[i] < 1.0 ? 1 : 0;
+        if (i > 0)
+        {
+            EXPECT_GE (progress[i], progress[i - 1]);
+        }
+    }
+    EXPECT_GE (between, 2) << "a rising bar";
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 1);
+    EXPECT_FALSE (isQueued (OperationId::refreshPresetNames));
+    EXPECT_FALSE (isQueued (OperationId::refreshCabinetNames));
+}
+
+TEST_F (UpdaterLaunchTest, APresetBankSentFromTheUpdaterQueuesThePresetNames)
+{
+    connectIdle();
+    auto& c = CONTENT;
+    juce::MemoryBlock bank;
+    for (int slot = 0; slot < 128; ++slot)
+    {
+        SysExRequest request (3000);
+        buildGetPresetDump (request, { 0, slot, 0 }, 16);
+        for (const auto& reply : unit->respondTo (request.message))
+            bank.append (reply.getRawData(), (size_t) reply.getRawDataSize());
+    }
+    const auto file = writeFile ("bank-a.syx", bank);
+    SheetAnswers answers;
+    answers.then ([] (qbSheet& s) {
+        auto* combo = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
+        EXPECT_NE (combo, nullptr);
+        if (combo == nullptr)
+            return s.exitModalState (0);
+        combo->setSelectedId (3, juce::sendNotificationSync);
+        s.getPrimaryButton()->triggerClick();
+    });
+
+    bool done = false;
+    target().performFromMenu (1300);
+    std::function<void()> poll;
+    poll = [&] {
+        auto* dialog = c.getUpdaterDialog();
+        auto* w = c.getUpdaterWindow();
+        if (dialog == nullptr || w == nullptr || ! w->isShowing())
+            return juce::Timer::callAfterDelay (5, poll);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+        dialog->openFileToSend (file.getFullPathName());
+        dialog->beginTransfer();
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
+        EXPECT_TRUE (dialog->refreshPresetNames);
+        EXPECT_FALSE (dialog->sentFirmware);
+        done = true;
+        pressEscape (*w);
+    };
+    juce::Timer::callAfterDelay (5, poll);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 120000));
+    EXPECT_TRUE (isQueued (OperationId::refreshPresetNames));
+    EXPECT_FALSE (isQueued (OperationId::refreshCabinetNames));
+}
+
+TEST_F (UpdaterLaunchTest, ADisconnectClosesAnIdleUpdaterButNotABusyOne)
+{
+    connectIdle();
+    auto& c = CONTENT;
+
+    for (const bool busy : { true, false })
+    {
+        SCOPED_TRACE (busy);
+        bool done = false;
+        target().performFromMenu (1300);
+        std::function<void()> poll;
+        poll = [&] {
+            auto* dialog = c.getUpdaterDialog();
+            auto* w = c.getUpdaterWindow();
+            if (dialog == nullptr || w == nullptr || ! w->isShowing())
+                return juce::Timer::callAfterDelay (5, poll);
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+            if (busy)
+            {
+                // A backup in flight that the unit does not answer.
+                unit->setSilentFunction (0x03, true);
+                dialog->setSendMode (false);
+                dialog->beginTransfer();
+                if (auto* panel = dynamic_cast<TarqonIIIBackupDialog*> (dialog->getBackupPanelShown()))
+                {
+                    panel->setAllItems (0);
+                    panel->getToggle ("PresetToggle")->setToggleState (true, juce::sendNotificationSync);
+                }
+                dialog->panelAccepted();
+                EXPECT_TRUE (dialog->isBusy());
+            }
+            // The unit goes: the editor's window disconnects. The updater's
+            // own tick is stopped, so that its backup stays in flight.
+            c.getUpdaterDialog()->stopTimer();
+            unit->unplug();
+            EXPECT_TRUE (pollUntil ([&] { return ! window().isConnected(); }, 20000));
+            testsupport::pumpUntil ([] { return false; }, 200);
+            if (busy)
+            {
+                EXPECT_TRUE (c.hasUpdaterDialog()) << "a busy updater stays";
+                unit->setSilentFunction (0x03, false);
+                dialog->cancelTransfer();
+                done = true;
+                c.closeUpdaterDialog();
+            }
+            else
+            {
+                done = true;
+            }
+        };
+        juce::Timer::callAfterDelay (5, poll);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 60000));
+        // The unit comes back, and the editor reconnects on its own.
+        ASSERT_TRUE (unit->plugIn());
+        ASSERT_TRUE (pollUntil ([&] { return window().isConnected(); }, 30000));
+        waitIdle();
+    }
+}
+
+TEST_F (UpdaterLaunchTest, AnArchiveWithoutItsSkinDocumentShowsNothing)
+{
+    connectIdle();
+    auto& c = CONTENT;
+    c.setUpdaterSkinLoader ([] (SkinManager& skin) {
+        // An archive holding only a picture.
+        juce::MemoryOutputStream zipped;
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream ("x", 1, true), 0, "svg/a.svg", juce::Time());
+        builder.writeToStream (zipped, nullptr);
+        juce::MemoryInputStream in (zipped.getData(), zipped.getDataSize(), false);
+        juce::ZipFile archive (in);
+        return loadUpdaterSkin (skin, archive);
+    });
+    prompts.clearShown();
+    c.launchFirmwareUpdater ("/tmp/firmware.syx");
+    testsupport::pumpPending();
+    runTicks (3);
+    EXPECT_FALSE (c.hasUpdaterDialog());
+    EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
+}
+}
