@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <climits>
 
-namespace
+// Named apart from the other files that the unity build compiles with this one.
+namespace naminstaller
 {
 const char* const productTitle = "Tarqon-Edit III";
 const char* const installTitle = "Install NAM Model";
@@ -24,6 +25,7 @@ juce::String quotedName (const juce::String& name)
     return "\"" + name + "\"";
 }
 }
+
 
 //==============================================================================
 NamModelInstaller::ParseThread::ParseThread (const juce::StringArray& modelNames,
@@ -72,7 +74,7 @@ void NamModelInstaller::ParseThread::run()
         }
         else
         {
-            errors.add (quotedName (names[i]) + ": " + NamConversion::notValidModelMessage);
+            errors.add (naminstaller::quotedName (names[i]) + ": " + NamConversion::notValidModelMessage);
         }
     }
     done = true;
@@ -165,11 +167,11 @@ bool NamModelInstaller::installModels (const juce::StringArray& names, const juc
     }
 
     const auto text = names.size() == 1
-                          ? "No connected device supports NAM models, so " + quotedName (names[0])
+                          ? "No connected device supports NAM models, so " + naminstaller::quotedName (names[0])
                                 + " can't be installed.\n\nSave the model to a file instead?"
                           : "No connected device supports NAM models, so the " + juce::String (names.size())
                                 + " models can't be installed.\n\nSave the models to files instead?";
-    const bool save = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, installTitle, text, "Save to File", "Cancel");
+    const bool save = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, naminstaller::installTitle, text, "Save to File", "Cancel");
     return ! save;
 }
 
@@ -189,7 +191,7 @@ bool NamModelInstaller::auditionModel (const juce::String& name, const juce::Mem
     }
 
     UserPrompts::get().showMessage (UserPrompts::Icon::info, "Audition NAM Model",
-                                    "No connected device can audition NAM models, so " + quotedName (name)
+                                    "No connected device can audition NAM models, so " + naminstaller::quotedName (name)
                                         + " can't be auditioned.");
     return false;
 }
@@ -243,7 +245,7 @@ void NamModelInstaller::pollParseThread()
         if (index != lastShownIndex && juce::isPositiveAndBelow (index, total))
         {
             lastShownIndex = index;
-            showProgress ("Checking " + quotedName (checkThread->getName (index)) + " (" + juce::String (index + 1)
+            showProgress ("Checking " + naminstaller::quotedName (checkThread->getName (index)) + " (" + juce::String (index + 1)
                           + " of " + juce::String (total) + ")...");
             if (total > 1 && overlay != nullptr)
                 overlay->setProgress ((double) index / (double) total);
@@ -264,7 +266,7 @@ void NamModelInstaller::pollParseThread()
     showProgress ({});
 
     if (! errors.isEmpty())
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, productTitle, errors.joinIntoString ("\n\n"));
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, naminstaller::productTitle, errors.joinIntoString ("\n\n"));
 
     if (pending.isEmpty())
     {
@@ -313,7 +315,7 @@ void NamModelInstaller::chooseSlots()
 
     if (n > 0 && n < pending.size())
     {
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, productTitle,
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, naminstaller::productTitle,
                                              "The device has " + juce::String (n) + " NAM slots, so only the first "
                                                  + juce::String (n) + " captures can be installed.");
         pending.removeRange (n, pending.size() - n);
@@ -332,7 +334,7 @@ void NamModelInstaller::chooseSlots()
         auto* item = items.add (new SLC_ITEM());
         item->id = i;
         item->number = numbers[i];
-        item->numberJustification = centred;
+        item->numberJustification = naminstaller::centred;
 
         const auto name = getNamModelName (info).trim();
         const bool named = name.isNotEmpty() && name != NamSysEx::emptySlotName;
@@ -340,7 +342,7 @@ void NamModelInstaller::chooseSlots()
         if (! named)
         {
             item->hasNameColour = true;
-            item->nameColour = juce::Colour (emptySlotColour);
+            item->nameColour = juce::Colour (naminstaller::emptySlotColour);
         }
 
         SlcColumn textCell, iconCell;
@@ -359,7 +361,7 @@ void NamModelInstaller::chooseSlots()
     picker->showSortAlphaButton (false, false);
     picker->setSaveCancelShown (true);
     picker->showMessage (true, "Select a location to save " + captureCountText (pending.size()) + ".",
-                         pickerMessageColour);
+                         naminstaller::pickerMessageColour);
     picker->setRunLength (pending.size());
     picker->setVisible (true);
     picker->toFront (true);
@@ -389,7 +391,7 @@ void NamModelInstaller::slotsChosen (juce::Array<int32_t> ids)
     // The question runs a message loop of its own, in which the run may be
     // cancelled or the installer deleted.
     const juce::WeakReference<NamModelInstaller> alive (this);
-    const bool overwrite = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, installTitle,
+    const bool overwrite = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, naminstaller::installTitle,
                                                            "Are you sure you want to overwrite the selected NAM locations?",
                                                            "OK", "Cancel");
     if (alive == nullptr || state != 3 || ! overwrite)
@@ -425,7 +427,7 @@ void NamModelInstaller::writeNextModel()
 {
     if (current < (int) queue.size())
     {
-        const auto name = quotedName (currentModelName());
+        const auto name = naminstaller::quotedName (currentModelName());
         if (audition)
             showProgress ("Writing " + name + " to the NAM Scratch Pad...");
         else
@@ -454,7 +456,7 @@ void NamModelInstaller::writeNextModel()
     }
     else
     {
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, installTitle,
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, naminstaller::installTitle,
                                              installed == 1 ? juce::String ("1 Capture successfully installed.")
                                                             : juce::String (installed) + " Captures successfully installed.",
                                              "OK");
@@ -481,8 +483,8 @@ bool NamModelInstaller::sendCurrentModel()
 void NamModelInstaller::sendFailed()
 {
     stopTimer();
-    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle,
-                                         quotedName (currentModelName()) + " could not be sent to the device.");
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, naminstaller::productTitle,
+                                         naminstaller::quotedName (currentModelName()) + " could not be sent to the device.");
     reset();
 }
 

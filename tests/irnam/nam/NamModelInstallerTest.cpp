@@ -16,6 +16,7 @@
 #include "irnam/nam/NamSysExMessages.h"
 #include "sim/SimFrame.h"
 #include "sim/SimNamStore.h"
+#include "skin/K3ImageDepot.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
