@@ -33,32 +33,17 @@ namespace
 constexpr uint8_t namHeader = 0x54, namFooter = 0x56;
 constexpr int globalBlock = 1, bulkTransferParam = 114;
 
-// A ".nam" text of a two-network container whose weights are small
-// integers made from the seed, so that hundreds of them stay small. The name
-// goes into the metadata unless it is empty.
+// A ".nam" text of the test files' typical container, its weights made from
+// the seed. The name goes into the metadata unless it is empty.
 std::string modelText (int seed, const std::string& name = {})
 {
-    std::string json = "{\"version\": \"0.7.0\", \"architecture\": \"SlimmableContainer\", \"config\": {\"submodels\": [";
-    const std::pair<const char*, int> subModels[] = { { "0.5", NamModelRecord::smallWeightCount },
-                                                      { "1.0", NamModelRecord::largeWeightCount } };
-    for (size_t s = 0; s < 2; ++s)
-    {
-        json += s == 0 ? "{" : ", {";
-        json += std::string ("\"max_value\": ") + subModels[s].first
-                + ", \"model\": {\"version\": \"0.5.4\", \"architecture\": \"WaveNet\", \"config\": {\"layers\": []}, \"weights\": [";
-        for (int i = 0; i < subModels[s].second; ++i)
-        {
-            if (i > 0)
-                json += ",";
-            json += std::to_string ((i * 7 + seed * 13 + (int) s) % 19 - 9);
-        }
-        json += "], \"sample_rate\": 48000}}";
-    }
-    json += "]}, \"metadata\": {";
+    auto file = namtest::typicalFile();
+    file.subModels[0].seed = 2 * seed;
+    file.subModels[1].seed = 2 * seed + 1;
+    file.metadata->erase ("name");
     if (! name.empty())
-        json += "\"name\": \"" + name + "\", ";
-    json += "\"gear_type\": \"amp\"}, \"weights\": [], \"sample_rate\": 48000}";
-    return json;
+        (*file.metadata)["name"] = namtest::quoted (name);
+    return namtest::toJson (file);
 }
 
 juce::MemoryBlock blockOf (const std::string& text)
