@@ -14,7 +14,8 @@
 // Dumps written to the unit are acknowledged message by message; the
 // footer's status tells whether the slot took the model: 0, 2 for a slot the
 // unit does not have, 3 when the words or their XOR do not match the header
-// and footer.
+// and footer, or the status a test set for refusing the slot
+// (SimNamStore::setRefusal).
 //
 // Command 136 (value = slot) answers the slot's 272-byte information record;
 // the value one past the last slot names the scratch slot. Anything else, and
@@ -77,7 +78,10 @@ void registerNamDumps (SimHandlerTable& table)
     table.setRawHandler (namFooter, [] (SimContext& ctx, const SimFrame& frame) {
         auto& upload = ctx.state.extension<NamUpload>();
         uint8_t status = SimStatus::badChecksum;
-        if (upload.matches (frame.field (0, 5)))
+        const auto refusal = ctx.state.nam.getRefusal (static_cast<int> (upload.first), static_cast<int> (upload.second));
+        if (upload.matches (frame.field (0, 5)) && refusal != 0)
+            status = refusal;
+        else if (upload.matches (frame.field (0, 5)))
             status = ctx.state.nam.write (static_cast<int> (upload.first), static_cast<int> (upload.second),
                                           ctx.state.identity, upload.words)
                          ? SimStatus::ok

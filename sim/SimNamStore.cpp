@@ -34,6 +34,20 @@ bool SimNamStore::write (int bank, int slot, const SimIdentity& identity, const 
     return true;
 }
 
+void SimNamStore::setRefusal (int bank, int slot, uint8_t status)
+{
+    if (status == 0)
+        refusals.erase (key (bank, slot));
+    else
+        refusals[key (bank, slot)] = status;
+}
+
+uint8_t SimNamStore::getRefusal (int bank, int slot) const
+{
+    const auto it = refusals.find (key (bank, slot));
+    return it != refusals.end() ? it->second : 0;
+}
+
 std::vector<uint8_t> SimNamStore::infoOf (const std::vector<uint32_t>& words)
 {
     std::vector<uint8_t> info (infoSize, 0);

@@ -56,6 +56,12 @@ public:
     // and weights made from its seed.
     static std::vector<uint32_t> makeImage (const SimNamModel& model);
 
+    // A fault switch: a dump written to the slot is refused with the status
+    // on its footer (the slot keeps what it held); status 0 lifts it.
+    void setRefusal (int bank, int slot, uint8_t status);
+    // The status a dump to the slot is refused with; 0 when it is taken.
+    uint8_t getRefusal (int bank, int slot) const;
+
     // The models of the demonstration unit, in slots 0 to 8 (slots 9 and
     // later stay empty): one per kind of gear type ("amp", "amp-cab",
     // "Amp_Pedal_Cab", "full rig", "pedal", "preamp", an unknown type), one
@@ -69,4 +75,5 @@ private:
     static int key (int bank, int slot) noexcept { return bank * 16384 + slot; }
 
     std::map<int, std::vector<uint32_t>> images;
+    std::map<int, uint8_t> refusals;
 };

@@ -142,6 +142,31 @@ void SimulatedUnit::setForcedStatusOnNth (uint8_t function, int n, int status)
         forcedOnNth[function] = { n, 0, status & 0x7F };
 }
 
+void SimulatedUnit::setHeldReplies (uint8_t function, bool held)
+{
+    {
+        const juce::ScopedLock sl (faultLock);
+        if (held)
+            heldFunctions.insert (function);
+        else
+            heldFunctions.erase (function);
+    }
+    notify();
+}
+
+bool SimulatedUnit::isHeld (uint8_t function) const
+{
+    const juce::ScopedLock sl (faultLock);
+    return heldFunctions.count (function) != 0;
+}
+
+void SimulatedUnit::setRefusedNamSlot (int bank, int slot, int status)
+{
+    withState ([&] (SimUnitState& s) {
+        s.nam.setRefusal (bank, slot, static_cast<uint8_t> (juce::jlimit (0, 0x7F, status)));
+    });
+}
+
 void SimulatedUnit::setUnplugAfterNth (uint8_t function, int n)
 {
     const juce::ScopedLock sl (faultLock);
@@ -266,6 +291,21 @@ int SimulatedUnit::countEnvelopeRequests (uint32_t command) const
     return n;
 }
 
+std::vector<SimulatedUnit::ParameterSet> SimulatedUnit::getParameterSets (int effectId, int paramId) const
+{
+    const juce::ScopedLock sl (logLock);
+    std::vector<ParameterSet> sets;
+    for (size_t i = 0; i < log.size(); ++i)
+    {
+        const auto frame = SimFrame::read (log[i].frame);
+        SimEnvelope envelope;
+        if (SimEnvelope::read (frame, envelope) && simModel16Command (envelope.command, frame.getModel()) == 9
+            && envelope.firstArg == static_cast<uint32_t> (effectId) && envelope.secondArg == static_cast<uint32_t> (paramId))
+            sets.push_back ({ i, envelope.valueAsFloat() });
+    }
+    return sets;
+}
+
 int SimulatedUnit::getRepliesSent() const
 {
     const juce::ScopedLock sl (logLock);
@@ -386,6 +426,11 @@ void SimulatedUnit::process (const juce::MidiMessage& message)
     }
     auto replies = respondTo (message);
     delay += extraDelayMs.exchange (0);
+
+    // A held function's answer waits for the hold to be lifted.
+    const uint8_t function = message.getRawDataSize() > 5 ? message.getRawData()[5] : 0;
+    while (! replies.empty() && isHeld (function) && ! threadShouldExit())
+        wait (50);
     const bool unplugNow = unplugAfterReply.exchange (false);
     if (replies.empty())
     {

@@ -140,6 +140,13 @@ public:
     // After answering the n-th message of the function from now on, the
     // unit is unplugged (its ports leave the lists); 0 switches it off.
     void setUnplugAfterNth (uint8_t function, int n);
+    // Answers to the function wait until the hold is lifted, as while the
+    // unit is busy for as long as a test wants; frames arriving meanwhile
+    // wait behind them. Lifting it sends what waits.
+    void setHeldReplies (uint8_t function, bool held);
+    // A NAM dump written to the slot is refused with the status on its
+    // footer (SimNamStore::setRefusal); 0 lifts it.
+    void setRefusedNamSlot (int bank, int slot, int status);
     // Every reply goes out with a wrong checksum byte.
     void setBadReplyChecksum (bool bad);
     // Before every answer the unit sends frames nobody asked for: an
@@ -169,6 +176,14 @@ public:
     int countReceived (uint8_t function) const;
     // Envelope requests received with the command number.
     int countEnvelopeRequests (uint32_t command) const;
+    // The value sets (command 9) of one parameter received, in order, with
+    // their places in the log (as getLog returns it).
+    struct ParameterSet
+    {
+        size_t logIndex = 0;
+        float value = 0.0f;
+    };
+    std::vector<ParameterSet> getParameterSets (int effectId, int paramId) const;
     int getRepliesSent() const;
 
     //==========================================================================
@@ -213,6 +228,7 @@ private:
     void process (const juce::MidiMessage& message);
     void send (std::vector<juce::MidiMessage> frames);
     void addLog (const juce::MidiMessage& message, bool checksumOk, bool answered);
+    bool isHeld (uint8_t function) const;
 
     VirtualMidiDevices& devices;
     const juce::String portName;
@@ -232,6 +248,7 @@ private:
     mutable juce::CriticalSection faultLock;
     std::set<uint8_t> silentFunctions;
     std::set<uint32_t> silentCommands;
+    std::set<uint8_t> heldFunctions;
     std::map<uint8_t, int> forcedFunctionStatus;
     std::map<uint32_t, int> forcedCommandStatus;
     struct NthSwitch

@@ -76,6 +76,10 @@ public:
     explicit MainContentComponent (MainAppWindow* window);
     ~MainContentComponent() override;
 
+    // The model browser's listener: puts downloaded NAM models on the unit
+    // (app/MainContentTone3000Listener.h).
+    class Tone3000Listener;
+
     // The first visible dialog, in the order the pause check and the
     // commands rely on; nullptr when none is open.
     juce::Component* getOpenDialog() const override;

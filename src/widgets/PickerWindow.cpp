@@ -22,6 +22,7 @@
 namespace
 {
 const char* const productTitle = "Tarqon-Edit III";
+constexpr juce::uint32 defaultMessageColour = 0xFFE4E4E4;
 
 // The section of the skin with that tag, compared ignoring letter case.
 const juce::XmlElement* findSection (const SkinManager* skin, const juce::String& tag)
@@ -146,6 +147,27 @@ void PickerWindow::readSkin (const juce::String& elementName)
 
     for (auto* widget : e.getChildWithTagNameIterator ("Widget"))
         readWidget (*widget);
+
+    createMessageLabel();
+}
+
+void PickerWindow::createMessageLabel()
+{
+    // The line takes the quick-jump row's place: from the row's label to the
+    // right end of its last button, in the row's height.
+    if (jumpLabel == nullptr)
+        return;
+
+    auto area = jumpLabel->getBounds();
+    for (auto& button : jumpButtons)
+        area = area.getUnion (button->getBounds());
+
+    messageLabel = std::make_unique<QVLLabelComponent>();
+    messageLabel->setFont (juce::Font (16.0f));
+    messageLabel->setJustificationType (juce::Justification::centredLeft);
+    messageLabel->setInterceptsMouseClicks (false, false);
+    messageLabel->setBounds (area.withHeight (jumpLabel->getHeight()));
+    addChildComponent (*messageLabel);
 }
 
 void PickerWindow::createList (const juce::XmlElement& e)
@@ -499,6 +521,7 @@ void PickerWindow::closePicker()
     setControlsVisible (true);
     showSortAlphaButton (false, false);
     setTitle (false, {}, {});
+    showMessage (false, {}, 0);
 
     // 6, 7.
     runLength = 0;
@@ -581,6 +604,19 @@ void PickerWindow::setControlsVisible (bool visible)
     for (auto& button : jumpButtons)
         button->setVisible (visible);
     repaint();
+}
+
+void PickerWindow::showMessage (bool visible, const juce::String& text, juce::uint32 colourArgb)
+{
+    if (messageLabel != nullptr)
+    {
+        const auto colour = colourArgb != 0 ? juce::Colour (colourArgb) : juce::Colour (defaultMessageColour);
+        messageLabel->setNormalTextColour (colour);
+        messageLabel->setColour (juce::Label::textColourId, colour);
+        messageLabel->setText (visible ? text : juce::String(), juce::dontSendNotification);
+        messageLabel->setVisible (visible);
+    }
+    setControlsVisible (! visible);
 }
 
 void PickerWindow::setControlsEnabled (bool enabled)
@@ -774,10 +810,10 @@ void PickerWindow::confirmSelection()
     if (ProgramClock::elapsed (openTime, ProgramClock::reading()) <= openGuardMs)
         return;
     if (list == nullptr || list->getNumSelectedCells() == 0 || ! commitPick (commitSeveral))
-        showMessage ("You must select an item from the list.");
+        showAlert ("You must select an item from the list.");
 }
 
-void PickerWindow::showMessage (const juce::String& text)
+void PickerWindow::showAlert (const juce::String& text)
 {
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::none, productTitle, text);
 }

@@ -120,6 +120,10 @@ public:
     void setTitle (bool visible, const juce::String& text, juce::Colour colour);
     // The quick-jump label and its six buttons.
     void setControlsVisible (bool visible);
+    // The message line in the place of the quick-jump row: shows the text in
+    // the colour (ARGB; 0 is the default text colour) and hides the quick-jump
+    // row, or hides the line and shows the row again. closePicker hides it.
+    void showMessage (bool visible, const juce::String& text, juce::uint32 colourArgb);
     void setControlsEnabled (bool enabled);
     void setSaveCancelShown (bool shown);
     void setManageShown (bool shown);
@@ -228,6 +232,7 @@ public:
     // skin has no such widget.
     QvlScrollableListCtrl* getList() const noexcept;
     QVLLabelComponent* getTitleLabel() const noexcept { return titleLabel.get(); }
+    QVLLabelComponent* getMessageLabel() const noexcept { return messageLabel.get(); }
     QVLLabelComponent* getJumpLabel() const noexcept { return jumpLabel.get(); }
     QVLPaintedButton* getJumpButton (int index) const noexcept;
     QVLPaintedButton* getManageButton() const noexcept { return manageButton.get(); }
@@ -289,7 +294,9 @@ private:
     void applyBankLayout (std::vector<std::unique_ptr<SLC_ITEM>>& shown, bool inOrder);
     void endBankPresentation();
     juce::uint32 activeColourFilter() const noexcept { return colourMode ? colourFilter : 0u; }
-    void showMessage (const juce::String& text);
+    // A message box over the picker.
+    void showAlert (const juce::String& text);
+    void createMessageLabel();
     void focusList();
     const SLC_ITEM* findItemById (int id) const;
 
@@ -347,7 +354,7 @@ private:
 
     // Children.
     std::unique_ptr<PickerList> list;
-    std::unique_ptr<QVLLabelComponent> titleLabel, jumpLabel, searchIconLabel, colourLabel;
+    std::unique_ptr<QVLLabelComponent> titleLabel, jumpLabel, searchIconLabel, colourLabel, messageLabel;
     std::vector<std::unique_ptr<QVLPaintedButton>> jumpButtons;
     std::unique_ptr<QVLPaintedButton> manageButton, saveButton, cancelButton, sortAlphaButton, pkBankButton;
     std::unique_ptr<DropDownCtrl> bankDropDown, sortDropDown, filterDropDown;

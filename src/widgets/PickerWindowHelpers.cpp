@@ -102,7 +102,7 @@ void PickerWindow::jumpTo (QVLPaintedButton* button)
     }
     else if (message.isNotEmpty())
     {
-        showMessage (message);
+        showAlert (message);
     }
     focusList();
 }

@@ -376,6 +376,40 @@ TEST_F (PickerFixture, SaveWithOnlyEmptyCellsSelectedStoresNothing)
     EXPECT_FALSE (picker->commitPick (PickerWindow::commitSeveral));
 }
 
+TEST_F (PickerFixture, TheMessageLineTakesTheQuickJumpRowsPlaceUntilClosed)
+{
+    openAndWait (pickertest::numberedItems (30));
+    auto* line = picker->getMessageLabel();
+    ASSERT_NE (line, nullptr);
+    EXPECT_FALSE (line->isVisible());
+
+    picker->showMessage (true, "Select a location to save 2 captures.", 0xFF00FFFF);
+    EXPECT_TRUE (line->isVisible());
+    EXPECT_EQ (line->getText(), "Select a location to save 2 captures.");
+    EXPECT_EQ (line->findColour (juce::Label::textColourId), juce::Colour (0xFF00FFFF));
+    EXPECT_FALSE (picker->getJumpLabel()->isVisible());
+    for (int i = 0; i < PickerWindow::numJumpButtons; ++i)
+        EXPECT_FALSE (picker->getJumpButton (i)->isVisible()) << i;
+    // It lies where the row was, inside the dialog panel, clear of the list.
+    EXPECT_EQ (line->getY(), picker->getJumpLabel()->getY());
+    EXPECT_TRUE (picker->getDialogBounds().contains (line->getBounds()));
+    EXPECT_FALSE (line->getBounds().intersects (picker->getViewportBounds()));
+
+    // Colour 0 is the default text colour.
+    picker->showMessage (true, "Other", 0);
+    EXPECT_EQ (line->findColour (juce::Label::textColourId), juce::Colour (0xFFE4E4E4));
+
+    picker->showMessage (false, {}, 0);
+    EXPECT_FALSE (line->isVisible());
+    EXPECT_TRUE (picker->getJumpLabel()->isVisible());
+
+    picker->showMessage (true, "Again", 0xFF00FFFF);
+    picker->closePicker();
+    EXPECT_FALSE (line->isVisible());
+    EXPECT_TRUE (line->getText().isEmpty());
+    EXPECT_TRUE (picker->getJumpLabel()->isVisible());
+}
+
 TEST_F (PickerFixture, DraggingACellSaysDragAndDropIsNotSupported)
 {
     openAndWait (pickertest::numberedItems (20));

@@ -37,6 +37,9 @@ public:
     virtual bool downloadSysEx (const juce::MemoryBlock& sysEx) = 0;
     virtual bool refreshNamModels() = 0;
     virtual bool isDownloading() = 0;
+    // Whether the last "Download" operation ended completed: false while one
+    // runs, after one failed or was aborted, and before the first.
+    virtual bool lastDownloadCompleted() = 0;
     // 0.0 to 1.0.
     virtual double getDownloadProgress() = 0;
     virtual void setGlobalTransferFlag (bool on) = 0;

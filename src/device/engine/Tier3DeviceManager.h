@@ -166,6 +166,7 @@ public:
     bool downloadSysEx (const juce::MemoryBlock& sysEx) override;
     bool refreshNamModels() override;
     bool isDownloading() override;
+    bool lastDownloadCompleted() override;
     double getDownloadProgress() override;
     void setGlobalTransferFlag (bool on) override;
     bool hasNamScratchpad (int* unused) override;

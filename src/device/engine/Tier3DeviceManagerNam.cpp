@@ -76,6 +76,12 @@ bool Tier3DeviceManager::isDownloading()
     return getOperation (OperationId::download).isRunning();
 }
 
+bool Tier3DeviceManager::lastDownloadCompleted()
+{
+    const auto& operation = getOperation (OperationId::download);
+    return ! operation.isRunning() && operation.getResult() == QvlStateMachine::resultCompleted;
+}
+
 double Tier3DeviceManager::getDownloadProgress()
 {
     if (transferTimer == nullptr)

@@ -1,0 +1,744 @@
+// The NAM model installer against the simulated unit through the real
+// transport and engine, on the connected application: the model browser's
+// listener made with the main content's shared picker and the content as the
+// overlay's parent. The tests drive the installer's ticks themselves while
+// they pump the message loop.
+
+#include "../../app/ConnectedUnitFixture.h"
+#include "NamTestFiles.h"
+
+#include "app/MainContentTone3000Listener.h"
+#include "device/link/CabDumpMessages.h"
+#include "device/link/MidiProcessing.h"
+#include "device/link/SysExRequest.h"
+#include "irnam/nam/NamModelConverter.h"
+#include "irnam/nam/NamModelInstaller.h"
+#include "irnam/nam/NamSysExMessages.h"
+#include "sim/SimFrame.h"
+#include "sim/SimNamStore.h"
+#include "skin/K3ImageDepot.h"
+#include "support/Snapshot.h"
+#include "widgets/PickerWindow.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLPaintedButton.h"
+#include "widgets/QvlScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
+
+#include <string>
+
+namespace apptest::naminstallertest
+{
+namespace
+{
+constexpr uint8_t namHeader = 0x54, namFooter = 0x56;
+constexpr int globalBlock = 1, bulkTransferParam = 114;
+
+// A ".nam" text of the test files' typical container, its weights made from
+// the seed. The name goes into the metadata unless it is empty.
+std::string modelText (int seed, const std::string& name = {})
+{
+    auto file = namtest::typicalFile();
+    file.subModels[0].seed = 2 * seed;
+    file.subModels[1].seed = 2 * seed + 1;
+    file.metadata->erase ("name");
+    if (! name.empty())
+        (*file.metadata)["name"] = namtest::quoted (name);
+    return namtest::toJson (file);
+}
+
+juce::MemoryBlock blockOf (const std::string& text)
+{
+    return juce::MemoryBlock (text.data(), text.size());
+}
+
+// count models without names in their metadata, named "A", "B" ... (then
+// "M27" and on) by the caller.
+struct Models
+{
+    juce::StringArray names;
+    juce::Array<juce::MemoryBlock> data;
+};
+
+Models makeModels (int count)
+{
+    Models m;
+    for (int i = 0; i < count; ++i)
+    {
+        m.names.add (i < 26 ? juce::String::charToString ((juce::juce_wchar) ('A' + i)) : "M" + juce::String (i + 1));
+        m.data.add (blockOf (modelText (i + 1)));
+    }
+    return m;
+}
+
+// The record the installer makes of model i of makeModels.
+std::unique_ptr<NamModelRecord> expectedRecord (const Models& m, int i)
+{
+    auto record = std::make_unique<NamModelRecord>();
+    const auto& block = m.data.getReference (i);
+    if (! convertNamModel (juce::String::fromUTF8 (static_cast<const char*> (block.getData()), (int) block.getSize()),
+                           *record, nullptr))
+        return nullptr;
+    toDeviceNamName (m.names[i], record->info.name);
+    return record;
+}
+
+juce::String pickerMessage (int count)
+{
+    return "Select a location to save " + juce::String (count) + (count == 1 ? " capture." : " captures.");
+}
+}
+
+class NamModelInstallerTest : public ConnectedUnitFixture
+{
+public:
+    // Connected and idle with the unit's NAM list read, the focus in the
+    // main window, and the listener made as the model browser gets it.
+    void start (SimIdentity identity = {})
+    {
+        if (unit == nullptr)
+            makeUnit (identity);
+        connectIdle();
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+        if (manager()->supportsNamModels())
+        {
+            manager()->refreshNamModels();
+            waitIdle();
+        }
+        makeListener();
+    }
+
+    void makeListener()
+    {
+        auto* content = window().getContent();
+        listener = std::make_unique<MainContentComponent::Tone3000Listener> (*content, manager(), content->getPicker(),
+                                                                             app->get().getImageDepot(), content);
+    }
+
+    NamModelInstaller& installer() { return listener->getInstaller(); }
+    PickerWindow& picker() { return *window().getContent()->getPicker(); }
+    QvlScrollableListCtrl& list() { return *picker().getList(); }
+
+    // Pumps, ticking the installer, until the condition holds; every text
+    // the overlay shows meanwhile is kept in overlayTexts.
+    bool tickUntil (const std::function<bool()>& condition, int deadlineMs = 60000)
+    {
+        return testsupport::pumpUntil ([&] {
+            if (listener != nullptr)
+            {
+                installer().timerCallback();
+                if (auto* overlay = installer().getOverlay())
+                    if (overlayTexts.isEmpty() || overlayTexts[overlayTexts.size() - 1] != overlay->getText())
+                        overlayTexts.add (overlay->getText());
+                pickerEverOpen = pickerEverOpen || installer().isPickerOpen();
+            }
+            return condition();
+        }, deadlineMs);
+    }
+
+    bool waitForPicker() { return tickUntil ([&] { return installer().getState() == 3 && picker().isVisible(); }); }
+    // The run over: idle, and every operation the run queued has ended.
+    bool waitForRunEnd()
+    {
+        return tickUntil ([&] { return installer().getState() == 0 && manager()->isIdle(); });
+    }
+
+    // Clicks the row (a list index) as a person would, once the picker's
+    // guard against the opening click has passed.
+    void clickRow (int index)
+    {
+        clock.advance (PickerWindow::openGuardMs + 100);
+        auto* cell = list().getCell (index);
+        ASSERT_NE (cell, nullptr);
+        list().scrollToShowCell (cell);
+        input->click (*cell, cell->getLocalBounds().getCentre().toFloat());
+        for (int i = 0; i < 3; ++i)
+            testsupport::pumpPending();
+    }
+
+    void clickButton (QVLPaintedButton* button)
+    {
+        ASSERT_NE (button, nullptr);
+        ASSERT_TRUE (button->isShowing());
+        input->click (*button, button->getLocalBounds().getCentre().toFloat());
+    }
+
+    juce::Array<int> selectedIds()
+    {
+        juce::Array<ScrollableListCell*> cells;
+        list().getSelectedCells (cells);
+        juce::Array<int> ids;
+        for (auto* cell : cells)
+            ids.add (cell->getItemId());
+        return ids;
+    }
+
+    // The unit's model in a slot, read through the transport with 0x1C.
+    bool readFromUnit (int bank, int slot, NamModelRecord& out)
+    {
+        SysExRequest request (10000);
+        if (! buildGetNamModel (request, bank, slot, 16) || ! transport()->enqueue (&request))
+            return false;
+        if (! testsupport::pumpUntil ([&] { return request.getState() != SysExRequest::pending; }, 30000))
+            return false;
+        juce::MemoryBlock bytes;
+        request.appendReplyBytes (bytes);
+        return request.getState() == SysExRequest::complete && readNamSysEx (bytes, out, nullptr, nullptr);
+    }
+
+    bool slotHoldsModel (int bank, int slot)
+    {
+        return onUnit ([&] (SimUnitState& s) {
+            std::vector<uint32_t> words;
+            return s.nam.read (bank, slot, s.identity, words) && (words[7] & 0xFF000000u) == SimNamStore::formatMarker;
+        });
+    }
+
+    // The places in the unit's log of the frames with the function byte.
+    std::vector<size_t> logPlaces (uint8_t function)
+    {
+        std::vector<size_t> places;
+        const auto log = unit->getLog();
+        for (size_t i = 0; i < log.size(); ++i)
+            if (SimFrame::read (log[i].frame).getFunction() == function)
+                places.push_back (i);
+        return places;
+    }
+
+    // The slots the unit received model headers for.
+    std::vector<int> headerSlots()
+    {
+        std::vector<int> slots;
+        for (const auto& entry : unit->getLog())
+        {
+            const auto frame = SimFrame::read (entry.frame);
+            if (frame.getFunction() == namHeader)
+                slots.push_back ((int) frame.field (1, 2));
+        }
+        return slots;
+    }
+
+    std::vector<float> bulkModeSets()
+    {
+        std::vector<float> values;
+        for (const auto& set : unit->getParameterSets (globalBlock, bulkTransferParam))
+            values.push_back (set.value);
+        return values;
+    }
+
+    juce::String listName (int slot)
+    {
+        juce::Array<NamModelInfo> models;
+        manager()->getNamModelList (models);
+        return juce::isPositiveAndBelow (slot, models.size()) ? getNamModelName (models.getReference (slot)) : "<none>";
+    }
+
+    // Installs the models and opens the picker.
+    void installAndOpenPicker (const Models& m)
+    {
+        ASSERT_TRUE (listener->installModels (m.names, m.data));
+        ASSERT_TRUE (waitForPicker());
+    }
+
+    // Picks the run that starts at the row (a list index) and answers the
+    // overwrite question.
+    void chooseRow (int index, bool overwrite)
+    {
+        clickRow (index);
+        prompts.answerOkCancel (overwrite);
+        clickButton (picker().getSaveButton());
+        ASSERT_TRUE (tickUntil ([&] { return prompts.getNumPendingAnswers() == 0; }));
+    }
+
+    //==========================================================================
+    // The cases of the table.
+
+    void oneInvalidFile()
+    {
+        start();
+        ASSERT_TRUE (listener->installModels ({ "Broken" }, { blockOf ("{\"version\": ") }));
+        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0 && installer().getCheckThread() == nullptr
+                                             && promptTexts().size() == 1; }));
+        testsupport::pumpPending();
+        EXPECT_EQ (promptTexts(), juce::StringArray ("The file does not contain a valid NAM A2 model."));
+        EXPECT_FALSE (pickerEverOpen);
+        EXPECT_FALSE (picker().isVisible());
+        EXPECT_EQ (installer().getOverlay(), nullptr);
+        EXPECT_TRUE (headerSlots().empty());
+        EXPECT_TRUE (bulkModeSets().empty());
+    }
+
+    void twoNamesThreeBlocks()
+    {
+        start();
+        auto m = makeModels (3);
+        m.names.remove (2);
+        installAndOpenPicker (m);
+        EXPECT_EQ (installer().getPendingCount(), 2);
+        EXPECT_EQ (picker().getMessageLabel()->getText(), pickerMessage (2));
+        EXPECT_TRUE (promptTexts().isEmpty());
+    }
+
+    void moreModelsThanSlots()
+    {
+        start (SimIdentity { 16, 33, 0, false, true });
+        ASSERT_EQ (manager()->getNamModelSlotCount(), 256);
+        installAndOpenPicker (makeModels (300));
+        ASSERT_TRUE (tickUntil ([&] { return promptTexts().size() == 1; }));
+        EXPECT_EQ (promptTexts(), juce::StringArray ("The device has 256 NAM slots, so only the first 256 captures can be installed."));
+        EXPECT_EQ (installer().getPendingCount(), 256);
+        EXPECT_EQ (picker().getNumItems(), 256);
+        EXPECT_EQ (picker().getMessageLabel()->getText(), pickerMessage (256));
+    }
+
+    void clickOnOneOfTheLastRows()
+    {
+        start();
+        installAndOpenPicker (makeModels (3));
+        for (int row : { 127, 126 })
+        {
+            clickRow (row);
+            EXPECT_EQ (selectedIds(), (juce::Array<int> { 125, 126, 127 })) << "row " << row;
+        }
+    }
+
+    void overwriteCancelled()
+    {
+        start();
+        installAndOpenPicker (makeModels (3));
+        chooseRow (20, false);
+        EXPECT_EQ (installer().getState(), 3);
+        EXPECT_TRUE (picker().isVisible());
+        EXPECT_TRUE (headerSlots().empty());
+        EXPECT_TRUE (bulkModeSets().empty());
+
+        // A second choice goes ahead.
+        chooseRow (40, true);
+        ASSERT_TRUE (waitForRunEnd());
+        EXPECT_EQ (headerSlots(), (std::vector<int> { 40, 41, 42 }));
+        EXPECT_TRUE (promptShownContaining ("3 Captures successfully installed."));
+    }
+
+    void pickerCancelled()
+    {
+        start();
+        installAndOpenPicker (makeModels (2));
+        clock.advance (PickerWindow::openGuardMs + 100);
+        clickButton (picker().getCancelButton());
+        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0 && ! picker().isVisible(); }));
+        EXPECT_EQ (installer().getPendingCount(), 0);
+        EXPECT_FALSE (installer().isPickerOpen());
+        EXPECT_TRUE (headerSlots().empty());
+        EXPECT_TRUE (bulkModeSets().empty());
+        EXPECT_TRUE (promptTexts().isEmpty());
+    }
+
+    void downloadRunningWhenCheckingEnds()
+    {
+        start();
+        // Another model on its way to slot 0, its last answer held back.
+        unit->setHeldReplies (namFooter, true);
+        juce::OwnedArray<juce::MidiMessage> messages;
+        packNamModelSysEx (*expectedRecord (makeModels (1), 0), 0, 0, 16, messages);
+        juce::MemoryBlock dump;
+        for (auto* message : messages)
+            dump.append (message->getRawData(), (size_t) message->getRawDataSize());
+        ASSERT_TRUE (manager()->downloadSysEx (dump));
+
+        ASSERT_TRUE (listener->installModels ({ "A" }, { blockOf (modelText (5)) }));
+        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 2; }));
+        ASSERT_NE (installer().getOverlay(), nullptr);
+        EXPECT_EQ (installer().getOverlay()->getText(), "Waiting for the device to finish a transfer...");
+        ASSERT_TRUE (tickUntil ([&] { return logPlaces (namFooter).size() == 1; }));
+        for (int i = 0; i < 5; ++i)
+            installer().timerCallback();
+        EXPECT_EQ (installer().getState(), 2);
+        EXPECT_FALSE (picker().isVisible());
+
+        unit->setHeldReplies (namFooter, false);
+        ASSERT_TRUE (waitForPicker());
+        EXPECT_EQ (installer().getOverlay(), nullptr);
+        EXPECT_EQ (picker().getMessageLabel()->getText(), pickerMessage (1));
+    }
+
+    void listShorterThanTheSlots()
+    {
+        start();
+        manager()->resetNamModelList();
+        installAndOpenPicker (makeModels (3));
+        EXPECT_EQ (picker().getNumItems(), 0);
+        EXPECT_EQ (list().getNumCellsWithText(), 0);
+        EXPECT_EQ (picker().getMessageLabel()->getText(), pickerMessage (3));
+        EXPECT_TRUE (promptTexts().isEmpty());
+    }
+
+    void noUsableUnit()
+    {
+        start (SimIdentity { 16, 32, 5 });
+        ASSERT_FALSE (manager()->supportsNamModels());
+
+        prompts.answerOkCancel (true);
+        EXPECT_FALSE (listener->installModels ({ "Clean Twin" }, { blockOf (modelText (1)) }));
+        prompts.answerOkCancel (false);
+        EXPECT_TRUE (listener->installModels ({ "A", "B" }, { blockOf (modelText (1)), blockOf (modelText (2)) }));
+
+        const auto shown = prompts.getShown();
+        ASSERT_EQ (shown.size(), 2u);
+        for (const auto& s : shown)
+        {
+            EXPECT_EQ (s.kind, ScriptedUserPrompts::Kind::okCancel);
+            EXPECT_EQ (s.title, "Install NAM Model");
+        }
+        EXPECT_EQ (shown[0].text, "No connected device supports NAM models, so \"Clean Twin\" can't be installed.\n\n"
+                                  "Save the model to a file instead?");
+        EXPECT_EQ (shown[1].text, "No connected device supports NAM models, so the 2 models can't be installed.\n\n"
+                                  "Save the models to files instead?");
+        EXPECT_EQ (installer().getState(), 0);
+        EXPECT_EQ (installer().getCheckThread(), nullptr);
+    }
+
+    void audition()
+    {
+        start();
+        int callbacks = 0;
+        installer().onAuditionDone = [&] {
+            ++callbacks;
+            listener->loadIntoEditor();
+        };
+        const auto infoRequests = unit->countEnvelopeRequests (136);
+
+        const auto m = makeModels (1);
+        ASSERT_TRUE (listener->auditionModel ("Audition", m.data[0]));
+        ASSERT_TRUE (tickUntil ([&] { return callbacks == 1 && manager()->isIdle(); }));
+        EXPECT_TRUE (overlayTexts.contains ("Writing \"Audition\" to the NAM Scratch Pad..."));
+        EXPECT_FALSE (pickerEverOpen);
+        EXPECT_TRUE (promptTexts().isEmpty());
+        EXPECT_TRUE (bulkModeSets().empty());
+        EXPECT_EQ (headerSlots(), (std::vector<int> { 0 }));
+
+        // Bank 127, slot 0 holds it; the scratch pad's entry names it.
+        auto expected = expectedRecord ({ { "Audition" }, m.data }, 0);
+        auto onUnitRecord = std::make_unique<NamModelRecord>();
+        ASSERT_TRUE (readFromUnit (SimNamStore::scratchBank, 0, *onUnitRecord));
+        EXPECT_EQ (namtest::recordBytes (*onUnitRecord), namtest::recordBytes (*expected));
+        NamModelInfo scratch;
+        ASSERT_TRUE (manager()->getNamModelInfo (manager()->getNamModelSlotCount(), scratch));
+        EXPECT_EQ (getNamModelName (scratch), "Audition");
+
+        // The model list is not read again.
+        EXPECT_EQ (unit->countEnvelopeRequests (136), infoRequests);
+    }
+
+    void unitCannotAudition()
+    {
+        start (SimIdentity { 16, 32, 5 });
+        EXPECT_FALSE (listener->auditionModel ("Clean Twin", blockOf (modelText (1))));
+        const auto shown = prompts.getShown();
+        ASSERT_EQ (shown.size(), 1u);
+        EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
+        EXPECT_EQ (shown[0].title, "Audition NAM Model");
+        EXPECT_EQ (shown[0].text, "No connected device can audition NAM models, so \"Clean Twin\" can't be auditioned.");
+        EXPECT_EQ (installer().getState(), 0);
+    }
+
+protected:
+    void TearDown() override
+    {
+        listener.reset();
+        ConnectedUnitFixture::TearDown();
+    }
+
+    std::unique_ptr<MainContentComponent::Tone3000Listener> listener;
+    juce::StringArray overlayTexts;
+    bool pickerEverOpen = false;
+};
+
+//==============================================================================
+TEST_F (NamModelInstallerTest, ThreeModelsGoToTheThreeSlotsChosenWithBulkModeAroundThem)
+{
+    start();
+    ASSERT_EQ (manager()->getNamModelSlotCount(), 128);
+    const auto m = makeModels (3);
+    installAndOpenPicker (m);
+
+    // Rows 001 to 128, every one empty, under the message line.
+    ASSERT_EQ (picker().getNumItems(), 128);
+    for (int i = 0; i < 128; ++i)
+    {
+        const auto* item = picker().getItem (i);
+        ASSERT_NE (item, nullptr);
+        EXPECT_EQ (item->id, i);
+        EXPECT_EQ (item->number, juce::String (i + 1).paddedLeft ('0', 3) + " ");
+        EXPECT_EQ (item->name, "<EMPTY>");
+        EXPECT_TRUE (item->hasNameColour);
+        EXPECT_EQ (item->nameColour, juce::Colour (0xFF666666));
+    }
+    ASSERT_NE (picker().getMessageLabel(), nullptr);
+    EXPECT_TRUE (picker().getMessageLabel()->isVisible());
+    EXPECT_EQ (picker().getMessageLabel()->getText(), "Select a location to save 3 captures.");
+    EXPECT_EQ (picker().getMessageLabel()->findColour (juce::Label::textColourId), juce::Colour (0xFF00FFFF));
+    EXPECT_FALSE (picker().getJumpLabel()->isVisible());
+    EXPECT_TRUE (picker().getSaveButton()->isVisible());
+    EXPECT_TRUE (picker().getCancelButton()->isVisible());
+    EXPECT_FALSE (picker().getManageButton()->isVisible());
+    EXPECT_EQ (picker().getRunLength(), 3);
+
+    // A click on row 010 takes 010 to 012; OK to the question writes them.
+    clickRow (9);
+    EXPECT_EQ (selectedIds(), (juce::Array<int> { 9, 10, 11 }));
+    chooseRow (9, true);
+    EXPECT_FALSE (picker().isVisible());
+    ASSERT_TRUE (waitForRunEnd());
+    ASSERT_TRUE (tickUntil ([&] { return promptTexts().size() == 2; }));
+
+    EXPECT_EQ (promptTexts()[0], "Are you sure you want to overwrite the selected NAM locations?");
+    EXPECT_EQ (promptTexts()[1], "3 Captures successfully installed.");
+    EXPECT_TRUE (overlayTexts.contains ("Writing \"A\" to NAM slot 10 (1 of 3)..."));
+    EXPECT_TRUE (overlayTexts.contains ("Writing \"B\" to NAM slot 11 (2 of 3)..."));
+    EXPECT_TRUE (overlayTexts.contains ("Writing \"C\" to NAM slot 12 (3 of 3)..."));
+    EXPECT_LT (overlayTexts.indexOf ("Writing \"A\" to NAM slot 10 (1 of 3)..."),
+               overlayTexts.indexOf ("Writing \"C\" to NAM slot 12 (3 of 3)..."));
+    EXPECT_EQ (installer().getOverlay(), nullptr);
+
+    // The unit holds the three models, every field as converted.
+    for (int k = 0; k < 3; ++k)
+    {
+        auto expected = expectedRecord (m, k);
+        auto record = std::make_unique<NamModelRecord>();
+        ASSERT_TRUE (readFromUnit (0, 9 + k, *record));
+        EXPECT_EQ (namtest::recordBytes (*record), namtest::recordBytes (*expected)) << "slot " << 9 + k;
+    }
+    EXPECT_FALSE (slotHoldsModel (0, 8));
+    EXPECT_FALSE (slotHoldsModel (0, 12));
+
+    // The model list was read again.
+    EXPECT_EQ (listName (9), "A");
+    EXPECT_EQ (listName (10), "B");
+    EXPECT_EQ (listName (11), "C");
+
+    // Bulk mode on before the first dump, off after the last.
+    const auto sets = unit->getParameterSets (globalBlock, bulkTransferParam);
+    ASSERT_EQ (sets.size(), 2u);
+    EXPECT_EQ (sets[0].value, 1.0f);
+    EXPECT_EQ (sets[1].value, 0.0f);
+    const auto headers = logPlaces (namHeader);
+    const auto footers = logPlaces (namFooter);
+    ASSERT_EQ (headers.size(), 3u);
+    ASSERT_EQ (footers.size(), 3u);
+    EXPECT_LT (sets[0].logIndex, headers.front());
+    EXPECT_GT (sets[1].logIndex, footers.back());
+    EXPECT_FALSE (installer().isBulkTransferOn());
+}
+
+//==============================================================================
+struct InstallerCase
+{
+    const char* name;
+    void (NamModelInstallerTest::*run)();
+};
+
+class NamModelInstallerCases : public NamModelInstallerTest,
+                               public ::testing::WithParamInterface<InstallerCase>
+{
+};
+
+TEST_P (NamModelInstallerCases, EndsAsTheTableSays)
+{
+    (this->*GetParam().run)();
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, NamModelInstallerCases,
+                          ::testing::Values (InstallerCase { "OneInvalidFile", &NamModelInstallerTest::oneInvalidFile },
+                                             InstallerCase { "TwoNamesThreeBlocks", &NamModelInstallerTest::twoNamesThreeBlocks },
+                                             InstallerCase { "MoreModelsThanSlots", &NamModelInstallerTest::moreModelsThanSlots },
+                                             InstallerCase { "ClickOnOneOfTheLastRows", &NamModelInstallerTest::clickOnOneOfTheLastRows },
+                                             InstallerCase { "OverwriteCancelled", &NamModelInstallerTest::overwriteCancelled },
+                                             InstallerCase { "PickerCancelled", &NamModelInstallerTest::pickerCancelled },
+                                             InstallerCase { "DownloadRunningWhenCheckingEnds", &NamModelInstallerTest::downloadRunningWhenCheckingEnds },
+                                             InstallerCase { "ListShorterThanTheSlots", &NamModelInstallerTest::listShorterThanTheSlots },
+                                             InstallerCase { "NoUsableUnit", &NamModelInstallerTest::noUsableUnit },
+                                             InstallerCase { "Audition", &NamModelInstallerTest::audition },
+                                             InstallerCase { "UnitCannotAudition", &NamModelInstallerTest::unitCannotAudition }),
+                          [] (const ::testing::TestParamInfo<InstallerCase>& info) { return std::string (info.param.name); });
+
+//==============================================================================
+TEST_F (NamModelInstallerTest, AModelTheUnitRefusesEndsTheRunWithoutSuccess)
+{
+    makeUnit();
+    unit->setRefusedNamSlot (0, 10, 3);
+    start();
+    installAndOpenPicker (makeModels (3));
+    chooseRow (9, true);
+    ASSERT_TRUE (waitForRunEnd());
+    ASSERT_TRUE (tickUntil ([&] { return promptTexts().contains ("\"B\" could not be sent to the device."); }));
+    testsupport::pumpPending();
+
+    // A stays, B was refused, C never went out.
+    EXPECT_TRUE (slotHoldsModel (0, 9));
+    EXPECT_FALSE (slotHoldsModel (0, 10));
+    EXPECT_EQ (headerSlots(), (std::vector<int> { 9, 10 }));
+    for (const auto& text : promptTexts())
+        EXPECT_FALSE (text.contains ("successfully installed")) << text;
+
+    // The list was read again; bulk mode went off.
+    EXPECT_EQ (listName (9), "A");
+    EXPECT_EQ (listName (10), "<EMPTY>");
+    EXPECT_EQ (bulkModeSets(), (std::vector<float> { 1.0f, 0.0f }));
+    EXPECT_EQ (installer().getWrittenCount(), 0);
+    EXPECT_EQ (installer().getQueueLength(), 0);
+}
+
+TEST_F (NamModelInstallerTest, ResetWhileWritingWaitsForTheTransferBeforeBulkModeGoesOff)
+{
+    start();
+    unit->setHeldReplies (namFooter, true);
+    installAndOpenPicker (makeModels (2));
+    chooseRow (0, true);
+    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
+
+    listener->reset();
+    EXPECT_EQ (installer().getState(), 6);
+    EXPECT_TRUE (installer().isBulkTransferOn());
+    EXPECT_EQ (installer().getOverlay(), nullptr);
+
+    unit->setHeldReplies (namFooter, false);
+    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0 && manager()->isIdle()
+                                         && bulkModeSets().size() == 2; }));
+    EXPECT_EQ (bulkModeSets(), (std::vector<float> { 1.0f, 0.0f }));
+    EXPECT_EQ (headerSlots(), (std::vector<int> { 0 }));
+    EXPECT_TRUE (promptTexts().size() == 1) << promptTexts().joinIntoString (" | ");
+}
+
+TEST_F (NamModelInstallerTest, DestroyingTheInstallerClosesItsPickerAndSwitchesBulkModeOff)
+{
+    start();
+    installAndOpenPicker (makeModels (2));
+    listener.reset();
+    EXPECT_FALSE (picker().isVisible());
+
+    // While writing: the mode goes off as the installer goes.
+    makeListener();
+    unit->setHeldReplies (namFooter, true);
+    installAndOpenPicker (makeModels (2));
+    chooseRow (0, true);
+    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5; }));
+    listener.reset();
+    unit->setHeldReplies (namFooter, false);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle() && bulkModeSets().size() == 2; }, 60000));
+    EXPECT_EQ (bulkModeSets(), (std::vector<float> { 1.0f, 0.0f }));
+    for (auto* child : window().getContent()->getChildren())
+        EXPECT_EQ (dynamic_cast<NamModelInstaller::ProgressPanel*> (child), nullptr);
+}
+
+TEST_F (NamModelInstallerTest, ResetWhileCheckingStopsTheCheckThread)
+{
+    start();
+    // Full-size models, so that checking twenty takes a while.
+    Models m;
+    const auto text = namtest::toJson (namtest::typicalFile());
+    for (int i = 0; i < 20; ++i)
+    {
+        m.names.add ("Model " + juce::String (i + 1));
+        m.data.add (blockOf (text));
+    }
+    ASSERT_TRUE (listener->installModels (m.names, m.data));
+    ASSERT_TRUE (tickUntil ([&] {
+        auto* thread = installer().getCheckThread();
+        return thread != nullptr && thread->getCurrentIndex() >= 1;
+    }));
+    listener->reset();
+    EXPECT_EQ (installer().getCheckThread(), nullptr);
+    EXPECT_EQ (installer().getState(), 0);
+    EXPECT_EQ (installer().getPendingCount(), 0);
+    EXPECT_EQ (installer().getOverlay(), nullptr);
+    for (int i = 0; i < 5; ++i)
+        installer().timerCallback();
+    testsupport::pumpPending();
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_TRUE (promptTexts().isEmpty());
+}
+
+TEST_F (NamModelInstallerTest, CheckThreadStopsWithinOneConversionOfTheRequest)
+{
+    const auto text = namtest::toJson (namtest::typicalFile());
+    juce::StringArray names;
+    juce::Array<juce::MemoryBlock> data;
+    for (int i = 0; i < 20; ++i)
+    {
+        names.add ("Model " + juce::String (i + 1));
+        data.add (blockOf (text));
+    }
+    NamModelInstaller::ParseThread thread (names, data);
+    EXPECT_EQ (thread.getThreadName(), "NAM model check");
+    thread.startThread();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return thread.getCurrentIndex() >= 2 || thread.isDone(); }, 60000));
+    const int seen = thread.getCurrentIndex();
+    thread.signalThreadShouldExit();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! thread.isThreadRunning(); }, 60000));
+
+    // The model being converted when it was asked, and at most the one it
+    // had moved on to, were finished.
+    const int finished = thread.getResults().size() + thread.getErrors().size();
+    EXPECT_LE (finished, seen + 2);
+    EXPECT_LT (finished, 20);
+    EXPECT_TRUE (thread.isDone());
+}
+
+TEST_F (NamModelInstallerTest, CheckThreadNamesUnnamedModelsAndListsEveryError)
+{
+    // Valid, unnamed; not valid; another architecture; valid and named.
+    auto other = namtest::typicalFile();
+    other.architecture = std::string ("WaveNet");
+    const juce::StringArray names { "First", "Broken", "Other Kind", "Fourth" };
+    const juce::Array<juce::MemoryBlock> data { blockOf (modelText (1)), blockOf ("[1, 2"),
+                                                blockOf (namtest::toJson (other)), blockOf (modelText (2, "Named")) };
+    NamModelInstaller::ParseThread thread (names, data);
+    thread.startThread();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return thread.isDone() && ! thread.isThreadRunning(); }, 60000));
+
+    ASSERT_EQ (thread.getResults().size(), 2);
+    EXPECT_EQ (getNamText (thread.getResults()[0]->info.name), "First");
+    EXPECT_EQ (getNamText (thread.getResults()[1]->info.name), "Named");
+    EXPECT_EQ (thread.getErrors(), (juce::StringArray { "\"Broken\": The file does not contain a valid NAM A2 model.",
+                                                        notNamA2Message ("Other Kind") }));
+}
+
+//==============================================================================
+TEST_F (NamModelInstallerTest, OverlayOverThePickerSnapshot)
+{
+    start();
+    installAndOpenPicker (makeModels (3));
+    auto* content = window().getContent();
+    testsupport::takeSnapshot (*content, "nam-installer-picker", testsupport::darkBackground);
+
+    NamModelInstaller::ProgressPanel panel;
+    content->addAndMakeVisible (panel);
+    panel.setBounds (content->getLocalBounds());
+    panel.setText ("Writing \"Plexi Crunch\" to NAM slot 10 (1 of 3)...");
+    panel.setProgress (0.5);
+
+    const auto over = testsupport::takeSnapshot (*content, "nam-installer-overlay", testsupport::darkBackground);
+    EXPECT_GT (over.image.getWidth(), 0);
+
+    // Alone over a transparent backdrop: the dimming, the box and the bar.
+    const auto shot = testsupport::takeSnapshot (panel, "nam-installer-overlay-alone");
+    const int w = panel.getWidth(), h = panel.getHeight();
+    const int x = w / 2 - 260, y = h / 2 - 65;
+    EXPECT_TRUE (shot.hasColourAt (4, 4, juce::Colour (0x8C000000), 2));
+    EXPECT_TRUE (shot.hasColourAt (w - 5, h - 5, juce::Colour (0x8C000000), 2));
+    EXPECT_TRUE (shot.hasColourAt (x - 2, h / 2, juce::Colour (0x8C000000), 2));
+    EXPECT_TRUE (shot.hasColourAt (x + 520 + 1, h / 2, juce::Colour (0x8C000000), 2));
+    EXPECT_TRUE (shot.hasColourAt (x + 12, y + 64, juce::Colour (0xFF1F1F1F), 2));
+    EXPECT_TRUE (shot.hasColourAt (x + 260, y, juce::Colour (0xFF333333), 12));
+    EXPECT_TRUE (shot.hasColourAt (x + 260, y + 129, juce::Colour (0xFF333333), 12));
+    EXPECT_TRUE (shot.hasColourAt (x, y + 65, juce::Colour (0xFF333333), 12));
+    // The text in the upper part of the box.
+    EXPECT_GT (shot.countPixels ({ x + 20, y + 10, 480, 60 }, juce::Colour (0xFFF2F2F2), 40), 50);
+    // The bar, half filled.
+    const juce::Rectangle<int> bar (w / 2 - 240, h / 2 + 23, 480, 22);
+    EXPECT_EQ (panel.getBar().getBounds(), bar);
+    EXPECT_GT (shot.countPixels (bar.withWidth (200), juce::Colour (0xFF3B82D6), 12), 200);
+    EXPECT_GT (shot.countPixels (bar.withTrimmedLeft (300), juce::Colour (0xFF2A2A2A), 12), 200);
+    EXPECT_EQ (shot.countPixels (bar.withTrimmedLeft (300), juce::Colour (0xFF3B82D6), 12), 0);
+}
+}
