@@ -716,6 +716,14 @@ TEST_F (NamModelInstallerTest, OverlayOverThePickerSnapshot)
     panel.setBounds (content->getLocalBounds());
     panel.setText ("Writing \"Plexi Crunch\" to NAM slot 10 (1 of 3)...");
     panel.setProgress (0.5);
+    // The bar moves towards a new value on its own timer: wait until it
+    // shows half of its length filled.
+    auto& progressBar = panel.getBar();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        const auto drawn = progressBar.createComponentSnapshot (progressBar.getLocalBounds());
+        return testsupport::coloursMatch (drawn.getPixelAt (progressBar.getWidth() * 45 / 100, progressBar.getHeight() / 2),
+                                          juce::Colour (0xFF3B82D6), 12);
+    }));
 
     const auto over = testsupport::takeSnapshot (*content, "nam-installer-overlay", testsupport::darkBackground);
     EXPECT_GT (over.image.getWidth(), 0);
