@@ -371,7 +371,8 @@ TEST_F (PPSwitchEditorTest, OverrideCommandsCopyPasteAndClearAllOverrides)
     EXPECT_EQ (prompts.getShownTexts()[0], "Are you sure you want to overwrite all the overrides?");
     prompts.answerOkCancel (true);
     clickWidget (paste);
-    ASSERT_TRUE (pollUntil ([&] { return overridesOnUnit() == original; }));
+    // Until every write is in: the last rows may already hold their values.
+    ASSERT_TRUE (pollUntil ([&] { return overridesOnUnit() == original && sets().size() >= 108; }));
     const auto written = sets();
     ASSERT_EQ (written.size(), 108u);
     for (int row = 0; row < 108; ++row)
@@ -537,7 +538,11 @@ TEST_F (PPSwitchEditorTest, FunctionClipboardResetAndRingColours)
     unit->clearLog();
     clickWidget (page().getButton ("btnHoldPaste"));
     // The values the column shows are what it holds (the function has four).
-    ASSERT_TRUE (pollUntil ([&] { return pkValue (216 + 4) == 3 && pkValue (288 + 6 * 4 + 3) == 5; }));
+    // Until all of the column's writes are in (its last values are written last).
+    ASSERT_TRUE (pollUntil ([&] {
+        return pkValue (216 + 4) == 3 && pkValues (rangeOf (288 + 24, 6)) == std::vector<int> { 2, 3, 4, 5, 0, 0 }
+               && sets().size() >= 3u + 11u + 6u;
+    }));
     EXPECT_EQ (pkValues (rangeOf (288 + 24, 6)), (std::vector<int> { 2, 3, 4, 5, 0, 0 }));
     EXPECT_EQ (pkValue (240 + 4), pkValue (24 + 4));
     EXPECT_EQ (pkValue (264 + 4), 1);

@@ -36,17 +36,32 @@ protected:
         return slot (isGlobal, s);
     }
 
-    // The parameter sets of one effect the unit received after the call.
+    // The parameter sets of one effect the unit received after the call:
+    // those that arrive until none has followed for 300 ms (waiting first,
+    // on a loaded machine, for the first one). When none is expected, 300 ms
+    // in which a wrong set would show.
     template <typename Action>
-    std::vector<SimEnvelope> setsAfter (int effect, Action&& action)
+    std::vector<SimEnvelope> setsAfter (int effect, Action&& action, bool noneExpected = false)
     {
         unit->clearLog();
         action();
-        std::vector<SimEnvelope> sets;
+        if (noneExpected)
+        {
+            pumpSlots ([] { return false; }, 300);
+            return setsTo (effect);
+        }
+        size_t seen = 0;
+        auto lastChange = juce::Time::getMillisecondCounter();
         pumpSlots ([&] {
-            sets = setsTo (effect);
-            return false;
-        }, 300);
+            const auto count = setsTo (effect).size();
+            const auto now = juce::Time::getMillisecondCounter();
+            if (count != seen)
+            {
+                seen = count;
+                lastChange = now;
+            }
+            return seen > 0 && now - lastChange >= 300;
+        }, 10000);
         return setsTo (effect);
     }
 };
@@ -367,7 +382,7 @@ TEST_P (PerformCtrlTypedTest, TypedValuesFollowTheDefinitionAndFirmware)
         level.sendTypedValue (*level.getControl(), 1000.0f);
         level.sendTypedValue (*level.getControl(), std::numeric_limits<float>::quiet_NaN());
         level.sendTypedValue (*level.getControl(), std::numeric_limits<float>::infinity());
-    });
+    }, major < 31);
     EXPECT_EQ (sets.size(), major < 31 ? 0u : 1u);
 }
 
@@ -470,7 +485,7 @@ TEST_F (PerformCtrlTest, SlotDropsMoveWithCtrlAndSwapWithout)
 
     // No mode: nothing.
     a.setDragMode (PerformCtrl::dragNone);
-    EXPECT_TRUE (setsAfter (201, [&] { b.itemDropped (fromA); }).empty());
+    EXPECT_TRUE (setsAfter (201, [&] { b.itemDropped (fromA); }, true).empty());
 }
 
 TEST_F (PerformCtrlTest, AParameterFromTheBlockEditorGoesToTheListener)
