@@ -573,33 +573,7 @@ void PPSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
 
 void PPSwitchEditor::createColourButtons (const juce::XmlElement& section, const juce::XmlElement& props)
 {
-    PaintedButtonProperties record;
-    readPaintedButtonProperties (skinManager, &props, record);
-    for (auto* element : section.getChildWithTagNameIterator ("Widget-color"))
-    {
-        if (swatches.size() >= numSwatches)
-            break;
-        auto copy = record;
-        const auto at = parseSkinRectangleInt (element->getStringAttribute ("bounds")).getPosition();
-        copy.bounds.setPosition (functionsOrigin.x + at.x, functionsOrigin.y + at.y);
-        copy.fillNormalColor1 = juce::Colour (parseSkinColour (element->getStringAttribute ("fillColor")));
-        copy.fillNormalColor2 = copy.fillNormalColor1;
-        copy.fillDownColor1 = copy.fillNormalColor1;
-        copy.fillDownColor2 = copy.fillNormalColor1;
-        copy.fillOverColor1 = copy.fillNormalColor1;
-        copy.fillOverColor2 = copy.fillNormalColor1;
-        copy.toolTip = element->getStringAttribute ("name");
-        copy.accessibilityLabel = copy.toolTip;
-        auto button = createQVLPaintedButton (copy);
-        if (button == nullptr)
-            continue;
-        button->setName ("swatch" + juce::String (swatches.size() + 1));
-        button->setTooltip (copy.toolTip);
-        button->getProperties().set ("colourValue", swatches.size() + 1);
-        button->addChangeListener (this);
-        parentDefinitions->addAndMakeVisible (*button);
-        swatches.add (button.release());
-    }
+    createColourSwatches (skinManager, section, props, functionsOrigin, numSwatches, this, *parentDefinitions, swatches);
 }
 
 void PPSwitchEditor::createFootswitches()

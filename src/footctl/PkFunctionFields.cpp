@@ -2,6 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/SharedUtilities.h"
+#include "base/SkinValueParsers.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
@@ -9,6 +10,7 @@
 #include "device/link/IdentificationMessages.h"
 #include "model/BlockChoiceLists.h"
 #include "model/EffectIdentifiers.h"
+#include "widgets/QVLPaintedButton.h"
 
 const char* const PkFunctionFields::listTooltip = "Click to show menu.";
 const char* const PkFunctionFields::numberTooltip = "Double-click to enter value.";
@@ -296,5 +298,38 @@ int PkFunctionFields::defaultRingColour (int category, int function, const std::
             return juce::isPositiveAndBelow (function, 6) ? looper[function] : 12;
         }
         default: return 12;
+    }
+}
+
+void createColourSwatches (const SkinManager* skin, const juce::XmlElement& section, const juce::XmlElement& props,
+                           juce::Point<int> origin, int count, juce::ChangeListener* listener,
+                           juce::Component& parent, juce::OwnedArray<QVLPaintedButton>& swatches)
+{
+    PaintedButtonProperties record;
+    readPaintedButtonProperties (skin, &props, record);
+    for (auto* element : section.getChildWithTagNameIterator ("Widget-color"))
+    {
+        if (swatches.size() >= count)
+            break;
+        auto copy = record;
+        const auto at = parseSkinRectangleInt (element->getStringAttribute ("bounds")).getPosition();
+        copy.bounds.setPosition (origin.x + at.x, origin.y + at.y);
+        copy.fillNormalColor1 = juce::Colour (parseSkinColour (element->getStringAttribute ("fillColor")));
+        copy.fillNormalColor2 = copy.fillNormalColor1;
+        copy.fillDownColor1 = copy.fillNormalColor1;
+        copy.fillDownColor2 = copy.fillNormalColor1;
+        copy.fillOverColor1 = copy.fillNormalColor1;
+        copy.fillOverColor2 = copy.fillNormalColor1;
+        copy.toolTip = element->getStringAttribute ("name");
+        copy.accessibilityLabel = copy.toolTip;
+        auto button = createQVLPaintedButton (copy);
+        if (button == nullptr)
+            continue;
+        button->setName ("swatch" + juce::String (swatches.size() + 1));
+        button->setTooltip (copy.toolTip);
+        button->getProperties().set ("colourValue", swatches.size() + 1);
+        button->addChangeListener (listener);
+        parent.addAndMakeVisible (*button);
+        swatches.add (button.release());
     }
 }

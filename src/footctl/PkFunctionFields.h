@@ -13,6 +13,17 @@ class K3DeviceManager;
 class K3DropDownCtrl;
 class K3GlobalConfiguration;
 class PickerWindow;
+class QVLPaintedButton;
+class SkinManager;
+
+// The colour swatches of a switch page's functions area: a painted button,
+// in the look of the props element, for each "Widget-color" element of the
+// section (up to the count), filled with its colour at the origin plus its
+// bounds. Each is named "swatchN", carries its colour value N and its name
+// as tooltip, reports to the listener and is shown in the parent.
+void createColourSwatches (const SkinManager* skin, const juce::XmlElement& section, const juce::XmlElement& props,
+                           juce::Point<int> origin, int count, juce::ChangeListener* listener,
+                           juce::Component& parent, juce::OwnedArray<QVLPaintedButton>& swatches);
 
 // The tap and hold function fields of a foot-switch editor: category,
 // function, mini-display label, custom label and up to six values, filled

@@ -541,33 +541,7 @@ void PkSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
 
 void PkSwitchEditor::createColourButtons (const juce::XmlElement& section, const juce::XmlElement& props)
 {
-    PaintedButtonProperties record;
-    readPaintedButtonProperties (skinManager, &props, record);
-    for (auto* element : section.getChildWithTagNameIterator ("Widget-color"))
-    {
-        if (swatches.size() >= numSwatches)
-            break;
-        auto copy = record;
-        const auto at = parseSkinRectangleInt (element->getStringAttribute ("bounds")).getPosition();
-        copy.bounds.setPosition (functionsOrigin.x + at.x, functionsOrigin.y + at.y);
-        copy.fillNormalColor1 = juce::Colour (parseSkinColour (element->getStringAttribute ("fillColor")));
-        copy.fillNormalColor2 = copy.fillNormalColor1;
-        copy.fillDownColor1 = copy.fillNormalColor1;
-        copy.fillDownColor2 = copy.fillNormalColor1;
-        copy.fillOverColor1 = copy.fillNormalColor1;
-        copy.fillOverColor2 = copy.fillNormalColor1;
-        copy.toolTip = element->getStringAttribute ("name");
-        copy.accessibilityLabel = copy.toolTip;
-        auto button = createQVLPaintedButton (copy);
-        if (button == nullptr)
-            continue;
-        button->setName ("swatch" + juce::String (swatches.size() + 1));
-        button->setTooltip (copy.toolTip);
-        button->getProperties().set ("colourValue", swatches.size() + 1);
-        button->addChangeListener (this);
-        addAndMakeVisible (*button);
-        swatches.add (button.release());
-    }
+    createColourSwatches (skinManager, section, props, functionsOrigin, numSwatches, this, *this, swatches);
 }
 
 void PkSwitchEditor::createFootswitches()
