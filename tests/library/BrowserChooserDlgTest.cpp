@@ -318,13 +318,17 @@ TEST_F (BrowserChooserDlgTest, CancelStopsALongScanAndOkThenHandsOverThePartialI
         ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::userCabList,
                                     { first.getFullPathName(), held.getFullPathName(), second.getFullPathName() }, true,
                                     false));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorker().getNumItems() == 2500; }, 60000));
+        // Until the first folder is read and the status line names a file of
+        // it (the line follows the worker on the dialog's timer).
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            return dialog().getWorker().getNumItems() == 2500
+                   && dialog().getProgressBar()->getStatusText().matchesWildcard ("ir0????.wav", false);
+        }, 60000));
         ASSERT_TRUE (dialog().isScanning());
         EXPECT_TRUE (dialog().getCancelButton()->isEnabled());
         EXPECT_FALSE (dialog().getCloseButton()->isEnabled());
         EXPECT_FALSE (dialog().getBrowseButton()->isEnabled());
         EXPECT_FALSE (dialog().getBankFilesCheckBox()->isEnabled());
-        EXPECT_TRUE (dialog().getProgressBar()->getStatusText().matchesWildcard ("ir0????.wav", false));
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return countText() == "2500 User Cabs Found"; }));
 
         // Opening again while the scan runs shows the new titles and flags
