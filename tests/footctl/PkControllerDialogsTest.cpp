@@ -318,8 +318,11 @@ TEST_F (PkControllerDialogsTest, ALayoutWithoutTheVariantGivesTheFrameOnly)
     EXPECT_NE (devices().getCloseButton(), nullptr);
     unit->clearLog();
     runTicks (3);
+    // The control strip polls Global 67 and 72 on its own ticks: those are
+    // not the dialog's.
     EXPECT_TRUE (testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
-                     return (e.firstArg == 199 || e.firstArg == 1) && (e.command == 26 || e.command == 27);
+                     const bool stripPoll = e.firstArg == 1 && (e.secondArg == 67 || e.secondArg == 72);
+                     return (e.firstArg == 199 || e.firstArg == 1) && ! stripPoll && (e.command == 26 || e.command == 27);
                  }).empty());
     variant->setName ("Devices");
 }
@@ -412,11 +415,14 @@ TEST_F (PkControllerDialogsTest, TheControlsShowTheUnitsValuesAndTexts)
     ASSERT_TRUE (settled (config()));
     auto* hold = dropDownOf (config(), global, holdTime);
     ASSERT_NE (hold, nullptr);
-    EXPECT_EQ (hold->getSelectedItemValue(), 4);
+    EXPECT_TRUE (pollUntil ([&] { return hold->getSelectedItemValue() == 4; }));
     auto* bar = controlOf<QVLSliderBar> (config(), global, ringBrightness);
     ASSERT_NE (bar, nullptr);
     ASSERT_NE (bar->getSlider(), nullptr);
     const auto* slider = bar->getSlider();
+    // Until the unit's value has arrived (the page counts as settled once
+    // its reads are out).
+    pollUntil ([&] { return std::abs ((slider->getValue() - slider->getMinimum()) / (slider->getMaximum() - slider->getMinimum()) - 0.8) < 0.01; });
     EXPECT_NEAR ((slider->getValue() - slider->getMinimum()) / (slider->getMaximum() - slider->getMinimum()), 0.8, 0.01);
     EXPECT_TRUE (bar->getSlider()->getTextFromValue (bar->getSlider()->getValue()).contains ("80"));
     // Labels are never asked for.

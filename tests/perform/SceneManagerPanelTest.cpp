@@ -267,6 +267,9 @@ TEST_F (SceneManagerPanelTest, ColumnsTakeTheDefaultsTheFirstFreeBlocksOrNothing
     // reads for it.
     ASSERT_TRUE (tickUntil ([&] { return rowsHaveRead(); }));
     unit->clearLog();
+    // Until the rows have read Amp 1's bypass again, then ten ticks more in
+    // which a read of the empty column would show.
+    ASSERT_TRUE (tickUntil ([&] { return ! sentFor (90, amp1).empty(); }));
     for (int n = 0; n < 10; ++n)
         tick();
     EXPECT_FALSE (row (0).getBypassButton (3)->isEnabled());
