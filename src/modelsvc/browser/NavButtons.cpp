@@ -141,7 +141,14 @@ void Nav::AccountButton::resized()
 
 void Nav::AccountButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    label.paint (g, { 37.0f, (float) (getHeight() - 22) / 2.0f }, -1);
+    {
+        // The text block cuts a long name at a word with an ellipsis; a name
+        // of one long word it cannot cut, so the label is also held to its
+        // width budget here (it would otherwise run under the chevron).
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (37, 0, labelWidthBudget(), getHeight());
+        label.paint (g, { 37.0f, (float) (getHeight() - 22) / 2.0f }, -1);
+    }
     if (signedIn)
         drawChevron (g, { (float) (getWidth() - 12), (float) (getHeight() - 12) / 2.0f, 12.0f, 12.0f },
                      juce::Colour (highlighted || down ? theme::white : 0xffcfcfcf), menuOpen);

@@ -31,6 +31,9 @@ TextField::TextField (const TextFieldStyle& fieldStyle, const juce::String& plac
 {
     setTitle (title);
     setWantsKeyboardFocus (true);
+    // A press takes the focus only where mouseDown says so: on the clear
+    // button it must not start editing.
+    setMouseClickGrabsKeyboardFocus (false);
     setMouseCursor (juce::MouseCursor::IBeamCursor);
 
     editor.setTitle (title);

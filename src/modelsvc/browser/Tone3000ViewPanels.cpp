@@ -167,7 +167,21 @@ void Tone3000View::DownloadPanel::paint (juce::Graphics& g)
     const int cx = getWidth() / 2, cy = getHeight() / 2;
     g.setFont (theme::font (16.0f));
     g.setColour (juce::Colour (theme::textPrimary));
-    g.drawFittedText (status, { cx - 240, cy - 70, 480, 48 }, juce::Justification::centred, 2);
+    const juce::Rectangle<int> box (cx - 240, cy - 70, 480, 48);
+    // JUCE's fitting ignores its line limit for text with line breaks, so
+    // such a status is fitted line by line: the first line, then the rest
+    // on the second.
+    auto lines = juce::StringArray::fromLines (status);
+    lines.removeEmptyStrings();
+    if (lines.size() <= 1)
+    {
+        g.drawFittedText (lines.joinIntoString (" "), box, juce::Justification::centred, 2);
+        return;
+    }
+    const auto first = lines[0];
+    lines.remove (0);
+    g.drawFittedText (first, box.withHeight (24), juce::Justification::centredBottom, 1);
+    g.drawFittedText (lines.joinIntoString (" "), box.withTrimmedTop (24), juce::Justification::centredTop, 1);
 }
 
 void Tone3000View::DownloadPanel::resized()

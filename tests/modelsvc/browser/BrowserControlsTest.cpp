@@ -222,6 +222,7 @@ TEST_F (TextFieldTest, TheClearButtonEmptiesWithoutEditing)
 
     window->click (*field, clearSpot());
     EXPECT_EQ (field->getText(), "");
+    testsupport::pumpPending();
     EXPECT_EQ (events, juce::StringArray ("change", "clear"));
     EXPECT_FALSE (field->isEditing());
     EXPECT_FALSE (field->editor.isVisible());
@@ -246,18 +247,23 @@ TEST_F (TextFieldTest, FocusEditsEscapeLeavesReturnReports)
     EXPECT_FALSE (field->getWantsKeyboardFocus());
     EXPECT_EQ (field->editor.getCaretPosition(), 2);
 
+    // The editor reports its events through the message loop.
     window->typeText ("c");
     EXPECT_EQ (field->getText(), "abc");
+    ASSERT_TRUE (pumpUntil ([&] { return events.size() == 1; }));
     EXPECT_EQ (events, juce::StringArray ("change"));
 
     window->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (pumpUntil ([&] { return events.size() == 2; }));
     EXPECT_EQ (events, juce::StringArray ("change", "return"));
     EXPECT_TRUE (field->isEditing());
 
     window->pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_FALSE (field->isEditing());
+    ASSERT_TRUE (pumpUntil ([&] { return ! field->isEditing() && ! field->editor.hasKeyboardFocus (false); }));
     EXPECT_FALSE (field->editor.isVisible());
     EXPECT_TRUE (field->getWantsKeyboardFocus());
+    // Whatever the editor still had to report has arrived by now.
+    testsupport::pumpPending();
     EXPECT_EQ (events, juce::StringArray ("change", "return"));
     EXPECT_EQ (field->getText(), "abc");
 
@@ -445,6 +451,7 @@ TEST (CheckBoxLook, IndeterminateDrawsTheBarWhateverTheToggle)
     box.triggerClick();
     testsupport::pumpPending();
     EXPECT_FALSE (box.getToggleState());
+}
 
 //==============================================================================
 // Chips in their states, text fields in theirs, check boxes and text

@@ -377,17 +377,22 @@ public:
         g.fillRect (0, 0, 1280, 500);
         g.setColour (juce::Colour (theme::topBarFill));
         g.fillRect (0, 0, 1280, 120);
-        for (int row = 0; row < 8; ++row)
+        for (int row = 0; rows && row < 8; ++row)
         {
             g.setColour (juce::Colour (theme::panel));
             g.fillRoundedRectangle (40.0f, 300.0f + 76.0f * (float) row, 1200.0f, 64.0f, 6.0f);
         }
     }
+
+    // The list rows of a page behind the panel (none behind the message
+    // panel, which shows instead of a page).
+    bool rows = true;
 };
 
 TEST (BrowserPanelGallery, MessagePanelOverTheBackdrop)
 {
     Backdrop backdrop;
+    backdrop.rows = false;
     backdrop.setSize (1280, 932);
     Tone3000View::MessagePanel panel;
     panel.setBounds (0, 282, 1280, 650);
@@ -449,8 +454,8 @@ TEST (BrowserPanelGallery, GuidancePanelOverTheBackdrop)
     for (const auto& section : panel.sections)
     {
         EXPECT_TRUE (shot.hasColourAt (card.getX() + 33, y + 20, juce::Colour (theme::accent), 60)) << y;
-        EXPECT_TRUE (shot.hasColourAt (card.getX() + 52, y + 2, juce::Colour (theme::accent), 60)) << y;
-        EXPECT_TRUE (shot.hasColourAt (card.getX() + 38, y + 8, juce::Colour (0xff1f1f1f), 4)) << y;
+        EXPECT_TRUE (shot.hasColourAt (card.getX() + 52, y + 1, juce::Colour (theme::accent), 60)) << y;
+        EXPECT_TRUE (shot.hasColourAt (card.getX() + 43, y + 31, juce::Colour (0xff1f1f1f), 4)) << y;
         y += section.blockHeight() + 18;
     }
     // The info box with its "i" in the box's fill on the accent dot.

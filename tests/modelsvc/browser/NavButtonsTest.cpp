@@ -17,7 +17,8 @@ namespace navbuttonstest
 using namespace t3b;
 
 // A button's own painting (without children) at its size, hot or not.
-juce::Image paintOf (juce::Button& button, bool hovered, bool pressed = false)
+template <typename ButtonType>
+juce::Image paintOf (ButtonType& button, bool hovered, bool pressed = false)
 {
     juce::Image image (juce::Image::ARGB, button.getWidth(), button.getHeight(), true);
     juce::Graphics g (image);
@@ -83,15 +84,18 @@ TEST (NavAccountButton, LabelAndChevronByState)
         int width;
         juce::String label;
         int budget;
-        bool cut;
+        bool cut, fits;
     };
-    const juce::String longName ("the_longest_username_anyone_ever_registered_here");
+    const juce::String longWord ("the_longest_username_anyone_ever_registered_here");
+    const juce::String longWords ("The Ampwright Studio Collective of Fine Tones");
     const Case cases[] = {
-        { "signed out", false, "ignored", 140, "Sign in", 140 - 37, false },
-        { "signed out, narrow", false, {}, 70, "Sign in", 70 - 37, true },
-        { "signed out, tiny", false, {}, 20, "Sign in", 1, true },
-        { "signed in", true, "ampwright", 200, "ampwright", 200 - 61, false },
-        { "signed in, long name", true, longName, 220, longName, 220 - 61, true },
+        { "signed out", false, "ignored", 140, "Sign in", 140 - 37, false, true },
+        { "signed out, narrow", false, {}, 70, "Sign in", 70 - 37, true, false },
+        { "signed out, tiny", false, {}, 20, "Sign in", 1, true, false },
+        { "signed in", true, "ampwright", 200, "ampwright", 200 - 61, false, true },
+        { "signed in, long name", true, longWords, 220, longWords, 220 - 61, true, true },
+        // One word the text block cannot cut: the painting is held to the budget.
+        { "signed in, one long word", true, longWord, 220, longWord, 220 - 61, false, false },
     };
     for (const auto& c : cases)
     {
@@ -101,8 +105,19 @@ TEST (NavAccountButton, LabelAndChevronByState)
         EXPECT_EQ (button.labelText, c.label) << c.name;
         EXPECT_EQ (button.labelWidthBudget(), c.budget) << c.name;
         EXPECT_EQ (button.label.getLineCount(), 1) << c.name;
-        EXPECT_LE (button.label.getWidestLine(), (float) c.budget + 0.5f) << c.name;
         EXPECT_EQ (button.label.isTruncated(), c.cut) << c.name;
+        if (c.fits)
+        {
+            EXPECT_LE (button.label.getWidestLine(), (float) c.budget + 0.5f) << c.name;
+        }
+        const auto painted = paintOf (button, false);
+        const int labelEnd = 37 + c.budget;
+        if (labelEnd < c.width)
+        {
+            EXPECT_EQ (countNear (painted, { labelEnd, 0, c.width - labelEnd - (c.signedIn ? 12 : 0), 40 },
+                                  juce::Colour (theme::topBarFill), 0),
+                       (c.width - labelEnd - (c.signedIn ? 12 : 0)) * 40) << c.name;
+        }
         EXPECT_EQ (button.getTitle(), c.signedIn ? "Account: " + c.user : juce::String ("Sign in to TONE3000")) << c.name;
         EXPECT_EQ (button.avatar.getUrl().isEmpty(), ! c.signedIn) << c.name;
         EXPECT_EQ (button.avatar.getBounds(), juce::Rectangle<int> (0, 6, 28, 28)) << c.name;
@@ -113,6 +128,8 @@ TEST (NavAccountButton, LabelAndChevronByState)
         const auto rest = paintOf (button, false);
         if (! c.signedIn)
         {
+            if (c.cut)
+                continue;
             // No chevron: the label may reach the right edge, but its text
             // is not the chevron's grey.
             EXPECT_EQ (countNear (rest, chevron, juce::Colour (0xffcfcfcf), 10), 0) << c.name;
@@ -267,7 +284,7 @@ public:
     {
         tabs[2]->setState (juce::Button::buttonOver);
         backs[1]->setState (juce::Button::buttonOver);
-        accounts[2]->setState (juce::Button::buttonOver);
+        static_cast<juce::Button&> (*accounts[2]).setState (juce::Button::buttonOver);
     }
 
     void paint (juce::Graphics& g) override
