@@ -2,6 +2,7 @@
 
 #include "modelsvc/browser/BrowserTheme.h"
 #include "modelsvc/browser/Tone3000View.h"
+#include "support/OpenMenus.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -175,6 +176,53 @@ TEST (BrowserLookAndFeelMenu, Background)
     EXPECT_EQ (image.getPixelAt (90, 60), juce::Colour (0xff1f1f1f));
     EXPECT_EQ (image.getPixelAt (90, 0), juce::Colour (0xff333333));
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);   // the rounded corner
+}
+
+// A real menu window drawn by the look-and-feel, with the colours the view
+// gives it: the rounded card, items without ticks, the separator line.
+TEST (BrowserLookAndFeelMenu, AnOpenMenu)
+{
+    LookAndFeel laf;
+    laf.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0x001f1f1f));
+    laf.setColour (juce::PopupMenu::textColourId, juce::Colour (0xfff2f2f2));
+    laf.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff2c2c2c));
+    laf.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff));
+
+    juce::Component anchor;
+    anchor.setBounds (20, 20, 200, 30);
+    testsupport::WidgetWindow window (anchor);
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&laf);
+    menu.addItem (1, "Your profile");
+    menu.addItem (2, "Most downloaded", true, true);
+    menu.addSeparator();
+    menu.addItem (3, "Sign out", false);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor).withMinimumWidth (180));
+    ASSERT_TRUE (pumpUntil ([] { return testsupport::findOpenMenuWindow() != nullptr; }));
+    auto* menuWindow = testsupport::findOpenMenuWindow();
+    const auto shot = testsupport::takeSnapshot (*menuWindow, "browser-popup-menu", testsupport::darkBackground);
+    juce::PopupMenu::dismissAllActiveMenus();
+    menu.setLookAndFeel (nullptr);
+
+    const int w = shot.image.getWidth(), h = shot.image.getHeight();
+    EXPECT_GE (w, 180);
+    EXPECT_EQ (h, 6 + 36 * 3 + 9 + 6);
+    EXPECT_TRUE (shot.hasColourAt (w / 2, 0, juce::Colour (0xff333333), 4));
+    EXPECT_TRUE (shot.hasColourAt (w - 10, h / 2, juce::Colour (0xff1f1f1f), 2));
+    EXPECT_TRUE (shot.hasColourAt (w / 2, 6 + 72 + 4, juce::Colour (0xff2e2e2e), 2));
+    // No tick before the ticked item: its text starts where the plain one's
+    // does; and the disabled item is drawn in full colour.
+    const auto firstTextColumn = [&] (int top) {
+        for (int x = 0; x < w; ++x)
+            if (shot.countPixels ({ x, top, 1, 36 }, juce::Colour (0xfff2f2f2), 60) > 0)
+                return x;
+        return -1;
+    };
+    const int plainStart = firstTextColumn (6), tickedStart = firstTextColumn (6 + 36);
+    EXPECT_GE (plainStart, 12);
+    EXPECT_LE (plainStart, 20);
+    EXPECT_NEAR (tickedStart, plainStart, 1);
+    EXPECT_GT (shot.countPixels ({ 18, 6 + 72 + 9, 100, 36 }, juce::Colour (0xfff2f2f2), 8), 5);
 }
 
 TEST (BrowserScrollArea, ReportsVisibleAreaChanges)
