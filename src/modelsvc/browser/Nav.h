@@ -61,6 +61,8 @@ public:
         AccountButton();
 
         void setState (bool signedIn, const juce::String& name, const juce::String& avatarUrl);
+        // The button's own state (normal, over, down) stays reachable.
+        using juce::Button::setState;
 
         // The label's width budget: it starts at x 37 and, signed in, leaves
         // room for the chevron.

@@ -284,7 +284,7 @@ public:
     {
         tabs[2]->setState (juce::Button::buttonOver);
         backs[1]->setState (juce::Button::buttonOver);
-        static_cast<juce::Button&> (*accounts[2]).setState (juce::Button::buttonOver);
+        accounts[2]->setState (juce::Button::buttonOver);
     }
 
     void paint (juce::Graphics& g) override
