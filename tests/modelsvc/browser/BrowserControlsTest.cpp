@@ -478,7 +478,7 @@ public:
 
         placeholderField.setBounds (16, 136, 220, 36);
         textField.setBounds (252, 136, 220, 36);
-        textField.setText ("Marshall JCM800 with a long name");
+        textField.setText ("Stack Eight Hundred with a long name");
         editingField.setBounds (488, 136, 220, 36);
         editingField.setText ("plexi");
         searchField.setBounds (16, 184, 456, 40);

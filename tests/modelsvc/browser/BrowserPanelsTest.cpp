@@ -287,7 +287,7 @@ TEST (BrowserDownloadPanel, StatusFitsTwoLines)
     EXPECT_EQ (panel.progress, -1.0);
 
     for (const auto& status : { juce::String ("Downloading 3 models"),
-                                juce::String ("Downloading Plexi Crunch\nDownloading JCM Lead\nDownloading Clean Twin\nDownloading Bass") })
+                                juce::String ("Downloading Plexi Crunch\nDownloading Stack Lead\nDownloading Clean Twin\nDownloading Bass") })
     {
         panel.status = status;
         const auto shot = testsupport::takeSnapshot (panel, "browser-download-status-" + juce::String (status.length()));
@@ -459,7 +459,7 @@ TEST (BrowserPanelGallery, DownloadPanelOverTheBackdrop)
     Tone3000View::DownloadPanel panel;
     panel.setBounds (backdrop.getLocalBounds());
     backdrop.addAndMakeVisible (panel);
-    panel.status = "Downloading 2 of 3: Plexi Crunch (JCM800, bright switch on)";
+    panel.status = "Downloading 2 of 3: Plexi Crunch (Stack 800, bright switch on)";
     panel.progress = 0.45;
     // The bar follows its value on its own timer.
     const auto bar = panel.progressBar.getBounds();
