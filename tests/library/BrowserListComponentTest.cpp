@@ -241,34 +241,34 @@ TEST_F (BrowserListTest, TheFilterIgnoresCaseAndFindsNamModelsByGearType)
 {
     pane->setListKind (BrowserListComponent::namList);
     std::vector<std::unique_ptr<BROWSER_DATA>> items;
-    auto jcm = makeItem (0, "JCM Lead", BROWSER_DATA::namFile, "/models/JCM Lead.nam");
-    jcm->data = namRecordBytes ("JCM Lead", "amp");
-    auto fuzz = makeItem (1, "Fuzz Face", BROWSER_DATA::namFile, "/models/Fuzz Face.nam");
-    fuzz->data = namRecordBytes ("Fuzz Face", "pedal");
+    auto lead = makeItem (0, "Stack Lead", BROWSER_DATA::namFile, "/models/Stack Lead.nam");
+    lead->data = namRecordBytes ("Stack Lead", "amp");
+    auto fuzz = makeItem (1, "Fuzz Fiend", BROWSER_DATA::namFile, "/models/Fuzz Fiend.nam");
+    fuzz->data = namRecordBytes ("Fuzz Fiend", "pedal");
     auto dump = makeItem (2, "Vintage Stack", BROWSER_DATA::namSysEx, "/models/bank.syx");
     dump->data = browsertest::namDump ("Vintage Stack", 4);   // its gear type is "amp"
     dump->fromBank = 1;
     auto other = makeItem (3, "Studio Clean", BROWSER_DATA::namFile, "/models/Clean Camp.nam");
     other->data = namRecordBytes ("Studio Clean", "pedal");
-    items.push_back (std::move (jcm));
+    items.push_back (std::move (lead));
     items.push_back (std::move (fuzz));
     items.push_back (std::move (dump));
     items.push_back (std::move (other));
     addItems (std::move (items));
 
     // NAM rows show the file name without extension, bank items their name.
-    EXPECT_EQ (rowTexts (false), juce::StringArray ({ "JCM Lead", "Fuzz Face", "Vintage Stack", "Clean Camp" }));
+    EXPECT_EQ (rowTexts (false), juce::StringArray ({ "Stack Lead", "Fuzz Fiend", "Vintage Stack", "Clean Camp" }));
 
     const struct
     {
         const char* search;
         juce::StringArray rows;
     } cases[] = {
-        { "", { "JCM Lead", "Fuzz Face", "Vintage Stack", "Clean Camp" } },
-        { "lead", { "JCM Lead" } },
-        { "FACE", { "Fuzz Face" } },
-        { "amp", { "JCM Lead", "Vintage Stack", "Clean Camp" } },   // gear type, and "Camp" by its name
-        { "PEDAL", { "Fuzz Face", "Clean Camp" } },
+        { "", { "Stack Lead", "Fuzz Fiend", "Vintage Stack", "Clean Camp" } },
+        { "lead", { "Stack Lead" } },
+        { "FIEND", { "Fuzz Fiend" } },
+        { "amp", { "Stack Lead", "Vintage Stack", "Clean Camp" } },   // gear type, and "Camp" by its name
+        { "PEDAL", { "Fuzz Fiend", "Clean Camp" } },
         { "nothing", {} },
     };
     for (const auto& c : cases)
