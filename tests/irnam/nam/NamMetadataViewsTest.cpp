@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,8 +22,9 @@ namespace
 {
 void put (char (&field)[QVL_NAM::namTextSize], const char* text)
 {
+    // The field keeps at most 31 characters and always ends in a zero.
     std::memset (field, 0, sizeof (field));
-    std::strncpy (field, text, sizeof (field) - 1);
+    std::memcpy (field, text, std::min (std::strlen (text), sizeof (field) - 1));
 }
 
 QVL_NAM::NAM_METADATA model (const char* gearType = "amp", float inputDbu = std::numeric_limits<float>::quiet_NaN())
