@@ -354,7 +354,8 @@ void QVLAutoUpdate::buildFromSkin (SkinManager* skinManager)
     if (section == nullptr)
         return;
 
-    setSize (getSkinInt (*section, "width", getWidth()), getSkinInt (*section, "height", getHeight()));
+    designSize = { getSkinInt (*section, "width", getWidth()), getSkinInt (*section, "height", getHeight()) };
+    setSize (designSize.x, designSize.y);
     readSkinColourIfSet (*section, "backgroundColor", backgroundColour);
     readSkinColourIfSet (*section, "panelColor", panelColour);
     readSkinColourIfSet (*section, "lineColor", lineColour);
@@ -372,6 +373,7 @@ void QVLAutoUpdate::buildFromSkin (SkinManager* skinManager)
             label->setName (name);
             label->setInterceptsMouseClicks (false, false);
             addAndMakeVisible (*label);
+            designBounds.push_back ({ label.get(), label->getBounds() });
             (name == "labelTitle" ? titleLabel : statusLabel) = std::move (label);
         }
         else if (name == "progressBar")
@@ -385,6 +387,7 @@ void QVLAutoUpdate::buildFromSkin (SkinManager* skinManager)
             if (readSkinColourIfSet (*widget, "backgroundColor", colour))
                 progressBar->setColour (juce::ProgressBar::backgroundColourId, colour);
             addAndMakeVisible (*progressBar);
+            designBounds.push_back ({ progressBar.get(), progressBar->getBounds() });
         }
         else if (name == "btnCancel")
         {
@@ -396,6 +399,7 @@ void QVLAutoUpdate::buildFromSkin (SkinManager* skinManager)
             cancelButton->setName (name);
             cancelButton->addListener (this);
             addAndMakeVisible (*cancelButton);
+            designBounds.push_back ({ cancelButton.get(), cancelButton->getBounds() });
         }
     }
 }
@@ -405,8 +409,8 @@ void QVLAutoUpdate::paint (juce::Graphics& g)
     g.fillAll (backgroundColour);
     if (progressBar != nullptr)
     {
-        // A well behind the bar and the byte count.
-        const auto well = getLocalBounds().reduced (10).withBottom (progressBar->getBottom() + 12).toFloat();
+        // A well behind the title, the byte count and the bar.
+        const auto well = getDesignArea().reduced (10).withBottom (progressBar->getBottom() + 12).toFloat();
         g.setColour (panelColour);
         g.fillRoundedRectangle (well, 6.0f);
         g.setColour (lineColour);
@@ -414,6 +418,16 @@ void QVLAutoUpdate::paint (juce::Graphics& g)
     }
 }
 
+juce::Rectangle<int> QVLAutoUpdate::getDesignArea() const
+{
+    return juce::Rectangle<int> (designSize.x, designSize.y).withCentre (getLocalBounds().getCentre());
+}
+
 void QVLAutoUpdate::resized()
 {
+    // A dialog may give more room than the design: the design stays whole,
+    // centred in it.
+    const auto origin = getDesignArea().getPosition();
+    for (const auto& [component, bounds] : designBounds)
+        component->setBounds (bounds + origin);
 }

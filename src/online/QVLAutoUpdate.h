@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 class SkinManager;
@@ -98,6 +100,8 @@ private:
     void timerCallback() override;
     void finish (int newState);
     void updateStatusText();
+    // The skin's design size, centred in the component.
+    juce::Rectangle<int> getDesignArea() const;
 
     SkinManager* skin = nullptr;
     GlobalConfiguration* settings = nullptr;
@@ -114,6 +118,9 @@ private:
     std::unique_ptr<QVLLabelComponent> titleLabel, statusLabel;
     std::unique_ptr<QVLProgressBar> progressBar;
     std::unique_ptr<QVLPaintedButton> cancelButton;
+    juce::Point<int> designSize { 480, 170 };
+    // Each widget with its bounds in the design.
+    std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> designBounds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QVLAutoUpdate)
 };

@@ -318,14 +318,44 @@ TEST_F (UpdateChecksTest, TheUpdateDialogShowsTheDownloadAndCancelStopsIt)
     const int ticks = window().getNumTicksRun();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= ticks + 5; }));
 
+    auto child = [&] (const char* name) -> juce::Component* {
+        for (auto* c : updater.getChildren())
+            if (c->getName() == name)
+                return c;
+        return nullptr;
+    };
+    ASSERT_NE (child ("progressBar"), nullptr);
+    const auto bar = child ("progressBar")->getBounds();
+    // The bar follows its value on its own timer: wait until it is drawn
+    // there.
+    const auto doneX = bar.getX() + bar.getWidth() * 40 / 100;
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        const auto image = updater.createComponentSnapshot (updater.getLocalBounds());
+        return image.getPixelAt (doneX, bar.getCentreY()).getBlue() > 0xc0;
+    }));
+
     const auto shot = testsupport::takeSnapshot (updater, "editor-update-download", testsupport::darkBackground);
-    EXPECT_EQ (shot.image.getWidth(), 480);
-    EXPECT_EQ (shot.image.getHeight(), 170);
+    EXPECT_GE (shot.image.getWidth(), 480);
+    EXPECT_GE (shot.image.getHeight(), 170);
     EXPECT_TRUE (shot.hasColourAt (4, 4, juce::Colour (0xff1e1f23))) << "background";
-    EXPECT_TRUE (shot.hasColourAt (40, 89, juce::Colour (0xff4fa3ff), 24)) << "the bar's done part";
-    EXPECT_TRUE (shot.lacksColourAt (420, 89, juce::Colour (0xff4fa3ff), 24)) << "the bar's rest";
-    EXPECT_GT (shot.countPixels ({ 24, 20, 300, 26 }, juce::Colour (0xffe4e4e4), 40), 20) << "the title";
-    EXPECT_GT (shot.countPixels ({ 24, 48, 300, 22 }, juce::Colour (0xff8c8c8c), 40), 10) << "the byte count";
+    EXPECT_TRUE (shot.hasColourAt (bar.getX() + 16, bar.getCentreY(), juce::Colour (0xff4fa3ff), 40)) << "the bar's done part";
+    EXPECT_TRUE (shot.hasColourAt (bar.getRight() - 16, bar.getCentreY(), juce::Colour (0xff34363c), 24)) << "the bar's rest";
+    const auto title = child ("labelTitle")->getBounds();
+    const auto status = child ("labelStatus")->getBounds();
+    EXPECT_GT (shot.countPixels (title, juce::Colour (0xffe4e4e4), 40), 20) << "the title";
+    EXPECT_GT (shot.countPixels (status, juce::Colour (0xff8c8c8c), 40), 10) << "the byte count";
+    EXPECT_TRUE (updater.getLocalBounds().contains (child ("btnCancel")->getBounds()));
+    EXPECT_EQ (dynamic_cast<juce::Label*> (child ("labelStatus"))->getText(), "0.2 MB of 0.4 MB");
+
+    // The unit goes while the dialog shows: the device manager takes the
+    // change, the window keeps its flag until the dialog has gone.
+    unit->unplug();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (1100);
+        return ! manager()->isConnected();
+    }, 20000));
+    runTicks (5);
+    EXPECT_TRUE (window().isConnected());
 
     juce::Button* cancel = nullptr;
     for (auto* child : updater.getChildren())
@@ -339,6 +369,7 @@ TEST_F (UpdateChecksTest, TheUpdateDialogShowsTheDownloadAndCancelStopsIt)
     EXPECT_EQ (lastShown().icon, Icon::warning);
     EXPECT_EQ (lastShown().title, "Software Update");
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return findUpdateDialog() == nullptr; }));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! window().isConnected(); })) << "applied once the dialog went";
     EXPECT_TRUE (filesIn (folder).isEmpty());
     EXPECT_TRUE (launcher.getCalls().empty());
     EXPECT_EQ (quitRequests, 0);
@@ -374,9 +405,11 @@ TEST_F (UpdateChecksTest, WhileAFeedIsHeldBackTheTickRunsAndPollsTheUnit)
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return c.server->getRequestCount() >= 1; }));
         unit->clearLog();
         const int ticks = window().getNumTicksRun();
+        // The pages' refresh intervals run on the program clock.
         ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (50);
             return window().getNumTicksRun() >= ticks + 30 && ! unit->getLog().empty();
-        }, 20000));
+        }, 20000)) << window().getNumTicksRun() - ticks << " ticks, " << unit->getLog().size() << " frames";
         EXPECT_EQ (window().getPendingAction(), c.command == 2300 ? 2 : 3) << "the check waits for its feed";
         EXPECT_TRUE (prompts.getShown().empty());
 

@@ -9,7 +9,7 @@ namespace updatefeedtest
 {
 namespace
 {
-const juce::String sha (64, 'a');
+const juce::String sha = juce::String::repeatedString ("a", 64);
 
 juce::String feedWith (const juce::String& releases, int type = 0)
 {
