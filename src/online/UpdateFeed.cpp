@@ -1,5 +1,6 @@
 #include "online/UpdateFeed.h"
 
+#include "base/Utf8Text.h"
 #include "base/XmlText.h"
 #include "platform/WebAccess.h"
 #include "platform/WebRequest.h"
@@ -29,6 +30,30 @@ bool parseSize (const juce::String& text, juce::int64& size)
         return false;
     size = static_cast<juce::int64> (value);
     return true;
+}
+
+// "%XX" escapes undone as bytes; the bytes read as UTF-8 with U+FFFD for any
+// that are not (juce::URL's decoder leaves malformed UTF-8 in the text, which
+// JUCE's text functions read past the end of).
+juce::String percentDecoded (const juce::String& text)
+{
+    juce::MemoryOutputStream bytes;
+    const auto* p = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    auto hex = [p] (size_t at) { return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (uint8_t) p[at]); };
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (p[i] == '%' && i + 2 < size && hex (i + 1) >= 0 && hex (i + 2) >= 0)
+        {
+            bytes.writeByte ((char) ((hex (i + 1) << 4) | hex (i + 2)));
+            i += 2;
+        }
+        else
+        {
+            bytes.writeByte (p[i]);
+        }
+    }
+    return decodeUtf8Text (bytes.getData(), bytes.getDataSize());
 }
 
 bool readRelease (const juce::XmlElement& e, Release& release)
@@ -145,7 +170,7 @@ Reading fetchFeed (const juce::String& url, int productType, int timeoutMs)
 juce::String downloadNameFor (const juce::String& url)
 {
     auto path = url.upToFirstOccurrenceOf ("?", false, false).upToFirstOccurrenceOf ("#", false, false);
-    auto segment = juce::URL::removeEscapeChars (path.fromLastOccurrenceOf ("/", false, false));
+    auto segment = percentDecoded (path.fromLastOccurrenceOf ("/", false, false));
     // Either separator ends a folder name.
     segment = segment.fromLastOccurrenceOf ("\\", false, false).fromLastOccurrenceOf ("/", false, false);
     const auto name = juce::File::createLegalFileName (segment.trim());

@@ -106,12 +106,19 @@ TEST (UpdateFeedTest, TheDownloadIsNamedAfterTheLastSegmentAsOneLegalName)
         { "https://u.example/dl/..%2F..%2Fevil.sh", "evil.sh" },
         { "https://u.example/dl/a%5Cb%5Cc.bin", "c.bin" },
         { "https://u.example/dl/a:b*c.bin", "abc.bin" },
+        { "https://u.example/dl/%C3%A9t%C3%A9.bin", "\xc3\xa9t\xc3\xa9.bin" },
+        { "https://u.example/dl/setup%4", "setup%4" },
         { "https://u.example/dl/", "" },
         { "https://u.example/dl/..", "" },
         { "https://u.example/dl/%2E%2E", "" },
         { "https://u.example/dl/...", "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (updatefeed::downloadNameFor (c.url), juce::String (c.name)) << c.url;
+        EXPECT_EQ (updatefeed::downloadNameFor (c.url), juce::String::fromUTF8 (c.name)) << c.url;
+
+    // Escapes that are no UTF-8 give replacement characters, never text
+    // that reads past its end.
+    EXPECT_EQ (updatefeed::downloadNameFor ("https://u.example/dl/%FF%DAa.bin"),
+               juce::String::fromUTF8 ("\xef\xbf\xbd\xef\xbf\xbd" "a.bin"));
 }
 }
