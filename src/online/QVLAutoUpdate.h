@@ -27,8 +27,8 @@ class QVLProgressBar;
 // download ends the component closes its dialog and broadcasts its state:
 // 1 finished (getDownloadedFile), 2 cancelled, 3 failed.
 //
-// Message thread, except fetching the feed (fetchUpdateFeed), which blocks
-// and belongs on a worker.
+// Message thread. parseUpdateFeed() without a reading fetches and blocks:
+// the main window fetches on a worker and hands the reading over.
 class QVLAutoUpdate : public juce::Component,
                       public juce::ChangeBroadcaster,
                       private juce::Button::Listener,
