@@ -35,7 +35,12 @@
 #include "device/link/IdentificationMessages.h"
 #include "device/link/MidiProcessing.h"
 #include "grid/GridUnitContent.h"
+#include "online/QVLAutoUpdate.h"
+#include "online/QVLAutoUpdateThread.h"
+#include "platform/Launcher.h"
 #include "platform/ProgramClock.h"
+#include "updater/catalogue/FirmwareFeed.h"
+#include "updater/catalogue/QVLFirmwareUpdate.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
 #include "widgets/QvlLookAndFeel.h"
@@ -65,6 +70,26 @@ bool isPortWanted (const juce::String& name)
     return name.isNotEmpty() && name != noPortName;
 }
 }
+
+//==============================================================================
+// Reads the firmware feed for one model on a worker; the record is read once
+// the thread has ended.
+class MainAppWindow::FirmwareFeedFetch final : public juce::Thread
+{
+public:
+    // The connection time-out of the catalogue's fetch.
+    static constexpr int timeoutMs = 10000;
+
+    explicit FirmwareFeedFetch (uint16_t modelToRead) : juce::Thread ("Firmware Update Check"), model (modelToRead) {}
+    // Waits: the fetch ends within its time-outs.
+    ~FirmwareFeedFetch() override { stopThread (-1); }
+
+    void run() override { read = parseFirmwareFeed (model, record, timeoutMs); }
+
+    const uint16_t model;
+    FirmwareReleaseInfo record;
+    std::atomic<bool> read { false };
+};
 
 void MainAppWindow::setObserver (Observer* observer) noexcept
 {
@@ -161,6 +186,19 @@ MainAppWindow::~MainAppWindow()
     stopTimer();
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
+
+    // The update checks go before the content: the fetches end first, then
+    // the firmware checker, the release information, the dialog options, the
+    // editor updater (its dialog closes with it) and the background check.
+    firmwareFeedFetch.reset();
+    editorFeedFetch.reset();
+    firmwareChecker.reset();
+    releaseInfo.reset();
+    updaterDialogOptions.content.reset();
+    if (editorUpdater != nullptr)
+        editorUpdater->removeChangeListener (this);
+    editorUpdater.reset();
+    updateCheckThread.reset();
     detachTitlebarButtons();
 
     if (commandTarget != nullptr)
@@ -458,6 +496,8 @@ void MainAppWindow::timerCallback()
     const bool clockGap = lastWallClock != 0 && wallClock - lastWallClock > clockGapMs;
     lastWallClock = wallClock;
 
+    collectUpdateCheckThread();
+
     // While the firmware updater is open it shares the transport: no page
     // asks for values, and a clock gap does not take the ports from it.
     const bool updaterOpen = content != nullptr && content->hasUpdaterDialog();
@@ -541,10 +581,19 @@ void MainAppWindow::timerCallback()
             settings->applyRefreshRate();
     }
 
+    // A check whose feed came in shows its prompts now.
+    collectUpdateFetches();
+
     if (pendingAction == 0 && ! actionQueue.isEmpty())
     {
         pendingAction = actionQueue.removeAndReturn (0);
         runDeferredAction (pendingAction);
+    }
+    // A firmware check that opened the updater ends when the updater closes.
+    if (pendingAction == firmwareUpdateCheck && updaterLaunched && ! isFirmwareUpdaterOpen())
+    {
+        pendingAction = 0;
+        updaterLaunched = false;
     }
 }
 
@@ -687,8 +736,23 @@ void MainAppWindow::runDeferredAction (int code)
                 pendingAction = 0;
             break;
 
+        case editorUpdateCheck:
+            checkEditorUpdate();
+            break;
+
+        case firmwareUpdateCheck:
+            checkFirmwareUpdates (false);
+            break;
+
+        case factoryPresetCheck:
+            checkFirmwareUpdates (true);
+            break;
+
+        case backgroundUpdateCheck:
+            startUpdateCheckThread();
+            break;
+
         default:
-            // The update checks do not exist yet: they finish at once.
             pendingAction = 0;
             break;
     }
@@ -703,6 +767,16 @@ void MainAppWindow::setConnected (bool nowConnected)
 
     if (nowConnected == connected)
         return;
+
+    // While the editor's update is on screen the window keeps its flag (the
+    // device manager takes the new one): the change is applied on a later
+    // tick, after the update dialog has gone.
+    if (isEditorUpdaterShowing())
+    {
+        if (deviceManager != nullptr)
+            deviceManager->setConnected (nowConnected);
+        return;
+    }
 
     if (deviceManager != nullptr)
     {
@@ -847,7 +921,276 @@ bool MainAppWindow::setDeviceLockForPause (bool paused)
 void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (deviceManager != nullptr && source == deviceManager)
+    {
         handleDeviceEvent (deviceManager->getEvent (nullptr, nullptr));
+        return;
+    }
+    if (editorUpdater == nullptr || source != editorUpdater.get())
+        return;
+
+    switch (editorUpdater->getState())
+    {
+        case QVLAutoUpdate::stateFinished:
+        {
+            // Only the file whose size and SHA-256 matched the feed is handed
+            // here; it is opened by the desktop, never through a shell.
+            const auto installer = editorUpdater->getDownloadedFile();
+            if (installer.existsAsFile() && Launcher::get().openFile (installer))
+                closeButtonPressed();
+            else
+                UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Software Update", "Download error.");
+            break;
+        }
+        case QVLAutoUpdate::stateCancelled:
+            UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Software Update", "Update canceled.");
+            break;
+        case QVLAutoUpdate::stateError:
+            UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Software Update", "Download error.");
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+juce::String MainAppWindow::getManualInstallText (bool firmware)
+{
+    return juce::String (firmware ? "The available firmware update must be installed manually."
+                                  : "The available update must be installed manually.")
+           + "\n\nPlease contact the support team at " + supportPageUrl + " to download the latest version.";
+}
+
+juce::String MainAppWindow::getFactoryPresetsText (int major, int minor)
+{
+    return juce::String::formatted ("Factory Presets for firmware %d.%02d or greater are available for the installed firmware.\n\n",
+                                    major, minor)
+           + "Click GET PRESETS to go to the web page for instructions on downloading and installing.\n\n"
+           + "Click IGNORE to not be prompted for this factory preset version.\n\n"
+           + "Click CANCEL to close dialog.";
+}
+
+bool MainAppWindow::isUpdateFetchRunning() const
+{
+    return editorFeedFetch != nullptr || firmwareFeedFetch != nullptr;
+}
+
+bool MainAppWindow::isFirmwareUpdaterOpen() const
+{
+    // The content opens the updater on its next message: a launch asked for
+    // counts as open already.
+    return content != nullptr && (content->hasUpdaterDialog() || content->isUpdatePending());
+}
+
+bool MainAppWindow::isEditorUpdaterShowing() const
+{
+    return editorUpdater != nullptr && editorUpdater->isUpdaterShowing();
+}
+
+void MainAppWindow::checkEditorUpdate()
+{
+    // The feed is fetched on a worker; the action stays pending, and the
+    // tick offers the update once the worker has ended.
+    if (editorFeedFetch != nullptr)
+        return;
+    editorFeedFetch = std::make_unique<K3AutoUpdateThread>();
+    editorFeedFetch->startCheck (0, settings, 1, 15, 3, -1, 0, {});
+}
+
+void MainAppWindow::startUpdateCheckThread()
+{
+    if (updateCheckThread != nullptr)
+        return;
+    int major = -1, minor = 0;
+    FirmwareVersion firmware;
+    if (deviceManager != nullptr && deviceManager->getFirmwareInfo (firmware, false))
+    {
+        major = (int) (firmware.major & ~IdentificationMessage::betaBit);
+        minor = (int) firmware.minor;
+    }
+    updateCheckThread = std::make_unique<K3AutoUpdateThread>();
+    updateCheckThread->startCheck (0, settings, 1, 15, 3, major, minor, {});
+}
+
+void MainAppWindow::collectUpdateCheckThread()
+{
+    if (updateCheckThread == nullptr || updateCheckThread->isThreadRunning())
+        return;
+    const std::unique_ptr<K3AutoUpdateThread> ended (std::move (updateCheckThread));
+    // Silent unless a newer editor exists: a feed that could not be read is
+    // no finding of the background check.
+    if (ended->getResultCode() == QVLAutoUpdateThread::resultNewer)
+        finishEditorUpdateCheck (ended->getReading(), false);
+    else if (pendingAction == backgroundUpdateCheck)
+        pendingAction = 0;
+}
+
+void MainAppWindow::collectUpdateFetches()
+{
+    if (editorFeedFetch != nullptr && ! editorFeedFetch->isThreadRunning())
+    {
+        const std::unique_ptr<K3AutoUpdateThread> ended (std::move (editorFeedFetch));
+        finishEditorUpdateCheck (ended->getReading(), true);
+    }
+    if (firmwareFeedFetch != nullptr && ! firmwareFeedFetch->isThreadRunning())
+    {
+        const std::unique_ptr<FirmwareFeedFetch> ended (std::move (firmwareFeedFetch));
+        finishFirmwareCheck (ended->read.load(), ended->record, fetchForFactoryPresets);
+    }
+}
+
+void MainAppWindow::finishEditorUpdateCheck (const updatefeed::Reading& reading, bool askedByUser)
+{
+    if (editorUpdater != nullptr)
+        editorUpdater->removeChangeListener (this);
+    editorUpdater = std::make_unique<K3AutoUpdate> (skinManager, 0, 1, 15, 3, settings);
+    editorUpdater->addChangeListener (this);
+
+    if (! editorUpdater->parseUpdateFeed (reading))
+    {
+        // A feed that could not be read is no "no update".
+        if (askedByUser)
+            UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Software Update", checkFailedText);
+    }
+    else
+    {
+        switch (editorUpdater->offerUpdate())
+        {
+            case QVLAutoUpdate::offerInstall:
+                updaterDialogOptions.dialogTitle = "Tarqon-Edit Update";
+                updaterDialogOptions.dialogBackgroundColour = juce::Colour (0xffd3d3d3);
+                updaterDialogOptions.content.setNonOwned (editorUpdater.get());
+                updaterDialogOptions.componentToCentreAround = this;
+                updaterDialogOptions.escapeKeyTriggersCloseButton = true;
+                updaterDialogOptions.useNativeTitleBar = true;
+                updaterDialogOptions.resizable = false;
+                updaterDialogOptions.launchAsync();
+                if (! editorUpdater->startDownload())
+                    editorUpdater->closeDialog();
+                break;
+            case QVLAutoUpdate::offerManual:
+                UserPrompts::get().showMessage (UserPrompts::Icon::info, "Software Update", getManualInstallText (false));
+                break;
+            case QVLAutoUpdate::offerNone:
+                UserPrompts::get().showMessage (UserPrompts::Icon::info, "Software Update", "No update available.");
+                break;
+            default:
+                break;
+        }
+    }
+
+    if (pendingAction == editorUpdateCheck || pendingAction == backgroundUpdateCheck)
+        pendingAction = 0;
+}
+
+void MainAppWindow::checkFirmwareUpdates (bool forFactoryPresets)
+{
+    if (firmwareFeedFetch != nullptr)
+        return;
+    // Ctrl held when the check starts, or when it ends, forgets the skipped
+    // factory-preset version.
+    ctrlHeldAtCheck = forFactoryPresets && juce::ModifierKeys::currentModifiers.isCtrlDown();
+    fetchForFactoryPresets = forFactoryPresets;
+
+    FirmwareVersion firmware;
+    if (deviceManager == nullptr || ! deviceManager->getFirmwareInfo (firmware, false))
+    {
+        // Without the unit's version there is nothing to compare with.
+        finishFirmwareCheck (false, FirmwareReleaseInfo(), forFactoryPresets);
+        return;
+    }
+    juce::String deviceName, versionText;
+    formatDeviceVersion (firmware, deviceName, versionText, nullptr);
+
+    firmwareChecker = std::make_unique<QVLFirmwareUpdate> (nullptr, firmware.model, firmware.major, firmware.minor,
+                                                           versionText, nullptr);
+    firmwareFeedFetch = std::make_unique<FirmwareFeedFetch> (firmware.model);
+    firmwareFeedFetch->startThread();
+}
+
+void MainAppWindow::finishFirmwareCheck (bool read, const FirmwareReleaseInfo& record, bool forFactoryPresets)
+{
+    auto& prompts = UserPrompts::get();
+    int answer = 0;
+    const bool checked = read && firmwareChecker != nullptr;
+    if (checked)
+    {
+        releaseInfo = std::make_unique<FirmwareReleaseInfo>();
+        firmwareChecker->release = record;
+        answer = firmwareChecker->compareWithInstalled (releaseInfo.get());
+        // An end-of-life release that is not newer offers nothing.
+        if (answer == 2)
+            answer = 0;
+        uint32_t major = 0, revision = 0;
+        firmwareChecker->getReleaseVersion (firmwareVersionText, major, revision);
+    }
+
+    if (! forFactoryPresets)
+    {
+        if (! checked)
+            prompts.showMessage (UserPrompts::Icon::warning, "Firmware Update", checkFailedText);
+        else if (answer == 1)
+        {
+            const auto text = "Firmware update " + firmwareVersionText + " is available.\n"
+                              + "Click OK to open QuorvelBot and update the device.";
+            if (prompts.askOkCancel (UserPrompts::Icon::info, "Firmware Update", text) && content != nullptr)
+            {
+                updaterLaunched = true;
+                content->launchFirmwareUpdater ({});
+            }
+        }
+        else if (answer == 3)
+            prompts.showMessage (UserPrompts::Icon::info, "Firmware Update", getManualInstallText (true));
+        else
+            prompts.showMessage (UserPrompts::Icon::info, "Firmware Update", "No firmware updates available.");
+
+        if (! updaterLaunched && pendingAction == firmwareUpdateCheck)
+            pendingAction = 0;
+        return;
+    }
+
+    bool prompted = false;
+    if (! checked)
+    {
+        prompts.showMessage (UserPrompts::Icon::warning, "Firmware Update", checkFailedText);
+        prompted = true;
+    }
+    else if (record.factoryPresets.available && Launcher::isOpenableUrl (record.factoryPresets.url) && settings != nullptr)
+    {
+        // The page comes from the feed: only an http or https page is one.
+        if (ctrlHeldAtCheck || juce::ModifierKeys::currentModifiers.isCtrlDown())
+        {
+            settings->presetsVersionMajor = 0;
+            settings->presetsVersionMinor = 0;
+        }
+        const int p = (int) record.factoryPresets.version.major;
+        const int q = (int) record.factoryPresets.version.revision;
+        FirmwareVersion firmware;
+        if (deviceManager != nullptr && deviceManager->getFirmwareInfo (firmware, false))
+        {
+            const int unitMajor = (int) (firmware.major & ~IdentificationMessage::betaBit);
+            const int unitMinor = (int) firmware.minor;
+            const bool unitHasIt = unitMajor > p || (unitMajor == p && unitMinor >= q);
+            const bool skippedLower = settings->presetsVersionMajor < p
+                                      || (settings->presetsVersionMajor == p && settings->presetsVersionMinor < q);
+            if (unitHasIt && skippedLower)
+            {
+                prompted = true;
+                const int choice = prompts.askYesNoCancel (UserPrompts::Icon::info, "Factory Presets Update",
+                                                           getFactoryPresetsText (p, q), "Get Presets", "Ignore", "Cancel");
+                if (choice == 1)
+                    Launcher::get().openUrl (record.factoryPresets.url);
+                if (choice == 1 || choice == 2)
+                {
+                    settings->presetsVersionMajor = p;
+                    settings->presetsVersionMinor = q;
+                }
+            }
+        }
+    }
+    if (! prompted)
+        prompts.showMessage (UserPrompts::Icon::info, "Firmware Update", "No factory preset updates available.");
+    if (pendingAction == factoryPresetCheck)
+        pendingAction = 0;
 }
 
 void MainAppWindow::handleDeviceEvent (int32_t event)

@@ -16,6 +16,11 @@ class K3SkinManager;
 class DeviceLock;
 class QvlLookAndFeel;
 class Tier3CommandTarget;
+class K3AutoUpdate;
+class K3AutoUpdateThread;
+class QVLFirmwareUpdate;
+struct FirmwareReleaseInfo;
+namespace updatefeed { struct Reading; }
 
 // The one top-level window of the application and the main loop of the
 // program. Its 33 ms timer keeps the MIDI ports open and the connected state
@@ -111,6 +116,34 @@ public:
     static juce::String getAboutTitle();
     static juce::String getAboutMessage (juce::int64 wallClockMs);
     static juce::String getAboutLinkText();
+    // The maker's support page, named by the update messages.
+    static constexpr const char* supportPageUrl = "https://quorvel.example.com/support/";
+
+    //==========================================================================
+    // Update checks. Each fetches its feed on a worker while its action stays
+    // pending; the tick finishes it (prompts and messages) once the worker
+    // has ended.
+
+    // Action 2, and the background check's newer editor: offers the update
+    // and runs its download in the update dialog.
+    void checkEditorUpdate();
+    // Action 5: the background check, silent unless a newer editor exists.
+    void startUpdateCheckThread();
+    // Actions 3 (firmware) and 4 (factory presets).
+    void checkFirmwareUpdates (bool forFactoryPresets);
+
+    // Shown under the check's title when a check the user asked for could
+    // not read its feed.
+    static constexpr const char* checkFailedText = "Unable to check for updates. Please try again later.";
+    static juce::String getManualInstallText (bool firmware);
+    static juce::String getFactoryPresetsText (int major, int minor);
+
+    // For tests: the editor updater (null before the first check), and
+    // whether a feed is being fetched for a pending check.
+    K3AutoUpdate* getEditorUpdater() const noexcept { return editorUpdater.get(); }
+    bool isUpdateFetchRunning() const;
+    bool isUpdateCheckThreadRunning() const noexcept { return updateCheckThread != nullptr; }
+    bool isFirmwareUpdaterLaunched() const noexcept { return updaterLaunched; }
 
     MainContentComponent* getContent() const noexcept { return content; }
 
@@ -186,6 +219,15 @@ private:
     void broadcastPauseChange();
     void setPauseShown (bool paused);
     void handleDeviceEvent (int32_t event);
+    // Tick step 3: the background check's end.
+    void collectUpdateCheckThread();
+    // The ends of the fetches of the checks the user asked for.
+    void collectUpdateFetches();
+    void finishEditorUpdateCheck (const updatefeed::Reading& reading, bool askedByUser);
+    void finishFirmwareCheck (bool read, const FirmwareReleaseInfo& record, bool forFactoryPresets);
+    // Whether the firmware updater is open, or about to open.
+    bool isFirmwareUpdaterOpen() const;
+    bool isEditorUpdaterShowing() const;
     void limitMaximumToDisplay();
     void attachTitlebarButtons();
     void detachTitlebarButtons();
@@ -217,6 +259,22 @@ private:
 
     int broadcastState = 0;
     juce::CriticalSection windowLock;
+
+    // The update checks' members, deleted in this order after the window
+    // lock (see the destructor).
+    class FirmwareFeedFetch;
+    std::unique_ptr<QVLFirmwareUpdate> firmwareChecker;
+    std::unique_ptr<FirmwareReleaseInfo> releaseInfo;
+    juce::String firmwareVersionText;
+    juce::DialogWindow::LaunchOptions updaterDialogOptions;
+    std::unique_ptr<K3AutoUpdate> editorUpdater;
+    std::unique_ptr<K3AutoUpdateThread> updateCheckThread;
+    // The fetches of the checks the user asked for (actions 2, 3 and 4).
+    std::unique_ptr<K3AutoUpdateThread> editorFeedFetch;
+    std::unique_ptr<FirmwareFeedFetch> firmwareFeedFetch;
+    bool fetchForFactoryPresets = false;
+    bool ctrlHeldAtCheck = false;
+    bool updaterLaunched = false;
 
     bool insideTick = false;
     int timerCallbacks = 0;

@@ -204,7 +204,20 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
             performBrowserCommand (command);
             break;
 
-        case 2300: case 2303: case 2304:
+        // The update checks run as the main window's deferred actions.
+        case 2300:
+            if (mainWindow != nullptr)
+                mainWindow->queueDeferredAction (PanelHost::editorUpdateCheck);
+            break;
+        case 2303:
+            if (mainWindow != nullptr)
+                mainWindow->queueDeferredAction (PanelHost::firmwareUpdateCheck);
+            break;
+        case 2304:
+            if (mainWindow != nullptr)
+                mainWindow->queueDeferredAction (PanelHost::factoryPresetCheck);
+            break;
+
         case 2551:
         default:
             showComingSoon (command);

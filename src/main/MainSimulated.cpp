@@ -18,6 +18,7 @@
 #include "app/TarqonEditApplication.h"
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/PresetExchangeClient.h"
+#include "online/QVLAutoUpdate.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProcessFigures.h"
 #include "platform/StartupTrace.h"
@@ -25,6 +26,7 @@
 #include "sim/SimFirmwareCatalogue.h"
 #include "sim/SimModelService.h"
 #include "sim/SimPresetExchange.h"
+#include "sim/SimUpdateFeed.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
@@ -165,6 +167,10 @@ struct SimulatedSetup
             firmwareCatalogue = std::make_unique<SimFirmwareCatalogue>();
             FirmwareSite::pin (firmwareCatalogue->getBaseUrl());
 
+            // The editor's update check reads the simulated update feed.
+            updateFeed = std::make_unique<SimUpdateFeed>();
+            QVLAutoUpdate::pinFeedUrl (updateFeed->getFeedUrl());
+
             // The preset exchange window searches the simulated exchange.
             presetExchange = std::make_unique<SimPresetExchange>();
             PresetExchangeClient::pinBaseUrl (presetExchange->getBaseUrl());
@@ -193,6 +199,8 @@ struct SimulatedSetup
             firmwareCatalogue.reset();
             PresetExchangeClient::pinBaseUrl (std::nullopt);
             presetExchange.reset();
+            QVLAutoUpdate::pinFeedUrl (std::nullopt);
+            updateFeed.reset();
         });
     }
 
@@ -201,6 +209,7 @@ struct SimulatedSetup
     std::unique_ptr<SimModelService> modelService;
     std::unique_ptr<SimFirmwareCatalogue> firmwareCatalogue;
     std::unique_ptr<SimPresetExchange> presetExchange;
+    std::unique_ptr<SimUpdateFeed> updateFeed;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
 };

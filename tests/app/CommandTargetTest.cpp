@@ -265,22 +265,20 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
     startApplication();
     prompts.clearShown();
 
-    target().performFromMenu (2300);
     juce::ApplicationCommandTarget::InvocationInfo withArgument (2551 | (37 << 16));
     EXPECT_TRUE (target().perform (withArgument));
     target().performFromMenu (4321);
 
     const auto shown = prompts.getShown();
-    ASSERT_EQ (shown.size(), 3u);
+    ASSERT_EQ (shown.size(), 2u);
     for (const auto& box : shown)
     {
         EXPECT_EQ (box.kind, ScriptedUserPrompts::Kind::messageAsync);
         EXPECT_EQ (box.icon, UserPrompts::Icon::warning);
         EXPECT_EQ (box.text, "Coming soon.");
     }
-    EXPECT_EQ (shown[0].title, "Check for Editor Updates...");
-    EXPECT_EQ (shown[1].title, "TONE3000");
-    EXPECT_EQ (shown[2].title, "");
+    EXPECT_EQ (shown[0].title, "TONE3000");
+    EXPECT_EQ (shown[1].title, "");
 }
 
 TEST_F (CommandTargetTest, RefreshAfterNewFirmwareQueriesTheDefinitionsAgain)

@@ -5,6 +5,7 @@
 
 #include "device/link/SysExMessage.h"
 #include "modelsvc/client/ServiceConfig.h"
+#include "online/QVLAutoUpdate.h"
 
 #include <iostream>
 
@@ -52,6 +53,9 @@ int main (int argc, char** argv)
     closed.apiBase = "http://127.0.0.1:1";
     closed.webUrl = "http://127.0.0.1:1";
     t3k::ServiceConfig::pin (closed);
+    // Likewise the editor's update feed, which the main window reads after
+    // every connection.
+    QVLAutoUpdate::pinFeedUrl (juce::String (QVLAutoUpdate::closedTestFeedUrl));
 
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
