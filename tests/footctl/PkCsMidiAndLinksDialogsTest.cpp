@@ -289,7 +289,12 @@ TEST_F (PkCsMidiAndLinksDialogsTest, TypedValuesTheirLimitsAndOff)
 
     // NUMBER: digits only, three at most.
     EXPECT_EQ (typeInto (*number, "1a-2345"), "123");
-    ASSERT_TRUE (pollUntil ([&] { return csValue (csParam (0, 0, 2)) == 123; }));
+    // Until the unit's value is read back (the set moved the unit's counter).
+    ASSERT_TRUE (pollUntil ([&] {
+        return csValue (csParam (0, 0, 2)) == 123 && countAsked (27, global, csParam (0, 0, 2)) > 0
+               && ! csMidi().hasRequestsOnTheirWay();
+    }));
+    EXPECT_EQ (shownText (number), "123");
     // The values take the minus sign: "--" is off, sent as -1.
     EXPECT_EQ (typeInto (*off, "--"), "--");
     ASSERT_TRUE (pollUntil ([&] { return csValue (csParam (0, 0, 4)) == 128; }));
