@@ -321,10 +321,13 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
         }
         // The layout links of the switches (0 no link, else the layout 1 to
         // 9) and their view links (view 1 or 2).
+        using FC = SimFootController;
         const bool foot = t == BlockType::footController;
-        if ((foot && paramId >= 4730 && paramId < 5594) || (! foot && paramId >= 1093 && paramId < 1285))
+        if ((foot && paramId >= FC::layoutLinkBase && paramId < FC::layoutLinkEnd)
+            || (! foot && paramId >= FC::presetLayoutLinkBase && paramId < FC::presetLayoutLinkEnd))
             return integer (0, 9, 0);
-        if ((foot && paramId >= 5653 && paramId < 6517) || (! foot && paramId >= 1333 && paramId < 1525))
+        if ((foot && paramId >= FC::viewLinkBase && paramId < FC::viewLinkEnd)
+            || (! foot && paramId >= FC::presetViewLinkBase && paramId < FC::presetViewLinkEnd))
             return integer (1, 2, 1);
         return integer (-32768, 32767, 0);
     }
