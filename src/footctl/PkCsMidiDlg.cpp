@@ -324,7 +324,12 @@ void PkCsMidiDlg::showUnitValue (int row, int column)
         return;
     }
     if (csMidiHasOffValue (column) && value >= offValue)
+    {
         cell->selectItemByText (csMidiOffText);
+        // A list without a "--" item (the channels) shows it all the same.
+        if (! cell->isNumericMode() && cell->getSelectedIndex() < 0)
+            cell->setText (csMidiOffText);
+    }
     else
         cell->setSelectedId (value, false);
 }

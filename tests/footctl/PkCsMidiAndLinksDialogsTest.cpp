@@ -212,6 +212,14 @@ TEST_F (PkCsMidiAndLinksDialogsTest, TheTableFollowsTheControlSwitchTheUnitRepor
     EXPECT_EQ (shownText (csMidi().getCell (2, 2)), "64");
     EXPECT_EQ (csMidi().getCell (1, 1)->getSelectedItemValue(), 10);
     EXPECT_EQ (csMidi().getCell (1, 1)->getItemCount(), 16);
+    // A channel of 128 and above is off too, though the list has no "--".
+    ParamValue channelOff;
+    channelOff.effectId = global;
+    channelOff.paramId = (uint16_t) csParam (3, 2, 1);
+    channelOff.valueIndex = 200;
+    csMidi().parameterReceived (channelOff);
+    EXPECT_EQ (shownText (csMidi().getCell (2, 1)), "--");
+    EXPECT_LT (csMidi().getCell (2, 1)->getSelectedIndex(), 0);
 
     // The same control switch reported again does not re-bind: nothing is
     // read again while the unit's counter stands.
