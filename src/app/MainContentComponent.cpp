@@ -690,6 +690,7 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         pkDevicesDlg->close();
     if (pkConfigDlg != nullptr && pkConfigDlg->isVisible())
         pkConfigDlg->close();
+    // These two keep their widgets.
     if (pkCsMidiDlg != nullptr && pkCsMidiDlg->isVisible())
         pkCsMidiDlg->close();
     if (pkLayoutLinksDlg != nullptr && pkLayoutLinksDlg->isVisible())
