@@ -18,7 +18,6 @@
 
 namespace pkswitchfieldsimpl
 {
-const char* const productTitle = "Tarqon-Edit III";
 const char* const noOverrideHelp = "Select a Per-Preset Switch # above to enable the current preset to override "
                                    "this footswitch with custom settings.";
 const char* const overrideHelp = "Don't forget to save the preset after making any changes!";
