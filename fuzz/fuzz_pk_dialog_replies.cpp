@@ -1,11 +1,15 @@
-// Feeds random replies to the controller configuration and connected
-// controllers dialogs: value-and-text replies, integer replies and modifier
+// Feeds random replies to the controller configuration, connected
+// controllers, control-switch MIDI and layout links dialogs: value-and-text
+// replies, integer replies and modifier
 // states of any effect and parameter (mostly the Global and Foot Controller
 // parameters their pages show, the controllers' versions among them), with
 // any value, NaN and infinities included, and texts of any length; now and
 // then a dialog is built again for another firmware version, closed, or
 // refreshed, so that the replies meet every page and a dialog without
-// controls.
+// controls; the control-switch table is bound to any control switch (the
+// selector's replies re-bind it), its cells are typed into and its reset
+// asked (the prompts cancel), and the links are set up for any layout and
+// switch, per-preset ones included.
 //
 // The dialogs are made once, the way the main content makes them but
 // without a main window or a unit: the embedded skin, layouts and control
@@ -14,7 +18,11 @@
 #include "FuzzApplication.h"
 #include "footctl/PkConfigDlg.h"
 #include "footctl/PkDevicesDlg.h"
+#include "footctl/PkCsMidiDlg.h"
+#include "footctl/PkLayoutLinksDlg.h"
+#include "controls/K3DropDownCtrl.h"
 #include "model/ParamValue.h"
+#include "platform/UserPrompts.h"
 
 namespace
 {
@@ -34,17 +42,37 @@ struct Unconnected : Dialog
 using Config = Unconnected<PkConfigDlg>;
 using Devices = Unconnected<PkDevicesDlg>;
 
+template <typename Dialog>
+struct UnconnectedFixed : Dialog
+{
+    UnconnectedFixed() { this->transport = nullptr; }
+    void work() { this->refreshWork(); }
+};
+
+using CsMidi = UnconnectedFixed<PkCsMidiDlg>;
+using Links = UnconnectedFixed<PkLayoutLinksDlg>;
+
 struct Dialogs
 {
     Config* config;
     Devices* devices;
+    CsMidi* csMidi;
+    Links* links;
 };
+
+ScriptedUserPrompts& fuzzPrompts()
+{
+    static ScriptedUserPrompts prompts;
+    return prompts;
+}
 
 Dialogs& dialogs()
 {
     static Dialogs made = [] {
         fuzzapp::makeApplication ("fuzz-pk-dialog-replies", true);
-        Dialogs d { new Config(), new Devices() };
+        // The reset's question is answered (Cancel) without a window.
+        UserPrompts::setInstance (&fuzzPrompts());
+        Dialogs d { new Config(), new Devices(), new CsMidi(), new Links() };
         d.config->rebuild (PkConfigDlg::variantName, 33, 0);
         d.devices->rebuild (PkDevicesDlg::variantName, 33, 0);
         return d;
@@ -68,7 +96,11 @@ uint16_t paramOf (Reader& in)
     // The parameters the pages show, and anything else.
     static const uint16_t ids[] = { 66, 67, 108, 109, 110, 111, 2237, 2238, 2239, 2240, 3598, 3602, 3606,
                                     5594, 5595, 5596, 5597, 5648, 5651, 5995, 6113, 7107, 7112, 7115,
-                                    7498, 7499, 8460, 8462, 8465, 8468, 0xFFFF };
+                                    7498, 7499, 8460, 8462, 8465, 8468,
+                                    // the control switches' commands and the links
+                                    6979, 6984, 6985, 6986, 6999, 7009, 7010, 7034, 7058, 7081, 7082, 7105,
+                                    1093, 1117, 1189, 1333, 1501, 1524, 4730, 4866, 5162, 5653, 6085, 6437, 6516,
+                                    0xFFFF };
     const auto pick = in.byte();
     if (pick < 220)
         return ids[pick % (sizeof (ids) / sizeof (ids[0]))];
@@ -78,7 +110,13 @@ uint16_t paramOf (Reader& in)
 PkDialogFrame& pickDialog (Reader& in)
 {
     auto& d = dialogs();
-    return (in.byte() & 1) != 0 ? static_cast<PkDialogFrame&> (*d.config) : static_cast<PkDialogFrame&> (*d.devices);
+    switch (in.byte() & 3)
+    {
+        case 0: return *d.config;
+        case 1: return *d.devices;
+        case 2: return *d.csMidi;
+        default: return *d.links;
+    }
 }
 } // namespace
 
@@ -109,10 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 value.effectId = effectOf (in);
                 value.paramId = paramOf (in);
                 value.valueIndex = (int32_t) in.word();
-                if ((in.byte() & 1) != 0)
-                    d.devices->parameterReceived (value);
-                else
-                    d.config->parameterReceived (value);
+                pickDialog (in).parameterReceived (value);
                 break;
             }
             case 5: case 6:
@@ -137,13 +172,50 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             }
             case 8:
                 if ((in.byte() & 1) != 0)
-                    d.config->close();
+                    pickDialog (in).close();
+                else if ((in.byte() & 1) != 0)
+                    d.links->setup (in.byte(), (int) (int8_t) in.byte(), (int) (int8_t) in.byte());
                 else
-                    d.devices->close();
+                    d.csMidi->open (in.byte());
                 break;
             default:
-                d.config->work();
-                d.devices->work();
+                switch (in.byte() % 5)
+                {
+                    case 0:
+                        d.csMidi->bindToControlSwitch (in.word());
+                        break;
+                    case 1:
+                    {
+                        // A typed text or a choice on a cell of the table.
+                        auto* cell = d.csMidi->getCell (in.byte() % 5, in.byte() % 6);
+                        if (cell != nullptr)
+                        {
+                            if (cell->isNumericMode())
+                                cell->setTypedText (in.text (in.byte() % 5), true);
+                            else
+                                cell->setSelectedItemIndex ((int) (in.byte() % 20) - 2, true);
+                            d.csMidi->changeListenerCallback (cell);
+                        }
+                        break;
+                    }
+                    case 2:
+                        d.csMidi->resetCommands();
+                        fuzzPrompts().clearShown();
+                        break;
+                    case 3:
+                        if (auto* dropDown = d.links->getDropDown ((PkLayoutLinksDlg::Group) (in.byte() % 5), in.byte() % 5))
+                        {
+                            dropDown->setSelectedItemIndex ((int) (in.byte() % 14) - 2, true);
+                            d.links->changeListenerCallback (dropDown);
+                        }
+                        break;
+                    default:
+                        d.config->work();
+                        d.devices->work();
+                        d.csMidi->work();
+                        d.links->work();
+                        break;
+                }
                 break;
         }
     }

@@ -276,8 +276,11 @@ SimBlockCatalogue::SimBlockCatalogue()
             def.id = static_cast<uint16_t> (i);
             def.symbol = symbols[static_cast<size_t> (i)];
             auto traits = SimParamRules::describe (type, i, def.symbol);
+            // The stored default, kept within the definition's range (a view
+            // link is stored as 0 until set, its range starts at view 1).
             if (footController)
-                traits.defaultValue = static_cast<int16_t> (SimFootController::defaultWord (type.effectIds.front(), i));
+                traits.defaultValue = juce::jlimit (traits.minimum, traits.maximum,
+                                                    (float) static_cast<int16_t> (SimFootController::defaultWord (type.effectIds.front(), i)));
             apply (def, traits);
         }
 

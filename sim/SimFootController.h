@@ -44,6 +44,13 @@ public:
     static constexpr int presetTapTextBase = 432;
     static constexpr int presetHoldTextBase = 696;
     static constexpr int overrideBase = 960; // of the Preset PK block, one per layout switch
+    // The links of the switches to the controllers' layouts (0 none, 1..9)
+    // and views (1 or 2; a cleared link holds 0 like every other field): of
+    // the layout switches and of the per-preset switches.
+    static constexpr int layoutLinkBase = 4730, layoutLinkEnd = 5594;
+    static constexpr int viewLinkBase = 5653, viewLinkEnd = 6517;
+    static constexpr int presetLayoutLinkBase = 1093, presetLayoutLinkEnd = 1285;
+    static constexpr int presetViewLinkBase = 1333, presetViewLinkEnd = 1525;
 
     // The Foot Controller's unit-wide state beside the layouts.
     static constexpr int ezModeParam = 2232;        // 0 off, 1 on: a player at the unit drives the editor

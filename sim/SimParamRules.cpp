@@ -319,7 +319,35 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
             names.maximum = static_cast<float> (names.strings.size() - 1);
             return names;
         }
+        // The layout links of the switches (0 no link, else the layout 1 to
+        // 9) and their view links (view 1 or 2).
+        using FC = SimFootController;
+        const bool foot = t == BlockType::footController;
+        if ((foot && paramId >= FC::layoutLinkBase && paramId < FC::layoutLinkEnd)
+            || (! foot && paramId >= FC::presetLayoutLinkBase && paramId < FC::presetLayoutLinkEnd))
+            return integer (0, 9, 0);
+        if ((foot && paramId >= FC::viewLinkBase && paramId < FC::viewLinkEnd)
+            || (! foot && paramId >= FC::presetViewLinkBase && paramId < FC::presetViewLinkEnd))
+            return integer (1, 2, 1);
         return integer (-32768, 32767, 0);
+    }
+
+    // The control switches' external MIDI commands (SimPkGlobals holds
+    // their values): enable, the switch the unit's screen edits, and per
+    // command its type, channel, number, on and off value (128: off).
+    if (t == BlockType::global && paramId >= 6979 && paramId <= 7105)
+    {
+        if (paramId <= 6984)
+            return list ({ "OFF", "ON" });
+        if (paramId == 6985)
+            return list ({ "CS1", "CS2", "CS3", "CS4", "CS5", "CS6" });
+        if (paramId <= 7009)
+            return list ({ "NONE", "CC", "PC", "NOTE" });
+        if (paramId <= 7033)
+            return integer (1, 16, 1);
+        if (paramId <= 7057)
+            return integer (0, 127, 0);
+        return integer (0, 128, paramId <= 7081 ? 127.0f : 0.0f);
     }
 
     // The performance controls (the Performance block's, and the Global

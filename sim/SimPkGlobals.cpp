@@ -28,9 +28,31 @@ bool rangeOf (int paramId, Range& range) noexcept
         range = { 1, 11, paramId - 14636 };
     else if (paramId == 7499)
         range = { 0, 1, 0 };
+    // The external MIDI commands of the control switches CS1 to CS6: enable
+    // (off, on), the switch the unit's own screen edits, and for each switch
+    // four commands of type, channel, number, on value and off value.
+    else if (paramId >= 6979 && paramId <= 6984)
+        range = { 0, 1, 0 };
+    else if (paramId == 6985)
+        range = { 0, 5, 0 };
+    else if (paramId >= 6986 && paramId <= 7009)
+        range = { 0, 3, 0 };
+    else if (paramId >= 7010 && paramId <= 7033)
+        range = { 1, 16, 1 };
+    else if (paramId >= 7034 && paramId <= 7057)
+        range = { 0, 127, 0 };
+    else if (paramId >= 7058 && paramId <= 7081)
+        range = { 0, SimPkGlobals::valueOff, 127 };
+    else if (paramId >= 7082 && paramId <= 7105)
+        range = { 0, SimPkGlobals::valueOff, 0 };
     else
         return false;
     return true;
+}
+
+bool isOnOffValue (int paramId) noexcept
+{
+    return paramId >= 7058 && paramId <= 7105;
 }
 
 struct PkGlobalValues
@@ -144,7 +166,13 @@ uint8_t SimPkGlobals::set (SimUnitState& state, int paramId, int command, float 
     int next = stored;
     switch (command)
     {
-        case 9: next = std::isfinite (value) ? (int) std::lround (juce::jlimit (-1.0e6f, 1.0e6f, value)) : 0; break;
+        case 9:
+            next = std::isfinite (value) ? (int) std::lround (juce::jlimit (-1.0e6f, 1.0e6f, value)) : 0;
+            // An on or off value of -1 (or anything above 127) switches it
+            // off: it reads back as 128.
+            if (isOnOffValue (paramId) && next < 0)
+                next = SimPkGlobals::valueOff;
+            break;
         case 10: next = stored + 1; break;
         case 11: next = stored - 1; break;
         case 12: next = stored + 10; break;

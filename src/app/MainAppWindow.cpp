@@ -3,6 +3,8 @@
 
 #include "footctl/PkConfigDlg.h"
 #include "footctl/PkDevicesDlg.h"
+#include "footctl/PkCsMidiDlg.h"
+#include "footctl/PkLayoutLinksDlg.h"
 #include "manager/TarqonManageDialog.h"
 
 #include "footctl/PPSwitchEditor.h"
@@ -663,7 +665,9 @@ void MainAppWindow::tickPanels()
             ppEditor->processReplies();
     }
     for (auto* dialog : { static_cast<PkDialogFrame*> (content->getPkDevicesDlg()),
-                          static_cast<PkDialogFrame*> (content->getPkConfigDlg()) })
+                          static_cast<PkDialogFrame*> (content->getPkConfigDlg()),
+                          static_cast<PkDialogFrame*> (content->getPkCsMidiDlg()),
+                          static_cast<PkDialogFrame*> (content->getPkLayoutLinksDlg()) })
         if (dialog != nullptr)
         {
             if (connected)

@@ -19,6 +19,8 @@
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ModifierDialog.h"
 #include "footctl/PkConfigDlg.h"
+#include "footctl/PkCsMidiDlg.h"
+#include "footctl/PkLayoutLinksDlg.h"
 #include "footctl/PkDevicesDlg.h"
 #include "footctl/PPSwitchEditor.h"
 #include "footctl/PkSwitchEditor.h"
@@ -143,6 +145,8 @@ MainContentComponent::~MainContentComponent()
     performPanel.reset();
     // The foot-controller dialogs, then the page before the amp
     // information popup.
+    pkLayoutLinksDlg.reset();
+    pkCsMidiDlg.reset();
     pkConfigDlg.reset();
     pkDevicesDlg.reset();
     ppSwitchEditor.reset();
@@ -463,7 +467,20 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*pkConfigDlg);
 
-    // 22 to 24: the control-switch MIDI and layout links dialogs join here.
+    // 22, 23. The control-switch MIDI and layout links dialogs, over the
+    // whole content.
+    {
+        const StartupTrace::Section section ("panel.pkCsMidi");
+        pkCsMidiDlg = std::make_unique<PkCsMidiDlg>();
+    }
+    addChildComponent (*pkCsMidiDlg);
+    {
+        const StartupTrace::Section section ("panel.pkLayoutLinks");
+        pkLayoutLinksDlg = std::make_unique<PkLayoutLinksDlg>();
+    }
+    addChildComponent (*pkLayoutLinksDlg);
+
+    // 24: nothing more joins here.
 
     // 25. The preset bundle export dialog, over the whole content; it reads
     // its skin section when first opened.
@@ -574,7 +591,8 @@ juce::Component* MainContentComponent::getOpenDialog() const
     // import, device list, songs and set lists.
     const juce::Array<juce::Component*> dialogs { picker.get(), preferences.get(), tuner.get(), modifierDialog.get(),
                                                   sequencer.get(), manageDialog.get(), browserChooser.get(), blockLibrarySaveDlg.get(),
-                                                  pkDevicesDlg.get(), pkConfigDlg.get(), irCaptureDialog.get(),
+                                                  pkDevicesDlg.get(), pkConfigDlg.get(), pkCsMidiDlg.get(),
+                                                  pkLayoutLinksDlg.get(), irCaptureDialog.get(),
                                                   bundleExport.get(), bundleImport.get(), deviceList.get(), songSetListDlg.get() };
     for (auto* dialog : dialogs)
         if (dialog != nullptr && dialog->isVisible())
@@ -672,6 +690,11 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
         pkDevicesDlg->close();
     if (pkConfigDlg != nullptr && pkConfigDlg->isVisible())
         pkConfigDlg->close();
+    // These two keep their widgets.
+    if (pkCsMidiDlg != nullptr && pkCsMidiDlg->isVisible())
+        pkCsMidiDlg->close();
+    if (pkLayoutLinksDlg != nullptr && pkLayoutLinksDlg->isVisible())
+        pkLayoutLinksDlg->close();
     // Closed without a choice: the listener resumes the window's ports.
     if (closeDeviceList && deviceList != nullptr && deviceList->isVisible())
         deviceList->closeWithResult (1);
@@ -899,7 +922,9 @@ void MainContentComponent::resized()
                          static_cast<QVLResizableComponent*> (pkSwitchEditor.get()),
                          static_cast<QVLResizableComponent*> (ppSwitchEditor.get()),
                          static_cast<QVLResizableComponent*> (pkDevicesDlg.get()),
-                         static_cast<QVLResizableComponent*> (pkConfigDlg.get()) })
+                         static_cast<QVLResizableComponent*> (pkConfigDlg.get()),
+                         static_cast<QVLResizableComponent*> (pkCsMidiDlg.get()),
+                         static_cast<QVLResizableComponent*> (pkLayoutLinksDlg.get()) })
         if (panel != nullptr)
             panel->setScaleFactor (scale, true);
     // The preset exchange window shows its dialog at the same scale.

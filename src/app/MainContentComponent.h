@@ -26,6 +26,8 @@ class PausedCommContent;
 class PickerWindow;
 class PkConfigDlg;
 class PkDevicesDlg;
+class PkCsMidiDlg;
+class PkLayoutLinksDlg;
 class PkSwitchEditor;
 class PPSwitchEditor;
 class PreferencesDialog;
@@ -164,6 +166,8 @@ public:
     // over the whole content, hidden until the layout page opens them.
     PkDevicesDlg* getPkDevicesDlg() const noexcept override { return pkDevicesDlg.get(); }
     PkConfigDlg* getPkConfigDlg() const noexcept override { return pkConfigDlg.get(); }
+    PkCsMidiDlg* getPkCsMidiDlg() const noexcept override { return pkCsMidiDlg.get(); }
+    PkLayoutLinksDlg* getPkLayoutLinksDlg() const noexcept override { return pkLayoutLinksDlg.get(); }
     PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept override { return performPanel.get(); }
     // The Controllers block's sequencer, over the whole content, hidden until
     // the block editor opens it from the block's "Sequencer" tab.
@@ -284,6 +288,8 @@ private:
     std::unique_ptr<DeviceEnumerator> deviceList;
     std::unique_ptr<PkDevicesDlg> pkDevicesDlg;
     std::unique_ptr<PkConfigDlg> pkConfigDlg;
+    std::unique_ptr<PkCsMidiDlg> pkCsMidiDlg;
+    std::unique_ptr<PkLayoutLinksDlg> pkLayoutLinksDlg;
     std::unique_ptr<PickerWindow> picker;
     std::unique_ptr<QVLProgressBar> progressBar;
     std::unique_ptr<ControlUnitContent> controlStrip;

@@ -1,4 +1,6 @@
 #include "footctl/PPSwitchEditor.h"
+#include "footctl/PkLayoutLinksDlg.h"
+#include "widgets/PanelHost.h"
 
 #include "controls/K3DropDownCtrl.h"
 #include "controls/PPFootSwitchCtrl.h"
@@ -14,7 +16,6 @@
 namespace ppswitchcommands
 {
 const char* const ppProductTitle = "Tarqon-Edit III";
-const char* const ppComingSoonText = "Coming soon.";
 
 // Device events the page acts on.
 constexpr int ppEventChangePresetBegin = 25;
@@ -162,8 +163,11 @@ void PPSwitchEditor::openLinkTarget (QVLLabelComponent& link)
 
 void PPSwitchEditor::openLayoutLinks()
 {
-    // The layout links dialog comes later.
-    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, ppProductTitle, ppComingSoonText);
+    // The links of the selected per-preset switch.
+    if (! juce::isPositiveAndBelow (selected, numPresetSwitches))
+        return;
+    if (auto* dialog = owner != nullptr ? owner->getPkLayoutLinksDlg() : nullptr)
+        dialog->setup (modelByte, -1, selected);
 }
 
 void PPSwitchEditor::buttonClicked (juce::Button* button)

@@ -5,6 +5,7 @@
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
 #include "footctl/PkConfigDlg.h"
+#include "footctl/PkCsMidiDlg.h"
 #include "footctl/PkDevicesDlg.h"
 #include "platform/UserPrompts.h"
 #include "widgets/PanelHost.h"
@@ -19,7 +20,6 @@
 namespace pkswitchevents
 {
 const char* const productTitle = "Tarqon-Edit III";
-const char* const comingSoonText = "Coming soon.";
 
 // Device events the page acts on.
 constexpr int eventChangePresetBegin = 25;
@@ -224,8 +224,8 @@ void PkSwitchEditor::handleWidgetEvent (QVLEffectParam& widget)
     }
     else if (component == btnCsMidi.get())
     {
-        // The control-switch MIDI dialog comes later.
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, component->getName(), comingSoonText);
+        if (auto* dialog = owner != nullptr ? owner->getPkCsMidiDlg() : nullptr)
+            dialog->open (modelByte);
     }
     else if (component == btnEZMode.get())
         sendValue (effectFootController, paramEzMode, ezMode.currentValue == 1 ? 0.0f : 1.0f, false);

@@ -1,4 +1,5 @@
 #include "footctl/PkSwitchEditor.h"
+#include "footctl/PkLayoutLinksDlg.h"
 
 #include "base/ServiceRegistry.h"
 #include "controls/K3DropDownCtrl.h"
@@ -17,8 +18,6 @@
 
 namespace pkswitchfieldsimpl
 {
-const char* const productTitle = "Tarqon-Edit III";
-const char* const comingSoonText = "Coming soon.";
 const char* const noOverrideHelp = "Select a Per-Preset Switch # above to enable the current preset to override "
                                    "this footswitch with custom settings.";
 const char* const overrideHelp = "Don't forget to save the preset after making any changes!";
@@ -222,8 +221,11 @@ void PkSwitchEditor::openPerPresetPage (int presetSwitch)
 
 void PkSwitchEditor::openLayoutLinks()
 {
-    // The layout links dialog comes later.
-    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, pkswitchfieldsimpl::productTitle, pkswitchfieldsimpl::comingSoonText);
+    // The links of the switch being edited: none while no switch is.
+    if (currentLayout < 0 || currentSwitch < 0)
+        return;
+    if (auto* dialog = owner != nullptr ? owner->getPkLayoutLinksDlg() : nullptr)
+        dialog->setup (modelByte, currentLayout, currentSwitch);
 }
 
 void PkSwitchEditor::dismissOverlay()

@@ -14,6 +14,8 @@ class PickerWindow;
 class PresetCabBundleExport;
 class PkConfigDlg;
 class PkDevicesDlg;
+class PkCsMidiDlg;
+class PkLayoutLinksDlg;
 class PkSwitchEditor;
 class PPSwitchEditor;
 class QuickBuildPanel;
@@ -78,6 +80,9 @@ public:
     // nullptr without them.
     virtual PkConfigDlg* getPkConfigDlg() const { return nullptr; }
     virtual PkDevicesDlg* getPkDevicesDlg() const { return nullptr; }
+    // The control-switch MIDI and layout links dialogs; nullptr without them.
+    virtual PkCsMidiDlg* getPkCsMidiDlg() const { return nullptr; }
+    virtual PkLayoutLinksDlg* getPkLayoutLinksDlg() const { return nullptr; }
     virtual PerformCtrlsPanel* getPerformCtrlsPanel() const { return nullptr; }
     // The Controllers block's sequencer dialog; nullptr without one.
     virtual SequencerDialog* getSequencerDialog() const { return nullptr; }

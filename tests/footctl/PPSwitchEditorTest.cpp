@@ -12,6 +12,7 @@
 #include "device/engine/NamedOperations.h"
 #include "device/link/MidiProcessing.h"
 #include "footctl/PPSwitchEditor.h"
+#include "footctl/PkLayoutLinksDlg.h"
 #include "footctl/PkSwitchEditor.h"
 #include "grid/ControlUnitContent.h"
 #include "sim/SimEnvelopeWrap.h"
@@ -574,10 +575,12 @@ TEST_F (PPSwitchEditorTest, FunctionClipboardResetAndRingColours)
     ASSERT_TRUE (pollUntil ([&] { return page().getRingColour (4) == 0 && page().getButton ("btnColorDefault")->getToggleState(); }));
     EXPECT_FALSE (page().getSwatch (4)->getToggleState());
 
-    // The layout links dialog is not there yet.
+    // The layout links dialog of the selected switch.
     prompts.clearShown();
     clickWidget (page().getButton ("btnLayoutLinks"));
-    EXPECT_EQ (prompts.getShownTexts(), juce::StringArray ("Coming soon."));
+    EXPECT_TRUE (prompts.getShownTexts().isEmpty());
+    ASSERT_NE (window().getContent()->getPkLayoutLinksDlg(), nullptr);
+    EXPECT_TRUE (window().getContent()->getPkLayoutLinksDlg()->isVisible());
 }
 
 TEST_F (PPSwitchEditorTest, DefaultRingColourFollowsTheTapCategory)

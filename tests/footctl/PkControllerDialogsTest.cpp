@@ -12,6 +12,7 @@
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ReadoutCtrl.h"
 #include "footctl/PkConfigDlg.h"
+#include "footctl/PkCsMidiDlg.h"
 #include "footctl/PkDevicesDlg.h"
 #include "footctl/PkSwitchEditor.h"
 #include "controls/K3ControlManager.h"
@@ -227,9 +228,10 @@ TEST_F (PkControllerDialogsTest, LayoutPageButtonsOpenTheDialogsOverTheContent)
     EXPECT_FALSE (config().isVisible());
     EXPECT_TRUE (config().getControls().isEmpty());
 
-    // The control-switch MIDI dialog is still to come.
+    // The control-switch MIDI dialog.
     clickWidget (page().getButton ("btnCsMidi"));
-    EXPECT_TRUE (promptShownContaining ("Coming soon."));
+    EXPECT_FALSE (promptShownContaining ("Coming soon."));
+    EXPECT_EQ (content().getOpenDialog(), content().getPkCsMidiDlg());
     EXPECT_FALSE (devices().isVisible() || config().isVisible());
 }
 
