@@ -210,6 +210,8 @@ TEST_F (BrowserChooserDlgTest, OpeningWithPathsScansAtOnceAndOkHandsTheItemsOver
     EXPECT_TRUE (dialog().isRecursive());
 
     ASSERT_TRUE (waitForStatus ("Scan Complete."));
+    // The count line follows the worker on the dialog's timer.
+    testsupport::pumpUntil ([&] { return countText() == "4 Presets Found"; });
     EXPECT_EQ (countText(), "4 Presets Found");
     EXPECT_EQ (dialog().getNumResults(), 4);
     EXPECT_TRUE (dialog().getCloseButton()->isEnabled());
@@ -279,6 +281,8 @@ TEST_F (BrowserChooserDlgTest, WithoutPathsItWaitsForAFolderAndASecondFolderDrop
     EXPECT_EQ (settings()->mruDirImport, first.getFullPathName());
     EXPECT_EQ (dialog().getDirectoryLabel()->getText(), first.getFullPathName());
     EXPECT_EQ (dialog().getNumResults(), 3);
+    // The count line follows the worker on the dialog's timer.
+    testsupport::pumpUntil ([&] { return countText() == "3 Presets Found"; });
     EXPECT_EQ (countText(), "3 Presets Found");
 
     // A second folder drops what the first gave.
@@ -288,11 +292,15 @@ TEST_F (BrowserChooserDlgTest, WithoutPathsItWaitsForAFolderAndASecondFolderDrop
     ASSERT_TRUE (waitForStatus ("Scan Complete."));
     EXPECT_EQ (settings()->mruDirImport, second.getFullPathName());
     EXPECT_EQ (dialog().getNumResults(), 2);
+    // The count line follows the worker on the dialog's timer.
+    testsupport::pumpUntil ([&] { return countText() == "2 Presets Found"; });
     EXPECT_EQ (countText(), "2 Presets Found");
 
     // Opening again with paths keeps the results held: the count includes them.
     ASSERT_TRUE (dialog().open (unit(), BrowserWorkerThread::presetList, { first.getFullPathName() }, false, true));
     ASSERT_TRUE (waitForStatus ("Scan Complete."));
+    // The count line follows the worker on the dialog's timer.
+    testsupport::pumpUntil ([&] { return countText() == "5 Presets Found"; });
     EXPECT_EQ (countText(), "5 Presets Found");
     EXPECT_EQ (dialog().getNumResults(), 5);
 
