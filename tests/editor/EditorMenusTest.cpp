@@ -837,8 +837,10 @@ TEST_F (EditorMenusTest, AValueReadOnChannelEIsNotShownAsChannelDs)
     ASSERT_TRUE (switchChannel (3, false));
     const auto textD = unitText();
     ASSERT_TRUE (pollUntil ([&] { return knob() != nullptr && knob()->getValueText() == textD; }));
+    // The cache takes the reply in on its own tick, which may come after the
+    // page showed it.
     ParamValue cached;
-    ASSERT_TRUE (effects().getParamValue (multiplexer1, (uint16_t) paramId, 3, cached));
+    ASSERT_TRUE (pollUntil ([&] { return effects().getParamValue (multiplexer1, (uint16_t) paramId, 3, cached); }));
     EXPECT_EQ (cached.displayText, textD);
 
     // Channel E: the page shows E's value; the cache keeps nothing for E,
