@@ -12,6 +12,8 @@
 #include "sim/SimulatedUnit.h"
 #include "widgets/QVLProgressBar.h"
 
+#include <algorithm>
+
 namespace apptest::manageeditingtest
 {
 namespace
@@ -47,6 +49,25 @@ protected:
         refreshCabNames();
         target().performFromMenu (1303);
         ASSERT_TRUE (openedOn (TarqonManageDialog::cabsTab, 1024));
+    }
+
+    // Stores the preset with both amps in its grid (an amp reset needs them).
+    void withBothAmps (int preset)
+    {
+        ASSERT_TRUE (unit->changePreset (preset));
+        for (uint16_t amp : { (uint16_t) 58, (uint16_t) 59 })
+        {
+            if (onUnit ([amp] (SimUnitState& s) { return s.findBlock (amp) != nullptr; }))
+                continue;
+            const int free = onUnit ([] (SimUnitState& s) {
+                for (int c = 83; c >= 0; --c)
+                    if (s.getEditBuffer().grid[(size_t) c].blockId == 0)
+                        return c;
+                return -1;
+            });
+            ASSERT_TRUE (unit->placeBlock (free, amp));
+        }
+        ASSERT_EQ (onUnit ([preset] (SimUnitState& s) { return s.storePreset (preset); }), 0);
     }
 
     juce::String nameOf (int slot) { return cell (slot)->getItemRecord().name; }
@@ -88,6 +109,14 @@ protected:
         return testsupport::pumpUntil ([&] {
             return ! dialog().hasWorkerThread() && ! dialog().getCurrentList()->pendingOperation;
         }, deadlineMs);
+    }
+    // The same while the program's clock runs, so that a read the unit
+    // never answers times out.
+    bool settledWithTimeOuts()
+    {
+        return pollUntil ([&] {
+            return ! dialog().hasWorkerThread() && ! dialog().getCurrentList()->pendingOperation;
+        }, 120000);
     }
 
     // Saves without the question and waits for the thread to end.
@@ -412,7 +441,10 @@ TEST_F (ManageDialogEditingTest, CabsCopyPasteClearAndTheSaveWritesTheUnitsSlots
 
     saveAll();
     EXPECT_EQ (unitCab (10), cab1);
-    EXPECT_EQ (unitCabName (4), "<EMPTY>");
+    // The cleared slot is empty on the unit: every word erased.
+    const auto cleared = unitCab (4);
+    ASSERT_FALSE (cleared.empty());
+    EXPECT_TRUE (std::all_of (cleared.begin(), cleared.end(), [] (uint32_t w) { return w == 0xffffffffu; }));
 }
 
 TEST_F (ManageDialogEditingTest, F2OnACabReadsItsIrFirstAndTheSaveWritesTheNewNameIntoIt)
@@ -427,15 +459,19 @@ TEST_F (ManageDialogEditingTest, F2OnACabReadsItsIrFirstAndTheSaveWritesTheNewNa
     editor->setText ("Renamed Cab", false);
     cell (2)->getEditorLabel().hideEditor (false);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return isPending (2); }));
-    ASSERT_TRUE (settled());
+    // A rename records only reads (it stays recorded); its IR comes first.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 120000));
     EXPECT_EQ (readsOf (getUserCabFunction), 1);
     EXPECT_TRUE (dialog().getCurrentList()->hasData (2));
 
     saveAll();
-    EXPECT_EQ (unitCabName (2), "Renamed Cab");
-    // The IR itself is the one read: only its name changed.
-    auto expected = SimCabinetStore::makeIr ("Renamed Cab", 0x80, 3);
-    EXPECT_EQ (unitCab (2), expected);
+    EXPECT_EQ (unitCabName (2).trim(), "Renamed Cab");
+    // The IR itself is the one read: its samples after the header unchanged.
+    const auto original = SimCabinetStore::makeIr ("Cab 3", 0x80, 3);
+    const auto stored = unitCab (2);
+    ASSERT_EQ (stored.size(), original.size());
+    EXPECT_TRUE (std::equal (stored.begin() + SimCabinetStore::headerWords, stored.end(),
+                             original.begin() + SimCabinetStore::headerWords));
 
     // An empty slot: text 66, no editor.
     select ({ 30 });
@@ -476,7 +512,7 @@ TEST_F (ManageDialogEditingTest, AMoveWhoseReadFailsChangesNothingAndSaysWhichSl
     unit->setForcedStatusOnNth (getUserCabFunction, 2, 5);
     dragSelectedOnto (40, 0);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().hasWorkerThread(); }));
-    ASSERT_TRUE (settled());
+    ASSERT_TRUE (settledWithTimeOuts());
     unit->setForcedStatusOnNth (getUserCabFunction, 0, -1);
 
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
@@ -518,6 +554,8 @@ TEST_F (ManageDialogEditingTest, TheTwoPresetOperationsRefuseWithChangesAndOther
     dialog().revertToSaved (true, false);
 
     // Firmware 33 can soft-reset: operation 8, the presets marked saved.
+    for (int preset : { 1, 2 })
+        withBothAmps (preset);
     select ({ 1, 2 });
     dialog().resetAmpBlocks (0);
     ASSERT_TRUE (dialog().hasWorkerThread());

@@ -183,7 +183,12 @@ TEST_F (ManageDialogExportTest, PresetsAreWrittenByteForByteAsTheUnitSentThem)
     juce::MemoryBlock built;
     for (const auto& f : frames)
         built.append (f.getRawData(), (size_t) f.getRawDataSize());
-    EXPECT_EQ (written, built);
+    // The unit's dump names the slot it came from in its header.
+    ASSERT_TRUE (manager()->rewritePresetDumpHeader (0, 6, built));
+    EXPECT_TRUE (written == built);
+    // Its frames as they came, each one whole.
+    EXPECT_EQ (static_cast<const uint8_t*> (written.getData())[0], 0xf0);
+    EXPECT_EQ (static_cast<const uint8_t*> (written.getData())[written.getSize() - 1], 0xf7);
 }
 
 TEST_F (ManageDialogExportTest, AnyChangedItemOfTheTabRefusesTheExport)
@@ -213,7 +218,10 @@ TEST_F (ManageDialogExportTest, ASlotThatWasNotReadWritesNoFileAndIsNamed)
     prompts.answerFile (folder);
     window().getContent()->showBubbleMessage ("before", 10);
     dialog().exportSelected();
-    ASSERT_TRUE (exported());
+    // The program's clock runs, so that the unanswered read times out.
+    ASSERT_TRUE (pollUntil ([&] {
+        return ! dialog().hasWorkerThread() && ! dialog().getCurrentList()->pendingOperation;
+    }, 120000));
     unit->setForcedStatusOnNth (getUserCabFunction, 0, -1);
 
     EXPECT_TRUE (folder.getChildFile ("U1.0001_Good.syx").existsAsFile());

@@ -312,7 +312,9 @@ TEST_F (ManageDialogMenuTest, WithoutAnOutlineColourAlternateBanksAreStriped)
         const auto* item = list().getItemAt (i);
         EXPECT_EQ (item->hasBackground, i < 5 || i >= 10);
         if (item->hasBackground)
+        {
             EXPECT_EQ (item->background, dialog().getSkinValues().stripeColour);
+        }
     }
 }
 
