@@ -481,6 +481,33 @@ TEST_F (ManageDialogEditingTest, F2OnACabReadsItsIrFirstAndTheSaveWritesTheNewNa
     EXPECT_FALSE (cell (30)->isEditorOpen());
 }
 
+TEST_F (ManageDialogEditingTest, AuditionToScratchpadReadsTheCabAndWritesItToTheScratchpad)
+{
+    openCabs();
+    dialog().setAuditionScratchpad (2);
+
+    // Two selected cells: nothing.
+    select ({ 0, 1 });
+    unit->clearLog();
+    dialog().auditionSelected();
+    EXPECT_FALSE (dialog().hasWorkerThread());
+    EXPECT_EQ (readsOf (getUserCabFunction), 0);
+
+    select ({ 3 });
+    dialog().performListMenuCommand (2538);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return ! dialog().hasWorkerThread() && manager()->isIdle()
+               && onUnit ([] (SimUnitState& s) {
+                      std::vector<uint32_t> words;
+                      return s.cabinets.read (SimCabinetStore::scratchpad, 2, s.identity, words)
+                             && SimCabinetStore::readName (words).trim() == "Cab 4";
+                  });
+    }, 120000));
+    EXPECT_EQ (readsOf (getUserCabFunction), 1);
+    // The slot itself is not changed.
+    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+}
+
 TEST_F (ManageDialogEditingTest, ARenameOfAnEmptyNamSlotShowsTheCabText)
 {
     start();
