@@ -396,6 +396,12 @@ bool ManagedItemList::isHyvonaCabData (const juce::MemoryBlock& data)
     if (data.isEmpty())
         return false;
 
+    // An IR read from the unit is kept as its raw block (the dialog decodes
+    // the dump): its header is right there.
+    const auto* raw = static_cast<const uint8_t*> (data.getData());
+    if (raw[0] != 0xF0)
+        return data.getSize() >= 32 && raw[31] == 0xA0;
+
     const int kind = SyxFileInfo (data).analyse();
     if (kind != syxCab)
         return false;

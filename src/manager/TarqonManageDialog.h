@@ -220,9 +220,89 @@ public:
     // An item whose job is done: its flags cleared, its cell saved, its name
     // under its colour tag, the list marked as changed on the unit.
     void markItemSaved (int itemIndex);
-    // The pending list operation once its reads are in; nothing beyond the
-    // end of the operation until the slot commands come.
+
+    //==========================================================================
+    // Slot editing (TarqonManageDialogEditing.cpp). An edit that needs slot
+    // contents records a pending list operation in the current item list;
+    // startListOperation reads what is missing from the unit on the worker
+    // thread and the timer runs the operation once the reads are in.
+
+    enum PendingType
+    {
+        pendingQueryOnly = 0,
+        pendingCopy = 1,
+        pendingCut = 3,
+        pendingDropCopy = 4,
+        pendingDropMove = 5,
+        pendingExchange = 6,
+        pendingExport = 7,
+        pendingAudition = 8,
+        pendingAlphabetize = 9
+    };
+
+    // Checks the recorded operation (texts 57 to 59, the large-operation
+    // question) and reads the missing contents, or finishes at once.
+    void startListOperation();
+    // Runs the recorded operation by its type.
     void finishListOperation();
+    void copyToClipboard (bool copy);
+    void dropItems (bool copy);
+    void exchangeItems();
+    void alphabetizeItems();
+    void auditionUnitCab();
+    // The list's in-place rename ended: the item takes the cell's name.
+    void commitRename();
+    // A drag ended on the list with the list's drop event (3, 4 or 5).
+    void handleListDrop (int dropEvent);
+    // A drag from the browser pane's list onto a slot; the browser import
+    // fills it in. Nothing happens here yet.
+    virtual void importFromBrowser (juce::Component* source);
+
+    // The slot commands.
+    void copySelected (bool copy);
+    void pasteClipboard();
+    void clearSelected();
+    bool renameSelected();
+    void exportSelected();
+    void auditionSelected();
+    void alphabetizeSelected();
+    void saveAllBlocksToLibrary();
+    void resetAmpBlocks (int argument);
+
+    // The arrays of item copies (the clipboard, the staged drop copies).
+    static void appendItemCopy (juce::OwnedArray<ManagedItem>& copies, const ManagedItem* item);
+    static void clearItemCopies (juce::OwnedArray<ManagedItem>& copies);
+    static int getCopyCount (const juce::OwnedArray<ManagedItem>& copies) { return copies.size(); }
+    static bool hasCopies (const juce::OwnedArray<ManagedItem>& copies) { return copies.size() > 0; }
+
+    // The slots of the selected cells inside the grid, in list order.
+    juce::Array<int> getSelectedSlots() const;
+    // Pending status with its name colours, and the cab badge again.
+    void showPendingLook (int slot);
+
+    // Writes the read slots of a finished export (type 7) to files
+    // (TarqonManageDialogExport.cpp).
+    void exportToSyx();
+
+    // Context menu, preset load and bank view (TarqonManageDialogMenu.cpp).
+    // True when the list should take the focus back.
+    bool showListMenu();
+    // Fills the menu for the current tab and selection (also for tests).
+    void buildListMenu (juce::PopupMenu& menu);
+    void performListMenuCommand (int commandId);
+    void loadSelectedPreset();
+    void applyBankView (bool on);
+    int getAppliedBankSize() const noexcept { return appliedBankSize; }
+    // The rows per column of the bank view: the largest multiple of the bank
+    // size not above the rows that fit (those rows when fewer), at least 1.
+    static int bankColumnHeight (int rowsThatFit, int bankSize);
+
+    static constexpr const char* readFailedText =
+        "The following slots could not be read from the unit:\n%s\n\nThe operation was cancelled; nothing was changed.";
+    static constexpr const char* exportSkippedText =
+        "The following slots could not be read from the unit and were not exported:\n%s";
+    static constexpr const char* exportEmptyText = "The following slots are empty and were not exported:\n%s";
+    static constexpr const char* exportCompleteText = "Export complete.";
 
     //==========================================================================
     // The browser pane (each does nothing without it).
@@ -408,6 +488,11 @@ private:
     void focusMemoryList();
     void storeSplitterPosition();
     void clearPendingOperations();
+    void recordPending (int type, const juce::Array<int>& sources, int target);
+    bool endFailedReads();
+    juce::String slotNumberTexts (const juce::Array<int>& slots) const;
+    void showCellName (int slot, const ManagedItem* item);
+    juce::String textOr (int key, const char* builtIn) const;
     juce::String textOfKey (int key) const;
     static juce::String browserEmptyText (int tab);
     ScrollableListCell* cellOf (int slot) const;
@@ -437,6 +522,10 @@ private:
     double splitterRatio = -1.0;
     juce::Array<uint16_t> ampBlockIds;
     int presetTemplateBuilds = 0;
+    // The foot-controller bank size the bank view was last applied with.
+    int appliedBankSize = 0;
+    // The slots whose read from the unit failed in the last query.
+    juce::Array<int> failedReads;
     // The tab being entered asked for its names: its controls stay off.
     bool namesRequested = false;
 

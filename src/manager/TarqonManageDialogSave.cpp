@@ -188,14 +188,6 @@ void TarqonManageDialog::markItemSaved (int itemIndex)
         currentList->unitChanged = true;
 }
 
-void TarqonManageDialog::finishListOperation()
-{
-    // The pending list operations come with the slot commands that start
-    // them; until then a read only ends.
-    if (currentList != nullptr)
-        currentList->pendingOperation = false;
-}
-
 //==============================================================================
 void TarqonManageDialog::timerCallback()
 {
@@ -237,21 +229,28 @@ void TarqonManageDialog::timerCallback()
 
         if (operation >= 4 && operation <= 6 && currentList != nullptr)
         {
+            // The contents read; a slot whose job did not complete (or
+            // whose dump does not decode) is remembered as not read.
+            failedReads.clearQuick();
             for (auto i : currentList->pendingReadSlots)
             {
                 juce::MemoryBlock data;
-                if (! workerThread->getJobData (i, data))
-                    continue;
-                if (currentTab == cabsTab || currentTab == plenaraTab)
+                bool read = workerThread->getJobData (i, data);
+                if (read && (currentTab == cabsTab || currentTab == plenaraTab))
                 {
                     juce::MemoryBlock decoded;
-                    if (! decodeSysExDump (data, decoded))
-                        continue;
+                    read = decodeSysExDump (data, decoded);
                     data = std::move (decoded);
                 }
-                currentList->setData (i, data, false);
+                if (read)
+                    currentList->setData (i, data, false);
+                else
+                    failedReads.addIfNotAlreadyThere (i);
             }
-            finishListOperation();
+            // An edit that would carry empty contents ends here, with every
+            // item as it was; an export writes what was read.
+            if (! endFailedReads())
+                finishListOperation();
         }
 
         if (operation == TarqonManageThread::exportPresetBlocks && listener != nullptr)
@@ -337,9 +336,33 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
             confirmAndSave();
             return true;
         }
+        // The slot commands; Ctrl+I (import) is not taken here.
+        if (! shift)
+        {
+            switch (letter)
+            {
+                case 'C': copySelected (true); return true;
+                case 'X': copySelected (false); return true;
+                case 'V': pasteClipboard(); return true;
+                case 'E': exportSelected(); return true;
+                default: break;
+            }
+        }
     }
 
-    // Delete, Backspace, F2 and the clipboard, import and export keys belong
-    // to the slot commands, which take them when they come.
+    if (! ctrl && ! shift && ! mods.isAltDown())
+    {
+        if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+        {
+            clearSelected();
+            return true;
+        }
+        if (code == juce::KeyPress::F2Key)
+        {
+            if (! renameSelected())
+                focusMemoryList();
+            return true;
+        }
+    }
     return false;
 }

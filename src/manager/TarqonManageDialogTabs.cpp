@@ -64,10 +64,33 @@ void TarqonManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source
 
     if (memoryList != nullptr && source == memoryList.get())
     {
-        // The slot commands behind the list's events come with their own
-        // operations; the list keeps the focus.
         const auto event = memoryList->getEventCode();
-        if (event != QvlScrollableListCtrl::eventRenameRequested && event != QvlScrollableListCtrl::eventRightClick)
+        bool takeFocus = true;
+        switch (event)
+        {
+            case QvlScrollableListCtrl::eventActivated:
+                loadSelectedPreset();
+                break;
+            case QvlScrollableListCtrl::eventShiftDrop:
+            case QvlScrollableListCtrl::eventCopyDrop:
+            case QvlScrollableListCtrl::eventMoveDrop:
+                handleListDrop (event);
+                break;
+            case QvlScrollableListCtrl::eventRenameRequested:
+                // The rename's editor keeps the focus when it opened.
+                takeFocus = ! renameSelected();
+                break;
+            case QvlScrollableListCtrl::eventNameEdited:
+                commitRename();
+                break;
+            case QvlScrollableListCtrl::eventRightClick:
+                takeFocus = showListMenu();
+                break;
+            default:
+                break;
+        }
+        updateSelectionText();
+        if (takeFocus)
             focusMemoryList();
         return;
     }
@@ -196,6 +219,7 @@ void TarqonManageDialog::buttonClicked (juce::Button* button)
     else if (button == pkBankButton.get())
     {
         pkBankButton->setToggleState (! pkBankButton->getToggleState(), juce::dontSendNotification);
+        applyBankView (pkBankButton->getToggleState());
     }
 }
 
@@ -449,7 +473,13 @@ void TarqonManageDialog::tick()
 
     // What is selected, while the dialog is on screen.
     if (isVisible())
+    {
         updateSelectionText();
+        // The bank view follows a bank size that changed while it is on.
+        if (pkBankButton != nullptr && pkBankButton->getToggleState() && settings != nullptr
+            && (int) settings->pkBankSize != appliedBankSize)
+            applyBankView (true);
+    }
 
     // A finished operation's thread that no timer follows goes here.
     if (workerThread != nullptr && ! isTimerRunning() && ! workerThread->isThreadRunning() && ! isVisible())

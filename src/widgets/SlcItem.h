@@ -91,7 +91,7 @@ struct SLC_ITEM
     bool allowShiftDrag = true;                   // drag operation 2
     bool allowCtrlDrag = true;                    // drag operation 1
     bool dropZones = false;                       // top and bottom thirds are insertion zones
-    bool reservedFlag = true;                     // carried along, never read
+    bool reservedFlag = true;                     // the slot can be read from the unit (the memory manager's queryable mark); the list carries it along
     bool noStandardIcon = false;                  // a cabinet item of the standard kind without its icon
     bool hasBackground = false;
     juce::Colour background;                      // background of an unselected cell

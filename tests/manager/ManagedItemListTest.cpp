@@ -231,6 +231,16 @@ TEST (ManagedItemListTest, HyvonaCabsAreToldByTheirDecodedHeader)
     EXPECT_FALSE (list.isHyvonaCab (1));
     EXPECT_FALSE (list.isHyvonaCab (2));
     EXPECT_FALSE (list.isHyvonaCab (3));
+
+    // The raw block of an IR read from the unit (the dump already decoded).
+    for (const auto& [format, hyvona] : { std::pair<uint8_t, bool> { 0xA0, true }, { 0x80, false } })
+    {
+        juce::MemoryBlock raw (64, true);
+        raw.copyFrom ("Room", 0, 4);
+        static_cast<uint8_t*> (raw.getData())[31] = format;
+        list.setData (2, raw, false);
+        EXPECT_EQ (list.isHyvonaCab (2), hyvona) << (int) format;
+    }
 }
 
 TEST (ManagedItemListTest, ItemsFollowTheirRowRecords)

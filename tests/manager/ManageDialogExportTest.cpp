@@ -1,0 +1,248 @@
+// Exporting the unit's slots to ".syx" files from the memory manager: the
+// proposed name and the chooser, folders with taken names, names that are
+// not legal file names, contents as the unit sent them (cabs as dumps that
+// decode back to the IR), the items emptied afterwards, the refusal with
+// unsaved changes, and a slot whose read fails.
+
+#include "ManageDialogFixture.h"
+
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
+#include "device/link/PresetDumpMessages.h"
+#include "irnam/ir/CabIrSysEx.h"
+#include "sim/SimCabinetStore.h"
+#include "sim/SimulatedUnit.h"
+
+namespace apptest::manageexporttest
+{
+namespace
+{
+using managedialogtest::ManageDialogFixture;
+
+constexpr uint8_t getUserCabFunction = 0x19;
+
+juce::MemoryBlock bytesOfWords (const std::vector<uint32_t>& words)
+{
+    juce::MemoryBlock block (words.size() * 4);
+    auto* bytes = static_cast<uint8_t*> (block.getData());
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t b = 0; b < 4; ++b)
+            bytes[4 * i + b] = (uint8_t) (words[i] >> (8 * b));
+    return block;
+}
+
+juce::MemoryBlock fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+}
+
+class ManageDialogExportTest : public ManageDialogFixture
+{
+protected:
+    juce::TemporaryFile folderHolder;
+    juce::File folder;
+
+    void SetUp() override
+    {
+        ManageDialogFixture::SetUp();
+        folder = folderHolder.getFile();
+        folder.createDirectory();
+    }
+    void TearDown() override
+    {
+        folder.deleteRecursively();
+        ManageDialogFixture::TearDown();
+    }
+
+    void openCabs (const juce::StringArray& names)
+    {
+        makeUnit();
+        onUnit ([names] (SimUnitState& s) {
+            for (int i = 0; i < names.size(); ++i)
+                s.cabinets.write (SimCabinetStore::user1, i, s.identity,
+                                  SimCabinetStore::makeIr (names[i], 0x80, (uint32_t) i + 1));
+            return 0;
+        });
+        start();
+        refreshCabNames();
+        settings()->mruDirectory = folder.getFullPathName();
+        target().performFromMenu (1303);
+        ASSERT_TRUE (openedOn (TarqonManageDialog::cabsTab, 1024));
+    }
+
+    std::vector<uint32_t> unitCab (int slot)
+    {
+        return onUnit ([slot] (SimUnitState& s) {
+            std::vector<uint32_t> words;
+            s.cabinets.read (SimCabinetStore::user1, slot, s.identity, words);
+            return words;
+        });
+    }
+
+    void select (std::initializer_list<int> slots)
+    {
+        list().selectCell (-1, false, false, false);
+        for (auto slot : slots)
+            list().selectCell (slot, true, false, false);
+    }
+
+    bool exported (int deadlineMs = 120000)
+    {
+        return testsupport::pumpUntil ([&] {
+            return ! dialog().hasWorkerThread() && ! dialog().getCurrentList()->pendingOperation;
+        }, deadlineMs);
+    }
+
+    const MainContentComponent::BubbleShown& bubble() { return window().getContent()->getLastBubble(); }
+};
+
+//==============================================================================
+TEST_F (ManageDialogExportTest, OneCabProposesNumberAndNameAndWritesTheChosenNameWithSyx)
+{
+    openCabs ({ "A", "B", "C", "D", "Clean 4x12" });
+    ASSERT_EQ (cell (4)->getItemRecord().number.trim(), "U1.0005");
+    select ({ 4 });
+    prompts.answerFile (folder.getChildFile ("test"));
+    ASSERT_TRUE (dialog().keyPressed (juce::KeyPress ('e', juce::ModifierKeys::ctrlModifier, 0)));
+    ASSERT_TRUE (exported());
+
+    ScriptedUserPrompts::Shown chooser {};
+    for (const auto& s : prompts.getShown())
+        if (s.kind == ScriptedUserPrompts::Kind::saveFile)
+            chooser = s;
+    EXPECT_EQ (chooser.title, "Export Preset");
+    EXPECT_EQ (chooser.text, "*.syx");
+    EXPECT_EQ (chooser.initial, folder.getChildFile ("U1.0005_Clean 4x12"));
+
+    const auto file = folder.getChildFile ("test.syx");
+    ASSERT_TRUE (file.existsAsFile());
+    // A user-cab dump that decodes back to the IR the unit holds.
+    const auto bytes = fileBytes (file);
+    EXPECT_EQ (cabDumpFunctionOf (bytes), 0x7A);
+    juce::MemoryBlock decoded;
+    ASSERT_TRUE (decodeSysExDump (bytes, decoded));
+    EXPECT_EQ (decoded, bytesOfWords (unitCab (4)));
+
+    // Done: the bubble, the folder remembered, the item without content.
+    EXPECT_EQ (bubble().text, "Export complete.");
+    EXPECT_EQ (juce::File (settings()->mruDirectory), folder);
+    EXPECT_FALSE (dialog().getCurrentList()->hasData (4));
+
+    // A second export reads the slot from the unit again.
+    unit->clearLog();
+    prompts.answerFile (folder.getChildFile ("again.SYX"));
+    dialog().exportSelected();
+    ASSERT_TRUE (exported());
+    EXPECT_EQ (unit->countReceived (getUserCabFunction), 1);
+    EXPECT_TRUE (folder.getChildFile ("again.SYX").existsAsFile());
+}
+
+TEST_F (ManageDialogExportTest, SeveralSlotsGoIntoTheFolderWithFreeLegalNames)
+{
+    openCabs ({ "First", "Mix: Bright?", "Third" });
+    folder.getChildFile ("U1.0001_First.syx").replaceWithText ("taken");
+    select ({ 0, 1 });
+    prompts.answerFile (folder);
+    dialog().exportSelected();
+    ASSERT_TRUE (exported());
+
+    EXPECT_EQ (folder.getChildFile ("U1.0001_First.syx").loadFileAsString(), "taken");
+    const auto second = folder.getChildFile ("U1.0001_First (2).syx");
+    ASSERT_TRUE (second.existsAsFile());
+    juce::MemoryBlock decoded;
+    ASSERT_TRUE (decodeSysExDump (fileBytes (second), decoded));
+    EXPECT_EQ (decoded, bytesOfWords (unitCab (0)));
+    // The colon and the question mark are dropped.
+    EXPECT_TRUE (folder.getChildFile ("U1.0002_Mix Bright.syx").existsAsFile());
+    EXPECT_EQ (bubble().text, "Export complete.");
+}
+
+TEST_F (ManageDialogExportTest, PresetsAreWrittenByteForByteAsTheUnitSentThem)
+{
+    start();
+    refreshNames();
+    settings()->mruDirectory = folder.getFullPathName();
+    target().performFromMenu (1302);
+    ASSERT_TRUE (openedOn (TarqonManageDialog::presetsTab, 512));
+
+    select ({ 6 });
+    prompts.answerFile (folder.getChildFile ("preset.syx"));
+    dialog().exportSelected();
+    ASSERT_TRUE (exported());
+
+    const auto words = onUnit ([] (SimUnitState& s) { return s.getStoredPreset (6).getImage(); });
+    PresetImage image;
+    image.words.append (words.data(), words.size() * sizeof (uint16_t));
+    juce::Array<juce::MidiMessage> frames;
+    ASSERT_TRUE (buildPresetDumpFrames (image, frames, 16));
+    const auto written = fileBytes (folder.getChildFile ("preset.syx"));
+    ASSERT_GT (written.getSize(), 0u);
+    juce::MemoryBlock built;
+    for (const auto& f : frames)
+        built.append (f.getRawData(), (size_t) f.getRawDataSize());
+    // The unit's dump names the slot it came from in its header.
+    ASSERT_TRUE (manager()->rewritePresetDumpHeader (0, 6, built));
+    EXPECT_TRUE (written == built);
+    // Its frames as they came, each one whole.
+    EXPECT_EQ (static_cast<const uint8_t*> (written.getData())[0], 0xf0);
+    EXPECT_EQ (static_cast<const uint8_t*> (written.getData())[written.getSize() - 1], 0xf7);
+}
+
+TEST_F (ManageDialogExportTest, AnyChangedItemOfTheTabRefusesTheExport)
+{
+    openCabs ({ "One", "Two" });
+    select ({ 1 });
+    dialog().clearSelected();
+    select ({ 0 });
+    prompts.clearShown();
+    unit->clearLog();
+    dialog().exportSelected();
+    juce::String refusal;
+    app->get().getTextStore()->getText (TextKeys::PROMPT_MANAGER_WARN_EXPORT, refusal);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].text, refusal);
+    EXPECT_FALSE (dialog().hasWorkerThread());
+    EXPECT_EQ (unit->countReceived (getUserCabFunction), 0);
+}
+
+// A slot the unit did not send is not written as an empty file: it is named,
+// and the export does not call itself complete.
+TEST_F (ManageDialogExportTest, ASlotThatWasNotReadWritesNoFileAndIsNamed)
+{
+    openCabs ({ "Good", "Lost" });
+    select ({ 0, 1 });
+    unit->setForcedStatusOnNth (getUserCabFunction, 2, 5);
+    prompts.answerFile (folder);
+    window().getContent()->showBubbleMessage ("before", 10);
+    dialog().exportSelected();
+    // The program's clock runs, so that the unanswered read times out.
+    ASSERT_TRUE (pollUntil ([&] {
+        return ! dialog().hasWorkerThread() && ! dialog().getCurrentList()->pendingOperation;
+    }, 120000));
+    unit->setForcedStatusOnNth (getUserCabFunction, 0, -1);
+
+    EXPECT_TRUE (folder.getChildFile ("U1.0001_Good.syx").existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("U1.0002_Lost.syx").exists());
+    bool named = false;
+    for (const auto& s : prompts.getShown())
+        if (s.text.startsWith ("The following slots could not be read from the unit and were not exported:"))
+            named = s.text.contains ("U1.0002") && ! s.text.contains ("U1.0001");
+    EXPECT_TRUE (named);
+    EXPECT_NE (bubble().text, "Export complete.");
+}
+
+TEST_F (ManageDialogExportTest, ACancelledChooserWritesNothingAndKeepsTheFolder)
+{
+    openCabs ({ "One" });
+    const auto remembered = settings()->mruDirectory;
+    select ({ 0 });
+    prompts.answerFile (juce::File());
+    dialog().exportSelected();
+    ASSERT_TRUE (exported());
+    EXPECT_EQ (settings()->mruDirectory, remembered);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+}
