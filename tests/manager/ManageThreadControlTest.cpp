@@ -88,10 +88,14 @@ TEST_F (ManageThreadControlTest, AJobThatTimesOutFailsAndTheNextGoesOn)
 
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x03) >= 1; }));
     unit->setSilentFunction (0x03, false);
-    // The first request times out only when the clock passes its 10 s.
+    // The first request times out only when the clock passes its 10 s. The
+    // clock stops as soon as the second job's request is out, so that its
+    // own time-out is not run down as well.
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        if (unit->countReceived (0x03) >= 2)
+            return true;
         clock.advance (1000);
-        return unit->countReceived (0x03) >= 2;
+        return false;
     }, 30000));
     ASSERT_TRUE (waitForEnd (*thread));
 
