@@ -203,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                         fuzzPrompts().clearShown();
                         break;
                     case 3:
-                        if (auto* dropDown = d.links->getDropDown ((PkLayoutLinksDlg::Group) (in.byte() % 5), in.byte() % 5))
+                        if (auto* dropDown = d.links->getDropDown ((PkLayoutLinksDlg::Group) (in.byte() % 4), in.byte() % 5))
                         {
                             dropDown->setSelectedItemIndex ((int) (in.byte() % 14) - 2, true);
                             d.links->changeListenerCallback (dropDown);
