@@ -532,7 +532,7 @@ TEST_F (UpdaterFirmwareFlowTest, DownloadedBytesThatAreNoFirmwareAreRefusedAndNo
 TEST_F (UpdaterMultiFirmwareTest, OnlyTheNextFileCanBeBegunAndItsRowFollowsTheTransfer)
 {
     // Row 1 is large enough to be watched while it goes out.
-    auto* panel = openMultiPanel (firmwareImage (34, 0, 64 * 800), firmwareImage (34, 1));
+    auto* panel = openMultiPanel (firmwareImage (34, 0, 64 * 1500), firmwareImage (34, 1));
     ASSERT_NE (panel, nullptr);
     EXPECT_FALSE (dialog->areMainControlsVisible());
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (229, 8, 610, 502));
@@ -555,9 +555,18 @@ TEST_F (UpdaterMultiFirmwareTest, OnlyTheNextFileCanBeBegunAndItsRowFollowsTheTr
     EXPECT_FALSE (beginEnabled (*panel, 1));
     EXPECT_EQ (panel->getSendingRow(), 0);
 
-    // Snapshot during row 1's transfer.
+    // Snapshot during row 1's transfer, once the bar (on its own timer) has
+    // drawn some of it.
     {
-        const auto shot = testsupport::takeSnapshot (*dialog, "updater-multi-firmware-sending");
+        const auto barFilled = [&] (const testsupport::Snapshot& s) {
+            return testsupport::coloursMatch (s.pixelAt (229 + 394, 8 + 144 + 24), juce::Colour (0xff2a8362), 30);
+        };
+        auto shot = testsupport::takeSnapshot (*dialog, "updater-multi-firmware-sending");
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            shot = testsupport::takeSnapshot (*dialog, "updater-multi-firmware-sending");
+            return barFilled (shot) || ! row.cancelButton->isVisible();
+        }, 20000));
+        ASSERT_TRUE (row.cancelButton->isVisible()) << "still sending";
         const auto at = [&] (int x, int y) { return shot.pixelAt (229 + x, 8 + y); };
         // Row 1's number disc, row 2's disc, the divider, the progress well
         // (filled) of row 1 and the empty one of row 2, the Cancel face.
