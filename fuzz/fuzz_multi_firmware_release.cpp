@@ -1,10 +1,11 @@
 // Arbitrary bytes as a multi-file firmware release: the input up to its
-// first zero byte is a stored skip list read back as the dialog reads it;
-// the rest is the release's ZIP archive, given to the multi-file firmware
-// panel, whose entries (every name in the archive, and names it lacks) are
-// extracted, and whose info button's notes are written and opened for each
-// entry. Questions are answered "Notes" by scripted prompts; the launcher
+// first zero byte is a stored skip list ("SKIP_FW") read back as the dialog
+// reads it; the rest is the release's ZIP archive, given to the multi-file
+// firmware panel, whose entries (every name in the archive, and names it
+// lacks) are extracted, and whose info button's notes are written and opened
+// for each entry. Questions are answered "Notes" by scripted prompts; the launcher
 // only records.
+#include "base/Utf8Text.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "updater/dialog/QuorvelBotDialog.h"
@@ -17,21 +18,26 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const juce::ScopedJuceInitialiser_GUI gui;
-    static ScriptedUserPrompts prompts;
-    static RecordingLauncher launcher;
+    // Made once and never destroyed: JUCE's shutdown at exit must not meet
+    // objects that static destruction has already taken down.
+    static auto* gui = new juce::ScopedJuceInitialiser_GUI();
+    static auto& prompts = *new ScriptedUserPrompts();
+    static auto& launcher = *new RecordingLauncher();
     static const bool installed = [] {
         UserPrompts::setInstance (&prompts);
         Launcher::setInstance (&launcher);
         return true;
     }();
+    (void) gui;
     (void) installed;
 
     const auto* zero = static_cast<const uint8_t*> (std::memchr (data, 0, size));
     const auto textSize = zero != nullptr ? static_cast<size_t> (zero - data) : size;
     const auto zipStart = zero != nullptr ? textSize + 1 : size;
 
-    const auto skipText = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (textSize));
+    // The settings file's text reaches the dialog decoded as every outside
+    // text is.
+    const auto skipText = decodeUtf8Text (data, textSize);
     for (const auto& entry : QuorvelBotDialog::parseSkipList (skipText))
         if (entry.model == 0)
             __builtin_trap();

@@ -51,6 +51,13 @@ void QuorvelBotDialog::startFirmwareCheck()
     if (firmwareCheckThread != nullptr)
         return;
 
+    // A download of the catalogue being replaced ends with it: its popup
+    // goes too.
+    if (firmwareDownloading)
+    {
+        firmwareDownloading = false;
+        closeDownloadPopup();
+    }
     catalogue.reset();
     catalogue = std::make_unique<QVLFirmwareUpdate> (skin, model.id, versionInfo.major, versionInfo.minor, firmwareVersionText,
                                                      getUserSettings());

@@ -442,8 +442,11 @@ void QuorvelBotDialog::panelAccepted()
         if (catalogue != nullptr)
         {
             firmwareDownloading = true;
-            auto* view = catalogue.get();
-            showDownloadPopup (view, [view] { view->cancelDownload(); });
+            juce::Component::SafePointer<QVLFirmwareUpdate> view (catalogue.get());
+            showDownloadPopup (view, [view] {
+                if (auto* c = view.getComponent())
+                    c->cancelDownload();
+            });
             catalogue->startDownload();
             catalogue->setProgressText ("Downloading " + updaterFamilyName (model.id, model.name)
                                         + " firmware " + releaseVersionText + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")));

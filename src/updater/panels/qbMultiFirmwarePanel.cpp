@@ -169,7 +169,10 @@ void qbMultiFirmwarePanel::readSkin (SkinManager& skinToUse)
 //==============================================================================
 void qbMultiFirmwarePanel::setRelease (const juce::MemoryBlock& data, const FirmwareReleaseInfo& newRelease)
 {
-    zipData = data;
+    // Appended rather than assigned: JUCE copies an empty block with a null
+    // pointer.
+    zipData.reset();
+    zipData.append (data.getData(), data.getSize());
     release = newRelease;
     sendingRow = sentRow = -1;
 
