@@ -162,6 +162,14 @@ protected:
         return testsupport::pumpUntil ([&] { return ! dialog->isFirmwareDownloading(); }, 20000);
     }
 
+    // Waits until no sheet is up and the answerer has seen that, so that the
+    // next sheet (which may take the freed one's address) is answered too.
+    void settleSheets()
+    {
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+        testsupport::pumpUntil ([] { return false; }, 40);
+    }
+
     // The texts the sheets showed, joined.
     juce::String sheetTexts() const { return answerer->getTexts().joinIntoString ("|"); }
 
@@ -518,6 +526,7 @@ TEST_F (UpdaterFirmwareFlowTest, DownloadedBytesThatAreNoFirmwareAreRefusedAndNo
         ++refusals;
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return answerer->getTexts().size() >= refusals; }));
         EXPECT_EQ (answerer->getTexts()[refusals - 1], notValid);
+        settleSheets();
         EXPECT_FALSE (dialog->isFirmwareInMemory());
         EXPECT_TRUE (dialog->getFileData().isEmpty());
         EXPECT_EQ (dialog->getFileType(), 0);
@@ -585,10 +594,13 @@ TEST_F (UpdaterMultiFirmwareTest, OnlyTheNextFileCanBeBegunAndItsRowFollowsTheTr
     panel->getCloseButton()->triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return answerer->getTexts().size() >= before + 1; }));
     EXPECT_EQ (answerer->getTexts()[before], refusal);
+    settleSheets();
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return answerer->getTexts().size() >= before + 2; }));
+    settleSheets();
     EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return answerer->getTexts().size() >= before + 3; }));
+    settleSheets();
     EXPECT_EQ (answerer->getTexts()[before + 2], refusal);
     EXPECT_EQ (dialog->getMultiFirmwarePanelShown(), panel);
 
@@ -653,6 +665,7 @@ TEST_F (UpdaterMultiFirmwareTest, AnEntryThatIsNoFirmwareIsRefusedAndNothingIsSe
         EXPECT_EQ (answerer->getTexts()[before], notValid);
         EXPECT_TRUE (dialog->getFileData().isEmpty());
         EXPECT_FALSE (dialog->isBusy());
+        settleSheets();
     }
     testsupport::pumpUntil ([] { return false; }, 300);
     EXPECT_EQ (panel->getSendingRow(), -1);
