@@ -2,6 +2,7 @@
 
 #include "device/link/SysExRequest.h"
 #include "updater/device/TarqonIIIBackupDialog.h"
+#include "updater/panels/qbMultiFirmwarePanel.h"
 
 #include <cstring>
 
@@ -65,8 +66,9 @@ TarqonIIIDevice::~TarqonIIIDevice() = default;
 
 void TarqonIIIDevice::createPanels (SkinManager& skin)
 {
-    // The multi-file firmware panel is built here once it exists.
     backupPanel = std::make_unique<TarqonIIIBackupDialog> (skin);
+    multiFirmwarePanel = std::make_unique<TarqonIIIMultiFirmwarePanel>();
+    multiFirmwarePanel->readSkin (skin);
     backupPanel->setNumberingOffset (numberingOffset);
     qbDevice::createPanels (skin);
 }
@@ -78,7 +80,7 @@ TarqonIIIBackupDialog* TarqonIIIDevice::getBackupPanel()
 
 qbPanel* TarqonIIIDevice::getMultiFirmwarePanel()
 {
-    return nullptr;
+    return multiFirmwarePanel.get();
 }
 
 void TarqonIIIDevice::setDeviceInfo (uint8_t modelByte, const FirmwareVersion& version, const DeviceInfo& info)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TarqonIIIBackupDialog;
+class TarqonIIIMultiFirmwarePanel;
 
 // What a Tarqon III can do, derived in one place from its identity records:
 // the version record's model number (16 or not; the model byte the updater
@@ -121,6 +122,7 @@ private:
     SlotChoice slotChoice;
     DeviceMessageCodec codec;
     std::unique_ptr<TarqonIIIBackupDialog> backupPanel;
+    std::unique_ptr<TarqonIIIMultiFirmwarePanel> multiFirmwarePanel;
 
     struct BackupJob
     {

@@ -11,6 +11,10 @@
 #include "platform/Folders.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
+#include "updater/catalogue/QVLFirmwareUpdate.h"
+#include "updater/dialog/qbFirmwareScriptThread.h"
+#include "updater/panels/qbFirmwarePanel.h"
+#include "updater/panels/qbTextPanel.h"
 #include "updater/panels/UpdaterHost.h"
 #include "updater/look/qbLinkButton.h"
 #include "updater/look/qbUpdateNotice.h"
@@ -105,6 +109,11 @@ QuorvelBotDialog::~QuorvelBotDialog()
 {
     stopTimer();
     cancelPendingUpdate();
+    closeDownloadPopup();
+    closeReleaseNotes();
+    if (catalogue != nullptr)
+        catalogue->removeChangeListener (this);
+    firmwareCheckThread.reset();
     unregisterUpdaterHost (this);
     closeSelectionPanels();
     closeMultiFirmwarePanel();
@@ -228,7 +237,13 @@ void QuorvelBotDialog::loadSkipList()
     auto* s = getUserSettings();
     if (s == nullptr)
         return;
-    const auto pieces = juce::StringArray::fromTokens (s->getValue (quorvelbotdialogfiles::skipKey), ";", "");
+    skipList = parseSkipList (s->getValue (quorvelbotdialogfiles::skipKey));
+}
+
+std::vector<QuorvelBotDialog::SkipEntry> QuorvelBotDialog::parseSkipList (const juce::String& text)
+{
+    std::vector<SkipEntry> list;
+    const auto pieces = juce::StringArray::fromTokens (text, ";", "");
     for (auto piece : pieces)
     {
         piece = piece.removeCharacters ("[]");
@@ -237,8 +252,9 @@ void QuorvelBotDialog::loadSkipList()
             continue;
         const SkipEntry e { parts[0].getIntValue(), parts[1].getIntValue(), parts[2].getIntValue() };
         if (e.model != 0)
-            skipList.push_back (e);
+            list.push_back (e);
     }
+    return list;
 }
 
 void QuorvelBotDialog::saveSkipList()
@@ -364,8 +380,7 @@ void QuorvelBotDialog::setFileToSend (const juce::MemoryBlock& data, const juce:
     fileType = type;
     if (inMemory)
     {
-        // The release's version text comes with the firmware catalogue.
-        fileDisplayName = model.name + " firmware ";
+        fileDisplayName = model.name + " firmware " + releaseVersionText;
         filePath.clear();
     }
     else
@@ -462,6 +477,8 @@ void QuorvelBotDialog::clearFileAndTransferState()
     fileType = 0;
     firmwareInMemory = false;
     forceFirmwareNotice = false;
+    firmwareUpdateAvailable = false;
+    releaseInfo = FirmwareReleaseInfo();
 
     if (engineTransport != nullptr)
         engineTransport->getMultiMsgTimer().resetState();
@@ -514,12 +531,6 @@ void QuorvelBotDialog::showSheet (juce::Component* component, bool show)
 bool QuorvelBotDialog::isOverlayShown() const
 {
     return backupPanel != nullptr || firmwarePanel != nullptr || multiFirmwarePanel != nullptr || currentSheet != nullptr;
-}
-
-//==============================================================================
-void QuorvelBotDialog::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    // The firmware catalogue's download reports here once it exists.
 }
 
 bool QuorvelBotDialog::isInterestedInFileDrag (const juce::StringArray& files)

@@ -4,6 +4,7 @@
 #include "base/XmlPropertiesFile.h"
 #include "device/link/IdentificationMessages.h"
 #include "updater/ComponentComm.h"
+#include "updater/catalogue/FirmwareReleaseInfo.h"
 #include "updater/device/qbDevice.h"
 #include "updater/panels/qbPanel.h"
 
@@ -19,11 +20,16 @@
 class MidiProcessing;
 class PresetDumpReader;
 class QVLLabelComponent;
+class QVLFirmwareUpdate;
 class QVLProgressBar;
 class RectTextButton;
 class SkinManager;
 class SysExRequest;
+class qbFirmwarePanel;
+class qbFirmwareScriptThread;
 class qbLinkButton;
+class qbMultiFirmwarePanel;
+class qbTextPanel;
 class qbUpdateNotice;
 
 // A picture of the updater skin from a "Widget" element: its "image" (a
@@ -171,6 +177,12 @@ public:
     void setSkipEntry (int model, int major, int revision);
     void removeSkipEntry (int model);
     void loadSkipList();
+    // The entries of a stored skip list: "[model,major,revision];" pieces;
+    // pieces without exactly three numbers, and model 0, are ignored.
+    static std::vector<SkipEntry> parseSkipList (const juce::String& text);
+    // The name a downloaded firmware is offered under when saved: the last
+    // part of its address, made one legal file name.
+    static juce::String defaultFirmwareFileName (const juce::String& url);
     void saveSkipList();
     const std::vector<SkipEntry>& getSkipList() const noexcept { return skipList; }
 
@@ -256,10 +268,39 @@ public:
     void onUpdateNoticeClicked();
     void placeFooterButton (RectTextButton& button, int x, int textWidth);
 
-    // The firmware flows the update notice and the footer open.
+    //==========================================================================
+    // The firmware flows: the catalogue check on every identification (with
+    // a 30-minute cache of the fetched release), the update notice's
+    // firmware panel, the download into memory, the multi-file firmware
+    // panel for a ZIP release, saving a downloaded firmware, and the
+    // updater's own release notes.
+    static constexpr uint32_t catalogueCacheMs = 1800000;
+
+    void startFirmwareCheck();
+    void collectFirmwareCheck();
+    void evaluateFirmwareCatalogue (bool fetched, const FirmwareReleaseInfo& release);
     void showFirmwarePanel();
     void saveDownloadedFirmware();
+    void firmwareDownloadFinished();
+    void showDownloadPopup (juce::Component* content, std::function<void()> cancelCallback);
+    void closeDownloadPopup();
     void showReleaseNotes();
+    void closeReleaseNotes();
+    static juce::String formatVersion (int a, int b, int c);
+    juce::String ownVersionText() const;
+
+    QVLFirmwareUpdate* getCatalogue() const noexcept { return catalogue.get(); }
+    bool isFirmwareCheckRunning() const noexcept { return firmwareCheckThread != nullptr; }
+    bool isFirmwareCheckDone() const noexcept { return firmwareCheckDone; }
+    bool isFirmwareUpdateAvailable() const noexcept { return firmwareUpdateAvailable; }
+    bool isFirmwareDownloading() const noexcept { return firmwareDownloading; }
+    const FirmwareReleaseInfo& getReleaseInfo() const noexcept { return releaseInfo; }
+    const juce::String& getReleaseVersionText() const noexcept { return releaseVersionText; }
+    qbFirmwarePanel* getFirmwarePanel() const noexcept { return firmwarePanel.get(); }
+    qbMultiFirmwarePanel* getMultiFirmwarePanelShown() const noexcept;
+    qbTextPanel* getReleaseNotesPanel() const noexcept { return releaseNotesPanel.get(); }
+    juce::Component* getDownloadPopup() const noexcept { return downloadPopup.get(); }
+    qbUpdateNotice* getUpdateNotice() const noexcept { return updateNotice.get(); }
 
     // A widget by its skin name (null when the skin built none).
     juce::Component* getWidget (const juce::String& name) const;
@@ -325,6 +366,20 @@ private:
     bool firmwareCheckDone = false;
     bool forceFirmwareNotice = false;
 
+    // The firmware catalogue.
+    std::unique_ptr<QVLFirmwareUpdate> catalogue;
+    std::unique_ptr<qbFirmwareScriptThread> firmwareCheckThread;
+    int checkedMajor = 0, checkedMinor = 0;
+    bool cachedCatalogueValid = false;
+    uint8_t cachedCatalogueModel = 0;
+    uint32_t cachedCatalogueTimeMs = 0;
+    FirmwareReleaseInfo cachedRelease;
+    FirmwareReleaseInfo releaseInfo;
+    juce::String releaseVersionText;
+    int releaseMajor = 0, releaseRevision = 0;
+    bool firmwareUpdateAvailable = false;
+    bool firmwareDownloading = false;
+
     // Send state.
     juce::MemoryBlock fileData;
     bool firmwareInMemory = false;
@@ -359,13 +414,13 @@ private:
 
     // Overlays.
     juce::Component* backupPanel = nullptr;        // the device object's
-    juce::Component* firmwarePanel = nullptr;      // owned once it exists
+    std::unique_ptr<qbFirmwarePanel> firmwarePanel;
     juce::Component* multiFirmwarePanel = nullptr; // the device object's
-    juce::Component* releaseNotesPanel = nullptr;  // owned once it exists
+    std::unique_ptr<qbTextPanel> releaseNotesPanel;
     // Components shown through the host's sheet function; one deleted
     // without being hidden first leaves no dangling pointer.
     juce::Component::SafePointer<juce::Component> currentSheet;
-    juce::Component* downloadPopup = nullptr;
+    std::unique_ptr<juce::Component> downloadPopup;
     bool mainControlsVisible = true;
 
     std::unique_ptr<ReceiveTick> receiveTick;
@@ -379,10 +434,9 @@ private:
     uint32_t eyesShownMs = 0, eyesHiddenMs = 0;
     std::optional<bool> progressShowsPercent;
     void applyControlStates();
-
-    // A newer firmware release for the unit, as the firmware flows found it.
-    bool newerReleaseKnown = false;
-    juce::String releaseVersionText;
+    // Keeps downloaded bytes as the file to send when they are firmware of
+    // the unit; otherwise refuses them with a message and keeps nothing.
+    bool acceptDownloadedFirmware (const juce::MemoryBlock& data);
 
     // Values read from the skin, at their defaults until it is read.
     juce::Colour dropdownDisabledTextColour { 0xff8c8c8c };

@@ -533,8 +533,8 @@ void QuorvelBotDialog::updateFirmwareNotice (bool hide)
 {
     if (updateNotice == nullptr)
         return;
-    const bool available = sendMode && newerReleaseKnown && ! firmwareInMemory;
-    const bool downloaded = sendMode && newerReleaseKnown && firmwareInMemory;
+    const bool available = sendMode && firmwareUpdateAvailable && ! firmwareInMemory;
+    const bool downloaded = sendMode && firmwareUpdateAvailable && firmwareInMemory;
     const auto versionText = "Firmware " + releaseVersionText;
     if (downloaded)
     {

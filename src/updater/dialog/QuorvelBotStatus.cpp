@@ -88,7 +88,8 @@ void QuorvelBotDialog::updateStepControls()
     c.inputCheckShown = device != nullptr && device->usesInputPort() && inputOpen && ! overlay;
     c.outputCheckShown = device != nullptr && device->usesOutputPort() && outputOpen && ! overlay;
     c.browseEnabled = ! busy && outputOpen;
-    c.directoryText = sendMode ? fileDisplayName : getFolder (false);
+    c.directoryText = sendMode ? (firmwareInMemory ? "Firmware " + releaseVersionText + " (downloaded)" : fileDisplayName)
+                               : getFolder (false);
     c.beginEnabled = sendMode ? (fileData.getSize() > 0 && ! busy) : (inputOpen && ! busy);
     c.progressEnabled = busy;
     c.cancelEnabled = busy && (! sendMode || (fileType != syxSinglePreset && fileType != syxSingleCab));

@@ -9,6 +9,11 @@
 #include "platform/ProgramClock.h"
 #include "updater/device/SendPlan.h"
 #include "updater/device/TarqonIIIBackupDialog.h"
+#include "updater/catalogue/QVLFirmwareUpdate.h"
+#include "updater/panels/UpdaterTexts.h"
+#include "updater/panels/qbFirmwarePanel.h"
+#include "updater/panels/qbMultiFirmwarePanel.h"
+#include "updater/panels/qbTextPanel.h"
 #include "updater/panels/UpdaterMessages.h"
 
 #include <cstring>
@@ -100,7 +105,8 @@ bool QuorvelBotDialog::testConnection() const
 
 void QuorvelBotDialog::pollTick()
 {
-    // The firmware catalogue's check is collected here once it exists.
+    if (firmwareCheckThread != nullptr)
+        collectFirmwareCheck();
 
     updateStepControls();
     updateStatusLine();
@@ -129,6 +135,9 @@ void QuorvelBotDialog::pollTick()
             clearFileAndTransferState();
     }
 
+    if (auto* panel = getMultiFirmwarePanelShown())
+        panel->updateTransferState (deviceIdentified, busy, postTransferWait);
+
     processReplies();
 }
 
@@ -150,10 +159,16 @@ void QuorvelBotDialog::runIdentitySteps()
             return;
         if (! firmwareCheckDone && ! firmwareCheckHold.isActive())
         {
-            // The catalogue check itself comes with the firmware catalogue;
-            // until then one identification counts as checked.
-            firmwareCheckDone = true;
-            firmwareCheckHold.begin();
+            // A multi-file release being installed is not checked again.
+            if (multiFirmwarePanel != nullptr)
+            {
+                firmwareCheckDone = true;
+            }
+            else
+            {
+                startFirmwareCheck();
+                firmwareCheckHold.begin();
+            }
         }
     }
     if (deviceIdentified && ! numberingRequestSent)
@@ -179,6 +194,8 @@ void QuorvelBotDialog::firmwareVersionReceived (const FirmwareVersion& info, boo
         formatDeviceVersion (versionInfo, modelText, versionText, deviceInfoValid ? &deviceInfo : nullptr);
         firmwareVersionText = versionText;
     }
+    if (auto* panel = getMultiFirmwarePanelShown())
+        panel->setDeviceInfo (versionInfo, deviceInfo);
     if (changed)
         applyDeviceInfo();
 }
@@ -313,6 +330,8 @@ void QuorvelBotDialog::sendStep()
 
             case SysExMultiMsgTimer::done:
                 progressValue = 1.0;
+                if (auto* panel = getMultiFirmwarePanelShown())
+                    panel->markCurrentSent();
                 if (device != nullptr)
                     produced = device->completionText (text);
                 switch (fileType)
@@ -393,6 +412,11 @@ void QuorvelBotDialog::sendStep()
 //==============================================================================
 void QuorvelBotDialog::panelAccepted()
 {
+    if (releaseNotesPanel != nullptr)
+    {
+        closeReleaseNotes();
+        return;
+    }
     if (backupPanel != nullptr)
     {
         if (device != nullptr)
@@ -412,13 +436,46 @@ void QuorvelBotDialog::panelAccepted()
         closeSelectionPanels();
         return;
     }
+    if (firmwarePanel != nullptr)
+    {
+        closeSelectionPanels();
+        if (catalogue != nullptr)
+        {
+            firmwareDownloading = true;
+            juce::Component::SafePointer<QVLFirmwareUpdate> view (catalogue.get());
+            showDownloadPopup (view, [view] {
+                if (auto* c = view.getComponent())
+                    c->cancelDownload();
+            });
+            catalogue->startDownload();
+            catalogue->setProgressText ("Downloading " + updaterFamilyName (model.id, model.name)
+                                        + " firmware " + releaseVersionText + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")));
+        }
+        return;
+    }
     if (multiFirmwarePanel != nullptr)
         closeMultiFirmwarePanel();
 }
 
 void QuorvelBotDialog::panelDeclined()
 {
-    if (backupPanel != nullptr || firmwarePanel != nullptr)
+    if (releaseNotesPanel != nullptr)
+    {
+        closeReleaseNotes();
+        return;
+    }
+    if (firmwarePanel != nullptr)
+    {
+        if (catalogue != nullptr)
+        {
+            if (firmwarePanel->isSkipChecked())
+                setSkipEntry (versionInfo.model, releaseMajor, releaseRevision);
+            else
+                removeSkipEntry (versionInfo.model);
+        }
+        closeSelectionPanels();
+    }
+    else if (backupPanel != nullptr)
         closeSelectionPanels();
     else if (multiFirmwarePanel != nullptr)
         closeMultiFirmwarePanel();
@@ -426,7 +483,9 @@ void QuorvelBotDialog::panelDeclined()
 
 void QuorvelBotDialog::panelFileChosen (const juce::MemoryBlock& data)
 {
-    setFileToSend (data, {}, true);
+    // Only a firmware file of the release goes to the unit.
+    if (! acceptDownloadedFirmware (data))
+        return;
     beginTransfer();
 }
 
@@ -459,8 +518,9 @@ void QuorvelBotDialog::closeSelectionPanels()
     backupPanel = nullptr;
     if (firmwarePanel != nullptr)
     {
-        removeChildComponent (firmwarePanel);
-        firmwarePanel = nullptr;
+        firmwarePanel->setListener (nullptr);
+        removeChildComponent (firmwarePanel.get());
+        firmwarePanel.reset();
         closed = true;
     }
     setMainControlsVisible (! isOverlayShown());

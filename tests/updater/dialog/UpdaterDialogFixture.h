@@ -15,6 +15,7 @@
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExMultiMsgTimer.h"
 #include "platform/Launcher.h"
+#include "platform/WebAccess.h"
 #include "sim/SimFirmwareImage.h"
 #include "support/WidgetWindow.h"
 #include "updater/device/SendSheets.h"
@@ -161,6 +162,10 @@ protected:
     }
 
     ScopedCurrentModelByte modelByte { 16 };
+    // The dialog reads the firmware feed on every identification; here
+    // nothing answers it unless a test scripts it.
+    ScriptedWebAccess quietWeb;
+    ScopedWebAccess scopedQuietWeb { quietWeb };
     RecordingLauncher launcher;
     ScopedLauncher scopedLauncher { launcher };
     std::unique_ptr<QuorvelBotLookAndFeel> look;
