@@ -118,12 +118,17 @@ TEST (WebAccessNetwork, DownloadStreams)
         reply.cutAfter = 100000;
         server.script ("GET", "/cut", reply);
         auto stream = web.openDownload (server.getBaseUrl() + "/cut", 0, 64 * 1024 * 1024);
-        ASSERT_NE (stream, nullptr);
-        EXPECT_EQ (stream->getTotalLength(), static_cast<juce::int64> (body.getSize()));
-        const auto [data, last] = readAll (*stream);
-        EXPECT_EQ (last, -1);
-        EXPECT_FALSE (stream->isExhausted());
-        EXPECT_LE (data.getSize(), 100000u);
+        // When the whole cut reply has arrived before the opening returns, the
+        // transfer's end is known at once and the opening fails; otherwise the
+        // reading fails. Either way the download is never taken as complete.
+        if (stream != nullptr)
+        {
+            EXPECT_EQ (stream->getTotalLength(), static_cast<juce::int64> (body.getSize()));
+            const auto [data, last] = readAll (*stream);
+            EXPECT_EQ (last, -1);
+            EXPECT_FALSE (stream->isExhausted());
+            EXPECT_LE (data.getSize(), 100000u);
+        }
     }
     {
         SCOPED_TRACE ("longer than the cap");
