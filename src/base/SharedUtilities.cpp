@@ -126,6 +126,11 @@ int bpmToMilliseconds (double tempo)
     return static_cast<int> (ms);
 }
 
+juce::String makeLegalFileName (const juce::String& text)
+{
+    return juce::File::createLegalFileName (text).trimCharactersAtStart (" \t~");
+}
+
 bool makeTimestampedFile (const juce::File& folder, const juce::String& baseName, const juce::String& extension,
                           bool withTimestamp, juce::File& file)
 {
@@ -134,7 +139,7 @@ bool makeTimestampedFile (const juce::File& folder, const juce::String& baseName
 
     const juce::String stamp = withTimestamp ? juce::Time (ProgramClock::wallClockReading()).formatted ("_%Y%m%d_%H%M%S")
                                              : juce::String();
-    const juce::String name = juce::File::createLegalFileName (baseName) + stamp;
+    const juce::String name = makeLegalFileName (baseName) + stamp;
 
     // The name must stay one file inside the folder: "." and ".." would name
     // the folder itself or its parent.

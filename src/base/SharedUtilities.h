@@ -64,6 +64,13 @@ int measureTextWidthCeil (const juce::Font& font, const juce::String& text);
 // 0..65535; 0 for a tempo of 0.
 int bpmToMilliseconds (double tempo);
 
+// The text made a legal name for one file: JUCE's legal file name, without
+// leading blanks and without the leading "~" that juce::File::getChildFile
+// takes as the home folder on Linux and macOS ("~x" would name a file beside
+// the home folder, outside the folder the name is meant for). A caller that
+// trims more from the start trims "~" with it.
+juce::String makeLegalFileName (const juce::String& text);
+
 // A file in the folder that does not exist yet: the base name made legal for
 // a file name, then "_YYYYMMDD_HHMMSS" of the local time when withTimestamp
 // (the program clock's wall time, so that tests can fix it),

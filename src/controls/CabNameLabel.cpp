@@ -35,7 +35,7 @@ juce::String folderOfChosen (const juce::File& chosen)
 
 juce::File proposeCabExportFile (const juce::File& folder, const juce::String& irName)
 {
-    const auto name = juce::File::createLegalFileName (irName.trim()).trim();
+    const auto name = makeLegalFileName (irName.trim()).trim();
     if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
         return folder;
     const auto file = folder.getChildFile (name);

@@ -38,7 +38,7 @@ juce::PopupMenu::Options menuOptions (juce::Component* under)
 // component ("layout" where nothing usable is left).
 juce::String fileNameOfLayout (const juce::String& layoutName)
 {
-    auto name = juce::File::createLegalFileName (layoutName.trimEnd()).trim();
+    auto name = makeLegalFileName (layoutName.trimEnd()).trim();
     if (name.isEmpty() || name == "." || name == "..")
         name = "layout";
     return name;

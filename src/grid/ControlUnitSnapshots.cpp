@@ -26,7 +26,7 @@ const juce::String snapshotExtension { ".syx" };
 // give nothing.
 juce::String fileNameOfPreset (const juce::String& presetName)
 {
-    auto name = juce::File::createLegalFileName (presetName.trim()).trim();
+    auto name = makeLegalFileName (presetName.trim()).trim();
     if (name == "." || name == "..")
         name.clear();
     return name;

@@ -1,4 +1,5 @@
 #include "library/BlockLibraryManager.h"
+#include "base/SharedUtilities.h"
 
 #include "base/GlobalConfiguration.h"
 #include "device/link/IdentificationMessages.h"
@@ -154,7 +155,7 @@ juce::String legalRelativeFolder (const juce::String& folder)
     juce::StringArray kept;
     for (const auto& segment : segments)
     {
-        const auto legal = juce::File::createLegalFileName (segment.trim());
+        const auto legal = makeLegalFileName (segment.trim());
         if (legal.isNotEmpty() && legal != "." && legal != "..")
             kept.add (legal);
     }
@@ -448,7 +449,7 @@ bool BlockLibraryManager::saveBlockToLibrary()
             auto fileName = entry->name.trimEnd();
             if (fileName.isEmpty())
                 fileName = "unnamed";
-            fileName = juce::File::createLegalFileName (fileName);
+            fileName = makeLegalFileName (fileName);
             target = libraryFolder.getChildFile (folder).getChildFile (
                 fileName + (entry->appendTimestamp ? timeSuffix : juce::String()) + ".blk");
             if (! target.isAChildOf (libraryFolder))

@@ -205,7 +205,7 @@ juce::String PresetBundle::makeEntryName (const juce::String& folder, const juce
                                           const juce::StringArray& taken)
 {
     const auto nameOf = [&folder] (const juce::String& base) {
-        return folder + juce::File::createLegalFileName (base) + ".syx";
+        return folder + makeLegalFileName (base) + ".syx";
     };
 
     auto entry = nameOf (name);

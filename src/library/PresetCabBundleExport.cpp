@@ -1,4 +1,5 @@
 #include "library/PresetCabBundleExport.h"
+#include "base/SharedUtilities.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -48,7 +49,7 @@ juce::String rowPrefix (bool isNam, int channel, int slot)
 // A preset or file name as one legal file name; "." and ".." name none.
 juce::String legalFileName (const juce::String& name)
 {
-    auto legal = juce::File::createLegalFileName (name.trimStart());
+    auto legal = makeLegalFileName (name.trimStart());
     if (legal == "." || legal == "..")
         legal.clear();
     return legal;

@@ -1,4 +1,5 @@
 #include "manager/ManageReplyReaders.h"
+#include "base/SharedUtilities.h"
 
 #include "device/link/DeviceMessageCodec.h"
 #include "device/link/EnvelopeCommandTable.h"
@@ -44,7 +45,7 @@ juce::String readPresetName (const PresetState& state)
 juce::String makePresetLabel (int32_t displayNumber, const juce::String& presetName)
 {
     const auto label = juce::String::formatted ("%0.4d_", (int) displayNumber) + presetName.trim();
-    const auto legal = juce::File::createLegalFileName (label).trim();
+    const auto legal = makeLegalFileName (label).trim();
     if (legal.isEmpty() || legal == "." || legal == "..")
         return {};
     return legal;

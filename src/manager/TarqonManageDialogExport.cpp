@@ -66,8 +66,8 @@ void TarqonManageDialog::exportToSyx()
         juce::File proposed;
         const auto base = cellBaseName (sources.getFirst());
         if (base.isNotEmpty())
-            proposed = startFolder.isNotEmpty() ? juce::File (startFolder).getChildFile (juce::File::createLegalFileName (base))
-                                                : juce::File::getCurrentWorkingDirectory().getChildFile (juce::File::createLegalFileName (base));
+            proposed = startFolder.isNotEmpty() ? juce::File (startFolder).getChildFile (makeLegalFileName (base))
+                                                : juce::File::getCurrentWorkingDirectory().getChildFile (makeLegalFileName (base));
         else if (startFolder.isNotEmpty())
             proposed = juce::File (startFolder);
         const auto chosen = UserPrompts::get().chooseFileToSave (chooserTitle, proposed, "*.syx");

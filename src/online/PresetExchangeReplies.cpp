@@ -1,4 +1,5 @@
 #include "online/PresetExchangeReplies.h"
+#include "base/SharedUtilities.h"
 
 #include "device/link/IdentificationMessages.h"
 #include "device/link/SysExMessage.h"
@@ -195,10 +196,10 @@ juce::String fileNameFor (const PresetExchangeItem& item)
 {
     // One name inside the chosen folder: no separators, no leading or
     // trailing dots or blanks, never "." or "..".
-    auto name = juce::File::createLegalFileName (item.name.substring (0, 120))
+    auto name = makeLegalFileName (item.name.substring (0, 120))
                     .removeCharacters ("\\/")
                     .trim()
-                    .trimCharactersAtStart (". ")
+                    .trimCharactersAtStart (". ~")
                     .trimCharactersAtEnd (". ");
     if (name.isEmpty())
         name = item.isIr() ? "IR" : "Preset";

@@ -1,4 +1,5 @@
 #include "online/UpdateFeed.h"
+#include "base/SharedUtilities.h"
 
 #include "base/Utf8Text.h"
 #include "base/XmlText.h"
@@ -173,7 +174,7 @@ juce::String downloadNameFor (const juce::String& url)
     auto segment = percentDecoded (path.fromLastOccurrenceOf ("/", false, false));
     // Either separator ends a folder name.
     segment = segment.fromLastOccurrenceOf ("\\", false, false).fromLastOccurrenceOf ("/", false, false);
-    const auto name = juce::File::createLegalFileName (segment.trim());
+    const auto name = makeLegalFileName (segment.trim());
     if (name.isEmpty() || name == "." || name == ".." || name.containsOnly ("."))
         return {};
     return name;

@@ -177,6 +177,9 @@ TEST (PresetExchangeFileCheck, ItemNamesBecomeOneLegalNameInsideTheFolder)
         { "", "Preset.syx" },
         { "a\\b/c:d*e?", "abcde.syx" },
         { "  .hidden. ", "hidden.syx" },
+        { "~root", "root.syx" },             // "~" would start from the home folder
+        { "../~1sx4", "1sx4.syx" },
+        { ". ~ .~x", "x.syx" },
     };
     for (const auto& [name, expected] : cases)
     {

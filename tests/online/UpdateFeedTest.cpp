@@ -112,6 +112,7 @@ TEST (UpdateFeedTest, TheDownloadIsNamedAfterTheLastSegmentAsOneLegalName)
         { "https://u.example/dl/..", "" },
         { "https://u.example/dl/%2E%2E", "" },
         { "https://u.example/dl/...", "" },
+        { "https://u.example/dl/%7Eroot.bin", "root.bin" },   // "~" would start from the home folder
     };
     for (const auto& c : cases)
         EXPECT_EQ (updatefeed::downloadNameFor (c.url), juce::String::fromUTF8 (c.name)) << c.url;

@@ -675,7 +675,7 @@ void IrCaptureDialog::exportCapture()
     juce::String folder = settings != nullptr ? settings->mruDirectory : juce::String();
     GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
     const auto name = trimmedName();
-    const auto start = juce::File (folder).getChildFile (juce::File::createLegalFileName (name + ".syx"));
+    const auto start = juce::File (folder).getChildFile (makeLegalFileName (name + ".syx"));
 
     const auto chosen = UserPrompts::get().chooseFileToSave ("Save", start, "*.syx");
     if (chosen == juce::File())

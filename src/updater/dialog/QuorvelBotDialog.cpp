@@ -1,4 +1,5 @@
 #include "updater/dialog/QuorvelBotDialog.h"
+#include "base/SharedUtilities.h"
 
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExMultiMsgTimer.h"
@@ -59,7 +60,7 @@ bool isUsableFolderValue (const juce::String& value)
 // refused.
 juce::String legalComponent (const juce::String& text)
 {
-    auto name = juce::File::createLegalFileName (text).trim();
+    auto name = makeLegalFileName (text).trim();
     while (name.startsWithChar ('.'))
         name = name.substring (1);
     return name;

@@ -39,9 +39,8 @@ juce::String QuorvelBotDialog::defaultFirmwareFileName (const juce::String& url)
     // Either separator ends a folder; "." and "..", and what is left empty,
     // are refused.
     const auto cut = juce::jmax (url.lastIndexOfChar ('/'), url.lastIndexOfChar ('\\'));
-    auto name = juce::File::createLegalFileName (cut >= 0 ? url.substring (cut + 1) : url).trim();
-    while (name.startsWithChar ('.'))
-        name = name.substring (1);
+    auto name = makeLegalFileName (cut >= 0 ? url.substring (cut + 1) : url).trim();
+    name = name.trimCharactersAtStart (".~");
     return name.isEmpty() ? juce::String (quorvelbotfirmware::fallbackFirmwareName) : name;
 }
 

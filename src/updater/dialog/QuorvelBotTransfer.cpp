@@ -729,7 +729,7 @@ void QuorvelBotDialog::writeReceivedFile (bool partial)
         // stamp; they still go into the folder as one component.
         const auto folder = getFolder (false);
         const juce::File dir (juce::File::isAbsolutePath (folder) ? folder : Folders::get().getHomeFolder().getFullPathName());
-        const auto name = juce::File::createLegalFileName (receiveFileName);
+        const auto name = makeLegalFileName (receiveFileName);
         path = dir.getChildFile (name == "." || name == ".." ? juce::String ("Unnamed.syx") : name).getFullPathName();
     }
     else

@@ -464,6 +464,7 @@ TEST (UpdaterFirmwareSaveName, TheOfferedNameIsOneLegalFileName)
         { "https://quorvel.example.com/a\\..\\..\\evil.syx", "evil.syx" },
         { "https://quorvel.example.com/x/.hidden", "hidden" },
         { "https://quorvel.example.com/x/fw:34?*.syx", "fw34.syx" },
+        { "https://quorvel.example.com/x/.~root.syx", "root.syx" },   // "~" would start from the home folder
     };
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("receive");
     for (const auto& c : cases)
