@@ -364,7 +364,7 @@ TEST_F (UpdaterLaunchTest, AnArchiveWithoutItsSkinDocumentShowsNothing)
         // An archive holding only a picture.
         juce::MemoryOutputStream zipped;
         juce::ZipFile::Builder builder;
-        builder.addEntry (new juce::MemoryInputStream ("x", 1, true), 0, "svg/a.svg", juce::Time());
+        builder.addEntry (new juce::MemoryInputStream ("x", 1, true), 0, "svg/a.svg", juce::Time (2026, 0, 1, 0, 0));   // a ZIP time starts in 1980
         builder.writeToStream (zipped, nullptr);
         juce::MemoryInputStream in (zipped.getData(), zipped.getDataSize(), false);
         juce::ZipFile archive (in);
