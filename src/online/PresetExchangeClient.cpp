@@ -1,21 +1,14 @@
 #include "online/PresetExchangeClient.h"
+#include "online/ServiceAddressSetting.h"
 
-#include "base/ProductPropertiesOptions.h"
-#include "base/XmlPropertiesFile.h"
 #include "platform/WebRequest.h"
 
 namespace
 {
-juce::CriticalSection& pinLock()
+ServiceAddressSetting& exchangeAddress()
 {
-    static juce::CriticalSection lock;
-    return lock;
-}
-
-std::optional<juce::String>& pinnedUrl()
-{
-    static std::optional<juce::String> url;
-    return url;
+    static ServiceAddressSetting setting (PresetExchangeClient::settingKey);
+    return setting;
 }
 
 juce::String withoutTrailingSlash (const juce::String& url)
@@ -106,30 +99,17 @@ PresetExchangeClient::~PresetExchangeClient()
 
 void PresetExchangeClient::pinBaseUrl (std::optional<juce::String> url)
 {
-    const juce::ScopedLock sl (pinLock());
-    pinnedUrl() = std::move (url);
+    exchangeAddress().pin (std::move (url));
 }
 
 juce::String PresetExchangeClient::resolveBaseUrl (const juce::File& settingsFile)
 {
-    {
-        const juce::ScopedLock sl (pinLock());
-        if (pinnedUrl().has_value())
-            return *pinnedUrl();
-    }
-    return readBaseUrlSetting (settingsFile);
+    return exchangeAddress().resolve (settingsFile);
 }
 
 juce::String PresetExchangeClient::readBaseUrlSetting (const juce::File& settingsFile)
 {
-    if (! settingsFile.existsAsFile())
-        return {};
-    // Read only: this copy of the file never writes.
-    auto options = makeProductPropertiesOptions (".settings");
-    options.doNotSave = true;
-    options.millisecondsBeforeSaving = -1;
-    const XmlPropertiesFile file (settingsFile, options);
-    return file.isValidFile() ? file.getValue (settingKey).trim() : juce::String();
+    return exchangeAddress().read (settingsFile);
 }
 
 juce::String PresetExchangeClient::buildSearchUrl (const juce::String& base, const Query& query)

@@ -1,9 +1,8 @@
 #include "online/QVLAutoUpdate.h"
+#include "online/ServiceAddressSetting.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/SkinValueParsers.h"
-#include "base/ProductPropertiesOptions.h"
-#include "base/XmlPropertiesFile.h"
 #include "platform/Folders.h"
 #include "platform/UserPrompts.h"
 #include "platform/WebAccess.h"
@@ -19,16 +18,10 @@
 
 namespace
 {
-juce::CriticalSection& feedPinLock()
+ServiceAddressSetting& feedAddress()
 {
-    static juce::CriticalSection lock;
-    return lock;
-}
-
-std::optional<juce::String>& pinnedFeedUrl()
-{
-    static std::optional<juce::String> url;
-    return url;
+    static ServiceAddressSetting setting (QVLAutoUpdate::feedUrlKey);
+    return setting;
 }
 
 juce::String versionText (const updatefeed::Version& v)
@@ -164,32 +157,18 @@ QVLAutoUpdate::~QVLAutoUpdate()
 
 juce::String QVLAutoUpdate::resolveFeedUrl (const GlobalConfiguration* config)
 {
-    {
-        const juce::ScopedLock sl (feedPinLock());
-        if (pinnedFeedUrl().has_value())
-            return *pinnedFeedUrl();
-    }
-    const auto setting = config != nullptr ? readFeedUrlSetting (config->getSettingsFile()) : juce::String();
+    const auto setting = feedAddress().resolve (config != nullptr ? config->getSettingsFile() : juce::File());
     return setting.isNotEmpty() ? setting : juce::String (defaultFeedUrl);
 }
 
 juce::String QVLAutoUpdate::readFeedUrlSetting (const juce::File& settingsFile)
 {
-    if (! settingsFile.existsAsFile())
-        return {};
-    // Read only: this copy of the file never writes. The settings store keeps
-    // keys it does not read itself, so the key stays when it saves.
-    auto options = makeProductPropertiesOptions (".settings");
-    options.doNotSave = true;
-    options.millisecondsBeforeSaving = -1;
-    const XmlPropertiesFile file (settingsFile, options);
-    return file.isValidFile() ? file.getValue (feedUrlKey).trim() : juce::String();
+    return feedAddress().read (settingsFile);
 }
 
 void QVLAutoUpdate::pinFeedUrl (std::optional<juce::String> url)
 {
-    const juce::ScopedLock sl (feedPinLock());
-    pinnedFeedUrl() = std::move (url);
+    feedAddress().pin (std::move (url));
 }
 
 bool QVLAutoUpdate::parseUpdateFeed()
