@@ -921,6 +921,16 @@ TEST_F (EditorMenusTest, AValueAnsweredBeforeTheRecordsFollowAChannelSwitchIsNot
     auto* polling = manager()->getPollingThread();
     ASSERT_NE (polling, nullptr);
     polling->setSecondaryPollPaused (true);
+    // A record poll under way (or about to begin) when the hold began ends
+    // first: the poll loop's second state read after the hold comes from a
+    // round that saw the hold, after everything the earlier round read.
+    const auto stateReads = unit->countEnvelopeRequests (46);
+    ASSERT_TRUE (pollUntil ([&] {
+        juce::Array<BlockStatus> records;
+        uint32_t round = 0;
+        return unit->countEnvelopeRequests (46) >= stateReads + 2 && polling->tryGetPolledRecords (records, &round)
+               && round == polling->getRecordPollsBegun();
+    }));
     target().performFromMenu (2408 + 4);
     ASSERT_TRUE (pollUntil ([&] { return unitChannelOf (multiplexer1) == 4; }));
     const auto textE = unitText();
