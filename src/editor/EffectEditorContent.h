@@ -606,6 +606,7 @@ protected:
     bool previousPresetLoaded = false;
     uint16_t tickEffectId = 0;
     int32_t tickChannel = -1;
+    uint32_t tickChannelStamp = 0;  // the block's channel stamp at the last tick
     uint32_t lastPageRefresh = 0;
     uint32_t lastModifierPoll = 0;
     uint32_t lastMeterPoll = 0;

@@ -80,6 +80,7 @@ void EffectEditorContent::updateGlobalBlockLink()
     const int queued = midi != nullptr ? midi->getNumQueuedRequests() : 0;
 
     // 3. Preset changes.
+    const auto channelStamp = deviceManager != nullptr ? deviceManager->getBlockChannelStamp (effectId) : 0u;
     const bool loaded = deviceManager != nullptr && deviceManager->getCurrentPresetState (tickPreset);
     if (loaded)
     {
@@ -92,8 +93,11 @@ void EffectEditorContent::updateGlobalBlockLink()
             fillLibraryDropdown();
             closeHeaderLabelEditors();
         }
-        else if (effectId != tickEffectId || channel != tickChannel)
+        else if (effectId != tickEffectId || channel != tickChannel
+                 || channelStamp != tickChannelStamp)
         {
+            // Values read before a channel change settled were not filed:
+            // the page reads them again.
             resetPageRefresh();
         }
         previousPresetLoaded = true;
@@ -130,6 +134,7 @@ void EffectEditorContent::updateGlobalBlockLink()
     // 5. This tick's block.
     tickEffectId = effectId;
     tickChannel = channel;
+    tickChannelStamp = channelStamp;
 
     // 6. The link control.
     showGlobalBlockLink();

@@ -367,13 +367,23 @@ void EffectEditorContent::parameterValueReceived (ParamValue& value)
     }
 
     // A reply with the integer value only shows the name of that value, as
-    // the cache gives it from the parameter's definition.
+    // the cache gives it from the parameter's definition. The value goes into
+    // the cache only when the program is sure of the channel it belongs to:
+    // one answered around a channel switch is shown, but filed under no
+    // channel (the page reads the block again once the switch settled).
     ParamValue shown = value;
     if (effects != nullptr)
     {
-        effects->storeParamValue (channelIndex, value);
-        if (value.displayText.isEmpty())
-            effects->getParamValue (value.effectId, value.paramId, channelIndex, shown);
+        if (isDeliveredChannelSettled (value.effectId))
+        {
+            effects->storeParamValue (channelIndex, value);
+            if (value.displayText.isEmpty())
+                effects->getParamValue (value.effectId, value.paramId, channelIndex, shown);
+        }
+        else if (value.displayText.isEmpty())
+        {
+            effects->getValueStringOf (value.effectId, value.paramId, value.valueIndex, shown.displayText);
+        }
     }
     applyParamValue (nullptr, shown);
 

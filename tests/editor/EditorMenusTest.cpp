@@ -869,6 +869,90 @@ TEST_F (EditorMenusTest, AValueReadOnChannelEIsNotShownAsChannelDs)
     EXPECT_EQ (knob()->getValueText(), textD);
 }
 
+// The program switched a four-channel-and-more block from D to E, and the
+// unit answers the page's reads with E's values, while the block records
+// the program polls still say D (here the record poll is held until the
+// page has taken those replies in, as a loaded machine may keep it). The
+// page shows E's value, but files none of those replies under D; once the
+// records follow, D's list still holds D's own value.
+TEST_F (EditorMenusTest, AValueAnsweredBeforeTheRecordsFollowAChannelSwitchIsNotFiledUnderTheOldChannel)
+{
+    show (multiplexer1);
+    ASSERT_TRUE (testsupport::loadSimDefinitionsOf (effects(), BlockType::multiplexer));
+    selectInGrid (multiplexer1);
+    const auto knob = [&]() -> K3RotaryKnob* {
+        for (auto* control : editor().getControls())
+            if (auto* k = dynamic_cast<K3RotaryKnob*> (control); k != nullptr && k->getParamId() < getEffectParamCount (multiplexer1))
+                return k;
+        return nullptr;
+    };
+    ASSERT_NE (knob(), nullptr);
+    const auto paramId = knob()->getParamId();
+    const auto* definition = SimBlockCatalogue::get().findParam (multiplexer1, paramId);
+    ASSERT_NE (definition, nullptr);
+    setUnitWord (multiplexer1, 3, paramId, definition->wordFromNormalised (0.2f));
+    setUnitWord (multiplexer1, 4, paramId, definition->wordFromNormalised (0.8f));
+    const auto unitText = [&] {
+        return onUnit ([&] (SimUnitState& s) {
+            SimParamReading reading;
+            s.readParameter (multiplexer1, paramId, reading);
+            return reading.text;
+        });
+    };
+    const auto recordChannel = [&] {
+        int held = -1;
+        return manager()->getBlockChannel (multiplexer1, held) ? held : -1;
+    };
+    const auto cachedText = [&] (int channel) {
+        ParamValue cached;
+        return effects().getParamValue (multiplexer1, (uint16_t) paramId, channel, cached) ? cached.displayText
+                                                                                             : juce::String ("(none)");
+    };
+
+    // On D, D's value read and filed under D.
+    target().performFromMenu (2408 + 3);
+    ASSERT_TRUE (pollUntil ([&] { return unitChannelOf (multiplexer1) == 3 && recordChannel() == 3; }, 90000));
+    const auto textD = unitText();
+    ASSERT_TRUE (pollUntil ([&] { return knob() != nullptr && knob()->getValueText() == textD && cachedText (3) == textD; }))
+        << cachedText (3);
+    waitIdle();
+
+    // To E with the record poll held: the unit is on E, the record says D.
+    auto* polling = manager()->getPollingThread();
+    ASSERT_NE (polling, nullptr);
+    polling->setSecondaryPollPaused (true);
+    // A record poll under way (or about to begin) when the hold began ends
+    // first: the poll loop's second state read after the hold comes from a
+    // round that saw the hold, after everything the earlier round read.
+    const auto stateReads = unit->countEnvelopeRequests (46);
+    ASSERT_TRUE (pollUntil ([&] {
+        juce::Array<BlockStatus> records;
+        uint32_t round = 0;
+        return unit->countEnvelopeRequests (46) >= stateReads + 2 && polling->tryGetPolledRecords (records, &round)
+               && round == polling->getRecordPollsBegun();
+    }));
+    target().performFromMenu (2408 + 4);
+    ASSERT_TRUE (pollUntil ([&] { return unitChannelOf (multiplexer1) == 4; }));
+    const auto textE = unitText();
+    ASSERT_NE (textE, textD);
+    ASSERT_TRUE (pollUntil ([&] { return knob() != nullptr && knob()->getValueText() == textE; }));
+    waitIdle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 10000));
+    runTicks (5);
+    ASSERT_EQ (recordChannel(), 3);
+    EXPECT_EQ (knob()->getValueText(), textE);
+    EXPECT_EQ (cachedText (3), textD);
+
+    // The records follow: D keeps D's value, E's is kept nowhere.
+    polling->setSecondaryPollPaused (false);
+    ASSERT_TRUE (pollUntil ([&] { return recordChannel() == 4; }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }, 10000));
+    runTicks (5);
+    EXPECT_EQ (knob()->getValueText(), textE);
+    EXPECT_EQ (cachedText (3), textD);
+    EXPECT_EQ (cachedText (4), "(none)");
+}
+
 TEST_F (EditorMenusTest, NoSoftResetBelowFirmware2806)
 {
     makeUnit (SimIdentity { 16, 28, 5, false, false });

@@ -106,13 +106,15 @@ bool DeviceManagerThread::tryGetPolledState (PresetState& out) const
     return publishedValid;
 }
 
-bool DeviceManagerThread::tryGetPolledRecords (juce::Array<BlockStatus>& out) const
+bool DeviceManagerThread::tryGetPolledRecords (juce::Array<BlockStatus>& out, uint32_t* round) const
 {
     const juce::ScopedTryLock sl (publishLock);
     if (! sl.isLocked())
         return false;
 
     out.addArray (publishedRecords);
+    if (round != nullptr)
+        *round = publishedRecordRound;
     return true;
 }
 

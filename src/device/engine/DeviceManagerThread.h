@@ -113,8 +113,12 @@ public:
     // copies the published state and answers whether it is valid.
     bool tryGetPolledState (PresetState& out) const;
     // Without waiting: false when busy; otherwise appends the published
-    // block records and answers true.
-    bool tryGetPolledRecords (juce::Array<BlockStatus>& out) const;
+    // block records and answers true. With round, also the number of the
+    // record poll they come from (0 when none was published yet).
+    bool tryGetPolledRecords (juce::Array<BlockStatus>& out, uint32_t* round = nullptr) const;
+    // How many record polls have begun so far: records published with a
+    // higher round number were read from the unit after this call.
+    uint32_t getRecordPollsBegun() const noexcept { return recordPollsBegun.load(); }
 
 protected:
     //==============================================================================
@@ -268,6 +272,8 @@ protected:
     bool publishedValid = false;
     PresetState publishedState;
     juce::Array<BlockStatus> publishedRecords;
+    uint32_t publishedRecordRound = 0;
+    std::atomic<uint32_t> recordPollsBegun { 0 };
     bool statePollPaused = false;
     bool recordPollPaused = false;
 

@@ -74,12 +74,14 @@ void DeviceManagerThread::jobPollCurrentPreset()
         if (! recordPaused && recordPollInterval != 0
             && (changed || ProgramClock::elapsed (lastRecordPoll, now) > recordPollInterval))
         {
+            const auto round = ++recordPollsBegun;
             readAllBlockRecords();
             lastRecordPoll = now;
 
             const juce::ScopedLock pl (publishLock);
             const juce::ScopedLock rl (recordLock);
             publishedRecords = blockRecords;
+            publishedRecordRound = round;
         }
 
         if (threadShouldExit())

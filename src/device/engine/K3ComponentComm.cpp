@@ -169,6 +169,7 @@ SysExRequest* K3ComponentComm::queueRequest (std::unique_ptr<SysExRequest> reque
     if (transport == nullptr || request == nullptr)
         return nullptr;
     request->setFlags (0);
+    stampChannels (*request);
     auto* queued = request.release();
     pending.add (queued);
     transport->enqueue (queued);
@@ -189,9 +190,20 @@ SysExRequest* K3ComponentComm::addRequest (SysExRequest* request)
     if (transport == nullptr || request == nullptr)
         return nullptr;
     request->setFlags (0);
+    stampChannels (*request);
     pending.add (request);
     transport->enqueue (request);
     return request;
+}
+
+void K3ComponentComm::stampChannels (SysExRequest& request) const
+{
+    request.setRequesterStamp (deviceManager != nullptr ? deviceManager->getChannelStamp() : 0);
+}
+
+bool K3ComponentComm::isDeliveredChannelSettled (uint16_t effectId) const
+{
+    return deviceManager == nullptr || deviceManager->isBlockChannelSettled (effectId, deliveredChannelStamp);
 }
 
 SysExRequest* K3ComponentComm::sendEnvelope (bool built, const juce::MidiMessage& message)
@@ -584,6 +596,7 @@ void K3ComponentComm::processReplies()
 void K3ComponentComm::dispatchCompleted (SysExRequest& request)
 {
     const auto function = request.getFunctionId();
+    deliveredChannelStamp = request.getRequesterStamp();
     if (function == envelopeFunction)
     {
         handleReply (&request);

@@ -169,6 +169,13 @@ public:
     // nothing) and gives back the busy count it raised.
     void clearDeferredSet (int slot);
 
+    // In a reply callback: whether the value answered for the effect may be
+    // filed under the channel its block's record names now (no channel
+    // switch of the block unsettled, and none since the request was sent;
+    // see Tier3DeviceManager::isBlockChannelSettled). True without a device
+    // manager.
+    bool isDeliveredChannelSettled (uint16_t effectId) const;
+
 protected:
     // Coalescing state of one slot.
     struct SetSlot
@@ -206,6 +213,10 @@ private:
     void setInSlot (const ParamAddress& address, bool coalesce, int slot);
     void flushDeferredSets();
     void dispatchCompleted (SysExRequest& request);
+    // Keeps the device manager's channel stamp with a request being sent.
+    void stampChannels (SysExRequest& request) const;
+    // The channel stamp of the request whose reply is being delivered.
+    uint32_t deliveredChannelStamp = 0;
     void releaseBusy (SetSlot& slot);
     // Value index of a reply value by the parameter's definition.
     int32_t scaledValueIndex (uint16_t effectId, uint16_t paramId, float value, int rule) const;

@@ -98,6 +98,11 @@ void Tier3DeviceManager::removeFinishedOperation (PresetStateMachine* operation)
 
     runQueue.removeFirstMatchingValue (operation);
 
+    if (operation == &getOperation (OperationId::setChannel))
+        finishChannelSwitches (OperationId::setChannel);
+    else if (operation == &getOperation (OperationId::setChannelInAllScenes))
+        finishChannelSwitches (OperationId::setChannelInAllScenes);
+
     if (operation->getCountsAsBusy() && settings != nullptr)
         settings->changeBusyCount (true);
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 
 class MidiProcessing;
@@ -364,6 +365,25 @@ public:
     bool getGridCell (int cell, BlockStatus& out) const;
     bool getBlockInfo (int blockId, BlockStatus& out) const;
     bool getBlockChannel (int blockId, int& out) const;
+
+    // Whether a value the unit answered may be filed under the channel the
+    // block's record names. The unit answers with the channel the block is
+    // on then; the program learns that channel from the polled records,
+    // which follow a switch only some time later. So a block's channel counts
+    // as unsettled from the moment the program asks the unit to switch it
+    // until records read after the switch finished have been taken over, and
+    // every change of what the program knows of it (a switch asked, a switch
+    // settled, a record naming another channel) moves the channel stamp.
+    //
+    // The stamp now, kept with a request when it is sent.
+    uint32_t getChannelStamp() const;
+    // The stamp of the block's last change (0: none yet).
+    uint32_t getBlockChannelStamp (int blockId) const;
+    // True when a value of the block answered to a request sent at the stamp
+    // may go under the channel its record names now: no switch the program
+    // asked for is unsettled, and nothing changed since the request.
+    bool isBlockChannelSettled (int blockId, uint32_t stampAtRequest) const;
+
     int findGridCellOfBlock (int blockId) const;
     bool getCellConnections (int cell, juce::Array<int>& inputs, juce::Array<int>& outputs) const;
     bool findFreeBlockInstance (int blockType, uint16_t& out) const;
@@ -502,6 +522,31 @@ protected:
     BlockStatus footControllerRecord;
     BlockStatus performanceRecord;
     juce::CriticalSection gridLock;
+
+    // Under the grid lock: what moved each block's channel stamp, and the
+    // switches the program asked for that the records have not yet caught
+    // up with.
+    struct ChannelWatch
+    {
+        uint32_t lastChange = 0;
+        bool switchPending = false;
+        bool switchFinished = false;
+        uint32_t recordPollsBegunAtFinish = 0;
+        OperationId switchOperation = OperationId::setChannel;
+    };
+    std::map<int, ChannelWatch> channelWatches;
+    uint32_t channelStamp = 0;
+    // Under the grid lock: moves the block's stamp; with an operation, the
+    // switch that operation asks for is pending from now on.
+    void noteChannelChange (int blockId, const OperationId* switchOperation = nullptr);
+    // The switches of a finished operation settle once records read after
+    // now are taken over (at once without a polling worker).
+    void finishChannelSwitches (OperationId operation);
+    // The channel each block's record names (the grid's and the fixed ones).
+    std::map<int, int> getRecordChannels() const;
+    // After records were taken over: stamps the blocks whose channel they
+    // changed, and settles the finished switches they were read after.
+    void followRecordChannels (const std::map<int, int>& before, uint32_t recordRound);
 
     juce::MemoryBlock presetDumpData;
     juce::MemoryBlock cabDumpData;

@@ -348,9 +348,17 @@ bool Tier3DeviceManager::queueBypassBlock (int blockId, int value, bool allScene
 
 bool Tier3DeviceManager::queueSetChannel (int blockId, int channel, bool allScenes)
 {
-    auto* operation = beginRequest (allScenes ? OperationId::setChannelInAllScenes : OperationId::setChannel, isRefusedBlockId (blockId));
+    const auto id = allScenes ? OperationId::setChannelInAllScenes : OperationId::setChannel;
+    auto* operation = beginRequest (id, isRefusedBlockId (blockId));
     if (operation == nullptr)
         return false;
+
+    // What the unit answers for the block from now on may be of either
+    // channel until the records have followed the switch.
+    {
+        const juce::ScopedLock sl (gridLock);
+        noteChannelChange (blockIdOf (blockId), &id);
+    }
 
     if (allScenes)
         operation->argument = packChannelAndBlock (channel, blockId);

@@ -276,6 +276,17 @@ void Tier3DeviceManager::setConnected (bool on)
     }
 
     clearGrid();
+
+    // No switch is awaited from a unit that is gone.
+    const juce::ScopedLock sl (gridLock);
+    for (auto& [blockId, watch] : channelWatches)
+    {
+        if (watch.switchPending)
+        {
+            watch.switchPending = false;
+            watch.lastChange = ++channelStamp;
+        }
+    }
 }
 
 void Tier3DeviceManager::collectPolledState()
@@ -295,6 +306,7 @@ void Tier3DeviceManager::collectPolledState()
     int32_t presetNumber = 0;
     bool recordsTaken = false;
     juce::Array<BlockStatus> records;
+    uint32_t recordRound = 0;
 
     {
         // Neither taking waits: a worker that holds its lock now is asked
@@ -308,7 +320,7 @@ void Tier3DeviceManager::collectPolledState()
             presetNumber = taken.getPresetNumber();
             stateTaken = true;
         }
-        recordsTaken = pollingThread->tryGetPolledRecords (records);
+        recordsTaken = pollingThread->tryGetPolledRecords (records, &recordRound);
     }
 
     // The current preset stays first in the recent presets.
@@ -317,10 +329,101 @@ void Tier3DeviceManager::collectPolledState()
 
     if (recordsTaken)
     {
+        const auto before = getRecordChannels();
         clearGrid();
         for (const auto& record : records)
             storeBlockRecord (record);
+        followRecordChannels (before, recordRound);
     }
+}
+
+std::map<int, int> Tier3DeviceManager::getRecordChannels() const
+{
+    std::map<int, int> channels;
+    const juce::ScopedLock sl (gridLock);
+    for (const auto* record : { &controlRecord, &footControllerRecord, &performanceRecord })
+        if (record->getEffectId() != EffectId::none)
+            channels[record->getEffectId()] = record->getChannel();
+    for (const auto& record : gridRecords)
+        if (record.getEffectId() != EffectId::none)
+            channels[record.getEffectId()] = record.getChannel();
+    return channels;
+}
+
+void Tier3DeviceManager::followRecordChannels (const std::map<int, int>& before, uint32_t recordRound)
+{
+    const auto after = getRecordChannels();
+
+    const juce::ScopedLock sl (gridLock);
+    for (const auto& [blockId, channel] : after)
+    {
+        const auto previous = before.find (blockId);
+        if (previous == before.end() || previous->second != channel)
+            noteChannelChange (blockId);
+    }
+
+    // Records read after a switch finished show where it left the block.
+    for (auto& [blockId, watch] : channelWatches)
+    {
+        if (watch.switchPending && watch.switchFinished && recordRound > watch.recordPollsBegunAtFinish)
+        {
+            watch.switchPending = false;
+            watch.lastChange = ++channelStamp;
+        }
+    }
+}
+
+void Tier3DeviceManager::noteChannelChange (int blockId, const OperationId* switchOperation)
+{
+    auto& watch = channelWatches[blockId];
+    watch.lastChange = ++channelStamp;
+    if (switchOperation != nullptr)
+    {
+        watch.switchPending = true;
+        watch.switchFinished = false;
+        watch.switchOperation = *switchOperation;
+    }
+}
+
+void Tier3DeviceManager::finishChannelSwitches (OperationId operation)
+{
+    const bool polled = pollingThread != nullptr && pollingThread->isThreadRunning();
+    const auto begun = polled ? pollingThread->getRecordPollsBegun() : 0;
+
+    const juce::ScopedLock sl (gridLock);
+    for (auto& [blockId, watch] : channelWatches)
+    {
+        if (! watch.switchPending || watch.switchFinished || watch.switchOperation != operation)
+            continue;
+        watch.switchFinished = true;
+        watch.recordPollsBegunAtFinish = begun;
+        if (! polled)
+        {
+            watch.switchPending = false;
+            watch.lastChange = ++channelStamp;
+        }
+    }
+}
+
+uint32_t Tier3DeviceManager::getChannelStamp() const
+{
+    const juce::ScopedLock sl (gridLock);
+    return channelStamp;
+}
+
+uint32_t Tier3DeviceManager::getBlockChannelStamp (int blockId) const
+{
+    const juce::ScopedLock sl (gridLock);
+    const auto watch = channelWatches.find (blockId);
+    return watch != channelWatches.end() ? watch->second.lastChange : 0;
+}
+
+bool Tier3DeviceManager::isBlockChannelSettled (int blockId, uint32_t stampAtRequest) const
+{
+    const juce::ScopedLock sl (gridLock);
+    const auto watch = channelWatches.find (blockId);
+    return watch == channelWatches.end()
+           || (! watch->second.switchPending && watch->second.lastChange <= stampAtRequest);
 }
 
 void Tier3DeviceManager::storeBlockRecord (const BlockStatus& record)

@@ -81,6 +81,11 @@ public:
     int32_t getFlags() const noexcept { return flags; }
     void setFlags (int32_t newFlags) noexcept { flags = newFlags; }
 
+    // A number the requester keeps with the request (the transport never
+    // reads it), as the flags word the requester's alone.
+    uint32_t getRequesterStamp() const noexcept { return requesterStamp; }
+    void setRequesterStamp (uint32_t stamp) noexcept { requesterStamp = stamp; }
+
     // Waits on the change event at most 20 ms; true when it was signalled.
     bool waitForChange();
     // Waits on the change event at most timeoutMs; true when signalled.
@@ -137,6 +142,7 @@ private:
     bool cancelRequested = false;
 
     int32_t flags = 0;
+    uint32_t requesterStamp = 0;
 };
 
 // Destroys and frees one request.
