@@ -268,6 +268,7 @@ public:
     void alphabetizeSelected();
     void saveAllBlocksToLibrary();
     void resetAmpBlocks (int argument);
+    void runOnSelectedPresets (const char* refusal, const std::function<int32_t()>& operation);
 
     // The arrays of item copies (the clipboard, the staged drop copies).
     static void appendItemCopy (juce::OwnedArray<ManagedItem>& copies, const ManagedItem* item);

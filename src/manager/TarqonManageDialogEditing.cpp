@@ -602,33 +602,24 @@ void TarqonManageDialog::alphabetizeSelected()
 
 void TarqonManageDialog::saveAllBlocksToLibrary()
 {
-    if (hasUnsavedChanges())
-    {
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, messageTitle, saveBlocksRefusal);
-        return;
-    }
-    if (currentList == nullptr || memoryList == nullptr || memoryList->getNumSelectedCells() == 0
-        || workerThread != nullptr)
-        return;
-
-    workerThread = createThread();
-    workerThread->clearJobs();
-    for (auto slot : getSelectedSlots())
-    {
-        currentList->markQueued (slot);
-        workerThread->addJob (slot, cellOf (slot) != nullptr ? cellOf (slot)->getItemId() : slot, {}, false, {});
-    }
-    setUnitBusy (true);
-    startTimer (editingTimerMs);
-    if (! workerThread->isThreadRunning())
-        workerThread->startOperation (TarqonManageThread::exportPresetBlocks);
+    runOnSelectedPresets (saveBlocksRefusal, [] { return (int32_t) TarqonManageThread::exportPresetBlocks; });
 }
 
 void TarqonManageDialog::resetAmpBlocks (int argument)
 {
+    runOnSelectedPresets (resetAmpsRefusal, [this, argument] {
+        const bool softReset = deviceManager != nullptr && deviceManager->supportsAmpChannelSoftReset (argument, 0);
+        return (int32_t) (softReset ? TarqonManageThread::softResetAmps : TarqonManageThread::updateAmpChannels);
+    });
+}
+
+// Runs an operation of the worker on each selected preset slot, with the
+// progress of a save; refused with its text while changes are pending.
+void TarqonManageDialog::runOnSelectedPresets (const char* refusal, const std::function<int32_t()>& operation)
+{
     if (hasUnsavedChanges())
     {
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, messageTitle, resetAmpsRefusal);
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, messageTitle, refusal);
         return;
     }
     if (currentList == nullptr || memoryList == nullptr || memoryList->getNumSelectedCells() == 0
@@ -644,8 +635,7 @@ void TarqonManageDialog::resetAmpBlocks (int argument)
     }
     setUnitBusy (true);
     startTimer (editingTimerMs);
-    const bool softReset = deviceManager != nullptr && deviceManager->supportsAmpChannelSoftReset (argument, 0);
+    const auto chosen = operation();
     if (! workerThread->isThreadRunning())
-        workerThread->startOperation (softReset ? TarqonManageThread::softResetAmps
-                                                : TarqonManageThread::updateAmpChannels);
+        workerThread->startOperation (chosen);
 }
