@@ -5,6 +5,7 @@
 #include "updater/look/QuorvelBotLookAndFeel.h"
 #include "updater/look/SkinnedRectButton.h"
 #include "updater/panels/UpdaterHost.h"
+#include "updater/panels/qbTextPanel.h"
 #include "widgets/RectTextButton.h"
 
 #include <cmath>
@@ -96,23 +97,7 @@ void qbFirmwarePanel::readSkin (SkinManager& skin)
             editorReleaseNotes = std::make_unique<juce::TextEditor>();
             auto& editor = *editorReleaseNotes;
             editor.setBounds (parseSkinRectangleInt (widget->getStringAttribute ("bounds")));
-            editor.setMultiLine (true, true);
-            editor.setReadOnly (true);
-            editor.setScrollbarsShown (true);
-            editor.setCaretVisible (false);
-            editor.setWantsKeyboardFocus (false);
-            editor.setBorder (juce::BorderSize<int> (0));
-            editor.setIndents (14, 10);
-            editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0c0c0c));
-            editor.setColour (juce::TextEditor::textColourId, juce::Colour (0xffd2d2d2));
-            editor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0x00000000));
-            editor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0x00000000));
-            editor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff444444));
-            editor.setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffffffff));
-            editor.getProperties().set (QuorvelBotLookAndFeel::fieldRadiusProperty, 3);
-            const auto font = makeFont (false, 15.2f);
-            editor.setFont (font);
-            editor.setLineSpacing (juce::jmax (18.0f / font.getHeight(), 1.0f));
+            qbTextPanel::styleBodyEditor (editor, makeFont (false, 15.2f));
             made = editorReleaseNotes.get();
         }
         else if (name == "checkSkip")
