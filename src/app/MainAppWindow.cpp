@@ -586,7 +586,7 @@ void MainAppWindow::timerCallback()
     // A check whose feed came in shows its prompts now.
     collectUpdateFetches();
 
-    if (pendingAction == 0 && ! actionQueue.isEmpty())
+    if (pendingAction == 0 && ! actionQueue.isEmpty() && ! closing)
     {
         pendingAction = actionQueue.removeAndReturn (0);
         runDeferredAction (pendingAction);
@@ -1015,9 +1015,15 @@ void MainAppWindow::startUpdateCheckThread()
     updateCheckThread->startCheck (0, settings, 1, 15, 3, major, minor, {});
 }
 
+bool MainAppWindow::isUpdateCheckResultWaiting() const
+{
+    return updateCheckThread != nullptr && ! updateCheckThread->isThreadRunning();
+}
+
 void MainAppWindow::collectUpdateCheckThread()
 {
-    if (updateCheckThread == nullptr || updateCheckThread->isThreadRunning())
+    // While quitting a finding is not offered: the next start checks again.
+    if (closing || updateCheckThread == nullptr || updateCheckThread->isThreadRunning())
         return;
     const std::unique_ptr<K3AutoUpdateThread> ended (std::move (updateCheckThread));
     // Silent unless a newer editor exists: a feed that could not be read is
@@ -1030,6 +1036,8 @@ void MainAppWindow::collectUpdateCheckThread()
 
 void MainAppWindow::collectUpdateFetches()
 {
+    if (closing)
+        return;
     if (editorFeedFetch != nullptr && ! editorFeedFetch->isThreadRunning())
     {
         const std::unique_ptr<K3AutoUpdateThread> ended (std::move (editorFeedFetch));
@@ -1309,6 +1317,7 @@ bool MainAppWindow::canQuit()
         editor->closeCabPicker (true, true, false);
         editor->closeOpenPopups();
     }
+    closing = true;
     timerCallback();
     detachTitlebarButtons();
 

@@ -143,6 +143,8 @@ public:
     K3AutoUpdate* getEditorUpdater() const noexcept { return editorUpdater.get(); }
     bool isUpdateFetchRunning() const;
     bool isUpdateCheckThreadRunning() const noexcept { return updateCheckThread != nullptr; }
+    // The background check has ended and its finding waits for the tick.
+    bool isUpdateCheckResultWaiting() const;
     bool isFirmwareUpdaterLaunched() const noexcept { return updaterLaunched; }
 
     MainContentComponent* getContent() const noexcept { return content; }
@@ -277,6 +279,9 @@ private:
     bool updaterLaunched = false;
 
     bool insideTick = false;
+    // Set by the quit check: its last tick and any after it show no prompt
+    // and start nothing (a box would wait for an answer nobody gives).
+    bool closing = false;
     int timerCallbacks = 0;
     int ticksRun = 0;
 

@@ -18,6 +18,8 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <thread>
+
 namespace updatecheckstest
 {
 namespace
@@ -436,6 +438,35 @@ TEST_F (UpdateChecksTest, AfterConnectingANewerEditorIsOfferedByTheBackgroundChe
     EXPECT_EQ (shown[0].kind, Kind::okCancel);
     EXPECT_EQ (shown[0].text, offerText);
     EXPECT_EQ (feed->getServer().getRequestCount(), 1);
+}
+
+// The quit runs one last tick: a finding collected there would wait in a box
+// for an answer while the program is ending.
+TEST_F (UpdateChecksTest, AFindingThatArrivesWhileQuittingIsNotOffered)
+{
+    serveFeed();
+    const juce::String text = feed->getFeedText();
+    auto reply = SimWebServer::Reply::bytes (200, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()),
+                                             "application/xml");
+    reply.gate = std::make_shared<juce::WaitableEvent> (true);
+    const auto gate = reply.gate;
+    feed->getServer().script ("GET", SimUpdateFeed::feedPath, reply);
+
+    makeUnit();
+    startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return feed->getServer().getRequestCount() >= 1; }, 30000));
+
+    // The check ends between two ticks (no message is handled meanwhile), so
+    // the next tick is the quit's.
+    gate->signal();
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while (! window().isUpdateCheckResultWaiting() && juce::Time::getMillisecondCounter() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE (window().isUpdateCheckResultWaiting());
+
+    EXPECT_TRUE (window().canQuit());
+    EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
 }
 
 TEST_F (UpdateChecksTest, TheBackgroundCheckIsSilentWhenNothingIsNewer)
