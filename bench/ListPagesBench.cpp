@@ -11,8 +11,10 @@
 // tones appended one after another, each followed by relayout and
 // setScrollTop. Measured: the 40th page (target under 5 ms). Rows ask for
 // their cover and avatar when they are created, so the figure includes those
-// requests: once with every image already in the loader's cache, once with
-// addresses it has never seen (each row queues a fetch).
+// requests: once with every image already in the loader's cache (the
+// callbacks run inside the calls), once with cover addresses the cache does
+// not hold (each row registers a waiter, and a fetch is queued unless one is
+// already under way for the address).
 namespace listpagesbench
 {
 constexpr int pageSize = 25;
