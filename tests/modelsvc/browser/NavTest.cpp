@@ -427,8 +427,8 @@ TEST (NavStatusLine, ShortenedQueryEndsInAnEllipsis)
     const Case cases[] = {
         { "letters", "Showing results for ", letters, " (120 tones)" },
         { "words", "Results for ", words, "" },
-        { "long prefix", juce::String ("Results ").repeatedString (20), "blues", "" },
-        { "two thousand", "Showing results for ", letters.repeatedString (5), " (3 tones)" },
+        { "long prefix", juce::String::repeatedString ("Results ", 20), "blues", "" },
+        { "two thousand", "Showing results for ", juce::String::repeatedString (letters, 5), " (3 tones)" },
     };
     for (const auto& c : cases)
     {
@@ -481,7 +481,7 @@ TEST (NavStatusLine, SameTextsAnnounceOnce)
     nav.setStatus ("Results for ", "jazz", "");
     EXPECT_EQ (nav.announcements.size(), 3);
     // A long query shortened the same way twice is read out once.
-    const auto longQuery = juce::String ("overdriven ").repeatedString (200);
+    const auto longQuery = juce::String::repeatedString ("overdriven ", 200);
     nav.setStatus ("Results for ", longQuery, "");
     nav.setStatus ("Results for ", longQuery, "");
     EXPECT_EQ (nav.announcements.size(), 4);
@@ -496,7 +496,7 @@ TEST (NavStatusLine, TooltipShowsTheWholeQueryOverAShortenedLine)
     testsupport::WidgetWindow window (1300, 300);
     window.add (nav);
 
-    const auto longQuery = juce::String ("overdriven plexi ").repeatedString (80).trimEnd();
+    const auto longQuery = juce::String::repeatedString ("overdriven plexi ", 80).trimEnd();
     nav.setStatus ("Results for ", longQuery, "");
     nav.setInfoRowMode (1);
     ASSERT_TRUE (nav.statusTruncated);
@@ -1016,7 +1016,7 @@ TEST (BrowserWidgetGallery, TopBar)
         nav.setMoreOpen (true);
         nav.tagsField.setText ("rock, blues");
         nav.searchField.setText ("plexi crunch");
-        nav.setStatus ("Showing results for ", juce::String ("plexi crunch lead rhythm ").repeatedString (10), " (1,204 tones)");
+        nav.setStatus ("Showing results for ", juce::String::repeatedString ("plexi crunch lead rhythm ", 10), " (1,204 tones)");
         nav.setInfoRowMode (1);
         ASSERT_TRUE (nav.statusTruncated);
         const auto shot = testsupport::takeSnapshot (nav, "browser-top-bar-more-open", backdrop);
