@@ -678,6 +678,11 @@ struct SuggestionRig
 {
     SuggestionRig()
     {
+        // The colours the view gives its look-and-feel.
+        lookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0x001f1f1f));
+        lookAndFeel.setColour (juce::PopupMenu::textColourId, juce::Colour (0xfff2f2f2));
+        lookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff2c2c2c));
+        lookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff));
         nav = std::make_unique<TestNav>();
         nav->setLookAndFeel (&lookAndFeel);
         window.add (*nav);
@@ -697,7 +702,7 @@ struct SuggestionRig
     bool menuShowing() { return findMenuIn (window.getContent()) != nullptr; }
 
     Tone3000View::BrowserLookAndFeel lookAndFeel;
-    testsupport::WidgetWindow window { 1300, 700 };
+    testsupport::WidgetWindow window { 1300, 700, juce::Colour (theme::backdropBase) };
     std::unique_ptr<TestNav> nav;
     std::vector<Request> requests;
     int searches = 0;
