@@ -715,10 +715,21 @@ TEST (NavSuggestions, KeystrokesStartTheTimer)
     rig.window.click (nav.tagsField, { 30.0f, 19.0f });
     ASSERT_TRUE (nav.tagsField.isEditing());
     rig.window.typeText ("ro");
-    // The editor reports its changes through the message loop.
-    ASSERT_TRUE (pumpUntil ([&] { return nav.pendingField == 0; }));
-    EXPECT_TRUE (nav.isTimerRunning());
-    EXPECT_EQ (nav.getTimerInterval(), 250);
+    // The editor reports its changes through the message loop; each one
+    // (re)starts the 250 ms timer, whose lookup may already have run on a
+    // slow machine.
+    ASSERT_TRUE (pumpUntil ([&] { return nav.pendingField == 0 || ! rig.requests.empty(); }));
+    if (rig.requests.empty())
+    {
+        EXPECT_TRUE (nav.isTimerRunning());
+        EXPECT_EQ (nav.getTimerInterval(), 250);
+    }
+    // The timer runs the lookup on its own, once, for the whole term.
+    ASSERT_TRUE (pumpUntil ([&] { return ! rig.requests.empty() && ! nav.isTimerRunning(); }));
+    ASSERT_EQ (rig.requests.size(), 1u);
+    EXPECT_EQ (rig.requests[0].field, Nav::TAGS);
+    EXPECT_EQ (rig.requests[0].term, "ro");
+    EXPECT_EQ (nav.pendingField, -1);
 
     rig.window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_TRUE (pumpUntil ([&] { return rig.searches == 1; }));
