@@ -19,7 +19,7 @@ juce::String longQuery (int length)
 {
     juce::String query;
     for (int i = 0; query.length() < length; ++i)
-        query << "plexi crunch " << i << " ";
+        query << "brit crunch " << i << " ";
     return query.substring (0, length);
 }
 

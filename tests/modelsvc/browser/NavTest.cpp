@@ -263,8 +263,8 @@ TEST (NavSearchScope, EachScopeKeepsItsOwnText)
 
     window.click (nav.searchField, { 30.0f, 18.0f });
     ASSERT_TRUE (nav.searchField.isEditing());
-    window.typeText ("plexi crunch");
-    EXPECT_EQ (nav.searchField.getText(), "plexi crunch");
+    window.typeText ("brit crunch");
+    EXPECT_EQ (nav.searchField.getText(), "brit crunch");
     window.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
     // The editor reports Return through the message loop.
     EXPECT_TRUE (pumpUntil ([&] { return searches == 1; }));
@@ -276,7 +276,7 @@ TEST (NavSearchScope, EachScopeKeepsItsOwnText)
 
     nav.searchField.setText ("ampwright");
     window.click (*nav.tabs[0], { 70.0f, 18.0f });
-    EXPECT_EQ (nav.searchField.getText(), "plexi crunch");
+    EXPECT_EQ (nav.searchField.getText(), "brit crunch");
     EXPECT_EQ (nav.searchField.placeholder, "Search TONE3000");
     EXPECT_EQ (nav.searchField.getTitle(), "Search");
 
@@ -423,7 +423,7 @@ TEST (NavStatusLine, ShortenedQueryEndsInAnEllipsis)
     while (letters.length() < 400)
         letters << "abcdefghijklmnopqrstuvwxyz";
     while (words.length() < 400)
-        words << "plexi crunch lead ";
+        words << "brit crunch lead ";
     const Case cases[] = {
         { "letters", "Showing results for ", letters, " (120 tones)" },
         { "words", "Results for ", words, "" },
@@ -496,7 +496,7 @@ TEST (NavStatusLine, TooltipShowsTheWholeQueryOverAShortenedLine)
     testsupport::WidgetWindow window (1300, 300);
     window.add (nav);
 
-    const auto longQuery = juce::String::repeatedString ("overdriven plexi ", 80).trimEnd();
+    const auto longQuery = juce::String::repeatedString ("overdriven brit ", 80).trimEnd();
     nav.setStatus ("Results for ", longQuery, "");
     nav.setInfoRowMode (1);
     ASSERT_TRUE (nav.statusTruncated);
@@ -643,7 +643,7 @@ TEST (NavFilterTerms, Tables)
         { "\"blue, smooth\", rock", { "\"blue, smooth\"", "rock" } },
         { "rock, \"blue, smooth\",\"Blue, Smooth\"", { "rock", "\"blue, smooth\"" } },
         { "\"rock\", rock", { "\"rock\"", "rock" } },
-        { "fender,FENDER,Fender", { "fender" } },
+        { "elmstead,ELMSTEAD,Elmstead", { "elmstead" } },
         { "\"open, quote", { "\"open, quote" } },
     };
     for (const auto& c : termCases)
@@ -871,10 +871,10 @@ TEST (NavSuggestions, AReplyForTheCurrentTermShowsAMenuUnderTheField)
 {
     SuggestionRig rig;
     auto& nav = *rig.nav;
-    typeFast (nav, Nav::MAKES, "Fender, Mar");
+    typeFast (nav, Nav::MAKES, "Elmstead, Har");
     nav.timerCallback();
     ASSERT_EQ (rig.requests.size(), 1u);
-    rig.requests[0].reply ({ { "Marshall", "312 tones" }, { "Mesa/Boogie", "" }, { "Fender", "80 tones" } });
+    rig.requests[0].reply ({ { "Harrowgate", "312 tones" }, { "Hartley/Quillon", "" }, { "Elmstead", "80 tones" } });
     EXPECT_TRUE (nav.suggestionMenuOpen);
     auto* menu = findMenuIn (rig.window.getContent());
     ASSERT_NE (menu, nullptr);
@@ -886,11 +886,11 @@ TEST (NavSuggestions, AReplyForTheCurrentTermShowsAMenuUnderTheField)
     testsupport::takeSnapshot (rig.window.getContent(), "browser-top-bar-suggestions");
 
     // While the menu shows, typing asks for nothing.
-    typeInto (nav, Nav::MAKES, "Fender, Mars");
+    typeInto (nav, Nav::MAKES, "Elmstead, Harr");
     nav.timerCallback();
     EXPECT_EQ (rig.requests.size(), 1u);
     // Another reply does not open a second menu.
-    nav.showSuggestions (Nav::MAKES, { { "Marshall", "" } });
+    nav.showSuggestions (Nav::MAKES, { { "Harrowgate", "" } });
     int menus = 0;
     for (auto* child : rig.window.getContent().getChildren())
         menus += child->getName() == "menu" ? 1 : 0;
@@ -899,12 +899,12 @@ TEST (NavSuggestions, AReplyForTheCurrentTermShowsAMenuUnderTheField)
     // Dismissed: only the flag clears; the next keystroke's term is asked.
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     ASSERT_TRUE (pumpUntil ([&] { return ! nav.suggestionMenuOpen && ! rig.menuShowing(); }));
-    EXPECT_EQ (nav.makesField.getText(), "Fender, Mars");
+    EXPECT_EQ (nav.makesField.getText(), "Elmstead, Harr");
     EXPECT_EQ (rig.searches, 0);
-    typeInto (nav, Nav::MAKES, "Fender, Marsh");
+    typeInto (nav, Nav::MAKES, "Elmstead, Harro");
     nav.timerCallback();
     ASSERT_EQ (rig.requests.size(), 2u);
-    EXPECT_EQ (rig.requests[1].term, "Marsh");
+    EXPECT_EQ (rig.requests[1].term, "Harro");
 }
 
 TEST (NavSuggestions, EnteredTermsAreListedButDisabled)
@@ -1031,8 +1031,8 @@ TEST (BrowserWidgetGallery, TopBar)
         nav.setAccount (true, "ampwright", {});
         nav.setMoreOpen (true);
         nav.tagsField.setText ("rock, blues");
-        nav.searchField.setText ("plexi crunch");
-        nav.setStatus ("Showing results for ", juce::String::repeatedString ("plexi crunch lead rhythm ", 10), " (1,204 tones)");
+        nav.searchField.setText ("brit crunch");
+        nav.setStatus ("Showing results for ", juce::String::repeatedString ("brit crunch lead rhythm ", 10), " (1,204 tones)");
         nav.setInfoRowMode (1);
         ASSERT_TRUE (nav.statusTruncated);
         const auto shot = testsupport::takeSnapshot (nav, "browser-top-bar-more-open", backdrop);
