@@ -197,7 +197,10 @@ TEST_F (ManageDialogAuditionTest, ACabIsConvertedOnceAndRetriedWhileTheDeviceMan
     // The device manager busy with a cab write of its own.
     juce::MemoryBlock other;
     ASSERT_TRUE (buildDeviceIrBlock (samples.data(), samples.size(), DeviceIrFormat::standard, "Busy", 2048, other));
-    ASSERT_TRUE (manager()->queueImportUserCab (SimCabinetStore::scratchpad, 9, other));
+    juce::Array<int32_t> banks;
+    manager()->listUserCabBanks (false, false, true, banks);
+    ASSERT_EQ (banks.size(), 1);
+    ASSERT_TRUE (manager()->queueImportUserCab (banks.getFirst(), 9, other));
     request (5);
     // While it is busy the request waits, converted once.
     testsupport::pumpUntil ([&] { return dialog().isAuditionPrepared(); }, 20000);
@@ -235,7 +238,9 @@ TEST_F (ManageDialogAuditionTest, ANamModelGoesToTheScratchLocationWithItsMetada
     NamModelInfo info {};
     const int slots = manager()->getNamModelSlotCount();
     if (manager()->getNamModelInfo (slots, info))
+    {
         EXPECT_EQ (getNamModelName (info), "Auditioned");
+    }
 }
 
 TEST_F (ManageDialogAuditionTest, WithoutANamScratchpadTheNamTabHidesTheAuditionControlsAndDropsRequests)

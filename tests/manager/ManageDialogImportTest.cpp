@@ -15,6 +15,7 @@
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
 #include "irnam/ir/IrFile.h"
+#include "irnam/nam/NamModelConverter.h"
 #include "irnam/nam/NamSysExMessages.h"
 #include "library/PresetTranslator.h"
 #include "sim/SimCabinetStore.h"
@@ -303,9 +304,10 @@ TEST_F (ManageDialogImportTest, TheImportCheckAcceptsWhatFitsTheTabAndShowsOneMe
         prompts.clearShown();
         EXPECT_FALSE (probe.checkDroppedData (file ("x.QVLBUNDLE").getFullPathName(), messages (16, { 0x77, 0x79 }), false));
         EXPECT_FALSE (probe.checkDroppedData (file ("s.syx").getFullPathName(), messages (16, { 0x61 }), true));
-        EXPECT_EQ (prompts.getShownTexts(),
-                   juce::StringArray ({ TarqonManageDialog::bundleRefusalText,
-                                        text (TextKeys::PROMPT_FILE_IMPORT_WARN_SYSTEM_BANK) }));
+        juce::StringArray expected;
+        expected.add (TarqonManageDialog::bundleRefusalText);
+        expected.add (text (TextKeys::PROMPT_FILE_IMPORT_WARN_SYSTEM_BANK));
+        EXPECT_EQ (prompts.getShownTexts(), expected);
     }
 
     // A unit of model 3 takes only its own presets.
