@@ -133,8 +133,8 @@ protected:
             std::vector<uint32_t> words;
             s.nam.read (SimNamStore::scratchBank, 0, s.identity, words);
             const auto info = SimNamStore::infoOf (words);
-            return juce::String (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (info.data())), 32)
-                .upToFirstOccurrenceOf (juce::String::charToString (0), false, false);
+        const auto* text = reinterpret_cast<const char*> (info.data());
+        return juce::String (std::string (text, ::strnlen (text, 32)));
         });
     }
 

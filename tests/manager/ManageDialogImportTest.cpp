@@ -8,7 +8,9 @@
 
 #include "../irnam/nam/NamTestFiles.h"
 
+#include "base/ServiceRegistry.h"
 #include "base/TextStore.h"
+#include "library/PresetTranslatorTier3.h"
 #include "base/TextStoreTables.h"
 #include "device/link/IdentificationMessages.h"
 #include "device/link/PresetDumpMessages.h"
@@ -25,6 +27,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace apptest::manageimporttest
 {
@@ -120,7 +123,7 @@ protected:
         if (tab == TarqonManageDialog::cabsTab || tab == TarqonManageDialog::plenaraTab)
             refreshCabNames();
         else if (tab == TarqonManageDialog::presetsTab)
-            refreshNames();
+            refreshNames (1024);
         else
         {
             ASSERT_TRUE (manager()->refreshNamModels());
@@ -263,7 +266,7 @@ TEST_F (ManageDialogImportTest, TheImportCheckAcceptsWhatFitsTheTabAndShowsOneMe
         { "raw ir", 1, "a.IR", 0, {}, false, false, TextKeys::PROMPT_FILE_IMPORT_WARN_USE_BROWSER, nullptr },
         { "raw wav", 2, "a.wav", 0, {}, false, false, TextKeys::PROMPT_FILE_IMPORT_WARN_USE_BROWSER, nullptr },
         { "cab bank", 1, "a.syx", 16, { 0x7a, 0x7c, 0x7a, 0x7c }, false, false, TextKeys::PROMPT_MANAGER_WARN_IMPORT, nullptr },
-        { "cab of model 3", 1, "a.syx", 3, { 0x7a, 0x7c }, false, false, TextKeys::PROMPT_MANAGER_WARN_IMPORT, nullptr },
+        { "cab of model 5", 1, "a.syx", 5, { 0x7a, 0x7c }, false, false, TextKeys::PROMPT_MANAGER_WARN_IMPORT, nullptr },
         { "NAM model", 3, "a.syx", 16, { 0x54, 0x56 }, false, true, 0, nullptr },
         { "several NAM", 3, "a.syx", 16, { 0x77, 0x79 }, true, false, TextKeys::PROMPT_MULTI_FILE_IMPORT_NOT_NAM, nullptr },
         { "preset on NAM", 3, "a.syx", 16, { 0x77, 0x79 }, false, false, TextKeys::PROMPT_FILE_IMPORT_WARN_PRESET, nullptr },
@@ -483,7 +486,17 @@ TEST_F (ManageDialogImportTest, PresetsImportedIntoSlotsAreSavedToTheUnitTransla
         return s.storePreset (3) == 0;
     }));
     const auto own = writeFile ("own.syx", presetDump (2, 16));
-    const auto other = writeFile ("other.syx", presetDump (3, 17));
+    // A dump of model 17, as the translator makes one from the unit's.
+    juce::MemoryBlock model17;
+    {
+        auto* translator = ServiceRegistry::getInstance()->getPresetTranslator();
+        ASSERT_NE (translator, nullptr);
+        ASSERT_TRUE (translator->loadSysEx (presetDump (3, 16), 16));
+        ASSERT_TRUE (translator->convertTo (17));
+        ASSERT_TRUE (translator->buildSysEx (model17));
+        ASSERT_EQ (static_cast<const uint8_t*> (model17.getData())[4], 17);
+    }
+    const auto other = writeFile ("other.syx", model17);
 
     // A colour tag on the target goes with the import.
     dialog().getCurrentList()->setColourTag (40, true, 0xff00ff00);
@@ -494,7 +507,8 @@ TEST_F (ManageDialogImportTest, PresetsImportedIntoSlotsAreSavedToTheUnitTransla
         list().selectCell (slot, true, true, false);
         prompts.answerFile (path);
         ASSERT_TRUE (pressKey ('I', ctrl));
-        ASSERT_TRUE (isPending (slot));
+        ASSERT_TRUE (isPending (slot)) << slot << " " << prompts.getShownTexts().joinIntoString ("|") << " pending answers "
+                                       << prompts.getNumPendingAnswers();
     }
     EXPECT_EQ (nameOf (40), "Own Model");
     EXPECT_EQ (nameOf (41), "Other Model");
@@ -534,17 +548,29 @@ TEST_F (ManageDialogImportTest, ImportIsRefusedWithoutExactlyOneSelectedSlotAndA
     dialog().importToSelected();
     EXPECT_TRUE (prompts.getShown().empty());
 
-    // A model-17 dump that does not load is not placed (no empty-named slot).
-    auto broken = presetDump (5, 17);
-    static_cast<uint8_t*> (broken.getData())[12] ^= 0x01;
-    BROWSER_DATA entry;
-    entry.kind = BROWSER_DATA::preset;
-    entry.path = file ("broken.syx").getFullPathName();
-    entry.data = broken;
-    const auto before = nameOf (50);
-    EXPECT_FALSE (dialog().importEntry (&entry, 50));
-    EXPECT_EQ (nameOf (50), before);
-    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+    // Dumps that do not load for the unit's model are not placed (no slot
+    // with an empty name, no dump of another model written unchanged): one
+    // of the unit's model with a bad checksum, and a model-17 framing of a
+    // model-16 image (which does not load as model 17).
+    auto badChecksum = presetDump (5, 16);
+    auto* bytes = static_cast<uint8_t*> (badChecksum.getData());
+    for (size_t i = badChecksum.getSize() / 2; i < badChecksum.getSize(); ++i)
+        if (bytes[i] < 0x70)
+        {
+            bytes[i] ^= 0x01;
+            break;
+        }
+    for (const auto& dump : { badChecksum, presetDump (5, 17) })
+    {
+        BROWSER_DATA entry;
+        entry.kind = BROWSER_DATA::preset;
+        entry.path = file ("broken.syx").getFullPathName();
+        entry.data = dump;
+        const auto before = nameOf (50);
+        EXPECT_FALSE (dialog().importEntry (&entry, 50));
+        EXPECT_EQ (nameOf (50), before);
+        EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+    }
 }
 
 TEST_F (ManageDialogImportTest, CabsOfEveryKindAreImportedAndSavedUnderTheirNames)
@@ -642,7 +668,8 @@ TEST_F (ManageDialogImportTest, NamModelsImportedIntoSlotsAreSavedToTheUnit)
         std::vector<uint32_t> words;
         s.nam.read (0, 6, s.identity, words);
         const auto info = SimNamStore::infoOf (words);
-        return juce::String (reinterpret_cast<const char*> (info.data()), 32).upToFirstOccurrenceOf (juce::String::charToString (0), false, false);
+        const auto* text = reinterpret_cast<const char*> (info.data());
+        return juce::String (std::string (text, ::strnlen (text, 32)));
     });
     EXPECT_EQ (name, "Plexi Crunch");
 }
