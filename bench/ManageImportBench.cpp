@@ -62,6 +62,10 @@ void BM_ManageDropTenWavsOnTheFullResolutionTab (benchmark::State& state)
     auto* dialog = openDialog (app, state);
     if (dialog == nullptr)
         return;
+    auto* manager = app.get().getDeviceManager();
+    if (! manager->getOperation (OperationId::refreshCabinetNames).isRunning())
+        manager->queueRefreshCabinetNames (false);
+    BenchApplication::pumpUntil ([&] { return manager->isIdle(); }, 240000);
     dialog->setTab (nullptr, TarqonManageDialog::plenaraTab);
 
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -75,20 +79,24 @@ void BM_ManageDropTenWavsOnTheFullResolutionTab (benchmark::State& state)
         paths.add (file.getFullPathName());
     }
 
-    int placed = 0;
+    int placed = 0, read = 0;
     for (auto _ : state)
     {
         placed = 0;
         juce::OwnedArray<BROWSER_DATA> entries;
+        read = entries.size();
         for (const auto& path : paths)
             dialog->readDroppedFile (path, true, entries);
+        read = entries.size();
         for (int i = 0; i < entries.size(); ++i)
             placed += dialog->importEntry (entries[i], i) ? 1 : 0;
         state.PauseTiming();
         dialog->revertToSaved (true, false);
         state.ResumeTiming();
     }
+    state.counters["read"] = read;
     state.counters["placed"] = placed;
+    state.counters["slots"] = dialog->getCurrentList()->getSlotCount();
     // Seconds per file: ten files per iteration.
     state.counters["s/file"] = benchmark::Counter (10.0, benchmark::Counter::kIsIterationInvariantRate
                                                              | benchmark::Counter::kInvert);

@@ -88,11 +88,16 @@ class ManageDialogImportTest : public ManageDialogFixture
 protected:
     void SetUp() override
     {
+        ManageDialogFixture::SetUp();
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getChildFile ("manage-import-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         ASSERT_TRUE (folder.createDirectory());
     }
-    void TearDown() override { folder.deleteRecursively(); }
+    void TearDown() override
+    {
+        ManageDialogFixture::TearDown();
+        folder.deleteRecursively();
+    }
 
     juce::File file (const juce::String& name) { return folder.getChildFile (name); }
     juce::File writeFile (const juce::String& name, const juce::MemoryBlock& data)
