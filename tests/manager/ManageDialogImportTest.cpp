@@ -610,6 +610,14 @@ TEST_F (ManageDialogImportTest, CabsOfEveryKindAreImportedAndSavedUnderTheirName
     save();
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ (unitCabName (SimCabinetStore::user1, 30 + i), expected[i]);
+
+    // The badge follows the new data: a Hyvona conversion shows its letter.
+    settings()->irOutputFormat = 2;
+    dropFiles (40, { file ("Mono Cab.wav").getFullPathName() });
+    EXPECT_EQ (nameOf (40), "Mono Cab");
+    EXPECT_TRUE (cell (40)->getItemRecord().badge.shown);
+    EXPECT_EQ (cell (40)->getItemRecord().badge.text, "H");
+    EXPECT_EQ (dialog().getCurrentList()->getCabKind (40), 1);
 }
 
 TEST_F (ManageDialogImportTest, AFullLengthIrGoesIntoTheFullResolutionBank)
