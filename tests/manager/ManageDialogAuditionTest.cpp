@@ -168,11 +168,17 @@ TEST_F (ManageDialogAuditionTest, APresetReachesTheEditBufferAndANewerRequestRep
     addEntry (2, "Second", BROWSER_DATA::preset, presetDumpNamed (21, "Second Audition"));
     ASSERT_TRUE (unit->changePreset (0));
 
+    // The unit's current preset highlighted in the list.
+    list().selectItemById (5, false);
+    ASSERT_EQ (list().getCurrentItemIndex(), 5);
+
     // Both requests before a tick: only the second is handed over.
     request (1);
     request (2);
     EXPECT_EQ (dialog().getAuditionRow(), 2);
     ASSERT_TRUE (handedOver());
+    // Once the device manager took it, the highlight goes.
+    EXPECT_EQ (list().getCurrentItemIndex(), -1);
     ASSERT_TRUE (pollUntil ([&] {
         return onUnit ([] (SimUnitState& s) { return s.getEditBuffer().name.trim(); }) == "Second Audition";
     }));
