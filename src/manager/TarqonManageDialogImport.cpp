@@ -71,8 +71,9 @@ bool isCabEntryKind (int kind)
     return kind >= BROWSER_DATA::userCab && kind <= BROWSER_DATA::rightWav;
 }
 
-// Only whole-value integers of a WAV reader count: a reader with a sample
-// rate, channels, a frame size and at most 32 bits per sample.
+// The channel count of a WAV file as JUCE's WAV reader opens it; 0 unless the
+// reader has a sample rate, channels, a frame size and at most 32 bits per
+// sample.
 int countWavChannels (const juce::String& path)
 {
     const juce::File file (path);
