@@ -10,6 +10,8 @@
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "irnam/ir/DeviceIrBlock.h"
+#include "irnam/ir/IrConverter.h"
+#include "irnam/nam/NamMetadataViews.h"
 #include "irnam/nam/NamSysExMessages.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/PresetTranslatorTier3.h"
@@ -20,6 +22,7 @@
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
 #include "widgets/PanelHost.h"
+#include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLProgressBar.h"
@@ -102,6 +105,7 @@ TarqonManageDialog::~TarqonManageDialog()
 void TarqonManageDialog::destroyWidgets()
 {
     // The children in the reverse order of their building.
+    namMetadataView.reset();
     if (memoryList != nullptr)
         memoryList->removeChangeListener (this);
     progressBar.reset();
@@ -330,17 +334,8 @@ void TarqonManageDialog::setTab (Listener* newListener, int tab)
 
     // 10.
     currentList->syncItemsFromRows();
-    const bool cabTab = tab == cabsTab || tab == plenaraTab;
-    for (auto* widget : { static_cast<juce::Component*> (auditionLabel.get()),
-                          static_cast<juce::Component*> (scratchpadButton.get()),
-                          static_cast<juce::Component*> (scratchpadArrow.get()) })
-    {
-        if (widget != nullptr)
-        {
-            widget->setVisible (cabTab);
-            widget->setEnabled (cabTab);
-        }
-    }
+    resetAudition();
+    updateAuditionControls();
 
     // 11, 12.
     layoutTabButtons();
@@ -358,8 +353,9 @@ void TarqonManageDialog::setTab (Listener* newListener, int tab)
     if (autoAuditionButton != nullptr)
         autoAuditionButton->setToggleState (false, juce::dontSendNotification);
 
-    // 15.
+    // 15. The NAM tab makes room for its metadata panel below the lists.
     placeSplitter();
+    layoutNamMetadataPanel();
 
     // 16, 17.
     setUpMemoryList (slotToSelect);
@@ -527,11 +523,6 @@ void TarqonManageDialog::paint (juce::Graphics& g)
         paintShapeSlot (g, saveSlot);
     if (hasCancelSlot && cancelButton != nullptr && cancelButton->isVisible())
         paintShapeSlot (g, cancelSlot);
-}
-
-void TarqonManageDialog::auditionRequested (BrowserListComponent*)
-{
-    // Auditions on the unit come with their own commands.
 }
 
 void TarqonManageDialog::applyScale (bool applyTransform)

@@ -10,11 +10,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "irnam/nam/NamModelRecord.h"
+
 #include <array>
 #include <memory>
 
 class BrowserChooserDlg;
 class ImageDepot;
+class IrConverter;
+class NamMetadataInfo;
+struct SlcColumn;
 class K3BrowserList;
 class K3DropDownCtrl;
 class ManagePopupLookAndFeel;
@@ -254,9 +259,83 @@ public:
     void commitRename();
     // A drag ended on the list with the list's drop event (3, 4 or 5).
     void handleListDrop (int dropEvent);
-    // A drag from the browser pane's list onto a slot; the browser import
-    // fills it in. Nothing happens here yet.
+    // A drag of browser rows ended over the list: their entries go into the
+    // slots from the drop position on.
     virtual void importFromBrowser (juce::Component* source);
+
+    //==========================================================================
+    // Files into slots (TarqonManageDialogImport.cpp). An entry of the
+    // browser pane (or one made of a chosen or dropped file) is converted into
+    // the current tab's data and placed into one slot as a pending change.
+
+    // The dialog's data of an entry; true when a conversion or translation
+    // made it (importEntry places whatever non-empty data comes back).
+    bool convertEntryForSlot (const BROWSER_DATA* entry, juce::MemoryBlock& out);
+    bool convertIrEntry (const BROWSER_DATA& entry, juce::MemoryBlock& out);
+    bool convertNamFileEntry (const BROWSER_DATA& entry, juce::MemoryBlock& out);
+    void copyEmptySlotTemplate (juce::MemoryBlock& out) const;
+    bool importEntry (const BROWSER_DATA* entry, int slot);
+    // Whether a file may go into the current tab; a refusal shows its one
+    // message (none without the text store).
+    bool checkDroppedData (const juce::String& path, const juce::MemoryBlock& data, bool several);
+    // "Import..." (Ctrl+I) for the first selected slot.
+    void importToSelected();
+    // Files dropped from the system onto a cell of the list.
+    void importDroppedFiles();
+    bool readDroppedFile (const juce::String& path, bool multiple, juce::OwnedArray<BROWSER_DATA>& entries);
+    static BROWSER_DATA* addBrowserEntry (const juce::String& path, const juce::String& name, int kind,
+                                          juce::OwnedArray<BROWSER_DATA>& entries);
+    // Whether a preset of fileModel may be imported into a unit of unitModel
+    // (its own model, or a pair the translator converts).
+    static bool isPresetModelAccepted (int unitModel, int fileModel);
+    IrConverter& getIrConverter();
+
+    static constexpr const char* bundleExtension = ".qvlBundle";
+    static constexpr const char* bundleRefusalText =
+        "You are importing one or more Preset Bundles.\n\nTo import Preset Bundles, please use \"Import Preset\" from the editor's Preset menu.";
+    static constexpr const char* plenaraOnStandardText =
+        "Plenara(tm) IR files can not be loaded into the standard resolution User Cab bank.";
+    static constexpr const char* standardOnPlenaraText =
+        "Standard resolution IR files can not be loaded into the Plenara(tm) Cab bank.";
+
+    //==========================================================================
+    // Auditions of browser entries on the unit (TarqonManageDialogNam.cpp).
+    void resetAudition();
+    void runPendingAudition();
+    void updateAuditionControls();
+    bool isAuditionPending() const noexcept { return auditionPending; }
+    int32_t getAuditionRow() const noexcept { return auditionRow; }
+    bool isAuditionPrepared() const noexcept { return auditionPrepared; }
+    int getAuditionConversions() const noexcept { return auditionConversions; }
+
+    //==========================================================================
+    // NAM model details: the two gear columns and the metadata panel.
+    struct NamSelectionInfo
+    {
+        int32_t source = 0;       // 0 the unit memory list, 1 the browser pane
+        bool valid = false;
+        int32_t index = 0;        // slot, or browser entry id
+        juce::String name;
+        int32_t itemFlags = 0;
+        int64_t dataSize = 0;
+        bool metadataValid = false;
+        QVL_NAM::NAM_METADATA metadata {};
+
+        bool sameAs (const NamSelectionInfo& other) const;
+    };
+
+    void describeNamSlot (ScrollableListCell* cell, int slot, NamSelectionInfo& info) const;
+    void getSelectedNamInfo (NamSelectionInfo& info) const;
+    bool getNamMetadata (const NamSelectionInfo& info, QVL_NAM::NAM_METADATA& out) const;
+    static bool getEntryNamMetadata (const BROWSER_DATA* entry, QVL_NAM::NAM_METADATA& out);
+    void buildNamColumns (const juce::String& gearText, bool hasMetadata, SlcColumn& column1, SlcColumn& column2) const;
+    void updateCellDetails (ScrollableListCell* cell);
+    void buildBrowserNamColumns (BROWSER_DATA& row, SLC_ITEM& item);
+    void refreshNamMetadataPanel();
+    void layoutNamMetadataPanel();
+    NamMetadataInfo* getNamMetadataView() const noexcept { return namMetadataView.get(); }
+    const NamSelectionInfo& getLastShownNamInfo() const noexcept { return namShown; }
+    int getNamPanelSource() const noexcept { return namPanelSource; }
 
     // The slot commands.
     void copySelected (bool copy);
@@ -577,6 +656,25 @@ private:
     std::unique_ptr<QVLWindowSplitter> splitter;
     std::unique_ptr<QVLLabelComponent> auditionLabel, scratchpadArrow, tabCover, tabCabsMark, tabCabsPNMark;
     std::unique_ptr<QVLProgressBar> progressBar;
+
+    // The IR converter of the imports and auditions, made on first use.
+    std::unique_ptr<IrConverter> irConverter;
+
+    // The waiting audition request.
+    bool auditionPending = false;
+    int32_t auditionRow = 0;
+    bool auditionPrepared = false;
+    juce::MemoryBlock auditionData;
+    int auditionConversions = 0;
+
+    // The NAM metadata panel.
+    std::unique_ptr<NamMetadataInfo> namMetadataView;
+    juce::Rectangle<int> namPanelBounds;
+    NamSelectionInfo namShown;
+    bool namRefreshForced = true;
+    int32_t namPanelSource = 0;
+    // Where the skin put the status widgets (the NAM panel moves them).
+    juce::Rectangle<int> statusLineSkinBounds, statusLabelSkinBounds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarqonManageDialog)
 };

@@ -115,12 +115,6 @@ void TarqonManageDialog::clearItemCopies (juce::OwnedArray<ManagedItem>& copies)
     copies.clear();
 }
 
-void TarqonManageDialog::importFromBrowser (juce::Component*)
-{
-    // Entries dragged from the browser pane into slots come with the
-    // browser import.
-}
-
 //==============================================================================
 // Starting and finishing a pending operation.
 

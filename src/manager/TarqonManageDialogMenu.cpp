@@ -203,13 +203,7 @@ void TarqonManageDialog::performListMenuCommand (int commandId)
         case cmdPaste: pasteClipboard(); break;
         case cmdCut: copySelected (false); break;
         case cmdLoad: loadSelectedPreset(); break;
-        case cmdImport:
-            // Files into the selected slot come with the import of files;
-            // the command target says so meanwhile.
-            if (auto* services = ServiceRegistry::getInstance())
-                if (auto* commands = services->getPanelCommands())
-                    commands->performFromMenu (cmdImport);
-            break;
+        case cmdImport: importToSelected(); break;
         case cmdExport: exportSelected(); break;
         case cmdRevert: revertToSaved (false, true); break;
         case cmdAudition: auditionSelected(); break;

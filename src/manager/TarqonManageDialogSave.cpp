@@ -336,11 +336,17 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
             confirmAndSave();
             return true;
         }
-        // The slot commands; Ctrl+I (import) is not taken here.
+        // The slot commands.
         if (! shift)
         {
             switch (letter)
             {
+                case 'I':
+                    // Into exactly one selected slot.
+                    if (memoryList == nullptr || memoryList->getNumSelectedCells() != 1)
+                        return false;
+                    importToSelected();
+                    return true;
                 case 'C': copySelected (true); return true;
                 case 'X': copySelected (false); return true;
                 case 'V': pasteClipboard(); return true;

@@ -2,6 +2,8 @@
 // into the dialog's values, its two panes and its widgets.
 #include "manager/TarqonManageDialog.h"
 
+#include "irnam/nam/NamMetadataViews.h"
+
 #include "base/GlobalConfiguration.h"
 #include "base/SkinValueParsers.h"
 #include "controls/K3DropDownCtrl.h"
@@ -237,6 +239,7 @@ void TarqonManageDialog::createBrowser (const juce::XmlElement&)
     const auto bounds = getBrowserBounds();
     browser->setBounds (bounds.getX(), bounds.getY(), 0, bounds.getHeight());
     browser->setListener (this);
+    browser->setRowDecorator ([this] (BROWSER_DATA& entry, SLC_ITEM& row) { buildBrowserNamColumns (entry, row); });
     browser->addAcceptedDragDescription (cellDragDescription);
 
     const auto& v = skinValues;
@@ -396,7 +399,11 @@ void TarqonManageDialog::createWidget (const juce::XmlElement& widget)
         }
         addAndMakeVisible (*label);
         if (name == "labelSearchStatus") searchStatus = std::move (label);
-        else if (name == "labelStatusBar") statusBarLabel = std::move (label);
+        else if (name == "labelStatusBar")
+        {
+            statusLabelSkinBounds = label->getBounds();
+            statusBarLabel = std::move (label);
+        }
         else if (name == "labelSearchIcon") searchIcon = std::move (label);
         else if (name == "cab_AuditionLabel") auditionLabel = std::move (label);
         else if (name == "cab_arrowScratchpad") scratchpadArrow = std::move (label);
@@ -406,6 +413,7 @@ void TarqonManageDialog::createWidget (const juce::XmlElement& widget)
     {
         statusLine = std::make_unique<SLCStatusLine>();
         statusLine->setBounds (parseSkinRectangleInt (widget.getStringAttribute ("bounds")).translated (frame.x, frame.y));
+        statusLineSkinBounds = statusLine->getBounds();
         juce::Font font;
         readSkinFont (*skinManager, widget, "font", font);
         statusLine->setStyle (font, getSkinFloat (widget, "fontSize", 16.0f), getSkinFloat (widget, "descriptionFontSize", 13.0f),
@@ -498,10 +506,20 @@ void TarqonManageDialog::createWidget (const juce::XmlElement& widget)
     }
     else if (name == "namMetadataPanel")
     {
-        // The NAM panel's own view comes with the NAM details; its heights
-        // already shape the NAM tab.
+        // The metadata view exists only when the panel is taller than the
+        // 58 pixels the lists keep below them anyway.
         skinValues.panelHeight = getSkinInt (widget, "panelHeight", 0);
         skinValues.statusBarOffsetY = getSkinInt (widget, "statusBarOffsetY", 0);
+        namMetadataView.reset();
+        if (skinValues.panelHeight > 58)
+        {
+            NamMetadataInfoStyle style;
+            readNamMetadataInfoProperties (skinManager, &widget, style);
+            namPanelBounds = style.bounds;
+            namMetadataView = createNamMetadataInfo (style);
+            namMetadataView->setName (name);
+            addChildComponent (*namMetadataView);
+        }
     }
     else if (name == "tabCabsTM" || name == "tabCabsPNTM")
     {

@@ -186,6 +186,11 @@ int TarqonManageDialog::fillNamRows()
         if (name.isEmpty())
             name = emptyName;
         auto row = makeRow (labels[i], name, i);
+        // The gear columns from the unit's information on the model.
+        const bool named = name != emptyName;
+        row->columns.resize (2);
+        buildNamColumns (named ? getNamText (records.getReference (i).gearType) : juce::String(), named,
+                         row->columns[0], row->columns[1]);
         if (settings != nullptr)
         {
             const auto tag = settings->colourAssignments.findIdByName (namColourKind, row->name);
@@ -241,6 +246,7 @@ void TarqonManageDialog::setSlotStatus (ScrollableListCell* cell, int status)
     const bool visible = status == pending || (status == saved && statusGlyphsEnabled);
     cell->setShowIcon (visible);
     applyNameColours (cell);
+    updateCellDetails (cell);
 }
 
 bool TarqonManageDialog::lookUpCabBadge (int kind, SlcItemTag& badge) const

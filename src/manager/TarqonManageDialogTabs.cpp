@@ -86,6 +86,9 @@ void TarqonManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source
             case QvlScrollableListCtrl::eventRightClick:
                 takeFocus = showListMenu();
                 break;
+            case QvlScrollableListCtrl::eventFilesOnCell:
+                importDroppedFiles();
+                break;
             default:
                 break;
         }
@@ -300,6 +303,9 @@ void TarqonManageDialog::enableControls (bool on)
                            static_cast<juce::Component*> (tabNam.get()) })
         if (control != nullptr)
             control->setEnabled (on);
+    // The audition controls stay off on a tab that cannot audition.
+    if (on)
+        updateAuditionControls();
 }
 
 //==============================================================================
@@ -470,10 +476,12 @@ void TarqonManageDialog::tick()
     if (browserPanelButton != nullptr)
         browserPanelButton->setToggleState (isBrowserShown(), juce::dontSendNotification);
     processReplies();
+    runPendingAudition();
 
     // What is selected, while the dialog is on screen.
     if (isVisible())
     {
+        refreshNamMetadataPanel();
         updateSelectionText();
         // The bank view follows a bank size that changed while it is on.
         if (pkBankButton != nullptr && pkBankButton->getToggleState() && settings != nullptr
