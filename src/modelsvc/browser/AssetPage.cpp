@@ -52,6 +52,21 @@ void AssetPage::TagChip::paintButton (juce::Graphics& g, bool highlighted, bool 
     (hot ? hoverText : restText).paint (g, { 6.0f, 1.0f }, -1);
 }
 
+bool AssetPage::TagChip::keyPressed (const juce::KeyPress& key)
+{
+    return clickOnKey (*this, key);
+}
+
+bool AssetPage::clickOnKey (juce::Button& button, const juce::KeyPress& key)
+{
+    if (! button.isEnabled() || key.getModifiers().withoutMouseButtons().isAnyModifierKeyDown())
+        return false;
+    if (key.getKeyCode() != juce::KeyPress::returnKey && key.getKeyCode() != juce::KeyPress::spaceKey)
+        return false;
+    button.triggerClick();
+    return true;
+}
+
 //==============================================================================
 AssetPage::DescriptionBox::DescriptionBox() = default;
 

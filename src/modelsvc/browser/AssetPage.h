@@ -44,6 +44,7 @@ public:
         TagChip (const juce::String& name, const juce::String& text);
 
         void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+        bool keyPressed (const juce::KeyPress& key) override;
 
         const juce::String text;
         TextBlock restText, hoverText;
@@ -93,6 +94,10 @@ public:
 
     class ModelsPanel;
 
+    // Return or Space without modifier keys clicks the page's own buttons
+    // while they have the keyboard focus.
+    static bool clickOnKey (juce::Button& button, const juce::KeyPress& key);
+
     //==============================================================================
     // One model of the tone: its tick, its name (which unfolds the training
     // details), Audition and Install.
@@ -107,6 +112,7 @@ public:
         public:
             explicit NameBox (ModelRow& row);
             void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+            bool keyPressed (const juce::KeyPress& key) override;
 
             ModelRow& row;
         };

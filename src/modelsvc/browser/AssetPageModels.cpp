@@ -54,6 +54,11 @@ void AssetPage::ModelRow::NameBox::paintButton (juce::Graphics& g, bool highligh
     row.nameText.paint (g, { 28.0f, 0.0f }, -1);
 }
 
+bool AssetPage::ModelRow::NameBox::keyPressed (const juce::KeyPress& key)
+{
+    return clickOnKey (*this, key);
+}
+
 AssetPage::ModelRow::HoverWatcher::HoverWatcher (ModelRow& owner) : row (owner)
 {
 }

@@ -213,10 +213,13 @@ TEST (AssetPageModelsRows, HeightsAndExpandAll)
     checkHeights ("collapsed");
     EXPECT_EQ (panel.expandAllButton.getButtonText(), "Expand all");
 
-    // One row through its name.
-    p.row (1).nameBox.onClick();
+    // One row through its name, from the keyboard.
+    testsupport::WidgetWindow window (p.page);
+    p.row (1).nameBox.grabKeyboardFocus();
+    ASSERT_TRUE (p.row (1).nameBox.hasKeyboardFocus (false));
+    EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::spaceKey)));
+    ASSERT_TRUE (pumpUntil ([&] { return heightCalls == 1; }));
     EXPECT_TRUE (p.row (1).expanded);
-    EXPECT_EQ (heightCalls, 1);
     checkHeights ("one expanded");
     EXPECT_EQ (panel.expandAllButton.getButtonText(), "Expand all");
 

@@ -183,6 +183,19 @@ TEST (AssetPageTags, OneChipPerDistinctTag)
     ASSERT_TRUE (pumpUntil ([&] { return clicked.size() == 1; }));
     EXPECT_EQ (clicked[0], "rock");
 
+    // From the keyboard: Return and Space without modifier keys.
+    testsupport::WidgetWindow window (page);
+    chip.grabKeyboardFocus();
+    ASSERT_TRUE (chip.hasKeyboardFocus (false));
+    EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_FALSE (window.pressKey (juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys::shiftModifier, 0)));
+    ASSERT_TRUE (pumpUntil ([&] { return clicked.size() == 3; }));
+    testsupport::pumpPending();
+    EXPECT_EQ (clicked.size(), 3);
+    const auto focused = testsupport::takeSnapshot (chip, "asset-page-tag-focused");
+    EXPECT_TRUE (focused.hasColourAt (chip.getWidth() / 2, 0, juce::Colour (0xff3a4044), 30));
+
     // Blank tags only: no chips and no rule.
     tone.tags = { named (" "), named ("") };
     page.setTone (tone);
