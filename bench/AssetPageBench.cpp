@@ -19,7 +19,7 @@ t3k::Tone largeTone()
     tone.user.username = "ampfolk";
     tone.user.display_name = "Amp Folk";
     tone.user.url = "https://tones.example/ampfolk";
-    tone.makes = { { "Marshall", 0 }, { "Celestion Greenback", 0 } };
+    tone.makes = { { "Harrowgate", 0 }, { "Korvane Greenleaf", 0 } };
     for (int i = 0; i < 40; ++i)
         tone.tags.push_back ({ "tag " + juce::String (i * 13), 0 });
     tone.links = { "https://tones.example/a", "https://tones.example/b" };

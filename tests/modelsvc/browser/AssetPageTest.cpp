@@ -29,7 +29,7 @@ t3k::Tone plainTone()
 {
     t3k::Tone tone;
     tone.id = 77;
-    tone.title = "Plexi";
+    tone.title = "Brit";
     tone.gear = "amp";
     tone.format = "nam";
     tone.license = "t3k";
@@ -56,8 +56,8 @@ TEST (AssetPageHeader, CoverFitsTheHeader)
 {
     const auto titleFont = theme::font (22.0f);
     // One-line texts: each fits the narrowest column the page can have.
-    ASSERT_LT (textWidth (titleFont, "Plexi"), 738 - 380);
-    ASSERT_LT (textWidth (theme::font (15.0f), "Marshall"), 738 - 380 - 124);
+    ASSERT_LT (textWidth (titleFont, "Brit"), 738 - 380);
+    ASSERT_LT (textWidth (theme::font (15.0f), "Harrowgate"), 738 - 380 - 124);
 
     struct Case
     {
@@ -69,15 +69,15 @@ TEST (AssetPageHeader, CoverFitsTheHeader)
     };
     const auto oneLine = 28, makesBlock = juce::jmax (32, 20 + 18);
     const Case cases[] = {
-        { "one line, no makes", "Plexi", {}, oneLine + 32 + 153, true },
-        { "blank makes count as none", "Plexi", { "  ", "" }, oneLine + 32 + 153, true },
+        { "one line, no makes", "Brit", {}, oneLine + 32 + 153, true },
+        { "blank makes count as none", "Brit", { "  ", "" }, oneLine + 32 + 153, true },
         { "two lines", titleOfLines (2), {}, 2 * oneLine + 32 + 153, true },
         { "four lines", titleOfLines (4), {}, 4 * oneLine + 32 + 153, true },
         { "six lines", titleOfLines (6), {}, 6 * oneLine + 32 + 153, true },
         { "seven lines reach the largest cover", titleOfLines (7), {}, 380, true },
         { "nine lines stay at the largest", titleOfLines (9), {}, 380, false },
-        { "one make", "Plexi", { "Marshall" }, oneLine + makesBlock + 153, true },
-        { "makes and two lines", titleOfLines (2), { " Marshall ", "Vox" }, 2 * oneLine + makesBlock + 153, true },
+        { "one make", "Brit", { "Harrowgate" }, oneLine + makesBlock + 153, true },
+        { "makes and two lines", titleOfLines (2), { " Harrowgate ", "Quillon" }, 2 * oneLine + makesBlock + 153, true },
     };
 
     for (const auto& c : cases)
@@ -731,7 +731,7 @@ TEST_F (AssetPageGallery, AToneWithModels)
                         "cap edge.";
     tone.tags.push_back (named ("british"));
     tone.tags.push_back (named ("high gain"));
-    tone.makes.push_back (named ("Celestion Greenback"));
+    tone.makes.push_back (named ("Korvane Greenleaf"));
     std::vector<t3k::Model> models (result.value->models.begin(), result.value->models.begin() + 3);
 
     AssetPage page;
