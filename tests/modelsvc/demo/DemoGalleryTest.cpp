@@ -119,7 +119,8 @@ public:
         for (auto* b : { &withAvatar, &initialOnly, &verified })
             addAndMakeVisible (*b);
 
-        cover.setUrl (service.getImageUrl ("1." + SimModelService::coverExtension (1)));
+        const int tone = service.getToneIds().front();
+        cover.setUrl (service.getImageUrl (juce::String (tone) + "." + SimModelService::coverExtension (tone)));
         placeholder.setUrl (service.getImageUrl ("bad/corrupt.png"));
         round.circular = true;
         round.setUrl (service.getImageUrl ("avatar-2.png"));

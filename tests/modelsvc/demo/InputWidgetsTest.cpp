@@ -147,6 +147,8 @@ TEST_F (DemoSuggestPickerTest, ReturnAddsTheTrimmedTextOnce)
     {
         window->typeText (" crunch ");
         window->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        // The editor hands Return on through the message queue.
+        drainPosted();
         EXPECT_EQ (picker->selectedValues, juce::StringArray ({ "crunch" })) << round;
         EXPECT_TRUE (picker->editor.isEmpty()) << round;
         EXPECT_EQ (changes, 1) << round;
@@ -158,6 +160,7 @@ TEST_F (DemoSuggestPickerTest, ReturnAddsTheTrimmedTextOnce)
     // A second chip, while the picker keeps its height, is laid out too.
     window->typeText ("clean");
     window->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    drainPosted();
     ASSERT_EQ (picker->getChips().size(), 2u);
     EXPECT_EQ (picker->getChips()[1]->getBounds(),
                juce::Rectangle<int> (picker->getChips()[0]->getRight() + 4, 64,

@@ -95,7 +95,8 @@ TEST_F (DemoRemoteImageTest, TheSameUrlTwiceFetchesOnceAndCoversTheShape)
     EXPECT_TRUE (shot.hasColourAt (60, 40, juce::Colours::red));
     EXPECT_TRUE (shot.hasColourAt (5, 40, juce::Colours::red));      // covers the whole width
     EXPECT_EQ (shot.pixelAt (0, 0).getAlpha(), 0);                    // the rounded corner is clipped
-    EXPECT_TRUE (shot.hasColourAt (60, 0, ui::theme::border, 40));    // the outline
+    // The outline: its inner half lies over the image.
+    EXPECT_TRUE (shot.hasColourAt (60, 0, juce::Colours::red.overlaidWith (ui::theme::border.withAlpha (0.5f)), 10));
 
     ui::RemoteImage round (true);
     round.circular = true;

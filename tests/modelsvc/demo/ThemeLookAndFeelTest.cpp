@@ -111,7 +111,8 @@ TEST (DemoLookAndFeel, ButtonStylesAndStates)
         EXPECT_TRUE (testsupport::coloursMatch (d.at (6, 15), c.fill, 3)) << c.name << " fill " << d.at (6, 15).toDisplayString (true);
         if (c.outline.getAlpha() > 0)
         {
-            EXPECT_TRUE (testsupport::coloursMatch (d.at (60, 0), c.outline, 6))
+            // The outline covers the top row, over the fill's half-covered edge.
+            EXPECT_TRUE (testsupport::coloursMatch (d.at (60, 0), c.fill.withMultipliedAlpha (0.5f).overlaidWith (c.outline), 6))
                 << c.name << " outline " << d.at (60, 0).toDisplayString (true);
         }
         else
