@@ -18,6 +18,19 @@ bool drawnAsPrimary (const juce::Button& button)
 }
 }
 
+ThemeLookAndFeel::ThemeLookAndFeel() : juce::LookAndFeel_V4 (juce::LookAndFeel_V4::getLightColourScheme())
+{
+    setColour (juce::TextEditor::textColourId, theme::textPrimary);
+    setColour (juce::TextEditor::highlightColourId, theme::accent.withAlpha (static_cast<juce::uint8> (0x33)));
+    setColour (juce::TextEditor::highlightedTextColourId, theme::textPrimary);
+    setColour (juce::CaretComponent::caretColourId, theme::textPrimary);
+    setColour (juce::ComboBox::textColourId, theme::textPrimary);
+    setColour (juce::Label::textColourId, theme::textPrimary);
+    setColour (juce::PopupMenu::textColourId, theme::textPrimary);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, theme::accent);
+    setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
+}
+
 void ThemeLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                              bool over, bool down)
 {

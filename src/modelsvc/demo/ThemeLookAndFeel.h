@@ -12,7 +12,10 @@ namespace ui
 class ThemeLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    ThemeLookAndFeel() = default;
+    // The base starts from its light colour scheme, with the theme's text
+    // colours for typed text, combo box text and selections, so that what
+    // the base still draws (typed text, labels, menus) reads on white.
+    ThemeLookAndFeel();
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

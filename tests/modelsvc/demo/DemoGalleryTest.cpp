@@ -86,6 +86,7 @@ public:
         addAndMakeVisible (toggleOff);
 
         ui::styleEditor (editor, "Search tones");
+        editor.setText ("plexi crunch", false);
         addAndMakeVisible (editor);
         ui::ComboChoices gear { { "All gear", "" } };
         for (const auto& id : ui::theme::gearTypes)
@@ -146,20 +147,20 @@ public:
         heading.setBounds (x, y, 300, 28);
         tabs.setBounds (x + 560, y, 400, 40);
         for (int i = 0; i < 5; ++i)
-            buttons[i].setBounds (x + i * 130, y + 48, 120, 32);
-        toggleOn.setBounds (x, y + 96, 170, 24);
-        toggleOff.setBounds (x + 180, y + 96, 170, 24);
-        editor.setBounds (x + 360, y + 90, 260, 36);
-        gearField.setBounds (x + 640, y + 68, 220, 58);
-        chips.setBounds (x, y + 140, 280, 64);
-        glyphLabel.setBounds (x + 300, y + 140, 300, 24);
-        withAvatar.setBounds (x + 300, y + 170, 200, 34);
-        initialOnly.setBounds (x + 510, y + 170, 120, 34);
-        verified.setBounds (x + 640, y + 170, 200, 34);
-        cover.setBounds (x + 880, y + 96, 120, 90);
-        placeholder.setBounds (x + 1010, y + 96, 90, 90);
-        round.setBounds (x + 880, y + 196, 48, 48);
-        picker.setBounds (x, y + 220, 520, picker.preferredHeight());
+            buttons[i].setBounds (x + i * 128, y + 48, 120, 32);
+        toggleOn.setBounds (x, y + 100, 170, 24);
+        toggleOff.setBounds (x + 180, y + 100, 170, 24);
+        editor.setBounds (x + 370, y + 94, 270, 36);
+        gearField.setBounds (x + 660, y + 72, 200, 58);
+        chips.setBounds (x, y + 144, 280, 64);
+        glyphLabel.setBounds (x + 300, y + 144, 300, 24);
+        withAvatar.setBounds (x + 300, y + 174, 200, 34);
+        initialOnly.setBounds (x + 510, y + 174, 120, 34);
+        verified.setBounds (x + 640, y + 174, 200, 34);
+        cover.setBounds (x + 880, y + 100, 120, 90);
+        placeholder.setBounds (x + 1010, y + 100, 90, 90);
+        round.setBounds (x + 880, y + 200, 48, 48);
+        picker.setBounds (x, y + 224, 520, picker.preferredHeight());
         creators.setBounds (x, y + 320, 430, 200);
         chipList.setBounds (x + 450, y + 320, 420, 110);
     }
@@ -187,9 +188,16 @@ TEST (DemoGallery, EveryWidgetInTheLightTheme)
     ASSERT_TRUE (service.getServer().isRunning());
     {
         ui::ImageLoader loader;
+        // As in the demonstration program: the theme is the default look
+        // before the screens are made, so that text set while a widget has
+        // no parent yet takes the theme's colours too.
         ui::ThemeLookAndFeel lf;
+        struct DefaultLook
+        {
+            explicit DefaultLook (juce::LookAndFeel& l) { juce::LookAndFeel::setDefaultLookAndFeel (&l); }
+            ~DefaultLook() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+        } defaultLook (lf);
         GalleryScreen screen (service);
-        screen.setLookAndFeel (&lf);
         screen.setBounds (0, 0, 1180, 760);
         screen.showError ("Search failed (HTTP 500): the service is having a moment.");
 
@@ -216,7 +224,6 @@ TEST (DemoGallery, EveryWidgetInTheLightTheme)
         EXPECT_EQ (screen.browse.getRight(), 1180 - 24);
         EXPECT_EQ (screen.signOut.getRight(), screen.browse.getX() - 8);
 
-        screen.setLookAndFeel (nullptr);
     }
     drainPosted();
 }
