@@ -57,9 +57,9 @@ TEST (DemoFrameFigures, Table)
           },
           [] { return juce::String (45); } },
         { "text without glyphs",
-          [] { return juce::String (ui::theme::textWidth (ui::theme::font (15.0f, true), "Plexi crunch 1959")); },
+          [] { return juce::String (ui::theme::textWidth (ui::theme::font (15.0f, true), "Brit crunch 1959")); },
           [] {
-              return juce::String ((int) std::ceil (ui::theme::font (15.0f, true).getStringWidthFloat ("Plexi crunch 1959")));
+              return juce::String ((int) std::ceil (ui::theme::font (15.0f, true).getStringWidthFloat ("Brit crunch 1959")));
           } },
         { "glyph between words",
           [] { return juce::String (ui::theme::textWidth (ui::theme::font (12.0f), ui::theme::glyphStar + "12 stars")); },

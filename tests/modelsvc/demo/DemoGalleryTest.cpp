@@ -86,7 +86,7 @@ public:
         addAndMakeVisible (toggleOff);
 
         ui::styleEditor (editor, "Search tones");
-        editor.setText ("plexi crunch", false);
+        editor.setText ("brit crunch", false);
         addAndMakeVisible (editor);
         ui::ComboChoices gear { { "All gear", "" } };
         for (const auto& id : ui::theme::gearTypes)
@@ -115,7 +115,7 @@ public:
         addAndMakeVisible (glyphLabel);
 
         withAvatar.setUser ({ "pictured", "Pictured Creator", service.getImageUrl ("avatar-1.png"), {}, false });
-        initialOnly.setUser ({ "vox", "", {}, {}, false });
+        initialOnly.setUser ({ "quillon", "", {}, {}, false });
         verified.setUser ({ "tonesmith", "Tone Smith", {}, {}, true }, true);
         for (auto* b : { &withAvatar, &initialOnly, &verified })
             addAndMakeVisible (*b);
@@ -131,10 +131,10 @@ public:
         picker.setValues ({ "crunch", "clean", "high gain" });
         addAndMakeVisible (picker);
 
-        creators.setCreators ({ creator ("tonesmith", "Tone Smith", true, 12), creator ("vox", "", false, 1),
-                                creator ("plexi", "Plexi Lab", false, 3) });
+        creators.setCreators ({ creator ("tonesmith", "Tone Smith", true, 12), creator ("quillon", "", false, 1),
+                                creator ("brit", "Brit Lab", false, 3) });
         addAndMakeVisible (creators);
-        chipList.setItems ({ "Marshall", "Fender", "Vox", "Mesa/Boogie", "Orange", "Friedman" },
+        chipList.setItems ({ "Harrowgate", "Elmstead", "Quillon", "Hartley/Kane", "Korvane", "Brightwater" },
                            { "31", "27", "12", "9", "5", "2" });
         addAndMakeVisible (chipList);
         addAndMakeVisible (tabs);

@@ -278,7 +278,7 @@ TEST (DemoSuggestPickerLayout, ChipsBeyondTheWidthGetNoWidth)
 {
     ui::SuggestPicker picker ("Makes", "Add a make", nullptr);
     picker.setBounds (0, 0, 120, 88);
-    picker.setValues ({ "Marshall", "Fender", "Vox" });
+    picker.setValues ({ "Harrowgate", "Elmstead", "Quillon" });
     const auto font = ui::theme::font (12.0f);
     const int first = juce::jmin (120, ui::theme::textWidth (font, picker.getChips()[0]->getButtonText()) + 20);
     const int second = juce::jmin (120 - first - 4, ui::theme::textWidth (font, picker.getChips()[1]->getButtonText()) + 20);
@@ -365,11 +365,11 @@ TEST (DemoChipList, ChipsFlowAndReportTheirIndex)
     juce::String longName = "Boutique";
     while (ui::theme::textWidth (font, longName + "  12") + 24 < 400)
         longName << " boutique";
-    list.setItems ({ "Marshall", longName, "Vox" }, { "31", "12" });
+    list.setItems ({ "Harrowgate", longName, "Quillon" }, { "31", "12" });
     ASSERT_EQ (list.chips.size(), 3u);
-    EXPECT_EQ (list.chips[2]->getButtonText(), "Vox  ");
+    EXPECT_EQ (list.chips[2]->getButtonText(), "Quillon  ");
     EXPECT_EQ (list.chips[0]->getTooltip(), "Search tones with this");
-    const int first = ui::theme::textWidth (font, "Marshall  31") + 24;
+    const int first = ui::theme::textWidth (font, "Harrowgate  31") + 24;
     EXPECT_EQ (list.chips[0]->getBounds(), juce::Rectangle<int> (0, 0, first, 30));
     EXPECT_EQ (list.chips[1]->getBounds(), juce::Rectangle<int> (0, 36, 296, 30));
     EXPECT_EQ (list.chips[2]->getBounds().getPosition(), juce::Point<int> (0, 72));

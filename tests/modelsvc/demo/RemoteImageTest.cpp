@@ -204,8 +204,8 @@ TEST_F (DemoRemoteImageTest, BadgeShowsTheAvatarOrTheInitial)
     {
         juce::String username, displayName, avatar, initial;
     } cases[] = {
-        { "vintage", "marshall fan", "", "M" },
-        { "vox", "", "", "V" },
+        { "vintage", "harrowgate fan", "", "H" },
+        { "quillon", "", "", "Q" },
         { "pic", "Pictured", "red.png", "P" },
     };
     for (const auto& c : cases)
