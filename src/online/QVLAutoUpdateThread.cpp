@@ -9,6 +9,11 @@ QVLAutoUpdateThread::~QVLAutoUpdateThread()
     stopThread (-1);
 }
 
+K3AutoUpdateThread::~K3AutoUpdateThread()
+{
+    stopThread (-1);
+}
+
 void QVLAutoUpdateThread::startCheck (int type, const GlobalConfiguration* settings, int major, int minor, int patch,
                                       int unitMajor, int unitMinor, const juce::String& note)
 {

@@ -54,4 +54,7 @@ class K3AutoUpdateThread final : public QVLAutoUpdateThread
 {
 public:
     K3AutoUpdateThread() = default;
+    // The thread stops here, before the base class's part is torn down: a
+    // thread that is only starting still calls run() through this object.
+    ~K3AutoUpdateThread() override;
 };
