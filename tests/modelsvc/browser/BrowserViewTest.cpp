@@ -719,5 +719,32 @@ TEST_F (BrowserViewTest, MenusDrawOnlyTheirRoundedCard)
     EXPECT_GT (shot.countPixels ({ 10, 10, 20, 5 }, juce::Colour (0xff1f1f1f), 4), 50);
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (pumpUntil ([this] { return ! view->sortMenuOpen; }));
+
+    // A menu inside the view: around its card only the view shows, no frame
+    // and no light corner marks.
+    const auto before = testsupport::takeSnapshot (*view, "browser-view-menu-inside-before", juce::Colour (theme::black));
+    juce::PopupMenu inside;
+    inside.setLookAndFeel (view->lookAndFeel.get());
+    inside.addItem (1, "Elmstead");
+    inside.addItem (2, "Harrowgate");
+    inside.showMenuAsync (juce::PopupMenu::Options().withParentComponent (view.get()).withTargetScreenArea (
+        view->getScreenBounds().withSize (200, 1).translated (400, 500)));
+    juce::Component* child = nullptr;
+    ASSERT_TRUE (pumpUntil ([this, &child] {
+        for (auto* c : view->getChildren())
+            if (c->getName() == "menu" && c->isVisible() && c->getWidth() > 0)
+                child = c;
+        return child != nullptr;
+    }));
+    const auto card = child->getBounds();
+    const auto around = testsupport::takeSnapshot (*view, "browser-view-menu-inside", juce::Colour (theme::black));
+    // The pixels at the card's corners, outside its rounding, are the view's
+    // own.
+    for (const auto corner : { card.getTopLeft(), card.getTopRight().translated (-1, 0), card.getBottomLeft().translated (0, -1),
+                               card.getBottomRight().translated (-1, -1) })
+        EXPECT_TRUE (around.hasColourAt (corner.x, corner.y, before.pixelAt (corner.x, corner.y), 8)) << corner.toString();
+    EXPECT_GT (around.countPixels (card.reduced (10), juce::Colour (0xff1f1f1f), 4), 100);
+    juce::PopupMenu::dismissAllActiveMenus();
+    drainMessages();
 }
 } // namespace browserviewtest
