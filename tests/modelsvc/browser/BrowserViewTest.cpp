@@ -608,6 +608,43 @@ TEST_F (BrowserViewTest, ProfileIsDisabledWithoutAProfileAddress)
     EXPECT_EQ (items.getItem().colour, juce::Colour (0xffff8a8a));
 }
 
+TEST_F (BrowserViewTest, TheHoverPreviewShowsBesideTheArtAndGoesOnScrolling)
+{
+    open();
+    ASSERT_TRUE (searchSettles (25));
+    auto* row = view->resultsPage->getRow (2);
+    view->rowHovered (row, true);
+    EXPECT_FALSE (view->previewFlyout->isVisible());
+    ASSERT_TRUE (pumpUntil ([this] { return view->previewFlyout->isVisible(); }));
+    const auto art = view->getLocalArea (&row->art, row->art.getLocalBounds());
+    EXPECT_EQ (view->previewFlyout->getX(), art.getRight() - 12);
+    EXPECT_EQ (view->previewFlyout->getWidth(), 326);
+    EXPECT_EQ (view->previewFlyout->getHeight(), 298);
+    EXPECT_EQ (view->previewFlyout->art.getUrl(), row->art.getUrl());
+    // Near the top of the scroll area the preview keeps 8 px below its top.
+    EXPECT_EQ (view->previewFlyout->getY() + 24, juce::jmax (view->scrollArea->getY() + 8, art.getCentreY() - 125));
+
+    // Leaving another row's art changes nothing; leaving this one hides it.
+    view->rowHovered (view->resultsPage->getRow (3), false);
+    EXPECT_TRUE (view->previewFlyout->isVisible());
+    view->rowHovered (row, false);
+    EXPECT_FALSE (view->previewFlyout->isVisible());
+
+    view->rowHovered (row, true);
+    ASSERT_TRUE (pumpUntil ([this] { return view->previewFlyout->isVisible(); }));
+    view->scrollArea->setViewPosition (0, 40);
+    EXPECT_FALSE (view->previewFlyout->isVisible());
+    EXPECT_FALSE (view->isTimerRunning());
+}
+
+TEST_F (BrowserViewTest, HelpOpensTheServicesWebSite)
+{
+    open();
+    browser.hold = true;
+    view->nav->onHelp();
+    EXPECT_EQ (browser.getOpened(), juce::StringArray (config.webUrl));
+}
+
 //==============================================================================
 TEST_F (BrowserViewTest, EscapeWithAModifierPassesOnAndPlainEscapeCloses)
 {
