@@ -10,6 +10,7 @@
 #include "modelsvc/client/ModelServiceFixture.h"
 #include "modelsvc/client/TokenStore.h"
 #include "platform/Launcher.h"
+#include "skin/SkinManager.h"
 #include "sim/SimModelService.h"
 #include "support/OpenMenus.h"
 #include "support/Snapshot.h"
@@ -635,6 +636,38 @@ TEST_F (BrowserViewTest, TheHoverPreviewShowsBesideTheArtAndGoesOnScrolling)
     view->scrollArea->setViewPosition (0, 40);
     EXPECT_FALSE (view->previewFlyout->isVisible());
     EXPECT_FALSE (view->isTimerRunning());
+}
+
+TEST_F (BrowserViewTest, TheLogoComesFromTheSkinsLabelLogoWidget)
+{
+    struct Case
+    {
+        const char* bounds;
+        int width, height;
+    };
+    const Case cases[] = { { "10,12,150,28", 150, 28 }, { "10, 12, 96", 0, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.bounds);
+        // A labelLogo without backgroundSvg comes first and is passed over;
+        // the one that counts sits deeper.
+        const auto xml = juce::String ("<SKIN skinEngineVersion=\"2\" skin=\"Elmstead\">"
+                                       "<Widget name=\"labelLogo\" bounds=\"0,0,1,1\"/>"
+                                       "<Panel><wIdGeT name=\"labelLogo\" backgroundSvg=\"logo.svg\" bounds=\"")
+                         + c.bounds + "\"/></Panel><Widget name=\"labelLogo\" backgroundSvg=\"other.svg\" bounds=\"0,0,9,9\"/></SKIN>";
+        SkinManager skin;
+        ASSERT_TRUE (skin.loadFromXmlText (xml.toRawUTF8(), -1, 2.0).wasOk());
+        const juce::String svg ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"28\"><rect width=\"150\" height=\"28\" fill=\"#4fa3ff\"/></svg>");
+        juce::MemoryInputStream stream (svg.toRawUTF8(), svg.getNumBytesAsUTF8(), true);
+        skin.addDrawable ("logo.svg", &stream);
+        Tone3000View withSkin ("Tarqon-Edit III", &skin);
+        EXPECT_NE (withSkin.nav->skinLogo, nullptr);
+        EXPECT_EQ (withSkin.nav->skinLogoWidth, c.width);
+        EXPECT_EQ (withSkin.nav->skinLogoHeight, c.height);
+    }
+    Tone3000View withoutSkin ("Tarqon-Edit III", nullptr);
+    EXPECT_EQ (withoutSkin.nav->skinLogo, nullptr);
+    EXPECT_EQ (withoutSkin.nav->skinLogoWidth, 0);
 }
 
 TEST_F (BrowserViewTest, HelpOpensTheServicesWebSite)
