@@ -93,6 +93,26 @@ int DesktopUserPrompts::showMenu (const juce::PopupMenu& menu, const juce::Popup
     return copy.showMenu (options);
 }
 
+void DesktopUserPrompts::showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                        MenuCallback callback)
+{
+    juce::PopupMenu copy (menu);
+    copy.showMenuAsync (options, [callback = std::move (callback)] (int result) {
+        if (callback)
+            callback (result);
+    });
+}
+
+void UserPrompts::showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                 MenuCallback callback)
+{
+    const int result = showMenu (menu, options);
+    juce::MessageManager::callAsync ([callback = std::move (callback), result] {
+        if (callback)
+            callback (result);
+    });
+}
+
 //==============================================================================
 void ScriptedUserPrompts::record (Kind kind, Icon icon, const juce::String& title, const juce::String& text,
                                   const juce::File& initial)

@@ -27,6 +27,14 @@ public:
     // Shows a popup menu and returns the chosen item's id, 0 when dismissed.
     virtual int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
+    // Shows a popup menu without waiting for it; the chosen item's id (0 when
+    // dismissed) comes to the callback later, through the message queue,
+    // never inside this call. Prompts without a menu of their own take the
+    // answer of showMenu and post it.
+    using MenuCallback = std::function<void (int itemId)>;
+    virtual void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                MenuCallback callback);
+
     // Dresses an alert window before it shows (its look-and-feel, the colours
     // of its confirming button).
     using AlertStyler = std::function<void (juce::AlertWindow&)>;
@@ -71,13 +79,15 @@ public:
     juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override;
     juce::File chooseFolder (const juce::String&, const juce::File&) override;
     int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override;
+    void showMenuAsync (const juce::PopupMenu&, const juce::PopupMenu::Options&, MenuCallback) override;
     bool askOkCancelWithCheckBox (Icon, const juce::String&, const juce::String&, const juce::String&, bool&,
                                   const AlertStyler&) override;
     void showStyledMessage (Icon, const juce::String&, const juce::String&, const AlertStyler&) override;
 };
 
 // Test prompts: answers are queued in advance and taken in order; every
-// prompt shown is recorded. A prompt with no queued answer takes the
+// prompt shown is recorded. An asynchronous menu is recorded at once and its
+// queued answer comes through the message queue. A prompt with no queued answer takes the
 // cancelling answer (Cancel, an empty file, menu id 0). A question with a
 // check box takes its OK or Cancel from the answers and the box's state from
 // its own queue (off when none is queued).
