@@ -1,5 +1,6 @@
 #include "modelsvc/browser/Tone3000View.h"
 
+#include "modelsvc/browser/AssetPage.h"
 #include "modelsvc/browser/BrowserTexts.h"
 #include "modelsvc/browser/BrowserTheme.h"
 #include "modelsvc/browser/CreatorsPage.h"
@@ -351,13 +352,15 @@ void Tone3000View::resized()
 
     const int pageWidth = 1278 - 14;
     for (juce::Component* p : { (juce::Component*) resultsPage.get(), (juce::Component*) discoverPage.get(),
-                                (juce::Component*) creatorsPage.get(), (juce::Component*) yourTonesPage.get(), assetPage.get() })
+                                (juce::Component*) creatorsPage.get(), (juce::Component*) yourTonesPage.get(), (juce::Component*) assetPage.get() })
         if (p != nullptr)
             p->setBounds (p->getX(), p->getY(), pageWidth, juce::jmax (1, p->getHeight()));
     resultsPage->relayout();
     discoverPage->relayout();
     creatorsPage->relayout();
     yourTonesPage->relayout();
+    if (assetPage != nullptr)
+        assetPage->layout();
 
     if (downloadPanel != nullptr)
         downloadPanel->setBounds (getLocalBounds());
@@ -512,10 +515,32 @@ void Tone3000View::showBackPage()
         showResults();
 }
 
-void Tone3000View::openTone (const t3k::Tone&)
+void Tone3000View::openTone (const t3k::Tone& toneToOpen)
 {
-    // The tone page joins the view with its own component.
+    const int width = scrollArea->getWidth();
     hidePreview();
+    backPage = page == discover || page == yourTones ? page : results;
+    renewToken (toneToken);
+
+    if (assetPage != nullptr)
+    {
+        if (scrollArea->getViewedComponent() == assetPage.get())
+            scrollArea->setViewedComponent (nullptr, false);
+        assetPage.reset();
+    }
+    assetPage = std::make_unique<AssetPage>();
+    assetPage->onTagClicked = [this] (const juce::String& text) { searchFor (text); };
+    assetPage->onHeightChanged = [this] { updateVisibleArea(); };
+    assetPage->setBounds (0, 0, width - 14, 100);
+    assetPage->setTone (toneToOpen);
+
+    nav->setBreadcrumbs ({ "Home", "Browse", t3k::architectureLabel (toneToOpen.format), gearChipLabel (toneToOpen.gear) },
+                         assetPage->modelsPanelRight());
+    setPage (tone);
+    scrollTo (0);
+
+    client.getToneWithModels (toneToOpen.id,
+                              whileAlive (toneToken, [this] (const t3k::Result<t3k::ToneWithModels>& r) { onToneWithModels (r); }));
 }
 
 void Tone3000View::closeAssetPage()
@@ -528,8 +553,19 @@ void Tone3000View::closeAssetPage()
     deleteLater (std::move (assetPage));
 }
 
-void Tone3000View::onToneWithModels (const t3k::Result<t3k::ToneWithModels>&)
+void Tone3000View::onToneWithModels (const t3k::Result<t3k::ToneWithModels>& result)
 {
+    if (assetPage == nullptr)
+        return;
+    if (result.ok)
+    {
+        assetPage->setTone (result.value->tone);
+        assetPage->showModels (result.value->models);
+    }
+    else
+        assetPage->showModelsMessage (t3k::errorMessageForStatus (result.error, "Loading the models"));
+    nav->setBackButtonRight (assetPage->modelsPanelRight());
+    updateVisibleArea();
 }
 
 void Tone3000View::searchFor (const juce::String& text)
@@ -570,6 +606,9 @@ void Tone3000View::updateVisibleArea()
             loadMoreIfNeeded();
             break;
         case tone:
+            if (assetPage != nullptr)
+                assetPage->pinModelsToolbar (y);
+            break;
         case message:
         default: break;
     }

@@ -22,6 +22,7 @@ class AuthFlow;
 namespace t3b
 {
 struct SUGGESTION;
+class AssetPage;
 class Nav;
 class ResultsPage;
 class ResultRow;
@@ -310,7 +311,7 @@ public:
     std::unique_ptr<t3b::DiscoverPage> discoverPage;
     std::unique_ptr<t3b::CreatorsPage> creatorsPage;
     std::unique_ptr<t3b::YourTonesPage> yourTonesPage;
-    std::unique_ptr<juce::Component> assetPage;
+    std::unique_ptr<t3b::AssetPage> assetPage;
     std::unique_ptr<MessagePanel> messagePanel;
     std::unique_ptr<t3b::Flyout> previewFlyout;
     Page page = message;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "modelsvc/browser/AssetPage.h"
 #include "modelsvc/browser/BrowserTheme.h"
 #include "modelsvc/browser/CreatorsPage.h"
 #include "modelsvc/browser/DiscoverPage.h"
@@ -679,6 +680,96 @@ TEST_F (BrowserViewTest, HelpOpensTheServicesWebSite)
 }
 
 //==============================================================================
+TEST_F (BrowserViewTest, AToneOpenedFromDiscoverReturnsThereWithBackOrEscape)
+{
+    open();
+    ASSERT_TRUE (searchSettles (25));
+    view->nav->onTabChanged (1);
+    ASSERT_TRUE (pumpUntil ([this] {
+        return view->discoverPage->trendingList.getNumRows() > 0 && view->discoverPage->latestList.getNumRows() > 0
+               && ! view->discoverPage->latestList.loading;
+    }, 15000));
+    const auto maxY = juce::jmax (0, view->discoverPage->getHeight() - view->scrollArea->getViewHeight());
+    const int savedY = juce::jmin (120, maxY);
+    view->scrollArea->setViewPosition (0, savedY);
+
+    for (int way = 0; way < 2; ++way)
+    {
+        SCOPED_TRACE (way == 0 ? "Escape" : "BACK");
+        const auto t = view->discoverPage->trendingList.getRow (0)->tone;
+        view->openTone (t);
+        EXPECT_EQ (view->page, Tone3000View::tone);
+        EXPECT_EQ (view->backPage, Tone3000View::discover);
+        EXPECT_EQ (view->nav->infoRowMode, 2);
+        ASSERT_NE (view->assetPage, nullptr);
+        ASSERT_TRUE (pumpUntil ([this] { return view->assetPage != nullptr && ! view->assetPage->modelsPanel->rows.empty(); }, 15000));
+
+        if (way == 0)
+            EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        else
+            view->nav->onBack();
+        EXPECT_EQ (view->page, Tone3000View::discover);
+        EXPECT_EQ (view->assetPage, nullptr);
+        EXPECT_EQ (view->scrollArea->getViewPositionY(), savedY);
+        EXPECT_TRUE (view->isVisible());
+        drainMessages();
+    }
+}
+
+TEST_F (BrowserViewTest, ATagChipSearchesItsTextAndTheTonePageGoes)
+{
+    open();
+    ASSERT_TRUE (searchSettles (25));
+    view->openTone (view->resultsPage->getRow (0)->tone);
+    ASSERT_TRUE (pumpUntil ([this] { return view->assetPage != nullptr && ! view->assetPage->modelsPanel->rows.empty(); }, 15000));
+    EXPECT_EQ (view->backPage, Tone3000View::results);
+
+    server().clearLog();
+    view->assetPage->onTagClicked ("crunch");
+    EXPECT_EQ (view->page, Tone3000View::results);
+    EXPECT_EQ (view->assetPage, nullptr);
+    EXPECT_EQ (view->nav->infoRowMode, 1);
+    EXPECT_EQ (view->nav->searchField.getText(), "crunch");
+    ASSERT_TRUE (firstSearchArrives());
+    const auto searches = requestsTo (searchPath);
+    ASSERT_EQ (searches.size(), 1u);
+    EXPECT_EQ (searches[0].field ("query"), "crunch");
+}
+
+TEST_F (BrowserViewTest, AModelsRequestAnswered404ShowsItsTextInThePanel)
+{
+    open();
+    ASSERT_TRUE (searchSettles (25));
+    const auto t = view->resultsPage->getRow (1)->tone;
+    service->removeTone (t.id);
+    view->openTone (t);
+    ASSERT_TRUE (pumpUntil ([this] { return view->assetPage != nullptr && view->assetPage->modelsPanel->message.isNotEmpty(); }, 15000));
+    EXPECT_TRUE (view->assetPage->modelsPanel->message.startsWith ("Loading the models failed (HTTP 404)"))
+        << view->assetPage->modelsPanel->message;
+}
+
+TEST_F (BrowserViewTest, AModelsResultForAClosedTonePageChangesNothing)
+{
+    open();
+    ASSERT_TRUE (searchSettles (25));
+    auto gate = std::make_shared<juce::WaitableEvent>();
+    const auto t = view->resultsPage->getRow (0)->tone;
+    auto held = SimWebServer::Reply::json (500, "{}");
+    held.gate = gate;
+    server().script ("GET", "/api/v1/tones/" + juce::String (t.id), held);
+    view->openTone (t);
+    ASSERT_TRUE (pumpUntil ([this, t] { return ! requestsTo ("/api/v1/tones/" + juce::String (t.id)).empty(); }, 10000));
+    view->showDiscover();
+    EXPECT_EQ (view->assetPage, nullptr);
+    gate->signal();
+    ASSERT_TRUE (pumpUntil ([this] { return server().getRepliesSent() > 0; }));
+    drainMessages();
+    drainMessages();
+    EXPECT_EQ (view->page, Tone3000View::discover);
+    EXPECT_EQ (view->assetPage, nullptr);
+}
+
+//==============================================================================
 TEST_F (BrowserViewTest, EscapeWithAModifierPassesOnAndPlainEscapeCloses)
 {
     open();
@@ -765,6 +856,14 @@ TEST_F (BrowserViewTest, Snapshots)
     view->nav->setActiveTab (3);
     ASSERT_TRUE (pumpUntil ([this] { return ! view->yourTonesLoading && view->yourTonesPage->list.getNumRows() > 0; }, 15000));
     testsupport::takeSnapshot (*view, "browser-view-your-tones", black);
+
+    view->openTone (view->yourTonesPage->list.getRow (0)->tone);
+    ASSERT_TRUE (pumpUntil ([this] {
+        return view->assetPage != nullptr && ! view->assetPage->modelsPanel->rows.empty() && ! view->assetPage->art.loading;
+    }, 15000));
+    drainMessages();
+    testsupport::takeSnapshot (*view, "browser-view-tone", black);
+    view->showBackPage();
 
     view->accountMenuChosen (2);
     ASSERT_TRUE (pumpUntil ([this] { return ! view->signedIn; }, 15000));
