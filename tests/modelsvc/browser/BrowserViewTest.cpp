@@ -743,7 +743,9 @@ TEST_F (BrowserViewTest, AModelsRequestAnswered404ShowsItsTextInThePanel)
     const auto t = view->resultsPage->getRow (1)->tone;
     service->removeTone (t.id);
     view->openTone (t);
-    ASSERT_TRUE (pumpUntil ([this] { return view->assetPage != nullptr && view->assetPage->modelsPanel->message.isNotEmpty(); }, 15000));
+    ASSERT_TRUE (pumpUntil ([this] {
+        return view->assetPage != nullptr && view->assetPage->modelsPanel->message.startsWith ("Loading the models");
+    }, 15000));
     EXPECT_TRUE (view->assetPage->modelsPanel->message.startsWith ("Loading the models failed (HTTP 404)"))
         << view->assetPage->modelsPanel->message;
 }
@@ -767,6 +769,10 @@ TEST_F (BrowserViewTest, AModelsResultForAClosedTonePageChangesNothing)
     drainMessages();
     EXPECT_EQ (view->page, Tone3000View::discover);
     EXPECT_EQ (view->assetPage, nullptr);
+    // The feeds the switch asked for are in before the service goes.
+    EXPECT_TRUE (pumpUntil ([this] {
+        return ! view->discoverPage->trendingList.loading && ! view->discoverPage->latestList.loading;
+    }, 15000));
 }
 
 //==============================================================================
