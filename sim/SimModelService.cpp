@@ -855,3 +855,17 @@ Reply SimModelService::routeApi (const Request& r, const juce::String& path)
 
     return messageReply (404, "Not found");
 }
+
+void SimModelService::setFavourites (const std::vector<int>& toneIds)
+{
+    const juce::ScopedLock sl (lock);
+    favourites = std::set<int> (toneIds.begin(), toneIds.end());
+}
+
+void SimModelService::setToneFormat (int toneId, const juce::String& format)
+{
+    const juce::ScopedLock sl (lock);
+    for (auto& t : tones)
+        if (t.id == toneId)
+            t.format = format;
+}

@@ -99,6 +99,11 @@ public:
     bool isFavorite (int toneId) const;
     juce::String getAccountUsername() const;
     void removeTone (int toneId);
+    // The account's favourites become these tones (listed in catalogue
+    // order).
+    void setFavourites (const std::vector<int>& toneIds);
+    // The tone's format ("nam", "ir", "aida-x", ...); its models stay.
+    void setToneFormat (int toneId, const juce::String& format);
 
 private:
     struct Creator

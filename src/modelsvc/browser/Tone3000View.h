@@ -1,6 +1,10 @@
 #pragma once
 
+#include "modelsvc/browser/Flyout.h"
 #include "modelsvc/browser/PillButton.h"
+#include "modelsvc/client/Client.h"
+#include "modelsvc/client/ImageLoader.h"
+#include "modelsvc/client/ServiceRecords.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,11 +12,37 @@
 #include <functional>
 #include <memory>
 
+class SkinManager;
+
+namespace t3k
+{
+class AuthFlow;
+}
+
+namespace t3b
+{
+struct SUGGESTION;
+class AssetPage;
+class Nav;
+class ResultsPage;
+class ResultRow;
+class DiscoverPage;
+class CreatorsPage;
+class YourTonesPage;
+}
+
 // The model service browser's root view: a fixed canvas of 1280 by 932
-// logical pixels. This header holds the view's page and setting numbers and
-// the small classes it is built from: its look-and-feel, the scroll area of
-// its pages, and the panels it shows over or instead of them.
-class Tone3000View : public juce::Component
+// logical pixels with the top bar, one page at a time in a scroll area (the
+// four list pages, a tone's page, or the message panel), the hover preview
+// and the download and guidance panels. It owns its own service client and
+// image loader, keeps the browsing state, follows the client's sign-in state
+// and hands downloaded models to its listener. Everything runs on the
+// message thread; each asynchronous request watches one of the view's
+// request tokens and is dropped once that token was renewed or the view is
+// gone.
+class Tone3000View : public juce::Component,
+                     public juce::ChangeListener,
+                     public juce::Timer
 {
 public:
     // The page shown; `message` shows the message panel instead of a page.
@@ -55,6 +85,10 @@ public:
         void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                         int& idealWidth, int& idealHeight) override;
         int getPopupMenuBorderSize() override;
+        // Menu windows are not opaque and draw no frame of their own, so the
+        // rounded card shows alone over the browser.
+        void preparePopupMenuWindow (juce::Component& window) override;
+        void drawResizableFrame (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border) override;
     };
 
     //==============================================================================
@@ -165,4 +199,163 @@ public:
     private:
         int sectionsHeight() const;
     };
+
+    //==============================================================================
+    // What the application does with the models the view downloaded.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        // The view closed.
+        virtual void reset (Tone3000View& view) = 0;
+        // The models to install (names and file contents, same order); false
+        // when the application could not take them.
+        virtual bool installModels (Tone3000View& view, const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& data) = 0;
+        // One model to audition on the unit.
+        virtual void auditionModel (Tone3000View& view, const juce::String& name, const juce::MemoryBlock& data);
+    };
+
+    //==============================================================================
+    // The skin (may be null) gives the top bar its logo.
+    Tone3000View (const juce::String& applicationName, SkinManager* skin);
+    ~Tone3000View() override;
+
+    static constexpr int canvasWidth = 1280;
+    static constexpr int canvasHeight = 932;
+    static constexpr int footerTop = 900;
+    static constexpr int pageSize = 25;
+    // The next page is asked for once the rows end this close below the
+    // visible bottom.
+    static constexpr int loadMoreDistance = 300;
+    static constexpr int previewDelayMs = 150;
+
+    // Switches the visible page and keeps the scroll position of the list
+    // page it leaves.
+    void setPage (Page newPage);
+    void close();
+    void hide();
+    void show();
+    static void renewToken (std::shared_ptr<int>& token);
+    static juce::Rectangle<int> gripArea() noexcept { return { 1248, 900, 32, 32 }; }
+
+    // Navigation.
+    void showResults();
+    void showDiscover();
+    void showCreators();
+    void showYourTones();
+    void showBackPage();
+    void openTone (const t3k::Tone& tone);
+    void closeAssetPage();
+    void searchFor (const juce::String& text);
+    void searchCreator (const juce::String& username);
+    void updateVisibleArea();
+    void loadMoreIfNeeded();
+    void rowHovered (t3b::ResultRow* row, bool inside);
+    void hidePreview();
+    void showSortMenu();
+    void sortChosen (int result);
+
+    // Listings.
+    void startSearch();
+    void loadSearchPage();
+    void onSearchPage (const t3k::Result<t3k::Page<t3k::Tone>>& result);
+    void updateSearchSummary();
+    void reloadYourTones();
+    void loadYourTonesPage();
+    void onYourTonesPage (const t3k::Result<t3k::Page<t3k::Tone>>& result, int kind, const juce::String& text,
+                          const juce::String& gearLabel);
+    void updateYourTonesSummary();
+    void loadCreators();
+    void onCreatorsPage (const t3k::Result<t3k::Page<t3k::PublicUser>>& result);
+    void loadTrending();
+    void onTrendingTones (const t3k::Result<std::vector<t3k::Tone>>& result, const juce::String& gearLabel);
+    void loadLatest();
+    void onLatestTones (const t3k::Result<std::vector<t3k::Tone>>& result);
+    void onToneWithModels (const t3k::Result<t3k::ToneWithModels>& result);
+    static std::vector<t3k::Tone> keepNamTones (const std::vector<t3k::Tone>& tones);
+    void lookUpSuggestions (int field, const juce::String& text, std::function<void (const std::vector<t3b::SUGGESTION>&)> reply);
+
+    // Sign-in and account.
+    void refreshSignInState();
+    void onCurrentUser (const t3k::Result<t3k::User>& result);
+    void startSignIn();
+    void cancelSignIn();
+    void signInFinished (const t3k::FlowResult& outcome);
+    void showMessage (const juce::String& text, const juce::String& buttonText, std::function<void()> action);
+    void showAccountMenu();
+    void accountMenuChosen (int result);
+    // The account menu as it shows for the user now.
+    juce::PopupMenu makeAccountMenu() const;
+
+    // The download flow's exits that closing and Escape use.
+    void finishGuidance (bool audition);
+    void cancelDownload();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+
+    //==============================================================================
+    t3k::Client client;
+    ui::ImageLoader imageLoader;
+    std::unique_ptr<BrowserLookAndFeel> lookAndFeel;
+    juce::String appName;
+    Listener* listener = nullptr;
+    std::function<void()> onClose;
+    std::unique_ptr<t3b::Nav> nav;
+    std::unique_ptr<ScrollArea> scrollArea;
+    std::unique_ptr<t3b::ResultsPage> resultsPage;
+    std::unique_ptr<t3b::DiscoverPage> discoverPage;
+    std::unique_ptr<t3b::CreatorsPage> creatorsPage;
+    std::unique_ptr<t3b::YourTonesPage> yourTonesPage;
+    std::unique_ptr<t3b::AssetPage> assetPage;
+    std::unique_ptr<MessagePanel> messagePanel;
+    std::unique_ptr<t3b::Flyout> previewFlyout;
+    Page page = message;
+    Page backPage = results;
+    bool signedIn = false;
+    t3k::User user;
+    std::unique_ptr<t3k::AuthFlow> authFlow;
+    bool accountMenuOpen = false, sortMenuOpen = false;
+    t3k::ToneSearchQuery searchQuery;
+    juce::String searchText, searchGearLabel;
+    int searchPageNumber = 1, searchShown = 0, searchTotal = 0;
+    bool searchHasMore = false, searchLoading = false, searchStarted = false;
+    int resultsScrollY = 0;
+    bool discoverLoaded = false;
+    int discoverScrollY = 0;
+    bool creatorsLoaded = false;
+    int creatorsScrollY = 0;
+    bool yourTonesLoaded = false;
+    int yourTonesScrollY = 0;
+    int yourTonesPageNumber = 1, yourTonesShown = 0, yourTonesTotal = 0;
+    bool yourTonesHasMore = false, yourTonesLoading = false;
+    juce::Component::SafePointer<t3b::ResultRow> hoveredRow;
+    bool busy = false;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<DownloadPanel> downloadPanel;
+    std::unique_ptr<GuidancePanel> guidancePanel;
+    t3k::Model pendingAuditionModel;
+    AUDITION_GUIDANCE auditionGuidance = session;
+    bool guidanceShownThisSession = false;
+    std::function<void (AUDITION_GUIDANCE)> onAuditionGuidanceChanged;
+    std::shared_ptr<int> aliveToken, searchToken, toneToken, trendingToken, latestToken, creatorsToken, yourTonesToken,
+        downloadToken;
+
+private:
+    // Shows a list page's tab; switches to it and loads it the first time
+    // when signed in.
+    void showListPage (int tab, Page listPage);
+    // Steps of showListPage once the tab shows: the switch, the saved scroll
+    // position, the tone page's end and the first load.
+    void enterListPage (Page listPage);
+    void scrollTo (int y);
+    int savedScrollOf (Page listPage) const;
+    // Deletes a component after the current message has been handled.
+    static void deleteLater (std::unique_ptr<juce::Component> component);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tone3000View)
 };

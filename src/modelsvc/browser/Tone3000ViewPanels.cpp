@@ -80,6 +80,15 @@ int Tone3000View::BrowserLookAndFeel::getPopupMenuBorderSize()
     return 6;
 }
 
+void Tone3000View::BrowserLookAndFeel::preparePopupMenuWindow (juce::Component& window)
+{
+    window.setOpaque (false);
+}
+
+void Tone3000View::BrowserLookAndFeel::drawResizableFrame (juce::Graphics&, int, int, const juce::BorderSize<int>&)
+{
+}
+
 //==============================================================================
 void Tone3000View::ScrollArea::visibleAreaChanged (const juce::Rectangle<int>&)
 {
