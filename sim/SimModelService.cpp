@@ -125,6 +125,7 @@ SimModelService::SimModelService (const Options& o) : options (o)
 {
     generate();
     server = std::make_unique<SimWebServer> ([this] (const Request& r) { return route (r); });
+    baseUrl = server->getBaseUrl();
 }
 
 SimModelService::~SimModelService()

@@ -42,7 +42,7 @@ public:
 
     SimWebServer& getServer() noexcept { return *server; }
     // The address of the service and of its web site.
-    juce::String getBaseUrl() const { return server->getBaseUrl(); }
+    juce::String getBaseUrl() const { return baseUrl; }
 
     // A new access token the service accepts.
     juce::String issueToken();
@@ -182,6 +182,9 @@ private:
     std::map<juce::String, juce::MemoryBlock> imageFiles;   // made on first request
 
     std::unique_ptr<SimWebServer> server;
+    // Kept apart from the server: a request still being answered while the
+    // server stops (in the destructor) builds addresses from it.
+    juce::String baseUrl;
 
     JUCE_DECLARE_NON_COPYABLE (SimModelService)
 };
