@@ -25,6 +25,7 @@
 #include "widgets/ScrollableListCell.h"
 
 #include <string>
+#include <thread>
 
 namespace apptest::naminstallertest
 {
@@ -642,10 +643,15 @@ TEST_F (NamModelInstallerTest, ResetWhileCheckingStopsTheCheckThread)
         m.data.add (blockOf (text));
     }
     ASSERT_TRUE (listener->installModels (m.names, m.data));
-    ASSERT_TRUE (tickUntil ([&] {
-        auto* thread = installer().getCheckThread();
-        return thread != nullptr && thread->getCurrentIndex() >= 1;
-    }));
+    // The installer's tick collects a check that has ended (a loaded machine
+    // may keep this thread away until all twenty are checked), so the wait
+    // for the check to be under way runs without the message loop.
+    auto* thread = installer().getCheckThread();
+    ASSERT_NE (thread, nullptr);
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    while (thread->getCurrentIndex() < 1 && juce::Time::getMillisecondCounter() < deadline)
+        std::this_thread::yield();
+    ASSERT_GE (thread->getCurrentIndex(), 1);
     listener->reset();
     EXPECT_EQ (installer().getCheckThread(), nullptr);
     EXPECT_EQ (installer().getState(), 0);
