@@ -693,6 +693,9 @@ struct FirmwareCase
     const char* compressorVariant; // with type 0
     const char* ampVariant;
     bool cabHasType;
+
+    // GoogleTest would otherwise print the case's bytes, padding included.
+    friend void PrintTo (const FirmwareCase& c, std::ostream* os) { *os << c.major << '.' << c.minor; }
 };
 
 class EffectEditorFirmwareTest : public EffectEditorPageTest,
