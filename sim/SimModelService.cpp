@@ -20,7 +20,8 @@ const char* const makeNames[] = { "Brightwater", "Korvane", "Elmstead", "Quillon
 const char* const ampNames[] = { "Fifty", "K100", "Plexiglass", "Twin Reverie", "Deluxe Ember", "Stack 800", "Copperhead", "Midnight 30" };
 const char* const pedalNames[] = { "Green Gate", "Fuzz Engine", "Klover", "Blue Cat", "Tape Hollow" };
 const char* const tagNames[] = { "clean", "crunch", "high-gain", "edge-of-breakup", "fuzz", "overdrive", "bass", "ambient", "metal", "blues" };
-const char* const gearIds[] = { "amp", "amp-cab", "full-rig", "pedal", "outboard", "cab" };
+// The gears the browser lets a search choose: every tone is of one of them.
+const char* const gearIds[] = { "amp", "amp-cab", "pedal", "outboard", "experimental" };
 const char* const sizes[] = { "standard", "lite", "feather", "nano" };
 const char* const captureTypes[] = { "di", "reamp", "mic" };
 const char* const creatorNames[][2] = {
@@ -365,8 +366,6 @@ void SimModelService::generate()
         t.creator = i % creatorCount;
         t.gear = pick (gearIds, i);
         t.format = (i % 9 == 4) ? "ir" : "nam";
-        if (t.format == "ir")
-            t.gear = "ir";
 
         const auto make = juce::String (pick (makeNames, i / 2));
         const auto name = t.gear == "pedal" ? juce::String (pick (pedalNames, i)) : juce::String (pick (ampNames, i));

@@ -4,10 +4,13 @@
 #include "modelsvc/browser/BrowserTheme.h"
 #include "modelsvc/browser/CreatorsPage.h"
 #include "modelsvc/browser/DiscoverPage.h"
+#include "modelsvc/browser/GearBadges.h"
 #include "modelsvc/browser/Nav.h"
 #include "modelsvc/browser/ResultsPage.h"
 #include "modelsvc/browser/Tone3000View.h"
 #include "modelsvc/browser/YourTonesPage.h"
+#include "modelsvc/client/Client.h"
+#include "modelsvc/client/ImageLoader.h"
 #include "modelsvc/client/ModelServiceFixture.h"
 #include "modelsvc/client/TokenStore.h"
 #include "platform/Launcher.h"
@@ -19,7 +22,9 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The file's names stay apart from those of the other test files that the
@@ -33,8 +38,10 @@ using testsupport::pumpUntil;
 constexpr const char* searchPath = "/api/v1/tones/search";
 
 // A reply of one page of tones made here: the formats given, ids from
-// firstId, the total given.
-SimWebServer::Reply tonePage (const juce::StringArray& formats, int firstId, int total, int pageNumber = 1)
+// firstId, the total given. With an image base, each tone's cover is
+// "<base>cover-<id>.png" and their creator's avatar "<base>avatar.png".
+SimWebServer::Reply tonePage (const juce::StringArray& formats, int firstId, int total, int pageNumber = 1,
+                              const juce::String& imageBase = {})
 {
     juce::Array<juce::var> data;
     for (int i = 0; i < formats.size(); ++i)
@@ -47,6 +54,13 @@ SimWebServer::Reply tonePage (const juce::StringArray& formats, int firstId, int
         t->setProperty ("title", "Harrowgate Lead " + juce::String (firstId + i));
         t->setProperty ("format", formats[i]);
         t->setProperty ("gear", "amp");
+        if (imageBase.isNotEmpty())
+        {
+            user->setProperty ("avatar_url", imageBase + "avatar.png");
+            juce::Array<juce::var> images;
+            images.add (imageBase + "cover-" + juce::String (firstId + i) + ".png");
+            t->setProperty ("images", images);
+        }
         t->setProperty ("user", juce::var (user));
         data.add (juce::var (t));
     }
@@ -189,6 +203,48 @@ TEST_F (BrowserViewTest, TheFirstSearchAsksForNamCapturesOfEverySelectableGear)
     const auto again = requestsTo (searchPath);
     ASSERT_EQ (again.size(), 1u);
     EXPECT_EQ (again[0].field ("tags"), "rock_blues");
+}
+
+// The simulated service's tones are of the five gears a search can choose,
+// some of them not NAM: every gear chip finds captures of its own gear.
+TEST_F (BrowserViewTest, EveryGearChipFindsCapturesOfItsGear)
+{
+    open();
+    ASSERT_TRUE (searchSettles (25));
+    const int allNam = view->searchTotal;
+
+    int gearsTried = 0, namOfTheGears = 0;
+    const auto& styles = gearStyles();
+    for (size_t row = 0; row < styles.size(); ++row)
+    {
+        if (! styles[row].selectable)
+            continue;
+        SCOPED_TRACE (styles[row].id);
+        ++gearsTried;
+        view->nav->gearChips.selectedIndex = static_cast<int> (row) + 1;
+        view->startSearch();
+        ASSERT_TRUE (firstSearchArrives());
+        EXPECT_GT (view->searchTotal, 0);
+        EXPECT_GT (view->resultsPage->getNumRows(), 0);
+        for (int i = 0; i < view->resultsPage->getNumRows(); ++i)
+            EXPECT_EQ (view->resultsPage->getRow (i)->tone.gear, styles[row].id) << i;
+        namOfTheGears += view->searchTotal;
+    }
+    EXPECT_EQ (gearsTried, 5);
+    EXPECT_EQ (namOfTheGears, allNam);
+
+    // Without the NAM format every tone of the catalogue is of one of the
+    // five gears; with it, some are left out.
+    t3k::ToneSearchQuery query;
+    query.page_size = 25;
+    query.gears = selectableGearIds();
+    std::optional<t3k::Result<t3k::Page<t3k::Tone>>> result;
+    view->client.searchTones (query, [&result] (const t3k::Result<t3k::Page<t3k::Tone>>& r) { result = r; });
+    ASSERT_TRUE (pumpUntil ([&result] { return result.has_value(); }, 15000));
+    ASSERT_TRUE (result->ok);
+    const int catalogue = static_cast<int> (service->getToneIds().size());
+    EXPECT_EQ (result->value->total, catalogue);
+    EXPECT_LT (allNam, catalogue);
 }
 
 TEST_F (BrowserViewTest, CountLinesAndEmptyTexts)
@@ -796,30 +852,136 @@ TEST_F (BrowserViewTest, EscapeWithAModifierPassesOnAndPlainEscapeCloses)
     EXPECT_TRUE (view->isVisible());
 }
 
+// Each case opens a view, sets requests off whose replies the service holds
+// back, and destroys the view once every held request has reached the
+// service. Its going must end each held exchange (the service sees the peer
+// go); then the replies are let go and the message loop runs until the
+// service has finished every request it received, so any callback that
+// still pointed into the view would run (and show under the address
+// sanitizer).
 TEST_F (BrowserViewTest, DestroyingTheViewWithRequestsInFlightLeavesNoCallback)
 {
-    open();
-    ASSERT_TRUE (searchSettles (25));
-    auto gate = std::make_shared<juce::WaitableEvent>();
-    for (const char* path : { searchPath, "/api/v1/tones/trending", "/api/v1/tones/latest", "/api/v1/tones/favorited", "/api/v1/users" })
+    const auto heldBase = service->getImageUrl ("held/");
+    const juce::String heldImages = "/files/images/held/";
+
+    struct Case
     {
-        auto reply = tonePage (repeated ("nam", 3), 100, 3);
-        reply.gate = gate;
-        server().script ("GET", path, reply);
+        const char* name;
+        // Sets the requests off; gives the number of held requests that must
+        // reach the service.
+        std::function<int (const std::function<void (const juce::String&, const juce::String&)>& hold)> start;
+    };
+
+    // A tone page whose models request, favourite, cover and creator's
+    // avatar are held; closed (its deletion still pending) when asked.
+    const auto heldTonePage = [this, heldBase, heldImages] (const auto& hold, bool closeIt) {
+        auto t = view->resultsPage->getRow (0)->tone;
+        t.images = juce::StringArray (heldBase + "tone-cover.png");
+        t.user.avatar_url = heldBase + "tone-avatar.png";
+        hold ("GET", "/api/v1/tones/" + juce::String (t.id));
+        hold ("*", "/api/v1/tones/" + juce::String (t.id) + "/favorite");
+        hold ("GET", heldImages + "tone-cover.png");
+        hold ("GET", heldImages + "tone-avatar.png");
+        view->openTone (t);
+        EXPECT_NE (view->assetPage, nullptr);
+        if (view->assetPage == nullptr)
+            return 0;
+        view->assetPage->toggleFavorite();
+        EXPECT_TRUE (view->assetPage->favoriteBusy);
+        EXPECT_TRUE (view->assetPage->art.loading);
+        EXPECT_TRUE (view->assetPage->avatar.loading);
+        if (closeIt)
+            view->closeAssetPage();
+        return 4;
+    };
+
+    const Case cases[] = {
+        { "search, both feeds, your tones and creators",
+          [this] (const auto& hold) {
+              for (const char* path : { searchPath, "/api/v1/tones/trending", "/api/v1/tones/latest", "/api/v1/tones/favorited",
+                                        "/api/v1/users" })
+                  hold ("GET", path);
+              view->startSearch();
+              view->nav->onTabChanged (1);
+              view->nav->onTabChanged (3);
+              view->loadCreators();
+              // The client's four request threads are all held; the
+              // creators wait in its queue.
+              return t3k::Client::requestThreads;
+          } },
+        { "a tone page: models, favourite, cover and avatar",
+          [&heldTonePage] (const auto& hold) { return heldTonePage (hold, false); } },
+        { "a closed tone page, deleted later: favourite, cover and avatar",
+          [&heldTonePage] (const auto& hold) { return heldTonePage (hold, true); } },
+        { "the rows' covers and avatar, and the hover preview",
+          [this, heldBase, heldImages] (const auto& hold) {
+              server().script ("GET", searchPath, tonePage (repeated ("nam", 3), 700, 3, 1, heldBase));
+              for (int id = 700; id < 703; ++id)
+                  hold ("GET", heldImages + "cover-" + juce::String (id) + ".png");
+              hold ("GET", heldImages + "avatar.png");
+              view->startSearch();
+              EXPECT_TRUE (searchSettles (3));
+              if (view->resultsPage->getNumRows() != 3)
+                  return 0;
+              auto* row = view->resultsPage->getRow (0);
+              EXPECT_TRUE (row->art.loading);
+              view->rowHovered (row, true);
+              EXPECT_TRUE (pumpUntil ([this] { return view->previewFlyout->isVisible(); }, 10000));
+              EXPECT_TRUE (view->previewFlyout->art.loading);
+              // Three covers and one avatar for all three rows: the image
+              // loader's four threads.
+              return ui::ImageLoader::fetchThreads;
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        open();
+        ASSERT_TRUE (searchSettles (25));
+        // The service is idle: the account and the rows' images are in.
+        ASSERT_TRUE (pumpUntil ([this] {
+            const auto& s = server();
+            return view->nav->accountButton->labelText.isNotEmpty() && view->imageLoader.getRunningJobs() == 0
+                   && s.getRequestCount() == s.getRepliesSent() + s.getPeersGone();
+        }, 15000));
+        server().clearLog();
+
+        auto gate = std::make_shared<juce::WaitableEvent>();
+        juce::StringArray held;
+        const auto hold = [this, &gate, &held] (const juce::String& method, const juce::String& path) {
+            auto reply = SimWebServer::Reply::json (500, "{}");
+            reply.gate = gate;
+            server().script (method, path, reply);
+            held.addIfNotAlreadyThere (path);
+        };
+        const int expected = c.start (hold);
+        ASSERT_GT (expected, 0);
+        const auto heldArrived = [this, &held] {
+            int n = 0;
+            for (const auto& r : server().getLog())
+                n += held.contains (r.path) ? 1 : 0;
+            return n;
+        };
+        ASSERT_TRUE (pumpUntil ([&] { return heldArrived() >= expected; }, 15000)) << heldArrived();
+        EXPECT_EQ (server().getPeersGone(), 0);
+
+        view.reset();
+        // The view's client and image loader cancel their exchanges as they
+        // go; nothing is left waiting at the service.
+        EXPECT_TRUE (pumpUntil ([this, expected] { return server().getPeersGone() >= expected; }, 15000)) << server().getPeersGone();
+        EXPECT_EQ (heldArrived(), expected);
+        gate->signal();
+        EXPECT_TRUE (pumpUntil ([this] {
+            const auto& s = server();
+            return s.getRequestCount() == s.getRepliesSent() + s.getPeersGone();
+        }, 15000));
+        drainMessages();
+        drainMessages();
+
+        window.reset();
+        server().clearScripts();
     }
-    const int before = apiRequestCount();
-    view->startSearch();
-    view->nav->onTabChanged (1);
-    view->nav->onTabChanged (3);
-    view->loadCreators();
-    // The client's four request threads are all held; the fifth request
-    // waits in its queue.
-    ASSERT_TRUE (pumpUntil ([this, before] { return apiRequestCount() >= before + 4; }, 10000));
-    view.reset();
-    gate->signal();
-    drainMessages();
-    drainMessages();
-    SUCCEED();
 }
 
 //==============================================================================
