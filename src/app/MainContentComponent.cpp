@@ -716,6 +716,8 @@ bool MainContentComponent::closeToolWindows()
     bool closed = false;
     if (tone3000Window != nullptr && tone3000Window->isVisible())
     {
+        // Hidden as the view hides: a guidance panel or a download ends.
+        tone3000Window->view.hide();
         tone3000Window->setVisible (false);
         closed = true;
     }

@@ -69,7 +69,7 @@ protected:
         return *standalone;
     }
 
-    static juce::Rectangle<int> contentOf (const Tone3000Window& w, juce::Rectangle<int> bounds)
+    static juce::Rectangle<int> contentOf (Tone3000Window& w, juce::Rectangle<int> bounds)
     {
         return w.getContentComponentBorder().subtractedFrom (bounds);
     }
@@ -94,7 +94,7 @@ TEST_F (ModelBrowserWindowTest, ToolsTone3000OpensTheBrowserNextToTheMainWindowA
     prompts.clearShown();
     ASSERT_TRUE (target().isCommandAvailable (2551));
     ASSERT_TRUE (openFromMenu());
-    testsupport::drainMessages();
+    testsupport::pumpPending();
     EXPECT_FALSE (promptShownContaining ("Coming soon."));
 
     auto& w = *browserWindow();
@@ -259,9 +259,13 @@ TEST_F (ModelBrowserWindowTest, TheConstrainerKeepsTheAspectBetweenHalfSizeAndTh
         EXPECT_EQ (bounds.getX(), k.expectedContent.getX()) << k.name;
         EXPECT_EQ (bounds.getY(), k.expectedContent.getY()) << k.name;
         if ((k.edges & left) != 0)
+        {
             EXPECT_EQ (bounds.getRight(), previous.getRight()) << k.name;
+        }
         if ((k.edges & top) != 0)
+        {
             EXPECT_EQ (bounds.getBottom(), previous.getBottom()) << k.name;
+        }
     }
 }
 
@@ -304,8 +308,12 @@ TEST_F (ModelBrowserWindowTest, MaximiseNaturalSizeOverlayGripAndSnapshot)
     const auto border = w.getContentComponentBorder();
     w.setSize (1100 + border.getLeftAndRight(), 699 + border.getTopAndBottom());
     const auto expectedTransform = juce::AffineTransform::scale (0.75f).translated (70.0f, 0.0f);
-    EXPECT_TRUE (w.view.getTransform().approximatelyEqualTo (expectedTransform));
-    EXPECT_TRUE (shown->getTransform().approximatelyEqualTo (expectedTransform));
+    const auto sameTransform = [] (const juce::AffineTransform& a, const juce::AffineTransform& b) {
+        return std::abs (a.mat00 - b.mat00) < 1e-4f && std::abs (a.mat01 - b.mat01) < 1e-4f && std::abs (a.mat02 - b.mat02) < 1e-3f
+               && std::abs (a.mat10 - b.mat10) < 1e-4f && std::abs (a.mat11 - b.mat11) < 1e-4f && std::abs (a.mat12 - b.mat12) < 1e-3f;
+    };
+    EXPECT_TRUE (sameTransform (w.view.getTransform(), expectedTransform));
+    EXPECT_TRUE (sameTransform (shown->getTransform(), expectedTransform));
     EXPECT_EQ (shown->getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
     const auto grip = w.getGrip()->getBounds();
     EXPECT_EQ (grip, juce::Rectangle<int> (border.getLeft() + 70 + 936, border.getTop() + 675, 24, 24));

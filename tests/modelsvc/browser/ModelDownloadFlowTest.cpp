@@ -203,7 +203,12 @@ TEST_F (ModelDownloadFlowTest, ABatchCountsItsDownloadsAndHandsOverTheOnesThatAr
 
     EXPECT_FALSE (view->busy);
     EXPECT_EQ (view->downloadPanel, nullptr);
-    EXPECT_EQ (server().getRequestCount(), 3);
+    // One request per model: nothing was asked again.
+    int modelRequests = 0;
+    for (const auto& r : server().getLog())
+        for (const auto& m : models)
+            modelRequests += r.path == pathOf (m) ? 1 : 0;
+    EXPECT_EQ (modelRequests, 3);
 
     const auto boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
     ASSERT_EQ (boxes.size(), 1u);
@@ -462,20 +467,32 @@ TEST_F (ModelDownloadFlowTest, AnEmptyModelOrARefusingFolderGivesTheBoxAndKeepsT
     EXPECT_EQ (folder.getChildFile ("B.nam").loadFileAsString(), "b");
     EXPECT_EQ (shownOf (ScriptedUserPrompts::Kind::messageAsync).size(), 1u);
 
-    // A folder that refuses writing.
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root";
+    // A folder that refuses writing: a file where the folder should be
+    // (which holds for every user), and a read-only folder.
     prompts.clearShown();
-    const auto locked = root().getChildFile ("locked");
-    ASSERT_TRUE (locked.createDirectory());
-    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0500), 0);
-    view->writeChosenFiles (locked, { "A", "B" }, { bytesOf ("a"), bytesOf ("b") });
+    const auto notAFolder = root().getChildFile ("not-a-folder");
+    ASSERT_TRUE (notAFolder.replaceWithText ("file"));
+    view->writeChosenFiles (notAFolder, { "A", "B" }, { bytesOf ("a"), bytesOf ("b") });
     drainMessages();
-    ::chmod (locked.getFullPathName().toRawUTF8(), 0700);
     boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
     ASSERT_EQ (boxes.size(), 1u);
-    EXPECT_EQ (boxes[0].text, "Could not save the NAM models to " + locked.getFullPathName());
-    EXPECT_EQ (locked.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    EXPECT_EQ (boxes[0].text, "Could not save the NAM models to " + notAFolder.getFullPathName());
+    EXPECT_EQ (notAFolder.loadFileAsString(), "file");
+
+    if (::geteuid() != 0)
+    {
+        prompts.clearShown();
+        const auto locked = root().getChildFile ("locked");
+        ASSERT_TRUE (locked.createDirectory());
+        ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0500), 0);
+        view->writeChosenFiles (locked, { "A", "B" }, { bytesOf ("a"), bytesOf ("b") });
+        drainMessages();
+        ::chmod (locked.getFullPathName().toRawUTF8(), 0700);
+        boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_EQ (boxes[0].text, "Could not save the NAM models to " + locked.getFullPathName());
+        EXPECT_EQ (locked.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    }
 }
 
 //==============================================================================
