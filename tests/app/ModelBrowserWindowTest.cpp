@@ -5,6 +5,7 @@
 // the NAM model installer, against the simulated model service.
 
 #include "ConnectedUnitFixture.h"
+#include "../irnam/nam/NamTestFiles.h"
 
 #include "app/MainContentTone3000Listener.h"
 #include "device/engine/NamDevice.h"
@@ -181,7 +182,7 @@ TEST_F (ModelBrowserWindowTest, PlaceNextToFlipsNearTheRightEdgeAndStaysInTheUse
     struct Case { const char* name; juce::Rectangle<int> main; juce::Point<int> expected; };
     const Case cases[] = {
         { "right and below", { user.getX() + 100, user.getY() + 100, 400, 300 }, { user.getX() + 160, user.getY() + 160 } },
-        { "flipped left", { user.getRight() - 400, user.getY() + 100, 300, 300 }, { user.getRight() - 460, user.getY() + 160 } },
+        { "flipped left", { user.getRight() - 720, user.getY() + 100, 300, 300 }, { user.getRight() - 780, user.getY() + 160 } },
         { "flipped and clamped", { user.getRight() - 200, user.getY() + 100, 150, 300 }, { user.getRight() - 700, user.getY() + 160 } },
         { "clamped to the bottom", { user.getX() + 100, user.getBottom() - 200, 300, 150 }, { user.getX() + 160, user.getBottom() - 520 } },
         { "clamped to the left and top", { user.getX() - 150, user.getY() - 100, 300, 200 }, { user.getX(), user.getY() } },
@@ -228,9 +229,10 @@ TEST_F (ModelBrowserWindowTest, TheConstrainerKeepsTheAspectBetweenHalfSizeAndTh
         { "right edge only", previous.withWidth (previous.getWidth() + 160), right, limits, { 200, 150, 1440, 1049 } },
         // 932 + 93.2 = 1025.2 high: scale 1.1, 1408 wide.
         { "bottom edge only", previous.withHeight (previous.getHeight() + 93), bottom, limits, { 200, 150, 1408, 1025 } },
-        // The larger scale wins: 1.2 from the height over 1.0625 from the width.
+        // The larger scale wins: 1118 / 932 from the height over 1.0625 from
+        // the width; 1280 * 1118 / 932 = 1535.45.
         { "corner", previous.withWidth (previous.getWidth() + 80).withHeight (previous.getHeight() + 186), bottom | right, limits,
-          { 200, 150, 1536, 1118 } },
+          { 200, 150, 1535, 1118 } },
         // Dragged left by 128: scale 1.1, the right edge stays.
         { "left edge", previous.withLeft (previous.getX() - 128), left, limits, { 200 + 1280 - 1408, 150, 1408, 1025 } },
         { "top edge", previous.withTop (previous.getY() - 93), top, limits, { 200, 150 + 932 - 1025, 1408, 1025 } },
@@ -405,6 +407,21 @@ TEST_F (ModelBrowserWindowTest, InstallSelectedPutsBothModelsInTheUnitsSlots)
         input->click (box, box.getLocalBounds().getCentre().toFloat());
     }
     ASSERT_TRUE (panel.rows[0]->isTicked() && panel.rows[1]->isTicked());
+    // The service hands out the two models as valid A2 files, as the unit
+    // takes them.
+    juce::Array<juce::MemoryBlock> served;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto file = namtest::typicalFile();
+        file.subModels[0].seed = 2 * i + 1;
+        file.subModels[1].seed = 2 * i + 2;
+        file.metadata->erase ("name");
+        const auto text = namtest::toJson (file);
+        served.add (juce::MemoryBlock (text.data(), text.size()));
+        const auto& url = panel.rows[(size_t) i]->model.model_url;
+        service->getServer().script ("GET", url.fromFirstOccurrenceOf ("127.0.0.1", false, false).fromFirstOccurrenceOf ("/", true, false),
+                                     SimWebServer::Reply::bytes (200, served.getReference (i), "application/octet-stream"));
+    }
     auto& install = panel.installSelectedButton;
     EXPECT_EQ (install.getButtonText(), "Install selected (2)");
     const auto names = juce::StringArray (panel.rows[0]->model.name, panel.rows[1]->model.name);
@@ -415,7 +432,10 @@ TEST_F (ModelBrowserWindowTest, InstallSelectedPutsBothModelsInTheUnitsSlots)
     auto* picker = dynamic_cast<PickerWindow*> (w.getOverlay());
     ASSERT_NE (picker, nullptr);
     auto& installer = content().getTone3000Listener()->getInstaller();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return installer.getState() == 3 && picker->isVisible(); }, 60000));
+    const bool offered = testsupport::pumpUntil ([&] { return installer.getState() == 3 && picker->isVisible(); }, 60000);
+    ASSERT_TRUE (offered) << "busy " << view.busy << " state " << installer.getState() << " prompts "
+                          << promptTexts().joinIntoString (" | ") << " install shown " << install.isShowing()
+                          << " bounds " << install.getScreenBounds().toString() << " window " << w.getScreenBounds().toString();
     EXPECT_FALSE (view.busy);
     EXPECT_TRUE (picker->isShowing());
     EXPECT_EQ (picker->getTopLevelComponent(), &w);
