@@ -326,6 +326,9 @@ TEST_F (ModelBrowserWindowTest, MaximiseNaturalSizeOverlayGripAndSnapshot)
     w.setOverlay (nullptr);
     EXPECT_EQ (old.getComponent(), nullptr);
 
+    // Opened, it shows the first search's results.
+    w.showNextTo (nullptr);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return w.view.searchStarted && ! w.view.searchLoading && w.view.searchPageNumber > 1; }, 15000));
     const auto shot = testsupport::takeSnapshot (w, "browser-window-scaled");
     // The bars are black; the title bar holds its button.
     EXPECT_TRUE (shot.hasColourAt (border.getLeft() + 20, border.getTop() + 300, juce::Colours::black, 2));

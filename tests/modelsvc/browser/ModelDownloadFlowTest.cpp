@@ -106,6 +106,7 @@ protected:
                 [&] (auto cb) { view->client.getToneWithModels (tone, cb); });
             if (result.ok && (int) result.value->models.size() >= count)
             {
+                lastTone = result.value->tone;
                 juce::Array<t3k::Model> list;
                 for (int i = 0; i < count; ++i)
                     list.add (result.value->models[(size_t) i]);
@@ -161,6 +162,7 @@ protected:
     std::unique_ptr<Tone3000View> view;
     std::unique_ptr<testsupport::WidgetWindow> window;
     std::vector<std::shared_ptr<juce::WaitableEvent>> gates;
+    t3k::Tone lastTone;
 };
 
 //==============================================================================
@@ -230,8 +232,14 @@ TEST_F (ModelDownloadFlowTest, OneModelShowsItsNameAndAnIndeterminateBar)
     const auto models = modelsOfOneTone (1);
     ASSERT_EQ (models.size(), 1);
     auto gate = hold (models[0]);
+    // Over the tone's page, as its row's Install starts it.
+    view->openTone (lastTone);
+    ASSERT_TRUE (pumpUntil ([&] {
+        return view->assetPage != nullptr && view->assetPage->modelsPanel != nullptr && ! view->assetPage->modelsPanel->rows.empty();
+    }, 15000));
+    auto& row = *view->assetPage->modelsPanel->rows[0];
+    row.onInstallClicked();
 
-    view->InstallModels (models);
     EXPECT_EQ (panelText(), "Downloading \"" + models[0].name + "\" from TONE3000...");
     EXPECT_EQ (view->downloadPanel->progress, -1.0);
     const auto shot = testsupport::takeSnapshot (*view, "browser-download-panel");
