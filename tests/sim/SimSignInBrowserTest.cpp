@@ -36,6 +36,5 @@ TEST (SimSignInBrowserTest, TheBrowserViewSignsInToTheSimulatedService)
         browser.waitForAll();
         testsupport::drainMessages();
     }
-
 }
 }
