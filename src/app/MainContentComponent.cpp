@@ -6,6 +6,8 @@
 #include "app/DeviceEnumerator.h"
 #include "base/GlobalConfiguration.h"
 #include "app/MainAppWindow.h"
+#include "app/MainContentTone3000Listener.h"
+#include "modelsvc/browser/Tone3000Window.h"
 #include "app/PausedCommContent.h"
 #include "app/PreferencesDialog.h"
 #include "base/TextStore.h"
@@ -126,7 +128,13 @@ MainContentComponent::~MainContentComponent()
         if (preferences != nullptr)
             deviceManager->removeChangeListener (preferences.get());
     }
-    // The owned panels in the reverse order of their slots.
+    // The owned panels in the reverse order of their slots: the model
+    // browser's listener (whose installer uses the window's picker and view)
+    // before its window, which the view no longer reaches then.
+    if (tone3000Window != nullptr)
+        tone3000Window->view.listener = nullptr;
+    tone3000Listener.reset();
+    tone3000Window.reset();
     metersWindow.reset();
     levelingWindow.reset();
     tarqonChangeWindow.reset();
@@ -705,8 +713,14 @@ bool MainContentComponent::closeDialogs (bool closePreferences, bool closeDevice
 
 bool MainContentComponent::closeToolWindows()
 {
-    // The model-service window joins here when it comes.
     bool closed = false;
+    if (tone3000Window != nullptr && tone3000Window->isVisible())
+    {
+        // Hidden as the view hides: a guidance panel or a download ends.
+        tone3000Window->view.hide();
+        tone3000Window->setVisible (false);
+        closed = true;
+    }
     if (tarqonChangeWindow != nullptr && tarqonChangeWindow->isVisible())
     {
         tarqonChangeWindow->closeButtonPressed();
@@ -739,9 +753,26 @@ void MainContentComponent::toggleMetersWindow()
 
 void MainContentComponent::handleCommandMessage (int commandId)
 {
-    // 2551 (the model-service window) joins with the model service.
-    if (commandId == 2552)
+    if (commandId == 2551)
+        showModelServiceWindow();
+    else if (commandId == 2552)
         toggleMetersWindow();
+}
+
+void MainContentComponent::showModelServiceWindow()
+{
+    if (tone3000Window == nullptr)
+    {
+        tone3000Window = std::make_unique<Tone3000Window> ("Tarqon-Edit III", skinManager, settings);
+        // The installer's slot picker shows over the browser, at its scale.
+        auto browserPicker = std::make_unique<PickerWindow> (nominalWidth, nominalHeight, "PickerWindow", skinManager);
+        auto* pickerShown = browserPicker.get();
+        tone3000Window->setOverlay (std::move (browserPicker));
+        tone3000Listener = std::make_unique<Tone3000Listener> (*this, deviceManager, pickerShown, imageDepot,
+                                                               &tone3000Window->view);
+        tone3000Window->view.listener = tone3000Listener.get();
+    }
+    tone3000Window->showNextTo (this);
 }
 
 //==============================================================================

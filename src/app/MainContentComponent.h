@@ -46,6 +46,7 @@ class Tier3CommandTarget;
 class SongSetListDlg;
 class TarqonChangeWindow;
 class TunerContent;
+class Tone3000Window;
 class PresetLevelingWindow;
 class MetersWindow;
 class UndoManagerClient;
@@ -105,6 +106,13 @@ public:
     bool closeDialogs (bool closePreferences, bool closeDeviceList);
     // Closes the tool windows that are shown; true when one was.
     bool closeToolWindows();
+    // Opens the model browser's window next to the main window, creating
+    // it (with its slot picker and listener) the first time (command
+    // message 2551).
+    void showModelServiceWindow();
+    // The model browser's window and its listener; null until first opened.
+    Tone3000Window* getTone3000Window() const noexcept { return tone3000Window.get(); }
+    Tone3000Listener* getTone3000Listener() const noexcept { return tone3000Listener.get(); }
     // Shows the I/O meters window for the unit, or closes it when it shows
     // (command message 2552).
     void toggleMetersWindow();
@@ -309,6 +317,8 @@ private:
     std::unique_ptr<TarqonChangeWindow> tarqonChangeWindow;
     std::unique_ptr<PresetLevelingWindow> levelingWindow;
     std::unique_ptr<MetersWindow> metersWindow;
+    std::unique_ptr<Tone3000Window> tone3000Window;
+    std::unique_ptr<Tone3000Listener> tone3000Listener;
 
     bool painted = false;
 

@@ -2,6 +2,7 @@
 
 #include "app/MainContentComponent.h"
 #include "irnam/nam/NamModelInstaller.h"
+#include "modelsvc/browser/Tone3000View.h"
 
 class ImageDepot;
 
@@ -14,16 +15,27 @@ class ImageDepot;
 // The device, the picker, the image depot and the parent are not owned; the
 // gear icons are copied from the depot when the listener is made. Message
 // thread only.
-class MainContentComponent::Tone3000Listener
+class MainContentComponent::Tone3000Listener : public Tone3000View::Listener
 {
 public:
     Tone3000Listener (MainContentComponent& content, QVL_NAM::NamDevice* device, PickerWindow* picker,
                       const ImageDepot* imageDepot, juce::Component* parent);
-    virtual ~Tone3000Listener();
+    ~Tone3000Listener() override;
 
     virtual void reset();
     virtual bool installModels (const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& data);
     virtual bool auditionModel (const juce::String& name, const juce::MemoryBlock& data);
+
+    // The browser view's calls, forwarded as above; the view is not used.
+    void reset (Tone3000View&) override { reset(); }
+    bool installModels (Tone3000View&, const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& data) override
+    {
+        return installModels (names, data);
+    }
+    void auditionModel (Tone3000View&, const juce::String& name, const juce::MemoryBlock& data) override
+    {
+        auditionModel (name, data);
+    }
 
     // The installer's callback after an audition: the block editor's NAM
     // player takes the auditioned model and shows it.

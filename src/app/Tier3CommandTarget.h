@@ -415,6 +415,8 @@ private:
     void showLevelingPanel();
     // 2552: posts the command to the main content, which toggles the meters.
     void postMetersCommand();
+    // The model browser opens when the main content handles 2551.
+    void postModelBrowserCommand();
 
     void handleDeviceEvent (int32_t event);
     void handlePickerResult();

@@ -176,6 +176,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         // The tool windows: preset leveling, and the I/O meters through the
         // main content's command message.
         case 2515: showLevelingPanel(); break;
+        case 2551: postModelBrowserCommand(); break;
         case 2552: postMetersCommand(); break;
 
         // The performance view.
@@ -218,7 +219,6 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
                 mainWindow->queueDeferredAction (PanelHost::factoryPresetCheck);
             break;
 
-        case 2551:
         default:
             showComingSoon (command);
             break;

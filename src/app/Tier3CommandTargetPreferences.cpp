@@ -78,6 +78,12 @@ void Tier3CommandTarget::showLevelingPanel()
         window->showForDevice (getCurrentModelByte());
 }
 
+void Tier3CommandTarget::postModelBrowserCommand()
+{
+    if (mainContent != nullptr)
+        mainContent->postCommandMessage (2551);
+}
+
 void Tier3CommandTarget::postMetersCommand()
 {
     if (mainContent != nullptr)

@@ -26,6 +26,7 @@
 #include "sim/SimFirmwareCatalogue.h"
 #include "sim/SimModelService.h"
 #include "sim/SimPresetExchange.h"
+#include "sim/SimSignInBrowser.h"
 #include "sim/SimUpdateFeed.h"
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
@@ -162,6 +163,10 @@ struct SimulatedSetup
             config.webUrl = modelService->getBaseUrl();
             config.clientId = "simulated-client";
             t3k::ServiceConfig::pin (config);
+            // Signing in to it needs no desktop browser: its sign-in page is
+            // fetched here and redirects to the editor's loopback listener.
+            signInBrowser = std::make_unique<SimSignInBrowser> (modelService->getBaseUrl());
+            Launcher::setInstance (signInBrowser.get());
 
             // The firmware feed offers the next release for the unit.
             firmwareCatalogue = std::make_unique<SimFirmwareCatalogue>();
@@ -193,6 +198,8 @@ struct SimulatedSetup
             // Each unit unplugs itself and stops its thread.
             unit.reset();
             unregisterSimulatedUnits (devices);
+            Launcher::setInstance (nullptr);
+            signInBrowser.reset();
             t3k::ServiceConfig::pin (std::nullopt);
             modelService.reset();
             FirmwareSite::pin (std::nullopt);
@@ -207,6 +214,7 @@ struct SimulatedSetup
     VirtualMidiDevices devices;
     std::unique_ptr<SimulatedUnit> unit;
     std::unique_ptr<SimModelService> modelService;
+    std::unique_ptr<SimSignInBrowser> signInBrowser;
     std::unique_ptr<SimFirmwareCatalogue> firmwareCatalogue;
     std::unique_ptr<SimPresetExchange> presetExchange;
     std::unique_ptr<SimUpdateFeed> updateFeed;

@@ -265,20 +265,19 @@ TEST_F (CommandTargetTest, AnUnhandledCommandSaysComingSoonTitledWithItsShortNam
     startApplication();
     prompts.clearShown();
 
+    // "TONE3000", with an argument too, goes to the main content as a
+    // command message instead.
     juce::ApplicationCommandTarget::InvocationInfo withArgument (2551 | (37 << 16));
     EXPECT_TRUE (target().perform (withArgument));
+    EXPECT_TRUE (prompts.getShown().empty());
     target().performFromMenu (4321);
 
     const auto shown = prompts.getShown();
-    ASSERT_EQ (shown.size(), 2u);
-    for (const auto& box : shown)
-    {
-        EXPECT_EQ (box.kind, ScriptedUserPrompts::Kind::messageAsync);
-        EXPECT_EQ (box.icon, UserPrompts::Icon::warning);
-        EXPECT_EQ (box.text, "Coming soon.");
-    }
-    EXPECT_EQ (shown[0].title, "TONE3000");
-    EXPECT_EQ (shown[1].title, "");
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::messageAsync);
+    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[0].text, "Coming soon.");
+    EXPECT_EQ (shown[0].title, "");
 }
 
 TEST_F (CommandTargetTest, RefreshAfterNewFirmwareQueriesTheDefinitionsAgain)

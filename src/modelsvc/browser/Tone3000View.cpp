@@ -319,28 +319,6 @@ void Tone3000View::show()
         startSearch();
 }
 
-void Tone3000View::finishGuidance (bool)
-{
-    // Leaving the guidance without auditioning: the model waits no more.
-    pendingAuditionModel = {};
-    if (guidancePanel != nullptr)
-    {
-        removeChildComponent (guidancePanel.get());
-        guidancePanel.reset();
-    }
-}
-
-void Tone3000View::cancelDownload()
-{
-    renewToken (downloadToken);
-    busy = false;
-    if (downloadPanel != nullptr)
-    {
-        removeChildComponent (downloadPanel.get());
-        downloadPanel.reset();
-    }
-}
-
 //==============================================================================
 void Tone3000View::resized()
 {
@@ -531,6 +509,8 @@ void Tone3000View::openTone (const t3k::Tone& toneToOpen)
     assetPage = std::make_unique<AssetPage>();
     assetPage->onTagClicked = [this] (const juce::String& text) { searchFor (text); };
     assetPage->onHeightChanged = [this] { updateVisibleArea(); };
+    assetPage->onInstall = [this] (const juce::Array<t3k::Model>& models) { InstallModels (models); };
+    assetPage->onAudition = [this] (const t3k::Model& model) { requestAudition (model); };
     assetPage->setBounds (0, 0, width - 14, 100);
     assetPage->setTone (toneToOpen);
 

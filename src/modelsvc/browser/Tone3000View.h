@@ -288,9 +288,45 @@ public:
     // The account menu as it shows for the user now.
     juce::PopupMenu makeAccountMenu() const;
 
-    // The download flow's exits that closing and Escape use.
-    void finishGuidance (bool audition);
+    // Model download, install and audition.
+    // The state of one install batch, shared by the batch's download
+    // callbacks: names and blocks in model order, which downloads arrived,
+    // one line per failure in arrival order, and how many are outstanding.
+    struct DOWNLOADS
+    {
+        juce::StringArray names;
+        juce::Array<juce::MemoryBlock> blocks;
+        juce::Array<bool> downloaded;
+        juce::StringArray errors;
+        int remaining = 0;
+    };
+    void InstallModels (const juce::Array<t3k::Model>& models);
+    void requestAudition (const t3k::Model& model);
+    void finishGuidance (bool proceed);
     void cancelDownload();
+    void showDownloadProgress (int done, int total, const juce::String& name);
+    void installDownloadFinished (DOWNLOADS& batch, int index, const t3k::Result<juce::MemoryBlock>& result);
+    void showAuditionGuidance (const t3k::Model& model);
+    void startAudition (const t3k::Model& model);
+    void auditionDownloadFinished (const juce::String& name, const t3k::Result<juce::MemoryBlock>& result);
+    // Offers a file (one model) or a folder (several) and writes the models
+    // there once the user has chosen; runs after the current message.
+    void saveModelsAsFiles (const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& blocks);
+    // Writes the models to the chosen file or folder (nothing for an empty
+    // one); one box names the target when any model could not be saved.
+    void writeChosenFiles (const juce::File& target, const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& blocks);
+    // The folder the save choosers start in: Downloads when it exists, else
+    // Documents.
+    static juce::File saveStartFolder();
+    // A model name made one legal file name (without extension): the
+    // characters no file system takes and control characters removed, cut
+    // to 128 characters, trimmed; names of only dots or blanks become
+    // "model" and names reserved on Windows get a "_".
+    static juce::String legalModelFileName (const juce::String& name);
+    // The file for a model in the folder: its legal name with ".nam", made
+    // free by a number when taken; an invalid File when it would not lie in
+    // the folder.
+    static juce::File freeModelFileIn (const juce::File& folder, const juce::String& name);
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -1,0 +1,597 @@
+// The browser view's downloads against the simulated model service: install
+// batches with their progress panel, cancelling, the audition with its
+// guidance panel, and saving models as ".nam" files when the application
+// does not take them. The listener here only records what the view hands
+// over; the application's own listener is tested on the connected program
+// (tests/app/ModelBrowserWindowTest.cpp).
+
+#include <gtest/gtest.h>
+
+#include "modelsvc/browser/AssetPage.h"
+#include "modelsvc/browser/Tone3000View.h"
+#include "modelsvc/client/ModelServiceFixture.h"
+#include "modelsvc/client/TokenStore.h"
+#include "platform/Launcher.h"
+#include "platform/UserPrompts.h"
+#include "sim/SimModelService.h"
+#include "support/Snapshot.h"
+#include "support/TestBrowser.h"
+#include "support/TestSupport.h"
+#include "support/WidgetWindow.h"
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace modeldownloadflowtest
+{
+using testsupport::drainMessages;
+using testsupport::pumpUntil;
+using Reply = SimWebServer::Reply;
+
+// Records the view's hand-overs; answers installModels as told.
+struct RecordingListener : Tone3000View::Listener
+{
+    struct Install
+    {
+        juce::StringArray names;
+        juce::Array<juce::MemoryBlock> data;
+    };
+
+    void reset (Tone3000View&) override { ++resets; }
+    bool installModels (Tone3000View&, const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& data) override
+    {
+        installs.push_back ({ names, data });
+        return takesModels;
+    }
+    void auditionModel (Tone3000View&, const juce::String& name, const juce::MemoryBlock& data) override
+    {
+        auditions.push_back ({ juce::StringArray (name), juce::Array<juce::MemoryBlock> (data) });
+    }
+
+    bool takesModels = true;
+    int resets = 0;
+    std::vector<Install> installs;
+    std::vector<Install> auditions;
+};
+
+class ModelDownloadFlowTest : public testsupport::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        launcherScope = std::make_unique<ScopedLauncher> (browser);
+        service = std::make_unique<SimModelService>();
+        ASSERT_TRUE (service->getServer().isRunning());
+        config.apiBase = service->getBaseUrl();
+        config.webUrl = service->getBaseUrl();
+        config.clientId = "simulated-client";
+        config.modelCacheFolder = root().getChildFile ("model-cache");
+        pinned = std::make_unique<t3k::ScopedServiceConfig> (config);
+        ASSERT_TRUE (t3k::TokenStore (config.getTokenStoreFile()).save ({ service->issueToken(), "refresh-token", 0 }));
+
+        view = std::make_unique<Tone3000View> ("Tarqon-Edit III", nullptr);
+        view->listener = &listener;
+        view->onAuditionGuidanceChanged = [this] (Tone3000View::AUDITION_GUIDANCE g) { guidanceChanges.push_back (g); };
+        window = std::make_unique<testsupport::WidgetWindow> (Tone3000View::canvasWidth, Tone3000View::canvasHeight);
+        window->add (*view);
+        view->show();
+        ASSERT_TRUE (pumpUntil ([this] { return ! view->searchLoading && view->searchPageNumber > 1; }, 15000));
+    }
+
+    void TearDown() override
+    {
+        for (auto& gate : gates)
+            gate->signal();
+        window.reset();
+        view.reset();
+        browser.waitForAll();
+        drainMessages();
+        pinned.reset();
+        service.reset();
+        launcherScope.reset();
+        TempHomeTest::TearDown();
+    }
+
+    SimWebServer& server() { return service->getServer(); }
+
+    // The models of the first tone that has at least count of them.
+    juce::Array<t3k::Model> modelsOfOneTone (int count)
+    {
+        for (const int tone : service->getToneIds())
+        {
+            const auto result = testsupport::awaitResult<t3k::ToneWithModels> (
+                [&] (auto cb) { view->client.getToneWithModels (tone, cb); });
+            if (result.ok && (int) result.value->models.size() >= count)
+            {
+                lastTone = result.value->tone;
+                juce::Array<t3k::Model> list;
+                for (int i = 0; i < count; ++i)
+                    list.add (result.value->models[(size_t) i]);
+                return list;
+            }
+        }
+        return {};
+    }
+
+    static juce::String pathOf (const t3k::Model& model)
+    {
+        return model.model_url.fromFirstOccurrenceOf ("127.0.0.1", false, false).fromFirstOccurrenceOf ("/", true, false);
+    }
+
+    // The model's next download waits for the returned gate; status 200
+    // serves its file.
+    std::shared_ptr<juce::WaitableEvent> hold (const t3k::Model& model, int status = 200)
+    {
+        auto reply = status == 200 ? Reply::bytes (200, service->getModelFile (model.id), "application/octet-stream")
+                                   : Reply::json (status, "");
+        auto gate = std::make_shared<juce::WaitableEvent> (true);
+        reply.gate = gate;
+        server().script ("GET", pathOf (model), reply);
+        gates.push_back (gate);
+        return gate;
+    }
+
+    juce::String panelText() const { return view->downloadPanel != nullptr ? view->downloadPanel->status : juce::String ("<none>"); }
+
+    std::vector<ScriptedUserPrompts::Shown> shownOf (ScriptedUserPrompts::Kind kind) const
+    {
+        std::vector<ScriptedUserPrompts::Shown> found;
+        for (const auto& s : prompts.getShown())
+            if (s.kind == kind)
+                found.push_back (s);
+        return found;
+    }
+
+    // Waits until the server has sent as many replies more than before.
+    bool repliesArrive (int count) { return server().waitForReplies (count, 15000); }
+
+    static juce::MemoryBlock bytesOf (const juce::String& text) { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); }
+
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scopedPrompts { prompts };
+    testsupport::TestBrowser browser;
+    std::unique_ptr<ScopedLauncher> launcherScope;
+    std::unique_ptr<SimModelService> service;
+    t3k::ServiceConfig config;
+    std::unique_ptr<t3k::ScopedServiceConfig> pinned;
+    RecordingListener listener;
+    std::vector<Tone3000View::AUDITION_GUIDANCE> guidanceChanges;
+    std::unique_ptr<Tone3000View> view;
+    std::unique_ptr<testsupport::WidgetWindow> window;
+    std::vector<std::shared_ptr<juce::WaitableEvent>> gates;
+    t3k::Tone lastTone;
+};
+
+//==============================================================================
+TEST_F (ModelDownloadFlowTest, ABatchCountsItsDownloadsAndHandsOverTheOnesThatArrivedInModelOrder)
+{
+    const auto models = modelsOfOneTone (3);
+    ASSERT_EQ (models.size(), 3);
+    auto first = hold (models[0]);
+    auto second = hold (models[1], 500);
+    auto third = hold (models[2]);
+    server().clearLog();
+
+    view->InstallModels (models);
+    EXPECT_TRUE (view->busy);
+    ASSERT_NE (view->downloadPanel, nullptr);
+    EXPECT_TRUE (view->downloadPanel->isVisible());
+    EXPECT_EQ (view->downloadPanel->getBounds(), view->getLocalBounds());
+    EXPECT_EQ (panelText(), "Downloading 3 captures from TONE3000...\n0 of 3 downloaded");
+    EXPECT_EQ (view->downloadPanel->progress, 0.0);
+    ASSERT_TRUE (server().waitForRequests (3, 15000));
+
+    // A second batch while this one runs is ignored, as is an audition.
+    view->InstallModels (models);
+    view->requestAudition (models[0]);
+    EXPECT_EQ (view->guidancePanel, nullptr);
+
+    first->signal();
+    ASSERT_TRUE (pumpUntil ([&] { return panelText().endsWith ("1 of 3 downloaded"); }, 15000));
+    EXPECT_EQ (panelText(), "Downloading 3 captures from TONE3000...\n1 of 3 downloaded");
+    EXPECT_DOUBLE_EQ (view->downloadPanel->progress, 1.0 / 3.0);
+
+    second->signal();
+    ASSERT_TRUE (pumpUntil ([&] { return panelText().endsWith ("2 of 3 downloaded"); }, 15000));
+    EXPECT_DOUBLE_EQ (view->downloadPanel->progress, 2.0 / 3.0);
+    EXPECT_TRUE (listener.installs.empty());
+
+    third->signal();
+    ASSERT_TRUE (pumpUntil ([&] { return ! listener.installs.empty() && ! shownOf (ScriptedUserPrompts::Kind::messageAsync).empty(); }, 15000));
+    drainMessages();
+
+    EXPECT_FALSE (view->busy);
+    EXPECT_EQ (view->downloadPanel, nullptr);
+    // One request per model: nothing was asked again.
+    int modelRequests = 0;
+    for (const auto& r : server().getLog())
+        for (const auto& m : models)
+            modelRequests += r.path == pathOf (m) ? 1 : 0;
+    EXPECT_EQ (modelRequests, 3);
+
+    const auto boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0].title, "Tarqon-Edit III");
+    EXPECT_EQ (boxes[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (boxes[0].text, "Could not download from TONE3000:\n\"" + models[1].name + "\": Download failed (HTTP 500): Model download");
+
+    ASSERT_EQ (listener.installs.size(), 1u);
+    const auto& handed = listener.installs[0];
+    EXPECT_EQ (handed.names, juce::StringArray (models[0].name, models[2].name));
+    ASSERT_EQ (handed.data.size(), 2);
+    EXPECT_EQ (handed.data[0], service->getModelFile (models[0].id));
+    EXPECT_EQ (handed.data[1], service->getModelFile (models[2].id));
+    EXPECT_TRUE (shownOf (ScriptedUserPrompts::Kind::folder).empty());
+}
+
+TEST_F (ModelDownloadFlowTest, OneModelShowsItsNameAndAnIndeterminateBar)
+{
+    const auto models = modelsOfOneTone (1);
+    ASSERT_EQ (models.size(), 1);
+    auto gate = hold (models[0]);
+    // Over the tone's page, as its row's Install starts it.
+    view->openTone (lastTone);
+    ASSERT_TRUE (pumpUntil ([&] {
+        return view->assetPage != nullptr && view->assetPage->modelsPanel != nullptr && ! view->assetPage->modelsPanel->rows.empty();
+    }, 15000));
+    auto& row = *view->assetPage->modelsPanel->rows[0];
+    row.onInstallClicked();
+
+    EXPECT_EQ (panelText(), "Downloading \"" + models[0].name + "\" from TONE3000...");
+    EXPECT_EQ (view->downloadPanel->progress, -1.0);
+    const auto shot = testsupport::takeSnapshot (*view, "browser-download-panel");
+    // The scrim darkens the page; the card keeps its own fill.
+    const auto card = view->downloadPanel->cardBounds();
+    EXPECT_TRUE (shot.hasColourAt (card.getX() + 8, card.getBottom() - 8, juce::Colour (0xff1f1f1f)));
+    // The footer's grey (0xff2b2b2b) under the scrim (black at alpha 0x8c).
+    EXPECT_TRUE (shot.hasColourAt (100, 915, juce::Colour (0xff131313), 3));
+
+    gate->signal();
+    ASSERT_TRUE (pumpUntil ([&] { return listener.installs.size() == 1; }, 15000));
+    EXPECT_EQ (listener.installs[0].names, juce::StringArray (models[0].name));
+    EXPECT_EQ (listener.installs[0].data[0], service->getModelFile (models[0].id));
+    EXPECT_TRUE (prompts.getShown().empty());
+}
+
+TEST_F (ModelDownloadFlowTest, CancelEndsTheBatchAtOnceAndLateResultsChangeNothing)
+{
+    const auto models = modelsOfOneTone (3);
+    ASSERT_EQ (models.size(), 3);
+    auto first = hold (models[0]);
+    auto second = hold (models[1], 500);
+    auto third = hold (models[2]);
+    server().clearLog();
+
+    view->InstallModels (models);
+    ASSERT_TRUE (server().waitForRequests (3, 15000));
+    first->signal();
+    ASSERT_TRUE (pumpUntil ([&] { return panelText().endsWith ("1 of 3 downloaded"); }, 15000));
+
+    // Cancel as a person clicks it.
+    auto& cancel = view->downloadPanel->cancelButton;
+    window->click (cancel, cancel.getLocalBounds().getCentre().toFloat());
+    EXPECT_EQ (view->downloadPanel, nullptr);
+    EXPECT_FALSE (view->busy);
+
+    second->signal();
+    third->signal();
+    ASSERT_TRUE (repliesArrive (3));
+    drainMessages();
+    drainMessages();
+    EXPECT_TRUE (listener.installs.empty());
+    EXPECT_TRUE (prompts.getShown().empty());
+    EXPECT_EQ (view->downloadPanel, nullptr);
+
+    // A new batch starts at once and finishes as usual.
+    view->InstallModels ({ models[2] });
+    EXPECT_TRUE (view->busy);
+    ASSERT_TRUE (pumpUntil ([&] { return listener.installs.size() == 1; }, 15000));
+    EXPECT_EQ (listener.installs[0].names, juce::StringArray (models[2].name));
+    EXPECT_FALSE (view->busy);
+}
+
+TEST_F (ModelDownloadFlowTest, EscapeWhileBusyOnlyCancels)
+{
+    const auto models = modelsOfOneTone (2);
+    ASSERT_EQ (models.size(), 2);
+    // A tone's page, so that Escape would otherwise go back.
+    view->openTone (t3k::Tone {});
+    ASSERT_EQ (view->page, Tone3000View::tone);
+    auto a = hold (models[0]);
+    auto b = hold (models[1]);
+    view->InstallModels (models);
+    ASSERT_TRUE (view->busy);
+
+    view->grabKeyboardFocus();
+    EXPECT_TRUE (view->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (view->busy);
+    EXPECT_EQ (view->downloadPanel, nullptr);
+    EXPECT_EQ (view->page, Tone3000View::tone);
+    EXPECT_TRUE (view->isVisible());
+    EXPECT_EQ (listener.resets, 0);
+
+    a->signal();
+    b->signal();
+    ASSERT_TRUE (repliesArrive (2));
+    drainMessages();
+    EXPECT_TRUE (listener.installs.empty());
+}
+
+TEST_F (ModelDownloadFlowTest, AllFailedShowsTheBoxOnlyAndTheViewGoingAwayDropsLateResults)
+{
+    const auto models = modelsOfOneTone (2);
+    ASSERT_EQ (models.size(), 2);
+    server().script ("GET", pathOf (models[0]), Reply::json (429, ""));
+    server().script ("GET", pathOf (models[1]), Reply::json (404, ""));
+    view->InstallModels (models);
+    ASSERT_TRUE (pumpUntil ([&] { return ! view->busy; }, 15000));
+    drainMessages();
+    const auto boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
+    ASSERT_EQ (boxes.size(), 1u);
+    const auto lines = juce::StringArray::fromLines (boxes[0].text);
+    ASSERT_EQ (lines.size(), 3);
+    EXPECT_EQ (lines[0], "Could not download from TONE3000:");
+    // Arrival order: either may come first.
+    EXPECT_TRUE (lines.contains ("\"" + models[0].name + "\": Too many requests. Wait a moment and try again."));
+    EXPECT_TRUE (lines.contains ("\"" + models[1].name + "\": Download failed (HTTP 404): Model download"));
+    EXPECT_TRUE (listener.installs.empty());
+    EXPECT_TRUE (shownOf (ScriptedUserPrompts::Kind::folder).empty());
+
+    // The view goes while a download runs: its result lands nowhere.
+    auto gate = hold (models[0]);
+    server().clearLog();
+    view->InstallModels ({ models[0] });
+    ASSERT_TRUE (server().waitForRequests (1, 15000));
+    window.reset();
+    view.reset();
+    gate->signal();
+    ASSERT_TRUE (repliesArrive (1));
+    drainMessages();
+    EXPECT_TRUE (listener.installs.empty());
+}
+
+//==============================================================================
+// Saving as files
+
+TEST_F (ModelDownloadFlowTest, DeclinedModelsAreOfferedForSavingAsDownloaded)
+{
+    const auto models = modelsOfOneTone (2);
+    ASSERT_EQ (models.size(), 2);
+    listener.takesModels = false;
+    auto downloads = Folders::get().getDownloadsFolder();
+    ASSERT_TRUE (downloads.createDirectory());
+
+    // One model: a file chooser at its name in Downloads.
+    const auto chosen = root().getChildFile ("picked.bin");
+    prompts.answerFile (chosen);
+    view->InstallModels ({ models[0] });
+    ASSERT_TRUE (pumpUntil ([&] { return chosen.existsAsFile(); }, 15000));
+    auto savers = shownOf (ScriptedUserPrompts::Kind::saveFile);
+    ASSERT_EQ (savers.size(), 1u);
+    EXPECT_EQ (savers[0].title, "Save NAM model");
+    EXPECT_EQ (savers[0].text, "*.nam");
+    EXPECT_EQ (savers[0].initial, downloads.getChildFile (Tone3000View::legalModelFileName (models[0].name) + ".nam"));
+    juce::MemoryBlock written;
+    ASSERT_TRUE (chosen.loadFileAsData (written));
+    EXPECT_EQ (written, service->getModelFile (models[0].id));
+
+    // Two models: a folder chooser; without Downloads it starts in Documents.
+    ASSERT_TRUE (downloads.deleteRecursively());
+    const auto folder = root().getChildFile ("chosen");
+    ASSERT_TRUE (folder.createDirectory());
+    prompts.answerFile (folder);
+    view->InstallModels (models);
+    ASSERT_TRUE (pumpUntil ([&] { return folder.getNumberOfChildFiles (juce::File::findFiles) == 2; }, 15000));
+    const auto folders = shownOf (ScriptedUserPrompts::Kind::folder);
+    ASSERT_EQ (folders.size(), 1u);
+    EXPECT_EQ (folders[0].title, "Choose a folder for the NAM models");
+    EXPECT_EQ (folders[0].initial, Folders::get().getDocumentsFolder());
+    for (const auto& m : models)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (folder.getChildFile (Tone3000View::legalModelFileName (m.name) + ".nam").loadFileAsData (bytes)) << m.name;
+        EXPECT_EQ (bytes, service->getModelFile (m.id));
+    }
+
+    // A cancelled chooser writes nothing and says nothing.
+    prompts.clearShown();
+    prompts.answerFile ({});
+    view->InstallModels ({ models[1] });
+    ASSERT_TRUE (pumpUntil ([&] { return ! shownOf (ScriptedUserPrompts::Kind::saveFile).empty(); }, 15000));
+    drainMessages();
+    EXPECT_TRUE (shownOf (ScriptedUserPrompts::Kind::messageAsync).empty());
+}
+
+TEST_F (ModelDownloadFlowTest, SavedNamesAreLegalFreeAndInsideTheFolder)
+{
+    const auto folder = root().getChildFile ("models");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Clean.nam").replaceWithText ("old clean"));
+    ASSERT_TRUE (folder.getChildFile ("Amp 2.nam").replaceWithText ("old amp"));
+
+    struct Case { juce::String name; juce::String file; };
+    const Case cases[] = {
+        { "Clean", "Clean2.nam" },
+        { "Clean", "Clean3.nam" },
+        { "Amp 2", "Amp 2_2.nam" },
+        { "a/b:c", "abc.nam" },
+        { "Tone (1)", "Tone (1).nam" },
+        { "..", "model.nam" },
+        { "CON", "CON_.nam" },
+        { "lpt3.x", "lpt3_.x.nam" },
+        { "", "model2.nam" },
+        { "   ", "model3.nam" },
+        { juce::String ("Bell\x07Tab\tLine\n"), "BellTabLine.nam" },
+        { "..\\..\\up", "....up.nam" },
+    };
+    juce::StringArray names;
+    juce::Array<juce::MemoryBlock> blocks;
+    for (const auto& c : cases)
+    {
+        names.add (c.name);
+        blocks.add (bytesOf ("model " + juce::String (names.size())));
+    }
+    view->writeChosenFiles (folder, names, blocks);
+    drainMessages();
+    EXPECT_TRUE (prompts.getShown().empty());
+
+    for (int i = 0; i < (int) std::size (cases); ++i)
+    {
+        const auto file = folder.getChildFile (cases[i].file);
+        EXPECT_EQ (file.loadFileAsString(), "model " + juce::String (i + 1)) << cases[i].file;
+    }
+    EXPECT_EQ (folder.getChildFile ("Clean.nam").loadFileAsString(), "old clean");
+    EXPECT_EQ (folder.getChildFile ("Amp 2.nam").loadFileAsString(), "old amp");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) std::size (cases) + 2);
+    EXPECT_EQ (root().getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    // A long name keeps 128 characters.
+    EXPECT_EQ (Tone3000View::legalModelFileName (juce::String::repeatedString ("x", 300)).length(), 128);
+}
+
+TEST_F (ModelDownloadFlowTest, AnEmptyModelOrARefusingFolderGivesTheBoxAndKeepsTheFiles)
+{
+    // An empty block is a failed save: the existing file stays whole.
+    const auto existing = root().getChildFile ("Clean.nam");
+    ASSERT_TRUE (existing.replaceWithText ("keep me"));
+    view->writeChosenFiles (existing, { "Clean" }, { juce::MemoryBlock() });
+    drainMessages();
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    auto boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0].title, "Tarqon-Edit III");
+    EXPECT_EQ (boxes[0].text, "Could not save the NAM models to " + existing.getFullPathName());
+
+    // In a folder the empty one fails alone; the others are written.
+    prompts.clearShown();
+    const auto folder = root().getChildFile ("some");
+    ASSERT_TRUE (folder.createDirectory());
+    view->writeChosenFiles (folder, { "A", "B" }, { juce::MemoryBlock(), bytesOf ("b") });
+    drainMessages();
+    EXPECT_FALSE (folder.getChildFile ("A.nam").exists());
+    EXPECT_EQ (folder.getChildFile ("B.nam").loadFileAsString(), "b");
+    EXPECT_EQ (shownOf (ScriptedUserPrompts::Kind::messageAsync).size(), 1u);
+
+    // A folder that refuses writing: a file where the folder should be
+    // (which holds for every user), and a read-only folder.
+    prompts.clearShown();
+    const auto notAFolder = root().getChildFile ("not-a-folder");
+    ASSERT_TRUE (notAFolder.replaceWithText ("file"));
+    view->writeChosenFiles (notAFolder, { "A", "B" }, { bytesOf ("a"), bytesOf ("b") });
+    drainMessages();
+    boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0].text, "Could not save the NAM models to " + notAFolder.getFullPathName());
+    EXPECT_EQ (notAFolder.loadFileAsString(), "file");
+
+    if (::geteuid() != 0)
+    {
+        prompts.clearShown();
+        const auto locked = root().getChildFile ("locked");
+        ASSERT_TRUE (locked.createDirectory());
+        ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0500), 0);
+        view->writeChosenFiles (locked, { "A", "B" }, { bytesOf ("a"), bytesOf ("b") });
+        drainMessages();
+        ::chmod (locked.getFullPathName().toRawUTF8(), 0700);
+        boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
+        ASSERT_EQ (boxes.size(), 1u);
+        EXPECT_EQ (boxes[0].text, "Could not save the NAM models to " + locked.getFullPathName());
+        EXPECT_EQ (locked.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    }
+}
+
+//==============================================================================
+// Audition
+
+TEST_F (ModelDownloadFlowTest, OncePerSessionShowsTheGuidanceUntilItsAuditionIsChosen)
+{
+    const auto models = modelsOfOneTone (1);
+    ASSERT_EQ (models.size(), 1);
+    ASSERT_EQ (view->auditionGuidance, Tone3000View::session);
+
+    // The first audition shows the guidance; its Cancel auditions nothing.
+    view->requestAudition (models[0]);
+    ASSERT_NE (view->guidancePanel, nullptr);
+    EXPECT_TRUE (view->guidancePanel->isVisible());
+    EXPECT_EQ (view->pendingAuditionModel.id, models[0].id);
+    EXPECT_TRUE (view->guidancePanel->choiceButtons[1]->getToggleState());
+    // Another request while it shows is ignored.
+    view->requestAudition (models[0]);
+    auto& cancel = view->guidancePanel->cancelButton;
+    window->click (cancel, cancel.getLocalBounds().getCentre().toFloat());
+    EXPECT_EQ (view->guidancePanel, nullptr);
+    EXPECT_FALSE (view->busy);
+    EXPECT_FALSE (view->guidanceShownThisSession);
+
+    // The next one shows it again; its Audition downloads and hands over.
+    view->requestAudition (models[0]);
+    ASSERT_NE (view->guidancePanel, nullptr);
+    auto& audition = view->guidancePanel->auditionButton;
+    window->click (audition, audition.getLocalBounds().getCentre().toFloat());
+    EXPECT_EQ (view->guidancePanel, nullptr);
+    EXPECT_TRUE (view->busy);
+    EXPECT_EQ (panelText(), "Downloading \"" + models[0].name + "\" from TONE3000...");
+    ASSERT_TRUE (pumpUntil ([&] { return listener.auditions.size() == 1; }, 15000));
+    EXPECT_EQ (listener.auditions[0].names[0], models[0].name);
+    EXPECT_EQ (listener.auditions[0].data[0], service->getModelFile (models[0].id));
+    EXPECT_FALSE (view->busy);
+    EXPECT_EQ (view->downloadPanel, nullptr);
+    EXPECT_TRUE (guidanceChanges.empty());
+
+    // From then on auditions start at once.
+    view->requestAudition (models[0]);
+    EXPECT_EQ (view->guidancePanel, nullptr);
+    EXPECT_TRUE (view->busy);
+    ASSERT_TRUE (pumpUntil ([&] { return listener.auditions.size() == 2; }, 15000));
+}
+
+TEST_F (ModelDownloadFlowTest, NeverStartsAtOnceAndEveryTimeIsStoredOnce)
+{
+    const auto models = modelsOfOneTone (1);
+    ASSERT_EQ (models.size(), 1);
+
+    view->auditionGuidance = Tone3000View::never;
+    view->requestAudition (models[0]);
+    EXPECT_EQ (view->guidancePanel, nullptr);
+    EXPECT_TRUE (view->busy);
+    ASSERT_TRUE (pumpUntil ([&] { return listener.auditions.size() == 1; }, 15000));
+
+    // Once per session, then "Every time" ticked and Audition.
+    view->auditionGuidance = Tone3000View::session;
+    view->requestAudition (models[0]);
+    ASSERT_NE (view->guidancePanel, nullptr);
+    auto& every = *view->guidancePanel->choiceButtons[0];
+    window->click (every, every.getLocalBounds().getCentre().toFloat());
+    EXPECT_TRUE (every.getToggleState());
+    EXPECT_FALSE (view->guidancePanel->choiceButtons[1]->getToggleState());
+    view->finishGuidance (true);
+    EXPECT_EQ (view->auditionGuidance, Tone3000View::every);
+    ASSERT_EQ (guidanceChanges.size(), 1u);
+    EXPECT_EQ (guidanceChanges[0], Tone3000View::every);
+    ASSERT_TRUE (pumpUntil ([&] { return listener.auditions.size() == 2; }, 15000));
+
+    // Every time: the guidance shows again; Cancel stores nothing even when
+    // another choice is ticked.
+    view->requestAudition (models[0]);
+    ASSERT_NE (view->guidancePanel, nullptr);
+    EXPECT_TRUE (view->guidancePanel->choiceButtons[0]->getToggleState());
+    view->guidancePanel->choiceButtons[2]->setToggleState (true, juce::sendNotificationSync);
+    view->finishGuidance (false);
+    EXPECT_EQ (view->auditionGuidance, Tone3000View::every);
+    EXPECT_EQ (guidanceChanges.size(), 1u);
+
+    // A failed audition download says so.
+    server().script ("GET", pathOf (models[0]), Reply::json (500, ""));
+    view->auditionGuidance = Tone3000View::never;
+    view->requestAudition (models[0]);
+    ASSERT_TRUE (pumpUntil ([&] { return ! view->busy; }, 15000));
+    drainMessages();
+    const auto boxes = shownOf (ScriptedUserPrompts::Kind::messageAsync);
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0].text, "Could not download from TONE3000:\n\"" + models[0].name + "\": Download failed (HTTP 500): Model download");
+    EXPECT_EQ (listener.auditions.size(), 2u);
+}
+}

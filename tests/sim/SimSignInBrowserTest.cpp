@@ -1,0 +1,40 @@
+// The simulated program's web browser: signing in to the simulated model
+// service from the browser view works without a desktop browser.
+
+#include <gtest/gtest.h>
+
+#include "modelsvc/browser/Tone3000View.h"
+#include "modelsvc/client/ModelServiceFixture.h"
+#include "sim/SimModelService.h"
+#include "sim/SimSignInBrowser.h"
+#include "support/TestSupport.h"
+
+#include <memory>
+
+namespace simsigninbrowsertest
+{
+TEST (SimSignInBrowserTest, TheBrowserViewSignsInToTheSimulatedService)
+{
+    testsupport::TempHome home;
+    SimModelService service;
+    ASSERT_TRUE (service.getServer().isRunning());
+    t3k::ServiceConfig config;
+    config.apiBase = service.getBaseUrl();
+    config.webUrl = service.getBaseUrl();
+    config.clientId = "simulated-client";
+    config.modelCacheFolder = home.getRoot().getChildFile ("model-cache");
+    t3k::ScopedServiceConfig pinned (config);
+    SimSignInBrowser browser (service.getBaseUrl());
+    ScopedLauncher launcherScope (browser);
+
+    {
+        Tone3000View view ("Tarqon-Edit III", nullptr);
+        ASSERT_FALSE (view.signedIn);
+        view.startSignIn();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return view.signedIn; }, 20000));
+        EXPECT_EQ (service.getCodeExchangeCount(), 1);
+        browser.waitForAll();
+        testsupport::drainMessages();
+    }
+}
+}
