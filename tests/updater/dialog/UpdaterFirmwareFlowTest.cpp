@@ -285,7 +285,11 @@ TEST_F (UpdaterFirmwareFlowTest, DecliningWithTheBoxTickedAddsTheEntryAndWithout
 //==============================================================================
 TEST_F (UpdaterFirmwareFlowTest, ASecondIdentificationWithinHalfAnHourUsesTheCachedRelease)
 {
-    JumpingClock clock;
+    // The transport's thread reads the program clock until the fixture's
+    // tear-down stops it, after this body ends: the clock lives as long as
+    // the program.
+    static JumpingClock clock;
+    clock.jump = 0;
     const ScopedProgramClock scopedClock (clock);
     web.script (FirmwareSite::feedUrl(), ScriptedWebAccess::Answer::text (feedText (34, 0)));
     openChecked();
