@@ -100,8 +100,9 @@ bool containsText (const juce::String& haystack, const juce::String& needle)
     return haystack.containsIgnoreCase (needle);
 }
 
-// A small model file: a container of two WaveNet models whose weights
-// follow from the model id.
+// A model file as the unit takes it: a container of two WaveNet models with
+// as many weights as the unit's record holds (1,871 for the small one,
+// 12,146 for the large one), which follow from the model id.
 juce::String modelFileText (int modelId)
 {
     juce::Random random (static_cast<juce::int64> (modelId) * 7919 + 17);
@@ -113,9 +114,9 @@ juce::String modelFileText (int modelId)
     };
     return "{\"version\":\"0.7.0\",\"architecture\":\"SlimmableContainer\",\"config\":{\"submodels\":["
            "{\"max_value\":0.5,\"model\":{\"version\":\"0.5.4\",\"architecture\":\"WaveNet\",\"config\":{\"layers\":[]},\"weights\":"
-           + weights (24) + ",\"sample_rate\":48000}},"
+           + weights (1871) + ",\"sample_rate\":48000}},"
            "{\"max_value\":1.0,\"model\":{\"version\":\"0.5.4\",\"architecture\":\"WaveNet\",\"config\":{\"layers\":[]},\"weights\":"
-           + weights (32) + ",\"sample_rate\":48000}}]},\"metadata\":{\"name\":\"Model " + juce::String (modelId) + "\"}}";
+           + weights (12146) + ",\"sample_rate\":48000}}]},\"metadata\":{\"name\":\"Model " + juce::String (modelId) + "\"}}";
 }
 }
 
