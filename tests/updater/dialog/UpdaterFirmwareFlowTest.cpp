@@ -156,10 +156,13 @@ protected:
         auto* panel = openFirmwarePanel();
         if (panel == nullptr || panel->getDownloadButton() == nullptr)
             return false;
+        // The download can start and end within one turn of the message
+        // loop, so the wait is for its request and then its end, not for
+        // the downloading state to be seen.
+        const auto downloads = [this] { return web.countRequests (firmwareUrl) + web.countRequests (zipUrl); };
+        const int downloadsBefore = downloads();
         panel->getDownloadButton()->triggerClick();
-        if (! testsupport::pumpUntil ([&] { return dialog->isFirmwareDownloading(); }, 5000))
-            return false;
-        return testsupport::pumpUntil ([&] { return ! dialog->isFirmwareDownloading(); }, 20000);
+        return testsupport::pumpUntil ([&] { return downloads() > downloadsBefore && ! dialog->isFirmwareDownloading(); }, 20000);
     }
 
     // Waits until no sheet is up and the answerer has seen that, so that the
