@@ -104,6 +104,9 @@ public:
     void setFavourites (const std::vector<int>& toneIds);
     // The tone's format ("nam", "ir", "aida-x", ...); its models stay.
     void setToneFormat (int toneId, const juce::String& format);
+    // The tone's image addresses from now on, in order (the first is the
+    // cover); an empty list gives a tone without images.
+    void setToneImages (int toneId, const juce::StringArray& urls);
 
 private:
     struct Creator
@@ -180,6 +183,7 @@ private:
     int manyModelsTone = 0, irTone = 0;
     int slowImageDelayMs = 60000;
     std::map<juce::String, juce::MemoryBlock> imageFiles;   // made on first request
+    std::map<int, juce::StringArray> toneImages;           // set by setToneImages
 
     std::unique_ptr<SimWebServer> server;
     // Kept apart from the server: a request still being answered while the
