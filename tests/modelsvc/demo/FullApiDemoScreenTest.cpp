@@ -6,6 +6,7 @@
 #include "modelsvc/demo/FullApiDemoScreen.h"
 #include "modelsvc/demo/StackNavigator.h"
 #include "modelsvc/demo/Theme.h"
+#include "modelsvc/demo/ToneDetailScreen.h"
 #include "platform/Folders.h"
 #include "platform/Launcher.h"
 #include "sim/SimModelServiceDemoSetup.h"
@@ -496,6 +497,49 @@ TEST_F (FullApiDemoTest, StackNavigatorShowsTheTopScreenAndDeletesAPoppedOneAfte
     drainPosted();
     EXPECT_EQ (navigator->getRetiredCount(), 0);
     EXPECT_TRUE (root.isVisible());
+}
+
+TEST_F (FullApiDemoTest, OpenTonePushesTheToneDetailScreenWhoseBackReturnsToTheRoot)
+{
+    storeValidTokens();
+    makeScreen (1200, 800);
+    const int toneId = service().getToneIds()[3];
+    screen().openTone (toneId);
+
+    ASSERT_EQ (navigator->getDepth(), 2);
+    juce::Component::SafePointer<ui::ToneDetailScreen> detail (dynamic_cast<ui::ToneDetailScreen*> (navigator->getTop()));
+    ASSERT_NE (detail.getComponent(), nullptr);
+    EXPECT_EQ (detail->getToneId(), toneId);
+    EXPECT_EQ (detail->titleLabel.getText(), appName);
+    EXPECT_EQ (detail->subtitleLabel.getText(), appSubtitle);
+    EXPECT_TRUE (detail->isVisible());
+    EXPECT_FALSE (screen().isVisible());
+    EXPECT_TRUE (detail->backButton.isVisible());
+    EXPECT_EQ (detail->getBounds(), navigator->getLocalBounds());
+
+    // The fake's tone arrives, with the options the screen opens it with.
+    ASSERT_TRUE (pumpUntil ([&] { return detail->view.getTone().has_value(); }, 20000));
+    EXPECT_EQ (detail->view.getTone()->tone.id, toneId);
+    EXPECT_TRUE (detail->view.getOptions().showFavorite);
+    EXPECT_TRUE (detail->view.getOptions().allowDownloads);
+    EXPECT_TRUE (detail->view.getOptions().notice.isEmpty());
+    testsupport::takeSnapshot (*navigator, "demo-full-api-tone-detail");
+
+    // Back: the root again; the detail screen lives until the click has
+    // returned, then goes.
+    bool aliveAfterClick = false;
+    auto& back = detail->backButton;
+    const auto pop = back.onClick;
+    back.onClick = [&, pop] {
+        pop();
+        aliveAfterClick = detail != nullptr;
+    };
+    back.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return detail == nullptr; }));
+    EXPECT_TRUE (aliveAfterClick);
+    EXPECT_EQ (navigator->getDepth(), 1);
+    EXPECT_TRUE (screen().isVisible());
+    EXPECT_TRUE (screen().isSignedIn());
 }
 
 TEST_F (FullApiDemoTest, ClosingDuringASignInOrWithAHeldAccountReplyIsClean)
