@@ -13,6 +13,7 @@
 // Like the simulated editor (never the product), it reads TARQON_EXIT_AFTER:
 // "first-paint" prints the time to the first painted window and the resident
 // memory, then quits.
+#include "app/TarqonEditApplication.h"
 #include "main/ExitAfter.h"
 #include "modelsvc/demo/FullApiDemoScreen.h"
 #include "modelsvc/demo/StackNavigator.h"
@@ -30,10 +31,6 @@ namespace
 {
 constexpr const char* applicationName = "Tarqon-Edit III";
 constexpr const char* applicationSubtitle = "TONE3000 demonstration screens";
-
-constexpr const char* noDisplayText =
-    "The TONE3000 demonstration needs a graphical desktop: no display was found (DISPLAY is not set or cannot be "
-    "opened). On a machine without one, run it under xvfb-run.";
 
 // The navigator, telling once when it has first been painted with its
 // screens.
@@ -91,7 +88,7 @@ public:
     {
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         {
-            std::cerr << noDisplayText << std::endl;
+            std::cerr << TarqonEditApplication::noDisplayText << std::endl;
             setApplicationReturnValue (1);
             quit();
             return;

@@ -182,7 +182,7 @@ TEST_F (ProgramProcessTest, ASecondInstanceTellsTheFirstAndEndsUnpainted)
 
 TEST_F (ProgramProcessTest, WithoutADisplayBothProgramsSaySoAndWriteNothing)
 {
-    for (const auto& path : { simulatedProgram, productProgram })
+    for (const auto& path : { simulatedProgram, productProgram, modelServiceDemoProgram })
     {
         auto env = environment (nullptr);
         env.push_back ({ "DISPLAY", nullptr });
