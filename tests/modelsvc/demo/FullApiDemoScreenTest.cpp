@@ -4,6 +4,7 @@
 #include "modelsvc/client/TokenStore.h"
 #include "modelsvc/demo/DemoTestSupport.h"
 #include "modelsvc/demo/FullApiDemoScreen.h"
+#include "modelsvc/demo/FullApiDemoSections.h"
 #include "modelsvc/demo/StackNavigator.h"
 #include "modelsvc/demo/Theme.h"
 #include "modelsvc/demo/ToneDetailScreen.h"
@@ -65,6 +66,7 @@ protected:
         TempHomeTest::TearDown();
     }
 
+public:
     void makeScreen (int width = 1200, int height = 800)
     {
         navigator = std::make_unique<ui::StackNavigator>();
