@@ -1,12 +1,12 @@
-// The simulated program's web browser: signing in to the simulated model
-// service from the browser view works without a desktop browser.
+// The simulated editor's in-process browser: signing in to the simulated
+// model service from the browser view works without a desktop browser.
 
 #include <gtest/gtest.h>
 
 #include "modelsvc/browser/Tone3000View.h"
 #include "modelsvc/client/ModelServiceFixture.h"
 #include "sim/SimModelService.h"
-#include "sim/SimSignInBrowser.h"
+#include "sim/SimBrowser.h"
 #include "support/TestSupport.h"
 
 #include <memory>
@@ -24,7 +24,10 @@ TEST (SimSignInBrowserTest, TheBrowserViewSignsInToTheSimulatedService)
     config.clientId = "simulated-client";
     config.modelCacheFolder = home.getRoot().getChildFile ("model-cache");
     t3k::ScopedServiceConfig pinned (config);
-    SimSignInBrowser browser (service.getBaseUrl());
+    // As the simulated editor sets it up: the sign-in page is visited here,
+    // every other address goes to the desktop.
+    DesktopLauncher desktop;
+    SimBrowser browser (config.apiUrl ("/oauth/authorize"), &desktop);
     ScopedLauncher launcherScope (browser);
 
     {

@@ -1,14 +1,28 @@
-#include "support/TestBrowser.h"
+#include "sim/SimBrowser.h"
 
-namespace testsupport
+SimBrowser::SimBrowser (const juce::String& address, Launcher* other) : visitedAddress (address), otherAddresses (other) {}
+
+bool SimBrowser::visits (const juce::String& url) const
 {
-TestBrowser::~TestBrowser()
+    if (visitedAddress.isEmpty())
+        return true;
+    if (! url.startsWith (visitedAddress))
+        return false;
+    // The address itself, not one that merely begins like it.
+    const auto next = url[visitedAddress.length()];
+    return next == 0 || next == '?' || next == '/' || next == '#';
+}
+
+SimBrowser::~SimBrowser()
 {
     waitForAll();
 }
 
-bool TestBrowser::openUrl (const juce::String& url)
+bool SimBrowser::openUrl (const juce::String& url)
 {
+    if (! visits (url))
+        return otherAddresses != nullptr && otherAddresses->openUrl (url);
+
     const juce::ScopedLock sl (lock);
     opened.add (url);
     if (refuse)
@@ -20,7 +34,22 @@ bool TestBrowser::openUrl (const juce::String& url)
     return true;
 }
 
-void TestBrowser::followPending()
+bool SimBrowser::openFile (const juce::File& file)
+{
+    return otherAddresses != nullptr && otherAddresses->openFile (file);
+}
+
+bool SimBrowser::openFolder (const juce::File& folder)
+{
+    return otherAddresses != nullptr && otherAddresses->openFolder (folder);
+}
+
+bool SimBrowser::revealFile (const juce::File& file)
+{
+    return otherAddresses != nullptr && otherAddresses->revealFile (file);
+}
+
+void SimBrowser::followPending()
 {
     const juce::ScopedLock sl (lock);
     for (const auto& url : pending)
@@ -28,7 +57,7 @@ void TestBrowser::followPending()
     pending.clear();
 }
 
-void TestBrowser::visit (juce::String url)
+void SimBrowser::visit (juce::String url)
 {
     if (firstListenerPath.isNotEmpty())
     {
@@ -56,25 +85,25 @@ void TestBrowser::visit (juce::String url)
     responses.push_back (response);
 }
 
-juce::StringArray TestBrowser::getOpened() const
+juce::StringArray SimBrowser::getOpened() const
 {
     const juce::ScopedLock sl (lock);
     return opened;
 }
 
-std::vector<WebRequest::Response> TestBrowser::getResponses() const
+std::vector<WebRequest::Response> SimBrowser::getResponses() const
 {
     const juce::ScopedLock sl (lock);
     return responses;
 }
 
-int TestBrowser::getFinishedCount() const
+int SimBrowser::getFinishedCount() const
 {
     const juce::ScopedLock sl (lock);
     return (int) responses.size();
 }
 
-void TestBrowser::waitForAll()
+void SimBrowser::waitForAll()
 {
     std::vector<std::thread> running;
     {
@@ -84,5 +113,4 @@ void TestBrowser::waitForAll()
     for (auto& t : running)
         if (t.joinable())
             t.join();
-}
 }
