@@ -155,6 +155,11 @@ K3DropDownCtrl* PkCsMidiDlg::addDropDown (const ParamControlProperties& properti
     dropDown->setEffectId (globalEffect);
     dropDown->setScaleFactor (scaleFactor, false);
     dropDown->setHasFocusOutline (true);
+    // Its choices reach the dialog at once, not through a later message: a
+    // numeric cell keeps only one value, which the unit's answer to a read
+    // taken meanwhile would overwrite, and the typed value would be lost
+    // (the unit's old value sent in its place).
+    dropDown->setEventTag();
     dropDown->addChangeListener (this);
     controls.add (dropDown);
     ownedControls.add (dropDown);
