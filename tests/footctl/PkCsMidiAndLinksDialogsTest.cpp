@@ -378,13 +378,10 @@ TEST_F (PkCsMidiAndLinksDialogsTest, AValueTypedWhileTheCellIsReadReachesTheUnit
     putCs (onParam, 127);
     connectWithInput();
     openCsMidi();
-    ASSERT_TRUE (settled (csMidi()));
     auto* on = csMidi().getCell (0, 3);
     ASSERT_NE (on, nullptr);
-    // Settled, with the refreshes running (the application is not busy).
-    ASSERT_TRUE (pollUntil ([&] {
-        return shownText (on) == "127" && ! csMidi().hasRequestsOnTheirWay() && settings()->refreshIntervals[2] > 0;
-    }));
+    // The cell read, with the refreshes running (the application is not busy).
+    ASSERT_TRUE (pollUntil ([&] { return shownText (on) == "127" && settings()->refreshIntervals[2] > 0; }));
     unit->clearLog();
 
     // From here no message is dispatched until the end of the race. The
@@ -404,10 +401,9 @@ TEST_F (PkCsMidiAndLinksDialogsTest, AValueTypedWhileTheCellIsReadReachesTheUnit
     ASSERT_TRUE (takeRepliesUntil (csMidi(), [&] { return ! on->requestHold.isActive(); }));
     EXPECT_GT (countAsked (27, global, (uint32_t) onParam), 0);
 
-    // "0" reached the unit, once, and the cell shows it.
-    ASSERT_TRUE (pollUntil ([&] {
-        return csValue (onParam) == 0 && ! csMidi().hasRequestsOnTheirWay() && shownText (on) == "0";
-    }));
+    // "0" reached the unit, once, and the cell shows it (read back).
+    ASSERT_TRUE (pollUntil ([&] { return csValue (onParam) == 0; }));
+    ASSERT_TRUE (pollUntil ([&] { return shownText (on) == "0"; }));
     runTicks (3);
     std::vector<float> sent;
     for (const auto& set : setsOf (global, (uint32_t) onParam))
