@@ -88,8 +88,7 @@ bool PkCsMidiDlg::buildSkinWidget (const juce::String& name, const juce::XmlElem
 
 void PkCsMidiDlg::buildSkinLists()
 {
-    const auto* root = skin != nullptr ? skin->getRootElement() : nullptr;
-    const auto* section = root != nullptr ? root->getChildByName (sectionName) : nullptr;
+    const auto* section = findSkinSection();
     if (section == nullptr)
         return;
 
@@ -102,10 +101,7 @@ void PkCsMidiDlg::buildSkinLists()
         if (slot != nullptr)
         {
             // A later element of the same name replaces the earlier one.
-            removeChildComponent (slot);
-            controls.removeFirstMatchingValue (slot);
-            slot->removeChangeListener (this);
-            ownedControls.removeObject (slot, true);
+            removeSkinDropDown (slot);
             slot = nullptr;
         }
         slot = addDropDown (dropDownProps, *element);
@@ -144,21 +140,15 @@ void PkCsMidiDlg::buildSkinLists()
 
 K3DropDownCtrl* PkCsMidiDlg::addDropDown (const ParamControlProperties& properties, const juce::XmlElement& element)
 {
-    auto record = properties;
-    const auto at = parseSkinRectangleInt (element.getStringAttribute ("bounds")).getPosition();
-    record.bounds = { inner.getX() + at.x, inner.getY() + at.y, properties.bounds.getWidth(), properties.bounds.getHeight() };
-    auto made = createK3DropDownCtrl (record);
-    if (made == nullptr)
+    auto* dropDown = addSkinDropDown (properties, element);
+    if (dropDown == nullptr)
         return nullptr;
-    auto* dropDown = made.release();
-    dropDown->setParamName (element.getStringAttribute ("label"));
     dropDown->setEffectId (globalEffect);
-    dropDown->setScaleFactor (scaleFactor, false);
-    dropDown->setHasFocusOutline (true);
-    dropDown->addChangeListener (this);
-    controls.add (dropDown);
-    ownedControls.add (dropDown);
-    addAndMakeVisible (dropDown);
+    // Its choices reach the dialog at once, not through a later message: a
+    // numeric cell keeps only one value, which the unit's answer to a read
+    // taken meanwhile would overwrite, and the typed value would be lost
+    // (the unit's old value sent in its place).
+    dropDown->setEventTag();
     return dropDown;
 }
 

@@ -73,10 +73,44 @@ PkDialogFrame::~PkDialogFrame()
 }
 
 //==============================================================================
-void PkDialogFrame::buildFromSkin()
+const juce::XmlElement* PkDialogFrame::findSkinSection() const
 {
     const auto* root = skin != nullptr ? skin->getRootElement() : nullptr;
-    const auto* section = root != nullptr ? root->getChildByName (sectionName) : nullptr;
+    return root != nullptr ? root->getChildByName (sectionName) : nullptr;
+}
+
+K3DropDownCtrl* PkDialogFrame::addSkinDropDown (const ParamControlProperties& properties, const juce::XmlElement& element)
+{
+    auto record = properties;
+    const auto at = parseSkinRectangleInt (element.getStringAttribute ("bounds")).getPosition();
+    record.bounds = { inner.getX() + at.x, inner.getY() + at.y, properties.bounds.getWidth(), properties.bounds.getHeight() };
+    auto made = createK3DropDownCtrl (record);
+    if (made == nullptr)
+        return nullptr;
+    auto* dropDown = made.release();
+    dropDown->setParamName (element.getStringAttribute ("label"));
+    dropDown->setScaleFactor (scaleFactor, false);
+    dropDown->setHasFocusOutline (true);
+    dropDown->addChangeListener (this);
+    controls.add (dropDown);
+    ownedControls.add (dropDown);
+    addAndMakeVisible (dropDown);
+    return dropDown;
+}
+
+void PkDialogFrame::removeSkinDropDown (K3DropDownCtrl* dropDown)
+{
+    if (dropDown == nullptr)
+        return;
+    removeChildComponent (dropDown);
+    controls.removeFirstMatchingValue (static_cast<QVLEffectParam*> (dropDown));
+    dropDown->removeChangeListener (this);
+    ownedControls.removeObject (dropDown, true);
+}
+
+void PkDialogFrame::buildFromSkin()
+{
+    const auto* section = findSkinSection();
 
     int w = section != nullptr ? getSkinInt (*section, "width") : 0;
     int h = section != nullptr ? getSkinInt (*section, "height") : 0;

@@ -10,6 +10,7 @@
 
 class EditorControl;
 class K3ControlManager;
+class K3DropDownCtrl;
 class K3EffectLayoutManager;
 class PageLayout;
 class PickerWindow;
@@ -17,6 +18,7 @@ class QVLDrawableButton;
 class QVLEffectParam;
 class QVLLabelComponent;
 class SkinManager;
+struct ParamControlProperties;
 
 // What the foot-controller dialogs share: none of them is a window of its
 // own. Each is a child of the main content that covers all of it (1280 x 932
@@ -104,6 +106,17 @@ protected:
     // A widget of the section whose name the frame does not know; true when
     // the dialog built it.
     virtual bool buildSkinWidget (const juce::String& name, const juce::XmlElement& element);
+    // The dialog's section of the skin document, or null.
+    const juce::XmlElement* findSkinSection() const;
+    // A drop-down made from the properties and placed at the element's
+    // "bounds" position moved by the inner origin, with the properties'
+    // size; its binding takes the element's "label" as parameter name. It
+    // gets the dialog's scale and a focus outline, the dialog listens to
+    // it, and it is kept (owned) among the controls and shown. Null when
+    // none could be made.
+    K3DropDownCtrl* addSkinDropDown (const ParamControlProperties& properties, const juce::XmlElement& element);
+    // Takes a drop-down addSkinDropDown made off the dialog and deletes it.
+    void removeSkinDropDown (K3DropDownCtrl* dropDown);
 
     // The dialog's refresh work behind the gate.
     virtual void refreshWork() = 0;

@@ -90,8 +90,7 @@ bool PkLayoutLinksDlg::buildSkinWidget (const juce::String& name, const juce::Xm
 
 void PkLayoutLinksDlg::buildDropDowns()
 {
-    const auto* root = skin != nullptr ? skin->getRootElement() : nullptr;
-    const auto* section = root != nullptr ? root->getChildByName (sectionName) : nullptr;
+    const auto* section = findSkinSection();
     if (section == nullptr)
         return;
 
@@ -106,31 +105,15 @@ void PkLayoutLinksDlg::buildDropDowns()
             if (! linksParseDropDownName (name, views, group, controller))
                 continue;
 
-            auto record = props;
-            const auto at = parseSkinRectangleInt (element->getStringAttribute ("bounds")).getPosition();
-            record.bounds = { inner.getX() + at.x, inner.getY() + at.y, props.bounds.getWidth(), props.bounds.getHeight() };
-            auto made = createK3DropDownCtrl (record);
+            auto* made = addSkinDropDown (props, *element);
             if (made == nullptr)
                 continue;
 
             auto*& slot = dropDowns[(size_t) group][(size_t) controller];
-            if (slot != nullptr)
-            {
-                // A later element of the same name replaces the earlier one.
-                removeChildComponent (slot);
-                controls.removeFirstMatchingValue (static_cast<QVLEffectParam*> (slot));
-                slot->removeChangeListener (this);
-                ownedControls.removeObject (slot, true);
-            }
-            slot = made.release();
+            // A later element of the same name replaces the earlier one.
+            removeSkinDropDown (slot);
+            slot = made;
             slot->setName (name);
-            slot->setParamName (element->getStringAttribute ("label"));
-            slot->setScaleFactor (scaleFactor, false);
-            slot->setHasFocusOutline (true);
-            slot->addChangeListener (this);
-            controls.add (slot);
-            ownedControls.add (slot);
-            addAndMakeVisible (slot);
         }
     }
 }

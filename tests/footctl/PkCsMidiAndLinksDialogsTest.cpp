@@ -22,6 +22,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 
+#include <functional>
 #include <set>
 
 namespace apptest::pkcsmidiandlinksdialogstest
@@ -133,8 +134,9 @@ protected:
     }
 
     // Types the text into the cell's value editor as a person would, then
-    // commits it with Return.
-    static juce::String typeInto (K3DropDownCtrl& cell, const juce::String& text)
+    // commits it with Return; with dispatch, the messages that posts are
+    // handled before it returns.
+    static juce::String typeInto (K3DropDownCtrl& cell, const juce::String& text, bool dispatch = true)
     {
         cell.openEditorOrPopup();
         auto* label = cell.getValueLabel();
@@ -145,8 +147,27 @@ protected:
         editor->insertTextAtCaret (text);
         const auto entered = editor->getText();
         label->hideEditor (false);
-        testsupport::pumpPending();
+        if (dispatch)
+            testsupport::pumpPending();
         return entered;
+    }
+
+    // Takes the replies that reach the dialog as the main window's tick
+    // does, without dispatching any message, until the condition holds or
+    // the deadline passes: what the tick does when its timer message was
+    // queued before a message still waiting.
+    bool takeRepliesUntil (PkDialogFrame& dialog, const std::function<bool()>& condition, int deadlineMs = 5000)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter()
+                              + static_cast<juce::uint32> (deadlineMs) * static_cast<juce::uint32> (testpaths::waitScale);
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return condition();
+            dialog.refresh();
+            juce::Thread::yield();
+        }
+        return true;
     }
 };
 
@@ -343,6 +364,53 @@ TEST_F (PkCsMidiAndLinksDialogsTest, TypedValuesTheirLimitsAndOff)
     ASSERT_GE (pc, 0);
     ASSERT_TRUE (type->setSelectedItemIndex (pc, true));
     ASSERT_TRUE (pollUntil ([&] { return csValue (csParam (0, 0, 0)) == 2 && ! number->isEnabled(); }));
+}
+
+//==============================================================================
+// A value typed while the unit's answer to a read of the cell is on its way
+// reaches the unit and stays in the cell, though the answer (the value from
+// before) is taken before the typing's own message is handled.
+TEST_F (PkCsMidiAndLinksDialogsTest, AValueTypedWhileTheCellIsReadReachesTheUnit)
+{
+    const int onParam = csParam (0, 0, 3);
+    makeUnit();
+    putCs (csParam (0, 0, 0), 1);
+    putCs (onParam, 127);
+    connectWithInput();
+    openCsMidi();
+    auto* on = csMidi().getCell (0, 3);
+    ASSERT_NE (on, nullptr);
+    // The cell read, with the refreshes running (the application is not busy).
+    ASSERT_TRUE (pollUntil ([&] { return shownText (on) == "127" && settings()->refreshIntervals[2] > 0; }));
+    unit->clearLog();
+
+    // From here no message is dispatched until the end of the race. The
+    // unit's answers wait while a tick of the main window reads the table
+    // again (as when the selector re-binds it): the cell is asked.
+    unit->setHeldReplies (0x01, true);
+    csMidi().bindToControlSwitch (0);
+    clock.advance (1000);
+    csMidi().refresh();
+    ASSERT_TRUE (on->requestHold.isActive());
+
+    // "0" is typed; then the unit answers (127, its value) and the next tick
+    // takes the answers before the typing's message, as when its timer
+    // message was queued first.
+    EXPECT_EQ (typeInto (*on, "0", false), "0");
+    unit->setHeldReplies (0x01, false);
+    ASSERT_TRUE (takeRepliesUntil (csMidi(), [&] { return ! on->requestHold.isActive(); }));
+    EXPECT_GT (countAsked (27, global, (uint32_t) onParam), 0);
+
+    // "0" reached the unit, once, and the cell shows it (read back).
+    ASSERT_TRUE (pollUntil ([&] { return csValue (onParam) == 0; }));
+    ASSERT_TRUE (pollUntil ([&] { return shownText (on) == "0"; }));
+    runTicks (3);
+    std::vector<float> sent;
+    for (const auto& set : setsOf (global, (uint32_t) onParam))
+        sent.push_back (set.valueAsFloat());
+    EXPECT_EQ (sent, (std::vector<float> { 0.0f }));
+    EXPECT_EQ (shownText (on), "0");
+    EXPECT_EQ (csValue (onParam), 0);
 }
 
 //==============================================================================
