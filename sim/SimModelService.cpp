@@ -270,6 +270,20 @@ Reply SimModelService::token (const Request& r)
     return jsonReply (400, object ({ { "error", "unsupported_grant_type" } }));
 }
 
+std::shared_ptr<juce::WaitableEvent> SimModelService::holdNext (const juce::String& path)
+{
+    const juce::ScopedLock sl (lock);
+    auto gate = std::make_shared<juce::WaitableEvent> (true);
+    holds.emplace_back (path, gate);
+    return gate;
+}
+
+void SimModelService::setAccountReply (const juce::var& account)
+{
+    const juce::ScopedLock sl (lock);
+    accountReply = account;
+}
+
 void SimModelService::setRateLimited (bool on)         { const juce::ScopedLock sl (lock); rateLimited = on; }
 void SimModelService::setFailing (bool on)             { const juce::ScopedLock sl (lock); failing = on; }
 void SimModelService::setTrendingAsBareArray (bool on) { const juce::ScopedLock sl (lock); trendingBare = on; }
@@ -560,7 +574,16 @@ Reply SimModelService::route (const Request& request)
         return token (request);
 
     if (path.startsWith ("/api/v1/"))
-        return routeApi (request, path.substring (7));
+    {
+        auto reply = routeApi (request, path.substring (7));
+        const auto hold = std::find_if (holds.begin(), holds.end(), [&path] (const auto& h) { return h.first == path; });
+        if (hold != holds.end())
+        {
+            reply.gate = hold->second;
+            holds.erase (hold);
+        }
+        return reply;
+    }
 
     if (path.startsWith ("/files/images/") && request.method == "GET")
         return serveImage (path.substring (14));
@@ -687,7 +710,7 @@ Reply SimModelService::routeApi (const Request& r, const juce::String& path)
     };
 
     if (first == "user" && segments.size() == 1 && r.method == "GET")
-        return jsonReply (200, accountJson());
+        return jsonReply (200, accountReply.isObject() ? accountReply : accountJson());
 
     if ((first == "tags" || first == "makes") && segments.size() == 1 && r.method == "GET")
     {
