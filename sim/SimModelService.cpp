@@ -21,6 +21,8 @@ const char* const ampNames[] = { "Fifty", "K100", "Plexiglass", "Twin Reverie", 
 const char* const pedalNames[] = { "Green Gate", "Fuzz Engine", "Klover", "Blue Cat", "Tape Hollow" };
 const char* const tagNames[] = { "clean", "crunch", "high-gain", "edge-of-breakup", "fuzz", "overdrive", "bass", "ambient", "metal", "blues" };
 const char* const gearIds[] = { "amp", "amp-cab", "full-rig", "pedal", "outboard", "cab" };
+// Every gear type the screens filter by, and the full rigs beside them.
+const char* const demonstrationGearIds[] = { "amp", "amp-cab", "pedal", "outboard", "cab", "space", "experimental", "full-rig" };
 const char* const sizes[] = { "standard", "lite", "feather", "nano" };
 const char* const captureTypes[] = { "di", "reamp", "mic" };
 const char* const creatorNames[][2] = {
@@ -121,11 +123,39 @@ juce::String modelFileText (int modelId)
 //==============================================================================
 SimModelService::SimModelService() : SimModelService (Options()) {}
 
+SimModelService::Options SimModelService::Options::demonstrationCatalogue()
+{
+    Options o;
+    o.creators = 8;
+    o.tones = 30;
+    o.demonstration = true;
+    return o;
+}
+
 SimModelService::SimModelService (const Options& o) : options (o)
 {
     generate();
+    if (options.demonstration)
+        drawAllImages();
     server = std::make_unique<SimWebServer> ([this] (const Request& r) { return route (r); });
     baseUrl = server->getBaseUrl();
+}
+
+void SimModelService::drawAllImages()
+{
+    for (const auto& t : tones)
+    {
+        const auto extension = coverExtension (t.id);
+        const auto name = juce::String (t.id) + "." + extension;
+        if (extension == "png")
+            imageFiles[name] = SimImages::png (SimImages::drawCover (t.id, 640, 480));
+        else if (extension == "jpg")
+            imageFiles[name] = SimImages::jpeg (SimImages::drawCover (t.id, 480, 640));
+        else
+            imageFiles[name] = SimImages::gif (SimImages::drawCover (t.id, 360, 360));
+    }
+    for (int i = 0; i < (int) creators.size(); ++i)
+        imageFiles["avatar-" + juce::String (i) + ".png"] = SimImages::png (SimImages::drawAvatar (i, 128));
 }
 
 SimModelService::~SimModelService()
@@ -377,8 +407,8 @@ void SimModelService::generate()
         SimTone t;
         t.id = 1001 + i;
         t.creator = i % creatorCount;
-        t.gear = pick (gearIds, i);
-        t.format = (i % 9 == 4) ? "ir" : "nam";
+        t.gear = options.demonstration ? pick (demonstrationGearIds, i) : pick (gearIds, i);
+        t.format = (options.demonstration ? i % 6 == 5 : i % 9 == 4) ? "ir" : "nam";
         if (t.format == "ir")
             t.gear = "ir";
 
@@ -398,7 +428,8 @@ void SimModelService::generate()
         t.favorites = random.nextInt (400);
         t.hasVideo = i % 5 == 0;
 
-        const int modelCount = (i == 2) ? manyModelsCount : 1 + random.nextInt (5);
+        const bool manyModels = i == 2 && ! options.demonstration;
+        const int modelCount = manyModels ? manyModelsCount : 1 + random.nextInt (5);
         if (t.format == "ir")
         {
             t.irs = 1 + random.nextInt (6);
@@ -422,7 +453,7 @@ void SimModelService::generate()
                 t.models.push_back (model);
             }
         }
-        if (i == 2)
+        if (manyModels)
             manyModelsTone = t.id;
         tones.push_back (t);
     }
@@ -492,6 +523,11 @@ juce::var SimModelService::accountJson() const
     o->setProperty ("created_at", "2023-05-14T09:30:00Z");
     juce::Array<juce::var> links;
     links.add (getBaseUrl() + "/" + creators.front().username);
+    if (options.demonstration)
+    {
+        links.add (getBaseUrl() + "/" + creators.front().username + "/videos");
+        links.add (getBaseUrl() + "/" + creators.front().username + "/rig");
+    }
     o->setProperty ("links", links);
     return account;
 }

@@ -31,6 +31,14 @@ public:
         // creators) answers without a token: the simulated program has no
         // sign-in yet.
         bool openCatalogue = false;
+        // The demonstration program's catalogue: every gear type and both
+        // formats, no tone with pages of models, an account with more links,
+        // and every cover and avatar drawn when the service starts.
+        bool demonstration = false;
+
+        // About thirty tones by eight creators, as the demonstration
+        // program shows them.
+        static Options demonstrationCatalogue();
     };
 
     // A tone with this many models is always among the tones: its models
@@ -148,6 +156,7 @@ private:
     };
 
     void generate();
+    void drawAllImages();
     SimWebServer::Reply route (const SimWebServer::Request& request);
     SimWebServer::Reply routeApi (const SimWebServer::Request& request, const juce::String& path);
     SimWebServer::Reply serveFile (const juce::String& path);

@@ -16,11 +16,11 @@
 //                          process started and the resident memory, then quit
 //                          normally. Start-up and memory measurements use it.
 #include "app/TarqonEditApplication.h"
+#include "main/ExitAfter.h"
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/PresetExchangeClient.h"
 #include "online/QVLAutoUpdate.h"
 #include "platform/MidiDevices.h"
-#include "platform/ProcessFigures.h"
 #include "platform/StartupTrace.h"
 #include "updater/catalogue/FirmwareFeed.h"
 #include "sim/SimFirmwareCatalogue.h"
@@ -30,98 +30,18 @@
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
-#include <cstdlib>
-#include <iostream>
-
 namespace
 {
-juce::String environment (const char* name)
-{
-    const char* value = std::getenv (name);
-    return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
-}
+using exitafter::environment;
 
-// Quits once the measured moment has come, and gives up (exit code 1) when
-// it does not come within the time limit.
-class ExitAfter final : public MainAppWindow::Observer, private juce::Timer
+// The measurement's moments come from the main window.
+class ExitAfter final : public exitafter::ExitAfter, public MainAppWindow::Observer
 {
 public:
-    static constexpr int timeLimitMs = 60000;
+    using exitafter::ExitAfter::ExitAfter;
 
-    explicit ExitAfter (const juce::String& request)
-    {
-        const auto what = request.upToFirstOccurrenceOf (":", false, false).trim();
-        if (what == "first-paint")
-            event = Event::firstPaint;
-        else if (what == "connected")
-            event = Event::connected;
-        if (request.containsChar (':'))
-            delayMs = juce::jmax (0, (int) std::strtol (request.fromFirstOccurrenceOf (":", false, false).toRawUTF8(), nullptr, 10));
-    }
-
-    bool isActive() const noexcept { return event != Event::none; }
-
-    void start() { startTimer (timeLimitMs); }
-
-    void windowPainted() override
-    {
-        if (event == Event::firstPaint)
-            finish ("first-paint");
-    }
-
-    void unitAccepted() override
-    {
-        if (event != Event::connected || reached)
-            return;
-        reached = true;
-        if (delayMs > 0)
-            startTimer (delayMs);
-        else
-            finish ("connected");
-    }
-
-private:
-    enum class Event { none, firstPaint, connected };
-
-    void timerCallback() override
-    {
-        stopTimer();
-        if (reached)
-        {
-            finish ("connected");
-            return;
-        }
-        std::cout << "TARQON_EXIT_AFTER: not reached within " << timeLimitMs << " ms" << std::endl;
-        if (auto* app = juce::JUCEApplicationBase::getInstance())
-            app->setApplicationReturnValue (1);
-        quitSoon();
-    }
-
-    void finish (const char* name)
-    {
-        if (finished)
-            return;
-        finished = true;
-        stopTimer();
-        for (const auto& line : StartupTrace::describe())
-            std::cout << line << "\n";
-        std::cout << ProcessFigures::describe (name) << std::endl;
-        quitSoon();
-    }
-
-    static void quitSoon()
-    {
-        // After the current paint or tick has returned.
-        juce::MessageManager::callAsync ([] {
-            if (auto* app = juce::JUCEApplicationBase::getInstance())
-                app->systemRequestedQuit();
-        });
-    }
-
-    Event event = Event::none;
-    int delayMs = 0;
-    bool reached = false;
-    bool finished = false;
+    void windowPainted() override { exitafter::ExitAfter::windowPainted(); }
+    void unitAccepted() override { exitafter::ExitAfter::unitAccepted(); }
 };
 
 struct SimulatedSetup

@@ -1,14 +1,17 @@
-#include "support/TestBrowser.h"
+#include "sim/SimBrowser.h"
 
-namespace testsupport
-{
-TestBrowser::~TestBrowser()
+SimBrowser::SimBrowser (const juce::String& o, Launcher* other) : origin (o), otherAddresses (other) {}
+
+SimBrowser::~SimBrowser()
 {
     waitForAll();
 }
 
-bool TestBrowser::openUrl (const juce::String& url)
+bool SimBrowser::openUrl (const juce::String& url)
 {
+    if (origin.isNotEmpty() && WebRequest::getOrigin (url) != origin)
+        return otherAddresses != nullptr && otherAddresses->openUrl (url);
+
     const juce::ScopedLock sl (lock);
     opened.add (url);
     if (refuse)
@@ -20,7 +23,22 @@ bool TestBrowser::openUrl (const juce::String& url)
     return true;
 }
 
-void TestBrowser::followPending()
+bool SimBrowser::openFile (const juce::File& file)
+{
+    return otherAddresses != nullptr && otherAddresses->openFile (file);
+}
+
+bool SimBrowser::openFolder (const juce::File& folder)
+{
+    return otherAddresses != nullptr && otherAddresses->openFolder (folder);
+}
+
+bool SimBrowser::revealFile (const juce::File& file)
+{
+    return otherAddresses != nullptr && otherAddresses->revealFile (file);
+}
+
+void SimBrowser::followPending()
 {
     const juce::ScopedLock sl (lock);
     for (const auto& url : pending)
@@ -28,7 +46,7 @@ void TestBrowser::followPending()
     pending.clear();
 }
 
-void TestBrowser::visit (juce::String url)
+void SimBrowser::visit (juce::String url)
 {
     if (firstListenerPath.isNotEmpty())
     {
@@ -56,25 +74,25 @@ void TestBrowser::visit (juce::String url)
     responses.push_back (response);
 }
 
-juce::StringArray TestBrowser::getOpened() const
+juce::StringArray SimBrowser::getOpened() const
 {
     const juce::ScopedLock sl (lock);
     return opened;
 }
 
-std::vector<WebRequest::Response> TestBrowser::getResponses() const
+std::vector<WebRequest::Response> SimBrowser::getResponses() const
 {
     const juce::ScopedLock sl (lock);
     return responses;
 }
 
-int TestBrowser::getFinishedCount() const
+int SimBrowser::getFinishedCount() const
 {
     const juce::ScopedLock sl (lock);
     return (int) responses.size();
 }
 
-void TestBrowser::waitForAll()
+void SimBrowser::waitForAll()
 {
     std::vector<std::thread> running;
     {
@@ -84,5 +102,4 @@ void TestBrowser::waitForAll()
     for (auto& t : running)
         if (t.joinable())
             t.join();
-}
 }

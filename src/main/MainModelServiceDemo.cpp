@@ -1,0 +1,172 @@
+// The model service demonstration screens as a program of their own: the
+// editor never opens them. It runs the simulated TONE3000 service on
+// 127.0.0.1 with a demonstration catalogue, points the one model service
+// client at it, and shows the screens in one window, the full API
+// demonstration screen at their root.
+//
+// Sign-in works without a desktop browser: the simulated service's sign-in
+// page is visited in the process, which follows its redirect to the sign-in
+// listener as a browser would. Every other address goes to the desktop's
+// browser. The tokens and the model cache live in a folder of the program's
+// own under the application-data folder, apart from the editor's.
+//
+// Like the simulated editor (never the product), it reads TARQON_EXIT_AFTER:
+// "first-paint" prints the time to the first painted window and the resident
+// memory, then quits.
+#include "main/ExitAfter.h"
+#include "modelsvc/client/Client.h"
+#include "modelsvc/client/ImageLoader.h"
+#include "modelsvc/client/PreviewPlayer.h"
+#include "modelsvc/client/ServiceConfig.h"
+#include "modelsvc/demo/FullApiDemoScreen.h"
+#include "modelsvc/demo/StackNavigator.h"
+#include "platform/Folders.h"
+#include "platform/Launcher.h"
+#include "platform/WebRequest.h"
+#include "sim/SimBrowser.h"
+#include "sim/SimModelService.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+
+namespace
+{
+constexpr const char* applicationName = "Tarqon-Edit III";
+constexpr const char* applicationSubtitle = "TONE3000 demonstration screens";
+// The program's own folder under the application-data folder.
+constexpr const char* ownFolderName = "Model Service Demo";
+
+constexpr const char* noDisplayText =
+    "The TONE3000 demonstration needs a graphical desktop: no display was found (DISPLAY is not set or cannot be "
+    "opened). On a machine without one, run it under xvfb-run.";
+
+// The navigator, telling once when it has first been painted with its
+// screens.
+class DemoNavigator final : public ui::StackNavigator
+{
+public:
+    std::function<void()> onFirstPaint;
+
+    void paintOverChildren (juce::Graphics&) override
+    {
+        if (painted)
+            return;
+        painted = true;
+        if (onFirstPaint)
+            onFirstPaint();
+    }
+
+private:
+    bool painted = false;
+};
+
+class DemoWindow final : public juce::DocumentWindow
+{
+public:
+    DemoWindow()
+        : juce::DocumentWindow (applicationName, juce::Colour (0xFFF4F5F7), juce::DocumentWindow::allButtons)
+    {
+        setUsingNativeTitleBar (true);
+        navigator = new DemoNavigator();
+        navigator->push (std::make_unique<ui::FullApiDemoScreen> (navigator, applicationName, applicationSubtitle));
+        navigator->setSize (1200, 800);
+        setContentOwned (navigator, true);
+        setResizable (true, true);
+        setResizeLimits (640, 480, 10000, 10000);
+        centreWithSize (getWidth(), getHeight());
+    }
+
+    void closeButtonPressed() override
+    {
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    }
+
+    DemoNavigator* navigator = nullptr;   // owned as the content
+};
+
+class ModelServiceDemoApplication final : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "Tarqon-Edit III TONE3000 Demonstration"; }
+    const juce::String getApplicationVersion() override { return "0.1.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        {
+            std::cerr << noDisplayText << std::endl;
+            setApplicationReturnValue (1);
+            quit();
+            return;
+        }
+
+        service = std::make_unique<SimModelService> (SimModelService::Options::demonstrationCatalogue());
+        if (! service->getServer().isRunning())
+        {
+            std::cerr << "The simulated TONE3000 service could not open a local port." << std::endl;
+            setApplicationReturnValue (1);
+            quit();
+            return;
+        }
+
+        const auto ownFolder = Folders::get().getAppDataFolder().getChildFile (ownFolderName);
+        t3k::ServiceConfig config;
+        config.apiBase = service->getBaseUrl();
+        config.webUrl = service->getBaseUrl();
+        config.clientId = "tarqon-model-service-demo";
+        config.tokenStoreFile = ownFolder.getChildFile ("tone3000-session.settings");
+        config.modelCacheFolder = ownFolder.getChildFile ("TONE3000 Models");
+        t3k::ServiceConfig::pin (config);
+
+        browser = std::make_unique<SimBrowser> (WebRequest::getOrigin (service->getBaseUrl()), &desktopLauncher);
+        Launcher::setInstance (browser.get());
+
+        client = std::make_unique<t3k::Client>();
+        imageLoader = std::make_unique<ui::ImageLoader>();
+        t3k::audio::PreviewPlayer::getInstance();
+
+        exitAfter = std::make_unique<exitafter::ExitAfter> (exitafter::environment ("TARQON_EXIT_AFTER"));
+        window = std::make_unique<DemoWindow>();
+        if (exitAfter->isActive())
+        {
+            window->navigator->onFirstPaint = [this] { exitAfter->windowPainted(); };
+            exitAfter->start();
+        }
+        window->setVisible (true);
+    }
+
+    void shutdown() override
+    {
+        // The screens first (a sign-in still waiting stops its listener),
+        // then what they used, then the service they talked to.
+        window.reset();
+        exitAfter.reset();
+        imageLoader.reset();
+        client.reset();
+        Launcher::setInstance (nullptr);
+        browser.reset();
+        t3k::ServiceConfig::pin (std::nullopt);
+        service.reset();
+    }
+
+    void systemRequestedQuit() override { quit(); }
+
+    void anotherInstanceStarted (const juce::String&) override {}
+
+private:
+    DesktopLauncher desktopLauncher;
+    std::unique_ptr<SimModelService> service;
+    std::unique_ptr<SimBrowser> browser;
+    std::unique_ptr<t3k::Client> client;
+    std::unique_ptr<ui::ImageLoader> imageLoader;
+    std::unique_ptr<exitafter::ExitAfter> exitAfter;
+    std::unique_ptr<DemoWindow> window;
+};
+}
+
+START_JUCE_APPLICATION (ModelServiceDemoApplication)
