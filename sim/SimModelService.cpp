@@ -23,6 +23,21 @@ const char* const tagNames[] = { "clean", "crunch", "high-gain", "edge-of-breaku
 const char* const gearIds[] = { "amp", "amp-cab", "full-rig", "pedal", "outboard", "cab" };
 // Every gear type the screens filter by, and the full rigs beside them.
 const char* const demonstrationGearIds[] = { "amp", "amp-cab", "pedal", "outboard", "cab", "space", "experimental", "full-rig" };
+// The demonstration catalogue's further tags and makes: two of each per
+// tone, enough for lists of 40.
+const char* const demonstrationTagWords[][2] = { { "warm", "lead" }, { "bright", "rhythm" }, { "dark", "drive" }, { "vintage", "boost" },
+                                                 { "modern", "stack" }, { "tight", "combo" }, { "loose", "chime" }, { "smooth", "grit" } };
+const char* const demonstrationMakeParts[][2] = { { "Ash", "wick" }, { "Bell", "mere" }, { "Cor", "ridge" }, { "Dun", "ford" },
+                                                  { "Ever", "stone" }, { "Fal", "vale" }, { "Glen", "holt" }, { "Hal", "brook" } };
+
+// Entry n of 64 made-up words: first part n / 8 and second part n % 8.
+juce::String demonstrationWord (const char* const (&parts)[8][2], int n, const char* joint)
+{
+    const auto& first = parts[static_cast<size_t> ((n / 8) % 8)];
+    const auto& second = parts[static_cast<size_t> (n % 8)];
+    return juce::String (first[0]) + joint + second[1];
+}
+
 const char* const sizes[] = { "standard", "lite", "feather", "nano" };
 const char* const captureTypes[] = { "di", "reamp", "mic" };
 const char* const creatorNames[][2] = {
@@ -424,6 +439,12 @@ void SimModelService::generate()
         t.tags.add (pick (tagNames, i * 3 + 1));
         t.tags.removeDuplicates (false);
         t.makes.add (make);
+        if (options.demonstration)
+            for (int n : { 2 * i, 2 * i + 1 })
+            {
+                t.tags.add (demonstrationWord (demonstrationTagWords, n, "-"));
+                t.makes.add (demonstrationWord (demonstrationMakeParts, n, ""));
+            }
         t.downloads = random.nextInt (5000);
         t.favorites = random.nextInt (400);
         t.hasVideo = i % 5 == 0;
@@ -460,6 +481,17 @@ void SimModelService::generate()
 
     favourites = { tones[1].id, tones[4].id };
     downloaded = { tones[0].id, tones[3].id };
+    if (options.demonstration)
+    {
+        // Two pages of favourites, and more downloads.
+        for (size_t i = 0; i < tones.size(); ++i)
+        {
+            if (i % 2 == 1)
+                favourites.insert (tones[i].id);
+            if (i % 3 == 0)
+                downloaded.insert (tones[i].id);
+        }
+    }
 }
 
 const SimModelService::SimTone* SimModelService::findTone (int id) const

@@ -33,7 +33,9 @@ public:
         bool openCatalogue = false;
         // The demonstration program's catalogue: every gear type and both
         // formats, no tone with pages of models, an account with more links,
-        // and every cover and avatar drawn when the service starts.
+        // every cover and avatar drawn when the service starts, two pages of
+        // favourites, more downloaded tones, and two more tags and makes per
+        // tone (lists of more than 40).
         bool demonstration = false;
 
         // About thirty tones by eight creators, as the demonstration

@@ -881,4 +881,99 @@ TEST_F (DemoSectionsSnapshotTest, TheSixSectionsFilledFromTheCatalogue)
     EXPECT_EQ (profile().nameLabel.getText(), "Demo Player");
     EXPECT_TRUE (profile().viewButton.isVisible());
 }
+
+//==============================================================================
+// The demonstration catalogue gives every section something to show.
+
+class DemoCatalogueTest : public testsupport::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        service = std::make_unique<SimModelService> (SimModelService::Options::demonstrationCatalogue());
+        ASSERT_TRUE (service->getServer().isRunning());
+        config.apiBase = service->getBaseUrl();
+        config.webUrl = service->getBaseUrl();
+        config.clientId = "simulated-client";
+        config.modelCacheFolder = root().getChildFile ("model-cache");
+        pinned = std::make_unique<t3k::ScopedServiceConfig> (config);
+        client = std::make_unique<t3k::Client>();
+        client->setTokens ({ service->issueToken(), "refresh", 0 });
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        pinned.reset();
+        service.reset();
+        TempHomeTest::TearDown();
+    }
+
+    juce::StringArray creatorOrder (const juce::String& sort)
+    {
+        const auto r = testsupport::awaitResult<t3k::Page<t3k::PublicUser>> (
+            [&] (auto done) { client->getUsers ({ 1, 25, sort, {} }, done); });
+        juce::StringArray names;
+        if (r.ok)
+            for (const auto& u : r.value->data)
+                names.add (u.username);
+        return names;
+    }
+
+    std::unique_ptr<SimModelService> service;
+    t3k::ServiceConfig config;
+    std::unique_ptr<t3k::ScopedServiceConfig> pinned;
+    std::unique_ptr<t3k::Client> client;
+};
+
+TEST_F (DemoCatalogueTest, EveryListingHasEnough)
+{
+    const auto tonePage = [this] (auto operation) {
+        return testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto done) { ((*client).*operation) ({ 1, 12, {}, {} }, done); });
+    };
+    const auto favourites = tonePage (&t3k::Client::getFavoritedTones);
+    ASSERT_TRUE (favourites.ok);
+    EXPECT_GT (favourites.value->total, 12);
+    EXPECT_EQ (favourites.value->total_pages, 2);
+    const auto created = tonePage (&t3k::Client::getCreatedTones);
+    ASSERT_TRUE (created.ok);
+    EXPECT_GE (created.value->total, 3);
+    const auto downloaded = tonePage (&t3k::Client::getDownloadedTones);
+    ASSERT_TRUE (downloaded.ok);
+    EXPECT_GE (downloaded.value->total, 6);
+
+    for (const auto& gear : ui::theme::gearTypes)
+    {
+        const auto trending = testsupport::awaitResult<std::vector<t3k::Tone>> ([&] (auto done) { client->getTrendingTones (gear, done); });
+        ASSERT_TRUE (trending.ok) << gear;
+        EXPECT_FALSE (trending.value->empty()) << gear;
+    }
+    const auto latest = testsupport::awaitResult<std::vector<t3k::Tone>> ([&] (auto done) { client->getLatestTones (done); });
+    ASSERT_TRUE (latest.ok);
+    EXPECT_EQ (latest.value->size(), 12u);
+
+    for (auto operation : { &t3k::Client::getTags, &t3k::Client::getMakes })
+    {
+        const auto list = testsupport::awaitResult<t3k::Page<t3k::Taxonomy>> (
+            [&] (auto done) { ((*client).*operation) ({ 1, 40, "tones", {} }, done); });
+        ASSERT_TRUE (list.ok);
+        EXPECT_EQ (list.value->data.size(), 40u);
+        EXPECT_GT (list.value->total, 40);
+    }
+
+    const juce::StringArray sorts { "tones", "downloads", "favorites", "models" };
+    std::vector<juce::StringArray> orders;
+    for (const auto& sort : sorts)
+        orders.push_back (creatorOrder (sort));
+    for (size_t a = 0; a < orders.size(); ++a)
+        for (size_t b = a + 1; b < orders.size(); ++b)
+            EXPECT_NE (orders[a], orders[b]) << sorts[(int) a] << " and " << sorts[(int) b];
+
+    const auto user = testsupport::awaitResult<t3k::User> ([&] (auto done) { client->getCurrentUser (done); });
+    ASSERT_TRUE (user.ok);
+    EXPECT_TRUE (user.value->bio.isNotEmpty());
+    EXPECT_GE (user.value->links.size(), 2);
+    EXPECT_TRUE (user.value->url.isNotEmpty());
+}
 }
