@@ -62,7 +62,10 @@ void FullApiDemoScreen::CreatorsSection::reload()
     auto section = aliveToken();
     auto request = renewRequestToken (listingToken);
     client->getUsers (query, [this, section, request] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
-        if (section.expired() || request.expired())
+        if (section.expired())
+            return;
+        ++answersArrived;
+        if (request.expired())
             return;
         if (result.ok)
         {

@@ -44,7 +44,10 @@ void FullApiDemoScreen::DiscoverSection::activate()
     auto section = aliveToken();
     auto request = renewRequestToken (latestToken);
     client->getLatestTones ([this, section, request] (const t3k::Result<std::vector<t3k::Tone>>& result) {
-        if (section.expired() || request.expired())
+        if (section.expired())
+            return;
+        ++answersArrived;
+        if (request.expired())
             return;
         latestGrid.setTones (result.ok ? *result.value : std::vector<t3k::Tone>());
         resized();
@@ -63,7 +66,10 @@ void FullApiDemoScreen::DiscoverSection::loadTrending()
     auto request = renewRequestToken (trendingToken);
     client->getTrendingTones (selectedComboValue (gearBox, gearChoices),
                               [this, section, request] (const t3k::Result<std::vector<t3k::Tone>>& result) {
-                                  if (section.expired() || request.expired())
+                                  if (section.expired())
+                                      return;
+                                  ++answersArrived;
+                                  if (request.expired())
                                       return;
                                   trendingGrid.setTones (result.ok ? *result.value : std::vector<t3k::Tone>());
                                   resized();

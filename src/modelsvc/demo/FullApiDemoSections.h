@@ -61,6 +61,10 @@ public:
     Pager pager;
     int page = 1;
 
+    // For tests: the answers that arrived while the section lived, those
+    // dropped for a newer request included.
+    int answersArrived = 0;
+
 private:
     void timerCallback() override;
 
@@ -91,6 +95,10 @@ public:
     juce::Label trendingLabel, latestLabel;
     juce::ComboBox gearBox;
     ToneGrid trendingGrid, latestGrid;
+
+    // For tests: the answers that arrived while the section lived, those
+    // dropped for a newer request included.
+    int answersArrived = 0;
 
 private:
     std::shared_ptr<int> trendingToken, latestToken;
@@ -154,6 +162,10 @@ public:
     Pager pager;
     int page = 1;
 
+    // For tests: the answers that arrived while the section lived, those
+    // dropped for a newer request included.
+    int answersArrived = 0;
+
 private:
     void searchFromFirstPage();
 
@@ -184,6 +196,10 @@ public:
     juce::TextEditor makesFilter, tagsFilter;
     ChipList makesList, tagsList;
     juce::StringArray makesNames, tagsNames;
+
+    // For tests: the answers that arrived while the section lived, those
+    // dropped for a newer request included.
+    int answersArrived = 0;
 
 private:
     void timerCallback() override;
@@ -216,6 +232,10 @@ public:
     juce::TextEditor filterEditor;
     juce::ComboBox sortBox;
     CreatorList creatorList;
+
+    // For tests: the answers that arrived while the section lived, those
+    // dropped for a newer request included.
+    int answersArrived = 0;
 
 private:
     void timerCallback() override;
@@ -256,6 +276,10 @@ public:
     std::vector<std::unique_ptr<LinkButton>> linkButtons;
     juce::TextButton viewButton { "View on TONE3000" };
     juce::String profileUrl;
+
+    // For tests: the answers that arrived while the section lived, those
+    // dropped for a newer request included.
+    int answersArrived = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProfileSection)
 };

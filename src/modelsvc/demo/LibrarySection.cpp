@@ -74,7 +74,10 @@ void FullApiDemoScreen::LibrarySection::reload()
     auto section = aliveToken();
     auto request = renewRequestToken (listingToken);
     auto done = [this, section, request] (const t3k::Result<t3k::Page<t3k::Tone>>& result) {
-        if (section.expired() || request.expired())
+        if (section.expired())
+            return;
+        ++answersArrived;
+        if (request.expired())
             return;
         if (result.ok)
         {

@@ -65,8 +65,10 @@ void FullApiDemoScreen::ProfileSection::activate()
         return;
     auto section = aliveToken();
     client->getCurrentUser ([this, section] (const t3k::Result<t3k::User>& result) {
-        if (! section.expired())
-            showUser (result);
+        if (section.expired())
+            return;
+        ++answersArrived;
+        showUser (result);
     });
 }
 

@@ -143,7 +143,10 @@ void FullApiDemoScreen::SearchSection::runSearch()
     auto section = aliveToken();
     auto request = renewRequestToken (searchToken);
     client->searchTones (query, [this, section, request] (const t3k::Result<t3k::Page<t3k::Tone>>& result) {
-        if (section.expired() || request.expired())
+        if (section.expired())
+            return;
+        ++answersArrived;
+        if (request.expired())
             return;
         if (result.ok)
         {

@@ -83,7 +83,10 @@ void FullApiDemoScreen::TaxonomySection::load (bool tags)
     auto section = aliveToken();
     auto request = renewRequestToken (tags ? tagsToken : makesToken);
     auto done = [this, section, request, tags] (const t3k::Result<t3k::Page<t3k::Taxonomy>>& result) {
-        if (section.expired() || request.expired())
+        if (section.expired())
+            return;
+        ++answersArrived;
+        if (request.expired())
             return;
         auto& names = tags ? tagsNames : makesNames;
         auto& chips = tags ? tagsList : makesList;

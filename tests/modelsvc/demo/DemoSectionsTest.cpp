@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        service = std::make_unique<SimModelService>();
+        service = std::make_unique<SimModelService> (serviceOptions());
         ASSERT_TRUE (service->getServer().isRunning());
         config.apiBase = service->getBaseUrl();
         config.webUrl = service->getBaseUrl();
@@ -90,6 +90,8 @@ protected:
         service.reset();
         TempHomeTest::TearDown();
     }
+
+    virtual SimModelService::Options serviceOptions() const { return {}; }
 
     // The screen at the nominal size, signed in, the library shown.
     void open (int width = 1280, int height = 932)
@@ -137,16 +139,61 @@ protected:
         return all.empty() ? Request() : all.back();
     }
 
-    // Waits until the path has had that many requests, their answers have
-    // all been sent and the message loop has delivered them.
+    // The answers the sections have had, and the requests they made: every
+    // request of the API but the screen's own one for the account badge and
+    // the pickers' lookups (eight suggestions).
+    int sectionAnswers() const
+    {
+        if (screen == nullptr || screen->getSectionCount() != 6)
+            return 0;
+        const auto answers = [this] (int index) -> int {
+            auto* s = screen->getSection (index);
+            if (auto* x = dynamic_cast<Screen::LibrarySection*> (s)) return x->answersArrived;
+            if (auto* x = dynamic_cast<Screen::DiscoverSection*> (s)) return x->answersArrived;
+            if (auto* x = dynamic_cast<Screen::SearchSection*> (s)) return x->answersArrived;
+            if (auto* x = dynamic_cast<Screen::TaxonomySection*> (s)) return x->answersArrived;
+            if (auto* x = dynamic_cast<Screen::CreatorsSection*> (s)) return x->answersArrived;
+            if (auto* x = dynamic_cast<Screen::ProfileSection*> (s)) return x->answersArrived;
+            return 0;
+        };
+        int n = 0;
+        for (int i = 0; i < 6; ++i)
+            n += answers (i);
+        return n;
+    }
+
+    int sectionRequests() const
+    {
+        int n = 0, users = 0;
+        for (const auto& r : service->getServer().getLog())
+        {
+            if (! r.path.startsWith ("/api/v1/") || r.field ("page_size") == "8")
+                continue;
+            if (r.path == userPath && users++ == 0)
+                continue;
+            ++n;
+        }
+        return n;
+    }
+
+    // No section waits for a listing.
+    bool sectionsIdle()
+    {
+        if (screen == nullptr || screen->getSectionCount() != 6)
+            return true;
+        return ! library().toneGrid.isLoading() && ! discover().trendingGrid.isLoading() && ! discover().latestGrid.isLoading()
+               && ! search().toneGrid.isLoading() && ! taxonomy().makesList.loading && ! taxonomy().tagsList.loading
+               && ! creators().creatorList.loading && (profile().nameLabel.getText() != "Loading..." || profile().answersArrived > 0);
+    }
+
+    // Waits until the path has had that many requests and every request of
+    // the sections has had its answer delivered to them.
     bool settles (const juce::String& path, size_t count)
     {
         if (! pumpUntil ([this, &path, count] { return countOf (path) >= count; }, 15000))
             return false;
-        const int requests = server().getRequestCount();
-        if (! pumpUntil ([this, requests] { return server().getRepliesSent() + server().getPeersGone() >= requests; }, 15000))
+        if (! pumpUntil ([this] { return sectionsIdle() && sectionAnswers() >= sectionRequests(); }, 15000))
             return false;
-        drainMessages();
         drainMessages();
         return countOf (path) == count;
     }
@@ -163,6 +210,15 @@ protected:
     {
         window->click (editor, { 20.0f, 10.0f });
         window->typeText (text);
+    }
+
+    juce::StringArray menuTexts() const
+    {
+        const auto menu = prompts.getLastMenu();
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            texts.add (it.getItem().text);
+        return texts;
     }
 
     juce::String bannerText() const { return screen->banner.getMessage(); }
@@ -424,18 +480,12 @@ TEST_F (DemoSectionsTest, ASuggestionLookupAsksForEightByTonesAndShowsCounts)
     typeInto (search().tagsPicker.editor, "cr");
     ASSERT_TRUE (pumpUntil ([this] { return prompts.getShown().size() == 1; }, 15000));
     EXPECT_EQ (lastTo (tagsPath).sortedQuery(), "page=1&page_size=8&query=cr&sort=tones");
-    juce::StringArray texts;
-    for (juce::PopupMenu::MenuItemIterator it (prompts.getLastMenu()); it.next();)
-        texts.add (it.getItem().text);
-    EXPECT_EQ (texts, juce::StringArray ({ "crunch   12 tones", "crisp   1 tone" }));
+    EXPECT_EQ (menuTexts(), juce::StringArray ({ "crunch   12 tones", "crisp   1 tone" }));
 
     typeInto (search().creatorsPicker.editor, "tube");
     ASSERT_TRUE (pumpUntil ([this] { return prompts.getShown().size() == 2; }, 15000));
     EXPECT_EQ (lastTo (usersPath).sortedQuery(), "page=1&page_size=8&query=tube&sort=tones");
-    texts.clear();
-    for (juce::PopupMenu::MenuItemIterator it (prompts.getLastMenu()); it.next();)
-        texts.add (it.getItem().text);
-    EXPECT_EQ (texts, juce::StringArray ({ "tubeforge   Tube Forge" }));
+    EXPECT_EQ (menuTexts(), juce::StringArray ({ "tubeforge   Tube Forge" }));
 
     // A failed lookup: no menu, no banner.
     service->setFailing (true);
@@ -542,14 +592,18 @@ TEST_F (DemoSectionsTest, ACreatorRowSearchesByItsUsername)
     ASSERT_NE (creator.display_name, creator.username);
     window->click (*c.creatorList.rows[0], { 30.0f, 20.0f });
     EXPECT_EQ (screen->getCurrentSection(), 2);
-    ASSERT_TRUE (settles (searchPath, 1));
+    // The section's first showing searches, then the query does; only the
+    // query's answer is shown.
+    ASSERT_TRUE (settles (searchPath, 2));
+    for (const auto& card : search().toneGrid.getCards())
+        EXPECT_EQ (card->getTone().user.username, creator.username);
     EXPECT_EQ (lastTo (searchPath).field ("creators"), creator.username);
     EXPECT_EQ (search().creatorsPicker.selectedValues, juce::StringArray (creator.username));
 
     // Shown afterwards, the search section does not search again.
     screen->selectSection (0);
     screen->selectSection (2);
-    EXPECT_TRUE (settles (searchPath, 1));
+    EXPECT_TRUE (settles (searchPath, 2));
 }
 
 TEST_F (DemoSectionsTest, ApplyQueryKeepsTheFormatWhenTheQueryNamesNone)
@@ -561,14 +615,14 @@ TEST_F (DemoSectionsTest, ApplyQueryKeepsTheFormatWhenTheQueryNamesNone)
     q.query = "lead";
     q.gears = { "cab" };
     screen->showSearch (q);
-    ASSERT_TRUE (settles (searchPath, 1));
+    ASSERT_TRUE (settles (searchPath, 2));
     EXPECT_EQ (lastTo (searchPath).sortedQuery(), "architecture=2&format=ir&gears=cab&page=1&page_size=12&query=lead&sort=best-match");
     EXPECT_EQ (s.gearBox.getText(), "Cabinet");
 
     q.format = "nam";
     q.gears.clear();
     screen->showSearch (q);
-    ASSERT_TRUE (settles (searchPath, 2));
+    ASSERT_TRUE (settles (searchPath, 3));
     EXPECT_EQ (lastTo (searchPath).sortedQuery(), "architecture=2&format=nam&page=1&page_size=12&query=lead&sort=best-match");
     EXPECT_EQ (s.gearBox.getText(), "All Gear");
 }
@@ -786,15 +840,18 @@ TEST_F (DemoSectionsTest, AFailedPageKeepsThePagerAndTooManyRequestsHasItsOwnTex
 
 TEST_F (DemoSectionsTest, AnswersAfterSignOutChangeNothing)
 {
-    const std::vector<const char*> held { favoritedPath, trendingPath, latestPath, searchPath, makesPath, tagsPath, usersPath, userPath };
-    std::vector<std::shared_ptr<juce::WaitableEvent>> gates;
-    for (const auto* path : held)
-        gates.push_back (service->holdNext (path));
-    gates.push_back (service->holdNext (userPath));
+    // Four answers held (the client's four request threads); the other
+    // sections' requests wait behind them.
+    const auto favourites = service->holdNext (favoritedPath);
     open();
-    for (int i = 1; i < 6; ++i)
+    ASSERT_TRUE (pumpUntil ([this] { return countOf (userPath) == 1 && countOf (favoritedPath) == 1; }, 15000));
+    std::vector<std::shared_ptr<juce::WaitableEvent>> gates { favourites, service->holdNext (userPath), service->holdNext (trendingPath),
+                                                              service->holdNext (latestPath) };
+    screen->selectSection (5);
+    screen->selectSection (1);
+    ASSERT_TRUE (pumpUntil ([this] { return server().getRequestCount() >= 5; }, 15000));
+    for (int i = 2; i < 5; ++i)
         screen->selectSection (i);
-    ASSERT_TRUE (pumpUntil ([this] { return server().getRequestCount() >= 9; }, 15000));
 
     screen->signOut();
     ASSERT_TRUE (pumpUntil ([this] { return ! screen->isSignedIn(); }, 15000));
@@ -816,9 +873,12 @@ TEST_F (DemoSectionsTest, AnswersAfterSignOutChangeNothing)
 class DemoSectionsSnapshotTest : public DemoSectionsTest
 {
 protected:
+    SimModelService::Options serviceOptions() const override { return SimModelService::Options::demonstrationCatalogue(); }
+
     // Every request answered, images included, and delivered.
     void settleAll()
     {
+        ASSERT_TRUE (pumpUntil ([this] { return sectionsIdle() && sectionAnswers() >= sectionRequests(); }, 15000));
         for (int round = 0; round < 3; ++round)
         {
             const int requests = server().getRequestCount();
@@ -840,7 +900,6 @@ protected:
 
 TEST_F (DemoSectionsSnapshotTest, TheSixSectionsFilledFromTheCatalogue)
 {
-    service->setFavourites ({ 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015 });
     open();
     settleAll();
 
@@ -867,6 +926,8 @@ TEST_F (DemoSectionsSnapshotTest, TheSixSectionsFilledFromTheCatalogue)
     EXPECT_TRUE (shot.hasColourAt (pickerChipEdge.x, pickerChipEdge.y, ui::theme::border, 12));
 
     shot = shoot (3, "demo-section-makes-and-tags");
+    EXPECT_EQ (taxonomy().tagsList.chips.size(), 40u);
+    EXPECT_EQ (taxonomy().makesList.chips.size(), 40u);
     ASSERT_FALSE (taxonomy().tagsList.chips.empty());
     auto& chip = *taxonomy().tagsList.chips[0];
     const auto chipEdge = inScreen (chip, { chip.getWidth() / 2, 0 });
