@@ -87,6 +87,34 @@ juce::File DesktopUserPrompts::chooseFolder (const juce::String& title, const ju
     return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
 }
 
+void DesktopUserPrompts::chooseFileToSaveAsync (const juce::String& title, const juce::File& initial,
+                                                const juce::String& patterns, FileCallback callback)
+{
+    // The chooser lives in its own callback's capture until that has run.
+    auto chooser = std::make_shared<juce::FileChooser> (title, initial, patterns);
+    const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                      | juce::FileBrowserComponent::warnAboutOverwriting;
+    chooser->launchAsync (flags, [chooser, callback = std::move (callback)] (const juce::FileChooser& fc) mutable {
+        const auto results = fc.getResults();
+        const auto chosen = results.isEmpty() || results.getFirst().getFullPathName().isEmpty() ? juce::File()
+                                                                                                : results.getFirst();
+        auto keep = std::move (chooser);
+        if (callback)
+            callback (chosen);
+        juce::MessageManager::callAsync ([keep] {});
+    });
+}
+
+void UserPrompts::chooseFileToSaveAsync (const juce::String& title, const juce::File& initial,
+                                         const juce::String& patterns, FileCallback callback)
+{
+    const auto chosen = chooseFileToSave (title, initial, patterns);
+    juce::MessageManager::callAsync ([callback = std::move (callback), chosen] {
+        if (callback)
+            callback (chosen);
+    });
+}
+
 int DesktopUserPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
     juce::PopupMenu copy (menu);

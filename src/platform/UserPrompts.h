@@ -24,6 +24,15 @@ public:
     virtual juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
     virtual juce::File chooseFolder (const juce::String& title, const juce::File& initial) = 0;
 
+    // Asks for a file to save to without waiting: the chosen file (an empty
+    // juce::File when cancelled) comes to the callback later, through the
+    // message queue, never inside this call. The desktop's chooser warns
+    // before an existing file is overwritten. Prompts without a chooser of
+    // their own take the answer of chooseFileToSave and post it.
+    using FileCallback = std::function<void (const juce::File& chosen)>;
+    virtual void chooseFileToSaveAsync (const juce::String& title, const juce::File& initial,
+                                        const juce::String& patterns, FileCallback callback);
+
     // Shows a popup menu and returns the chosen item's id, 0 when dismissed.
     virtual int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
@@ -78,6 +87,7 @@ public:
     juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override;
     juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override;
     juce::File chooseFolder (const juce::String&, const juce::File&) override;
+    void chooseFileToSaveAsync (const juce::String&, const juce::File&, const juce::String&, FileCallback) override;
     int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override;
     void showMenuAsync (const juce::PopupMenu&, const juce::PopupMenu::Options&, MenuCallback) override;
     bool askOkCancelWithCheckBox (Icon, const juce::String&, const juce::String&, const juce::String&, bool&,

@@ -1,12 +1,28 @@
 #include "modelsvc/client/PreviewPlayer.h"
 
+#include <atomic>
+
 namespace t3k::audio
 {
+namespace
+{
+std::atomic<PreviewPlayer*> madePlayer { nullptr };
+}
+
 PreviewPlayer& PreviewPlayer::getInstance()
 {
     // Left to the end of the process: the rows may outlive any owner.
-    static PreviewPlayer* const instance = new PreviewPlayer();
+    static PreviewPlayer* const instance = [] {
+        auto* p = new PreviewPlayer();
+        madePlayer = p;
+        return p;
+    }();
     return *instance;
+}
+
+PreviewPlayer* PreviewPlayer::findInstance() noexcept
+{
+    return madePlayer.load();
 }
 
 void PreviewPlayer::play (const juce::String& modelKey, ChainLoader chainLoader)

@@ -27,6 +27,8 @@ public:
     // The process-wide player, made on first use and kept until the process
     // ends. Message thread only.
     static PreviewPlayer& getInstance();
+    // The process-wide player when one was made, else nullptr; makes none.
+    static PreviewPlayer* findInstance() noexcept;
 
     // Records the key as the requested one and sets the status text to
     // unavailableText for that key; the chain loader is dropped without

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "modelsvc/client/ServiceRecords.h"
+#include "modelsvc/demo/Screen.h"
+#include "modelsvc/demo/ToneDetailView.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace ui
+{
+class Navigator;
+
+// The screen of one tone: loads the tone with its models by id, shows
+// "Loading tone..." until it comes (or the reason it did not), then the
+// tone detail view in a vertically scrolling viewport.
+class ToneDetailScreen : public Screen
+{
+public:
+    ToneDetailScreen (Navigator* navigator, const juce::String& title, const juce::String& subtitle, int toneId,
+                      const ToneDetailOptions& options);
+    ~ToneDetailScreen() override;
+
+    // The view's favourite changes, passed on.
+    std::function<void (const t3k::Tone&)> onToneChanged;
+
+    void layoutContent (juce::Rectangle<int> content) override;
+
+    int getToneId() const noexcept { return toneId; }
+
+    static constexpr const char* loadingText = "Loading tone...";
+    static constexpr const char* goneText = "This tone is no longer available.";
+    static constexpr int scrollBarThickness = 10;
+
+    juce::Viewport viewport;
+    ToneDetailView view;
+    juce::Label statusLabel;
+
+private:
+    void toneLoaded (const t3k::Result<t3k::ToneWithModels>& result, const ToneDetailOptions& options);
+
+    const int toneId;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToneDetailScreen)
+};
+}
