@@ -1,6 +1,17 @@
 #include "sim/SimBrowser.h"
 
-SimBrowser::SimBrowser (const juce::String& o, Launcher* other) : origin (o), otherAddresses (other) {}
+SimBrowser::SimBrowser (const juce::String& address, Launcher* other) : visitedAddress (address), otherAddresses (other) {}
+
+bool SimBrowser::visits (const juce::String& url) const
+{
+    if (visitedAddress.isEmpty())
+        return true;
+    if (! url.startsWith (visitedAddress))
+        return false;
+    // The address itself, not one that merely begins like it.
+    const auto next = url[visitedAddress.length()];
+    return next == 0 || next == '?' || next == '/' || next == '#';
+}
 
 SimBrowser::~SimBrowser()
 {
@@ -9,7 +20,7 @@ SimBrowser::~SimBrowser()
 
 bool SimBrowser::openUrl (const juce::String& url)
 {
-    if (origin.isNotEmpty() && WebRequest::getOrigin (url) != origin)
+    if (! visits (url))
         return otherAddresses != nullptr && otherAddresses->openUrl (url);
 
     const juce::ScopedLock sl (lock);

@@ -13,15 +13,18 @@
 // would. Tests use it as it is; it can refuse to open, hold the address until
 // the test lets it go, and first ask the listener for another path.
 //
-// Given an origin, it visits only addresses on that origin and hands every
-// other one to the launcher given for them (nothing is opened without one):
-// the demonstration program answers its simulated service's sign-in page here
-// and opens the rest in the desktop's browser.
+// Given an address, it visits only that address (with any query or further
+// path) and hands every other one to the launcher given for them (nothing is
+// opened without one): the demonstration program answers its simulated
+// service's sign-in page here and opens the rest in the desktop's browser.
 class SimBrowser final : public Launcher
 {
 public:
     SimBrowser() = default;
-    SimBrowser (const juce::String& origin, Launcher* otherAddresses);
+    SimBrowser (const juce::String& visitedAddress, Launcher* otherAddresses);
+
+    // Whether the browser visits the url itself.
+    bool visits (const juce::String& url) const;
     ~SimBrowser() override;
 
     bool openUrl (const juce::String& url) override;
@@ -48,7 +51,7 @@ public:
 private:
     void visit (juce::String url);
 
-    const juce::String origin;
+    const juce::String visitedAddress;
     Launcher* const otherAddresses = nullptr;
 
     mutable juce::CriticalSection lock;

@@ -13,18 +13,13 @@
 // Like the simulated editor (never the product), it reads TARQON_EXIT_AFTER:
 // "first-paint" prints the time to the first painted window and the resident
 // memory, then quits.
+#include "app/TarqonEditApplication.h"
 #include "main/ExitAfter.h"
-#include "modelsvc/client/Client.h"
-#include "modelsvc/client/ImageLoader.h"
-#include "modelsvc/client/PreviewPlayer.h"
-#include "modelsvc/client/ServiceConfig.h"
 #include "modelsvc/demo/FullApiDemoScreen.h"
 #include "modelsvc/demo/StackNavigator.h"
 #include "platform/Folders.h"
 #include "platform/Launcher.h"
-#include "platform/WebRequest.h"
-#include "sim/SimBrowser.h"
-#include "sim/SimModelService.h"
+#include "sim/SimModelServiceDemoSetup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,12 +31,6 @@ namespace
 {
 constexpr const char* applicationName = "Tarqon-Edit III";
 constexpr const char* applicationSubtitle = "TONE3000 demonstration screens";
-// The program's own folder under the application-data folder.
-constexpr const char* ownFolderName = "Model Service Demo";
-
-constexpr const char* noDisplayText =
-    "The TONE3000 demonstration needs a graphical desktop: no display was found (DISPLAY is not set or cannot be "
-    "opened). On a machine without one, run it under xvfb-run.";
 
 // The navigator, telling once when it has first been painted with its
 // screens.
@@ -99,36 +88,20 @@ public:
     {
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         {
-            std::cerr << noDisplayText << std::endl;
+            std::cerr << TarqonEditApplication::noDisplayText << std::endl;
             setApplicationReturnValue (1);
             quit();
             return;
         }
 
-        service = std::make_unique<SimModelService> (SimModelService::Options::demonstrationCatalogue());
-        if (! service->getServer().isRunning())
+        setup = std::make_unique<SimModelServiceDemoSetup> (Folders::get().getAppDataFolder(), desktopLauncher);
+        if (! setup->isRunning())
         {
             std::cerr << "The simulated TONE3000 service could not open a local port." << std::endl;
             setApplicationReturnValue (1);
             quit();
             return;
         }
-
-        const auto ownFolder = Folders::get().getAppDataFolder().getChildFile (ownFolderName);
-        t3k::ServiceConfig config;
-        config.apiBase = service->getBaseUrl();
-        config.webUrl = service->getBaseUrl();
-        config.clientId = "tarqon-model-service-demo";
-        config.tokenStoreFile = ownFolder.getChildFile ("tone3000-session.settings");
-        config.modelCacheFolder = ownFolder.getChildFile ("TONE3000 Models");
-        t3k::ServiceConfig::pin (config);
-
-        browser = std::make_unique<SimBrowser> (WebRequest::getOrigin (service->getBaseUrl()), &desktopLauncher);
-        Launcher::setInstance (browser.get());
-
-        client = std::make_unique<t3k::Client>();
-        imageLoader = std::make_unique<ui::ImageLoader>();
-        t3k::audio::PreviewPlayer::getInstance();
 
         exitAfter = std::make_unique<exitafter::ExitAfter> (exitafter::environment ("TARQON_EXIT_AFTER"));
         window = std::make_unique<DemoWindow>();
@@ -146,12 +119,7 @@ public:
         // then what they used, then the service they talked to.
         window.reset();
         exitAfter.reset();
-        imageLoader.reset();
-        client.reset();
-        Launcher::setInstance (nullptr);
-        browser.reset();
-        t3k::ServiceConfig::pin (std::nullopt);
-        service.reset();
+        setup.reset();
     }
 
     void systemRequestedQuit() override { quit(); }
@@ -160,10 +128,7 @@ public:
 
 private:
     DesktopLauncher desktopLauncher;
-    std::unique_ptr<SimModelService> service;
-    std::unique_ptr<SimBrowser> browser;
-    std::unique_ptr<t3k::Client> client;
-    std::unique_ptr<ui::ImageLoader> imageLoader;
+    std::unique_ptr<SimModelServiceDemoSetup> setup;
     std::unique_ptr<exitafter::ExitAfter> exitAfter;
     std::unique_ptr<DemoWindow> window;
 };

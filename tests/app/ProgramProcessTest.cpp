@@ -111,6 +111,7 @@ protected:
 
 const juce::String simulatedProgram (TARQON_SIMULATED_PROGRAM);
 const juce::String productProgram (TARQON_PRODUCT_PROGRAM);
+const juce::String modelServiceDemoProgram (TARQON_MODEL_SERVICE_DEMO_PROGRAM);
 }
 
 TEST_F (ProgramProcessTest, TheSimulatedBuildConnectsAndEndsNormally)
@@ -126,6 +127,21 @@ TEST_F (ProgramProcessTest, TheSimulatedBuildConnectsAndEndsNormally)
     // It quit through the window, which stored its state in the settings.
     const auto settingsText = programSettingsFolder().getChildFile ("Tarqon-Edit III.settings").loadFileAsString();
     EXPECT_TRUE (settingsText.contains ("MAIN_WINDOW_STATE")) << settingsText;
+}
+
+TEST_F (ProgramProcessTest, TheModelServiceDemonstrationPaintsAndEndsNormally)
+{
+    Program program (modelServiceDemoProgram, environment ("first-paint"));
+    ASSERT_TRUE (program.started);
+    const auto result = program.finish();
+
+    ASSERT_TRUE (result.ended);
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("first-paint ms=")) << result.output;
+    EXPECT_TRUE (result.output.contains ("rss_kib=")) << result.output;
+    // Nothing of the editor's: no settings, no token store.
+    EXPECT_FALSE (programSettingsFolder().getChildFile ("Tarqon-Edit III.settings").exists());
+    EXPECT_FALSE (programSettingsFolder().getChildFile ("tone3000-session.settings").exists());
 }
 
 TEST_F (ProgramProcessTest, ASecondInstanceTellsTheFirstAndEndsUnpainted)
@@ -166,7 +182,7 @@ TEST_F (ProgramProcessTest, ASecondInstanceTellsTheFirstAndEndsUnpainted)
 
 TEST_F (ProgramProcessTest, WithoutADisplayBothProgramsSaySoAndWriteNothing)
 {
-    for (const auto& path : { simulatedProgram, productProgram })
+    for (const auto& path : { simulatedProgram, productProgram, modelServiceDemoProgram })
     {
         auto env = environment (nullptr);
         env.push_back ({ "DISPLAY", nullptr });

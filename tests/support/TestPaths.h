@@ -11,6 +11,7 @@ extern const char* const testOutputDir;
 extern const char* const sourceDir;
 extern const char* const simulatedProgram;
 extern const char* const productProgram;
+extern const char* const modelServiceDemoProgram;
 
 // How many times longer a test waits for a condition in this build than in
 // a plain one: the sanitizers slow the program and the simulated unit by
@@ -23,3 +24,4 @@ extern const int waitScale;
 #define TARQON_SOURCE_DIR (testpaths::sourceDir)
 #define TARQON_SIMULATED_PROGRAM (testpaths::simulatedProgram)
 #define TARQON_PRODUCT_PROGRAM (testpaths::productProgram)
+#define TARQON_MODEL_SERVICE_DEMO_PROGRAM (testpaths::modelServiceDemoProgram)

@@ -5,6 +5,7 @@
 #include "modelsvc/demo/FullApiDemoSections.h"
 #include "modelsvc/demo/Navigator.h"
 #include "modelsvc/demo/Theme.h"
+#include "modelsvc/demo/ToneDetailScreen.h"
 
 namespace ui
 {
@@ -253,7 +254,14 @@ void FullApiDemoScreen::selectSection (int index)
 
 void FullApiDemoScreen::openTone (int toneId)
 {
-    juce::ignoreUnused (toneId);
+    auto* navigator = getNavigator();
+    if (navigator == nullptr)
+        return;
+    ToneDetailOptions options;
+    options.showFavorite = true;
+    options.allowDownloads = true;
+    options.notice = {};
+    navigator->push (std::make_unique<ToneDetailScreen> (navigator, applicationName, applicationSubtitle, toneId, options));
 }
 
 void FullApiDemoScreen::showSearch (const t3k::ToneSearchQuery& query)

@@ -1,0 +1,40 @@
+#include "sim/SimModelServiceDemoSetup.h"
+
+#include "modelsvc/client/PreviewPlayer.h"
+
+juce::File SimModelServiceDemoSetup::getOwnFolder (const juce::File& appDataFolder)
+{
+    return appDataFolder.getChildFile (ownFolderName);
+}
+
+SimModelServiceDemoSetup::SimModelServiceDemoSetup (const juce::File& appDataFolder, Launcher& otherAddresses,
+                                                    const SimModelService::Options& options)
+    : service (std::make_unique<SimModelService> (options))
+{
+    const auto ownFolder = getOwnFolder (appDataFolder);
+    config.apiBase = service->getBaseUrl();
+    config.webUrl = service->getBaseUrl();
+    config.clientId = clientId;
+    config.tokenStoreFile = ownFolder.getChildFile ("tone3000-session.settings");
+    config.modelCacheFolder = ownFolder.getChildFile ("TONE3000 Models");
+    previousPin = t3k::ServiceConfig::getPinned();
+    t3k::ServiceConfig::pin (config);
+
+    browser = std::make_unique<SimBrowser> (config.apiUrl ("/oauth/authorize"), &otherAddresses);
+    Launcher::setInstance (browser.get());
+
+    client = std::make_unique<t3k::Client> (config);
+    imageLoader = std::make_unique<ui::ImageLoader>();
+    t3k::audio::PreviewPlayer::getInstance();
+}
+
+SimModelServiceDemoSetup::~SimModelServiceDemoSetup()
+{
+    imageLoader.reset();
+    client.reset();
+    Launcher::setInstance (nullptr);
+    // Waits for the visits still under way.
+    browser.reset();
+    t3k::ServiceConfig::pin (previousPin);
+    service.reset();
+}
