@@ -131,6 +131,16 @@ protected:
         return found;
     }
 
+    // Whether one of the path's requests had exactly this query. Requests
+    // sent together reach the service in any order.
+    bool askedFor (const juce::String& path, const juce::String& sortedQuery) const
+    {
+        for (const auto& r : requestsTo (path))
+            if (r.sortedQuery() == sortedQuery)
+                return true;
+        return false;
+    }
+
     size_t countOf (const juce::String& path) const { return requestsTo (path).size(); }
 
     Request lastTo (const juce::String& path) const
@@ -595,9 +605,10 @@ TEST_F (DemoSectionsTest, ACreatorRowSearchesByItsUsername)
     // The section's first showing searches, then the query does; only the
     // query's answer is shown.
     ASSERT_TRUE (settles (searchPath, 2));
+    EXPECT_FALSE (search().toneGrid.getCards().empty());
     for (const auto& card : search().toneGrid.getCards())
         EXPECT_EQ (card->getTone().user.username, creator.username);
-    EXPECT_EQ (lastTo (searchPath).field ("creators"), creator.username);
+    EXPECT_TRUE (askedFor (searchPath, "architecture=2&creators=" + creator.username + "&format=nam&page=1&page_size=12&sort=best-match"));
     EXPECT_EQ (search().creatorsPicker.selectedValues, juce::StringArray (creator.username));
 
     // Shown afterwards, the search section does not search again.
@@ -616,7 +627,7 @@ TEST_F (DemoSectionsTest, ApplyQueryKeepsTheFormatWhenTheQueryNamesNone)
     q.gears = { "cab" };
     screen->showSearch (q);
     ASSERT_TRUE (settles (searchPath, 2));
-    EXPECT_EQ (lastTo (searchPath).sortedQuery(), "architecture=2&format=ir&gears=cab&page=1&page_size=12&query=lead&sort=best-match");
+    EXPECT_TRUE (askedFor (searchPath, "architecture=2&format=ir&gears=cab&page=1&page_size=12&query=lead&sort=best-match"));
     EXPECT_EQ (s.gearBox.getText(), "Cabinet");
 
     q.format = "nam";
