@@ -567,7 +567,11 @@ juce::var SimModelService::accountJson() const
 juce::var SimModelService::toneJson (const SimTone& t) const
 {
     juce::Array<juce::var> images;
-    images.add (getImageUrl (juce::String (t.id) + "." + coverExtension (t.id)));
+    if (const auto set = toneImages.find (t.id); set != toneImages.end())
+        for (const auto& url : set->second)
+            images.add (url);
+    else
+        images.add (getImageUrl (juce::String (t.id) + "." + coverExtension (t.id)));
     juce::Array<juce::var> links;
     links.add (getBaseUrl() + "/" + creators[static_cast<size_t> (t.creator)].username + "/links/" + juce::String (t.id));
 
@@ -960,4 +964,10 @@ void SimModelService::setToneFormat (int toneId, const juce::String& format)
     for (auto& t : tones)
         if (t.id == toneId)
             t.format = format;
+}
+
+void SimModelService::setToneImages (int toneId, const juce::StringArray& urls)
+{
+    const juce::ScopedLock sl (lock);
+    toneImages[toneId] = urls;
 }

@@ -124,6 +124,9 @@ public:
     void setFavourites (const std::vector<int>& toneIds);
     // The tone's format ("nam", "ir", "aida-x", ...); its models stay.
     void setToneFormat (int toneId, const juce::String& format);
+    // The tone's image addresses from now on, in order (the first is the
+    // cover); an empty list gives a tone without images.
+    void setToneImages (int toneId, const juce::StringArray& urls);
 
 private:
     struct Creator
@@ -203,6 +206,7 @@ private:
     std::map<juce::String, juce::MemoryBlock> imageFiles;   // made on first request
     std::vector<std::pair<juce::String, std::shared_ptr<juce::WaitableEvent>>> holds;
     juce::var accountReply;
+    std::map<int, juce::StringArray> toneImages;           // set by setToneImages
 
     std::unique_ptr<SimWebServer> server;
     // Kept apart from the server: a request still being answered while the

@@ -198,6 +198,31 @@ TEST (ScriptedPrompts, AnswersAreTakenInOrderAndTextsRecorded)
     EXPECT_EQ (prompts.getNumPendingAnswers(), 0);
 }
 
+TEST (ScriptedPrompts, AnAsynchronousSaveChooserAnswersThroughTheMessageQueue)
+{
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scoped (prompts);
+    prompts.answerFile (juce::File ("/tmp/model.nam"));
+
+    juce::Array<juce::File> answers;
+    const auto record = [&answers] (const juce::File& f) { answers.add (f); };
+    UserPrompts::get().chooseFileToSaveAsync ("Save model", juce::File ("/tmp/start.nam"), "*.nam", record);
+    // Asked at once, answered later.
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::saveFile);
+    EXPECT_EQ (prompts.getShown()[0].title, "Save model");
+    EXPECT_EQ (prompts.getShown()[0].text, "*.nam");
+    EXPECT_EQ (prompts.getShown()[0].initial, juce::File ("/tmp/start.nam"));
+    EXPECT_TRUE (answers.isEmpty());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return answers.size() == 1; }));
+    EXPECT_EQ (answers[0], juce::File ("/tmp/model.nam"));
+
+    // Nothing queued: cancelled, an empty file.
+    UserPrompts::get().chooseFileToSaveAsync ("Save model", {}, {}, record);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return answers.size() == 2; }));
+    EXPECT_EQ (answers[1], juce::File());
+}
+
 TEST (LauncherRules, OnlyHttpAndHttpsUrlsAreOpened)
 {
     struct Case { const char* url; bool ok; };
