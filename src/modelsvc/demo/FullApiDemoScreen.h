@@ -64,13 +64,24 @@ public:
     class SignInPanel : public juce::Component
     {
     public:
+        // A label whose text wraps by words exactly as theme::textHeight
+        // measures it, so that the body the panel makes room for is drawn
+        // whole (a plain label fits its lines differently and would cut
+        // the last words off).
+        class WrappedLabel : public juce::Label
+        {
+        public:
+            void paint (juce::Graphics& g) override;
+        };
+
         SignInPanel();
 
         void setTexts (const juce::String& title, const juce::String& body);
         void resized() override;
 
         juce::TextButton signInButton { "Continue with TONE3000" };
-        juce::Label titleLabel, bodyLabel;
+        juce::Label titleLabel;
+        WrappedLabel bodyLabel;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SignInPanel)
