@@ -2,10 +2,15 @@
 // show it: the tone through the reply reader into a tone card (both kinds)
 // and the tone detail view, laid out at widths taken from the input and
 // painted; every model through the model row's suggested file, which must
-// be one legal name inside the Documents folder. The first two bytes choose
-// the widths; the rest is one JSON object holding the tone's fields and its
-// models under "data", as a page of models.
+// be one legal name inside the Documents folder. The same object is read as
+// the signed-in account, shown by the demonstration screen's profile section,
+// and as a page of creators (under "data"), shown as creator rows. The first
+// two bytes choose the widths; the rest is one JSON object holding the tone's
+// fields and its models under "data", as a page of models.
 #include "modelsvc/client/ServiceReplies.h"
+#include "modelsvc/demo/CreatorList.h"
+#include "modelsvc/demo/FullApiDemoScreen.h"
+#include "modelsvc/demo/FullApiDemoSections.h"
 #include "modelsvc/demo/ModelRow.h"
 #include "modelsvc/demo/ToneCard.h"
 #include "modelsvc/demo/ToneDetailView.h"
@@ -34,6 +39,36 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     data += 2;
     size -= 2;
 
+    juce::Image canvas (juce::Image::ARGB, 256, 256, true);
+    juce::Graphics g (canvas);
+
+    if (const auto user = t3k::replies::readUser (data, size))
+    {
+        // A screen without a client stays signed out and sends nothing; the
+        // section only needs it as its owner.
+        static ui::FullApiDemoScreen screen (nullptr, "Tarqon-Edit III", "Fuzz");
+        ui::FullApiDemoScreen::ProfileSection profile (screen);
+        profile.setSize (juce::jmax (width, 0), 2000);
+        profile.showUser (t3k::Result<t3k::User>::success (*user));
+        const int column = juce::jlimit (0, 480, juce::jmax (width, 0));
+        if (profile.nameLabel.getWidth() != column || profile.linkButtons.size() != static_cast<size_t> (user->links.size())
+            || profile.viewButton.isVisible() != user->url.isNotEmpty() || profile.memberSinceLabel.getY() < profile.bioLabel.getBottom())
+            std::abort();
+        profile.paintEntireComponent (g, false);
+    }
+
+    if (const auto creators = t3k::replies::readPublicUserPage (data, size))
+    {
+        ui::CreatorList list;
+        list.setSize (juce::jmax (width, 0), 400);
+        list.setCreators (creators->data);
+        if (list.rows.size() != creators->data.size())
+            std::abort();
+        list.paintEntireComponent (g, false);
+        for (const auto& row : list.rows)
+            row->paintEntireComponent (g, false);
+    }
+
     const auto tone = t3k::replies::readTone (data, size);
     if (! tone)
         return 0;
@@ -43,9 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         withModels.models = page->data;
     if (withModels.models.size() > 40)
         withModels.models.resize (40);
-
-    juce::Image canvas (juce::Image::ARGB, 256, 256, true);
-    juce::Graphics g (canvas);
 
     for (const bool interactive : { true, false })
     {

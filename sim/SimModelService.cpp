@@ -24,6 +24,21 @@ const char* const tagNames[] = { "clean", "crunch", "high-gain", "edge-of-breaku
 const char* const gearIds[] = { "amp", "amp-cab", "pedal", "outboard", "experimental" };
 // Every gear type the screens filter by, and the full rigs beside them.
 const char* const demonstrationGearIds[] = { "amp", "amp-cab", "pedal", "outboard", "cab", "space", "experimental", "full-rig" };
+// The demonstration catalogue's further tags and makes: two of each per
+// tone, enough for lists of 40.
+const char* const demonstrationTagWords[][2] = { { "warm", "lead" }, { "bright", "rhythm" }, { "dark", "drive" }, { "vintage", "boost" },
+                                                 { "modern", "stack" }, { "tight", "combo" }, { "loose", "chime" }, { "smooth", "grit" } };
+const char* const demonstrationMakeParts[][2] = { { "Ash", "wick" }, { "Bell", "mere" }, { "Cor", "ridge" }, { "Dun", "ford" },
+                                                  { "Ever", "stone" }, { "Fal", "vale" }, { "Glen", "holt" }, { "Hal", "brook" } };
+
+// Entry n of 64 made-up words: first part n / 8 and second part n % 8.
+juce::String demonstrationWord (const char* const (&parts)[8][2], int n, const char* joint)
+{
+    const auto& first = parts[static_cast<size_t> ((n / 8) % 8)];
+    const auto& second = parts[static_cast<size_t> (n % 8)];
+    return juce::String (first[0]) + joint + second[1];
+}
+
 const char* const sizes[] = { "standard", "lite", "feather", "nano" };
 const char* const captureTypes[] = { "di", "reamp", "mic" };
 const char* const creatorNames[][2] = {
@@ -302,6 +317,20 @@ Reply SimModelService::token (const Request& r)
     return jsonReply (400, object ({ { "error", "unsupported_grant_type" } }));
 }
 
+std::shared_ptr<juce::WaitableEvent> SimModelService::holdNext (const juce::String& path)
+{
+    const juce::ScopedLock sl (lock);
+    auto gate = std::make_shared<juce::WaitableEvent> (true);
+    holds.emplace_back (path, gate);
+    return gate;
+}
+
+void SimModelService::setAccountReply (const juce::var& account)
+{
+    const juce::ScopedLock sl (lock);
+    accountReply = account;
+}
+
 void SimModelService::setRateLimited (bool on)         { const juce::ScopedLock sl (lock); rateLimited = on; }
 void SimModelService::setFailing (bool on)             { const juce::ScopedLock sl (lock); failing = on; }
 void SimModelService::setTrendingAsBareArray (bool on) { const juce::ScopedLock sl (lock); trendingBare = on; }
@@ -412,6 +441,12 @@ void SimModelService::generate()
         t.tags.add (pick (tagNames, i * 3 + 1));
         t.tags.removeDuplicates (false);
         t.makes.add (make);
+        if (options.demonstration)
+            for (int n : { 2 * i, 2 * i + 1 })
+            {
+                t.tags.add (demonstrationWord (demonstrationTagWords, n, "-"));
+                t.makes.add (demonstrationWord (demonstrationMakeParts, n, ""));
+            }
         t.downloads = random.nextInt (5000);
         t.favorites = random.nextInt (400);
         t.hasVideo = i % 5 == 0;
@@ -448,6 +483,17 @@ void SimModelService::generate()
 
     favourites = { tones[1].id, tones[4].id };
     downloaded = { tones[0].id, tones[3].id };
+    if (options.demonstration)
+    {
+        // Two pages of favourites, and more downloads.
+        for (size_t i = 0; i < tones.size(); ++i)
+        {
+            if (i % 2 == 1)
+                favourites.insert (tones[i].id);
+            if (i % 3 == 0)
+                downloaded.insert (tones[i].id);
+        }
+    }
 }
 
 const SimModelService::SimTone* SimModelService::findTone (int id) const
@@ -602,7 +648,16 @@ Reply SimModelService::route (const Request& request)
         return token (request);
 
     if (path.startsWith ("/api/v1/"))
-        return routeApi (request, path.substring (7));
+    {
+        auto reply = routeApi (request, path.substring (7));
+        const auto hold = std::find_if (holds.begin(), holds.end(), [&path] (const auto& h) { return h.first == path; });
+        if (hold != holds.end())
+        {
+            reply.gate = hold->second;
+            holds.erase (hold);
+        }
+        return reply;
+    }
 
     if (path.startsWith ("/files/images/") && request.method == "GET")
         return serveImage (path.substring (14));
@@ -729,7 +784,7 @@ Reply SimModelService::routeApi (const Request& r, const juce::String& path)
     };
 
     if (first == "user" && segments.size() == 1 && r.method == "GET")
-        return jsonReply (200, accountJson());
+        return jsonReply (200, accountReply.isObject() ? accountReply : accountJson());
 
     if ((first == "tags" || first == "makes") && segments.size() == 1 && r.method == "GET")
     {

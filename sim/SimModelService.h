@@ -3,6 +3,7 @@
 #include "sim/SimWebServer.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -32,7 +33,9 @@ public:
         bool openCatalogue = false;
         // The demonstration program's catalogue: every gear type and both
         // formats, no tone with pages of models, an account with more links,
-        // and every cover and avatar drawn when the service starts.
+        // every cover and avatar drawn when the service starts, two pages of
+        // favourites, more downloaded tones, and two more tags and makes per
+        // tone (lists of more than 40).
         bool demonstration = false;
 
         // About thirty tones by eight creators, as the demonstration
@@ -72,6 +75,15 @@ public:
     void expireAccessTokens();
     int getRefreshCount() const;
     int getCodeExchangeCount() const;
+
+    // The next request of the path (the API's, e.g. "/api/v1/tones/created")
+    // is answered as usual, but its answer waits until the returned event is
+    // signalled (at most SimWebServer::maxGateMs). Holds of one path are used
+    // in the order they were asked for.
+    std::shared_ptr<juce::WaitableEvent> holdNext (const juce::String& path);
+    // "/api/v1/user" answers this object instead of the generated account;
+    // a void var restores the account.
+    void setAccountReply (const juce::var& account);
 
     void setRateLimited (bool on);
     void setFailing (bool on);
@@ -192,6 +204,8 @@ private:
     int manyModelsTone = 0, irTone = 0;
     int slowImageDelayMs = 60000;
     std::map<juce::String, juce::MemoryBlock> imageFiles;   // made on first request
+    std::vector<std::pair<juce::String, std::shared_ptr<juce::WaitableEvent>>> holds;
+    juce::var accountReply;
     std::map<int, juce::StringArray> toneImages;           // set by setToneImages
 
     std::unique_ptr<SimWebServer> server;
