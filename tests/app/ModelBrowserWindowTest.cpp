@@ -16,6 +16,7 @@
 #include "modelsvc/client/ServiceConfig.h"
 #include "modelsvc/client/TokenStore.h"
 #include "platform/Launcher.h"
+#include "modelsvc/client/ModelServiceFixture.h"
 #include "sim/SimModelService.h"
 #include "sim/SimNamStore.h"
 #include "support/Snapshot.h"
@@ -35,10 +36,7 @@ protected:
         launcherScope = std::make_unique<ScopedLauncher> (launcher);
         service = std::make_unique<SimModelService>();
         ASSERT_TRUE (service->getServer().isRunning());
-        config.apiBase = service->getBaseUrl();
-        config.webUrl = service->getBaseUrl();
-        config.clientId = "simulated-client";
-        config.modelCacheFolder = root().getChildFile ("model-cache");
+        config = testsupport::simulatedServiceConfig (*service, root());
         pinned = std::make_unique<t3k::ScopedServiceConfig> (config);
         ASSERT_TRUE (t3k::TokenStore (config.getTokenStoreFile()).save ({ service->issueToken(), "refresh-token", 0 }));
     }

@@ -18,11 +18,7 @@ TEST (SimSignInBrowserTest, TheBrowserViewSignsInToTheSimulatedService)
     testsupport::TempHome home;
     SimModelService service;
     ASSERT_TRUE (service.getServer().isRunning());
-    t3k::ServiceConfig config;
-    config.apiBase = service.getBaseUrl();
-    config.webUrl = service.getBaseUrl();
-    config.clientId = "simulated-client";
-    config.modelCacheFolder = home.getRoot().getChildFile ("model-cache");
+    const auto config = testsupport::simulatedServiceConfig (service, home.getRoot());
     t3k::ScopedServiceConfig pinned (config);
     // As the simulated editor sets it up: the sign-in page is visited here,
     // every other address goes to the desktop.

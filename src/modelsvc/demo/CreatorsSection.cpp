@@ -59,14 +59,7 @@ void FullApiDemoScreen::CreatorsSection::reload()
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    auto section = aliveToken();
-    auto request = renewRequestToken (listingToken);
-    client->getUsers (query, [this, section, request] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
-        if (section.expired())
-            return;
-        ++answersArrived;
-        if (request.expired())
-            return;
+    client->getUsers (query, newestAnswer (aliveToken(), answersArrived, listingToken, [this] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
         if (result.ok)
         {
             creatorList.setCreators (result.value->data);
@@ -74,7 +67,7 @@ void FullApiDemoScreen::CreatorsSection::reload()
         }
         creatorList.setCreators ({});
         owner.showError (t3k::errorMessageForStatus (result.error, "Loading creators"));
-    });
+    }));
 }
 
 void FullApiDemoScreen::CreatorsSection::resized()

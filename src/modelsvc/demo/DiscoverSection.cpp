@@ -41,19 +41,12 @@ void FullApiDemoScreen::DiscoverSection::activate()
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    auto section = aliveToken();
-    auto request = renewRequestToken (latestToken);
-    client->getLatestTones ([this, section, request] (const t3k::Result<std::vector<t3k::Tone>>& result) {
-        if (section.expired())
-            return;
-        ++answersArrived;
-        if (request.expired())
-            return;
+    client->getLatestTones (newestAnswer (aliveToken(), answersArrived, latestToken, [this] (const t3k::Result<std::vector<t3k::Tone>>& result) {
         latestGrid.setTones (result.ok ? *result.value : std::vector<t3k::Tone>());
         resized();
         if (! result.ok)
             owner.showError (t3k::errorMessageForStatus (result.error, "Loading latest tones"));
-    });
+    }));
 }
 
 void FullApiDemoScreen::DiscoverSection::loadTrending()
@@ -62,20 +55,13 @@ void FullApiDemoScreen::DiscoverSection::loadTrending()
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    auto section = aliveToken();
-    auto request = renewRequestToken (trendingToken);
     client->getTrendingTones (selectedComboValue (gearBox, gearChoices),
-                              [this, section, request] (const t3k::Result<std::vector<t3k::Tone>>& result) {
-                                  if (section.expired())
-                                      return;
-                                  ++answersArrived;
-                                  if (request.expired())
-                                      return;
+                              newestAnswer (aliveToken(), answersArrived, trendingToken, [this] (const t3k::Result<std::vector<t3k::Tone>>& result) {
                                   trendingGrid.setTones (result.ok ? *result.value : std::vector<t3k::Tone>());
                                   resized();
                                   if (! result.ok)
                                       owner.showError (t3k::errorMessageForStatus (result.error, "Loading trending tones"));
-                              });
+                              }));
 }
 
 void FullApiDemoScreen::DiscoverSection::resized()

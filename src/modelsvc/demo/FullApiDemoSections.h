@@ -34,6 +34,22 @@ inline std::weak_ptr<int> renewRequestToken (std::shared_ptr<int>& token)
     return token;
 }
 
+// The callback for a listing's request: renews the listing's token, counts
+// every answer that reaches the living section, and hands on only the answer
+// to the newest request while the section lives.
+template <typename Handler>
+auto newestAnswer (std::weak_ptr<int> section, int& answersArrived, std::shared_ptr<int>& token, Handler handle)
+{
+    auto request = renewRequestToken (token);
+    return [section = std::move (section), request, counter = &answersArrived, handle = std::move (handle)] (const auto& result) {
+        if (section.expired())
+            return;
+        ++*counter;
+        if (! request.expired())
+            handle (result);
+    };
+}
+
 //==============================================================================
 // "Your Tones": the account's favourite, created and downloaded tones,
 // filtered by title and gear, twelve to a page.

@@ -71,14 +71,7 @@ void FullApiDemoScreen::LibrarySection::reload()
     if (client == nullptr)
         return;
 
-    auto section = aliveToken();
-    auto request = renewRequestToken (listingToken);
-    auto done = [this, section, request] (const t3k::Result<t3k::Page<t3k::Tone>>& result) {
-        if (section.expired())
-            return;
-        ++answersArrived;
-        if (request.expired())
-            return;
+    auto done = newestAnswer (aliveToken(), answersArrived, listingToken, [this] (const t3k::Result<t3k::Page<t3k::Tone>>& result) {
         if (result.ok)
         {
             toneGrid.setTones (result.value->data);
@@ -89,7 +82,7 @@ void FullApiDemoScreen::LibrarySection::reload()
             toneGrid.setTones ({});
             owner.showError (t3k::errorMessageForStatus (result.error, "Loading your tones"));
         }
-    };
+    });
 
     switch (tabBar.getSelectedIndex())
     {

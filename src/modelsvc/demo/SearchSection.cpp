@@ -140,14 +140,7 @@ void FullApiDemoScreen::SearchSection::runSearch()
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    auto section = aliveToken();
-    auto request = renewRequestToken (searchToken);
-    client->searchTones (query, [this, section, request] (const t3k::Result<t3k::Page<t3k::Tone>>& result) {
-        if (section.expired())
-            return;
-        ++answersArrived;
-        if (request.expired())
-            return;
+    client->searchTones (query, newestAnswer (aliveToken(), answersArrived, searchToken, [this] (const t3k::Result<t3k::Page<t3k::Tone>>& result) {
         if (result.ok)
         {
             toneGrid.setTones (result.value->data);
@@ -158,7 +151,7 @@ void FullApiDemoScreen::SearchSection::runSearch()
             toneGrid.setTones ({});
             owner.showError (t3k::errorMessageForStatus (result.error, "Search"));
         }
-    });
+    }));
 }
 
 void FullApiDemoScreen::SearchSection::applyQuery (const t3k::ToneSearchQuery& q)

@@ -80,14 +80,7 @@ void FullApiDemoScreen::TaxonomySection::load (bool tags)
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    auto section = aliveToken();
-    auto request = renewRequestToken (tags ? tagsToken : makesToken);
-    auto done = [this, section, request, tags] (const t3k::Result<t3k::Page<t3k::Taxonomy>>& result) {
-        if (section.expired())
-            return;
-        ++answersArrived;
-        if (request.expired())
-            return;
+    auto done = newestAnswer (aliveToken(), answersArrived, tags ? tagsToken : makesToken, [this, tags] (const t3k::Result<t3k::Page<t3k::Taxonomy>>& result) {
         auto& names = tags ? tagsNames : makesNames;
         auto& chips = tags ? tagsList : makesList;
         names.clear();
@@ -104,7 +97,7 @@ void FullApiDemoScreen::TaxonomySection::load (bool tags)
             details.add (juce::String (item.tones_count));
         }
         chips.setItems (names, details);
-    };
+    });
     if (tags)
         client->getTags (query, std::move (done));
     else

@@ -36,6 +36,18 @@ std::shared_ptr<Delivery<Value>> makeDelivery()
     return std::make_shared<Delivery<Value>>();
 }
 
+// The service settings that point the client at a simulated model service,
+// with the model cache in the given folder.
+inline t3k::ServiceConfig simulatedServiceConfig (const SimModelService& service, const juce::File& root)
+{
+    t3k::ServiceConfig config;
+    config.apiBase = service.getBaseUrl();
+    config.webUrl = service.getBaseUrl();
+    config.clientId = "simulated-client";
+    config.modelCacheFolder = root.getChildFile ("model-cache");
+    return config;
+}
+
 // Runs the message loop until everything posted before this call has run.
 inline void drainMessages()
 {
@@ -68,10 +80,7 @@ protected:
         TempHomeTest::SetUp();
         service = std::make_unique<SimModelService>();
         ASSERT_TRUE (service->getServer().isRunning());
-        config.apiBase = service->getBaseUrl();
-        config.webUrl = service->getBaseUrl();
-        config.clientId = "simulated-client";
-        config.modelCacheFolder = root().getChildFile ("model-cache");
+        config = testsupport::simulatedServiceConfig (*service, root());
         pinned = std::make_unique<t3k::ScopedServiceConfig> (config);
         client = std::make_unique<t3k::Client>();
         token = service->issueToken();

@@ -67,10 +67,7 @@ protected:
         TempHomeTest::SetUp();
         service = std::make_unique<SimModelService> (serviceOptions());
         ASSERT_TRUE (service->getServer().isRunning());
-        config.apiBase = service->getBaseUrl();
-        config.webUrl = service->getBaseUrl();
-        config.clientId = "simulated-client";
-        config.modelCacheFolder = root().getChildFile ("model-cache");
+        config = testsupport::simulatedServiceConfig (*service, root());
         pinned = std::make_unique<t3k::ScopedServiceConfig> (config);
         client = std::make_unique<t3k::Client>();
         client->setTokens ({ service->issueToken(), "refresh", 0 });
@@ -965,10 +962,7 @@ protected:
         TempHomeTest::SetUp();
         service = std::make_unique<SimModelService> (SimModelService::Options::demonstrationCatalogue());
         ASSERT_TRUE (service->getServer().isRunning());
-        config.apiBase = service->getBaseUrl();
-        config.webUrl = service->getBaseUrl();
-        config.clientId = "simulated-client";
-        config.modelCacheFolder = root().getChildFile ("model-cache");
+        config = testsupport::simulatedServiceConfig (*service, root());
         pinned = std::make_unique<t3k::ScopedServiceConfig> (config);
         client = std::make_unique<t3k::Client>();
         client->setTokens ({ service->issueToken(), "refresh", 0 });
