@@ -286,7 +286,13 @@ juce::String Tone3000View::legalModelFileName (const juce::String& name)
     if (legal.isEmpty())
         return "model";
     if (isReservedDeviceName (legal))
+    {
         legal = legal.upToFirstOccurrenceOf (".", false, false).trimEnd() + "_" + legal.fromFirstOccurrenceOf (".", true, false);
+        // The mark can take a name of the longest length past it: cut again.
+        legal = juce::File::createLegalFileName (legal);
+        while (legal.endsWithChar ('.') || legal.endsWithChar (' '))
+            legal = legal.dropLastCharacters (1);
+    }
     return legal;
 }
 

@@ -445,8 +445,12 @@ TEST_F (ModelDownloadFlowTest, SavedNamesAreLegalFreeAndInsideTheFolder)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) std::size (cases) + 2);
     EXPECT_EQ (root().getNumberOfChildFiles (juce::File::findFiles), 0);
 
-    // A long name keeps 128 characters.
+    // A long name keeps 128 characters, also when a device name is marked.
     EXPECT_EQ (Tone3000View::legalModelFileName (juce::String::repeatedString ("x", 300)).length(), 128);
+    const auto longDeviceName = Tone3000View::legalModelFileName ("CON. " + juce::String::repeatedString ("x", 300) + ".nam");
+    EXPECT_EQ (longDeviceName.length(), 128);
+    EXPECT_TRUE (longDeviceName.startsWith ("CON_. x")) << longDeviceName;
+    EXPECT_TRUE (longDeviceName.endsWith (".nam")) << longDeviceName;
 }
 
 TEST_F (ModelDownloadFlowTest, AnEmptyModelOrARefusingFolderGivesTheBoxAndKeepsTheFiles)
