@@ -324,6 +324,7 @@ void SimWebServer::clearLog()
     requestCount = 0;
     repliesSent = 0;
     peersGone = 0;
+    requestsEnded = 0;
 }
 
 void SimWebServer::changed()
@@ -353,6 +354,14 @@ bool SimWebServer::waitForReplies (int count, int timeoutMs) const
 bool SimWebServer::waitForPeersGone (int count, int timeoutMs) const
 {
     return waitUntil ([this, count] { return getPeersGone() >= count; }, timeoutMs);
+}
+
+bool SimWebServer::waitForEnded (int count, int timeoutMs) const
+{
+    return waitUntil ([this, count] {
+        const juce::ScopedLock sl (lock);
+        return requestsEnded >= count;
+    }, timeoutMs);
 }
 
 bool SimWebServer::holdWhilePeerStays (juce::StreamingSocket& socket, int delayMs, juce::WaitableEvent* gate)
@@ -508,6 +517,11 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
     }
 
     --concurrent;
+    {
+        const juce::ScopedLock sl (lock);
+        ++requestsEnded;
+    }
+    changed();
 }
 
 bool SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply)

@@ -92,7 +92,7 @@ public:
     // peer closed the connection while their reply was held back (delayMs).
     int getRepliesSent() const;
     int getPeersGone() const;
-    // Clears the log and the three counts.
+    // Clears the log and the counts.
     void clearLog();
 
     // Wait, at most timeoutMs, until the count has reached the number; true
@@ -100,6 +100,9 @@ public:
     bool waitForRequests (int count, int timeoutMs) const;
     bool waitForReplies (int count, int timeoutMs) const;
     bool waitForPeersGone (int count, int timeoutMs) const;
+    // Requests whose handling has ended, however: replied, held until the
+    // peer went, dropped, or a reply the gone peer could not take.
+    bool waitForEnded (int count, int timeoutMs) const;
 
     // The most requests that were being answered at one time.
     int getMaxConcurrent() const noexcept { return maxConcurrent.load(); }
@@ -128,6 +131,7 @@ private:
     int requestCount = 0;
     int repliesSent = 0;
     int peersGone = 0;
+    int requestsEnded = 0;
     mutable std::mutex changeMutex;
     mutable std::condition_variable changeSignal;
     struct Script

@@ -345,7 +345,9 @@ TEST_F (ModelDownloadFlowTest, AllFailedShowsTheBoxOnlyAndTheViewGoingAwayDropsL
     window.reset();
     view.reset();
     gate->signal();
-    ASSERT_TRUE (repliesArrive (1));
+    // The reply finds the connection gone or still open; either way the
+    // request ends.
+    ASSERT_TRUE (server().waitForEnded (1, 15000));
     drainMessages();
     EXPECT_TRUE (listener.installs.empty());
 }
