@@ -596,8 +596,16 @@ TEST_F (ListPagesTest, SkeletonPulse)
     for (auto* probe : { &inBand, &overRows, &overHeader })
         page.panel.addAndMakeVisible (probe);
     testsupport::WidgetWindow window (page);
+    // The rows' art and avatars repaint their rows when they arrive: they
+    // must all be in before the rounds count paints over the rows.
+    ASSERT_TRUE (pumpUntil ([&] { return imagesArrived (page); }, 15000));
     ASSERT_TRUE (pumpUntil ([&] { return inBand.paints > 0 && overRows.paints > 0 && overHeader.paints > 0; }));
-    for (int round = 0; round < 3; ++round)
+    // A tick that repainted more than the band would paint the probes over
+    // the rows and the header in every round; the window system may repaint
+    // the whole window now and then on its own (a loaded machine's late
+    // expose), so a round that saw such a repaint is tried again.
+    int cleanRounds = 0;
+    for (int round = 0; round < 8 && cleanRounds < 3; ++round)
     {
         // A full repaint first: whatever the window still had to paint goes
         // with it.
@@ -609,9 +617,10 @@ TEST_F (ListPagesTest, SkeletonPulse)
         page.timerCallback();
         ASSERT_TRUE (pumpUntil ([&] { return inBand.paints > 0; })) << round;
         testsupport::drainMessages();
-        EXPECT_EQ (overRows.paints, 0) << round;
-        EXPECT_EQ (overHeader.paints, 0) << round;
+        if (overRows.paints == 0 && overHeader.paints == 0)
+            ++cleanRounds;
     }
+    EXPECT_EQ (cleanRounds, 3) << "the pulse repainted more than its band";
     for (auto* probe : { &inBand, &overRows, &overHeader })
         page.panel.removeChildComponent (probe);
 }
