@@ -314,6 +314,16 @@ TEST_F (PkControllerDialogsTest, ALayoutWithoutTheVariantGivesTheFrameOnly)
     ASSERT_NE (variant, nullptr);
     variant->setName ("Elsewhere");
 
+    // The layout page behind the dialog reads its switches when it is first
+    // shown; on a loaded machine those reads can still be going out after
+    // the dialog has opened. They are done before the dialog opens.
+    target().performFromMenu (2406);
+    ASSERT_TRUE (page().isVisible());
+    const int passes = page().getRefreshPassCount();
+    ASSERT_TRUE (pollUntil ([&] {
+        return page().getRefreshPassCount() >= passes + 2 && ! page().isRereadPending() && transport()->getNumQueuedRequests() == 0;
+    }));
+
     openDevices();
     EXPECT_TRUE (devices().isVisible());
     EXPECT_TRUE (devices().getControls().isEmpty());
@@ -322,10 +332,14 @@ TEST_F (PkControllerDialogsTest, ALayoutWithoutTheVariantGivesTheFrameOnly)
     runTicks (3);
     // The control strip polls Global 67 and 72 on its own ticks: those are
     // not the dialog's.
-    EXPECT_TRUE (testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
-                     const bool stripPoll = e.firstArg == 1 && (e.secondArg == 67 || e.secondArg == 72);
-                     return (e.firstArg == 199 || e.firstArg == 1) && ! stripPoll && (e.command == 26 || e.command == 27);
-                 }).empty());
+    const auto sent = testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
+        const bool stripPoll = e.firstArg == 1 && (e.secondArg == 67 || e.secondArg == 72);
+        return (e.firstArg == 199 || e.firstArg == 1) && ! stripPoll && (e.command == 26 || e.command == 27);
+    });
+    juce::String seen;
+    for (const auto& e : sent)
+        seen << (int) e.command << "/" << (int) e.firstArg << "/" << (int) e.secondArg << " ";
+    EXPECT_TRUE (sent.empty()) << seen;
     variant->setName ("Devices");
 }
 
