@@ -25,13 +25,12 @@
 
 namespace enginetest
 {
-// What the main window does on its timer: one guarded engine tick, then the
-// delivery of a pending event (recorded here); at the tests' tick interval
-// (support/TestSupport.h).
+// What the main window does on its 33 ms timer: one guarded engine tick,
+// then the delivery of a pending event (recorded here).
 class EngineTimer : public juce::Timer
 {
 public:
-    explicit EngineTimer (Tier3DeviceManager& m) : manager (m) { startTimer (testsupport::tickIntervalMs); }
+    explicit EngineTimer (Tier3DeviceManager& m) : manager (m) { startTimer (33); }
     ~EngineTimer() override { stopTimer(); }
 
     void timerCallback() override
