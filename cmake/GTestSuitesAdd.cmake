@@ -34,11 +34,15 @@ function(tarqon_write_gtest_suites)
     endif()
   endforeach()
 
+  # Each test's COST is its number of cases, so that a first run (a fresh
+  # build folder, before CTest has timed anything) starts the longest suites
+  # first and does not end waiting on one long suite; later runs go by the
+  # times CTest recorded.
   set(script "")
-  macro(tarqon_add_ctest name filter)
+  macro(tarqon_add_ctest name filter cost)
     string(APPEND script
       "add_test([==[${A_TEST_PREFIX}${name}]==] [==[${A_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${A_TEST_PREFIX}${name}]==] PROPERTIES WORKING_DIRECTORY [==[${A_WORKING_DIR}]==] TIMEOUT ${A_TIMEOUT})\n")
+      "set_tests_properties([==[${A_TEST_PREFIX}${name}]==] PROPERTIES WORKING_DIRECTORY [==[${A_WORKING_DIR}]==] TIMEOUT ${A_TIMEOUT} COST ${cost})\n")
   endmacro()
 
   set(count 0)
@@ -61,7 +65,7 @@ function(tarqon_write_gtest_suites)
         continue()
       elseif(is_alone)
         list(APPEND alone "${full}")
-        tarqon_add_ctest("${full}" "${full}")
+        tarqon_add_ctest("${full}" "${full}" 1)
         string(APPEND script "set_tests_properties([==[${A_TEST_PREFIX}${full}]==] PROPERTIES SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
         math(EXPR count "${count} + 1")
       else()
@@ -71,9 +75,9 @@ function(tarqon_write_gtest_suites)
     if(shared GREATER 0)
       if(alone)
         list(JOIN alone ":" excluded)
-        tarqon_add_ctest("${suite}" "${suite}.*-${excluded}")
+        tarqon_add_ctest("${suite}" "${suite}.*-${excluded}" ${shared})
       else()
-        tarqon_add_ctest("${suite}" "${suite}.*")
+        tarqon_add_ctest("${suite}" "${suite}.*" ${shared})
       endif()
       math(EXPR count "${count} + 1")
     endif()
