@@ -4,8 +4,13 @@
 # editing one of our own headers never rebuilds a precompiled header.
 #
 # tarqon_precompile_headers(<target> [NO_GUI] [HEADERS <header>...])
+# tarqon_precompile_headers(<target> REUSE_FROM <other target>)
 #
 # NO_GUI: JUCE's modules without windows only (the device path).
+# REUSE_FROM: the target compiles with the other target's precompiled header
+# instead of building the same one again (about 20 s of compiler time each).
+# Both must compile with the same flags and definitions, as the layer
+# libraries do, and the header must hold what the target's sources need.
 #
 # A source that sets a JUCE_ option before it includes JUCE (for example
 # JUCE_GUI_BASICS_INCLUDE_XHEADERS) must see JUCE's headers under its own
@@ -33,14 +38,20 @@ function(tarqon_precompile_headers target)
   if(NOT TARQON_PRECOMPILE_HEADERS)
     return()
   endif()
-  cmake_parse_arguments(PCH "NO_GUI" "" "HEADERS" ${ARGN})
-  if(PCH_NO_GUI)
-    set(juce_headers ${TARQON_PCH_JUCE_CORE_HEADERS})
+  cmake_parse_arguments(PCH "NO_GUI" "REUSE_FROM" "HEADERS" ${ARGN})
+  if(PCH_REUSE_FROM)
+    # The other target's checksum file lies beside its header, which is the
+    # one the sources name.
+    target_precompile_headers(${target} REUSE_FROM ${PCH_REUSE_FROM})
   else()
-    set(juce_headers ${TARQON_PCH_JUCE_HEADERS})
+    if(PCH_NO_GUI)
+      set(juce_headers ${TARQON_PCH_JUCE_CORE_HEADERS})
+    else()
+      set(juce_headers ${TARQON_PCH_JUCE_HEADERS})
+    endif()
+    target_precompile_headers(${target} PRIVATE ${juce_headers} ${PCH_HEADERS})
+    tarqon_write_pch_checksum(${target} "${juce_headers};${PCH_HEADERS}")
   endif()
-  target_precompile_headers(${target} PRIVATE ${juce_headers} ${PCH_HEADERS})
-  tarqon_write_pch_checksum(${target} "${juce_headers};${PCH_HEADERS}")
 
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)

@@ -31,8 +31,8 @@ namespace
 {
 constexpr uint16_t cabNameLabelFirst = 0xFF04; // four cabinet name labels
 constexpr uint16_t cabSlotLabelFirst = 0xFF08; // four slot labels
-constexpr uint16_t cabMuteFirst = 0xFF0C;      // four mute buttons
-constexpr uint16_t cabSoloFirst = 0xFF10;      // four solo buttons
+constexpr uint16_t cabMuteButtonFirst = 0xFF0C; // four mute buttons
+constexpr uint16_t cabSoloButtonFirst = 0xFF10; // four solo buttons
 
 constexpr uint16_t scaleChoiceParam = 96;   // Global: the scale the page shows
 constexpr uint16_t firstScaleNote = 902;    // Global: 32 scales of 12 notes
@@ -410,9 +410,9 @@ void K3EffectEditorContent::applyCabRule (QVLEffectParam* c, const ParamValue& v
     else if (p >= 24 && p <= 27)
     {
         const int n = p - 24;
-        if (auto* mute = dynamic_cast<QVLPaintedButton*> (findControl (v.effectId, (uint16_t) (cabMuteFirst + n))))
+        if (auto* mute = dynamic_cast<QVLPaintedButton*> (findControl (v.effectId, (uint16_t) (cabMuteButtonFirst + n))))
             mute->setToggleState (v.valueIndex == 1, juce::dontSendNotification);
-        if (auto* solo = dynamic_cast<QVLPaintedButton*> (findControl (v.effectId, (uint16_t) (cabSoloFirst + n))))
+        if (auto* solo = dynamic_cast<QVLPaintedButton*> (findControl (v.effectId, (uint16_t) (cabSoloButtonFirst + n))))
             solo->setToggleState (v.valueIndex == 2, juce::dontSendNotification);
         for (auto* control : getControls())
             if (auto* graph = dynamic_cast<K3GraphCtrl*> (control))

@@ -11,12 +11,12 @@ namespace
 // The least arc shown, as a part of the span.
 constexpr float minimumArc = 0.025f;
 
-constexpr float coarseDragStep = 1.5f;
-constexpr float fineDragStep = 0.1f;
+constexpr float flatCoarseDragStep = 1.5f;
+constexpr float flatFineDragStep = 0.1f;
 
 // A circular drag at least this far from the centre (squared pixels) points
 // the knob at the mouse; closer, straight up.
-constexpr float centreDeadZone = 26.0f;
+constexpr float flatCentreDeadZone = 26.0f;
 }
 
 QVLFlatKnob::QVLFlatKnob()
@@ -279,14 +279,14 @@ void QVLFlatKnob::mouseDrag (const juce::MouseEvent& e)
 
     if (mode == 0)
     {
-        const auto step = isStepKeysHeld() ? fineDragStep : coarseDragStep;
+        const auto step = isStepKeysHeld() ? flatFineDragStep : flatCoarseDragStep;
         newAngle = lastAngle - ((position.y - lastMouse.y) - (position.x - lastMouse.x)) * step / 180.0f;
     }
     else
     {
         const auto dx = position.x - static_cast<float> (getWidth()) * 0.5f;
         const auto dy = position.y - static_cast<float> (getHeight()) * 0.5f;
-        if (dx * dx + dy * dy >= centreDeadZone)
+        if (dx * dx + dy * dy >= flatCentreDeadZone)
             newAngle = circularDragAngle (dx, dy, lastAngle);
     }
 

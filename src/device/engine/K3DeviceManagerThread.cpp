@@ -12,7 +12,7 @@
 namespace
 {
 constexpr int cabSlotsPerBank = 1024;
-constexpr int stopWaitMs = 4000;
+constexpr int managerStopWaitMs = 4000;
 
 // What a slot reads as when its name cannot be read.
 const char* const unknownCabName = "<UNKNOWN>";
@@ -36,7 +36,7 @@ bool inRanges (int id, std::initializer_list<std::pair<int, int>> ranges) noexce
 
 K3DeviceManagerThread::~K3DeviceManagerThread()
 {
-    stopThread (stopWaitMs);
+    stopThread (managerStopWaitMs);
 }
 
 void K3DeviceManagerThread::run()

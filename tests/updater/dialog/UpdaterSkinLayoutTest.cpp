@@ -5,6 +5,7 @@
 
 #include "updater/dialog/UpdaterDialogFixture.h"
 
+#include "device/link/SysExRequest.h"
 #include "support/Snapshot.h"
 #include "updater/look/qbLinkButton.h"
 #include "updater/look/qbUpdateNotice.h"

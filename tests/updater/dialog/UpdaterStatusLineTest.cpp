@@ -3,6 +3,8 @@
 
 #include "updater/dialog/UpdaterDialogFixture.h"
 
+#include "device/link/SysExRequest.h"
+
 #include <memory>
 
 namespace updaterstatuslinetest
