@@ -31,6 +31,8 @@
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
+#include <future>
+
 namespace
 {
 using exitafter::environment;
@@ -62,17 +64,25 @@ struct SimulatedSetup
         }
 
         TarqonEditApplication::setStartupHook ([this] {
-            const auto portName = environment ("TARQON_SIM_PORT_NAME");
-            if (portName.isNotEmpty())
-            {
-                SimulatedUnit::Options options;
-                options.portName = portName;
-                unit = std::make_unique<SimulatedUnit> (devices, options);
-            }
-            else
-            {
-                registerSimulatedUnits (devices);
-            }
+            // The units build their presets and definitions on a worker while
+            // the editor loads its skin; the window hook waits for them, so
+            // their ports are listed before the main window opens. Both launch
+            // flags: without a thread the work runs at the wait instead.
+            unitsReady = std::async (std::launch::async | std::launch::deferred,
+                                     [this, portName = environment ("TARQON_SIM_PORT_NAME")] {
+                                         const StartupTrace::Section section ("sim.units");
+                                         if (portName.isNotEmpty())
+                                         {
+                                             SimulatedUnit::Options options;
+                                             options.portName = portName;
+                                             unit = std::make_unique<SimulatedUnit> (devices, options);
+                                         }
+                                         else
+                                         {
+                                             registerSimulatedUnits (devices);
+                                         }
+                                     });
+            const StartupTrace::Section servicesSection ("sim.services");
 
             // The model service's catalogue answers without a sign-in here.
             SimModelService::Options serviceOptions;
@@ -109,7 +119,14 @@ struct SimulatedSetup
             }
         });
 
+        TarqonEditApplication::setWindowHook ([this] {
+            const StartupTrace::Section section ("sim.waitUnits");
+            waitForUnits();
+        });
+
         TarqonEditApplication::setShutdownHook ([this] {
+            // A start that ended before its window still had the units made.
+            waitForUnits();
             MainAppWindow::setObserver (nullptr);
             // The timer goes while JUCE's timer thread still runs: as part of
             // this static object it would end in static destruction, after
@@ -131,8 +148,16 @@ struct SimulatedSetup
         });
     }
 
+    void waitForUnits()
+    {
+        if (unitsReady.valid())
+            unitsReady.get();
+    }
+
     VirtualMidiDevices devices;
+    // Set by the worker that makes the units, read once unitsReady was waited for.
     std::unique_ptr<SimulatedUnit> unit;
+    std::future<void> unitsReady;
     std::unique_ptr<SimModelService> modelService;
     // Opens every address but the sign-in page; outlives the browser.
     DesktopLauncher desktopLauncher;
