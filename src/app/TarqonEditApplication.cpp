@@ -29,6 +29,12 @@ std::function<void()>& startupHook()
     return hook;
 }
 
+std::function<void()>& windowHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 std::function<void()>& shutdownHook()
 {
     static std::function<void()> hook;
@@ -54,6 +60,7 @@ TarqonEditApplication::~TarqonEditApplication()
 }
 
 void TarqonEditApplication::setStartupHook (std::function<void()> hook)  { startupHook() = std::move (hook); }
+void TarqonEditApplication::setWindowHook (std::function<void()> hook)   { windowHook() = std::move (hook); }
 void TarqonEditApplication::setShutdownHook (std::function<void()> hook) { shutdownHook() = std::move (hook); }
 void TarqonEditApplication::setQuitHandler (std::function<void()> handler) { quitHandler() = std::move (handler); }
 
@@ -188,6 +195,12 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
     // unit by the container's translator.
     if (auto* manager = getDeviceManager())
         manager->setPresetConverter (getPresetTranslator());
+
+    if (windowHook())
+    {
+        const StartupTrace::Section section ("window-hook");
+        windowHook()();
+    }
 
     mainWindow.reset();
     const StartupTrace::Section section ("mainwindow.create");

@@ -43,6 +43,10 @@ public:
     // Called at the start of initialise, before anything else; the simulated
     // build registers its units here.
     static void setStartupHook (std::function<void()> hook);
+    // Called once the resources have loaded, just before the main window is
+    // made (the window lists the MIDI ports as it opens): what the startup
+    // hook began on a worker is finished here.
+    static void setWindowHook (std::function<void()> hook);
     // Called at the end of shutdown, after every window is gone.
     static void setShutdownHook (std::function<void()> hook);
     // Replaces posting JUCE's quit message (tests, whose message loop must go

@@ -8,6 +8,8 @@
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
 
+#include <future>
+
 Tier3Application::Tier3Application (SingletonContainer* containerOfTheApplication) noexcept
     : ServiceRegistry (containerOfTheApplication)
 {
@@ -62,11 +64,25 @@ bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const j
 
     if (skin != nullptr)
     {
+        // The first typeface made reads the system's font list (every font
+        // file of the system's font folders). That list is read on a worker
+        // while the skin document is parsed here; nothing on this thread
+        // makes or draws text until the wait below. Both launch flags:
+        // without a thread the list is read at the wait instead.
+        auto fontList = std::async (std::launch::async | std::launch::deferred, [] {
+            const StartupTrace::Section section ("fonts.systemList");
+            juce::Font::findAllTypefaceNames();
+        });
+
         juce::MemoryBlock text;
         {
             const StartupTrace::Section section ("skin.document");
             EmbeddedArchives::readEntry (archive, entryName, text);
             loaded = skin->loadFromXmlText (text.getData(), (int) text.getSize(), requiredVersion).wasOk();
+        }
+        {
+            const StartupTrace::Section section ("fonts.waitSystemList");
+            fontList.get();
         }
         if (loaded)
         {

@@ -31,6 +31,8 @@
 #include "sim/SimulatedSetup.h"
 #include "sim/SimulatedUnit.h"
 
+#include <future>
+
 namespace
 {
 using exitafter::environment;
@@ -62,43 +64,17 @@ struct SimulatedSetup
         }
 
         TarqonEditApplication::setStartupHook ([this] {
-            const auto portName = environment ("TARQON_SIM_PORT_NAME");
-            if (portName.isNotEmpty())
-            {
-                SimulatedUnit::Options options;
-                options.portName = portName;
-                unit = std::make_unique<SimulatedUnit> (devices, options);
-            }
-            else
-            {
-                registerSimulatedUnits (devices);
-            }
-
-            // The model service's catalogue answers without a sign-in here.
-            SimModelService::Options serviceOptions;
-            serviceOptions.openCatalogue = true;
-            modelService = std::make_unique<SimModelService> (serviceOptions);
-            t3k::ServiceConfig config;
-            config.apiBase = modelService->getBaseUrl();
-            config.webUrl = modelService->getBaseUrl();
-            config.clientId = "simulated-client";
-            t3k::ServiceConfig::pin (config);
-            // Signing in to it needs no desktop browser: its sign-in page is
-            // fetched here and redirects to the editor's loopback listener.
-            signInBrowser = std::make_unique<SimBrowser> (config.apiUrl ("/oauth/authorize"), &desktopLauncher);
-            Launcher::setInstance (signInBrowser.get());
-
-            // The firmware feed offers the next release for the unit.
-            firmwareCatalogue = std::make_unique<SimFirmwareCatalogue>();
-            FirmwareSite::pin (firmwareCatalogue->getBaseUrl());
-
-            // The editor's update check reads the simulated update feed.
-            updateFeed = std::make_unique<SimUpdateFeed>();
-            QVLAutoUpdate::pinFeedUrl (updateFeed->getFeedUrl());
-
-            // The preset exchange window searches the simulated exchange.
-            presetExchange = std::make_unique<SimPresetExchange>();
-            PresetExchangeClient::pinBaseUrl (presetExchange->getBaseUrl());
+            // The units build their presets and definitions, and the simulated
+            // services start, on a worker while the editor loads its skin; the
+            // window hook waits for them, so the units' ports are listed and
+            // the services' addresses pinned before the main window opens.
+            // Nothing of the editor reads those addresses before then. Both
+            // launch flags: without a thread the work runs at the wait instead.
+            simulationReady = std::async (std::launch::async | std::launch::deferred,
+                                          [this, portName = environment ("TARQON_SIM_PORT_NAME")] {
+                                              makeUnits (portName);
+                                              startServices();
+                                          });
 
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
@@ -109,7 +85,22 @@ struct SimulatedSetup
             }
         });
 
+        TarqonEditApplication::setWindowHook ([this] {
+            {
+                const StartupTrace::Section section ("sim.wait");
+                waitForSimulation();
+            }
+            // Signing in to the model service needs no desktop browser: its
+            // sign-in page is fetched here and redirects to the editor's
+            // loopback listener.
+            signInBrowser = std::make_unique<SimBrowser> (t3k::ServiceConfig::current().apiUrl ("/oauth/authorize"),
+                                                          &desktopLauncher);
+            Launcher::setInstance (signInBrowser.get());
+        });
+
         TarqonEditApplication::setShutdownHook ([this] {
+            // A start that ended before its window still had the units made.
+            waitForSimulation();
             MainAppWindow::setObserver (nullptr);
             // The timer goes while JUCE's timer thread still runs: as part of
             // this static object it would end in static destruction, after
@@ -131,8 +122,59 @@ struct SimulatedSetup
         });
     }
 
+    void makeUnits (const juce::String& portName)
+    {
+        const StartupTrace::Section section ("sim.units");
+        if (portName.isNotEmpty())
+        {
+            SimulatedUnit::Options options;
+            options.portName = portName;
+            unit = std::make_unique<SimulatedUnit> (devices, options);
+        }
+        else
+        {
+            registerSimulatedUnits (devices);
+        }
+    }
+
+    void startServices()
+    {
+        const StartupTrace::Section section ("sim.services");
+
+        // The model service's catalogue answers without a sign-in here.
+        SimModelService::Options serviceOptions;
+        serviceOptions.openCatalogue = true;
+        modelService = std::make_unique<SimModelService> (serviceOptions);
+        t3k::ServiceConfig config;
+        config.apiBase = modelService->getBaseUrl();
+        config.webUrl = modelService->getBaseUrl();
+        config.clientId = "simulated-client";
+        t3k::ServiceConfig::pin (config);
+
+        // The firmware feed offers the next release for the unit.
+        firmwareCatalogue = std::make_unique<SimFirmwareCatalogue>();
+        FirmwareSite::pin (firmwareCatalogue->getBaseUrl());
+
+        // The editor's update check reads the simulated update feed.
+        updateFeed = std::make_unique<SimUpdateFeed>();
+        QVLAutoUpdate::pinFeedUrl (updateFeed->getFeedUrl());
+
+        // The preset exchange window searches the simulated exchange.
+        presetExchange = std::make_unique<SimPresetExchange>();
+        PresetExchangeClient::pinBaseUrl (presetExchange->getBaseUrl());
+    }
+
+    void waitForSimulation()
+    {
+        if (simulationReady.valid())
+            simulationReady.get();
+    }
+
     VirtualMidiDevices devices;
+    // The unit and the services are set by the worker that makes them, and
+    // read once simulationReady was waited for.
     std::unique_ptr<SimulatedUnit> unit;
+    std::future<void> simulationReady;
     std::unique_ptr<SimModelService> modelService;
     // Opens every address but the sign-in page; outlives the browser.
     DesktopLauncher desktopLauncher;

@@ -106,6 +106,10 @@ Section::~Section()
 
 juce::StringArray describe()
 {
+    // While off there is nothing to describe; the clocks were never set.
+    if (! isEnabled())
+        return {};
+
     std::vector<Record> records;
     {
         auto& s = state();

@@ -32,6 +32,7 @@ SkinManager::~SkinManager()
     typefaces.clear();
     typefaceNames.clear();
     drawables.clear();
+    pendingDrawables.clear();
     drawableNames.clear();
     imagesByHash.clear();
     images.clear();
@@ -162,28 +163,33 @@ void SkinManager::addDrawable (const juce::String& name, juce::InputStream* stre
     if (stream == nullptr)
         return;
 
-    juce::MemoryBlock data;
-    stream->readIntoMemoryBlock (data);
+    // The bytes are kept and made into a drawable when first asked for: most
+    // of the skin's drawables are not on the first window. A name whose
+    // content does not parse still takes its place, so that the names and
+    // the drawables stay parallel.
+    PendingDrawable pending;
+    stream->readIntoMemoryBlock (pending.data);
 
+    drawableNames.add (name);
+    pendingDrawables.push_back (std::move (pending));
+    drawables.add (nullptr);
+}
+
+std::unique_ptr<juce::Drawable> SkinManager::makeDrawable (const juce::MemoryBlock& data)
+{
     // The document goes through the program's XML reader; JUCE builds the
-    // drawable from the tree. A name whose content does not parse still takes
-    // its place, so that the two arrays stay parallel.
-    std::unique_ptr<juce::Drawable> drawable;
+    // drawable from the tree.
     const auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
     if (image.isValid())
     {
         auto picture = std::make_unique<juce::DrawableImage>();
         picture->setImage (image);
-        drawable = std::move (picture);
+        return picture;
     }
-    else if (auto svg = parseXmlData (data.getData(), data.getSize()))
-    {
+    if (auto svg = parseXmlData (data.getData(), data.getSize()))
         if (svg->hasTagNameIgnoringNamespace ("svg"))
-            drawable = juce::Drawable::createFromSVG (*svg);
-    }
-
-    drawableNames.add (name);
-    drawables.add (drawable.release());
+            return juce::Drawable::createFromSVG (*svg);
+    return nullptr;
 }
 
 void SkinManager::addTypeface (const juce::String& name, juce::InputStream* stream, bool isCustom)
@@ -277,6 +283,15 @@ juce::Drawable* SkinManager::getDrawable (const juce::String& name, bool createC
     const auto index = drawableNames.indexOf (name, false);
     if (index < 0)
         return nullptr;
+
+    auto& pending = pendingDrawables[(size_t) index];
+    if (! pending.made)
+    {
+        const StartupTrace::Section section ("skin.drawable.make");
+        pending.made = true;
+        drawables.set (index, makeDrawable (pending.data).release());
+        pending.data.reset();
+    }
 
     auto* drawable = drawables[index];
     if (drawable == nullptr || ! createCopy)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <unordered_map>
+#include <vector>
 
 // The skin document: the parsed skin XML ("__components.xml") and every
 // resource of the archive that goes with it (bitmap images, SVG drawables,
@@ -26,7 +27,7 @@ public:
     juce::Result loadFromXmlText (const void* text, int length, double requiredVersion);
 
     // One pass over the archive's entries: images (recognised by content),
-    // ".svg" drawables, ".stf" custom typefaces and ".ttf"/".otf" fonts. A
+    // ".svg" drawables (kept as bytes, made when first asked for), ".stf" custom typefaces and ".ttf"/".otf" fonts. A
     // resource that fails to decode does not stop the pass. Resources of an
     // earlier pass are kept; a second pass appends.
     juce::Result loadSkinResources (juce::ZipFile& archive);
@@ -93,8 +94,19 @@ private:
     double foundEngineVersion = 0.0;
     bool loaded = false;
 
+    static std::unique_ptr<juce::Drawable> makeDrawable (const juce::MemoryBlock& data);
+
+    // A drawable's bytes until it is first asked for; then the drawable at
+    // the same index holds what they made (nullptr when they made nothing).
+    struct PendingDrawable
+    {
+        juce::MemoryBlock data;
+        bool made = false;
+    };
+
     juce::StringArray drawableNames;
-    juce::OwnedArray<juce::Drawable> drawables;
+    mutable std::vector<PendingDrawable> pendingDrawables;
+    mutable juce::OwnedArray<juce::Drawable> drawables;
 
     juce::Array<juce::Image> images;
     std::unordered_map<juce::int64, juce::Image> imagesByHash;

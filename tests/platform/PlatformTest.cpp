@@ -5,6 +5,7 @@
 #include "platform/Launcher.h"
 #include "platform/MidiDevices.h"
 #include "platform/ProgramClock.h"
+#include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
 #include "support/TestSupport.h"
 
@@ -337,5 +338,34 @@ TEST (PumpHelper, RunsTheMessageLoopUntilTheConditionHolds)
     juce::MessageManager::callAsync ([&] { done = true; });
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return done.load(); }, 5000));
     EXPECT_FALSE (testsupport::pumpUntil ([] { return false; }, 10));
+}
+//==============================================================================
+TEST (StartupTraceTest, OffItDescribesNothingOnItSumsEachStepByNameAndThread)
+{
+    StartupTrace::clear();
+    StartupTrace::setEnabled (false);
+    {
+        const StartupTrace::Section section ("test.off");
+    }
+    // The measuring programs print what it describes after their figure's
+    // line is due: while off, not a line (no clock readings of a trace
+    // never started).
+    EXPECT_TRUE (StartupTrace::describe().isEmpty());
+
+    StartupTrace::setEnabled (true);
+    for (int i = 0; i < 3; ++i)
+    {
+        const StartupTrace::Section section ("test.step");
+    }
+    std::thread ([] { const StartupTrace::Section section ("test.worker"); }).join();
+    const auto lines = StartupTrace::describe();
+    StartupTrace::setEnabled (false);
+    StartupTrace::clear();
+
+    ASSERT_EQ (lines.size(), 3) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines[0].startsWith ("trace thread-total thread=main at=0.0 wall=")) << lines[0];
+    EXPECT_TRUE (lines[1].startsWith ("trace test.step thread=main n=3 at=")) << lines[1];
+    EXPECT_TRUE (lines[2].startsWith ("trace test.worker thread=worker at=")) << lines[2];
+    EXPECT_FALSE (lines.joinIntoString (" ").contains ("test.off"));
 }
 } // namespace platformtest
