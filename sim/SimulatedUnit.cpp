@@ -317,7 +317,7 @@ void SimulatedUnit::addLog (const juce::MidiMessage& message, bool checksumOk, b
     const juce::ScopedLock sl (logLock);
     if (log.size() >= maxLogEntries)
         log.pop_front();
-    log.push_back ({ message, checksumOk, answered });
+    log.push_back ({ message, checksumOk, answered, juce::Time::getMillisecondCounterHiRes() });
 }
 
 //==============================================================================

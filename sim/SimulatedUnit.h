@@ -102,6 +102,10 @@ public:
         juce::MidiMessage frame;
         bool checksumOk = false;
         bool answered = false; // a handler (or a forced status) answered it
+        // When the unit took the frame in (the program's millisecond
+        // counter), so that tests can time what was sent without their own
+        // polling adding its lag.
+        double receivedAtMs = 0.0;
     };
 
     SimulatedUnit (VirtualMidiDevices& devices, Options options);

@@ -317,17 +317,8 @@ TEST_F (UpdaterSendTest, AFootControllerUpdateSendsItsLeadMessageFirstAndPauses)
         file.append (m.getRawData(), (size_t) m.getRawDataSize());
     }
     unit->clearLog();
-    uint32_t leadAt = 0, firstDataAt = 0;
     sendFile ("pk-update.syx", file);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] {
-        const auto n = unit->countReceived (0x04);
-        const auto now = juce::Time::getMillisecondCounter();
-        if (n >= 1 && leadAt == 0)
-            leadAt = now;
-        if (n >= 2 && firstDataAt == 0)
-            firstDataAt = now;
-        return dialog->getShownResults().size() >= 1;
-    }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 20000));
     EXPECT_EQ (lastResult(), device.completedText (syxFootControllerUpdate));
     EXPECT_TRUE (dialog->sentFirmware);
 
@@ -337,8 +328,9 @@ TEST_F (UpdaterSendTest, AFootControllerUpdateSendsItsLeadMessageFirstAndPauses)
     EXPECT_EQ (lead[5], 0x04);
     EXPECT_EQ (lead[6], 0x04);
     EXPECT_EQ (lead[7], 0x04);
-    // The data waited for the lead's pause (3000 ms, the sender's timer).
-    EXPECT_GE (firstDataAt - leadAt, 2900u);
+    // The data waited for the lead's pause (3000 ms, the sender's timer),
+    // timed by when the unit took each frame in.
+    EXPECT_GE (log[1].receivedAtMs - log[0].receivedAtMs, 2900.0);
 }
 
 TEST_F (UpdaterSendTest, AnEmptyPlanSendsItsPreRequestAndStartsNoTransfer)
