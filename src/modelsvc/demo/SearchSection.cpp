@@ -22,6 +22,17 @@ std::vector<Suggestion> taxonomySuggestions (const t3k::Result<t3k::Page<t3k::Ta
             list.push_back ({ item.name, t3k::formatCount (item.tones_count, "tone") });
     return list;
 }
+
+// The first page of the suggestions a picker asks for: the most used first.
+t3k::ListQuery suggestionQuery (const juce::String& text, int count)
+{
+    t3k::ListQuery query;
+    query.page = 1;
+    query.page_size = count;
+    query.sort = "tones";
+    query.query = text;
+    return query;
+}
 }
 
 FullApiDemoScreen::SearchSection::SearchSection (FullApiDemoScreen& o)
@@ -185,11 +196,7 @@ void FullApiDemoScreen::SearchSection::fetchTaxonomySuggestions (bool tags, cons
         done ({});
         return;
     }
-    t3k::ListQuery query;
-    query.page = 1;
-    query.page_size = suggestionCount;
-    query.sort = "tones";
-    query.query = text;
+    const auto query = suggestionQuery (text, suggestionCount);
     auto deliver = [done] (const t3k::Result<t3k::Page<t3k::Taxonomy>>& result) { done (taxonomySuggestions (result)); };
     if (tags)
         client->getTags (query, std::move (deliver));
@@ -205,11 +212,7 @@ void FullApiDemoScreen::SearchSection::fetchCreatorSuggestions (const juce::Stri
         done ({});
         return;
     }
-    t3k::ListQuery query;
-    query.page = 1;
-    query.page_size = suggestionCount;
-    query.sort = "tones";
-    query.query = text;
+    const auto query = suggestionQuery (text, suggestionCount);
     client->getUsers (query, [done] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
         std::vector<Suggestion> list;
         if (result.ok)
