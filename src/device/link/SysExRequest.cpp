@@ -90,12 +90,29 @@ bool SysExRequest::getReply (size_t index, juce::MidiMessage& out) const
 
 void SysExRequest::appendReplyBytes (juce::MemoryBlock& out) const
 {
-    const size_t n = getNumReplies();
-    for (size_t i = 0; i < n; ++i)
+    const juce::ScopedLock sl (repliesLock);
+    size_t total = 0;
+    for (const auto& reply : replies)
+        total += static_cast<size_t> (reply.getRawDataSize());
+    if (total == 0)
+        return;
+    auto offset = out.getSize();
+    out.setSize (offset + total);
+    for (const auto& reply : replies)
     {
-        juce::MidiMessage reply;
-        if (getReply (i, reply))
-            out.append (reply.getRawData(), static_cast<size_t> (reply.getRawDataSize()));
+        const auto size = static_cast<size_t> (reply.getRawDataSize());
+        out.copyFrom (reply.getRawData(), static_cast<int> (offset), size);
+        offset += size;
+    }
+}
+
+void SysExRequest::appendReplyBytes (std::vector<uint8_t>& out) const
+{
+    const juce::ScopedLock sl (repliesLock);
+    for (const auto& reply : replies)
+    {
+        const auto* data = reply.getRawData();
+        out.insert (out.end(), data, data + reply.getRawDataSize());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // One transaction with the unit: the frame to send, the replies that answer
 // it, its timing and outcome, and the flags by which a requester withdraws
@@ -57,8 +58,13 @@ public:
 
     size_t getNumReplies() const;
     bool getReply (size_t index, juce::MidiMessage& out) const;
-    // Appends every reply's frame bytes, in arrival order.
+    // Appends every reply's frame bytes, in arrival order. The block grows
+    // once, by all the replies together; a transfer that gathers many
+    // requests' replies keeps them in the vector, which grows geometrically,
+    // so that the gathering stays linear where the allocator copies on
+    // every reallocation.
     void appendReplyBytes (juce::MemoryBlock& out) const;
+    void appendReplyBytes (std::vector<uint8_t>& out) const;
     void clearReplies();
 
     // Byte 5 of the message when it starts with F0 and is longer than 5 bytes.

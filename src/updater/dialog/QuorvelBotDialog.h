@@ -397,7 +397,7 @@ private:
     SysExRequest* receiveRequest = nullptr; // owned
     juce::String receiveFileName;
     juce::String receiveBaseName;
-    juce::MemoryBlock receiveData;
+    std::vector<uint8_t> receiveData; // the file being received, gathered reply by reply
     bool receiveItemDone = false;
     bool retryPending = false;
     int retryCount = 0;

@@ -421,7 +421,7 @@ void QuorvelBotDialog::panelAccepted()
     {
         if (device != nullptr)
         {
-            receiveData.reset();
+            receiveData = {};
             retryPending = false;
             retryCount = 0;
             cancelPending = false;
@@ -670,7 +670,7 @@ void QuorvelBotDialog::receiveStep()
                     cancelPending = false;
                     forgetRequest (receiveRequest);
                     receiveRequest = nullptr;
-                    if (receiveData.getSize() > 0)
+                    if (! receiveData.empty())
                     {
                         writeReceivedFile (true);
                         postResultMessage ("Backup has been cancelled.\nPartial backup file written to disk.");
@@ -708,7 +708,7 @@ void QuorvelBotDialog::receiveStep()
             receiveRequest = nullptr;
             retryPending = false;
             cancelPending = false;
-            if (receiveData.getSize() > 0)
+            if (! receiveData.empty())
             {
                 error << partialLine;
                 writeReceivedFile (true);
@@ -722,6 +722,9 @@ void QuorvelBotDialog::receiveStep()
 
 void QuorvelBotDialog::writeReceivedFile (bool partial)
 {
+    const juce::MemoryBlock data (receiveData.data(), receiveData.size());
+    receiveData = {};
+
     juce::String path;
     if (receiveFileName.isNotEmpty())
     {
@@ -734,7 +737,7 @@ void QuorvelBotDialog::writeReceivedFile (bool partial)
     }
     else
     {
-        path = makeReceivedFilePath (receiveData, receiveBaseName);
+        path = makeReceivedFilePath (data, receiveBaseName);
     }
 
     if (partial)
@@ -744,10 +747,9 @@ void QuorvelBotDialog::writeReceivedFile (bool partial)
         path << "-partial" << ".syx";
     }
 
-    const auto error = writeMemoryBlockToFile (juce::File (path), receiveData);
+    const auto error = writeMemoryBlockToFile (juce::File (path), data);
     if (error.isNotEmpty())
         showUpdaterMessageAsync (quorvelbottransfer::productTitle, error, {}, this);
-    receiveData.reset();
 }
 
 //==============================================================================

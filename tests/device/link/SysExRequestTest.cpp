@@ -5,7 +5,9 @@
 #include "platform/ProgramClock.h"
 
 #include <atomic>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -185,6 +187,12 @@ TEST_F (SysExRequestTest, RepliesAreCopiedAndConcatenatedInOrder)
     ASSERT_EQ (bytes.getSize(), 17u);
     EXPECT_EQ (static_cast<const uint8_t*> (bytes.getData())[6], 0x74);
     EXPECT_EQ (static_cast<const uint8_t*> (bytes.getData())[14], 0x75);
+
+    // Gathered into a vector, the same bytes follow what it held.
+    std::vector<uint8_t> gathered { 'x' };
+    r.appendReplyBytes (gathered);
+    ASSERT_EQ (gathered.size(), bytes.getSize());
+    EXPECT_EQ (std::memcmp (gathered.data(), bytes.getData(), gathered.size()), 0);
 
     r.clearReplies();
     EXPECT_EQ (r.getNumReplies(), 0u);
