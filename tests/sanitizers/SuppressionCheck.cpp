@@ -8,6 +8,7 @@
 // "reached: CASE" once the faulting call has returned.
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
 #include <cstring>
@@ -84,6 +85,34 @@ void wavChannelLayout()
         format.createReaderFor (new juce::MemoryInputStream (wav.getMemoryBlock(), true), true));
     std::printf ("channels: %d\n", reader != nullptr ? (int) reader->numChannels : 0);
 }
+
+// tsan.supp, juce_ThreadWithProgressWindow.cpp: the window's thread sets the
+// progress, as JUCE documents, while the bar's timer reads it on the message
+// thread. Needs a display: the bar's timer runs while the window shows.
+void progressWindowRace()
+{
+    struct Counting : juce::ThreadWithProgressWindow
+    {
+        Counting() : juce::ThreadWithProgressWindow ("Counting", true, false) {}
+        void run() override
+        {
+            for (int step = 0; ! threadShouldExit(); ++step)
+            {
+                setProgress ((step % 100) / 100.0);
+                wait (2);
+            }
+        }
+    };
+
+    const juce::ScopedJuceInitialiser_GUI gui;
+    {
+        Counting window;
+        window.launchThread();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+        window.stopThread (5000);
+    }
+    std::printf ("progress window closed\n");
+}
 }
 
 int main (int argc, char** argv)
@@ -97,9 +126,11 @@ int main (int argc, char** argv)
         emptyMemoryBlockCompare();
     else if (std::strcmp (name, "wav-channel-layout") == 0)
         wavChannelLayout();
+    else if (std::strcmp (name, "progress-window") == 0)
+        progressWindowRace();
     else
     {
-        std::fprintf (stderr, "usage: tarqon_suppression_check edge-table|memory-block|memory-block-compare|wav-channel-layout\n");
+        std::fprintf (stderr, "usage: tarqon_suppression_check edge-table|memory-block|memory-block-compare|wav-channel-layout|progress-window\n");
         return 2;
     }
     std::printf ("reached: %s\n", name);
