@@ -104,6 +104,9 @@ void progressWindowRace()
         }
     };
 
+    // JUCE installs its X error handlers (which log and go on, rather than
+    // end the process) only in a standalone program; the window counts as one.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
     const juce::ScopedJuceInitialiser_GUI gui;
     {
         Counting window;
