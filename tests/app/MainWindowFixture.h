@@ -125,11 +125,18 @@ protected:
         return testsupport::pumpUntil ([&] { return isInitializationQueued(); }, deadlineMs);
     }
 
-    // Runs ticks until the window has run the given number more.
+    // Runs the message loop until the window has run the given number more
+    // ticks, and for at least as long as that many ticks take at the
+    // program's own pace: a test that lets the program settle for a few
+    // ticks keeps that time whatever interval the tests tick at. A test that
+    // waits for something to happen waits for it instead (pumpUntil).
     void runTicks (int count)
     {
         const int target = window().getNumTicksRun() + count;
-        testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= target; }, 5000);
+        const double until = juce::Time::getMillisecondCounterHiRes() + count * (double) MainAppWindow::tickIntervalMs;
+        testsupport::pumpUntil ([&] {
+            return window().getNumTicksRun() >= target && juce::Time::getMillisecondCounterHiRes() >= until;
+        }, 5000 + count * MainAppWindow::tickIntervalMs);
     }
 
     // The unit connected and idle with the commands enabled, a window for

@@ -1047,7 +1047,10 @@ TEST_F (EffectEditorTrafficTest, TheLinkControlShowsTheBlocksGlobalLinkOnlyWhere
     connectIdle();
     showAmp1();
     auto& page = editor();
-    runTicks (2);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] {
+        auto* shown = page.getGlobalBlockCtrl();
+        return shown != nullptr && shown->isVisible() && shown->getValueLabel()->getText() == "(Unlinked)";
+    }));
     auto* link = page.getGlobalBlockCtrl();
     ASSERT_NE (link, nullptr);
     EXPECT_TRUE (link->isVisible());
@@ -1056,8 +1059,7 @@ TEST_F (EffectEditorTrafficTest, TheLinkControlShowsTheBlocksGlobalLinkOnlyWhere
 
     // The Global block and the shunts never show it.
     page.selectBlock (EffectId::global, true);
-    runTicks (2);
-    EXPECT_FALSE (link->isVisible());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! link->isVisible(); }));
     page.selectBlock (1024, true);
     runTicks (2);
     EXPECT_FALSE (link->isVisible());
@@ -1106,8 +1108,7 @@ TEST_F (EffectEditorTrafficTest, HeaderLabelsShowThePresetAndItsScenes)
     // Unplugged: the no-block view goes with the connection.
     unit->unplug();
     ASSERT_TRUE (pollUntil ([&] { return ! window().isConnected(); }));
-    runTicks (2);
-    EXPECT_FALSE (page.isConnectedState());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! page.isConnectedState() && page.getEffectId() == 0; }));
     EXPECT_EQ (page.getEffectId(), 0);
     EXPECT_FALSE (page.getInstructionLabel()->isVisible());
     EXPECT_FALSE (page.getBlockNameLabel()->isVisible());
