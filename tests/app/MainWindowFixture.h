@@ -3,8 +3,9 @@
 // The application started as the program starts it (resources, look-and-feel,
 // layouts, main window), against a simulated unit on ports named after this
 // process, with the program clock and the wall clock in the test's hands.
-// The main window's own 33 ms timer drives everything; tests pump the
-// message loop until what they wait for holds.
+// The main window's own timer drives everything (at the tests' tick
+// interval, support/TestSupport.h); tests pump the message loop until what
+// they wait for holds.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,8 @@ protected:
         EXPECT_TRUE (app->get().startUp (*archive));
         auto* window = app->get().getMainWindow();
         EXPECT_NE (window, nullptr);
+        if (window != nullptr)
+            window->startTimer (tickIntervalMs);
         return *window;
     }
 
@@ -188,5 +191,8 @@ protected:
     std::unique_ptr<testsupport::TestApplication> app;
     std::unique_ptr<testsupport::WidgetWindow> input;
     int quitRequests = 0;
+    // The main window's tick runs at this interval once the window is open
+    // (testsupport::tickIntervalMs; a suite may set the program's own).
+    int tickIntervalMs = testsupport::tickIntervalMs;
 };
 }
