@@ -458,8 +458,7 @@ TEST_F (CommandTargetTest, TheDeviceListsOutcomesSuspendAndResumePortHandlingAnd
     EXPECT_TRUE (settings()->usePortIndexes);
     EXPECT_TRUE (settings()->newDeviceChosen);
     clock.advance (1100);
-    runTicks (3);
-    EXPECT_NE (window().getLastReopenAttempt(), lastTry);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window().getLastReopenAttempt() != lastTry; }));
 
     // Closed without a choice: port handling resumes, nothing else changes.
     settings()->newDeviceChosen = false;
@@ -468,8 +467,7 @@ TEST_F (CommandTargetTest, TheDeviceListsOutcomesSuspendAndResumePortHandlingAnd
     EXPECT_FALSE (settings()->newDeviceChosen);
     const auto before = window().getLastReopenAttempt();
     clock.advance (1100);
-    runTicks (3);
-    EXPECT_NE (window().getLastReopenAttempt(), before);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window().getLastReopenAttempt() != before; }));
 }
 
 TEST_F (CommandTargetTest, TheMemoryManagersRefreshRequestsQueueTheRefreshAndRememberTheTab)

@@ -172,8 +172,7 @@ TEST_F (MainWindowFixture, TheProgressBarShowsWhileASlowedPresetNameRefreshRuns)
 
     unit.setReplyDelay (0);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
-    runTicks (2);
-    EXPECT_FALSE (bar->isVisible());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! bar->isVisible(); }));
 }
 
 TEST_F (MainWindowFixture, TheSkinsColourItemsAndPickerIconsGoToTheImageDepot)

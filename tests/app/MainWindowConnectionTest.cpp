@@ -169,7 +169,7 @@ TEST_F (MainWindowFixture, AnUnpluggedUnitIsTriedEverySecondAndReconnectsWhenPlu
     runTicks (3);
     EXPECT_EQ (window().getLastReopenAttempt(), lastTry);
     clock.advance (1);
-    runTicks (3);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return window().getLastReopenAttempt() == lastTry + 1001; }));
     EXPECT_EQ (window().getLastReopenAttempt(), lastTry + 1001);
 
     const int queriesBefore = unit->countReceived (IdentificationMessage::queryModelFunction);

@@ -3,8 +3,9 @@
 // The application started as the program starts it (resources, look-and-feel,
 // layouts, main window), against a simulated unit on ports named after this
 // process, with the program clock and the wall clock in the test's hands.
-// The main window's own 33 ms timer drives everything; tests pump the
-// message loop until what they wait for holds.
+// The main window's own timer drives everything (at the tests' tick
+// interval, support/TestSupport.h); tests pump the message loop until what
+// they wait for holds.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,8 @@ protected:
         EXPECT_TRUE (app->get().startUp (*archive));
         auto* window = app->get().getMainWindow();
         EXPECT_NE (window, nullptr);
+        if (window != nullptr)
+            window->startTimer (tickIntervalMs);
         return *window;
     }
 
@@ -125,11 +128,18 @@ protected:
         return testsupport::pumpUntil ([&] { return isInitializationQueued(); }, deadlineMs);
     }
 
-    // Runs ticks until the window has run the given number more.
+    // Runs the message loop until the window has run the given number more
+    // ticks, and for at least as long as that many ticks take at the
+    // program's own pace: a test that lets the program settle for a few
+    // ticks keeps that time whatever interval the tests tick at. A test that
+    // waits for something to happen waits for it instead (pumpUntil).
     void runTicks (int count)
     {
         const int target = window().getNumTicksRun() + count;
-        testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= target; }, 5000);
+        const double until = juce::Time::getMillisecondCounterHiRes() + count * (double) MainAppWindow::tickIntervalMs;
+        testsupport::pumpUntil ([&] {
+            return window().getNumTicksRun() >= target && juce::Time::getMillisecondCounterHiRes() >= until;
+        }, 5000 + count * MainAppWindow::tickIntervalMs);
     }
 
     // The unit connected and idle with the commands enabled, a window for
@@ -181,5 +191,8 @@ protected:
     std::unique_ptr<testsupport::TestApplication> app;
     std::unique_ptr<testsupport::WidgetWindow> input;
     int quitRequests = 0;
+    // The main window's tick runs at this interval once the window is open
+    // (testsupport::tickIntervalMs; a suite may set the program's own).
+    int tickIntervalMs = testsupport::tickIntervalMs;
 };
 }

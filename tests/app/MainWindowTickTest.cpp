@@ -35,7 +35,9 @@ TEST_F (MainWindowFixture, PausingReleasesTheDeviceLockAndResumingTakesItAgain)
 
     window().requestPauseToggle();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 10000));
-    runTicks (2);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] {
+        return ! lock->isHeld() && settings()->refreshIntervals == Intervals {} && window().getBroadcastState() == 1;
+    }));
     EXPECT_FALSE (lock->isHeld());
     EXPECT_EQ (settings()->refreshIntervals, Intervals {});
     EXPECT_EQ (window().getBroadcastState(), 1);
@@ -54,8 +56,9 @@ TEST_F (MainWindowFixture, PausingReleasesTheDeviceLockAndResumingTakesItAgain)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 10000));
     EXPECT_TRUE (lock->isHeld());
     EXPECT_FALSE (pauseButton->getToggleState());
-    runTicks (2);
-    EXPECT_EQ (settings()->refreshIntervals, (Intervals { 750, 500, 100, 33, 33, 600, 100, 500 }));
+    const Intervals normal { 750, 500, 100, 33, 33, 600, 100, 500 };
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return settings()->refreshIntervals == normal; }));
+    EXPECT_EQ (settings()->refreshIntervals, normal);
 }
 
 TEST_F (MainWindowFixture, RefreshIntervalsFollowTheRateAndAreZeroWhileBusy)
@@ -72,17 +75,18 @@ TEST_F (MainWindowFixture, RefreshIntervalsFollowTheRateAndAreZeroWhileBusy)
     runTicks (2);
     EXPECT_EQ (settings()->refreshIntervals, (Intervals { 750, 500, 100, 33, 33, 600, 100, 500 }));
 
+    const Intervals slow { 750, 500, 300, 99, 99, 1800, 300, 1500 };
     settings()->refreshRate = 3;
-    runTicks (2);
-    EXPECT_EQ (settings()->refreshIntervals, (Intervals { 750, 500, 300, 99, 99, 1800, 300, 1500 }));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return settings()->refreshIntervals == slow; }));
+    EXPECT_EQ (settings()->refreshIntervals, slow);
 
     settings()->changeBusyCount (false);
-    runTicks (2);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return settings()->refreshIntervals == Intervals {}; }));
     EXPECT_EQ (settings()->refreshIntervals, Intervals {});
 
     settings()->changeBusyCount (true);
-    runTicks (2);
-    EXPECT_EQ (settings()->refreshIntervals, (Intervals { 750, 500, 300, 99, 99, 1800, 300, 1500 }));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return settings()->refreshIntervals == slow; }));
+    EXPECT_EQ (settings()->refreshIntervals, slow);
 }
 
 namespace

@@ -313,14 +313,12 @@ TEST_F (PreferencesDialogTest, TheBeginAndEndOfTheDefinitionsQueryChangeNothing)
 
     // What the device manager's other operations send does act.
     manager()->postEvent (21, 0, 0);
-    runTicks (3);
-    EXPECT_TRUE (pagesDisabled());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return pagesDisabled(); }));
     manager()->postEvent (1, 0, 0);
-    runTicks (3);
-    EXPECT_TRUE (pagesEnabled());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return pagesEnabled(); }));
     EXPECT_EQ (textOf (general().getKnobRingButton()), "High");
     manager()->postEvent (22, 0, 0);
-    runTicks (3);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return textOf (general().getKnobRingButton()) == "Low"; }));
     EXPECT_EQ (textOf (general().getKnobRingButton()), "Low");
 }
 
@@ -799,17 +797,17 @@ TEST_F (PreferencesDialogTest, ADefinitionsQueryStartedElsewhereEndsWithItsBubbl
     auto& page = refreshPage();
 
     manager()->postEvent (15, 0, 0);
-    runTicks (3);
-    EXPECT_TRUE (refreshButtonsEnabled (false));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return refreshButtonsEnabled (false); }));
     manager()->postEvent (16, 0, 0);
-    runTicks (3);
-    EXPECT_TRUE (refreshButtonsEnabled (true));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] {
+        return refreshButtonsEnabled (true) && page.getLastBubbleText() == "Block Definition file refreshed.";
+    }));
     EXPECT_EQ (page.getLastBubbleText(), "Block Definition file refreshed.");
     EXPECT_EQ (page.getLastBubbleTarget(), page.getBlockDefsButton());
 
     // The end of a cab name refresh confirms at its own button.
     manager()->postEvent (22, 0, 0);
-    runTicks (3);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return page.getLastBubbleText() == "Cab names refreshed."; }));
     EXPECT_EQ (page.getLastBubbleText(), "Cab names refreshed.");
     EXPECT_EQ (page.getLastBubbleTarget(), page.getCabNamesButton());
 
@@ -974,11 +972,9 @@ TEST_F (PreferencesDialogTest, TheOptionsBoxesAreDisabledDuringInitialization)
     };
     ASSERT_TRUE (allBoxes (true));
     manager()->postEvent (7, 0, 0);
-    runTicks (3);
-    EXPECT_TRUE (allBoxes (false));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return allBoxes (false); }));
     manager()->postEvent (8, 0, 0);
-    runTicks (3);
-    EXPECT_TRUE (allBoxes (true));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return allBoxes (true); }));
 }
 
 TEST_F (PreferencesDialogTest, ASkinWithOnlySomeOptionsBoxesGivesOnlyThoseAndTheRestIsUntouched)
@@ -1027,9 +1023,9 @@ TEST_F (PreferencesDialogTest, ASkinWithOnlySomeOptionsBoxesGivesOnlyThoseAndThe
     EXPECT_TRUE (settings()->exportStripGlobals);
     EXPECT_FALSE (settings()->promptManagerLoad);
 
+    ASSERT_TRUE (stripBox->isEnabled());
     manager()->postEvent (7, 0, 0);
-    runTicks (3);
-    EXPECT_FALSE (stripBox->isEnabled());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! stripBox->isEnabled(); }));
 }
 
 //==============================================================================

@@ -73,7 +73,7 @@ juce::MemoryBlock irFileImage (const juce::String& name, size_t n)
 class DeliveringTimer : public juce::Timer
 {
 public:
-    explicit DeliveringTimer (Tier3DeviceManager& m) : manager (m) { startTimer (33); }
+    explicit DeliveringTimer (Tier3DeviceManager& m) : manager (m) { startTimer (testsupport::tickIntervalMs); }
     ~DeliveringTimer() override { stopTimer(); }
 
     void timerCallback() override

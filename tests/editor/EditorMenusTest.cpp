@@ -791,6 +791,12 @@ TEST_F (EditorMenusTest, ChannelMenuOfASixChannelBlockCopiesAmongSix)
 TEST_F (EditorMenusTest, AValueReadOnChannelEIsNotShownAsChannelDs)
 {
     show (multiplexer1);
+    // The switches below wait, with the program clock moving as the message
+    // loop runs, for the reads the unit leaves unanswered to time out one by
+    // one, while the shown page asks again as its ticks come: at the tests'
+    // faster tick the page asks more often for each time-out. The window
+    // ticks at the program's own pace here.
+    window().startTimer (MainAppWindow::tickIntervalMs);
     ASSERT_TRUE (testsupport::loadSimDefinitionsOf (effects(), BlockType::multiplexer));
     selectInGrid (multiplexer1);
     const auto knob = [&]() -> K3RotaryKnob* {

@@ -340,7 +340,7 @@ TEST_F (EffectEditorTrafficTest, WithoutCountersAnUnansweredValueIsReadAgainOnce
 
     unit->setForcedCommandStatus (26, -1);
     unit->setForcedCommandStatus (27, -1);
-    window().startTimer (MainAppWindow::tickIntervalMs);
+    window().startTimer (tickIntervalMs);
 }
 
 //==============================================================================
@@ -398,7 +398,7 @@ TEST_F (EffectEditorTrafficTest, AMeterWithoutALevelIsAskedAgainOnceItsHoldRunsO
     EXPECT_EQ (countRequests (25, cab1, paramId), 2);
 
     unit->setForcedCommandStatus (25, -1);
-    window().startTimer (MainAppWindow::tickIntervalMs);
+    window().startTimer (tickIntervalMs);
 }
 
 TEST_F (EffectEditorTrafficTest, GraphsDrawTheUnitsCurvesAndALinkedGraphAsksOncePerRefresh)
@@ -526,7 +526,7 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
     tickFor (500);
     EXPECT_EQ (countRequests (25, cab1), 0);
     preferences->setVisible (false);
-    window().startTimer (MainAppWindow::tickIntervalMs);
+    window().startTimer (tickIntervalMs);
 }
 
 // The quick build panel floats over the page: while it shows, the page asks
@@ -662,7 +662,7 @@ TEST_F (EffectEditorTrafficTest, FiftyWaitingRequestsStopThePageRefresh)
 
     unit->setReplyDelay (0);
     editor().cancelPendingRequests();
-    window().startTimer (MainAppWindow::tickIntervalMs);
+    window().startTimer (tickIntervalMs);
 }
 
 TEST_F (EffectEditorTrafficTest, SnapshotOfTheAmp1PageWithTheUnitsValues)
@@ -1047,7 +1047,10 @@ TEST_F (EffectEditorTrafficTest, TheLinkControlShowsTheBlocksGlobalLinkOnlyWhere
     connectIdle();
     showAmp1();
     auto& page = editor();
-    runTicks (2);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] {
+        auto* shown = page.getGlobalBlockCtrl();
+        return shown != nullptr && shown->isVisible() && shown->getValueLabel()->getText() == "(Unlinked)";
+    }));
     auto* link = page.getGlobalBlockCtrl();
     ASSERT_NE (link, nullptr);
     EXPECT_TRUE (link->isVisible());
@@ -1056,8 +1059,7 @@ TEST_F (EffectEditorTrafficTest, TheLinkControlShowsTheBlocksGlobalLinkOnlyWhere
 
     // The Global block and the shunts never show it.
     page.selectBlock (EffectId::global, true);
-    runTicks (2);
-    EXPECT_FALSE (link->isVisible());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! link->isVisible(); }));
     page.selectBlock (1024, true);
     runTicks (2);
     EXPECT_FALSE (link->isVisible());
@@ -1106,8 +1108,7 @@ TEST_F (EffectEditorTrafficTest, HeaderLabelsShowThePresetAndItsScenes)
     // Unplugged: the no-block view goes with the connection.
     unit->unplug();
     ASSERT_TRUE (pollUntil ([&] { return ! window().isConnected(); }));
-    runTicks (2);
-    EXPECT_FALSE (page.isConnectedState());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! page.isConnectedState() && page.getEffectId() == 0; }));
     EXPECT_EQ (page.getEffectId(), 0);
     EXPECT_FALSE (page.getInstructionLabel()->isVisible());
     EXPECT_FALSE (page.getBlockNameLabel()->isVisible());

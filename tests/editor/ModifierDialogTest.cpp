@@ -24,6 +24,8 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
 
+#include <algorithm>
+
 namespace apptest::modifierdialogtest
 {
 namespace
@@ -356,7 +358,10 @@ TEST_F (ModifierDialogTest, ARefreshIntervalOfZeroStopsThePollsButNotTheReplies)
     openFromKnob();
     ASSERT_TRUE (pollUntil ([&] { return unit->countEnvelopeRequests (57) > 0; }));
     settings()->changeBusyCount (false); // busy: every interval is 0
-    runTicks (2);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        const auto& intervals = settings()->refreshIntervals;
+        return std::all_of (intervals.begin(), intervals.end(), [] (auto interval) { return interval == 0; });
+    }));
     // A poll sent before the intervals fell to 0 may still be on its way to
     // the unit on a loaded machine: count once its reply is in.
     ASSERT_TRUE (pollUntil ([&] { return ! dialog().hasRequestsOnTheirWay(); }));

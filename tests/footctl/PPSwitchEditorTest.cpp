@@ -220,11 +220,10 @@ TEST_F (PPSwitchEditorTest, CommandShowsTheDefinitionsAndHidesThePageAgain)
     EXPECT_EQ (page().getSelected(), 0);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return page().getFootswitch (0)->getToggleState(); }));
     EXPECT_EQ (page().getFootswitch (0)->getTitleLabel()->getText(), "PP#1");
-    runTicks (2);
     auto* strip = window().getContent()->getControlStrip();
     auto* perPreset = dynamic_cast<QVLPaintedButton*> (strip->findWidget ("btnPerPresetPk"));
     ASSERT_NE (perPreset, nullptr);
-    EXPECT_TRUE (perPreset->getToggleState());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return perPreset->getToggleState(); }));
 
     // Per-preset switch 8 stands in the second row, second column.
     EXPECT_EQ (page().getFootswitch (7)->getPosition(), page().getSwitchesOrigin() + juce::Point<int> (217, 87));
@@ -248,8 +247,7 @@ TEST_F (PPSwitchEditorTest, CommandShowsTheDefinitionsAndHidesThePageAgain)
     // The command again closes it; the strip's button goes dark.
     target().performFromMenu (2513);
     EXPECT_FALSE (page().isVisible());
-    runTicks (2);
-    EXPECT_FALSE (perPreset->getToggleState());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! perPreset->getToggleState(); }));
 
     // The strip's button and selecting effect 200 toggle it too.
     // (The strip's buttons wait while the preset names are read.)
@@ -342,8 +340,7 @@ TEST_F (PPSwitchEditorTest, OverrideCommandsCopyPasteAndClearAllOverrides)
     clickWidget (page().getButton ("btnCopyAll"));
     EXPECT_TRUE (page().isOverrideClipboardFilled());
     EXPECT_TRUE (prompts.getShown().empty());
-    runTicks (1);
-    EXPECT_TRUE (paste->isEnabled());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return paste->isEnabled(); }));
     for (int row = 0; row < 108; ++row)
         EXPECT_EQ (page().getOverrideClipboard()[(size_t) row], original[(size_t) row]) << row;
 

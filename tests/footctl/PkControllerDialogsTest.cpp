@@ -683,14 +683,16 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
 {
     connectWithInput();
     settings()->refreshRate = 2;
-    runTicks (2);
-    ASSERT_EQ (settings()->refreshIntervals[PkDialogFrame::refreshIntervalIndex], 200);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return settings()->refreshIntervals[PkDialogFrame::refreshIntervalIndex] == 200;
+    }));
 
     devices().open (16);
     EXPECT_EQ (devices().getLastRefreshTime(), 0u);
     // The first tick after opening refreshes at once (a tick while the
-    // application is busy for a moment has no interval: a few ticks).
-    runTicks (3);
+    // application is busy for a moment has no interval: a few ticks); the
+    // program clock stands still meanwhile.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return devices().getLastRefreshTime() != 0u; }));
     const auto opened = devices().getLastRefreshTime();
     EXPECT_EQ (opened, clock.now());
 
@@ -701,7 +703,7 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
     runTicks (3);
     EXPECT_EQ (devices().getLastRefreshTime(), opened);
     clock.advance (1);
-    runTicks (3);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return devices().getLastRefreshTime() == opened + 201; }));
     EXPECT_EQ (devices().getLastRefreshTime(), opened + 201);
 
     // Busy (the intervals are 0): nothing.
@@ -716,8 +718,7 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
     EXPECT_EQ (devices().getLastRefreshTime(), before);
     settings()->changeBusyCount (true);
     clock.advance (300);
-    runTicks (2);
-    EXPECT_NE (devices().getLastRefreshTime(), before);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return devices().getLastRefreshTime() != before; }));
 
     // Paused communication: nothing either.
     transport()->setCommunicationPaused (true);

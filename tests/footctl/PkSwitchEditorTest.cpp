@@ -184,11 +184,10 @@ TEST_F (PkSwitchEditorTest, CommandOpensThePageAndClosesItAgain)
     auto* tapCategory = page().getDropDown ("ddTapCategory");
     ASSERT_NE (tapCategory, nullptr);
     EXPECT_TRUE (tapCategory->hasKeyboardFocus (true));
-    runTicks (2);
     auto* strip = window().getContent()->getControlStrip();
     auto* footButton = dynamic_cast<QVLPaintedButton*> (strip->findWidget ("btnFootControl"));
     ASSERT_NE (footButton, nullptr);
-    EXPECT_TRUE (footButton->getToggleState());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return footButton->getToggleState(); }));
     ASSERT_TRUE (pageLoaded());
     EXPECT_EQ (page().getLayoutNameField()->getDisplayText(), "Main Rig");
 
@@ -197,8 +196,7 @@ TEST_F (PkSwitchEditorTest, CommandOpensThePageAndClosesItAgain)
     EXPECT_FALSE (page().isVisible());
     EXPECT_FALSE (pollsSecondaryPaused());
     EXPECT_EQ (editor->getEffectId(), blockBefore);
-    runTicks (2);
-    EXPECT_FALSE (footButton->getToggleState());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! footButton->getToggleState(); }));
 
     // The strip's button and selecting effect 199 toggle the page too.
     clickWidget (footButton);
@@ -633,10 +631,18 @@ TEST_F (PkSwitchEditorTest, EzModeFollowsThePlayerAtTheUnit)
     // Leaving it with EZ mode off sends nothing.
     openPage();
     ASSERT_TRUE (pageLoaded());
-    runTicks (10);
+    // The page's reads are over and answered before the log starts, and
+    // they found EZ mode off.
+    ASSERT_TRUE (settle());
+    ASSERT_FALSE (page().isEzModeOn());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }));
     unit->clearLog();
     target().performFromMenu (2406);
+    ASSERT_FALSE (page().isVisible());
+    // What leaving sends is queued as the page goes: once the transport is
+    // empty again it has reached the unit.
     runTicks (10);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->getNumQueuedRequests() == 0; }));
     EXPECT_TRUE (footSets().empty());
 }
 

@@ -323,8 +323,7 @@ TEST_F (ControlStripTest, WithTheRefreshIntervalAtZeroNothingIsPolled)
 
     // The application is busy: every refresh interval is 0.
     settings()->busyOperationCount = 1;
-    runTicks (2);
-    ASSERT_EQ (settings()->refreshIntervals[2], 0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return settings()->refreshIntervals[2] == 0; }));
     // What the pages asked for before has reached the unit and been answered.
     for (int round = 0; round < 3; ++round)
     {
@@ -344,8 +343,9 @@ TEST_F (ControlStripTest, WithTheRefreshIntervalAtZeroNothingIsPolled)
     // The displays still follow what is cached.
     const auto number = strip().getPresetCopy().getPresetNumber();
     settings()->presetNumberOffset = 7;
-    runTicks (2);
-    EXPECT_EQ (fieldText ("editPresetNumber"), juce::String::formatted ("%03d", number + 7));
+    const auto shifted = juce::String::formatted ("%03d", number + 7);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return fieldText ("editPresetNumber") == shifted; }));
+    EXPECT_EQ (fieldText ("editPresetNumber"), shifted);
     settings()->busyOperationCount = 0;
 }
 
@@ -370,8 +370,7 @@ TEST_F (ControlStripTest, ControlsWaitForTheFirstOperationAndFollowTheEditors)
     EXPECT_TRUE (manager()->isFirmwareKnown()) << "enabled when Query device version ended";
     waitIdle();
     ASSERT_TRUE (stripUntil ([&] { return strip().getPresetCopy().loaded; }));
-    runTicks (2);
-    EXPECT_TRUE (widget ("btnTuner").isEnabled());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return widget ("btnTuner").isEnabled(); }));
 
     // An open field editor disables the 29 buttons, not the fields.
     const juce::StringArray buttons { "btnTuner", "btnTap", "btnPresetPicker", "btnScenePicker", "btnPresetUp",
@@ -400,8 +399,7 @@ TEST_F (ControlStripTest, ControlsWaitForTheFirstOperationAndFollowTheEditors)
     EXPECT_TRUE (allButtons (false));
     EXPECT_TRUE (widget ("editPresetNumber").isEnabled());
     strip().closeEditors();
-    runTicks (2);
-    EXPECT_TRUE (allButtons (true));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return allButtons (true); }));
 }
 
 TEST_F (ControlStripTest, UnpluggingEmptiesAndDisablesEverything)
@@ -415,7 +413,9 @@ TEST_F (ControlStripTest, UnpluggingEmptiesAndDisablesEverything)
 
     unit->unplug();
     ASSERT_TRUE (stripUntil ([&] { return ! window().isConnected(); }));
-    runTicks (2);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] {
+        return labelText ("labelConnectedStatus") == "Disconnected!" && widget ("svgDisonnected").isVisible();
+    }));
     EXPECT_EQ (labelText ("labelConnectedStatus"), "Disconnected!");
     EXPECT_FALSE (widget ("svgConnected").isVisible());
     EXPECT_TRUE (widget ("svgDisonnected").isVisible());

@@ -260,10 +260,14 @@ TEST_F (SequencerDialogTest, EachControlEventSendsItsKindToTheUnit)
 
     auto* slider = stepSlider (5);
     slider->setThumbPosition (0.75f);
+    // Where the thumb went (in whole pixels) is what the event sends; the
+    // dialog's refresh may show the unit's earlier value again before the
+    // set has reached the unit.
+    const auto placed = slider->getValueProportion();
     set = eventSends (*slider, 4);
     EXPECT_EQ (set.command, 82u);
-    EXPECT_NEAR (asFloat (set.value), slider->getValueProportion(), 0.001f);
-    ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (controllers, firstStep + 4) - slider->getValueProportion()) < 0.01f; }));
+    EXPECT_NEAR (asFloat (set.value), placed, 0.001f);
+    ASSERT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (controllers, firstStep + 4) - placed) < 0.01f; }));
 
     auto* stepMode = control<K3ToggleCtrl> (stepModeParam);
     ASSERT_NE (stepMode, nullptr);

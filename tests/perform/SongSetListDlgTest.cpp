@@ -155,7 +155,9 @@ protected:
     }
 
     // Until the dialog sends no more reads and the transport is empty, over
-    // two rounds of ticks in each of which a refresh of the open dialog ran.
+    // two rounds of eight ticks in each of which a refresh of the open
+    // dialog ran. What ends a round is checked when it ends, so its ticks
+    // need not take the program's own time.
     bool settle()
     {
         int stable = 0;
@@ -163,7 +165,12 @@ protected:
         {
             const auto before = songMapReads().size();
             const auto stamp = dialog().lastRefresh;
-            advanceTicks (8);
+            for (int i = 0; i < 8; ++i)
+            {
+                clock.advance (200);
+                const int target = window().getNumTicksRun() + 1;
+                testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= target; });
+            }
             const bool refreshed = ! dialog().isVisible() || dialog().jobThread != nullptr || dialog().lastRefresh != stamp;
             if (songMapReads().size() == before && transport()->getNumQueuedRequests() == 0 && refreshed)
             {

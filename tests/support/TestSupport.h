@@ -15,6 +15,16 @@ namespace testsupport
 // stretched by testpaths::waitScale (support/TestPaths.h).
 bool pumpUntil (const std::function<bool()>& condition, int deadlineMs = 5000);
 
+// The interval at which the tests run the main window's tick (and the engine
+// timers that stand in for it). The program ticks every 33 ms; each tick runs
+// one step of the engine, so a conversation with the simulated unit takes
+// about three ticks a request, and at the program's pace most of a connected
+// test's time is spent between ticks. Nothing in the program reads the tick's
+// real interval: its time-outs, holds and refresh intervals run on the program
+// clock, which the tests move by hand. A test of the pace itself starts the
+// timer at MainAppWindow::tickIntervalMs.
+constexpr int tickIntervalMs = 10;
+
 // Runs the message loop for pending messages only.
 void pumpPending();
 

@@ -25,12 +25,13 @@
 
 namespace enginetest
 {
-// What the main window does on its 33 ms timer: one guarded engine tick,
-// then the delivery of a pending event (recorded here).
+// What the main window does on its timer: one guarded engine tick, then the
+// delivery of a pending event (recorded here); at the tests' tick interval
+// (support/TestSupport.h).
 class EngineTimer : public juce::Timer
 {
 public:
-    explicit EngineTimer (Tier3DeviceManager& m) : manager (m) { startTimer (33); }
+    explicit EngineTimer (Tier3DeviceManager& m) : manager (m) { startTimer (testsupport::tickIntervalMs); }
     ~EngineTimer() override { stopTimer(); }
 
     void timerCallback() override
