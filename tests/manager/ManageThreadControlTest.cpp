@@ -89,12 +89,19 @@ TEST_F (ManageThreadControlTest, AJobThatTimesOutFailsAndTheNextGoesOn)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x03) >= 1; }));
     unit->setSilentFunction (0x03, false);
     // The first request times out only when the clock passes its 10 s. The
-    // clock stops as soon as the second job's request is out, so that its
-    // own time-out is not run down as well.
+    // clock goes at most 13 s past the first request's arrival, so that the
+    // second job's request, sent once the first has timed out, keeps most of
+    // its own 10 s however late the unit takes it in (a loaded machine can
+    // run many rounds of this loop in between).
+    int advancedMs = 0;
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
         if (unit->countReceived (0x03) >= 2)
             return true;
-        clock.advance (1000);
+        if (advancedMs < TarqonManageThread::dumpTimeoutMs + 3000)
+        {
+            clock.advance (1000);
+            advancedMs += 1000;
+        }
         return false;
     }, 30000));
     ASSERT_TRUE (waitForEnd (*thread));
