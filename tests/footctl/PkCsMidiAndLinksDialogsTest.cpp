@@ -382,6 +382,9 @@ TEST_F (PkCsMidiAndLinksDialogsTest, AValueTypedWhileTheCellIsReadReachesTheUnit
     ASSERT_NE (on, nullptr);
     // The cell read, with the refreshes running (the application is not busy).
     ASSERT_TRUE (pollUntil ([&] { return shownText (on) == "127" && settings()->refreshIntervals[2] > 0; }));
+    // No read of an earlier refresh may still be on its way: its answer
+    // would end the hold of the read below before the race is set up.
+    ASSERT_TRUE (settled (csMidi()));
     unit->clearLog();
 
     // From here no message is dispatched until the end of the race. The
