@@ -16,6 +16,17 @@
 #include "support/WidgetWindow.h"
 #include "widgets/QVLProgressBar.h"
 #include "widgets/QVLResizableComponent.h"
+#include "editor/ModifierDialog.h"
+#include "footctl/PPSwitchEditor.h"
+#include "footctl/PkSwitchEditor.h"
+#include "grid/QuickBuildPanel.h"
+#include "library/BrowserChooserDlg.h"
+#include "library/PresetCabBundleImport.h"
+#include "manager/TarqonManageDialog.h"
+#include "perform/PerformCtrlsPanel.h"
+#include "perform/SceneManagerPanel.h"
+#include "perform/SongSetListDlg.h"
+#include "perform/TunerContent.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -141,7 +152,9 @@ TEST_F (MainWindowFixture, PanelsAskedForBeforeTheFirstPaintAreMadeAtTheirPlaces
     {
         ASSERT_NE (panel, nullptr);
         EXPECT_DOUBLE_EQ (panel->scaleFactor, 1.5);
-        EXPECT_EQ (panel->getTransform(), juce::AffineTransform::scale (1.5f));
+        auto* component = dynamic_cast<juce::Component*> (panel);
+        ASSERT_NE (component, nullptr);
+        EXPECT_EQ (component->getTransform(), juce::AffineTransform::scale (1.5f));
     }
     EXPECT_NE (content.getTarqonChangeWindow(), nullptr);
     EXPECT_NE (content.getLevelingWindow(), nullptr);
