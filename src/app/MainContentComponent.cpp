@@ -116,6 +116,8 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : window (owne
 
 MainContentComponent::~MainContentComponent()
 {
+    // A getter asked while the panels go makes nothing.
+    deferredPanelsMade = true;
     cancelPendingUpdate();
     // The import dialog goes with the content: the command target forgets it.
     if (commandTarget != nullptr && bundleImport != nullptr)
@@ -358,27 +360,6 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*quickBuild);
 
-    // 6. The scene manager, over the block editor.
-    {
-        const StartupTrace::Section section ("panel.sceneManager");
-        sceneManager = std::make_unique<SceneManagerPanel> (this);
-    }
-    addChildComponent (*sceneManager);
-
-    // 7. The foot-controller layout page, below the control strip.
-    {
-        const StartupTrace::Section section ("panel.pkSwitchEditor");
-        pkSwitchEditor = std::make_unique<PkSwitchEditor> (this);
-    }
-    addChildComponent (*pkSwitchEditor);
-
-    // 8. The per-preset switch page, below the control strip.
-    {
-        const StartupTrace::Section section ("panel.ppSwitchEditor");
-        ppSwitchEditor = std::make_unique<PPSwitchEditor> (this);
-    }
-    addChildComponent (*ppSwitchEditor);
-
     // 9. The performance view, over the band between the grid and the block
     // editor; the block editor drags its controls onto it.
     {
@@ -409,13 +390,6 @@ void MainContentComponent::buildPanels()
         tuner = std::make_unique<TunerContent>();
     }
     addChildComponent (*tuner);
-
-    // 13. The memory manager, over the whole content.
-    {
-        const StartupTrace::Section section ("panel.manageDialog");
-        manageDialog = std::make_unique<K3TarqonManageDialog>();
-    }
-    addChildComponent (*manageDialog);
 
     // 14. The browser pane's folder-scan chooser, over the whole content.
     {
@@ -505,13 +479,6 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*bundleImport);
 
-    // 27. The songs and set lists dialog, over the whole content.
-    {
-        const StartupTrace::Section section ("panel.songSetLists");
-        songSetListDlg = std::make_unique<SongSetListDlg>();
-    }
-    addChildComponent (*songSetListDlg);
-
     // 28. The modifier dialog, over the whole content.
     {
         const StartupTrace::Section section ("panel.modifierDialog");
@@ -537,6 +504,71 @@ void MainContentComponent::buildPanels()
     if (deviceManager != nullptr)
         deviceManager->setProgressBar (progressBar.get());
 
+    // 6-8, 13, 27, 31-34: made after the first paint (buildDeferredPanels).
+
+    // 35: the remaining change listeners of the panels join here.
+}
+
+void MainContentComponent::makeDeferredPanels() const
+{
+    if (deferredPanelsMade)
+        return;
+    // The content is never a const object: the getters only hide that they
+    // may make what they hand out.
+    const_cast<MainContentComponent*> (this)->buildDeferredPanels();
+}
+
+void MainContentComponent::buildDeferredPanels()
+{
+    if (deferredPanelsMade)
+        return;
+    // Set first: a panel that asks the content for another while it is made
+    // finds those made before it, as in buildPanels.
+    deferredPanelsMade = true;
+    const StartupTrace::Section wholeSection ("panel.deferred");
+
+    // Each child panel takes its place in buildPanels' order: just below
+    // the panel that followed it there.
+    const auto addBelow = [this] (juce::Component& panel, juce::Component* next)
+    {
+        addChildComponent (panel, next != nullptr ? getIndexOfChildComponent (next) : -1);
+    };
+
+    // 6. The scene manager, over the block editor.
+    {
+        const StartupTrace::Section section ("panel.sceneManager");
+        sceneManager = std::make_unique<SceneManagerPanel> (this);
+    }
+    addBelow (*sceneManager, performPanel.get());
+
+    // 7. The foot-controller layout page, below the control strip.
+    {
+        const StartupTrace::Section section ("panel.pkSwitchEditor");
+        pkSwitchEditor = std::make_unique<PkSwitchEditor> (this);
+    }
+    addBelow (*pkSwitchEditor, performPanel.get());
+
+    // 8. The per-preset switch page, below the control strip.
+    {
+        const StartupTrace::Section section ("panel.ppSwitchEditor");
+        ppSwitchEditor = std::make_unique<PPSwitchEditor> (this);
+    }
+    addBelow (*ppSwitchEditor, performPanel.get());
+
+    // 13. The memory manager, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.manageDialog");
+        manageDialog = std::make_unique<K3TarqonManageDialog>();
+    }
+    addBelow (*manageDialog, browserChooser.get());
+
+    // 27. The songs and set lists dialog, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.songSetLists");
+        songSetListDlg = std::make_unique<SongSetListDlg>();
+    }
+    addBelow (*songSetListDlg, modifierDialog.get());
+
     // 31. The preset exchange window: a top-level window of its own.
     {
         const StartupTrace::Section section ("panel.tarqonChange");
@@ -553,7 +585,15 @@ void MainContentComponent::buildPanels()
     // 34. The meters of the meters window.
     setupMeterLabels();
 
-    // 35: the remaining change listeners of the panels join here.
+    // The window's scale, as resized gave it to the others.
+    const auto scale = getWindowScale();
+    for (auto* panel : { static_cast<QVLResizableComponent*> (manageDialog.get()),
+                         static_cast<QVLResizableComponent*> (sceneManager.get()),
+                         static_cast<QVLResizableComponent*> (songSetListDlg.get()),
+                         static_cast<QVLResizableComponent*> (pkSwitchEditor.get()),
+                         static_cast<QVLResizableComponent*> (ppSwitchEditor.get()) })
+        panel->setScaleFactor (scale, true);
+    tarqonChangeWindow->setScale (scale);
 }
 
 void MainContentComponent::setupMeterLabels()
@@ -741,6 +781,7 @@ bool MainContentComponent::closeToolWindows()
 
 void MainContentComponent::toggleMetersWindow()
 {
+    makeDeferredPanels();
     if (metersWindow == nullptr)
         return;
     if (metersWindow->isVisible())
@@ -978,6 +1019,11 @@ void MainContentComponent::paint (juce::Graphics& g)
         }
         if (auto* observer = MainAppWindow::getObserver())
             observer->windowPainted();
+        // The panels the first window did not need, once this paint is done.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainContentComponent> (this)] {
+            if (safe != nullptr)
+                safe->makeDeferredPanels();
+        });
     }
 }
 

@@ -63,6 +63,13 @@ class UndoManagerClient;
 // Each panel joins buildPanels at its place in the order, and these
 // operations, as its subsystem lands.
 //
+// The panels that no window shows when it opens (the scene manager, the two
+// switch editors, the memory manager, the songs and set lists dialog, the
+// preset exchange, leveling and meters windows) are made right after the
+// first paint, or earlier when first asked for through their getters: the
+// first window paints without waiting for them. They take the same places
+// among the content's children as when they were made with the rest.
+//
 // Message thread only.
 class MainContentComponent : public juce::Component,
                              public juce::DragAndDropContainer,
@@ -163,13 +170,13 @@ public:
     // The quick build panel over the block editor, hidden until shown.
     QuickBuildPanel* getQuickBuildPanel() const noexcept override { return quickBuild.get(); }
     // The scene manager over the block editor, hidden until shown.
-    SceneManagerPanel* getSceneManagerPanel() const noexcept override { return sceneManager.get(); }
+    SceneManagerPanel* getSceneManagerPanel() const noexcept override { makeDeferredPanels(); return sceneManager.get(); }
     // The foot-controller layout page below the control strip, hidden until
     // shown.
-    PkSwitchEditor* getPkSwitchEditor() const noexcept override { return pkSwitchEditor.get(); }
+    PkSwitchEditor* getPkSwitchEditor() const noexcept override { makeDeferredPanels(); return pkSwitchEditor.get(); }
     // The per-preset switch page below the control strip, hidden until
     // command 2513 shows it.
-    PPSwitchEditor* getPPSwitchEditor() const noexcept override { return ppSwitchEditor.get(); }
+    PPSwitchEditor* getPPSwitchEditor() const noexcept override { makeDeferredPanels(); return ppSwitchEditor.get(); }
     // The foot-controller connected controllers and configuration dialogs,
     // over the whole content, hidden until the layout page opens them.
     PkDevicesDlg* getPkDevicesDlg() const noexcept override { return pkDevicesDlg.get(); }
@@ -191,7 +198,7 @@ public:
     TunerContent* getTuner() const noexcept { return tuner.get(); }
     // The songs and set lists dialog, over the whole content, hidden until
     // opened.
-    SongSetListDlg* getSongSetListDlg() const noexcept override { return songSetListDlg.get(); }
+    SongSetListDlg* getSongSetListDlg() const noexcept override { makeDeferredPanels(); return songSetListDlg.get(); }
     // The block library name dialog, over the whole content, hidden until
     // the block editor page or the performance panel opens it.
     BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override { return blockLibrarySaveDlg.get(); }
@@ -201,7 +208,7 @@ public:
     BrowserChooserDlg* getBrowserChooserDlg() const override;
     // The unit memory manager, over the whole content, hidden until a
     // Manage command opens it.
-    K3TarqonManageDialog* getManageDialog() const noexcept { return manageDialog.get(); }
+    K3TarqonManageDialog* getManageDialog() const noexcept { makeDeferredPanels(); return manageDialog.get(); }
     // The preset bundle export dialog, over the whole content, hidden until
     // the control strip opens it at the end of "Export Preset Bundle".
     PresetCabBundleExport* getBundleExport() const noexcept override { return bundleExport.get(); }
@@ -210,11 +217,11 @@ public:
     PresetCabBundleImport* getBundleImport() const noexcept { return bundleImport.get(); }
     // The preset leveling and I/O meters windows: top-level windows, hidden
     // until their commands show them.
-    PresetLevelingWindow* getLevelingWindow() const noexcept { return levelingWindow.get(); }
-    MetersWindow* getMetersWindow() const noexcept { return metersWindow.get(); }
+    PresetLevelingWindow* getLevelingWindow() const noexcept { makeDeferredPanels(); return levelingWindow.get(); }
+    MetersWindow* getMetersWindow() const noexcept { makeDeferredPanels(); return metersWindow.get(); }
     // The preset exchange window: a top-level window, hidden until command
     // 1310 opens it.
-    TarqonChangeWindow* getTarqonChangeWindow() const noexcept { return tarqonChangeWindow.get(); }
+    TarqonChangeWindow* getTarqonChangeWindow() const noexcept { makeDeferredPanels(); return tarqonChangeWindow.get(); }
 
     // The rest of the panels' host (PanelHost): the preferences dialog's
     // change, and the window's state, through the window (0, false or
@@ -258,6 +265,11 @@ private:
     void migrateColourAssignments (juce::int32 previousColour, juce::int32 newColour);
 
     void buildPanels();
+    // Makes the panels left for after the first paint, once; nothing once
+    // the content is going. Const, since the getters that hand those panels
+    // out make them when asked first.
+    void makeDeferredPanels() const;
+    void buildDeferredPanels();
     void layoutProgressBar();
 
     MainAppWindow* window = nullptr;
@@ -321,6 +333,8 @@ private:
     std::unique_ptr<Tone3000Listener> tone3000Listener;
 
     bool painted = false;
+    // Set when the deferred panels were made, or when the content is going.
+    bool deferredPanelsMade = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -15,6 +15,18 @@
 #include "support/Snapshot.h"
 #include "support/WidgetWindow.h"
 #include "widgets/QVLProgressBar.h"
+#include "widgets/QVLResizableComponent.h"
+#include "editor/ModifierDialog.h"
+#include "footctl/PPSwitchEditor.h"
+#include "footctl/PkSwitchEditor.h"
+#include "grid/QuickBuildPanel.h"
+#include "library/BrowserChooserDlg.h"
+#include "library/PresetCabBundleImport.h"
+#include "manager/TarqonManageDialog.h"
+#include "perform/PerformCtrlsPanel.h"
+#include "perform/SceneManagerPanel.h"
+#include "perform/SongSetListDlg.h"
+#include "perform/TunerContent.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -118,6 +130,65 @@ TEST_F (MainWindowFixture, AContentWithoutABorderScalesByItsOwnWidthAndTheBubble
     // It points at the top centre.
     EXPECT_NEAR (content.getBubble().getBounds().getCentreX(), 960, 40);
     EXPECT_LT (content.getBubble().getY(), 100);
+}
+
+TEST_F (MainWindowFixture, PanelsAskedForBeforeTheFirstPaintAreMadeAtTheirPlacesAndAtTheWindowsScale)
+{
+    makeApplication();
+    MainContentComponent content (nullptr);
+    const int childrenAtFirst = content.getNumChildComponents();
+    content.setSize (1920, 1398);
+
+    // The first getter that hands one out makes them all, at the scale of
+    // the moment.
+    auto* scenes = content.getSceneManagerPanel();
+    ASSERT_NE (scenes, nullptr);
+    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 5);
+    for (auto* panel : { static_cast<QVLResizableComponent*> (scenes),
+                         static_cast<QVLResizableComponent*> (content.getPkSwitchEditor()),
+                         static_cast<QVLResizableComponent*> (content.getPPSwitchEditor()),
+                         static_cast<QVLResizableComponent*> (content.getManageDialog()),
+                         static_cast<QVLResizableComponent*> (content.getSongSetListDlg()) })
+    {
+        ASSERT_NE (panel, nullptr);
+        EXPECT_DOUBLE_EQ (panel->scaleFactor, 1.5);
+        auto* component = dynamic_cast<juce::Component*> (panel);
+        ASSERT_NE (component, nullptr);
+        EXPECT_EQ (component->getTransform(), juce::AffineTransform::scale (1.5f));
+    }
+    EXPECT_NE (content.getTarqonChangeWindow(), nullptr);
+    EXPECT_NE (content.getLevelingWindow(), nullptr);
+    EXPECT_NE (content.getMetersWindow(), nullptr);
+
+    // Each lies among the children where the fixed order puts it, so the
+    // panels over it still cover it and it covers those below.
+    const auto index = [&content] (juce::Component* c) { return content.getIndexOfChildComponent (c); };
+    const juce::Array<juce::Component*> runs[] = {
+        { content.getQuickBuildPanel(), scenes, content.getPkSwitchEditor(), content.getPPSwitchEditor(),
+          content.getPerformCtrlsPanel() },
+        { content.getTuner(), content.getManageDialog(), content.getBrowserChooser() },
+        { content.getBundleImport(), content.getSongSetListDlg(), content.getModifierDialog() },
+    };
+    for (const auto& run : runs)
+        for (int i = 1; i < run.size(); ++i)
+        {
+            ASSERT_GE (index (run[i - 1]), 0);
+            EXPECT_EQ (index (run[i - 1]) + 1, index (run[i])) << "child " << i << " of a run";
+        }
+}
+
+TEST_F (MainWindowFixture, TheFirstPaintMakesThePanelsNobodyAskedFor)
+{
+    makeApplication();
+    MainContentComponent content (nullptr);
+    const int childrenAtFirst = content.getNumChildComponents();
+
+    testsupport::WidgetWindow host (content);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return content.getNumChildComponents() == childrenAtFirst + 5; }, 10000));
+    // Made hidden, as the rest of the content's dialogs and pages.
+    EXPECT_FALSE (content.getSceneManagerPanel()->isVisible());
+    EXPECT_FALSE (content.getSongSetListDlg()->isVisible());
+    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 5);
 }
 
 TEST_F (MainWindowFixture, TheBubbleTakesTheSkinsStyleAndTime)
