@@ -339,8 +339,14 @@ void RectTextButton::drawLabel (juce::Graphics& g, const RectButtonLabelProperti
     if (region.isEmpty())
         return;
 
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (static_cast<float> (region.getWidth()) * scale)),
-                       juce::jmax (1, juce::roundToInt (static_cast<float> (region.getHeight()) * scale)), true);
+    // The shadow's blur works on three pixels at a time and runs past the
+    // end of an image narrower or lower than that (a repaint of a thin strip
+    // across the text): the image is never smaller. What it holds beyond the
+    // region is clipped away when drawn.
+    constexpr int smallestBlurredSize = 3;
+    juce::Image image (juce::Image::ARGB,
+                       juce::jmax (smallestBlurredSize, juce::roundToInt (static_cast<float> (region.getWidth()) * scale)),
+                       juce::jmax (smallestBlurredSize, juce::roundToInt (static_cast<float> (region.getHeight()) * scale)), true);
     {
         juce::Graphics imageGraphics (image);
         imageGraphics.addTransform (juce::AffineTransform::translation (static_cast<float> (-region.getX()),

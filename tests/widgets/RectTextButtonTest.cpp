@@ -235,6 +235,63 @@ TEST (RectTextButtonPainting, DropShadowDrawsUnderTheText)
     EXPECT_EQ (darkPixels (testsupport::takeSnapshot (button, "rect-button-shadow-radius-0")), 0);
 }
 
+// A repaint of a strip one or two pixels thin across a shadowed label (the
+// window repaints such strips) draws the text in it as a whole repaint does,
+// and the shadow's blur stays within its image (the sanitized builds report
+// a blur that runs past it).
+TEST (RectTextButtonPainting, AThinRepaintAcrossAShadowedLabel)
+{
+    RectTextButton button ("thin");
+    button.setBounds (0, 0, 120, 30);
+    auto label = whiteLabel ("SHADOW", { 0, 0, 120, 30 }, 18.0f);
+    label.useDropshadow = true;
+    label.dropshadowColor = juce::Colours::black;
+    label.dropshadowRadius = 3;
+    label.dropshadowOffset = { 3, 3 };
+    button.setStateLabel (0, label);
+
+    const auto paintClipped = [&button] (juce::Rectangle<int> clip, float scale) {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (120 * scale), juce::roundToInt (30 * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (clip);
+        button.paintEntireComponent (g, false);
+        return image;
+    };
+    const auto whiteIn = [] (const juce::Image& image, juce::Rectangle<int> area) {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.9f && image.getPixelAt (x, y).getAlpha() > 200)
+                    ++count;
+        return count;
+    };
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        const auto whole = paintClipped ({ 0, 0, 120, 30 }, scale);
+        const struct { juce::Rectangle<int> clip; const char* what; } strips[] = {
+            { { 0, 14, 120, 1 }, "a row through the text" },
+            { { 0, 15, 120, 2 }, "two rows through the text" },
+            { { 0, 0, 120, 1 }, "the top row" },
+            { { 0, 29, 120, 1 }, "the bottom row" },
+            { { 60, 0, 1, 30 }, "a column through the text" },
+            { { 30, 0, 2, 30 }, "two columns" },
+            { { 119, 0, 1, 30 }, "the last column" },
+        };
+        for (const auto& strip : strips)
+        {
+            SCOPED_TRACE (juce::String (strip.what) + " at scale " + juce::String (scale));
+            const auto thin = paintClipped (strip.clip, scale);
+            const auto pixels = (strip.clip.toFloat() * scale).getSmallestIntegerContainer();
+            // The strip's shadow is blurred from what lies near it only:
+            // a few edge pixels of the text may come out lighter.
+            const auto expected = whiteIn (whole, pixels);
+            EXPECT_NEAR (whiteIn (thin, pixels), expected, 2 + expected / 20);
+        }
+    }
+}
+
 TEST (RectTextButtonPainting, PicturesAndCaption)
 {
     RectTextButton button ("pictures");
