@@ -236,7 +236,7 @@ TEST_F (DeviceListDialogTest, ConnectStoresThePortsAndTheWindowConnectsToTheChos
     EXPECT_EQ (settings()->outputPortIndex, chosen.outputIndex);
     EXPECT_TRUE (settings()->usePortIndexes);
 
-    window().startTimer (tickIntervalMs);
+    window().startTimer (testsupport::tickIntervalMs);
     ASSERT_TRUE (waitUntilAccepted (20000));
     EXPECT_GT (secondUnit->countReceived (0x08), 0);
     EXPECT_TRUE (unit->getLog().empty());

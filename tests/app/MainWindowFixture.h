@@ -108,7 +108,7 @@ protected:
         auto* window = app->get().getMainWindow();
         EXPECT_NE (window, nullptr);
         if (window != nullptr)
-            window->startTimer (tickIntervalMs);
+            window->startTimer (testsupport::tickIntervalMs);
         return *window;
     }
 
@@ -191,8 +191,5 @@ protected:
     std::unique_ptr<testsupport::TestApplication> app;
     std::unique_ptr<testsupport::WidgetWindow> input;
     int quitRequests = 0;
-    // The main window's tick runs at this interval once the window is open
-    // (testsupport::tickIntervalMs; a suite may set the program's own).
-    int tickIntervalMs = testsupport::tickIntervalMs;
 };
 }

@@ -340,7 +340,7 @@ TEST_F (EffectEditorTrafficTest, WithoutCountersAnUnansweredValueIsReadAgainOnce
 
     unit->setForcedCommandStatus (26, -1);
     unit->setForcedCommandStatus (27, -1);
-    window().startTimer (tickIntervalMs);
+    window().startTimer (testsupport::tickIntervalMs);
 }
 
 //==============================================================================
@@ -398,7 +398,7 @@ TEST_F (EffectEditorTrafficTest, AMeterWithoutALevelIsAskedAgainOnceItsHoldRunsO
     EXPECT_EQ (countRequests (25, cab1, paramId), 2);
 
     unit->setForcedCommandStatus (25, -1);
-    window().startTimer (tickIntervalMs);
+    window().startTimer (testsupport::tickIntervalMs);
 }
 
 TEST_F (EffectEditorTrafficTest, GraphsDrawTheUnitsCurvesAndALinkedGraphAsksOncePerRefresh)
@@ -526,7 +526,7 @@ TEST_F (EffectEditorTrafficTest, RefreshRateTwoPacesThePollsAndBusyStopsThem)
     tickFor (500);
     EXPECT_EQ (countRequests (25, cab1), 0);
     preferences->setVisible (false);
-    window().startTimer (tickIntervalMs);
+    window().startTimer (testsupport::tickIntervalMs);
 }
 
 // The quick build panel floats over the page: while it shows, the page asks
@@ -662,7 +662,7 @@ TEST_F (EffectEditorTrafficTest, FiftyWaitingRequestsStopThePageRefresh)
 
     unit->setReplyDelay (0);
     editor().cancelPendingRequests();
-    window().startTimer (tickIntervalMs);
+    window().startTimer (testsupport::tickIntervalMs);
 }
 
 TEST_F (EffectEditorTrafficTest, SnapshotOfTheAmp1PageWithTheUnitsValues)
