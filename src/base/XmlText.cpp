@@ -3,7 +3,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -35,58 +40,108 @@ bool isXmlName (const juce::String& name) noexcept
     return true;
 }
 
+// Text of the document as a string. Most of a document's text is plain
+// ASCII, which needs no checking beyond that; anything else is decoded with
+// the bad bytes replaced.
+juce::String textOf (const char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+    {
+        const auto c = static_cast<unsigned char> (text[i]);
+        if (c == 0 || c >= 0x80)
+            return decodeUtf8Text (text, length);
+    }
+    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length));
+}
+
 juce::String textOf (const char* text)
 {
-    return decodeUtf8Text (text, std::strlen (text));
+    return textOf (text, std::strlen (text));
 }
 
-// The element and everything below it; null when a name cannot be held or
-// the nesting is too deep.
-std::unique_ptr<juce::XmlElement> convertElement (const pugi::xml_node& node, int depth)
+// Builds the juce::XmlElement tree of one parsed document. A document
+// repeats a few dozen element and attribute names thousands of times; each
+// name is checked and made an Identifier once (which takes JUCE's global
+// string pool and its lock), then reused.
+class Converter
 {
-    if (depth > maxXmlDepth)
-        return nullptr;
-
-    const auto tag = textOf (node.name());
-    if (! isXmlName (tag))
-        return nullptr;
-
-    auto element = std::make_unique<juce::XmlElement> (tag);
-
-    for (auto attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+public:
+    // The element and everything below it; null when a name cannot be held
+    // or the nesting is too deep.
+    std::unique_ptr<juce::XmlElement> convertElement (const pugi::xml_node& node, int depth)
     {
-        const auto name = textOf (attribute.name());
-        if (! isXmlName (name))
+        if (depth > maxXmlDepth)
             return nullptr;
-        if (! element->hasAttribute (name))
-            element->setAttribute (juce::Identifier (name), textOf (attribute.value()));
-    }
 
-    // Children are put in front one by one from the last, which keeps the
-    // building linear in their number.
-    for (auto child = node.last_child(); child; child = child.previous_sibling())
-    {
-        switch (child.type())
+        const auto* tag = nameOf (node.name());
+        if (tag == nullptr)
+            return nullptr;
+
+        auto element = std::make_unique<juce::XmlElement> (*tag);
+
+        // The first of two equal names counts (two spellings of a name with
+        // bad bytes can decode to one name). Identifiers compare as pointers
+        // into the string pool.
+        taken.clear();
+        for (auto attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
         {
-            case pugi::node_element:
-            {
-                auto converted = convertElement (child, depth + 1);
-                if (converted == nullptr)
-                    return nullptr;
-                element->prependChildElement (converted.release());
-                break;
-            }
-            case pugi::node_pcdata:
-            case pugi::node_cdata:
-                element->prependChildElement (juce::XmlElement::createTextElement (textOf (child.value())));
-                break;
-            default:
-                break;
+            const auto* name = nameOf (attribute.name());
+            if (name == nullptr)
+                return nullptr;
+            if (std::any_of (taken.begin(), taken.end(), [name] (const auto* t) { return *t == *name; }))
+                continue;
+            taken.push_back (name);
+            element->setAttribute (*name, textOf (attribute.value()));
         }
+
+        // Children are put in front one by one from the last, which keeps the
+        // building linear in their number.
+        for (auto child = node.last_child(); child; child = child.previous_sibling())
+        {
+            switch (child.type())
+            {
+                case pugi::node_element:
+                {
+                    auto converted = convertElement (child, depth + 1);
+                    if (converted == nullptr)
+                        return nullptr;
+                    element->prependChildElement (converted.release());
+                    break;
+                }
+                case pugi::node_pcdata:
+                case pugi::node_cdata:
+                    element->prependChildElement (juce::XmlElement::createTextElement (textOf (child.value())));
+                    break;
+                default:
+                    break;
+            }
+        }
+
+        return element;
     }
 
-    return element;
-}
+private:
+    // The identifier for a name of the document, or null when
+    // juce::XmlElement cannot hold the name.
+    const juce::Identifier* nameOf (const char* text)
+    {
+        const std::string_view key (text);
+        if (auto found = names.find (key); found != names.end())
+            return found->second.has_value() ? &*found->second : nullptr;
+
+        std::optional<juce::Identifier> identifier;
+        const auto name = textOf (text, key.size());
+        if (isXmlName (name))
+            identifier.emplace (name);
+        // The key's characters belong to the parsed document, which outlives
+        // this converter.
+        const auto& stored = names.emplace (key, std::move (identifier)).first->second;
+        return stored.has_value() ? &*stored : nullptr;
+    }
+
+    std::unordered_map<std::string_view, std::optional<juce::Identifier>> names;
+    std::vector<const juce::Identifier*> taken;
+};
 
 std::unique_ptr<juce::XmlElement> parseBuffer (const void* data, size_t size, pugi::xml_encoding encoding)
 {
@@ -105,7 +160,8 @@ std::unique_ptr<juce::XmlElement> parseBuffer (const void* data, size_t size, pu
     const auto root = document.document_element();
     if (! root)
         return nullptr;
-    return convertElement (root, 1);
+    Converter converter;
+    return converter.convertElement (root, 1);
 }
 }
 

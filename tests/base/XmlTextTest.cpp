@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
 namespace xmltexttest
@@ -59,6 +61,34 @@ TEST (XmlText, KeepsOrderTextAndFirstOfEqualAttributes)
     for (auto* child : root->getChildIterator())
         sequence.add (child->isTextElement() ? "text:" + child->getText() : child->getTagName());
     EXPECT_EQ (sequence, juce::StringArray ({ "text:t1", "b", "text:t2", "c", "text:\r\n t3 " }));
+}
+
+// A document's names are read once and reused: every element still gets
+// exactly its own attributes, and two spellings of a name whose bad bytes
+// decode to one name count as equal names (the first counts).
+TEST (XmlText, RepeatedNamesKeepEachElementsOwnAttributes)
+{
+    const auto root = parseXmlText ("<a x=\"0\"><b x=\"1\" y=\"2\"><b y=\"3\"/></b><b y=\"4\" x=\"5\" x=\"6\"/></a>");
+    ASSERT_NE (root, nullptr);
+    juce::StringArray seen;
+    std::function<void (const juce::XmlElement&)> visit = [&] (const juce::XmlElement& e)
+    {
+        juce::String line = e.getTagName();
+        for (int i = 0; i < e.getNumAttributes(); ++i)
+            line << " " << e.getAttributeName (i) << "=" << e.getAttributeValue (i);
+        seen.add (line);
+        for (auto* child : e.getChildIterator())
+            visit (*child);
+    };
+    visit (*root);
+    EXPECT_EQ (seen, juce::StringArray ({ "a x=0", "b x=1 y=2", "b y=3", "b y=4 x=5" }));
+
+    const char bytes[] = "<a n\xff=\"1\" n\xfe=\"2\"/>";
+    const auto bad = fromBytes (bytesOf (bytes, sizeof (bytes) - 1));
+    ASSERT_NE (bad, nullptr);
+    ASSERT_EQ (bad->getNumAttributes(), 1);
+    EXPECT_EQ (bad->getAttributeName (0), juce::String::fromUTF8 ("n\xef\xbf\xbd"));
+    EXPECT_EQ (bad->getAttributeValue (0), "1");
 }
 
 // Inputs on which the framework's parser looped for ever or read past the
