@@ -64,14 +64,25 @@ bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const j
 
     if (skin != nullptr)
     {
-        // The first typeface made reads the system's font list (every font
-        // file of the system's font folders). That list is read on a worker
-        // while the skin document is parsed here; nothing on this thread
-        // makes or draws text until the wait below. Both launch flags:
-        // without a thread the list is read at the wait instead.
-        auto fontList = std::async (std::launch::async | std::launch::deferred, [] {
-            const StartupTrace::Section section ("fonts.systemList");
-            juce::Font::findAllTypefaceNames();
+        // The resources are decoded on two workers while the skin document
+        // is parsed here. The first typeface made reads the system's font
+        // list (every font file of the system's font folders); the font
+        // files' typefaces are made right after it on the same worker, the
+        // one user of the font engine until the wait below. The other
+        // worker decodes the images, custom typefaces and drawables' bytes.
+        // Nothing on this thread makes or draws text until the waits. Both
+        // launch flags: without a thread the work runs at the wait instead.
+        const auto launch = std::launch::async | std::launch::deferred;
+        auto fontWork = std::async (launch, [&archive] {
+            {
+                const StartupTrace::Section section ("fonts.systemList");
+                juce::Font::findAllTypefaceNames();
+            }
+            return SkinManager::readSkinResources (archive, SkinManager::ResourceKinds::fontFiles);
+        });
+        auto resourceWork = std::async (launch, [&archive] {
+            const StartupTrace::Section section ("skin.resources.read");
+            return SkinManager::readSkinResources (archive, SkinManager::ResourceKinds::allButFontFiles);
         });
 
         juce::MemoryBlock text;
@@ -80,14 +91,19 @@ bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const j
             EmbeddedArchives::readEntry (archive, entryName, text);
             loaded = skin->loadFromXmlText (text.getData(), (int) text.getSize(), requiredVersion).wasOk();
         }
+        std::vector<SkinManager::ResourceSet> resources;
         {
-            const StartupTrace::Section section ("fonts.waitSystemList");
-            fontList.get();
+            const StartupTrace::Section section ("skin.resources.wait");
+            resources.push_back (fontWork.get());
+            resources.push_back (resourceWork.get());
         }
         if (loaded)
         {
             const StartupTrace::Section section ("skin.resources");
-            loaded = skin->loadSkinResources (archive).wasOk();
+            // An archive without entries is not a skin's archive.
+            loaded = archive.getNumEntries() > 0;
+            if (loaded)
+                skin->adoptSkinResources (std::move (resources));
         }
     }
 

@@ -3,6 +3,7 @@
 #include "base/XmlText.h"
 #include "platform/StartupTrace.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -90,50 +91,97 @@ juce::Result SkinManager::adoptRoot (std::unique_ptr<juce::XmlElement> newRoot)
 //==============================================================================
 juce::Result SkinManager::loadSkinResources (juce::ZipFile& archive)
 {
-    const auto numEntries = archive.getNumEntries();
-    if (numEntries <= 0)
+    if (archive.getNumEntries() <= 0)
         return juce::Result::fail (notValidSkinText);
 
-    for (int i = 0; i < numEntries; ++i)
-        loadResourceEntry (archive, i);
-
+    std::vector<ResourceSet> sets;
+    sets.push_back (readSkinResources (archive, ResourceKinds::all));
+    adoptSkinResources (std::move (sets));
     return juce::Result::ok();
 }
 
-void SkinManager::loadResourceEntry (juce::ZipFile& archive, int index)
+SkinManager::ResourceSet SkinManager::readSkinResources (juce::ZipFile& archive, ResourceKinds kinds)
+{
+    ResourceSet set;
+    const auto numEntries = archive.getNumEntries();
+    for (int i = 0; i < numEntries; ++i)
+        readResourceEntry (archive, i, kinds, set);
+    return set;
+}
+
+void SkinManager::readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, ResourceSet& set)
 {
     const auto* entry = archive.getEntry (index);
     if (entry == nullptr)
+        return;
+
+    const auto& name = entry->filename;
+    const bool isFontFile = name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf");
+    // A font file's name is only a first guess (content decides below), so
+    // the font step takes just those names and the other step the rest.
+    if ((kinds == ResourceKinds::fontFiles && ! isFontFile) || (kinds == ResourceKinds::allButFontFiles && isFontFile))
         return;
 
     std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
     if (stream == nullptr)
         return;
 
-    const auto& name = entry->filename;
+    ResourceSet::Item item;
+    item.index = index;
+    item.name = name;
 
     // Content decides first: a PNG is an image whatever its name says.
-    if (juce::ImageFileFormat::findImageFormatForStream (*stream) != nullptr)
+    if (auto* format = juce::ImageFileFormat::findImageFormatForStream (*stream))
     {
         const StartupTrace::Section section ("skin.image");
-        addImage (name, true, stream.get());
-        return;
+        item.image = format->decodeImage (*stream);
+        if (! item.image.isValid())
+            return;
     }
-
-    if (name.endsWithIgnoreCase (".svg"))
+    else if (name.endsWithIgnoreCase (".svg"))
     {
         const StartupTrace::Section section ("skin.drawable");
-        addDrawable (name, stream.get());
+        stream->readIntoMemoryBlock (item.drawableData);
+        item.isDrawable = true;
     }
     else if (name.endsWithIgnoreCase (".stf"))
     {
         const StartupTrace::Section section ("skin.typeface.stf");
-        addTypeface (name, stream.get(), true);
+        item.typeface = makeTypeface (*stream, true);
+        item.isTypeface = true;
     }
-    else if (name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf"))
+    else if (isFontFile)
     {
         const StartupTrace::Section section ("skin.typeface.ttf");
-        addTypeface (name, stream.get(), false);
+        item.typeface = makeTypeface (*stream, false);
+        item.isTypeface = true;
+    }
+    else
+    {
+        return;
+    }
+    set.items.push_back (std::move (item));
+}
+
+void SkinManager::adoptSkinResources (std::vector<ResourceSet> sets)
+{
+    std::vector<ResourceSet::Item*> items;
+    for (auto& set : sets)
+        for (auto& item : set.items)
+            items.push_back (&item);
+    std::stable_sort (items.begin(), items.end(), [] (const auto* a, const auto* b) { return a->index < b->index; });
+
+    for (auto* item : items)
+    {
+        if (item->image.isValid())
+            adoptImage (item->name, item->image);
+        else if (item->isDrawable)
+            adoptDrawable (item->name, std::move (item->drawableData));
+        else if (item->isTypeface)
+        {
+            typefaceNames.add (item->name);
+            typefaces.add (item->typeface);
+        }
     }
 }
 
@@ -146,10 +194,13 @@ void SkinManager::addImage (const juce::String& name, bool enabled, juce::InputS
     if (format == nullptr)
         return;
 
-    auto image = format->decodeImage (*stream);
-    if (! image.isValid())
-        return;
+    const auto image = format->decodeImage (*stream);
+    if (image.isValid())
+        adoptImage (name, image);
+}
 
+void SkinManager::adoptImage (const juce::String& name, const juce::Image& image)
+{
     const auto hash = hashName (name);
 
     // The document's own reference keeps the image in the cache for good.
@@ -163,12 +214,19 @@ void SkinManager::addDrawable (const juce::String& name, juce::InputStream* stre
     if (stream == nullptr)
         return;
 
+    juce::MemoryBlock data;
+    stream->readIntoMemoryBlock (data);
+    adoptDrawable (name, std::move (data));
+}
+
+void SkinManager::adoptDrawable (const juce::String& name, juce::MemoryBlock data)
+{
     // The bytes are kept and made into a drawable when first asked for: most
     // of the skin's drawables are not on the first window. A name whose
     // content does not parse still takes its place, so that the names and
     // the drawables stay parallel.
     PendingDrawable pending;
-    stream->readIntoMemoryBlock (pending.data);
+    pending.data = std::move (data);
 
     drawableNames.add (name);
     pendingDrawables.push_back (std::move (pending));
@@ -197,22 +255,20 @@ void SkinManager::addTypeface (const juce::String& name, juce::InputStream* stre
     if (stream == nullptr)
         return;
 
-    juce::Typeface::Ptr typeface;
-
-    if (isCustom)
-    {
-        typeface = new juce::CustomTypeface (*stream);
-    }
-    else
-    {
-        juce::MemoryBlock data;
-        stream->readIntoMemoryBlock (data);
-        if (data.getSize() > 0)
-            typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
-    }
-
     typefaceNames.add (name);
-    typefaces.add (typeface);
+    typefaces.add (makeTypeface (*stream, isCustom));
+}
+
+juce::Typeface::Ptr SkinManager::makeTypeface (juce::InputStream& stream, bool isCustom)
+{
+    if (isCustom)
+        return new juce::CustomTypeface (stream);
+
+    juce::MemoryBlock data;
+    stream.readIntoMemoryBlock (data);
+    if (data.getSize() > 0)
+        return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    return nullptr;
 }
 
 //==============================================================================

@@ -12,7 +12,8 @@
 // tag name and ask the document for images (by the 64-bit hash of the entry
 // name), drawables and typefaces (by entry name).
 //
-// All loading and lookups run on the message thread.
+// All loading and lookups run on the message thread, except reading a
+// resource set (readSkinResources), which belongs to no document.
 class SkinManager : public juce::FileBasedDocument
 {
 public:
@@ -31,6 +32,33 @@ public:
     // resource that fails to decode does not stop the pass. Resources of an
     // earlier pass are kept; a second pass appends.
     juce::Result loadSkinResources (juce::ZipFile& archive);
+
+    // The same pass in two steps, so that start-up can decode the resources
+    // on workers while the skin document is parsed: reading decodes the
+    // archive's entries of the given kinds into a set that belongs to no
+    // document (any thread; the font files' step uses the font engine, so
+    // it runs where nothing else makes typefaces at that time), and
+    // adopting adds sets to this document on the message thread, in the
+    // archive's order, as one pass would have.
+    enum class ResourceKinds { all, fontFiles, allButFontFiles };
+
+    struct ResourceSet
+    {
+        struct Item
+        {
+            int index = 0;
+            juce::String name;
+            juce::Image image;
+            juce::MemoryBlock drawableData;
+            bool isDrawable = false;
+            juce::Typeface::Ptr typeface;
+            bool isTypeface = false;
+        };
+        std::vector<Item> items;
+    };
+
+    static ResourceSet readSkinResources (juce::ZipFile& archive, ResourceKinds kinds);
+    void adoptSkinResources (std::vector<ResourceSet> sets);
 
     // FileBasedDocument: a skin file on disk with its resource archive beside
     // it. Skins are never saved and no recent-file list is kept.
@@ -85,7 +113,10 @@ private:
     // Checks a freshly parsed root (tag, engine version, archive name) and
     // keeps it; on failure the root is deleted.
     juce::Result adoptRoot (std::unique_ptr<juce::XmlElement> newRoot);
-    void loadResourceEntry (juce::ZipFile& archive, int index);
+    static void readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, ResourceSet& set);
+    static juce::Typeface::Ptr makeTypeface (juce::InputStream& stream, bool isCustom);
+    void adoptImage (const juce::String& name, const juce::Image& image);
+    void adoptDrawable (const juce::String& name, juce::MemoryBlock data);
     juce::Image findOwnOrCachedImage (juce::int64 nameHash) const;
 
     std::unique_ptr<juce::XmlElement> root;

@@ -137,6 +137,51 @@ TEST_F (SkinManagerTest, ResourcePassSortsEntriesByContentThenByExtension)
     EXPECT_EQ (skin.findTypeface ("t/font.ttf"), nullptr);   // lookups are case-sensitive
 }
 
+// Start-up reads the font files and the rest of the archive on two threads
+// and adopts both sets: the document ends up as one pass would leave it,
+// whichever set comes first.
+TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
+{
+    juce::MemoryBlock ttf;
+    ASSERT_TRUE (juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").loadFileAsData (ttf));
+
+    MemoryArchive archive ({ { "t/dup.png", pngBytes (juce::Colours::red) },
+                             { "t/picture.ttf", pngBytes (juce::Colours::blue) },
+                             { "t/FONT.TTF", ttf },
+                             { "t/good.svg", textBytes ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>") },
+                             { "t/dup.png", pngBytes (juce::Colours::green) },
+                             { "t/second.otf", ttf } });
+
+    auto fonts = std::async (std::launch::async, [&] {
+        return SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::fontFiles);
+    });
+    auto rest = std::async (std::launch::async, [&] {
+        return SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::allButFontFiles);
+    });
+    std::vector<SkinManager::ResourceSet> sets;
+    sets.push_back (rest.get());
+    sets.push_back (fonts.get());
+
+    SkinManager twoSets;
+    twoSets.adoptSkinResources (std::move (sets));
+    SkinManager onePass;
+    ASSERT_TRUE (onePass.loadSkinResources (*archive.zip).wasOk());
+
+    for (auto* skin : { &twoSets, &onePass })
+    {
+        EXPECT_EQ (skin->getNumImages(), 3);
+        EXPECT_EQ (skin->getImage (SkinManager::hashName ("t/dup.png")).getPixelAt (0, 0), juce::Colours::red);
+        // Content decides: a picture named like a font is an image.
+        EXPECT_EQ (skin->getImage (SkinManager::hashName ("t/picture.ttf")).getPixelAt (0, 0), juce::Colours::blue);
+        EXPECT_EQ (skin->findTypeface ("t/picture.ttf"), nullptr);
+        EXPECT_EQ (skin->getNumTypefaces(), 2);
+        EXPECT_NE (skin->findTypeface ("t/FONT.TTF"), nullptr);
+        EXPECT_NE (skin->findTypeface ("t/second.otf"), nullptr);
+        EXPECT_EQ (skin->getNumDrawables(), 1);
+        EXPECT_NE (skin->getDrawable ("t/good.svg", false), nullptr);
+    }
+}
+
 TEST_F (SkinManagerTest, ArchiveWithoutEntriesFails)
 {
     MemoryArchive archive ({});
