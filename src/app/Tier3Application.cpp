@@ -9,6 +9,7 @@
 #include "skin/K3SkinManager.h"
 
 #include <future>
+#include <mutex>
 
 Tier3Application::Tier3Application (SingletonContainer* containerOfTheApplication) noexcept
     : ServiceRegistry (containerOfTheApplication)
@@ -72,23 +73,28 @@ bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const j
         // worker decodes the images, custom typefaces and drawables' bytes.
         // Nothing on this thread makes or draws text until the waits. Both
         // launch flags: without a thread the work runs at the wait instead.
+        // The three threads take turns at the archive (archiveLock).
+        std::mutex archiveLock;
         const auto launch = std::launch::async | std::launch::deferred;
-        auto fontWork = std::async (launch, [&archive] {
+        auto fontWork = std::async (launch, [&archive, &archiveLock] {
             {
                 const StartupTrace::Section section ("fonts.systemList");
                 juce::Font::findAllTypefaceNames();
             }
-            return SkinManager::readSkinResources (archive, SkinManager::ResourceKinds::fontFiles);
+            return SkinManager::readSkinResources (archive, SkinManager::ResourceKinds::fontFiles, &archiveLock);
         });
-        auto resourceWork = std::async (launch, [&archive] {
+        auto resourceWork = std::async (launch, [&archive, &archiveLock] {
             const StartupTrace::Section section ("skin.resources.read");
-            return SkinManager::readSkinResources (archive, SkinManager::ResourceKinds::allButFontFiles);
+            return SkinManager::readSkinResources (archive, SkinManager::ResourceKinds::allButFontFiles, &archiveLock);
         });
 
         juce::MemoryBlock text;
         {
             const StartupTrace::Section section ("skin.document");
-            EmbeddedArchives::readEntry (archive, entryName, text);
+            {
+                const std::lock_guard<std::mutex> lock (archiveLock);
+                EmbeddedArchives::readEntry (archive, entryName, text);
+            }
             loaded = skin->loadFromXmlText (text.getData(), (int) text.getSize(), requiredVersion).wasOk();
         }
         std::vector<SkinManager::ResourceSet> resources;

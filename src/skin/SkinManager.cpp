@@ -100,16 +100,17 @@ juce::Result SkinManager::loadSkinResources (juce::ZipFile& archive)
     return juce::Result::ok();
 }
 
-SkinManager::ResourceSet SkinManager::readSkinResources (juce::ZipFile& archive, ResourceKinds kinds)
+SkinManager::ResourceSet SkinManager::readSkinResources (juce::ZipFile& archive, ResourceKinds kinds, std::mutex* archiveLock)
 {
     ResourceSet set;
     const auto numEntries = archive.getNumEntries();
     for (int i = 0; i < numEntries; ++i)
-        readResourceEntry (archive, i, kinds, set);
+        readResourceEntry (archive, i, kinds, archiveLock, set);
     return set;
 }
 
-void SkinManager::readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, ResourceSet& set)
+void SkinManager::readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, std::mutex* archiveLock,
+                                     ResourceSet& set)
 {
     const auto* entry = archive.getEntry (index);
     if (entry == nullptr)
@@ -122,9 +123,17 @@ void SkinManager::readResourceEntry (juce::ZipFile& archive, int index, Resource
     if ((kinds == ResourceKinds::fontFiles && ! isFontFile) || (kinds == ResourceKinds::allButFontFiles && isFontFile))
         return;
 
-    std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
-    if (stream == nullptr)
-        return;
+    juce::MemoryBlock bytes;
+    {
+        std::unique_lock<std::mutex> lock;
+        if (archiveLock != nullptr)
+            lock = std::unique_lock<std::mutex> (*archiveLock);
+        std::unique_ptr<juce::InputStream> entryStream (archive.createStreamForEntry (index));
+        if (entryStream == nullptr)
+            return;
+        entryStream->readIntoMemoryBlock (bytes);
+    }
+    auto stream = std::make_unique<juce::MemoryInputStream> (bytes, false);
 
     ResourceSet::Item item;
     item.index = index;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_extra/juce_gui_extra.h>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +58,11 @@ public:
         std::vector<Item> items;
     };
 
-    static ResourceSet readSkinResources (juce::ZipFile& archive, ResourceKinds kinds);
+    // A juce::ZipFile reads its entries through one shared stream and does
+    // not guard the start of an entry's reading, so every reader of the
+    // archive at that time (these and any other) takes archiveLock around
+    // its reading; the decoding runs outside it.
+    static ResourceSet readSkinResources (juce::ZipFile& archive, ResourceKinds kinds, std::mutex* archiveLock = nullptr);
     void adoptSkinResources (std::vector<ResourceSet> sets);
 
     // FileBasedDocument: a skin file on disk with its resource archive beside
@@ -113,7 +118,8 @@ private:
     // Checks a freshly parsed root (tag, engine version, archive name) and
     // keeps it; on failure the root is deleted.
     juce::Result adoptRoot (std::unique_ptr<juce::XmlElement> newRoot);
-    static void readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, ResourceSet& set);
+    static void readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, std::mutex* archiveLock,
+                                   ResourceSet& set);
     static juce::Typeface::Ptr makeTypeface (juce::InputStream& stream, bool isCustom);
     void adoptImage (const juce::String& name, const juce::Image& image);
     void adoptDrawable (const juce::String& name, juce::MemoryBlock data);

@@ -152,11 +152,12 @@ TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
                              { "t/dup.png", pngBytes (juce::Colours::green) },
                              { "t/second.otf", ttf } });
 
+    std::mutex archiveLock;
     auto fonts = std::async (std::launch::async, [&] {
-        return SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::fontFiles);
+        return SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::fontFiles, &archiveLock);
     });
     auto rest = std::async (std::launch::async, [&] {
-        return SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::allButFontFiles);
+        return SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::allButFontFiles, &archiveLock);
     });
     std::vector<SkinManager::ResourceSet> sets;
     sets.push_back (rest.get());
