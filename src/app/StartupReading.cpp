@@ -21,6 +21,21 @@ StartupReading::StartupReading (juce::ZipFile& archive, EffectLayoutManager* lay
                           });
 }
 
+StartupReading::StartupReading (std::function<std::vector<LayoutDocuments::ReadDocument>()> takeDocuments,
+                                EffectLayoutManager* layoutModel)
+{
+    if (layoutModel == nullptr)
+        return;
+
+    layouts = std::async (std::launch::async | std::launch::deferred,
+                          [takeDocuments = std::move (takeDocuments), layoutModel]() mutable {
+                              Result result;
+                              result.documents = takeDocuments();
+                              result.loaded = LayoutDocuments::fillModel (*layoutModel, result.documents);
+                              return result;
+                          });
+}
+
 StartupReading::~StartupReading()
 {
     // A future of std::async waits in its destructor; spelled out, so that

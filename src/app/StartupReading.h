@@ -4,6 +4,7 @@
 
 #include "model/LayoutDocuments.h"
 
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -27,6 +28,10 @@ class StartupReading
 public:
     // Without a model nothing is read.
     StartupReading (juce::ZipFile& archive, EffectLayoutManager* layoutModel);
+    // The same with documents read elsewhere (a start-up preload): the
+    // worker takes them from takeDocuments, then fills the model.
+    StartupReading (std::function<std::vector<LayoutDocuments::ReadDocument>()> takeDocuments,
+                    EffectLayoutManager* layoutModel);
     // Waits for the worker when its result was not taken.
     ~StartupReading();
 

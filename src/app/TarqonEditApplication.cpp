@@ -54,6 +54,11 @@ constexpr Tier3DeviceManager::SupportedModel supportedModels[] = { { 16, 3, 2, 0
 // The base receives the container's address before the container is built.
 TarqonEditApplication::TarqonEditApplication() : Tier3Application (&container) {}
 
+TarqonEditApplication::TarqonEditApplication (std::unique_ptr<StartupPreload> preload)
+    : Tier3Application (&container), startupPreload (std::move (preload))
+{
+}
+
 TarqonEditApplication::~TarqonEditApplication()
 {
     instanceLock.reset();
@@ -119,17 +124,23 @@ void TarqonEditApplication::initialise (const juce::String&)
         startUp (empty);
         return;
     }
-    startUp (*archive);
+    // The preload read the same linked archive; it is done with once
+    // start-up has taken its results.
+    const auto preload = std::move (startupPreload);
+    startUp (*archive, preload.get());
 }
 
-bool TarqonEditApplication::startUp (juce::ZipFile& archive)
+bool TarqonEditApplication::startUp (juce::ZipFile& archive, StartupPreload* preload)
 {
     const StartupTrace::Section wholeSection ("startUp");
     // The layout documents are read into the layout model on a worker while
     // the skin, look-and-feel, settings and texts load; the model is not
     // touched here until the reading is waited for below.
-    StartupReading reading (archive, getLayoutManager());
-    if (! loadApplicationResources (archive, "__components.xml", 2.0))
+    auto reading = preload != nullptr
+                       ? std::make_unique<StartupReading> ([preload] { return preload->takeLayoutDocuments(); },
+                                                           getLayoutManager())
+                       : std::make_unique<StartupReading> (archive, getLayoutManager());
+    if (! loadApplicationResources (archive, StartupPreload::skinDocumentName, 2.0, preload))
     {
         startRefused = true;
         requestQuit();
@@ -184,7 +195,7 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive)
 
     {
         const StartupTrace::Section section ("layouts.load");
-        reading.reportLayoutFailures();
+        reading->reportLayoutFailures();
     }
 
     // The names of a bank file's presets, for choosing one of them.

@@ -2,6 +2,7 @@
 
 #include "app/K3SingletonContainer.h"
 #include "app/MainAppWindow.h"
+#include "app/StartupPreload.h"
 #include "app/Tier3Application.h"
 #include "device/engine/DeviceStateRecords.h"
 #include "library/PresetDumpNameReader.h"
@@ -19,6 +20,10 @@ class TarqonEditApplication : public Tier3Application
 {
 public:
     TarqonEditApplication();
+    // The program's own start: the preload began reading the linked archive
+    // before this object was made (see StartupPreload); initialise() hands
+    // it to startUp().
+    explicit TarqonEditApplication (std::unique_ptr<StartupPreload> preload);
     ~TarqonEditApplication() override;
 
     // Start-up: a display is needed; then the single-instance rule; then
@@ -32,7 +37,7 @@ public:
     // look-and-feel, settings, tooltips, texts, device models and layouts,
     // then the main window. False (the quit already asked for, no window)
     // when the skin cannot be loaded.
-    bool startUp (juce::ZipFile& archive);
+    bool startUp (juce::ZipFile& archive, StartupPreload* preload = nullptr);
 
     MainAppWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 
@@ -103,6 +108,7 @@ private:
     std::unique_ptr<MainAppWindow> mainWindow;
     K3SingletonContainer container;
     std::unique_ptr<SingleInstanceLock> instanceLock;
+    std::unique_ptr<StartupPreload> startupPreload;
     bool startRefused = false;
     bool saveSettingsAtShutdown = true;
 };

@@ -1,5 +1,6 @@
 #include "app/Tier3Application.h"
 
+#include "app/StartupPreload.h"
 #include "app/Tier3CommandTarget.h"
 #include "base/GlobalConfiguration.h"
 #include "model/LayoutDocuments.h"
@@ -58,12 +59,32 @@ void Tier3Application::setTooltipsEnabled (bool on)
 }
 
 bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const juce::String& entryName,
-                                                 double requiredVersion)
+                                                 double requiredVersion, StartupPreload* preload)
 {
     auto* skin = getSkinManager();
     bool loaded = false;
 
-    if (skin != nullptr)
+    if (skin != nullptr && preload != nullptr)
+    {
+        {
+            const StartupTrace::Section section ("skin.document");
+            loaded = skin->loadFromParsedXml (preload->takeSkinDocument(), requiredVersion).wasOk();
+        }
+        std::vector<SkinManager::ResourceSet> resources;
+        {
+            const StartupTrace::Section section ("skin.resources.wait");
+            resources = preload->takeSkinResources();
+        }
+        if (loaded)
+        {
+            const StartupTrace::Section section ("skin.resources");
+            // An archive without entries is not a skin's archive.
+            loaded = archive.getNumEntries() > 0;
+            if (loaded)
+                skin->adoptSkinResources (std::move (resources));
+        }
+    }
+    else if (skin != nullptr)
     {
         // The resources are decoded on two workers while the skin document
         // is parsed here. The first typeface made reads the system's font

@@ -31,6 +31,8 @@ private:
 // and the layers below the shell through ServiceRegistry::getInstance(),
 // which answers the same objects. Every accessor returns null when there is
 // no container or no such manager.
+class StartupPreload;
+
 class Tier3Application : public juce::JUCEApplication,
                          public ServiceRegistry
 {
@@ -82,7 +84,10 @@ public:
     // the required one), then the archive's images, drawables and
     // typefaces. On failure tells the user "Unable to load application
     // resources." and answers false.
-    bool loadApplicationResources (juce::ZipFile& archive, const juce::String& entryName, double requiredVersion);
+    // With a preload (the program's own start), the document and the
+    // resources are the preload's, read from the same linked archive.
+    bool loadApplicationResources (juce::ZipFile& archive, const juce::String& entryName, double requiredVersion,
+                                   StartupPreload* preload = nullptr);
 
     // One layout document of the archive, read and validated; null after
     // telling the user why it was not.

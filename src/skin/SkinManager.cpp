@@ -53,6 +53,13 @@ juce::Result SkinManager::loadFromXmlText (const void* text, int length, double 
         parsed = parseXmlData (bytes, size);
     }
 
+    return loadFromParsedXml (std::move (parsed), requiredVersion);
+}
+
+juce::Result SkinManager::loadFromParsedXml (std::unique_ptr<juce::XmlElement> parsed, double requiredVersion)
+{
+    requiredEngineVersion = requiredVersion;
+    root.reset();
     const auto result = adoptRoot (std::move (parsed));
     loaded = result.wasOk();
     return result;

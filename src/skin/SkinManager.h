@@ -27,6 +27,8 @@ public:
     // non-empty "skin" attribute. Replaces any previous root; a failed load
     // leaves no root. The loaded flag tells whether the last call succeeded.
     juce::Result loadFromXmlText (const void* text, int length, double requiredVersion);
+    // The same with the text already parsed (null: the text did not parse).
+    juce::Result loadFromParsedXml (std::unique_ptr<juce::XmlElement> parsed, double requiredVersion);
 
     // One pass over the archive's entries: images (recognised by content),
     // ".svg" drawables (kept as bytes, made when first asked for), ".stf" custom typefaces and ".ttf"/".otf" fonts. A

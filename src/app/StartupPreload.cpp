@@ -1,0 +1,92 @@
+#include "app/StartupPreload.h"
+
+#include "base/XmlText.h"
+#include "platform/EmbeddedArchives.h"
+#include "platform/StartupTrace.h"
+
+namespace
+{
+// Both launch flags: should no thread be available, the work runs when its
+// result is taken.
+constexpr auto launch = std::launch::async | std::launch::deferred;
+
+template <typename Result>
+Result takeOnce (std::future<Result>& future)
+{
+    return future.valid() ? future.get() : Result {};
+}
+}
+
+std::unique_ptr<StartupPreload> StartupPreload::begin()
+{
+    if (EmbeddedArchives::openAppArchive() == nullptr)
+        return nullptr;
+
+    std::unique_ptr<StartupPreload> preload (new StartupPreload());
+
+    preload->skinDocument = std::async (launch, [] {
+        const StartupTrace::Section section ("preload.skinDocument");
+        std::unique_ptr<juce::XmlElement> root;
+        auto archive = EmbeddedArchives::openAppArchive();
+        juce::MemoryBlock text;
+        if (archive != nullptr && EmbeddedArchives::readEntry (*archive, skinDocumentName, text) && text.getSize() > 0)
+            root = parseXmlData (text.getData(), text.getSize());
+        return root;
+    });
+
+    preload->fontFiles = std::async (launch, [] {
+        {
+            const StartupTrace::Section section ("fonts.systemList");
+            juce::Font::findAllTypefaceNames();
+        }
+        auto archive = EmbeddedArchives::openAppArchive();
+        return archive != nullptr ? SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::fontFiles)
+                                  : SkinManager::ResourceSet {};
+    });
+
+    preload->otherResources = std::async (launch, [] {
+        const StartupTrace::Section section ("skin.resources.read");
+        auto archive = EmbeddedArchives::openAppArchive();
+        return archive != nullptr ? SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::allButFontFiles)
+                                  : SkinManager::ResourceSet {};
+    });
+
+    preload->layoutDocuments = std::async (launch, [] {
+        auto archive = EmbeddedArchives::openAppArchive();
+        if (archive == nullptr)
+            return std::vector<LayoutDocuments::ReadDocument> {};
+        return LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
+    });
+
+    return preload;
+}
+
+StartupPreload::~StartupPreload()
+{
+    // Futures of std::async wait in their destructors; spelled out, so that
+    // no worker outlives what it fills.
+    if (skinDocument.valid()) skinDocument.wait();
+    if (fontFiles.valid()) fontFiles.wait();
+    if (otherResources.valid()) otherResources.wait();
+    if (layoutDocuments.valid()) layoutDocuments.wait();
+}
+
+std::unique_ptr<juce::XmlElement> StartupPreload::takeSkinDocument()
+{
+    return takeOnce (skinDocument);
+}
+
+std::vector<SkinManager::ResourceSet> StartupPreload::takeSkinResources()
+{
+    std::vector<SkinManager::ResourceSet> sets;
+    if (fontFiles.valid())
+        sets.push_back (fontFiles.get());
+    if (otherResources.valid())
+        sets.push_back (otherResources.get());
+    return sets;
+}
+
+std::vector<LayoutDocuments::ReadDocument> StartupPreload::takeLayoutDocuments()
+{
+    return takeOnce (layoutDocuments);
+}

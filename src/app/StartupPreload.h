@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "model/LayoutDocuments.h"
+#include "skin/SkinManager.h"
+
+#include <future>
+#include <memory>
+#include <vector>
+
+// The part of start-up that needs nothing but the archive linked into the
+// program: the skin document, the skin's resources and the layout
+// documents, read on workers from the moment the program's entry point
+// makes the application object. The framework's set-up of the window system
+// and the application object's construction come first and spend much of
+// their time waiting; the reading fills that time, and start-up takes the
+// results instead of reading.
+//
+// Each worker opens its own view of the linked archive, so no archive is
+// shared between threads. The font files' typefaces are made right after
+// the system's font list is read, on one worker: nothing else makes
+// typefaces or draws text before start-up takes them.
+//
+// Only the program's own start makes one (tests start up from an archive of
+// their own). Each result is taken once (the layout documents by start-up's
+// own worker, the rest on the message thread) and waits for its worker;
+// what is never taken is waited for and dropped with the object.
+class StartupPreload
+{
+public:
+    // The skin document start-up loads.
+    static constexpr const char* skinDocumentName = "__components.xml";
+
+    // Null when the program has no archive: start-up then finds that out
+    // and says so as it does without a preload.
+    static std::unique_ptr<StartupPreload> begin();
+    ~StartupPreload();
+
+    // The skin document's tree; null when it is missing or not well-formed.
+    std::unique_ptr<juce::XmlElement> takeSkinDocument();
+    // The skin's resources, as SkinManager::adoptSkinResources takes them.
+    std::vector<SkinManager::ResourceSet> takeSkinResources();
+    // The layout documents parsed and validated, in loading order.
+    std::vector<LayoutDocuments::ReadDocument> takeLayoutDocuments();
+
+private:
+    StartupPreload() = default;
+
+    std::future<std::unique_ptr<juce::XmlElement>> skinDocument;
+    std::future<SkinManager::ResourceSet> fontFiles;
+    std::future<SkinManager::ResourceSet> otherResources;
+    std::future<std::vector<LayoutDocuments::ReadDocument>> layoutDocuments;
+
+    JUCE_DECLARE_NON_COPYABLE (StartupPreload)
+};
