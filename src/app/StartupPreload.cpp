@@ -61,6 +61,21 @@ std::unique_ptr<StartupPreload> StartupPreload::begin()
     return preload;
 }
 
+std::unique_ptr<StartupPreload> StartupPreload::fromResults (std::unique_ptr<juce::XmlElement> skinDocument,
+                                                             std::vector<SkinManager::ResourceSet> skinResources,
+                                                             std::vector<LayoutDocuments::ReadDocument> layoutDocuments)
+{
+    std::unique_ptr<StartupPreload> preload (new StartupPreload());
+    preload->skinDocument = std::async (std::launch::deferred, [document = std::move (skinDocument)]() mutable {
+        return std::move (document);
+    });
+    preload->readyResources = std::move (skinResources);
+    preload->layoutDocuments = std::async (std::launch::deferred, [documents = std::move (layoutDocuments)]() mutable {
+        return std::move (documents);
+    });
+    return preload;
+}
+
 StartupPreload::~StartupPreload()
 {
     // Futures of std::async wait in their destructors; spelled out, so that
@@ -78,7 +93,8 @@ std::unique_ptr<juce::XmlElement> StartupPreload::takeSkinDocument()
 
 std::vector<SkinManager::ResourceSet> StartupPreload::takeSkinResources()
 {
-    std::vector<SkinManager::ResourceSet> sets;
+    auto sets = std::move (readyResources);
+    readyResources.clear();
     if (fontFiles.valid())
         sets.push_back (fontFiles.get());
     if (otherResources.valid())

@@ -35,6 +35,11 @@ public:
     // Null when the program has no archive: start-up then finds that out
     // and says so as it does without a preload.
     static std::unique_ptr<StartupPreload> begin();
+    // A preload whose results are already at hand (read earlier by one that
+    // began, and copied): start-up takes them as it takes a begun one's.
+    static std::unique_ptr<StartupPreload> fromResults (std::unique_ptr<juce::XmlElement> skinDocument,
+                                                        std::vector<SkinManager::ResourceSet> skinResources,
+                                                        std::vector<LayoutDocuments::ReadDocument> layoutDocuments);
     ~StartupPreload();
 
     // The skin document's tree; null when it is missing or not well-formed.
@@ -50,6 +55,7 @@ private:
     std::future<std::unique_ptr<juce::XmlElement>> skinDocument;
     std::future<SkinManager::ResourceSet> fontFiles;
     std::future<SkinManager::ResourceSet> otherResources;
+    std::vector<SkinManager::ResourceSet> readyResources;
     std::future<std::vector<LayoutDocuments::ReadDocument>> layoutDocuments;
 
     JUCE_DECLARE_NON_COPYABLE (StartupPreload)

@@ -21,6 +21,7 @@
 #include "platform/UserPrompts.h"
 #include "sim/SimulatedUnit.h"
 #include "sim/SimDefinitionCache.h"
+#include "support/StartupCopies.h"
 #include "support/TestApplication.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -97,14 +98,16 @@ protected:
     // goes there first.
     void saveSettings() { ASSERT_TRUE (settings()->save()); }
 
-    // Start-up from the embedded archive: the main window opens.
+    // Start-up from the embedded archive, as the program starts (with its
+    // preload, read once per test process): the main window opens.
     MainAppWindow& startApplication()
     {
         if (app == nullptr)
             makeApplication();
         auto archive = EmbeddedArchives::openAppArchive();
         EXPECT_NE (archive, nullptr);
-        EXPECT_TRUE (app->get().startUp (*archive));
+        const auto preload = testsupport::copiedStartupPreload();
+        EXPECT_TRUE (app->get().startUp (*archive, preload.get()));
         auto* window = app->get().getMainWindow();
         EXPECT_NE (window, nullptr);
         if (window != nullptr)
