@@ -10,7 +10,6 @@
 #include "skin/K3SkinManager.h"
 
 #include <future>
-#include <mutex>
 
 Tier3Application::Tier3Application (SingletonContainer* containerOfTheApplication) noexcept
     : ServiceRegistry (containerOfTheApplication)
@@ -86,51 +85,30 @@ bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const j
     }
     else if (skin != nullptr)
     {
-        // The resources are decoded on two workers while the skin document
-        // is parsed here. The first typeface made reads the system's font
-        // list (every font file of the system's font folders); the font
-        // files' typefaces are made right after it on the same worker, the
-        // one user of the font engine until the wait below. The other
-        // worker decodes the images, custom typefaces and drawables' bytes.
-        // Nothing on this thread makes or draws text until the waits. Both
-        // launch flags: without a thread the work runs at the wait instead.
-        // The three threads take turns at the archive (archiveLock).
-        std::mutex archiveLock;
-        const auto launch = std::launch::async | std::launch::deferred;
-        auto fontWork = std::async (launch, [&archive, &archiveLock] {
-            {
-                const StartupTrace::Section section ("fonts.systemList");
-                juce::Font::findAllTypefaceNames();
-            }
-            return SkinManager::readSkinResources (archive, SkinManager::ResourceKinds::fontFiles, &archiveLock);
-        });
-        auto resourceWork = std::async (launch, [&archive, &archiveLock] {
-            const StartupTrace::Section section ("skin.resources.read");
-            return SkinManager::readSkinResources (archive, SkinManager::ResourceKinds::allButFontFiles, &archiveLock);
+        // The first typeface made reads the system's font list (every font
+        // file of the system's font folders). That list is read on a worker
+        // while the skin document is parsed here; nothing on this thread
+        // makes or draws text until the wait below. Both launch flags:
+        // without a thread the list is read at the wait instead.
+        auto fontList = std::async (std::launch::async | std::launch::deferred, [] {
+            const StartupTrace::Section section ("fonts.systemList");
+            juce::Font::findAllTypefaceNames();
         });
 
         juce::MemoryBlock text;
         {
             const StartupTrace::Section section ("skin.document");
-            {
-                const std::lock_guard<std::mutex> lock (archiveLock);
-                EmbeddedArchives::readEntry (archive, entryName, text);
-            }
+            EmbeddedArchives::readEntry (archive, entryName, text);
             loaded = skin->loadFromXmlText (text.getData(), (int) text.getSize(), requiredVersion).wasOk();
         }
-        std::vector<SkinManager::ResourceSet> resources;
         {
-            const StartupTrace::Section section ("skin.resources.wait");
-            resources.push_back (fontWork.get());
-            resources.push_back (resourceWork.get());
+            const StartupTrace::Section section ("fonts.waitSystemList");
+            fontList.get();
         }
         if (loaded)
         {
             const StartupTrace::Section section ("skin.resources");
-            // An archive without entries is not a skin's archive.
-            loaded = archive.getNumEntries() > 0;
-            if (loaded)
-                skin->adoptSkinResources (std::move (resources));
+            loaded = skin->loadSkinResources (archive).wasOk();
         }
     }
 

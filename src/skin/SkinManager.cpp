@@ -107,17 +107,16 @@ juce::Result SkinManager::loadSkinResources (juce::ZipFile& archive)
     return juce::Result::ok();
 }
 
-SkinManager::ResourceSet SkinManager::readSkinResources (juce::ZipFile& archive, ResourceKinds kinds, std::mutex* archiveLock)
+SkinManager::ResourceSet SkinManager::readSkinResources (juce::ZipFile& archive, ResourceKinds kinds)
 {
     ResourceSet set;
     const auto numEntries = archive.getNumEntries();
     for (int i = 0; i < numEntries; ++i)
-        readResourceEntry (archive, i, kinds, archiveLock, set);
+        readResourceEntry (archive, i, kinds, set);
     return set;
 }
 
-void SkinManager::readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, std::mutex* archiveLock,
-                                     ResourceSet& set)
+void SkinManager::readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, ResourceSet& set)
 {
     const auto* entry = archive.getEntry (index);
     if (entry == nullptr)
@@ -130,17 +129,9 @@ void SkinManager::readResourceEntry (juce::ZipFile& archive, int index, Resource
     if ((kinds == ResourceKinds::fontFiles && ! isFontFile) || (kinds == ResourceKinds::allButFontFiles && isFontFile))
         return;
 
-    juce::MemoryBlock bytes;
-    {
-        std::unique_lock<std::mutex> lock;
-        if (archiveLock != nullptr)
-            lock = std::unique_lock<std::mutex> (*archiveLock);
-        std::unique_ptr<juce::InputStream> entryStream (archive.createStreamForEntry (index));
-        if (entryStream == nullptr)
-            return;
-        entryStream->readIntoMemoryBlock (bytes);
-    }
-    auto stream = std::make_unique<juce::MemoryInputStream> (bytes, false);
+    std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));
+    if (stream == nullptr)
+        return;
 
     ResourceSet::Item item;
     item.index = index;

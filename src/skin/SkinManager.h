@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_gui_extra/juce_gui_extra.h>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -36,8 +35,8 @@ public:
     // earlier pass are kept; a second pass appends.
     juce::Result loadSkinResources (juce::ZipFile& archive);
 
-    // The same pass in two steps, so that start-up can decode the resources
-    // on workers while the skin document is parsed: reading decodes the
+    // The same pass in two steps, so that the program's start can decode
+    // the resources on workers (see StartupPreload): reading decodes the
     // archive's entries of the given kinds into a set that belongs to no
     // document (any thread; the font files' step uses the font engine, so
     // it runs where nothing else makes typefaces at that time), and
@@ -61,10 +60,9 @@ public:
     };
 
     // A juce::ZipFile reads its entries through one shared stream and does
-    // not guard the start of an entry's reading, so every reader of the
-    // archive at that time (these and any other) takes archiveLock around
-    // its reading; the decoding runs outside it.
-    static ResourceSet readSkinResources (juce::ZipFile& archive, ResourceKinds kinds, std::mutex* archiveLock = nullptr);
+    // not guard the start of an entry's reading: a thread reads from an
+    // archive no other thread reads at the same time.
+    static ResourceSet readSkinResources (juce::ZipFile& archive, ResourceKinds kinds);
     void adoptSkinResources (std::vector<ResourceSet> sets);
 
     // FileBasedDocument: a skin file on disk with its resource archive beside
@@ -120,8 +118,7 @@ private:
     // Checks a freshly parsed root (tag, engine version, archive name) and
     // keeps it; on failure the root is deleted.
     juce::Result adoptRoot (std::unique_ptr<juce::XmlElement> newRoot);
-    static void readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, std::mutex* archiveLock,
-                                   ResourceSet& set);
+    static void readResourceEntry (juce::ZipFile& archive, int index, ResourceKinds kinds, ResourceSet& set);
     static juce::Typeface::Ptr makeTypeface (juce::InputStream& stream, bool isCustom);
     void adoptImage (const juce::String& name, const juce::Image& image);
     void adoptDrawable (const juce::String& name, juce::MemoryBlock data);

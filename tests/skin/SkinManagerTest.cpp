@@ -137,8 +137,8 @@ TEST_F (SkinManagerTest, ResourcePassSortsEntriesByContentThenByExtension)
     EXPECT_EQ (skin.findTypeface ("t/font.ttf"), nullptr);   // lookups are case-sensitive
 }
 
-// Start-up reads the font files and the rest of the archive on two threads
-// and adopts both sets: the document ends up as one pass would leave it,
+// The program's start reads the font files and the rest of the archive as
+// two sets and adopts both: the document ends up as one pass would leave it,
 // whichever set comes first.
 TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
 {
@@ -152,16 +152,11 @@ TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
                              { "t/dup.png", pngBytes (juce::Colours::green) },
                              { "t/second.otf", ttf } });
 
-    std::mutex archiveLock;
-    auto fonts = std::async (std::launch::async, [&] {
-        return SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::fontFiles, &archiveLock);
-    });
-    auto rest = std::async (std::launch::async, [&] {
-        return SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::allButFontFiles, &archiveLock);
-    });
+    auto fonts = SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::fontFiles);
+    auto rest = SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::allButFontFiles);
     std::vector<SkinManager::ResourceSet> sets;
-    sets.push_back (rest.get());
-    sets.push_back (fonts.get());
+    sets.push_back (std::move (rest));
+    sets.push_back (std::move (fonts));
 
     SkinManager twoSets;
     twoSets.adoptSkinResources (std::move (sets));
