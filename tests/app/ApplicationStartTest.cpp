@@ -257,6 +257,29 @@ TEST_F (ApplicationStartTest, TheLayoutsReadAheadAreInTheModelWhenTheWindowOpens
     EXPECT_TRUE (promptTexts().isEmpty()) << promptTexts().joinIntoString ("|");
 }
 
+TEST_F (ApplicationStartTest, TheSkinThePreloadReadIsTheSkinOfOnePassOverTheArchive)
+{
+    // The program's start takes the skin from its preload (documents and
+    // resources read on workers): the editor's skin is what reading the
+    // archive in one pass gives.
+    startApplication();
+    auto* skin = app->get().getSkinManager();
+    ASSERT_NE (skin, nullptr);
+    ASSERT_TRUE (skin->isLoaded());
+
+    SkinManager onePass;
+    ASSERT_TRUE (skintest::loadShippedSkin (onePass));
+
+    EXPECT_TRUE (skin->getRootElement()->isEquivalentTo (onePass.getRootElement(), false));
+    EXPECT_EQ (skin->getNumImages(), onePass.getNumImages());
+    EXPECT_EQ (skin->getNumDrawables(), onePass.getNumDrawables());
+    EXPECT_EQ (skin->getNumTypefaces(), onePass.getNumTypefaces());
+    EXPECT_GT (skin->getNumImages(), 50);
+    EXPECT_GT (skin->getNumTypefaces(), 4);
+    for (const auto* name : { "Fonts/Roboto-Bold.ttf", "_fdit_italic.stf" })
+        EXPECT_NE (skin->findTypeface (name), nullptr) << name;
+}
+
 TEST_F (ApplicationStartTest, TheSkinnedLookAndFeelBecomesTheDefault)
 {
     startApplication();
