@@ -11,19 +11,16 @@
 
 // The part of start-up that needs nothing but the archive linked into the
 // program: the skin document, the skin's resources and the layout
-// documents, read on workers from the moment the program's entry point
-// makes the application object. The framework's set-up of the window system
-// and the application object's construction come first and spend much of
-// their time waiting; the reading fills that time, and start-up takes the
-// results instead of reading.
+// documents, read on workers while the message thread goes on with
+// start-up, which takes each result when it needs it instead of reading.
 //
 // Each worker opens its own view of the linked archive, so no archive is
 // shared between threads. The font files' typefaces are made right after
 // the system's font list is read, on one worker: nothing else makes
 // typefaces or draws text before start-up takes them.
 //
-// Only the program's own start makes one (tests start up from an archive of
-// their own). Each result is taken once (the layout documents by start-up's
+// Only the program's own start begins one (tests start up from an archive of
+// their own, or from a preload's results copied). Each result is taken once (the layout documents by start-up's
 // own worker, the rest on the message thread) and waits for its worker;
 // what is never taken is waited for and dropped with the object.
 class StartupPreload

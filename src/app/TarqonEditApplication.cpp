@@ -54,11 +54,6 @@ constexpr Tier3DeviceManager::SupportedModel supportedModels[] = { { 16, 3, 2, 0
 // The base receives the container's address before the container is built.
 TarqonEditApplication::TarqonEditApplication() : Tier3Application (&container) {}
 
-TarqonEditApplication::TarqonEditApplication (std::unique_ptr<StartupPreload> preload)
-    : Tier3Application (&container), startupPreload (std::move (preload))
-{
-}
-
 TarqonEditApplication::~TarqonEditApplication()
 {
     instanceLock.reset();
@@ -112,6 +107,11 @@ void TarqonEditApplication::initialise (const juce::String&)
         }
     }
 
+    // The skin document, the skin's resources and the layout documents are
+    // read from the linked archive on workers from here on (the preload
+    // opens its own views of it); start-up takes them as it needs them.
+    const auto preload = StartupPreload::begin();
+
     std::unique_ptr<juce::ZipFile> archive;
     {
         const StartupTrace::Section section ("archive.open");
@@ -124,9 +124,6 @@ void TarqonEditApplication::initialise (const juce::String&)
         startUp (empty);
         return;
     }
-    // The preload read the same linked archive; it is done with once
-    // start-up has taken its results.
-    const auto preload = std::move (startupPreload);
     startUp (*archive, preload.get());
 }
 

@@ -20,14 +20,11 @@ class TarqonEditApplication : public Tier3Application
 {
 public:
     TarqonEditApplication();
-    // The program's own start: the preload began reading the linked archive
-    // before this object was made (see StartupPreload); initialise() hands
-    // it to startUp().
-    explicit TarqonEditApplication (std::unique_ptr<StartupPreload> preload);
     ~TarqonEditApplication() override;
 
     // Start-up: a display is needed; then the single-instance rule; then
-    // startUp() with the embedded resource archive.
+    // startUp() with the embedded resource archive, whose documents and
+    // resources a start-up preload reads on workers meanwhile.
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     // Asks the main window first; without one the program quits at once.
@@ -108,7 +105,6 @@ private:
     std::unique_ptr<MainAppWindow> mainWindow;
     K3SingletonContainer container;
     std::unique_ptr<SingleInstanceLock> instanceLock;
-    std::unique_ptr<StartupPreload> startupPreload;
     bool startRefused = false;
     bool saveSettingsAtShutdown = true;
 };

@@ -64,6 +64,18 @@ struct SimulatedSetup
         }
 
         TarqonEditApplication::setStartupHook ([this] {
+            // The units build their presets and definitions, and the simulated
+            // services start, on a worker while the editor loads its skin; the
+            // window hook waits for them, so the units' ports are listed and
+            // the services' addresses pinned before the main window opens.
+            // Nothing of the editor reads those addresses before then. Both
+            // launch flags: without a thread the work runs at the wait instead.
+            simulationReady = std::async (std::launch::async | std::launch::deferred,
+                                          [this, portName = environment ("TARQON_SIM_PORT_NAME")] {
+                                              makeUnits (portName);
+                                              startServices();
+                                          });
+
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
             {
@@ -108,22 +120,6 @@ struct SimulatedSetup
             QVLAutoUpdate::pinFeedUrl (std::nullopt);
             updateFeed.reset();
         });
-    }
-
-    // The units build their presets and definitions, and the simulated
-    // services start, on a worker from the moment the application object is
-    // made, while the editor sets up and loads its skin; the window hook
-    // waits for them, so the units' ports are listed and the services'
-    // addresses pinned before the main window opens. Nothing of the editor
-    // reads those addresses before then. Both launch flags: without a thread
-    // the work runs at the wait instead.
-    void beginSimulation()
-    {
-        simulationReady = std::async (std::launch::async | std::launch::deferred,
-                                      [this, portName = environment ("TARQON_SIM_PORT_NAME")] {
-                                          makeUnits (portName);
-                                          startServices();
-                                      });
     }
 
     void makeUnits (const juce::String& portName)
@@ -193,13 +189,4 @@ struct SimulatedSetup
 SimulatedSetup setup;
 }
 
-// As the program's own entry point: the simulation is made and the start-up
-// preload reads while the application object is made.
-juce::JUCEApplicationBase* juce_CreateApplication();
-juce::JUCEApplicationBase* juce_CreateApplication()
-{
-    setup.beginSimulation();
-    return new TarqonEditApplication (StartupPreload::begin());
-}
-
-JUCE_MAIN_FUNCTION_DEFINITION
+START_JUCE_APPLICATION (TarqonEditApplication)
