@@ -44,12 +44,11 @@ std::unique_ptr<StartupPreload> StartupPreload::begin()
                                   : SkinManager::ResourceSet {};
     });
 
-    preload->otherResources = std::async (launch, [] {
-        const StartupTrace::Section section ("skin.resources.read");
-        auto archive = EmbeddedArchives::openAppArchive();
-        return archive != nullptr ? SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::allButFontFiles)
-                                  : SkinManager::ResourceSet {};
-    });
+    for (auto kinds : { SkinManager::ResourceKinds::customTypefaceFiles, SkinManager::ResourceKinds::otherFiles })
+        preload->otherResources.push_back (std::async (launch, [kinds] {
+            auto archive = EmbeddedArchives::openAppArchive();
+            return archive != nullptr ? SkinManager::readSkinResources (*archive, kinds) : SkinManager::ResourceSet {};
+        }));
 
     preload->layoutDocuments = std::async (launch, [] {
         auto archive = EmbeddedArchives::openAppArchive();
@@ -82,7 +81,9 @@ StartupPreload::~StartupPreload()
     // no worker outlives what it fills.
     if (skinDocument.valid()) skinDocument.wait();
     if (fontFiles.valid()) fontFiles.wait();
-    if (otherResources.valid()) otherResources.wait();
+    for (auto& future : otherResources)
+        if (future.valid())
+            future.wait();
     if (layoutDocuments.valid()) layoutDocuments.wait();
 }
 
@@ -97,8 +98,9 @@ std::vector<SkinManager::ResourceSet> StartupPreload::takeSkinResources()
     readyResources.clear();
     if (fontFiles.valid())
         sets.push_back (fontFiles.get());
-    if (otherResources.valid())
-        sets.push_back (otherResources.get());
+    for (auto& future : otherResources)
+        if (future.valid())
+            sets.push_back (future.get());
     return sets;
 }
 

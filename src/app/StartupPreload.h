@@ -51,7 +51,7 @@ private:
 
     std::future<std::unique_ptr<juce::XmlElement>> skinDocument;
     std::future<SkinManager::ResourceSet> fontFiles;
-    std::future<SkinManager::ResourceSet> otherResources;
+    std::vector<std::future<SkinManager::ResourceSet>> otherResources;
     std::vector<SkinManager::ResourceSet> readyResources;
     std::future<std::vector<LayoutDocuments::ReadDocument>> layoutDocuments;
 

@@ -124,9 +124,10 @@ void SkinManager::readResourceEntry (juce::ZipFile& archive, int index, Resource
 
     const auto& name = entry->filename;
     const bool isFontFile = name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf");
-    // A font file's name is only a first guess (content decides below), so
-    // the font step takes just those names and the other step the rest.
-    if ((kinds == ResourceKinds::fontFiles && ! isFontFile) || (kinds == ResourceKinds::allButFontFiles && isFontFile))
+    const auto kindOfName = isFontFile ? ResourceKinds::fontFiles
+                          : name.endsWithIgnoreCase (".stf") ? ResourceKinds::customTypefaceFiles
+                                                             : ResourceKinds::otherFiles;
+    if (kinds != ResourceKinds::all && kinds != kindOfName)
         return;
 
     std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (index));

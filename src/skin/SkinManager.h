@@ -42,7 +42,11 @@ public:
     // it runs where nothing else makes typefaces at that time), and
     // adopting adds sets to this document on the message thread, in the
     // archive's order, as one pass would have.
-    enum class ResourceKinds { all, fontFiles, allButFontFiles };
+    // By the entry's name: font files (".ttf", ".otf"), custom typeface
+    // files (".stf") and the rest. A name is only a first guess at what an
+    // entry holds (its content decides), so each entry is read by exactly
+    // one of the steps fontFiles, customTypefaceFiles and otherFiles.
+    enum class ResourceKinds { all, fontFiles, customTypefaceFiles, otherFiles };
 
     struct ResourceSet
     {

@@ -137,8 +137,8 @@ TEST_F (SkinManagerTest, ResourcePassSortsEntriesByContentThenByExtension)
     EXPECT_EQ (skin.findTypeface ("t/font.ttf"), nullptr);   // lookups are case-sensitive
 }
 
-// The program's start reads the font files and the rest of the archive as
-// two sets and adopts both: the document ends up as one pass would leave it,
+// The program's start reads the font files, the custom typefaces and the
+// rest of the archive as three sets and adopts them: the document ends up as one pass would leave it,
 // whichever set comes first.
 TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
 {
@@ -150,13 +150,13 @@ TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
                              { "t/FONT.TTF", ttf },
                              { "t/good.svg", textBytes ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>") },
                              { "t/dup.png", pngBytes (juce::Colours::green) },
-                             { "t/second.otf", ttf } });
+                             { "t/second.otf", ttf },
+                             { "t/picture.stf", pngBytes (juce::Colours::green) } });
 
-    auto fonts = SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::fontFiles);
-    auto rest = SkinManager::readSkinResources (*archive.zip, SkinManager::ResourceKinds::allButFontFiles);
     std::vector<SkinManager::ResourceSet> sets;
-    sets.push_back (std::move (rest));
-    sets.push_back (std::move (fonts));
+    for (auto kinds : { SkinManager::ResourceKinds::otherFiles, SkinManager::ResourceKinds::fontFiles,
+                        SkinManager::ResourceKinds::customTypefaceFiles })
+        sets.push_back (SkinManager::readSkinResources (*archive.zip, kinds));
 
     SkinManager twoSets;
     twoSets.adoptSkinResources (std::move (sets));
@@ -165,11 +165,12 @@ TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
 
     for (auto* skin : { &twoSets, &onePass })
     {
-        EXPECT_EQ (skin->getNumImages(), 3);
+        EXPECT_EQ (skin->getNumImages(), 4);
         EXPECT_EQ (skin->getImage (SkinManager::hashName ("t/dup.png")).getPixelAt (0, 0), juce::Colours::red);
         // Content decides: a picture named like a font is an image.
         EXPECT_EQ (skin->getImage (SkinManager::hashName ("t/picture.ttf")).getPixelAt (0, 0), juce::Colours::blue);
         EXPECT_EQ (skin->findTypeface ("t/picture.ttf"), nullptr);
+        EXPECT_EQ (skin->findTypeface ("t/picture.stf"), nullptr);
         EXPECT_EQ (skin->getNumTypefaces(), 2);
         EXPECT_NE (skin->findTypeface ("t/FONT.TTF"), nullptr);
         EXPECT_NE (skin->findTypeface ("t/second.otf"), nullptr);
