@@ -1,6 +1,5 @@
 #include "sim/SimulatedUnit.h"
 #include "sim/SimFirmwareImage.h"
-#include "device/link/ThreadPoll.h"
 
 #include "sim/SimHandlers.h"
 #include "model/EffectIdentifiers.h"
@@ -383,7 +382,6 @@ void SimulatedUnit::receivedFromHost (const juce::MidiMessage& message)
         const juce::ScopedLock sl (queueLock);
         incoming.push_back (message);
     }
-    arrivals.fetch_add (1, std::memory_order_release);
     notify();
 }
 
@@ -402,10 +400,7 @@ void SimulatedUnit::run()
 
         if (frames.empty())
         {
-            // A host usually sends its next request right after a reply;
-            // poll briefly before sleeping so that it is answered at once.
-            if (! spinUntilCounterMoves (arrivals, arrivals.load(), 200))
-                wait (-1);
+            wait (-1);
             continue;
         }
         for (const auto& frame : frames)

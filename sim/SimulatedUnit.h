@@ -242,7 +242,6 @@ private:
 
     juce::CriticalSection queueLock;
     std::vector<juce::MidiMessage> incoming;       // guarded by queueLock
-    std::atomic<uint32_t> arrivals { 0 };          // frames received, for the brief poll before sleeping
     std::vector<juce::MidiMessage> outgoingExtras; // guarded by queueLock: unsolicited frames to send
 
     mutable juce::CriticalSection stateLock;

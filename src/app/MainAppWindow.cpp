@@ -212,6 +212,11 @@ MainAppWindow::~MainAppWindow()
                 app->getCommandManager().setFirstCommandTarget (nullptr);
     }
 
+    // The window is hidden before its content goes: a child removed from a
+    // shown window asks the display whether the window is minimised, repaints
+    // its parent and moves the mouse, a round trip to the display for each
+    // of the content's thousands of components.
+    setVisible (false);
     clearContentComponent();
     content = nullptr;
 }

@@ -81,7 +81,6 @@ bool MidiPortPair::handleIncoming (const juce::MidiMessage& message)
         inBuffer.addEvent (message, 0);
         markReceived();
     }
-    arrivals.fetch_add (1, std::memory_order_release);
     if (auto* target = notifyTarget.load())
         target->notify();
     return true;

@@ -106,9 +106,6 @@ public:
     // input buffer at position 0, sets the received flag, then wakes the
     // notify target. Always true.
     bool handleIncoming (const juce::MidiMessage& message);
-    // Counts the messages that arrived, for a reader that polls briefly
-    // before it sleeps.
-    const std::atomic<uint32_t>& getArrivalCounter() const noexcept { return arrivals; }
 
     // Moves every buffered message, in arrival order, to the end of out.
     // Always true.
@@ -186,7 +183,6 @@ private:
     std::unique_ptr<CommPortThread> commThread; // guarded by pairLock
 
     std::atomic<int32_t> baudRate { 9600 };
-    std::atomic<uint32_t> arrivals { 0 };
     QVLMidiInputCallback inputCallback;
 
     mutable juce::CriticalSection inBufferLock;

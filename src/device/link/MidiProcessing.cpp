@@ -1,5 +1,4 @@
 #include "device/link/MidiProcessing.h"
-#include "device/link/ThreadPoll.h"
 
 #include "device/link/ReplyMatching.h"
 #include "device/link/SysExMessage.h"
@@ -412,14 +411,6 @@ void MidiProcessing::run()
         purgeCancelled();
         if (threadShouldExit())
             break;
-        // While a request waits for its reply, poll briefly before sleeping:
-        // a unit that answers at once is served without a sleep and wake-up.
-        if (current.load() != nullptr)
-        {
-            const auto& arrivals = ports.getArrivalCounter();
-            if (spinUntilCounterMoves (arrivals, arrivals.load(), replyPollMicroseconds))
-                continue;
-        }
         wait (computeWaitTime());
     }
 

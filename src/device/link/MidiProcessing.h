@@ -50,8 +50,6 @@ public:
     static constexpr uint32_t portCheckIntervalMs = 1000;
     static constexpr uint32_t listRefreshIntervalMs = 2000;
     static constexpr int maxWaitMs = 50;
-    // How long the thread polls for a reply before it sleeps.
-    static constexpr int replyPollMicroseconds = 150;
 
     //==========================================================================
     // Requests (any thread).
