@@ -19,41 +19,47 @@ Result takeOnce (std::future<Result>& future)
 
 std::unique_ptr<StartupPreload> StartupPreload::begin()
 {
-    if (EmbeddedArchives::openAppArchive() == nullptr)
-        return nullptr;
+    // Every worker's view of the archive is opened here, before any worker
+    // starts: opening one converts each entry's time to local time, which
+    // reads the C library's time zone state, so the views are opened on one
+    // thread in turn. The workers then only read their own.
+    using Archive = std::shared_ptr<juce::ZipFile>;
+    std::vector<Archive> archives;
+    for (int i = 0; i < 5; ++i)
+    {
+        Archive archive = EmbeddedArchives::openAppArchive();
+        if (archive == nullptr)
+            return nullptr;
+        archives.push_back (std::move (archive));
+    }
 
     std::unique_ptr<StartupPreload> preload (new StartupPreload());
 
-    preload->skinDocument = std::async (launch, [] {
+    preload->skinDocument = std::async (launch, [archive = archives[0]] {
         const StartupTrace::Section section ("preload.skinDocument");
         std::unique_ptr<juce::XmlElement> root;
-        auto archive = EmbeddedArchives::openAppArchive();
         juce::MemoryBlock text;
-        if (archive != nullptr && EmbeddedArchives::readEntry (*archive, skinDocumentName, text) && text.getSize() > 0)
+        if (EmbeddedArchives::readEntry (*archive, skinDocumentName, text) && text.getSize() > 0)
             root = parseXmlData (text.getData(), text.getSize());
         return root;
     });
 
-    preload->fontFiles = std::async (launch, [] {
+    preload->fontFiles = std::async (launch, [archive = archives[1]] {
         {
             const StartupTrace::Section section ("fonts.systemList");
             juce::Font::findAllTypefaceNames();
         }
-        auto archive = EmbeddedArchives::openAppArchive();
-        return archive != nullptr ? SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::fontFiles)
-                                  : SkinManager::ResourceSet {};
+        return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::fontFiles);
     });
 
-    for (auto kinds : { SkinManager::ResourceKinds::customTypefaceFiles, SkinManager::ResourceKinds::otherFiles })
-        preload->otherResources.push_back (std::async (launch, [kinds] {
-            auto archive = EmbeddedArchives::openAppArchive();
-            return archive != nullptr ? SkinManager::readSkinResources (*archive, kinds) : SkinManager::ResourceSet {};
-        }));
+    preload->otherResources.push_back (std::async (launch, [archive = archives[2]] {
+        return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::customTypefaceFiles);
+    }));
+    preload->otherResources.push_back (std::async (launch, [archive = archives[3]] {
+        return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::otherFiles);
+    }));
 
-    preload->layoutDocuments = std::async (launch, [] {
-        auto archive = EmbeddedArchives::openAppArchive();
-        if (archive == nullptr)
-            return std::vector<LayoutDocuments::ReadDocument> {};
+    preload->layoutDocuments = std::async (launch, [archive = archives[4]] {
         return LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
     });
 

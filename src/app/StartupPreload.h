@@ -14,15 +14,17 @@
 // documents, read on workers while the message thread goes on with
 // start-up, which takes each result when it needs it instead of reading.
 //
-// Each worker opens its own view of the linked archive, so no archive is
-// shared between threads. The font files' typefaces are made right after
-// the system's font list is read, on one worker: nothing else makes
-// typefaces or draws text before start-up takes them.
+// Each worker reads its own view of the linked archive (all opened before the
+// workers start), so no archive is shared between threads. The font files'
+// typefaces are made right after the system's font list is read, on one
+// worker: nothing else makes typefaces or draws text before start-up takes
+// them.
 //
 // Only the program's own start begins one (tests start up from an archive of
-// their own, or from a preload's results copied). Each result is taken once (the layout documents by start-up's
-// own worker, the rest on the message thread) and waits for its worker;
-// what is never taken is waited for and dropped with the object.
+// their own, or from a preload's results copied). Each result is taken once
+// (the layout documents by start-up's own worker, the rest on the message
+// thread) and waits for its worker; what is never taken is waited for and
+// dropped with the object.
 class StartupPreload
 {
 public:
