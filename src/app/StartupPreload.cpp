@@ -17,25 +17,14 @@ Result takeOnce (std::future<Result>& future)
 }
 }
 
-std::unique_ptr<StartupPreload> StartupPreload::begin()
+std::unique_ptr<StartupPreload> StartupPreload::beginSkinDocument (std::shared_ptr<juce::ZipFile> archive)
 {
-    // Every worker's view of the archive is opened here, before any worker
-    // starts: opening one converts each entry's time to local time, which
-    // reads the C library's time zone state, so the views are opened on one
-    // thread in turn. The workers then only read their own.
-    using Archive = std::shared_ptr<juce::ZipFile>;
-    std::vector<Archive> archives;
-    for (int i = 0; i < 5; ++i)
-    {
-        Archive archive = EmbeddedArchives::openAppArchive();
-        if (archive == nullptr)
-            return nullptr;
-        archives.push_back (std::move (archive));
-    }
+    if (archive == nullptr)
+        return nullptr;
 
     std::unique_ptr<StartupPreload> preload (new StartupPreload());
-
-    preload->skinDocument = std::async (launch, [archive = archives[0]] {
+    preload->archive = archive;
+    preload->skinDocument = std::async (launch, [archive] {
         const StartupTrace::Section section ("preload.skinDocument");
         std::unique_ptr<juce::XmlElement> root;
         juce::MemoryBlock text;
@@ -43,8 +32,16 @@ std::unique_ptr<StartupPreload> StartupPreload::begin()
             root = parseXmlData (text.getData(), text.getSize());
         return root;
     });
+    return preload;
+}
 
-    preload->fontFiles = std::async (launch, [archive = archives[1]] {
+void StartupPreload::beginResources()
+{
+    if (archive == nullptr || resourcesBegun)
+        return;
+    resourcesBegun = true;
+
+    fontFiles = std::async (launch, [archive = archive] {
         {
             const StartupTrace::Section section ("fonts.systemList");
             juce::Font::findAllTypefaceNames();
@@ -52,17 +49,23 @@ std::unique_ptr<StartupPreload> StartupPreload::begin()
         return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::fontFiles);
     });
 
-    preload->otherResources.push_back (std::async (launch, [archive = archives[2]] {
+    otherResources.push_back (std::async (launch, [archive = archive] {
         return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::customTypefaceFiles);
     }));
-    preload->otherResources.push_back (std::async (launch, [archive = archives[3]] {
+    otherResources.push_back (std::async (launch, [archive = archive] {
         return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::otherFiles);
     }));
 
-    preload->layoutDocuments = std::async (launch, [archive = archives[4]] {
+    layoutDocuments = std::async (launch, [archive = archive] {
         return LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
     });
+}
 
+std::unique_ptr<StartupPreload> StartupPreload::begin (std::shared_ptr<juce::ZipFile> archive)
+{
+    auto preload = beginSkinDocument (std::move (archive));
+    if (preload != nullptr)
+        preload->beginResources();
     return preload;
 }
 

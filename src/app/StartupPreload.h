@@ -14,8 +14,8 @@
 // documents, read on workers while the message thread goes on with
 // start-up, which takes each result when it needs it instead of reading.
 //
-// Each worker reads its own view of the linked archive (all opened before the
-// workers start), so no archive is shared between threads. The font files'
+// The workers and start-up read the one archive given, each entry through
+// a stream of its own (see EmbeddedArchives). The font files'
 // typefaces are made right after the system's font list is read, on one
 // worker: nothing else makes typefaces or draws text before start-up takes
 // them.
@@ -31,9 +31,24 @@ public:
     // The skin document start-up loads.
     static constexpr const char* skinDocumentName = "__components.xml";
 
-    // Null when the program has no archive: start-up then finds that out
-    // and says so as it does without a preload.
-    static std::unique_ptr<StartupPreload> begin();
+    // Reads from the linked archive as opened by EmbeddedArchives, which
+    // it keeps until every worker is done. Null when there is no archive:
+    // start-up then finds that out and says so as it does without a preload.
+    static std::unique_ptr<StartupPreload> begin (std::shared_ptr<juce::ZipFile> archive);
+
+    // The same in two steps. The skin document first: the longest read and
+    // the first that start-up waits for, so the program's entry point begins
+    // it before the framework's set-up, whose time is mostly spent waiting
+    // on the window system. It needs nothing of the framework.
+    static std::unique_ptr<StartupPreload> beginSkinDocument (std::shared_ptr<juce::ZipFile> archive);
+    // Then the rest, once the start goes on (a display is there and no other
+    // instance runs): the font list needs the framework's font system. Once
+    // only; a second call does nothing.
+    void beginResources();
+
+    // The archive the preload reads; start-up reads what else it needs from
+    // the same one.
+    juce::ZipFile& getArchive() const noexcept { return *archive; }
     // A preload whose results are already at hand (read earlier by one that
     // began, and copied): start-up takes them as it takes a begun one's.
     static std::unique_ptr<StartupPreload> fromResults (std::unique_ptr<juce::XmlElement> skinDocument,
@@ -51,6 +66,8 @@ public:
 private:
     StartupPreload() = default;
 
+    std::shared_ptr<juce::ZipFile> archive;
+    bool resourcesBegun = false;
     std::future<std::unique_ptr<juce::XmlElement>> skinDocument;
     std::future<SkinManager::ResourceSet> fontFiles;
     std::vector<std::future<SkinManager::ResourceSet>> otherResources;

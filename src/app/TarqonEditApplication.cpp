@@ -54,6 +54,21 @@ constexpr Tier3DeviceManager::SupportedModel supportedModels[] = { { 16, 3, 2, 0
 // The base receives the container's address before the container is built.
 TarqonEditApplication::TarqonEditApplication() : Tier3Application (&container) {}
 
+TarqonEditApplication::TarqonEditApplication (std::unique_ptr<StartupPreload> preload)
+    : Tier3Application (&container), startupPreload (std::move (preload))
+{
+}
+
+TarqonEditApplication* TarqonEditApplication::createForProgramStart()
+{
+    std::shared_ptr<juce::ZipFile> archive;
+    {
+        const StartupTrace::Section section ("archive.open");
+        archive = EmbeddedArchives::openAppArchive();
+    }
+    return new TarqonEditApplication (StartupPreload::beginSkinDocument (std::move (archive)));
+}
+
 TarqonEditApplication::~TarqonEditApplication()
 {
     instanceLock.reset();
@@ -107,24 +122,23 @@ void TarqonEditApplication::initialise (const juce::String&)
         }
     }
 
-    // The skin document, the skin's resources and the layout documents are
-    // read from the linked archive on workers from here on (the preload
-    // opens its own views of it); start-up takes them as it needs them.
-    const auto preload = StartupPreload::begin();
-
-    std::unique_ptr<juce::ZipFile> archive;
+    // The entry point began reading the skin document; the rest of the
+    // linked archive's reading begins now that the start goes on.
+    auto preload = std::move (startupPreload);
+    if (preload == nullptr)
     {
         const StartupTrace::Section section ("archive.open");
-        archive = EmbeddedArchives::openAppArchive();
+        preload = StartupPreload::beginSkinDocument (EmbeddedArchives::openAppArchive());
     }
-    if (archive == nullptr)
+    if (preload == nullptr)
     {
         // A program without its archive cannot load its skin either.
         juce::ZipFile empty (new juce::MemoryInputStream (nullptr, 0, false), true);
         startUp (empty);
         return;
     }
-    startUp (*archive, preload.get());
+    preload->beginResources();
+    startUp (preload->getArchive(), preload.get());
 }
 
 bool TarqonEditApplication::startUp (juce::ZipFile& archive, StartupPreload* preload)

@@ -20,6 +20,12 @@ class TarqonEditApplication : public Tier3Application
 {
 public:
     TarqonEditApplication();
+    // The program's own start: its entry point began a start-up preload of
+    // the skin document (see StartupPreload); initialise() goes on with it.
+    explicit TarqonEditApplication (std::unique_ptr<StartupPreload> preload);
+    // What the program's entry point makes: the linked archive opened and
+    // the preload of its skin document begun, before the framework sets up.
+    static TarqonEditApplication* createForProgramStart();
     ~TarqonEditApplication() override;
 
     // Start-up: a display is needed; then the single-instance rule; then
@@ -105,6 +111,7 @@ private:
     std::unique_ptr<MainAppWindow> mainWindow;
     K3SingletonContainer container;
     std::unique_ptr<SingleInstanceLock> instanceLock;
+    std::unique_ptr<StartupPreload> startupPreload;
     bool startRefused = false;
     bool saveSettingsAtShutdown = true;
 };

@@ -1,3 +1,11 @@
 #include "app/TarqonEditApplication.h"
 
-START_JUCE_APPLICATION (TarqonEditApplication)
+// The application object is made with the start-up preload's reading of the
+// skin document already begun (see StartupPreload).
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return TarqonEditApplication::createForProgramStart();
+}
+
+JUCE_MAIN_FUNCTION_DEFINITION

@@ -189,4 +189,12 @@ struct SimulatedSetup
 SimulatedSetup setup;
 }
 
-START_JUCE_APPLICATION (TarqonEditApplication)
+// As the program starts (see Main.cpp): the skin document's preload begun
+// with the application object.
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return TarqonEditApplication::createForProgramStart();
+}
+
+JUCE_MAIN_FUNCTION_DEFINITION

@@ -4,12 +4,29 @@
 
 namespace
 {
+// The linked bytes as a source of streams: each stream an archive opens
+// reads them through a stream of its own, so one archive can be read on
+// several threads at once.
+class LinkedBytes final : public juce::InputSource
+{
+public:
+    LinkedBytes (const void* dataToUse, size_t sizeToUse) : data (dataToUse), size (sizeToUse) {}
+
+    juce::InputStream* createInputStream() override { return new juce::MemoryInputStream (data, size, false); }
+    juce::InputStream* createInputStreamFor (const juce::String&) override { return nullptr; }
+    juce::int64 hashCode() const override { return static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (data)); }
+
+private:
+    const void* data;
+    size_t size;
+};
+
 std::unique_ptr<juce::ZipFile> openZip (const void* data, size_t size)
 {
     if (data == nullptr || size == 0)
         return nullptr;
-    // The stream reads the linked bytes in place; the ZipFile owns the stream.
-    auto zip = std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (data, size, false), true);
+    // The archive owns the source; the linked bytes are read in place.
+    auto zip = std::make_unique<juce::ZipFile> (new LinkedBytes (data, size));
     if (zip->getNumEntries() == 0)
         return nullptr;
     return zip;

@@ -14,6 +14,8 @@ const void* getUpdaterArchiveData() noexcept;
 size_t getUpdaterArchiveSize() noexcept;
 
 // Opens an archive for reading; nullptr when it cannot be read as a ZIP.
+// Every stream of an opened archive has its own view of the bytes, so
+// entries of one archive may be read on several threads at once.
 std::unique_ptr<juce::ZipFile> openAppArchive();
 std::unique_ptr<juce::ZipFile> openUpdaterArchive();
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Record
     double startMs;
     double wallMs;
     double cpuMs;
+    long faults;
 };
 
 struct TraceState
@@ -54,6 +56,16 @@ double threadCpuMs()
     if (::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now) != 0)
         return 0.0;
     return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}
+
+// The calling thread's page faults so far: memory touched for the first
+// time costs a fault each page, which shows in the processor time.
+long threadFaults()
+{
+    rusage usage {};
+    if (::getrusage (RUSAGE_THREAD, &usage) != 0)
+        return 0;
+    return usage.ru_minflt + usage.ru_majflt;
 }
 }
 
@@ -90,18 +102,20 @@ Section::Section (const char* sectionName) noexcept : name (sectionName), active
         return;
     startMs = nowMs();
     startCpuMs = threadCpuMs();
+    startFaults = threadFaults();
 }
 
 Section::~Section()
 {
     if (! active || ! isEnabled())
         return;
+    const auto endFaults = threadFaults();
     const auto endCpuMs = threadCpuMs();
     const auto endMs = nowMs();
     auto& s = state();
     const std::lock_guard<std::mutex> guard (s.lock);
     s.records.push_back ({ name, std::this_thread::get_id() == s.mainThread, startMs, endMs - startMs,
-                           endCpuMs - startCpuMs });
+                           endCpuMs - startCpuMs, endFaults - startFaults });
 }
 
 juce::StringArray describe()
@@ -127,6 +141,7 @@ juce::StringArray describe()
         int count;
         double wallMs;
         double cpuMs;
+        long faults;
     };
     std::vector<Sum> sums;
     for (const auto& r : records)
@@ -135,12 +150,13 @@ juce::StringArray describe()
             return std::strcmp (sum.first.name, r.name) == 0 && sum.first.onMainThread == r.onMainThread;
         });
         if (it == sums.end())
-            sums.push_back ({ r, 1, r.wallMs, r.cpuMs });
+            sums.push_back ({ r, 1, r.wallMs, r.cpuMs, r.faults });
         else
         {
             ++it->count;
             it->wallMs += r.wallMs;
             it->cpuMs += r.cpuMs;
+            it->faults += r.faults;
         }
     }
 
@@ -148,12 +164,12 @@ juce::StringArray describe()
     // The calling thread's processor time since it started: called on the
     // message thread at the first paint, the work on the path to it.
     lines.add ("trace thread-total thread=" + juce::String (std::this_thread::get_id() == state().mainThread ? "main" : "worker")
-               + " at=0.0 wall=" + juce::String (nowMs(), 1) + " cpu=" + juce::String (threadCpuMs(), 1));
+               + " at=0.0 wall=" + juce::String (nowMs(), 1) + " cpu=" + juce::String (threadCpuMs(), 1) + " faults=" + juce::String (threadFaults()));
     for (const auto& sum : sums)
         lines.add ("trace " + juce::String (sum.first.name) + " thread=" + (sum.first.onMainThread ? "main" : "worker")
                    + (sum.count > 1 ? " n=" + juce::String (sum.count) : juce::String())
                    + " at=" + juce::String (sum.first.startMs, 1) + " wall=" + juce::String (sum.wallMs, 1)
-                   + " cpu=" + juce::String (sum.cpuMs, 1));
+                   + " cpu=" + juce::String (sum.cpuMs, 1) + " faults=" + juce::String (sum.faults));
     return lines;
 }
 }

@@ -32,12 +32,13 @@ private:
     bool active;
     double startMs = 0.0;
     double startCpuMs = 0.0;
+    long startFaults = 0;
 };
 
 // One line per section name and kind of thread, in the order they first
 // began: "trace <name> thread=<main|worker> [n=<count>] at=<ms of the first>
-// wall=<ms> cpu=<ms>", the times summed over the count. The first line,
-// "trace thread-total", gives the calling thread's processor time since it
-// started.
+// wall=<ms> cpu=<ms> faults=<page faults>", the figures summed over the
+// count. The first line, "trace thread-total", gives the calling thread's
+// processor time and faults since it started.
 juce::StringArray describe();
 }

@@ -63,9 +63,10 @@ public:
         std::vector<Item> items;
     };
 
-    // A juce::ZipFile reads its entries through one shared stream and does
-    // not guard the start of an entry's reading: a thread reads from an
-    // archive no other thread reads at the same time.
+    // A juce::ZipFile made on one stream reads its entries through it and
+    // does not guard the start of an entry's reading: a thread reads from
+    // such an archive while no other thread does. The linked archive as
+    // EmbeddedArchives opens it gives each entry a stream of its own.
     static ResourceSet readSkinResources (juce::ZipFile& archive, ResourceKinds kinds);
     void adoptSkinResources (std::vector<ResourceSet> sets);
 

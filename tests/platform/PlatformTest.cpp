@@ -9,7 +9,9 @@
 #include "platform/UserPrompts.h"
 #include "support/TestSupport.h"
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -322,6 +324,37 @@ TEST (EmbeddedArchive, AppAndUpdaterArchivesOpenFromInsideTheProgram)
     EXPECT_NE (updater->getEntry ("README.txt"), nullptr);
 }
 
+// Start-up reads the linked archive's entries on several workers and the
+// message thread at once, from one opened archive: every thread reads the
+// same bytes a lone reader does.
+TEST (EmbeddedArchive, OneOpenedArchiveReadsTheSameBytesOnSeveralThreadsAtOnce)
+{
+    auto app = EmbeddedArchives::openAppArchive();
+    ASSERT_NE (app, nullptr);
+    std::vector<juce::MemoryBlock> alone ((size_t) app->getNumEntries());
+    for (int i = 0; i < app->getNumEntries(); ++i)
+        ASSERT_TRUE (EmbeddedArchives::readEntry (*app, app->getEntry (i)->filename, alone[(size_t) i]));
+
+    std::atomic<int> mismatches { 0 };
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back ([&, t] {
+            // Each thread walks the entries from its own place, so that
+            // different entries start at the same moment.
+            const int count = app->getNumEntries();
+            for (int k = 0; k < 3 * count; ++k)
+            {
+                const int i = (k + t * count / 4) % count;
+                juce::MemoryBlock bytes;
+                if (! EmbeddedArchives::readEntry (*app, app->getEntry (i)->filename, bytes) || bytes != alone[(size_t) i])
+                    ++mismatches;
+            }
+        });
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ (mismatches.load(), 0);
+}
+
 TEST (SnapshotHelper, WritesAPng)
 {
     juce::Label label ("l", "Tarqon-Edit III");
@@ -367,5 +400,7 @@ TEST (StartupTraceTest, OffItDescribesNothingOnItSumsEachStepByNameAndThread)
     EXPECT_TRUE (lines[1].startsWith ("trace test.step thread=main n=3 at=")) << lines[1];
     EXPECT_TRUE (lines[2].startsWith ("trace test.worker thread=worker at=")) << lines[2];
     EXPECT_FALSE (lines.joinIntoString (" ").contains ("test.off"));
+    // Each line ends with the thread's page faults in the section.
+    EXPECT_TRUE (lines[1].contains (" cpu=") && lines[1].contains (" faults=")) << lines[1];
 }
 } // namespace platformtest

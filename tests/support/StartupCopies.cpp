@@ -1,5 +1,7 @@
 #include "support/StartupCopies.h"
 
+#include "platform/EmbeddedArchives.h"
+
 namespace testsupport
 {
 namespace
@@ -19,7 +21,7 @@ Originals& originals()
     if (! kept.read)
     {
         kept.read = true;
-        if (auto preload = StartupPreload::begin())
+        if (auto preload = StartupPreload::begin (EmbeddedArchives::openAppArchive()))
         {
             kept.skinDocument = preload->takeSkinDocument();
             kept.skinResources = preload->takeSkinResources();
