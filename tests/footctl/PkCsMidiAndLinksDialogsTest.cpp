@@ -657,7 +657,9 @@ TEST_F (PkCsMidiAndLinksDialogsTest, ThePagesButtonsOpenTheDialogsForTheirSwitch
     target().performFromMenu (2406);
     ASSERT_TRUE (page().isVisible());
     page().selectLayout (2, true);
-    page().selectSwitch (4);
+    // The user's pick: the page's refreshes follow the switch whose button
+    // is down.
+    clickWidget (page().getFootswitch (4));
     ASSERT_EQ (page().getCurrentLayout(), 2);
     ASSERT_EQ (page().getCurrentSwitch(), 4);
     prompts.clearShown();

@@ -155,6 +155,10 @@ TEST_F (UpdaterSkinLayoutTest, TheArchiveSkinBuildsTheWindowAsTheEditorOpensIt)
                               "labelIn", "labelOut", "ddDevice", "ddInput", "ddOutput", "btnBrowse", "editorDirectory",
                               "btnShowFile", "btnBegin", "progressBar", "btnCancel", "btnCopyright" })
         EXPECT_TRUE (widget (name).isVisible()) << name;
+    // The identity's replies make the eyes blink (see
+    // TheEyesShowWhileTheUnitTalks); the window at rest has them out. A
+    // tick late on a busy machine can still show a blink here.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! widget ("svgBotEyes").isVisible(); }));
     for (const auto* name : { "svgBotEyes", "labelBufDelay", "labelBufDelayValue", "sliderBufDelay", "updateNotice",
                               "btnCheckUpdate" })
         EXPECT_FALSE (widget (name).isVisible()) << name;
