@@ -243,7 +243,10 @@ TEST_F (PkCsMidiAndLinksDialogsTest, TheTableFollowsTheControlSwitchTheUnitRepor
     EXPECT_LT (csMidi().getCell (2, 1)->getSelectedIndex(), 0);
 
     // The same control switch reported again does not re-bind: nothing is
-    // read again while the unit's counter stands.
+    // read again while the unit's counter stands. The first binding's reads
+    // are all answered before the log is cleared (on a busy machine one can
+    // still be on its way).
+    ASSERT_TRUE (settled (csMidi()));
     unit->clearLog();
     ParamValue same;
     same.effectId = global;

@@ -156,10 +156,14 @@ TEST_F (UpdaterStatusLineTest, TheEyesBlinkOnIncomingTrafficForAtLeastFiftyMilli
 {
     auto& clock = useManualClock();
     dialog->stopTimer();
-    tick();
-    clock.advance (60);
-    tick();
-    ASSERT_FALSE (dialog->getControlStates().eyesShown);
+    // The connection's own replies can still be making the eyes blink (on a
+    // busy machine they come late): the ticks go on until the eyes are out.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        tick();
+        clock.advance (60);
+        tick();
+        return ! dialog->getControlStates().eyesShown;
+    }));
 
     // Traffic from the unit.
     SysExRequest request (3000);
