@@ -61,14 +61,6 @@ void StartupPreload::beginResources()
     });
 }
 
-std::unique_ptr<StartupPreload> StartupPreload::begin (std::shared_ptr<juce::ZipFile> archive)
-{
-    auto preload = beginSkinDocument (std::move (archive));
-    if (preload != nullptr)
-        preload->beginResources();
-    return preload;
-}
-
 std::unique_ptr<StartupPreload> StartupPreload::fromResults (std::unique_ptr<juce::XmlElement> skinDocument,
                                                              std::vector<SkinManager::ResourceSet> skinResources,
                                                              std::vector<LayoutDocuments::ReadDocument> layoutDocuments)

@@ -32,14 +32,12 @@ public:
     static constexpr const char* skinDocumentName = "__components.xml";
 
     // Reads from the linked archive as opened by EmbeddedArchives, which
-    // it keeps until every worker is done. Null when there is no archive:
-    // start-up then finds that out and says so as it does without a preload.
-    static std::unique_ptr<StartupPreload> begin (std::shared_ptr<juce::ZipFile> archive);
-
-    // The same in two steps. The skin document first: the longest read and
-    // the first that start-up waits for, so the program's entry point begins
-    // it before the framework's set-up, whose time is mostly spent waiting
-    // on the window system. It needs nothing of the framework.
+    // it keeps until every worker is done, in two steps. The skin document
+    // first: the longest read and the first that start-up waits for, so the
+    // program's entry point begins it before the framework's set-up, whose
+    // time is mostly spent waiting on the window system. It needs nothing
+    // of the framework. Null when there is no archive: start-up then finds
+    // that out and says so as it does without a preload.
     static std::unique_ptr<StartupPreload> beginSkinDocument (std::shared_ptr<juce::ZipFile> archive);
     // Then the rest, once the start goes on (a display is there and no other
     // instance runs): the font list needs the framework's font system. Once

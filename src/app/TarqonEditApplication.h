@@ -20,11 +20,9 @@ class TarqonEditApplication : public Tier3Application
 {
 public:
     TarqonEditApplication();
-    // The program's own start: its entry point began a start-up preload of
-    // the skin document (see StartupPreload); initialise() goes on with it.
-    explicit TarqonEditApplication (std::unique_ptr<StartupPreload> preload);
     // What the program's entry point makes: the linked archive opened and
-    // the preload of its skin document begun, before the framework sets up.
+    // the preload of its skin document begun, before the framework sets up
+    // (see StartupPreload); initialise() goes on with it.
     static TarqonEditApplication* createForProgramStart();
     ~TarqonEditApplication() override;
 
@@ -95,6 +93,7 @@ public:
     static bool isRegisteredCommandEnabled (juce::ApplicationCommandManager& commands, int commandId);
 
 private:
+    explicit TarqonEditApplication (std::unique_ptr<StartupPreload> preload);
     void requestQuit();
 
     struct LibraryIcons

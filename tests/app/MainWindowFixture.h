@@ -104,7 +104,7 @@ protected:
     {
         if (app == nullptr)
             makeApplication();
-        auto archive = EmbeddedArchives::openAppArchive();
+        auto* archive = testsupport::startupArchive();
         EXPECT_NE (archive, nullptr);
         const auto preload = testsupport::copiedStartupPreload();
         EXPECT_TRUE (app->get().startUp (*archive, preload.get()));

@@ -138,9 +138,9 @@ TEST_F (SkinManagerTest, ResourcePassSortsEntriesByContentThenByExtension)
 }
 
 // The program's start reads the font files, the custom typefaces and the
-// rest of the archive as three sets and adopts them: the document ends up as one pass would leave it,
-// whichever set comes first.
-TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
+// rest of the archive as three sets and adopts them: the document ends up
+// as one pass would leave it, whichever set comes first.
+TEST_F (SkinManagerTest, ResourcesReadInSeveralSetsAreAdoptedAsOnePass)
 {
     juce::MemoryBlock ttf;
     ASSERT_TRUE (juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").loadFileAsData (ttf));
@@ -158,12 +158,12 @@ TEST_F (SkinManagerTest, ResourcesReadInTwoSetsAreAdoptedAsOnePass)
                         SkinManager::ResourceKinds::customTypefaceFiles })
         sets.push_back (SkinManager::readSkinResources (*archive.zip, kinds));
 
-    SkinManager twoSets;
-    twoSets.adoptSkinResources (std::move (sets));
+    SkinManager severalSets;
+    severalSets.adoptSkinResources (std::move (sets));
     SkinManager onePass;
     ASSERT_TRUE (onePass.loadSkinResources (*archive.zip).wasOk());
 
-    for (auto* skin : { &twoSets, &onePass })
+    for (auto* skin : { &severalSets, &onePass })
     {
         EXPECT_EQ (skin->getNumImages(), 4);
         EXPECT_EQ (skin->getImage (SkinManager::hashName ("t/dup.png")).getPixelAt (0, 0), juce::Colours::red);

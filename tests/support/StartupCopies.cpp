@@ -9,6 +9,7 @@ namespace
 struct Originals
 {
     bool read = false;
+    std::shared_ptr<juce::ZipFile> archive;
     std::unique_ptr<juce::XmlElement> skinDocument;
     std::vector<SkinManager::ResourceSet> skinResources;
     std::vector<LayoutDocuments::ReadDocument> layoutDocuments;
@@ -21,8 +22,10 @@ Originals& originals()
     if (! kept.read)
     {
         kept.read = true;
-        if (auto preload = StartupPreload::begin (EmbeddedArchives::openAppArchive()))
+        kept.archive = EmbeddedArchives::openAppArchive();
+        if (auto preload = StartupPreload::beginSkinDocument (kept.archive))
         {
+            preload->beginResources();
             kept.skinDocument = preload->takeSkinDocument();
             kept.skinResources = preload->takeSkinResources();
             kept.layoutDocuments = preload->takeLayoutDocuments();
@@ -52,5 +55,10 @@ std::unique_ptr<StartupPreload> copiedStartupPreload()
         layouts.push_back (std::move (copy));
     }
     return StartupPreload::fromResults (copyOf (kept.skinDocument), kept.skinResources, std::move (layouts));
+}
+
+juce::ZipFile* startupArchive()
+{
+    return originals().archive.get();
 }
 }

@@ -13,4 +13,8 @@ namespace testsupport
 // decoding the same archive again. The copies share the decoded images
 // and typefaces, which nothing changes once made.
 std::unique_ptr<StartupPreload> copiedStartupPreload();
+// The linked archive that preload read, opened once per test process and
+// read-only: the start-ups of a process read what else they need from it.
+// Null when the program has no archive.
+juce::ZipFile* startupArchive();
 }
