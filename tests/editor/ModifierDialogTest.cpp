@@ -215,11 +215,15 @@ TEST_F (ModifierDialogTest, ChoosingASourceAttachesAModifierAndNoneRemovesIt)
 
     // Choosing a source asks the unit for a block and sends nothing else:
     // the source goes to the block the answer names.
+    // The unit's answers wait while the dialog's state before the answer is
+    // looked at (an answer at once could otherwise come in during the pump).
     unit->clearLog();
+    unit->setHeldReplies (SimWire::envelopeFunction, true);
     source()->setPendingIndex (3);
     testsupport::pumpPending();
     EXPECT_EQ (dialog().getModifierBlockId(), 0);
     EXPECT_TRUE (dialog().hasPendingFirstSet());
+    unit->setHeldReplies (SimWire::envelopeFunction, false);
     ASSERT_TRUE (pollUntil ([&] { return dialog().getModifierBlockId() != 0 && ! dialog().hasPendingFirstSet(); }));
     const int block = dialog().getModifierBlockId();
     EXPECT_EQ (attachedOnUnit (amp1, target), block);
