@@ -13,6 +13,33 @@
 
 namespace
 {
+// The bytes of every image the service hands out, by file name. What a name
+// holds depends on the name alone, so one store serves every service of the
+// process: each image is drawn and coded once, not once per service.
+class ImageFiles
+{
+public:
+    static ImageFiles& get()
+    {
+        static ImageFiles files;
+        return files;
+    }
+
+    // The name's bytes, made by make() the first time they are asked for.
+    juce::MemoryBlock find (const juce::String& name, const std::function<juce::MemoryBlock()>& make)
+    {
+        const juce::ScopedLock sl (lock);
+        auto found = files.find (name);
+        if (found == files.end())
+            found = files.emplace (name, make()).first;
+        return found->second;
+    }
+
+private:
+    juce::CriticalSection lock;
+    std::map<juce::String, juce::MemoryBlock> files;
+};
+
 using Request = SimWebServer::Request;
 using Reply = SimWebServer::Reply;
 
@@ -163,16 +190,18 @@ void SimModelService::drawAllImages()
     for (const auto& t : tones)
     {
         const auto extension = coverExtension (t.id);
-        const auto name = juce::String (t.id) + "." + extension;
-        if (extension == "png")
-            imageFiles[name] = SimImages::png (SimImages::drawCover (t.id, 640, 480));
-        else if (extension == "jpg")
-            imageFiles[name] = SimImages::jpeg (SimImages::drawCover (t.id, 480, 640));
-        else
-            imageFiles[name] = SimImages::gif (SimImages::drawCover (t.id, 360, 360));
+        const auto id = t.id;
+        ImageFiles::get().find (juce::String (id) + "." + extension, [id, extension] {
+            if (extension == "png")
+                return SimImages::png (SimImages::drawCover (id, 640, 480));
+            if (extension == "jpg")
+                return SimImages::jpeg (SimImages::drawCover (id, 480, 640));
+            return SimImages::gif (SimImages::drawCover (id, 360, 360));
+        });
     }
     for (int i = 0; i < (int) creators.size(); ++i)
-        imageFiles["avatar-" + juce::String (i) + ".png"] = SimImages::png (SimImages::drawAvatar (i, 128));
+        ImageFiles::get().find ("avatar-" + juce::String (i) + ".png",
+                                [i] { return SimImages::png (SimImages::drawAvatar (i, 128)); });
 }
 
 SimModelService::~SimModelService()
@@ -707,11 +736,8 @@ Reply SimModelService::serveImage (const juce::String& name)
 {
     const juce::ScopedLock sl (lock);
 
-    const auto made = [this, &name] (const char* contentType, const std::function<juce::MemoryBlock()>& make) {
-        auto found = imageFiles.find (name);
-        if (found == imageFiles.end())
-            found = imageFiles.emplace (name, make()).first;
-        return Reply::bytes (200, found->second, contentType);
+    const auto made = [&name] (const char* contentType, const std::function<juce::MemoryBlock()>& make) {
+        return Reply::bytes (200, ImageFiles::get().find (name, make), contentType);
     };
 
     if (name == "bad/corrupt.png")

@@ -203,7 +203,6 @@ private:
     juce::String modelFileBase;
     int manyModelsTone = 0, irTone = 0;
     int slowImageDelayMs = 60000;
-    std::map<juce::String, juce::MemoryBlock> imageFiles;   // made on first request
     std::vector<std::pair<juce::String, std::shared_ptr<juce::WaitableEvent>>> holds;
     juce::var accountReply;
     std::map<int, juce::StringArray> toneImages;           // set by setToneImages

@@ -61,6 +61,9 @@ SimulatedUnit::~SimulatedUnit()
 {
     // After removePortPair returns the host can no longer reach this object.
     unplug();
+    // The thread sleeps on its own wake-up, which stopThread does not set.
+    signalThreadShouldExit();
+    wake.set();
     stopThread (5000);
 }
 
@@ -150,7 +153,7 @@ void SimulatedUnit::setHeldReplies (uint8_t function, bool held)
         else
             heldFunctions.erase (function);
     }
-    notify();
+    wake.set();
 }
 
 bool SimulatedUnit::isHeld (uint8_t function) const
@@ -211,7 +214,7 @@ void SimulatedUnit::sendUnsolicited (const juce::MidiMessage& frame)
         const juce::ScopedLock sl (queueLock);
         outgoingExtras.push_back (frame);
     }
-    notify();
+    wake.set();
 }
 
 void SimulatedUnit::setReplyReordering (bool on)
@@ -382,7 +385,7 @@ void SimulatedUnit::receivedFromHost (const juce::MidiMessage& message)
         const juce::ScopedLock sl (queueLock);
         incoming.push_back (message);
     }
-    notify();
+    wake.set();
 }
 
 void SimulatedUnit::run()
@@ -400,7 +403,7 @@ void SimulatedUnit::run()
 
         if (frames.empty())
         {
-            wait (-1);
+            wake.wait (-1);
             continue;
         }
         for (const auto& frame : frames)
@@ -425,7 +428,7 @@ void SimulatedUnit::process (const juce::MidiMessage& message)
     // A held function's answer waits for the hold to be lifted.
     const uint8_t function = message.getRawDataSize() > 5 ? message.getRawData()[5] : 0;
     while (! replies.empty() && isHeld (function) && ! threadShouldExit())
-        wait (50);
+        wake.wait (50);
     const bool unplugNow = unplugAfterReply.exchange (false);
     if (replies.empty())
     {
@@ -438,7 +441,7 @@ void SimulatedUnit::process (const juce::MidiMessage& message)
     const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delay);
     for (auto now = juce::Time::getMillisecondCounter(); delay > 0 && now < deadline && ! threadShouldExit();
          now = juce::Time::getMillisecondCounter())
-        wait (static_cast<int> (deadline - now));
+        wake.wait (static_cast<int> (deadline - now));
     if (threadShouldExit())
         return;
     send (replyOrder.order (replies));

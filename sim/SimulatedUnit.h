@@ -28,6 +28,7 @@
 // of a request as untrusted: SimFrame reads out of range as 0, and a handler
 // answers what it cannot use with a status (SimStatus) instead of failing.
 
+#include "base/WakeSignal.h"
 #include "platform/MidiDevices.h"
 #include "sim/SimFrame.h"
 #include "sim/SimReplyOrder.h"
@@ -236,6 +237,10 @@ private:
 
     VirtualMidiDevices& devices;
     const juce::String portName;
+
+    // What the unit's thread sleeps on: set by frames from the host, by
+    // frames queued to send unasked, by a lifted hold, and on destruction.
+    WakeSignal wake;
 
     mutable juce::CriticalSection pluggedLock;
     bool plugged = false;

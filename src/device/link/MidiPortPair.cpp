@@ -1,5 +1,7 @@
 #include "device/link/MidiPortPair.h"
 
+#include "base/WakeSignal.h"
+
 namespace
 {
 juce::Array<MidiPortEntry> toEntries (const juce::Array<MidiPortInfo>& ports)
@@ -82,7 +84,7 @@ bool MidiPortPair::handleIncoming (const juce::MidiMessage& message)
         markReceived();
     }
     if (auto* target = notifyTarget.load())
-        target->notify();
+        target->set();
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <memory>
 
+class WakeSignal;
+
 class MidiPortPair;
 
 // One row of a device list, and the record of an open port. Entries are
@@ -117,9 +119,9 @@ public:
     bool takeSentFlag();
     bool takeReceivedFlag();
 
-    // The thread woken by incoming messages (the transport); not owned.
-    void setNotifyTarget (juce::Thread* target) noexcept { notifyTarget.store (target); }
-    juce::Thread* getNotifyTarget() const noexcept { return notifyTarget.load(); }
+    // What incoming messages wake (the transport's thread); not owned.
+    void setNotifyTarget (WakeSignal* target) noexcept { notifyTarget.store (target); }
+    WakeSignal* getNotifyTarget() const noexcept { return notifyTarget.load(); }
 
     void setBaudRate (int32_t rate) noexcept { baudRate = rate; }
     int32_t getBaudRate() const noexcept { return baudRate; }
@@ -188,7 +190,7 @@ private:
     mutable juce::CriticalSection inBufferLock;
     juce::MidiBuffer inBuffer;
 
-    std::atomic<juce::Thread*> notifyTarget { nullptr };
+    std::atomic<WakeSignal*> notifyTarget { nullptr };
 
     mutable juce::CriticalSection receivedLock;
     bool received = false;

@@ -27,7 +27,8 @@ void release (SysExRequest& request, int32_t state)
 MidiProcessing::MidiProcessing() : juce::Thread ("MidiProcessing")
 {
     usePortPair = true;
-    ports.setNotifyTarget (this);
+    addListener (this);
+    ports.setNotifyTarget (&wake);
     multiMsgTimer.setTransport (this);
     multiMsgTimer.setEventDriven (true);
 
@@ -41,6 +42,7 @@ MidiProcessing::~MidiProcessing()
     stopTimer();
     ports.setNotifyTarget (nullptr);
     stopProcessing();
+    removeListener (this);
 
     // Requests queued while processing was stopped would otherwise stay in
     // transport for good, and their requesters could never free them.
@@ -64,7 +66,7 @@ bool MidiProcessing::enqueue (SysExRequest* request)
         request->setState (SysExRequest::pending);
         queue.push_back (request);
     }
-    notify();
+    wake.set();
     return true;
 }
 
@@ -96,7 +98,7 @@ void MidiProcessing::requestPurge()
         const juce::ScopedLock sl (purgeLock);
         purgeRequested = true;
     }
-    notify();
+    wake.set();
 }
 
 int MidiProcessing::getNumQueuedRequests() const
@@ -342,7 +344,7 @@ void MidiProcessing::setCommunicationPaused (bool pause)
         }
     }
 
-    notify();
+    wake.set();
 }
 
 void MidiProcessing::clearPausedState()
@@ -411,7 +413,7 @@ void MidiProcessing::run()
         purgeCancelled();
         if (threadShouldExit())
             break;
-        wait (computeWaitTime());
+        wake.wait (computeWaitTime());
     }
 
     // Stopping: nothing queued is sent any more, everything left ends

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SingletonHolder.h"
+#include "base/WakeSignal.h"
 #include "device/link/MidiPortPair.h"
 #include "device/link/SysExMultiMsgTimer.h"
 
@@ -33,7 +34,7 @@ class SysExRequest;
 // locks; queueLock before any request lock. The loop holds queueLock only
 // while it moves request pointers (and sets the states of requests it
 // cancels); matching and sending run without it.
-class MidiProcessing : public juce::Thread, private juce::Timer
+class MidiProcessing : public juce::Thread, private juce::Timer, private juce::Thread::Listener
 {
 public:
     // The thread and the timer; the thread is not started. Refreshes the
@@ -143,6 +144,8 @@ private:
     bool takePausedSerialName (bool input, juce::String& out) const;
     void run() override;
     void timerCallback() override;
+    // A request to stop wakes the thread at once.
+    void exitSignalSent() override { wake.set(); }
 
     void processIncoming();
     void checkPorts();
@@ -154,6 +157,11 @@ private:
     void setOpenFlags (bool input, bool output);
 
     SysExMultiMsgTimer multiMsgTimer;
+
+    // What the thread sleeps on between passes: set by new requests, by
+    // incoming messages (through the port pair), by a purge or pause, and by
+    // a request to stop.
+    WakeSignal wake;
 
     // Written under queueLock, and while the thread runs only by the thread;
     // atomic so that the thread may read it without the lock.

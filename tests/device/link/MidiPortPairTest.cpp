@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/WakeSignal.h"
 #include "device/link/MidiPortPair.h"
 #include "platform/MidiDevices.h"
 #include "support/TestSupport.h"
@@ -33,13 +34,19 @@ struct RecordingEndpoint : VirtualMidiDevices::Endpoint
 struct WakeCounter : juce::Thread
 {
     WakeCounter() : juce::Thread ("WakeCounter") { startThread(); }
-    ~WakeCounter() override { stopThread (2000); }
+    ~WakeCounter() override
+    {
+        signalThreadShouldExit();
+        wake.set();
+        stopThread (2000);
+    }
     void run() override
     {
         while (! threadShouldExit())
-            if (wait (-1) && ! threadShouldExit())
+            if (wake.wait (-1) && ! threadShouldExit())
                 ++wakes;
     }
+    WakeSignal wake;
     std::atomic<int> wakes { 0 };
 };
 
@@ -196,7 +203,7 @@ TEST_F (MidiPortPairTest, SendsAndFlagsActivity)
 TEST_F (MidiPortPairTest, IncomingMessagesWaitInTheBufferInArrivalOrder)
 {
     WakeCounter transport;
-    ports.setNotifyTarget (&transport);
+    ports.setNotifyTarget (&transport.wake);
     ASSERT_TRUE (ports.openInputByName ("Tarqon III", true));
 
     EXPECT_FALSE (ports.takeReceivedFlag());
