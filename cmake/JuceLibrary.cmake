@@ -17,8 +17,12 @@ endforeach()
 target_link_libraries(tarqon_juce_core
   PUBLIC
     juce::juce_recommended_config_flags
-    CURL::libcurl
     juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+# libcurl's headers only: JUCE and platform/CurlLibrary open the library
+# when the first web request needs it (JUCE_LOAD_CURL_SYMBOLS_LAZILY), so
+# that a start of a program does not load it and the libraries it needs.
+target_include_directories(tarqon_juce_core
+  PUBLIC $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 
 # One configuration for every JUCE object and every source of ours: the same
 # options, and every module named available, in both libraries (a module
@@ -34,6 +38,7 @@ target_compile_definitions(tarqon_juce_core
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_USE_CURL=1
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
     JUCE_WEB_BROWSER=0
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0

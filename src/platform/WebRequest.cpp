@@ -1,11 +1,10 @@
 #include "platform/WebRequest.h"
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
 
 #include <charconv>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace
 {
@@ -148,8 +147,9 @@ void WebRequest::cancel()
     const juce::ScopedLock sl (lock);
     cancelled = true;
     // Wakes the exchange from its wait; it sees the flag and ends.
+    // A transfer runs only with the library open.
     if (runningTransfer != nullptr)
-        curl_multi_wakeup (static_cast<CURLM*> (runningTransfer));
+        CurlLibrary::get()->multiWakeup (static_cast<CURLM*> (runningTransfer));
 }
 
 juce::String WebRequest::methodName (Method method)
@@ -319,12 +319,6 @@ WebRequest::Response WebRequest::perform (const Options& options)
 
 namespace
 {
-void initialiseCurl()
-{
-    static std::once_flag once;
-    std::call_once (once, [] { curl_global_init (CURL_GLOBAL_DEFAULT); });
-}
-
 // What one transfer collects from curl's callbacks.
 struct Transfer
 {
@@ -439,17 +433,15 @@ juce::StringPairArray parseHeaders (const juce::StringArray& lines)
     return headers;
 }
 
-juce::String describe (CURLcode code)
+juce::String describe (const CurlLibrary& curl, CURLcode code)
 {
-    return juce::String (curl_easy_strerror (code)) + " (curl error " + juce::String (static_cast<int> (code)) + ")";
+    return juce::String (curl.easyStrerror (code)) + " (curl error " + juce::String (static_cast<int> (code)) + ")";
 }
 }
 
 void WebRequest::exchange (const juce::String& url, const Options& options, const juce::String& authorization,
                            Response& response)
 {
-    initialiseCurl();
-
     juce::StringArray headerLines;
     if (authorization.isNotEmpty() && ! hasLineBreak (authorization))
         headerLines.add ("Authorization: " + authorization);
@@ -469,21 +461,28 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
         form << encodeComponent (name) << "=" << encodeComponent (value);
     }
 
+    const auto* curl = CurlLibrary::get();
+    if (curl == nullptr)
+    {
+        fail (response, Failure::connectionFailed, "The web request could not be started.");
+        return;
+    }
+
     Transfer transfer (cancelled, options);
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    CURL* easy = curl->easyInit();
+    CURLM* multi = curl->multiInit();
     curl_slist* headers = nullptr;
     for (const auto& line : headerLines)
-        headers = curl_slist_append (headers, line.toRawUTF8());
+        headers = curl->slistAppend (headers, line.toRawUTF8());
 
     const auto release = [&] {
         if (multi != nullptr && easy != nullptr)
-            curl_multi_remove_handle (multi, easy);
+            curl->multiRemoveHandle (multi, easy);
         if (easy != nullptr)
-            curl_easy_cleanup (easy);
+            curl->easyCleanup (easy);
         if (multi != nullptr)
-            curl_multi_cleanup (multi);
-        curl_slist_free_all (headers);
+            curl->multiCleanup (multi);
+        curl->slistFreeAll (headers);
     };
 
     if (easy == nullptr || multi == nullptr)
@@ -494,51 +493,51 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
     }
 
     const auto timeoutSeconds = static_cast<long> ((juce::jmax (1000, options.connectionTimeoutMs) + 999) / 1000);
-    curl_easy_setopt (easy, CURLOPT_URL, url.toRawUTF8());
+    curl->easySetopt (easy, CURLOPT_URL, url.toRawUTF8());
    #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt (easy, CURLOPT_PROTOCOLS_STR, "http,https");
    #else
-    curl_easy_setopt (easy, CURLOPT_PROTOCOLS, static_cast<long> (CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl->easySetopt (easy, CURLOPT_PROTOCOLS, static_cast<long> (CURLPROTO_HTTP | CURLPROTO_HTTPS));
    #endif
-    curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easySetopt (easy, CURLOPT_FOLLOWLOCATION, 0L);
     // The server's certificate must chain to a trusted authority and name
     // the host (curl's defaults, set here so that nothing can loosen them).
-    curl_easy_setopt (easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt (easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt (easy, CURLOPT_USERAGENT, "Tarqon-Edit III");
-    curl_easy_setopt (easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long> (juce::jmax (1000, options.connectionTimeoutMs)));
-    curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, 100L);
-    curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
+    curl->easySetopt (easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easySetopt (easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easySetopt (easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt (easy, CURLOPT_USERAGENT, "Tarqon-Edit III");
+    curl->easySetopt (easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl->easySetopt (easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long> (juce::jmax (1000, options.connectionTimeoutMs)));
+    curl->easySetopt (easy, CURLOPT_LOW_SPEED_LIMIT, 100L);
+    curl->easySetopt (easy, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
     if (options.totalTimeoutMs > 0)
-        curl_easy_setopt (easy, CURLOPT_TIMEOUT_MS, static_cast<long> (options.totalTimeoutMs));
-    curl_easy_setopt (easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t> (options.maxBytes));
-    curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, receiveHeader);
-    curl_easy_setopt (easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, receiveBody);
-    curl_easy_setopt (easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt (easy, CURLOPT_XFERINFOFUNCTION, reportProgress);
-    curl_easy_setopt (easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt (easy, CURLOPT_NOPROGRESS, 0L);
+        curl->easySetopt (easy, CURLOPT_TIMEOUT_MS, static_cast<long> (options.totalTimeoutMs));
+    curl->easySetopt (easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t> (options.maxBytes));
+    curl->easySetopt (easy, CURLOPT_HTTPHEADER, headers);
+    curl->easySetopt (easy, CURLOPT_HEADERFUNCTION, receiveHeader);
+    curl->easySetopt (easy, CURLOPT_HEADERDATA, &transfer);
+    curl->easySetopt (easy, CURLOPT_WRITEFUNCTION, receiveBody);
+    curl->easySetopt (easy, CURLOPT_WRITEDATA, &transfer);
+    curl->easySetopt (easy, CURLOPT_XFERINFOFUNCTION, reportProgress);
+    curl->easySetopt (easy, CURLOPT_XFERINFODATA, &transfer);
+    curl->easySetopt (easy, CURLOPT_NOPROGRESS, 0L);
 
     switch (options.method)
     {
         case Method::get:
-            curl_easy_setopt (easy, CURLOPT_HTTPGET, 1L);
+            curl->easySetopt (easy, CURLOPT_HTTPGET, 1L);
             break;
         case Method::put:
         case Method::remove:
-            curl_easy_setopt (easy, CURLOPT_CUSTOMREQUEST, methodName (options.method).toRawUTF8());
+            curl->easySetopt (easy, CURLOPT_CUSTOMREQUEST, methodName (options.method).toRawUTF8());
             break;
         case Method::postForm:
-            curl_easy_setopt (easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t> (form.getNumBytesAsUTF8()));
-            curl_easy_setopt (easy, CURLOPT_COPYPOSTFIELDS, form.toRawUTF8());
+            curl->easySetopt (easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t> (form.getNumBytesAsUTF8()));
+            curl->easySetopt (easy, CURLOPT_COPYPOSTFIELDS, form.toRawUTF8());
             break;
     }
 
-    curl_multi_add_handle (multi, easy);
+    curl->multiAddHandle (multi, easy);
     {
         const juce::ScopedLock sl (lock);
         runningTransfer = multi;
@@ -547,11 +546,11 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
     CURLMcode multiResult = CURLM_OK;
     for (int running = 1; ! cancelled;)
     {
-        multiResult = curl_multi_perform (multi, &running);
+        multiResult = curl->multiPerform (multi, &running);
         if (multiResult != CURLM_OK || running == 0 || cancelled)
             break;
         // Until there is something to do, a second at most, or a cancel.
-        multiResult = curl_multi_poll (multi, nullptr, 0, 1000, nullptr);
+        multiResult = curl->multiPoll (multi, nullptr, 0, 1000, nullptr);
         if (multiResult != CURLM_OK)
             break;
     }
@@ -564,7 +563,7 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
     CURLcode code = CURLE_OK;
     bool finished = false;
     int queued = 0;
-    while (auto* message = curl_multi_info_read (multi, &queued))
+    while (auto* message = curl->multiInfoRead (multi, &queued))
     {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
         {
@@ -574,7 +573,7 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
     }
 
     long status = 0;
-    curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easyGetinfo (easy, CURLINFO_RESPONSE_CODE, &status);
     release();
 
     response.status = static_cast<int> (juce::jmax (0L, status));
@@ -588,7 +587,7 @@ void WebRequest::exchange (const juce::String& url, const Options& options, cons
         fail (response, Failure::connectionFailed, "Could not connect to the server.");
     else if (code != CURLE_OK)
         fail (response, response.status == 0 ? Failure::connectionFailed : Failure::incomplete,
-              (response.status == 0 ? "Could not connect to the server: " : "The reply broke off: ") + describe (code) + ".");
+              (response.status == 0 ? "Could not connect to the server: " : "The reply broke off: ") + describe (*curl, code) + ".");
     else if (response.status == 0)
         fail (response, Failure::connectionFailed, "Could not connect to the server.");
     else

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/CurlLibrary.h"
 #include "platform/WebRequest.h"
 
-#include <curl/curl.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -149,20 +149,22 @@ TEST (WebRequestTls, AServerWhoseCertificateNoAuthoritySignedIsRefusedBeforeTheR
 
     // The same server answers a client that skips the check: the refusal
     // above is the certificate's, not a broken server's.
-    CURL* easy = curl_easy_init();
+    const auto* curl = CurlLibrary::get();
+    ASSERT_NE (curl, nullptr);
+    CURL* easy = curl->easyInit();
     ASSERT_NE (easy, nullptr);
     const auto url = server.url ("localhost", "/");
-    curl_easy_setopt (easy, CURLOPT_URL, url.toRawUTF8());
-    curl_easy_setopt (easy, CURLOPT_SSL_VERIFYPEER, 0L);
-    curl_easy_setopt (easy, CURLOPT_SSL_VERIFYHOST, 0L);
-    curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt (easy, CURLOPT_TIMEOUT_MS, 20000L);
-    curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, ignoreBody);
-    const auto code = curl_easy_perform (easy);
+    curl->easySetopt (easy, CURLOPT_URL, url.toRawUTF8());
+    curl->easySetopt (easy, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl->easySetopt (easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl->easySetopt (easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt (easy, CURLOPT_TIMEOUT_MS, 20000L);
+    curl->easySetopt (easy, CURLOPT_WRITEFUNCTION, ignoreBody);
+    const auto code = curl->easyPerform (easy);
     long status = 0;
-    curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup (easy);
-    EXPECT_EQ (code, CURLE_OK) << curl_easy_strerror (code);
+    curl->easyGetinfo (easy, CURLINFO_RESPONSE_CODE, &status);
+    curl->easyCleanup (easy);
+    EXPECT_EQ (code, CURLE_OK) << curl->easyStrerror (code);
     EXPECT_EQ (status, 200);
     EXPECT_EQ (server.getRequests(), 1);
 }
