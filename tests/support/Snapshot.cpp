@@ -2,7 +2,10 @@
 
 #include "support/TestSupport.h"
 
+#include <png.h>
+
 #include <cstdlib>
+#include <vector>
 
 namespace testsupport
 {
@@ -23,6 +26,61 @@ int countWhere (const juce::Image& image, juce::Rectangle<int> area, Predicate m
             if (matches (image.getPixelAt (x, y)))
                 ++count;
     return count;
+}
+
+// Writes an ARGB image as an RGBA PNG with the fastest settings: one cheap
+// row filter and the lowest compression. The snapshots are for people to
+// look at; JUCE's writer tries every filter on every row and compresses
+// harder, which took more processor time than many of the cases that take
+// snapshots.
+bool writePng (const juce::Image& image, juce::OutputStream& out)
+{
+    const auto argb = image.convertedToFormat (juce::Image::ARGB);
+    const int width = argb.getWidth(), height = argb.getHeight();
+    const juce::Image::BitmapData pixels (argb, juce::Image::BitmapData::readOnly);
+    std::vector<png_byte> bytes (static_cast<size_t> (width) * 4 * static_cast<size_t> (height));
+    std::vector<png_bytep> rows (static_cast<size_t> (height));
+    for (int y = 0; y < height; ++y)
+    {
+        auto* row = bytes.data() + static_cast<size_t> (y) * static_cast<size_t> (width) * 4;
+        rows[static_cast<size_t> (y)] = row;
+        for (int x = 0; x < width; ++x, row += 4)
+        {
+            auto pixel = *reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y));
+            pixel.unpremultiply();
+            row[0] = pixel.getRed();
+            row[1] = pixel.getGreen();
+            row[2] = pixel.getBlue();
+            row[3] = pixel.getAlpha();
+        }
+    }
+
+    png_structp png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct (png);
+    // libpng reports its errors by jumping back here; nothing made after
+    // this point needs destroying but the two structures.
+    if (info == nullptr || setjmp (png_jmpbuf (png)))
+    {
+        png_destroy_write_struct (&png, &info);
+        return false;
+    }
+    png_set_write_fn (
+        png, &out,
+        [] (png_structp p, png_bytep data, png_size_t size) {
+            static_cast<juce::OutputStream*> (png_get_io_ptr (p))->write (data, size);
+        },
+        [] (png_structp) {});
+    png_set_IHDR (png, info, static_cast<png_uint_32> (width), static_cast<png_uint_32> (height), 8,
+                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter (png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level (png, 1);
+    png_write_info (png, info);
+    png_write_image (png, rows.data());
+    png_write_end (png, info);
+    png_destroy_write_struct (&png, &info);
+    return true;
 }
 }
 
@@ -97,7 +155,7 @@ Snapshot takeSnapshot (juce::Component& component, const juce::String& name, juc
     shot.file.deleteFile();
     juce::FileOutputStream out (shot.file);
     if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (shot.image, out);
+        writePng (shot.image, out);
     return shot;
 }
 }
