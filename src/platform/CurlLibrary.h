@@ -3,10 +3,10 @@
 #include <curl/curl.h>
 
 // libcurl, opened when the first web request needs it instead of when the
-// program starts. Linked in, the library and the thirty-odd libraries it
-// depends on were loaded and relocated by every start of the program, about
-// 15 ms of processor time before the first line of the program ran, while
-// most sessions send no web request at all.
+// program starts. Linked in, the library and the two dozen libraries it
+// depends on were loaded and relocated by every start of a program (5 to 8 ms
+// of processor time for the test program, which starts once per suite),
+// while most runs send no web request at all.
 //
 // The library is found by its system name only (the loader's own search
 // path), never by a path that comes from outside.
