@@ -550,6 +550,10 @@ protected:
         for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
             if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible() && tab->getText() == "Scales")
             {
+                // The tabs are disabled while a job of the unit's runs (the
+                // block's reading after the selection); a click then does
+                // nothing, for a person as for the test.
+                ASSERT_TRUE (pollUntil ([&] { return tab->isEnabled(); }));
                 input->click (*tab, tab->getLocalBounds().getCentre().toFloat());
                 ASSERT_TRUE (pollUntil ([&] { return editor().getPage() != nullptr && editor().getPage()->name == "Scales"; }));
                 return;

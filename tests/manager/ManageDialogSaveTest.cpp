@@ -149,7 +149,13 @@ TEST_F (ManageDialogSaveTest, RenamedPresetsAreWrittenOneByOneAndTurnSavedWhileT
     EXPECT_EQ (dialog().getWorkerThread()->getOperation(), TarqonManageThread::writePresets);
     EXPECT_EQ (dialog().getWorkerThread()->getNumJobs(), 3);
 
+    // A slow unit keeps each slot's write running over several of the
+    // dialog's ticks, so that the test sees the bar advance between slots
+    // (with answers at once, a busy machine can finish all three between
+    // two looks).
+    unit->setReplyDelay (60);
     const auto watched = runSave (slots);
+    unit->setReplyDelay (0);
     EXPECT_TRUE (watched.barShown);
     EXPECT_LT (watched.lowestProgress, watched.highestProgress);
     // At least the first slot turned saved before the operation ended.
