@@ -547,18 +547,32 @@ protected:
     void clickScalesTab()
     {
         editor().selectBlock (global, true);
-        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
-            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible() && tab->getText() == "Scales")
-            {
-                // The tabs are disabled while a job of the unit's runs (the
-                // block's reading after the selection); a click then does
-                // nothing, for a person as for the test.
-                ASSERT_TRUE (pollUntil ([&] { return tab->isEnabled(); }));
-                input->click (*tab, tab->getLocalBounds().getCentre().toFloat());
-                ASSERT_TRUE (pollUntil ([&] { return editor().getPage() != nullptr && editor().getPage()->name == "Scales"; }));
+        // The tabs are disabled while a job of the unit's runs (the block's
+        // reading after the selection); a click then does nothing, for a
+        // person as for the test. The reading also lays the block's pages
+        // out anew, so the tab that read "Scales" before it may hold another
+        // page after it: the tab is looked up again for each click, and
+        // clicked again while its page does not show, as a person would.
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            QVLLabelComponent* tab = nullptr;
+            ASSERT_TRUE (pollUntil ([&] {
+                tab = findTab ("Scales");
+                return tab != nullptr && tab->isEnabled();
+            })) << "no Scales tab";
+            input->click (*tab, tab->getLocalBounds().getCentre().toFloat());
+            if (pollUntil ([&] { return editor().getPage() != nullptr && editor().getPage()->name == "Scales"; }, 2000))
                 return;
-            }
-        FAIL() << "no Scales tab";
+        }
+        FAIL() << "the Scales page did not show";
+    }
+
+    QVLLabelComponent* findTab (const juce::String& text)
+    {
+        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
+            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible() && tab->getText() == text)
+                return tab;
+        return nullptr;
     }
 
     // The twelve note readouts are bound to the notes of the scale and show
