@@ -98,15 +98,12 @@ protected:
     void openScalesPage()
     {
         editor().selectBlock (global, false);
-        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
-            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible() && tab->getText() == "Scales")
-            {
-                ASSERT_TRUE (editor().showPage (i));
-                ASSERT_EQ (editor().getPage()->name, "Scales");
-                prompts.clearShown();
-                return;
-            }
-        FAIL() << "no Scales tab";
+        const int index = editor().findPageTabByText ("Scales");
+        auto* tab = editor().getPageTab (index);
+        ASSERT_TRUE (tab != nullptr && tab->isVisible()) << "no Scales tab";
+        ASSERT_TRUE (editor().showPage (index));
+        ASSERT_EQ (editor().getPage()->name, "Scales");
+        prompts.clearShown();
     }
 
     QVLEffectParam* controlFor (uint16_t paramId)
@@ -557,22 +554,14 @@ protected:
         {
             QVLLabelComponent* tab = nullptr;
             ASSERT_TRUE (pollUntil ([&] {
-                tab = findTab ("Scales");
-                return tab != nullptr && tab->isEnabled();
+                tab = editor().getPageTab (editor().findPageTabByText ("Scales"));
+                return tab != nullptr && tab->isVisible() && tab->isEnabled();
             })) << "no Scales tab";
             input->click (*tab, tab->getLocalBounds().getCentre().toFloat());
             if (pollUntil ([&] { return editor().getPage() != nullptr && editor().getPage()->name == "Scales"; }, 2000))
                 return;
         }
         FAIL() << "the Scales page did not show";
-    }
-
-    QVLLabelComponent* findTab (const juce::String& text)
-    {
-        for (int i = 0; i < EffectEditorContent::numPageTabs; ++i)
-            if (auto* tab = editor().getPageTab (i); tab != nullptr && tab->isVisible() && tab->getText() == text)
-                return tab;
-        return nullptr;
     }
 
     // The twelve note readouts are bound to the notes of the scale and show
