@@ -183,10 +183,26 @@ void QVLEffectParam::notifyChange (int32_t event, bool synchronous, int32_t valu
         changeValue = value;
     }
 
-    if (synchronous)
+    if (synchronous && juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        // Told now: a change still waiting is told with this one.
+        changeDelivery.cancelPendingUpdate();
+        changePending = false;
         sendSynchronousChangeMessage();
+    }
     else
-        sendChangeMessage();
+    {
+        changePending = true;
+        changeDelivery.triggerAsyncUpdate();
+    }
+}
+
+void QVLEffectParam::ChangeDelivery::handleAsyncUpdate()
+{
+    // Cleared first: the listeners read the control's position now, and a
+    // change they cause sets it again.
+    owner.changePending = false;
+    owner.sendSynchronousChangeMessage();
 }
 
 //==============================================================================

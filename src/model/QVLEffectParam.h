@@ -4,6 +4,7 @@
 
 #include "base/HoldTimer.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace juce
@@ -248,9 +249,15 @@ public:
     virtual void paramNameChanged() = 0;
     // [22] Stores the event and value under the lock, then tells the
     // listeners: at once when synchronous (cancelling a pending message),
-    // otherwise by a change message that JUCE coalesces and delivers on the
+    // otherwise by a change message that is coalesced and delivered on the
     // message thread.
     virtual void notifyChange (int32_t event, bool synchronous, int32_t value);
+
+    // True from an asynchronous change until its listeners are told. The
+    // page reads the control's position when it is told, so a value the
+    // unit reports in between must not move the control: the user's last
+    // move would be lost and the older value sent in its place.
+    bool isChangePending() const noexcept { return changePending.load(); }
 
 protected:
     // The accessible title: the label (or the name) on one line, ": " and the
@@ -269,6 +276,17 @@ private:
     int32_t changeEvent = 0;
     int32_t changeValue = 0;
     juce::CriticalSection changeLock;
+
+    // Delivers asynchronous changes, so that the binding knows when they
+    // reached the listeners.
+    struct ChangeDelivery : public juce::AsyncUpdater
+    {
+        explicit ChangeDelivery (QVLEffectParam& p) : owner (p) {}
+        void handleAsyncUpdate() override;
+        QVLEffectParam& owner;
+    };
+    std::atomic<bool> changePending { false };
+    ChangeDelivery changeDelivery { *this };
 
     uint16_t effectId = 0;
     uint16_t paramId = unboundParamId;

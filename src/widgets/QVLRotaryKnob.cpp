@@ -88,9 +88,10 @@ void QVLRotaryKnob::setAngleRange (float degrees)
 
 void QVLRotaryKnob::setValueAndText (float proportion, const juce::String& text)
 {
-    // A value the unit confirms while the user still drags would pull the
-    // knob back under the pointer; a modifier moves it in any case.
-    if (isModifierEnabled() || ! dragging)
+    // A value the unit confirms while the user still drags, or before the
+    // page has read the user's last turn, would pull the knob back; a
+    // modifier moves it in any case.
+    if (isModifierEnabled() || (! dragging && ! isChangePending()))
         setValueProportion (proportion);
     setValueText (text);
     updateAccessibilityTitle();

@@ -301,7 +301,9 @@ void QVLSliderBar::setDisableOnPrefix (bool on, juce::juce_wchar prefix)
 //==============================================================================
 void QVLSliderBar::setValueAndText (float proportion, const juce::String& text)
 {
-    if (slider != nullptr && slider->getThumbBeingDragged() < 0 && ! isValueEditorOpen())
+    // Not while the user holds the bar, nor before the page has read where
+    // the user left it.
+    if (slider != nullptr && slider->getThumbBeingDragged() < 0 && ! isValueEditorOpen() && ! isChangePending())
     {
         const auto p = juce::jlimit (0.0, 1.0, (double) proportion);
         slider->setValue (slider->getMinimum() + p * (slider->getMaximum() - slider->getMinimum()),

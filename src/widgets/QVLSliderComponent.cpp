@@ -247,8 +247,10 @@ void QVLSliderComponent::setThumbTooltip (const juce::String& text)
 //==============================================================================
 void QVLSliderComponent::setValueAndText (float proportion, const juce::String& text)
 {
+    // The head stays while the user holds it and until the page has read
+    // where the user left it.
     const bool dragging = thumb != nullptr && thumb->isDragging();
-    if (! dragging && ! isValueEditorOpen())
+    if (! dragging && ! isValueEditorOpen() && ! isChangePending())
         setThumbPosition (proportion);
 
     if (textBox != nullptr)

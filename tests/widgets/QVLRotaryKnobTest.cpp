@@ -285,6 +285,30 @@ TEST (RotaryKnobDrag, ConfirmedValuesWaitUntilTheDragEndsUnlessAModifierDrives)
     EXPECT_FALSE (knob->isDragging());
 }
 
+TEST (RotaryKnobDrag, AfterATurnConfirmedValuesWaitUntilTheChangeIsTold)
+{
+    auto knob = makeKnob();
+    knob->setValueProportion (0.5f);
+    testsupport::WidgetWindow window (*knob);
+    testsupport::pumpPending();
+
+    const auto grab = centre + juce::Point<float> (0.0f, -12.0f);
+    window.drag (*knob, grab, grab.translated (0.0f, -30.0f));
+    const auto turned = knob->getAngle();
+    ASSERT_GT (turned, 0.0f);
+    ASSERT_TRUE (knob->isChangePending());
+
+    // The answer to a request made before the turn: the page has not yet
+    // read the turn, so the knob keeps it.
+    knob->setValueAndText (0.5f, "0.0 dB");
+    EXPECT_EQ (knob->getAngle(), turned);
+
+    testsupport::pumpPending();
+    EXPECT_FALSE (knob->isChangePending());
+    knob->setValueAndText (0.5f, "0.0 dB");
+    EXPECT_NEAR (knob->getAngle(), 0.0f, 1.0e-6f);
+}
+
 //==============================================================================
 TEST (RotaryKnobEvents, KeysAndTheWheelStepByTheStepModeAndTheWheelFlags)
 {

@@ -281,7 +281,11 @@ TEST (SliderBarValue, WhileDraggedPushesChangeOnlyTheText)
 
     window.release (slider, { 150.0f, 10.0f });
     bar->setValueAndText (0.9f, "9");
-    EXPECT_NEAR (proportionOf (slider), 0.9f, 1e-6f) << "released, it follows the unit again";
+    EXPECT_EQ (proportionOf (slider), dragged) << "released, it holds until its change is told";
+
+    testsupport::pumpPending();
+    bar->setValueAndText (0.9f, "9");
+    EXPECT_NEAR (proportionOf (slider), 0.9f, 1e-6f) << "then it follows the unit again";
 }
 
 //==============================================================================

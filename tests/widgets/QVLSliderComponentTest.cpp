@@ -232,7 +232,45 @@ TEST (ImageSliderMouse, WhileDraggedPushesChangeOnlyTheText)
 
     window.release (*fader, { 40.0f, 180.0f });
     fader->setValueAndText (0.0f, "-60.0");
+    EXPECT_EQ (head->getPosition(), held) << "released, it holds until its change is told";
+
+    testsupport::pumpPending();
+    fader->setValueAndText (0.0f, "-60.0");
     EXPECT_EQ (head->getY(), 205);
+}
+
+// A page reads the head's position when the slider's change reaches it. A
+// value the unit reports after the release but before that, such as the
+// answer to a refresh asked for before the drag, must not move the head, or
+// the page would send the older value and the user's drag would be lost.
+TEST (ImageSliderMouse, AValueReportedBeforeTheChangeIsToldLeavesTheDraggedPosition)
+{
+    auto fader = verticalFader();
+    testsupport::WidgetWindow window (*fader);
+    fader->setValueAndText (0.5f, "0.0");
+    testsupport::pumpPending();
+
+    struct Page : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { read.push_back (slider->getValueProportion()); }
+        QVLSliderComponent* slider = nullptr;
+        std::vector<float> read;
+    } page;
+    page.slider = fader.get();
+    fader->addChangeListener (&page);
+
+    const auto head = fader->getThumb()->getBounds().getCentre().toFloat();
+    window.drag (*fader, head, head.translated (0.0f, 60.0f));
+    const auto dragged = fader->getValueProportion();
+    ASSERT_LT (dragged, 0.4f);
+    ASSERT_TRUE (fader->isChangePending());
+
+    fader->setValueAndText (0.5f, "0.0");
+    testsupport::pumpPending();
+    EXPECT_FALSE (fader->isChangePending());
+    ASSERT_FALSE (page.read.empty());
+    EXPECT_EQ (page.read.back(), dragged);
+    fader->removeChangeListener (&page);
 }
 
 TEST (ImageSliderMouse, RightClicksAskForTheModifierOrTheMenu)
