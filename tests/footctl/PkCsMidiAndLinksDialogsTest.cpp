@@ -127,6 +127,38 @@ protected:
         });
     }
 
+    // Until the dialog is settled and a refresh has passed since without
+    // reading a control again. The answer to the dialog's first look at the
+    // unit's change counters arrives with its first reads, and the refresh
+    // after it reads the controls once more: a log cleared before that
+    // refresh would see those reads.
+    bool readsStopped (PkDialogFrame& dialog)
+    {
+        const auto controlReads = [&] {
+            return testsupport::envelopesReceived (*unit, [&] (const SimEnvelope& e) {
+                       if (e.command != 26 && e.command != 27)
+                           return false;
+                       for (auto* control : dialog.getControls())
+                           if (e.firstArg == control->getEffectId() && e.secondArg == control->getParamId())
+                               return true;
+                       return false;
+                   }).size();
+        };
+
+        for (int round = 0; round < 10; ++round)
+        {
+            if (! settled (dialog))
+                return false;
+            const auto reads = controlReads();
+            const auto refreshed = dialog.getLastRefreshTime();
+            if (! pollUntil ([&] { return dialog.getLastRefreshTime() != refreshed; }) || ! settled (dialog))
+                return false;
+            if (controlReads() == reads)
+                return true;
+        }
+        return false;
+    }
+
     static juce::String shownText (K3DropDownCtrl* dropDown)
     {
         return dropDown != nullptr && dropDown->getValueLabel() != nullptr ? dropDown->getValueLabel()->getText()
@@ -244,9 +276,9 @@ TEST_F (PkCsMidiAndLinksDialogsTest, TheTableFollowsTheControlSwitchTheUnitRepor
 
     // The same control switch reported again does not re-bind: nothing is
     // read again while the unit's counter stands. The first binding's reads
-    // are all answered before the log is cleared (on a busy machine one can
-    // still be on its way).
-    ASSERT_TRUE (settled (csMidi()));
+    // are all done before the log is cleared (on a busy machine one can
+    // still be on its way, or still to come).
+    ASSERT_TRUE (readsStopped (csMidi()));
     unit->clearLog();
     ParamValue same;
     same.effectId = global;
