@@ -192,7 +192,8 @@ void QVLEffectParam::notifyChange (int32_t event, bool synchronous, int32_t valu
     }
     else
     {
-        changePending = true;
+        if (event == 2 || event == 4)
+            changePending = true;
         changeDelivery.triggerAsyncUpdate();
     }
 }

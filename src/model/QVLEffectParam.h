@@ -253,10 +253,11 @@ public:
     // message thread.
     virtual void notifyChange (int32_t event, bool synchronous, int32_t value);
 
-    // True from an asynchronous change until its listeners are told. The
-    // page reads the control's position when it is told, so a value the
-    // unit reports in between must not move the control: the user's last
-    // move would be lost and the older value sent in its place.
+    // True from an asynchronous click or choice or drag step (events 2 and
+    // 4) until the listeners are told. The page then sends the control's
+    // own value, so a value the unit reports in between must not move the
+    // control: the user's last move would be lost and the older value sent
+    // in its place.
     bool isChangePending() const noexcept { return changePending.load(); }
 
 protected:

@@ -89,7 +89,9 @@ void QVLToggleButton::useArrowAndReturnKeys() noexcept
 //==============================================================================
 void QVLToggleButton::showDeviceValue (uint16_t value, uint16_t, const juce::String&)
 {
-    setToggleState (value != 0);
+    // A click not yet read by the page keeps its state: the page sends it.
+    if (! isChangePending())
+        setToggleState (value != 0);
 }
 
 bool QVLToggleButton::isMouseEventFromThis (const juce::MouseEvent& event) const

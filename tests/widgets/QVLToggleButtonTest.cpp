@@ -146,6 +146,26 @@ TEST (ToggleButtonMouse, ALeftClickInsideThePictureFlipsOutsideOnlyPresses)
     EXPECT_TRUE (toggle->events.empty());
 }
 
+// The page sends the toggle's state when the click reaches it; a state the
+// unit reports before then (a refresh answered late) must not undo the click.
+TEST (ToggleButtonMouse, AClickKeepsItsStateUntilThePageHasReadIt)
+{
+    auto toggle = checkToggle();
+    testsupport::WidgetWindow window (*toggle);
+    testsupport::pumpPending();
+
+    window.click (*toggle, { 15.0f, 12.0f });
+    ASSERT_TRUE (toggle->getToggleState());
+    EXPECT_TRUE (toggle->isChangePending());
+    toggle->showDeviceValue (0, 0, {});
+    EXPECT_TRUE (toggle->getToggleState());
+
+    testsupport::pumpPending();
+    EXPECT_FALSE (toggle->isChangePending());
+    toggle->showDeviceValue (0, 0, {});
+    EXPECT_FALSE (toggle->getToggleState());
+}
+
 TEST (ToggleButtonMouse, RightClicksNeedAModifier)
 {
     auto toggle = checkToggle();
