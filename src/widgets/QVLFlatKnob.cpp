@@ -168,7 +168,9 @@ void QVLFlatKnob::getEditorText (juce::String& out) const
 void QVLFlatKnob::showDeviceValue (uint16_t, uint16_t position, const juce::String& text)
 {
     QVLEffectParam::setValueText (text);
-    setFromMidiValue (juce::jmin<int> (position, 127));
+    // A turn not yet read by the page stays: the page sends it.
+    if (! isChangePending())
+        setFromMidiValue (juce::jmin<int> (position, 127));
 }
 
 void QVLFlatKnob::modifierEnabledChanged()

@@ -150,6 +150,27 @@ TEST (FlatKnobEvents, DragArrowsWheelModifierKeyAndClicks)
     EXPECT_FALSE (knob->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
 }
 
+// The page sends the knob's value when the turn reaches it; a value the unit
+// reports before then must not turn the knob back.
+TEST (FlatKnobEvents, ATurnStaysUntilThePageHasReadIt)
+{
+    auto knob = makeKnob();
+    knob->setFraction (0.5f);
+    testsupport::WidgetWindow window (*knob);
+    testsupport::pumpPending();
+
+    window.drag (*knob, onDisc, onDisc + juce::Point<float> (10.0f, 0.0f));
+    const auto turned = knob->getAngle();
+    ASSERT_TRUE (knob->isChangePending());
+    knob->showDeviceValue (0, 64, "0.0");
+    EXPECT_EQ (knob->getAngle(), turned);
+    EXPECT_EQ (knob->getValueText(), "0.0") << "the text shows at once";
+
+    testsupport::pumpPending();
+    knob->showDeviceValue (0, 0, "-10.0");
+    EXPECT_NE (knob->getAngle(), turned);
+}
+
 TEST (FlatKnobEvents, ReturnOpensTheValueEditor)
 {
     auto knob = makeKnob();
