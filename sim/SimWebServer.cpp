@@ -485,6 +485,14 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
             return;
     request.body.append (static_cast<const char*> (received.getData()) + bodyStart, static_cast<size_t> (contentLength));
 
+    // Counted as being answered before it is counted as received: a test
+    // that waits for a number of requests and then lets them all go finds
+    // each of them among those being answered.
+    const auto now = ++concurrent;
+    for (auto seen = maxConcurrent.load(); now > seen && ! maxConcurrent.compare_exchange_weak (seen, now);)
+    {
+    }
+
     {
         const juce::ScopedLock sl (lock);
         ++requestCount;
@@ -493,13 +501,15 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
     }
     changed();
 
-    const auto now = ++concurrent;
-    for (auto seen = maxConcurrent.load(); now > seen && ! maxConcurrent.compare_exchange_weak (seen, now);)
-    {
-    }
-
     const auto reply = replyFor (request);
-    if ((reply.delayMs > 0 || reply.gate != nullptr) && ! holdWhilePeerStays (socket, reply.delayMs, reply.gate.get()))
+    const bool peerStayed = (reply.delayMs <= 0 && reply.gate == nullptr)
+                            || holdWhilePeerStays (socket, reply.delayMs, reply.gate.get());
+    // No longer counted once its reply begins: the peer can send its next
+    // request only after it has this reply, so two requests counted at once
+    // were truly waiting at once.
+    --concurrent;
+
+    if (! peerStayed)
     {
         {
             const juce::ScopedLock sl (lock);
@@ -516,7 +526,6 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
         changed();
     }
 
-    --concurrent;
     {
         const juce::ScopedLock sl (lock);
         ++requestsEnded;
