@@ -183,7 +183,7 @@ void QVLEffectParam::notifyChange (int32_t event, bool synchronous, int32_t valu
         changeValue = value;
     }
 
-    if (synchronous && juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (synchronous && juce::MessageManager::existsAndIsCurrentThread())
     {
         // Told now: a change still waiting is told with this one.
         changeDelivery.cancelPendingUpdate();
