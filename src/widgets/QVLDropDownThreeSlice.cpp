@@ -73,7 +73,9 @@ void QVLDropDownThreeSlice::setControlValue (int16_t value)
 
 void QVLDropDownThreeSlice::showDeviceValue (uint16_t value, uint16_t, const juce::String&)
 {
-    setControlValue (static_cast<int16_t> (value));
+    // A choice not yet read by the page stays: the page sends it.
+    if (! isChangePending())
+        setControlValue (static_cast<int16_t> (value));
 }
 
 //==============================================================================

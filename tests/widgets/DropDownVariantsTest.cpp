@@ -117,6 +117,25 @@ TEST (DropDownEx, BindingReadsAndShowsItemIds)
     EXPECT_TRUE (dropDown->events.empty());
 }
 
+// The page sends the chosen item when the choice reaches it; an item the unit
+// reports before then (a refresh answered late) must not undo the choice.
+TEST (DropDownEx, AChoiceStaysUntilThePageHasReadIt)
+{
+    auto dropDown = makeDropDownEx();
+    testsupport::WidgetWindow window (*dropDown);
+    testsupport::pumpPending();
+
+    dropDown->nextItem();
+    ASSERT_EQ (dropDown->getControlValue(), 11);
+    ASSERT_TRUE (dropDown->isChangePending());
+    dropDown->showDeviceValue (10, 0, {});
+    EXPECT_EQ (dropDown->getControlValue(), 11);
+
+    testsupport::pumpPending();
+    dropDown->showDeviceValue (10, 0, {});
+    EXPECT_EQ (dropDown->getControlValue(), 10);
+}
+
 TEST (DropDownEx, KeysClickTheButtonsAndStepWithWrapAround)
 {
     ScriptedUserPrompts prompts;
@@ -283,6 +302,26 @@ TEST (DropDownThreeSlice, PressesOpenThePopupOrReportOneAndNine)
     window.click (*dropDown, { 80.0f, 15.0f });
     EXPECT_TRUE (dropDown->events.empty());
     EXPECT_EQ (prompts.getShown().size(), 2u);
+}
+
+TEST (DropDownThreeSlice, AChoiceStaysUntilThePageHasReadIt)
+{
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scope (prompts);
+    auto dropDown = makeThreeSlice();
+    testsupport::WidgetWindow window (*dropDown);
+    testsupport::pumpPending();
+
+    prompts.answerMenu (3);
+    window.click (*dropDown, { 80.0f, 15.0f });
+    ASSERT_EQ (dropDown->getControlValue(), 12);
+    ASSERT_TRUE (dropDown->isChangePending());
+    dropDown->showDeviceValue (11, 0, {});
+    EXPECT_EQ (dropDown->getControlValue(), 12);
+
+    testsupport::pumpPending();
+    dropDown->showDeviceValue (11, 0, {});
+    EXPECT_EQ (dropDown->getControlValue(), 11);
 }
 
 TEST (DropDownThreeSlice, BindingAndLook)
