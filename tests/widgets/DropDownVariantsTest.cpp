@@ -71,6 +71,22 @@ std::unique_ptr<ExRecorder> makeDropDownEx()
     return dropDown;
 }
 
+// Right after a choice of the item `chosen`, which its page has not read
+// yet: the unit's item `other` does not undo the choice, and shows once the
+// page has read it.
+template <typename DropDown>
+void expectChoiceHeldUntilRead (DropDown& dropDown, int chosen, int other)
+{
+    ASSERT_EQ (dropDown.getControlValue(), chosen);
+    ASSERT_TRUE (dropDown.isChangePending());
+    dropDown.showDeviceValue ((uint16_t) other, 0, {});
+    EXPECT_EQ (dropDown.getControlValue(), chosen);
+
+    testsupport::pumpPending();
+    dropDown.showDeviceValue ((uint16_t) other, 0, {});
+    EXPECT_EQ (dropDown.getControlValue(), other);
+}
+
 std::unique_ptr<SliceRecorder> makeThreeSlice()
 {
     auto dropDown = std::make_unique<SliceRecorder>();
@@ -126,14 +142,7 @@ TEST (DropDownEx, AChoiceStaysUntilThePageHasReadIt)
     testsupport::pumpPending();
 
     dropDown->nextItem();
-    ASSERT_EQ (dropDown->getControlValue(), 11);
-    ASSERT_TRUE (dropDown->isChangePending());
-    dropDown->showDeviceValue (10, 0, {});
-    EXPECT_EQ (dropDown->getControlValue(), 11);
-
-    testsupport::pumpPending();
-    dropDown->showDeviceValue (10, 0, {});
-    EXPECT_EQ (dropDown->getControlValue(), 10);
+    expectChoiceHeldUntilRead (*dropDown, 11, 10);
 }
 
 TEST (DropDownEx, KeysClickTheButtonsAndStepWithWrapAround)
@@ -314,14 +323,7 @@ TEST (DropDownThreeSlice, AChoiceStaysUntilThePageHasReadIt)
 
     prompts.answerMenu (3);
     window.click (*dropDown, { 80.0f, 15.0f });
-    ASSERT_EQ (dropDown->getControlValue(), 12);
-    ASSERT_TRUE (dropDown->isChangePending());
-    dropDown->showDeviceValue (11, 0, {});
-    EXPECT_EQ (dropDown->getControlValue(), 12);
-
-    testsupport::pumpPending();
-    dropDown->showDeviceValue (11, 0, {});
-    EXPECT_EQ (dropDown->getControlValue(), 11);
+    expectChoiceHeldUntilRead (*dropDown, 12, 11);
 }
 
 TEST (DropDownThreeSlice, BindingAndLook)
