@@ -248,9 +248,9 @@ public:
     virtual void shownChoiceChanged() = 0;
     virtual void paramNameChanged() = 0;
     // [22] Stores the event and value under the lock, then tells the
-    // listeners: at once when synchronous (cancelling a pending message),
-    // otherwise by a change message that is coalesced and delivered on the
-    // message thread.
+    // listeners: at once when synchronous and on the message thread
+    // (cancelling a pending message), otherwise by a change message that is
+    // coalesced and delivered on the message thread.
     virtual void notifyChange (int32_t event, bool synchronous, int32_t value);
 
     // True from an asynchronous click or choice or drag step (events 2 and
