@@ -145,13 +145,18 @@ TEST_F (SysExMultiMsgTimerTest, APortLostDuringTheTransferStopsIt)
     ManualProgramClock clock (100000);
     ScopedProgramClock scopedClock (clock);
 
+    // The unit holds its answer to the first data message, so that the
+    // transfer waits there: on a loaded machine one pass of the message loop
+    // could otherwise see the whole dump sent before the test looks. Paused
+    // while it waits, then held once the unit has answered all it was sent.
+    unit->setHeldReplies (0x78, true);
     ASSERT_TRUE (load (presetDump (3, 5)));
     ASSERT_TRUE (transfer().startTransfer (1));
-
-    // Held after a few messages, once the unit has answered all of them.
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transfer().getSentCount() >= 3; }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x78) == 1; }));
     ASSERT_TRUE (transfer().pause());
+    unit->setHeldReplies (0x78, false);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->getRepliesSent() == transfer().getSentCount(); }));
+    EXPECT_EQ (transfer().getSentCount(), 2);
 
     // The unit goes away and the transport notices.
     unit->unplug();
