@@ -888,7 +888,20 @@ TEST_F (BrowserViewTest, DestroyingTheViewWithRequestsInFlightLeavesNoCallback)
         EXPECT_TRUE (view->assetPage->art.loading);
         EXPECT_TRUE (view->assetPage->avatar.loading);
         if (closeIt)
+        {
+            // Closed once all four are at the service: one still waiting for
+            // a request thread goes with the page and never arrives.
+            const juce::StringArray paths { "/api/v1/tones/" + juce::String (t.id),
+                                            "/api/v1/tones/" + juce::String (t.id) + "/favorite",
+                                            heldImages + "tone-cover.png", heldImages + "tone-avatar.png" };
+            EXPECT_TRUE (pumpUntil ([this, &paths] {
+                int n = 0;
+                for (const auto& r : server().getLog())
+                    n += paths.contains (r.path) ? 1 : 0;
+                return n >= paths.size();
+            }, 15000));
             view->closeAssetPage();
+        }
         return 4;
     };
 
