@@ -135,14 +135,11 @@ protected:
     bool readsStopped (PkDialogFrame& dialog)
     {
         const auto controlReads = [&] {
-            return testsupport::envelopesReceived (*unit, [&] (const SimEnvelope& e) {
-                       if (e.command != 26 && e.command != 27)
-                           return false;
-                       for (auto* control : dialog.getControls())
-                           if (e.firstArg == control->getEffectId() && e.secondArg == control->getParamId())
-                               return true;
-                       return false;
-                   }).size();
+            int reads = 0;
+            for (auto* control : dialog.getControls())
+                for (const uint32_t command : { 26u, 27u })
+                    reads += countAsked (command, control->getEffectId(), control->getParamId());
+            return reads;
         };
 
         for (int round = 0; round < 10; ++round)
