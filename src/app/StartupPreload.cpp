@@ -35,11 +35,32 @@ std::unique_ptr<StartupPreload> StartupPreload::beginSkinDocument (std::shared_p
     return preload;
 }
 
+void StartupPreload::beginResourcesAtFirstChildStart()
+{
+    if (archive == nullptr || resourcesBegun || resourcesAtChildStart != nullptr)
+        return;
+    resourcesAtChildStart = std::make_unique<FirstChildStart> ([this] { startResourceWorkers(); });
+}
+
 void StartupPreload::beginResources()
+{
+    if (resourcesAtChildStart != nullptr)
+        resourcesAtChildStart->runNow();
+    else
+        startResourceWorkers();
+}
+
+void StartupPreload::startResourceWorkers()
 {
     if (archive == nullptr || resourcesBegun)
         return;
     resourcesBegun = true;
+
+    // The layout documents first: their reading, then the filling of the
+    // layout model from them, is the longest chain that start-up waits on.
+    layoutDocuments = std::async (launch, [archive = archive] {
+        return LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
+    });
 
     fontFiles = std::async (launch, [archive = archive] {
         {
@@ -55,10 +76,6 @@ void StartupPreload::beginResources()
     otherResources.push_back (std::async (launch, [archive = archive] {
         return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::otherFiles);
     }));
-
-    layoutDocuments = std::async (launch, [archive = archive] {
-        return LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
-    });
 }
 
 std::unique_ptr<StartupPreload> StartupPreload::fromResults (std::unique_ptr<juce::XmlElement> skinDocument,
@@ -78,6 +95,8 @@ std::unique_ptr<StartupPreload> StartupPreload::fromResults (std::unique_ptr<juc
 
 StartupPreload::~StartupPreload()
 {
+    // Workers begun after a child start have begun by now, or never will.
+    resourcesAtChildStart.reset();
     // Futures of std::async wait in their destructors; spelled out, so that
     // no worker outlives what it fills.
     if (skinDocument.valid()) skinDocument.wait();

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include "model/LayoutDocuments.h"
+#include "platform/FirstChildStart.h"
 #include "skin/SkinManager.h"
 
 #include <future>
@@ -43,6 +44,14 @@ public:
     // instance runs): the font list needs the framework's font system. Once
     // only; a second call does nothing.
     void beginResources();
+    // Or sooner: the program's entry point arms the rest to begin as soon as
+    // the process starts a child (FirstChildStart), which the window system's
+    // set-up does where it must ask a helper program for the desktop's theme
+    // and waits for it; beginResources() then begins them if that did not
+    // happen. Armed this way, a start that is then refused (no display,
+    // another instance) may have read for nothing; it waits for the workers
+    // as it ends.
+    void beginResourcesAtFirstChildStart();
 
     // The archive the preload reads; start-up reads what else it needs from
     // the same one.
@@ -63,6 +72,7 @@ public:
 
 private:
     StartupPreload() = default;
+    void startResourceWorkers();
 
     std::shared_ptr<juce::ZipFile> archive;
     bool resourcesBegun = false;
@@ -71,6 +81,9 @@ private:
     std::vector<std::future<SkinManager::ResourceSet>> otherResources;
     std::vector<SkinManager::ResourceSet> readyResources;
     std::future<std::vector<LayoutDocuments::ReadDocument>> layoutDocuments;
+    // Armed by beginResourcesAtFirstChildStart; its runs and beginResources
+    // are serialised, so the workers begin once, on whichever thread.
+    std::unique_ptr<FirstChildStart> resourcesAtChildStart;
 
     JUCE_DECLARE_NON_COPYABLE (StartupPreload)
 };

@@ -66,7 +66,13 @@ TarqonEditApplication* TarqonEditApplication::createForProgramStart()
         const StartupTrace::Section section ("archive.open");
         archive = EmbeddedArchives::openAppArchive();
     }
-    return new TarqonEditApplication (StartupPreload::beginSkinDocument (std::move (archive)));
+    auto preload = StartupPreload::beginSkinDocument (std::move (archive));
+    // The application object's making sets up the window system, which may
+    // start a helper program and wait for it: the rest of the reading begins
+    // then, on workers, instead of after that wait.
+    if (preload != nullptr)
+        preload->beginResourcesAtFirstChildStart();
+    return new TarqonEditApplication (std::move (preload));
 }
 
 TarqonEditApplication::~TarqonEditApplication()
@@ -123,7 +129,8 @@ void TarqonEditApplication::initialise (const juce::String&)
     }
 
     // The entry point began reading the skin document; the rest of the
-    // linked archive's reading begins now that the start goes on.
+    // linked archive's reading begins now that the start goes on, unless a
+    // helper program's start began it already.
     auto preload = std::move (startupPreload);
     if (preload == nullptr)
     {

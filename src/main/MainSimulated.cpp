@@ -20,6 +20,7 @@
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/PresetExchangeClient.h"
 #include "online/QVLAutoUpdate.h"
+#include "platform/FirstChildStart.h"
 #include "platform/MidiDevices.h"
 #include "platform/StartupTrace.h"
 #include "updater/catalogue/FirmwareFeed.h"
@@ -64,17 +65,9 @@ struct SimulatedSetup
         }
 
         TarqonEditApplication::setStartupHook ([this] {
-            // The units build their presets and definitions, and the simulated
-            // services start, on a worker while the editor loads its skin; the
-            // window hook waits for them, so the units' ports are listed and
-            // the services' addresses pinned before the main window opens.
-            // Nothing of the editor reads those addresses before then. Both
-            // launch flags: without a thread the work runs at the wait instead.
-            simulationReady = std::async (std::launch::async | std::launch::deferred,
-                                          [this, portName = environment ("TARQON_SIM_PORT_NAME")] {
-                                              makeUnits (portName);
-                                              startServices();
-                                          });
+            // Begun here unless the window system's set-up started a helper
+            // program first (see FirstChildStart).
+            simulationStart.runNow();
 
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
@@ -120,6 +113,21 @@ struct SimulatedSetup
             QVLAutoUpdate::pinFeedUrl (std::nullopt);
             updateFeed.reset();
         });
+    }
+
+    // The units build their presets and definitions, and the simulated
+    // services start, on a worker while the editor loads its skin; the window
+    // hook waits for them, so the units' ports are listed and the services'
+    // addresses pinned before the main window opens. Nothing of the editor
+    // reads those addresses before then. Both launch flags: without a thread
+    // the work runs at the wait instead.
+    void beginSimulation()
+    {
+        simulationReady = std::async (std::launch::async | std::launch::deferred,
+                                      [this, portName = environment ("TARQON_SIM_PORT_NAME")] {
+                                          makeUnits (portName);
+                                          startServices();
+                                      });
     }
 
     void makeUnits (const juce::String& portName)
@@ -184,6 +192,10 @@ struct SimulatedSetup
     std::unique_ptr<SimUpdateFeed> updateFeed;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
+    // Begins the simulation at the process's first child start (the window
+    // system's helper) or at the start-up hook, whichever comes first. Last,
+    // so that all it fills is made before it can run.
+    FirstChildStart simulationStart { [this] { beginSimulation(); } };
 };
 
 SimulatedSetup setup;
