@@ -5,6 +5,7 @@
 #include "sim/SimGlobalScales.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -68,32 +69,47 @@ SimParamTraits slopes() { return list ({ "6 dB/OCT", "12 dB/OCT", "18 dB/OCT", "
 SimParamTraits noteNames() { return list ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }); }
 // The last of the pitch shifter's scales: the custom one.
 constexpr int customScaleIndex = 9;
+// The long lists below are built once and shared: the Global block gives
+// them to hundreds of parameters, and the catalogue keeps one copy of each
+// list anyway (equal texts then compare by their shared storage).
+SimParamTraits sharedList (const juce::StringArray& values)
+{
+    auto s = make (SimParamKind::list, 0.0f, static_cast<float> (std::max (0, values.size() - 1)), 0.0f);
+    s.strings = values;
+    return s;
+}
 // A MIDI controller number, or none: "NONE", "CC #001" .. "CC #127".
 SimParamTraits controllerNumbers()
 {
-    auto s = make (SimParamKind::list, 0.0f, 127.0f, 0.0f);
-    s.strings.add ("NONE");
-    for (int cc = 1; cc <= 127; ++cc)
-        s.strings.add ("CC #" + juce::String (cc).paddedLeft ('0', 3));
-    return s;
+    static const juce::StringArray values = [] {
+        juce::StringArray v ("NONE");
+        for (int cc = 1; cc <= 127; ++cc)
+            v.add ("CC #" + juce::String (cc).paddedLeft ('0', 3));
+        return v;
+    }();
+    return sharedList (values);
 }
 // A remote-control assignment: none, or a MIDI controller "CC #1" .. "CC #127".
 SimParamTraits controllerAssignment()
 {
-    auto s = make (SimParamKind::list, 0.0f, 127.0f, 0.0f);
-    s.strings.add ("NONE");
-    for (int cc = 1; cc <= 127; ++cc)
-        s.strings.add ("CC #" + juce::String (cc));
-    return s;
+    static const juce::StringArray values = [] {
+        juce::StringArray v ("NONE");
+        for (int cc = 1; cc <= 127; ++cc)
+            v.add ("CC #" + juce::String (cc));
+        return v;
+    }();
+    return sharedList (values);
 }
 // The preset a program change recalls: none, or 0 .. 1023.
 SimParamTraits presetNumbers()
 {
-    auto s = make (SimParamKind::list, 0.0f, 1024.0f, 0.0f);
-    s.strings.add ("NONE");
-    for (int n = 0; n <= 1023; ++n)
-        s.strings.add (juce::String (n));
-    return s;
+    static const juce::StringArray values = [] {
+        juce::StringArray v ("NONE");
+        for (int n = 0; n <= 1023; ++n)
+            v.add (juce::String (n));
+        return v;
+    }();
+    return sharedList (values);
 }
 // The scene a program change recalls: none, or 1 .. 8.
 SimParamTraits sceneNumbers()
@@ -209,10 +225,16 @@ SimParamTraits traitsOfRule (Rule rule, const juce::String& stem)
 // The name without its table prefix and trailing digits.
 juce::String stemOf (const char* symbol)
 {
-    auto stem = juce::String (symbol).fromFirstOccurrenceOf ("_", false, false);
-    while (stem.isNotEmpty() && juce::CharacterFunctions::isDigit (stem.getLastCharacter()))
-        stem = stem.dropLastCharacters (1);
-    return stem;
+    // Cut from the name's text, made into a string once (names without a
+    // prefix have no stem).
+    const char* start = std::strchr (symbol, '_');
+    if (start == nullptr)
+        return {};
+    ++start;
+    const char* end = start + std::strlen (start);
+    while (end > start && juce::CharacterFunctions::isDigit (end[-1]))
+        --end;
+    return juce::String (juce::CharPointer_UTF8 (start), static_cast<size_t> (end - start));
 }
 
 SimParamTraits traitsOfName (const char* symbol)
