@@ -219,10 +219,10 @@ void K3BlockComponent::setEffect (uint16_t id)
     {
         if (auto* set = dynamic_cast<K3BLOCK_IMAGES*> (imageDepot->findImageSet (id)))
         {
-            if (set->svgNormal != nullptr)
-                normalOverlay = set->svgNormal->createCopy();
-            if (set->svgBypassed != nullptr)
-                bypassedOverlay = set->svgBypassed->createCopy();
+            if (auto* overlay = set->getNormalOverlay())
+                normalOverlay = overlay->createCopy();
+            if (auto* overlay = set->getBypassedOverlay())
+                bypassedOverlay = overlay->createCopy();
         }
     }
     effectId = id;

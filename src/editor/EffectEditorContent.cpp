@@ -629,10 +629,10 @@ void EffectEditorContent::updateIcon (uint16_t fxId)
     blockIcon->setVisible (true);
 
     if (auto* k3Set = dynamic_cast<K3BLOCK_IMAGES*> (set))
-        if (k3Set->svgNormal != nullptr)
+        if (auto* overlay = k3Set->getNormalOverlay())
         {
             blockIcon->removeAllChildren();
-            blockIconDrawable = k3Set->svgNormal->createCopy();
+            blockIconDrawable = overlay->createCopy();
             blockIconDrawable->setTransformToFit (blockIconLocalArea, juce::RectanglePlacement::centred);
             blockIcon->addAndMakeVisible (*blockIconDrawable);
         }

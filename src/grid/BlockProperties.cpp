@@ -27,17 +27,6 @@ juce::Image skinImage (const SkinManager& skin, const juce::XmlElement& element,
     const auto text = element.getStringAttribute (name);
     return text.isEmpty() ? juce::Image() : skin.getImage (SkinManager::hashName (text));
 }
-
-juce::Drawable* skinOverlay (const SkinManager& skin, const juce::XmlElement& element, const char* name)
-{
-    const auto text = element.getStringAttribute (name);
-    if (text.isEmpty())
-        return nullptr;
-    auto* composite = dynamic_cast<juce::DrawableComposite*> (skin.getDrawable (text, false));
-    if (composite != nullptr)
-        composite->setBoundingBox (composite->getDrawableBounds());
-    return composite;
-}
 }
 
 float BlockProperties::getLargestBorderWidth() const noexcept
@@ -107,8 +96,8 @@ int readBlockImageSets (const SkinManager* skin, const juce::XmlElement* section
         set->normalBackground = skinImage (*skin, *icon, "bgNormal");
         set->bypassedBackground = skinImage (*skin, *icon, "bgBypasssed");
         set->menuIcon = skinImage (*skin, *icon, "iconMenu");
-        set->svgNormal = skinOverlay (*skin, *icon, "svgNormal");
-        set->svgBypassed = skinOverlay (*skin, *icon, "svgBypassed");
+        // The overlays are made when a block first shows them.
+        set->nameOverlays (*skin, icon->getStringAttribute ("svgNormal"), icon->getStringAttribute ("svgBypassed"));
         if (depot.addImageSet (std::move (set)))
             ++added;
     }

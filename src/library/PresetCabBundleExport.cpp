@@ -304,9 +304,10 @@ void PresetCabBundleExport::addBlockGroup (const juce::XmlElement& element)
                         : nullptr)
     {
         group->icon->setImage (set->normalBackground, juce::RectanglePlacement::centred);
-        if (auto* k3Set = dynamic_cast<K3BLOCK_IMAGES*> (set); k3Set != nullptr && k3Set->svgNormal != nullptr)
+        auto* k3Set = dynamic_cast<K3BLOCK_IMAGES*> (set);
+        if (auto* overlay = k3Set != nullptr ? k3Set->getNormalOverlay() : nullptr)
         {
-            group->iconDrawable = k3Set->svgNormal->createCopy();
+            group->iconDrawable = overlay->createCopy();
             group->iconDrawable->setTransformToFit (group->icon->getLocalBounds().toFloat(),
                                                     juce::RectanglePlacement::centred);
             group->iconDrawable->setInterceptsMouseClicks (false, false);

@@ -1,4 +1,6 @@
 #include "skin/ImageDepot.h"
+
+#include "skin/SkinManager.h"
 #include "model/EffectIdentifiers.h"
 
 namespace
@@ -8,6 +10,37 @@ size_t indexOf (Enum value) noexcept
 {
     return static_cast<size_t> (value);
 }
+}
+
+juce::Drawable* K3BLOCK_IMAGES::getNormalOverlay() const { return resolve (normalOverlay); }
+juce::Drawable* K3BLOCK_IMAGES::getBypassedOverlay() const { return resolve (bypassedOverlay); }
+
+void K3BLOCK_IMAGES::nameOverlays (const SkinManager& skin, const juce::String& normalName, const juce::String& bypassedName)
+{
+    overlaySkin = &skin;
+    normalOverlay = { normalName, nullptr };
+    bypassedOverlay = { bypassedName, nullptr };
+}
+
+void K3BLOCK_IMAGES::setOverlays (juce::Drawable* normal, juce::Drawable* bypassed) noexcept
+{
+    normalOverlay = { {}, normal };
+    bypassedOverlay = { {}, bypassed };
+}
+
+juce::Drawable* K3BLOCK_IMAGES::resolve (Overlay& overlay) const
+{
+    if (overlay.name.isNotEmpty() && overlaySkin != nullptr)
+    {
+        // An overlay is a composite of the document's paths, drawn to fit
+        // its own bounds; anything else the name holds is no overlay.
+        auto* composite = dynamic_cast<juce::DrawableComposite*> (overlaySkin->getDrawable (overlay.name, false));
+        if (composite != nullptr)
+            composite->setBoundingBox (composite->getDrawableBounds());
+        overlay.drawable = composite;
+        overlay.name.clear();
+    }
+    return overlay.drawable;
 }
 
 bool BLOCK_IMAGES::holdsEffectId (int effectId) const

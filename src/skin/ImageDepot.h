@@ -23,12 +23,36 @@ struct BLOCK_IMAGES
     juce::Image menuIcon;               // "iconMenu"
 };
 
-// The device layer's set adds the two vector overlays; both drawables are
-// owned by the skin document, not by the set.
+class SkinManager;
+
+// The device layer's set adds the two vector overlays ("svgNormal",
+// "svgBypassed"); both drawables are owned by the skin document, not by the
+// set. A set read from the skin names the document's drawings, which are
+// made when first asked for: the grid reads every block type's set as the
+// main window is made, and most of them are not on its first picture.
+// Message thread only, as the depot.
 struct K3BLOCK_IMAGES : public BLOCK_IMAGES
 {
-    juce::Drawable* svgNormal = nullptr;
-    juce::Drawable* svgBypassed = nullptr;
+    // Null when the set has no such drawing (or the document no such name).
+    juce::Drawable* getNormalOverlay() const;
+    juce::Drawable* getBypassedOverlay() const;
+
+    // Names the skin document's drawings the overlays are made from (an
+    // empty name: none); the skin outlives the set.
+    void nameOverlays (const SkinManager& skin, const juce::String& normalName, const juce::String& bypassedName);
+    // The overlays themselves, made elsewhere.
+    void setOverlays (juce::Drawable* normal, juce::Drawable* bypassed) noexcept;
+
+private:
+    struct Overlay
+    {
+        juce::String name;           // still to be made from the skin when not empty
+        juce::Drawable* drawable = nullptr;
+    };
+    juce::Drawable* resolve (Overlay& overlay) const;
+
+    const SkinManager* overlaySkin = nullptr;
+    mutable Overlay normalOverlay, bypassedOverlay;
 };
 
 // The one shared store of the small skin resources that several windows use

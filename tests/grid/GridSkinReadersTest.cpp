@@ -65,21 +65,43 @@ TEST (GridSkinReaders, ImageSetsAndCursorsReachTheDepot)
     EXPECT_TRUE (amp->normalBackground.isValid());
     EXPECT_TRUE (amp->bypassedBackground.isValid());
     EXPECT_TRUE (amp->menuIcon.isValid());
-    EXPECT_NE (amp->svgNormal, nullptr);
-    EXPECT_NE (amp->svgBypassed, nullptr);
+    EXPECT_NE (amp->getNormalOverlay(), nullptr);
+    EXPECT_NE (amp->getBypassedOverlay(), nullptr);
 
     // The shunt's set has no backgrounds and no bypassed overlay.
     auto* shunt = dynamic_cast<K3BLOCK_IMAGES*> (depot.getImageSet (0));
     ASSERT_NE (shunt, nullptr);
     EXPECT_EQ (shunt->name, "shunt");
     EXPECT_FALSE (shunt->normalBackground.isValid());
-    EXPECT_NE (shunt->svgNormal, nullptr);
-    EXPECT_EQ (shunt->svgBypassed, nullptr);
+    EXPECT_NE (shunt->getNormalOverlay(), nullptr);
+    EXPECT_EQ (shunt->getBypassedOverlay(), nullptr);
 
     EXPECT_EQ (readGridCursors (&widgettest::shippedSkin(), gridSection(), depot), 4);
     EXPECT_NE (depot.getCursor (ImageDepot::Cursor::move), nullptr);
     EXPECT_NE (depot.getCursor (ImageDepot::Cursor::swap), nullptr);
     EXPECT_NE (depot.getCursor (ImageDepot::Cursor::notAllowed), nullptr);
+}
+
+// The sets name their overlays; each is made when first asked for, drawn to
+// fit its own bounds, and the same one is handed out after that.
+TEST (GridSkinReaders, BlockOverlaysAreMadeWhenFirstAskedFor)
+{
+    K3ImageDepot depot;
+    readBlockImageSets (&widgettest::shippedSkin(), gridSection(), depot);
+    depot.loadImageSets();
+    auto* amp = dynamic_cast<K3BLOCK_IMAGES*> (depot.findImageSet (58));
+    ASSERT_NE (amp, nullptr);
+
+    auto* overlay = dynamic_cast<juce::DrawableComposite*> (amp->getNormalOverlay());
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_EQ (overlay->getBoundingBox(), juce::Parallelogram<float> (overlay->getDrawableBounds()));
+    EXPECT_EQ (amp->getNormalOverlay(), overlay);
+
+    // A name the document does not hold gives no overlay.
+    K3BLOCK_IMAGES unknown;
+    unknown.nameOverlays (widgettest::shippedSkin(), "no-such-drawing.svg", {});
+    EXPECT_EQ (unknown.getNormalOverlay(), nullptr);
+    EXPECT_EQ (unknown.getBypassedOverlay(), nullptr);
 }
 
 TEST (GridSkinReaders, CursorsWithUnknownNamesOrOutlyingHotSpotsAreSafe)

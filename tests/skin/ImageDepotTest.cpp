@@ -35,7 +35,7 @@ protected:
             auto set = makeSet (icon->getStringAttribute ("name"));
             set->normalBackground = skin.getImage (SkinManager::hashName (icon->getStringAttribute ("bgNormal")));
             set->bypassedBackground = skin.getImage (SkinManager::hashName (icon->getStringAttribute ("bgBypasssed")));
-            set->svgNormal = skin.getDrawable (icon->getStringAttribute ("svgNormal"), false);
+            set->setOverlays (skin.getDrawable (icon->getStringAttribute ("svgNormal"), false), nullptr);
             ASSERT_TRUE (depot.addImageSet (std::move (set)));
         }
         depot.loadImageSets();
@@ -106,7 +106,7 @@ TEST_F (ShippedDepotTest, EverySetOfTheSkinDepictsSomeEffect)
     ASSERT_NE (amp, nullptr);
     EXPECT_TRUE (amp->normalBackground.isValid());
     EXPECT_TRUE (amp->bypassedBackground.isValid());
-    EXPECT_NE (amp->svgNormal, nullptr);
+    EXPECT_NE (amp->getNormalOverlay(), nullptr);
     EXPECT_FALSE (amp->highlightedBackground.isValid());
 }
 
