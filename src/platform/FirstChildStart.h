@@ -33,7 +33,8 @@ public:
     void runNow();
     bool hasRun() const;
 
-    // What the process runs after each child start (tests).
+    // Runs every armed work; the process calls it, in the parent, after each
+    // child start.
     static void runAfterChildStart();
 
 private:
