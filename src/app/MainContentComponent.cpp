@@ -118,6 +118,7 @@ MainContentComponent::~MainContentComponent()
 {
     // A getter asked while the panels go makes nothing.
     deferredPanelsMade = true;
+    lateDialogsMade = true;
     cancelPendingUpdate();
     // The import dialog goes with the content: the command target forgets it.
     if (commandTarget != nullptr && bundleImport != nullptr)
@@ -413,14 +414,7 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*sequencer);
 
-    // 18. The block library name dialog, over the whole content.
-    {
-        const StartupTrace::Section section ("panel.blockLibrarySave");
-        auto* app = Tier3Application::getInstance();
-        blockLibrarySaveDlg = std::make_unique<BlockLibrarySaveDlg> (skinManager,
-                                                                     app != nullptr ? app->getBlockLibraryAccess() : nullptr);
-    }
-    addChildComponent (*blockLibrarySaveDlg);
+    // 18: made when first asked for (buildLateDialogs).
 
     // The IR capture dialog, over the whole content.
     {
@@ -449,18 +443,7 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*pkConfigDlg);
 
-    // 22, 23. The control-switch MIDI and layout links dialogs, over the
-    // whole content.
-    {
-        const StartupTrace::Section section ("panel.pkCsMidi");
-        pkCsMidiDlg = std::make_unique<PkCsMidiDlg>();
-    }
-    addChildComponent (*pkCsMidiDlg);
-    {
-        const StartupTrace::Section section ("panel.pkLayoutLinks");
-        pkLayoutLinksDlg = std::make_unique<PkLayoutLinksDlg>();
-    }
-    addChildComponent (*pkLayoutLinksDlg);
+    // 22, 23: made when first asked for (buildLateDialogs).
 
     // 24: nothing more joins here.
 
@@ -486,12 +469,7 @@ void MainContentComponent::buildPanels()
     }
     addChildComponent (*modifierDialog);
 
-    // 29. The list picker, over the whole content.
-    {
-        const StartupTrace::Section section ("panel.picker");
-        picker = std::make_unique<PickerWindow> (nominalWidth, nominalHeight, "PickerWindow", skinManager);
-    }
-    addChildComponent (*picker);
+    // 29: made when first asked for (buildLateDialogs).
 
     // 30. The progress bar of the device manager's long operations.
     progressBar = std::make_unique<QVLProgressBar>();
@@ -507,6 +485,66 @@ void MainContentComponent::buildPanels()
     // 6-8, 13, 27, 31-34: made after the first paint (buildDeferredPanels).
 
     // 35: the remaining change listeners of the panels join here.
+}
+
+void MainContentComponent::makeLateDialogs() const
+{
+    if (lateDialogsMade)
+        return;
+    // As for the deferred panels: the content is never a const object.
+    const_cast<MainContentComponent*> (this)->buildLateDialogs();
+}
+
+void MainContentComponent::buildLateDialogs()
+{
+    if (lateDialogsMade)
+        return;
+    lateDialogsMade = true;
+    const StartupTrace::Section wholeSection ("panel.late");
+
+    // Each takes its place in buildPanels' order: just below the panel that
+    // followed it there (on top should that one not be made yet).
+    const auto addBelow = [this] (juce::Component& panel, juce::Component* next)
+    {
+        addChildComponent (panel, next != nullptr ? getIndexOfChildComponent (next) : -1);
+    };
+    const auto scale = getWindowScale();
+
+    // 18. The block library name dialog, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.blockLibrarySave");
+        auto* app = Tier3Application::getInstance();
+        blockLibrarySaveDlg = std::make_unique<BlockLibrarySaveDlg> (skinManager,
+                                                                     app != nullptr ? app->getBlockLibraryAccess() : nullptr);
+    }
+    addBelow (*blockLibrarySaveDlg, irCaptureDialog.get());
+
+    // 22, 23. The control-switch MIDI and layout links dialogs, over the
+    // whole content.
+    {
+        const StartupTrace::Section section ("panel.pkCsMidi");
+        pkCsMidiDlg = std::make_unique<PkCsMidiDlg>();
+    }
+    addBelow (*pkCsMidiDlg, bundleExport.get());
+    {
+        const StartupTrace::Section section ("panel.pkLayoutLinks");
+        pkLayoutLinksDlg = std::make_unique<PkLayoutLinksDlg>();
+    }
+    addBelow (*pkLayoutLinksDlg, bundleExport.get());
+
+    // 29. The list picker, over the whole content.
+    {
+        const StartupTrace::Section section ("panel.picker");
+        picker = std::make_unique<PickerWindow> (nominalWidth, nominalHeight, "PickerWindow", skinManager);
+    }
+    addBelow (*picker, progressBar.get());
+
+    // The window's scale, as resized gave it to the others.
+    for (auto* panel : { static_cast<QVLResizableComponent*> (blockLibrarySaveDlg.get()),
+                         static_cast<QVLResizableComponent*> (pkCsMidiDlg.get()),
+                         static_cast<QVLResizableComponent*> (pkLayoutLinksDlg.get()),
+                         static_cast<QVLResizableComponent*> (picker.get()) })
+        panel->setScaleFactor (scale, true);
 }
 
 void MainContentComponent::makeDeferredPanels() const
@@ -1022,7 +1060,10 @@ void MainContentComponent::paint (juce::Graphics& g)
         // The panels the first window did not need, once this paint is done.
         juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainContentComponent> (this)] {
             if (safe != nullptr)
+            {
+                safe->makeLateDialogs();
                 safe->makeDeferredPanels();
+            }
         });
     }
 }

@@ -181,8 +181,8 @@ public:
     // over the whole content, hidden until the layout page opens them.
     PkDevicesDlg* getPkDevicesDlg() const noexcept override { return pkDevicesDlg.get(); }
     PkConfigDlg* getPkConfigDlg() const noexcept override { return pkConfigDlg.get(); }
-    PkCsMidiDlg* getPkCsMidiDlg() const noexcept override { return pkCsMidiDlg.get(); }
-    PkLayoutLinksDlg* getPkLayoutLinksDlg() const noexcept override { return pkLayoutLinksDlg.get(); }
+    PkCsMidiDlg* getPkCsMidiDlg() const noexcept override { makeLateDialogs(); return pkCsMidiDlg.get(); }
+    PkLayoutLinksDlg* getPkLayoutLinksDlg() const noexcept override { makeLateDialogs(); return pkLayoutLinksDlg.get(); }
     PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept override { return performPanel.get(); }
     // The Controllers block's sequencer, over the whole content, hidden until
     // the block editor opens it from the block's "Sequencer" tab.
@@ -190,7 +190,7 @@ public:
     // The modifier dialog, over the whole content, hidden until opened.
     ModifierDialog* getModifierDialog() const noexcept override { return modifierDialog.get(); }
     // The one list picker of every page, dialog and command of the window.
-    PickerWindow* getPicker() const noexcept override { return picker.get(); }
+    PickerWindow* getPicker() const noexcept override { makeLateDialogs(); return picker.get(); }
     PreferencesDialog* getPreferences() const noexcept { return preferences.get(); }
     // The IR capture dialog, over the whole content, hidden until opened.
     IrCaptureDialog* getIrCaptureDialog() const noexcept { return irCaptureDialog.get(); }
@@ -201,7 +201,7 @@ public:
     SongSetListDlg* getSongSetListDlg() const noexcept override { makeDeferredPanels(); return songSetListDlg.get(); }
     // The block library name dialog, over the whole content, hidden until
     // the block editor page or the performance panel opens it.
-    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override { return blockLibrarySaveDlg.get(); }
+    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() const noexcept override { makeLateDialogs(); return blockLibrarySaveDlg.get(); }
     // The browser pane's folder-scan chooser, over the whole content,
     // hidden until opened.
     K3BrowserChooserDlg* getBrowserChooser() const noexcept { return browserChooser.get(); }
@@ -270,6 +270,12 @@ private:
     // out make them when asked first.
     void makeDeferredPanels() const;
     void buildDeferredPanels();
+    // The same for the few dialogs that no page needs while it is made: the
+    // list picker, the block library name dialog and the control-switch MIDI
+    // and layout links dialogs. They are made when first asked for, or right
+    // after the first paint.
+    void makeLateDialogs() const;
+    void buildLateDialogs();
     void layoutProgressBar();
 
     MainAppWindow* window = nullptr;
@@ -335,6 +341,7 @@ private:
     bool painted = false;
     // Set when the deferred panels were made, or when the content is going.
     bool deferredPanelsMade = false;
+    bool lateDialogsMade = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

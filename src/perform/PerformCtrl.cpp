@@ -370,6 +370,7 @@ void PerformCtrl::rebuildControl()
     if (effectId == 0 || paramId == noParam || controlFactory == nullptr)
         return;
 
+    auto* picker = pickerSource != nullptr ? pickerSource() : nullptr;
     auto* binding = controlFactory->createControl (effectId, &descriptor, nullptr, false, picker);
     auto* component = dynamic_cast<juce::Component*> (binding);
     if (binding == nullptr || component == nullptr)

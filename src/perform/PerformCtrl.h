@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class K3ControlManager;
@@ -143,8 +144,10 @@ public:
     void setListener (PerformListener* l) noexcept { listener = l; }
     void clearListener() noexcept { listener = nullptr; }
     void setModel (uint8_t model) noexcept { codec.setModel (model); }
-    // The shared picker the drop-downs open their long lists in.
-    void setPicker (PickerWindow* p) noexcept { picker = p; }
+    // Where the shared picker the drop-downs open their long lists in is
+    // found, asked each time a control is made (the picker may be made only
+    // when first asked for).
+    void setPickerSource (std::function<PickerWindow*()> source) { pickerSource = std::move (source); }
     // Copies the record, recreates both label editors and repaints.
     void applyProperties (const PerformCtrlProperties& record);
     const PerformCtrlProperties& getProperties() const noexcept { return properties; }
@@ -256,7 +259,7 @@ private:
     std::unique_ptr<QVLLabelComponent> label1Editor;
     std::unique_ptr<QVLLabelComponent> label2Editor;
 
-    PickerWindow* picker = nullptr;
+    std::function<PickerWindow*()> pickerSource;
     juce::Component* pressedComponent = nullptr;
     // The reply being delivered answers a read (26 or 27) rather than a set.
     bool deliveringRead = false;

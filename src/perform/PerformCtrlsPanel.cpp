@@ -236,7 +236,7 @@ void PerformCtrlsPanel::buildCtrlSet (bool global, int x, int y, int xSpacing, i
         c->setBounds (ctrlLook.bounds);
         c->setTopLeftPosition (originX + column * xSpacing, originY + row * ySpacing);
         c->setListener (this);
-        c->setPicker (owner != nullptr ? owner->getPicker() : nullptr);
+        c->setPickerSource ([this] { return owner != nullptr ? owner->getPicker() : nullptr; });
         c->addMouseListener (this, true);
         addAndMakeVisible (*c);
         if (set[(size_t) s] != nullptr)

@@ -27,6 +27,15 @@
 #include "perform/SceneManagerPanel.h"
 #include "perform/SongSetListDlg.h"
 #include "perform/TunerContent.h"
+#include "app/PreferencesDialog.h"
+#include "footctl/PkConfigDlg.h"
+#include "footctl/PkCsMidiDlg.h"
+#include "footctl/PkLayoutLinksDlg.h"
+#include "irnam/capture/IrCaptureDialog.h"
+#include "editor/BlockLibrarySaveDlg.h"
+#include "library/PresetCabBundleExport.h"
+#include "perform/SequencerDialog.h"
+#include "widgets/PickerWindow.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -140,7 +149,7 @@ TEST_F (MainWindowFixture, PanelsAskedForBeforeTheFirstPaintAreMadeAtTheirPlaces
     content.setSize (1920, 1398);
 
     // The first getter that hands one out makes them all, at the scale of
-    // the moment.
+    // the moment; the late dialogs wait for their own getters.
     auto* scenes = content.getSceneManagerPanel();
     ASSERT_NE (scenes, nullptr);
     EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 5);
@@ -184,11 +193,61 @@ TEST_F (MainWindowFixture, TheFirstPaintMakesThePanelsNobodyAskedFor)
     const int childrenAtFirst = content.getNumChildComponents();
 
     testsupport::WidgetWindow host (content);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return content.getNumChildComponents() == childrenAtFirst + 5; }, 10000));
+    // The deferred panels and the late dialogs.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return content.getNumChildComponents() == childrenAtFirst + 9; }, 10000));
     // Made hidden, as the rest of the content's dialogs and pages.
     EXPECT_FALSE (content.getSceneManagerPanel()->isVisible());
     EXPECT_FALSE (content.getSongSetListDlg()->isVisible());
-    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 5);
+    EXPECT_FALSE (content.getPicker()->isVisible());
+    EXPECT_FALSE (content.getPkCsMidiDlg()->isVisible());
+    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 9);
+}
+
+TEST_F (MainWindowFixture, TheLateDialogsAreMadeTogetherWhenOneIsFirstAskedFor)
+{
+    makeApplication();
+    MainContentComponent content (nullptr);
+    const int childrenAtFirst = content.getNumChildComponents();
+    content.setSize (1920, 1398);
+
+    // Any of the four getters makes all four, and only them, at the scale
+    // of the moment; the deferred panels wait for their own getters.
+    auto* picker = content.getPicker();
+    ASSERT_NE (picker, nullptr);
+    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 4);
+    EXPECT_EQ (content.getPicker(), picker);
+    for (auto* panel : { static_cast<QVLResizableComponent*> (picker),
+                         static_cast<QVLResizableComponent*> (content.getBlockLibrarySaveDlg()),
+                         static_cast<QVLResizableComponent*> (content.getPkCsMidiDlg()),
+                         static_cast<QVLResizableComponent*> (content.getPkLayoutLinksDlg()) })
+    {
+        ASSERT_NE (panel, nullptr);
+        EXPECT_DOUBLE_EQ (panel->scaleFactor, 1.5);
+        auto* component = dynamic_cast<juce::Component*> (panel);
+        ASSERT_NE (component, nullptr);
+        EXPECT_FALSE (component->isVisible());
+        EXPECT_EQ (component->getTransform(), juce::AffineTransform::scale (1.5f));
+    }
+    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 4);
+
+    // Each lies among the children where the fixed order puts it: the name
+    // dialog below the IR capture dialog, the two switch dialogs below the
+    // bundle export dialog, and the picker above every other dialog.
+    const auto index = [&content] (juce::Component* c) { return content.getIndexOfChildComponent (c); };
+    const juce::Array<juce::Component*> runs[] = {
+        { content.getSequencerDialog(), content.getBlockLibrarySaveDlg(), content.getIrCaptureDialog() },
+        { content.getPkConfigDlg(), content.getPkCsMidiDlg(), content.getPkLayoutLinksDlg(), content.getBundleExport() },
+        { content.getModifierDialog(), picker },
+    };
+    for (const auto& run : runs)
+        for (int i = 1; i < run.size(); ++i)
+        {
+            ASSERT_GE (index (run[i - 1]), 0);
+            EXPECT_EQ (index (run[i - 1]) + 1, index (run[i])) << "child " << i << " of a run";
+        }
+    for (auto* dialog : { static_cast<juce::Component*> (content.getTuner()), static_cast<juce::Component*> (content.getPreferences()),
+                          static_cast<juce::Component*> (content.getBundleImport()) })
+        EXPECT_LT (index (dialog), index (picker));
 }
 
 TEST_F (MainWindowFixture, TheBubbleTakesTheSkinsStyleAndTime)
