@@ -205,6 +205,16 @@ const juce::StringArray* SimBlockCatalogue::internList (const juce::StringArray&
     return &lists.back();
 }
 
+const juce::StringArray* SimBlockCatalogue::internList (const SimParamTraits& traits)
+{
+    if (traits.sharedStrings == nullptr)
+        return internList (traits.strings);
+    auto& interned = internedShared[traits.sharedStrings];
+    if (interned == nullptr)
+        interned = internList (*traits.sharedStrings);
+    return interned;
+}
+
 SimBlockCatalogue::SimBlockCatalogue()
 {
     const auto choiceTypes = typesOfChoiceList();
@@ -257,7 +267,7 @@ SimBlockCatalogue::SimBlockCatalogue()
             def.displayScale = traits.displayScale;
             def.unit = traits.unit;
             def.textOffset = traits.textOffset;
-            def.strings = internList (traits.strings);
+            def.strings = internList (traits);
             def.flags = 0;
             if (traits.kind == SimParamKind::list)
             {

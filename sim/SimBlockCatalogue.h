@@ -3,8 +3,11 @@
 #include <juce_core/juce_core.h>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
+
+struct SimParamTraits;
 
 // The block types the simulated unit offers, with every parameter's
 // definition, as data built from the editor's model tables (src/model):
@@ -131,10 +134,14 @@ public:
 private:
     SimBlockCatalogue();
     const juce::StringArray* internList (const juce::StringArray& strings);
+    // The list the traits give, interned; a shared list is found again by
+    // where it lives, without comparing its texts.
+    const juce::StringArray* internList (const SimParamTraits& traits);
 
     std::vector<SimBlockType> types;
     std::vector<int16_t> typeIndexOfEffect; // by effect id below 256; -1 for none
     std::deque<juce::StringArray> lists;    // the value lists the definitions share
+    std::map<const juce::StringArray*, const juce::StringArray*> internedShared;
     struct EarlierDef
     {
         int blockType = 0;

@@ -4,8 +4,10 @@
 #include "model/EffectIdentifiers.h"
 #include "sim/SimGlobalScales.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -69,13 +71,12 @@ SimParamTraits slopes() { return list ({ "6 dB/OCT", "12 dB/OCT", "18 dB/OCT", "
 SimParamTraits noteNames() { return list ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }); }
 // The last of the pitch shifter's scales: the custom one.
 constexpr int customScaleIndex = 9;
-// The long lists below are built once and shared: the Global block gives
-// them to hundreds of parameters, and the catalogue keeps one copy of each
-// list anyway (equal texts then compare by their shared storage).
+// The long lists below are built once and shared, not copied: the Global
+// block gives them to hundreds of parameters.
 SimParamTraits sharedList (const juce::StringArray& values)
 {
     auto s = make (SimParamKind::list, 0.0f, static_cast<float> (std::max (0, values.size() - 1)), 0.0f);
-    s.strings = values;
+    s.sharedStrings = &values;
     return s;
 }
 // A MIDI controller number, or none: "NONE", "CC #001" .. "CC #127".
@@ -222,11 +223,24 @@ SimParamTraits traitsOfRule (Rule rule, const juce::String& stem)
     return knob (0, 10, 5);
 }
 
-// The name without its table prefix and trailing digits.
-juce::String stemOf (const char* symbol)
+// The name without its table prefix and trailing digits, as a part of the
+// name's text: matched against the rules' endings without a string made
+// (names without a prefix have no stem).
+struct Stem
 {
-    // Cut from the name's text, made into a string once (names without a
-    // prefix have no stem).
+    const char* start = nullptr;
+    size_t length = 0;
+
+    bool endsWith (const char* ending) const noexcept
+    {
+        const auto n = std::strlen (ending);
+        return n > 0 && n <= length && std::memcmp (start + length - n, ending, n) == 0;
+    }
+    juce::String toString() const { return juce::String (juce::CharPointer_UTF8 (start), length); }
+};
+
+Stem stemOf (const char* symbol)
+{
     const char* start = std::strchr (symbol, '_');
     if (start == nullptr)
         return {};
@@ -234,7 +248,7 @@ juce::String stemOf (const char* symbol)
     const char* end = start + std::strlen (start);
     while (end > start && juce::CharacterFunctions::isDigit (end[-1]))
         --end;
-    return juce::String (juce::CharPointer_UTF8 (start), static_cast<size_t> (end - start));
+    return { start, static_cast<size_t> (end - start) };
 }
 
 SimParamTraits traitsOfName (const char* symbol)
@@ -244,12 +258,48 @@ SimParamTraits traitsOfName (const char* symbol)
     const auto stem = stemOf (symbol);
     for (const auto& rule : nameRules)
         if (stem.endsWith (rule.ending))
-            return traitsOfRule (rule.rule, stem);
+            return traitsOfRule (rule.rule, stem.toString());
     return knob (0, 10, 5);
 }
 
+// One of the model's (block type, parameter) tables, as sorted keys: each of
+// the catalogue's definitions asks several of them.
+class ParamTable
+{
+public:
+    explicit ParamTable (const BlockTypeParamEntry* table)
+    {
+        for (const auto* row = table; row->blockType != -1; ++row)
+            keys.push_back (key (row->blockType, row->paramId));
+        std::sort (keys.begin (), keys.end ());
+    }
+
+    bool contains (int blockType, int paramId) const
+    {
+        return std::binary_search (keys.begin (), keys.end (), key (blockType, paramId));
+    }
+
+private:
+    static int64_t key (int blockType, int paramId) noexcept
+    {
+        return (static_cast<int64_t> (blockType) << 32) | static_cast<uint32_t> (paramId);
+    }
+
+    std::vector<int64_t> keys;
+};
+
 bool inList (const BlockTypeParamEntry* table, int blockType, int paramId)
 {
+    static const ParamTable tempo { tempoParamTable }, highCut { highCutParamTable }, spread { spreadParamTable },
+        panBalance { panBalanceParamTable }, centred { signedParamTable };
+    const ParamTable* index = table == tempoParamTable      ? &tempo
+                            : table == highCutParamTable    ? &highCut
+                            : table == spreadParamTable     ? &spread
+                            : table == panBalanceParamTable ? &panBalance
+                            : table == signedParamTable     ? &centred
+                                                            : nullptr;
+    if (index != nullptr)
+        return index->contains (blockType, paramId);
     for (const auto* row = table; row->blockType != -1; ++row)
         if (row->blockType == blockType && row->paramId == paramId)
             return true;
@@ -336,10 +386,7 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
     {
         if (SimFootController::isCategoryParam (t == BlockType::footController ? 199 : 200, paramId))
         {
-            auto names = make (SimParamKind::list, 0.0f, 0.0f, 0.0f);
-            names.strings = SimFootController::categoryNames();
-            names.maximum = static_cast<float> (names.strings.size() - 1);
-            return names;
+            return sharedList (SimFootController::categoryNames());
         }
         // The layout links of the switches (0 no link, else the layout 1 to
         // 9) and their view links (view 1 or 2).
@@ -511,9 +558,14 @@ SimParamTraits fixed (SimParamTraits traits)
 // each value named by its number.
 SimParamTraits bankSizes()
 {
-    auto s = make (SimParamKind::list, 0.0f, 1023.0f, 511.0f);
-    for (int i = 0; i <= 1023; ++i)
-        s.strings.add (juce::String (i));
+    static const juce::StringArray values = [] {
+        juce::StringArray v;
+        for (int i = 0; i <= 1023; ++i)
+            v.add (juce::String (i));
+        return v;
+    }();
+    auto s = sharedList (values);
+    s.defaultValue = 511.0f;
     s.modifiable = false;
     return s;
 }
