@@ -20,7 +20,6 @@
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/PresetExchangeClient.h"
 #include "online/QVLAutoUpdate.h"
-#include "platform/FirstChildStart.h"
 #include "platform/MidiDevices.h"
 #include "platform/StartupTrace.h"
 #include "updater/catalogue/FirmwareFeed.h"
@@ -65,9 +64,10 @@ struct SimulatedSetup
         }
 
         TarqonEditApplication::setStartupHook ([this] {
-            // Begun here unless the window system's set-up started a helper
-            // program first (see FirstChildStart).
-            simulationStart.runNow();
+            // Begun once the window system is set up: a worker of its own
+            // beside the window system's helper program, which that set-up
+            // waits for, would only slow that helper down.
+            beginSimulation();
 
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
@@ -192,10 +192,6 @@ struct SimulatedSetup
     std::unique_ptr<SimUpdateFeed> updateFeed;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
-    // Begins the simulation at the process's first child start (the window
-    // system's helper) or at the start-up hook, whichever comes first. Last,
-    // so that all it fills is made before it can run.
-    FirstChildStart simulationStart { [this] { beginSimulation(); } };
 };
 
 SimulatedSetup setup;
