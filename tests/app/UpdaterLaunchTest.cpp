@@ -215,10 +215,14 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
         begin->triggerClick();
         auto* bar = dynamic_cast<QVLProgressBar*> (dialog->getWidget ("progressBar"));
         auto* status = dynamic_cast<QVLLabelComponent*> (dialog->getWidget ("labelProgress"));
+        const auto& sender = transport()->getMultiMsgTimer();
         EXPECT_TRUE (testsupport::pumpUntil ([&] {
             // Until the last message is out (the sender's count of a
-            // finished transfer is its own affair).
-            if (status->getText() == "Transferring SysEx..." && (progress.empty() || progress.back() < 1.0))
+            // finished transfer is its own affair: its 0.999 once done can
+            // reach the bar while the status line still reads as sending).
+            const auto senderState = sender.getState();
+            const bool sending = senderState == SysExMultiMsgTimer::running || senderState == SysExMultiMsgTimer::paused;
+            if (sending && status->getText() == "Transferring SysEx..." && (progress.empty() || progress.back() < 1.0))
             {
                 transferring = true;
                 if (progress.empty() || progress.back() != bar->progressValue)
