@@ -116,18 +116,16 @@ struct SimulatedSetup
     }
 
     // The units build their presets and definitions, and the simulated
-    // services start, on a worker while the editor loads its skin; the window
-    // hook waits for them, so the units' ports are listed and the services'
-    // addresses pinned before the main window opens. Nothing of the editor
-    // reads those addresses before then. Both launch flags: without a thread
-    // the work runs at the wait instead.
+    // services start, on two workers while the editor loads its skin; the
+    // window hook waits for them, so the units' ports are listed and the
+    // services' addresses pinned before the main window opens. Nothing of the
+    // editor reads those addresses before then. Both launch flags: without a
+    // thread the work runs at the wait instead.
     void beginSimulation()
     {
-        simulationReady = std::async (std::launch::async | std::launch::deferred,
-                                      [this, portName = environment ("TARQON_SIM_PORT_NAME")] {
-                                          makeUnits (portName);
-                                          startServices();
-                                      });
+        constexpr auto launch = std::launch::async | std::launch::deferred;
+        unitsReady = std::async (launch, [this, portName = environment ("TARQON_SIM_PORT_NAME")] { makeUnits (portName); });
+        servicesReady = std::async (launch, [this] { startServices(); });
     }
 
     void makeUnits (const juce::String& portName)
@@ -174,15 +172,15 @@ struct SimulatedSetup
 
     void waitForSimulation()
     {
-        if (simulationReady.valid())
-            simulationReady.get();
+        for (auto* ready : { &unitsReady, &servicesReady })
+            if (ready->valid())
+                ready->get();
     }
 
     VirtualMidiDevices devices;
-    // The unit and the services are set by the worker that makes them, and
-    // read once simulationReady was waited for.
+    // The unit and the services are set by the workers that make them, and
+    // read once those were waited for (unitsReady, servicesReady).
     std::unique_ptr<SimulatedUnit> unit;
-    std::future<void> simulationReady;
     std::unique_ptr<SimModelService> modelService;
     // Opens every address but the sign-in page; outlives the browser.
     DesktopLauncher desktopLauncher;
@@ -192,6 +190,9 @@ struct SimulatedSetup
     std::unique_ptr<SimUpdateFeed> updateFeed;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
+    // Last: gone first, each waiting for its worker, before what they fill.
+    std::future<void> unitsReady;
+    std::future<void> servicesReady;
 };
 
 SimulatedSetup setup;
