@@ -35,6 +35,19 @@ std::unique_ptr<StartupPreload> StartupPreload::beginSkinDocument (std::shared_p
     return preload;
 }
 
+void StartupPreload::beginFonts()
+{
+    if (archive == nullptr || fontFiles.valid())
+        return;
+    fontFiles = std::async (launch, [archive = archive] {
+        {
+            const StartupTrace::Section section ("fonts.systemList");
+            juce::Font::findAllTypefaceNames();
+        }
+        return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::fontFiles);
+    });
+}
+
 void StartupPreload::beginResourcesAtFirstChildStart()
 {
     if (archive == nullptr || resourcesBegun || resourcesAtChildStart != nullptr)
@@ -57,18 +70,13 @@ void StartupPreload::startResourceWorkers()
     resourcesBegun = true;
 
     // The layout documents first: their reading, then the filling of the
-    // layout model from them, is the longest chain that start-up waits on.
+    // layout model from them, is the longest chain begun here that start-up
+    // waits on.
     layoutDocuments = std::async (launch, [archive = archive] {
         return LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
     });
 
-    fontFiles = std::async (launch, [archive = archive] {
-        {
-            const StartupTrace::Section section ("fonts.systemList");
-            juce::Font::findAllTypefaceNames();
-        }
-        return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::fontFiles);
-    });
+    beginFonts();
 
     otherResources.push_back (std::async (launch, [archive = archive] {
         return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::customTypefaceFiles);

@@ -40,9 +40,15 @@ public:
     // of the framework. Null when there is no archive: start-up then finds
     // that out and says so as it does without a preload.
     static std::unique_ptr<StartupPreload> beginSkinDocument (std::shared_ptr<juce::ZipFile> archive);
+    // The system's font list and the skin's font files, on a worker of their
+    // own. The program's entry point begins them with the skin document:
+    // their chain (the list reads the header of every font file of the
+    // system's font folders, then the skin's typefaces are made) is the one
+    // start-up waits longest for, and it needs nothing of the framework's
+    // set-up. Otherwise beginResources begins them. Once only.
+    void beginFonts();
     // Then the rest, once the start goes on (a display is there and no other
-    // instance runs): the font list needs the framework's font system. Once
-    // only; a second call does nothing.
+    // instance runs). Once only; a second call does nothing.
     void beginResources();
     // Or sooner: the program's entry point arms the rest to begin as soon as
     // the process starts a child (FirstChildStart), which the window system's

@@ -69,9 +69,13 @@ TarqonEditApplication* TarqonEditApplication::createForProgramStart()
     auto preload = StartupPreload::beginSkinDocument (std::move (archive));
     // The application object's making sets up the window system, which may
     // start a helper program and wait for it: the rest of the reading begins
-    // then, on workers, instead of after that wait.
+    // then, on workers, instead of after that wait. The fonts, the longest
+    // chain, begin at once.
     if (preload != nullptr)
+    {
+        preload->beginFonts();
         preload->beginResourcesAtFirstChildStart();
+    }
     return new TarqonEditApplication (std::move (preload));
 }
 

@@ -23,12 +23,17 @@ void startChild()
     child.waitForProcessToFinish (10000);
 }
 
-bool traceHas (const char* name)
+juce::String traceLine (const char* name)
 {
     for (const auto& line : StartupTrace::describe())
         if (line.startsWith (juce::String ("trace ") + name + " "))
-            return true;
-    return false;
+            return line;
+    return {};
+}
+
+bool traceHas (const char* name)
+{
+    return traceLine (name).isNotEmpty();
 }
 }
 
@@ -109,6 +114,40 @@ TEST (FirstChildStart, AnArmedStartupPreloadBeginsItsReadingAtAChildStart)
     for (const auto& set : sets)
         items += set.items.size();
     EXPECT_GT (items, 0u);
+    EXPECT_FALSE (preload->takeLayoutDocuments().empty());
+    StartupTrace::clear();
+}
+
+// The entry point begins the fonts with the skin document, before any child
+// start; the rest begins later and reads the fonts no second time.
+TEST (FirstChildStart, ThePreloadsFontsBeginAtOnceAndOnlyOnce)
+{
+    StartupTrace::clear();
+    StartupTrace::setEnabled (true);
+    auto preload = StartupPreload::beginSkinDocument (EmbeddedArchives::openAppArchive());
+    ASSERT_NE (preload, nullptr);
+    preload->beginFonts();
+    preload->beginResourcesAtFirstChildStart();
+    const bool fontsBegun = testsupport::pumpUntil ([] { return traceHas ("fonts.systemList"); }, 10000);
+    EXPECT_TRUE (fontsBegun);
+    EXPECT_FALSE (traceHas ("layouts.read"));
+
+    preload->beginFonts();
+    preload->beginResources();
+    const auto sets = preload->takeSkinResources();
+    StartupTrace::setEnabled (false);
+    EXPECT_EQ (sets.size(), 3u);
+    int typefaces = 0;
+    for (const auto& set : sets)
+        for (const auto& item : set.items)
+            typefaces += item.isTypeface && item.name.endsWithIgnoreCase (".ttf") ? 1 : 0;
+    int fontFiles = 0;
+    for (int i = 0; i < preload->getArchive().getNumEntries(); ++i)
+        fontFiles += preload->getArchive().getEntry (i)->filename.endsWithIgnoreCase (".ttf") ? 1 : 0;
+    EXPECT_GT (fontFiles, 0);
+    EXPECT_EQ (typefaces, fontFiles);
+    // One reading of the font list (a section seen more than once shows its count).
+    EXPECT_FALSE (traceLine ("fonts.systemList").contains (" n="));
     EXPECT_FALSE (preload->takeLayoutDocuments().empty());
     StartupTrace::clear();
 }
