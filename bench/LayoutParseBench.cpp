@@ -5,6 +5,7 @@
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
 #include "model/ParamNameTables.h"
+#include "platform/EmbeddedArchives.h"
 
 namespace
 {
@@ -103,3 +104,49 @@ void BM_BuildLayoutModel (benchmark::State& state)
 }
 BENCHMARK (BM_BuildLayoutModel)->Arg (17000)->Unit (benchmark::kMillisecond);
 }
+
+namespace
+{
+// The model filled from the documents the program ships (read from the
+// linked archive once; each round takes a copy of their trees), as start-up
+// fills it.
+void BM_FillModelFromShippedLayouts (benchmark::State& state)
+{
+    auto archive = EmbeddedArchives::openAppArchive();
+    if (archive == nullptr)
+    {
+        state.SkipWithError ("no linked archive");
+        return;
+    }
+    const auto read = LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
+    int layouts = 0;
+    std::unique_ptr<K3EffectLayoutManager> model;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        model.reset();
+        std::vector<LayoutDocuments::ReadDocument> documents;
+        for (const auto& document : read)
+        {
+            LayoutDocuments::ReadDocument copy;
+            copy.entryName = document.entryName;
+            copy.valid = document.valid;
+            copy.failure = document.failure;
+            if (document.root != nullptr)
+                copy.root = std::make_unique<juce::XmlElement> (*document.root);
+            documents.push_back (std::move (copy));
+        }
+        model = std::make_unique<K3EffectLayoutManager>();
+        state.ResumeTiming();
+
+        benchmark::DoNotOptimize (LayoutDocuments::fillModel (*model, documents));
+
+        state.PauseTiming();
+        layouts = model->getNumLayouts();
+        documents.clear();
+        state.ResumeTiming();
+    }
+    state.counters["layouts"] = layouts;
+}
+}
+BENCHMARK (BM_FillModelFromShippedLayouts)->Unit (benchmark::kMillisecond);

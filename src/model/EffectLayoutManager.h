@@ -116,8 +116,11 @@ protected:
     // The parameter id of a name, or -1 when it does not resolve (an empty
     // name, an unknown name, or a block type without parameter tables).
     int32_t resolveParam (int32_t blockType, const juce::String& name) const;
-    // The effect instance id of a symbol, or -1.
-    int32_t resolveEffect (const juce::String& symbol) const { return lookupIdOfName (effectIdNames, symbol); }
+    // The effect instance id of a symbol, or -1 (an empty symbol names none).
+    int32_t resolveEffect (const juce::String& symbol) const
+    {
+        return symbol.isEmpty() ? -1 : lookupIdOfName (effectIdNames, symbol);
+    }
 
     void parseEffectVariants (EffectLayout& layout, const juce::XmlElement& editorControls);
     EffectVariant* parseEffectVariant (int32_t blockType, const juce::XmlElement& element);
