@@ -1,6 +1,7 @@
 #include "app/StartupPreload.h"
 
 #include "base/XmlText.h"
+#include "model/EffectLayoutManager.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/StartupTrace.h"
 
@@ -72,8 +73,16 @@ void StartupPreload::startResourceWorkers()
     // The layout documents first: their reading, then the filling of the
     // layout model from them, is the longest chain begun here that start-up
     // waits on.
-    layoutDocuments = std::async (launch, [archive = archive] {
-        return LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
+    layoutDocuments = std::async (launch, [archive = archive, makeModel = layoutModelMaker] {
+        LayoutDocuments::PreparedLayouts prepared;
+        prepared.documents = LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
+        if (makeModel != nullptr)
+        {
+            prepared.model = makeModel();
+            if (prepared.model != nullptr)
+                prepared.loaded = LayoutDocuments::fillModel (*prepared.model, prepared.documents);
+        }
+        return prepared;
     });
 
     beginFonts();
@@ -96,7 +105,9 @@ std::unique_ptr<StartupPreload> StartupPreload::fromResults (std::unique_ptr<juc
     });
     preload->readyResources = std::move (skinResources);
     preload->layoutDocuments = std::async (std::launch::deferred, [documents = std::move (layoutDocuments)]() mutable {
-        return std::move (documents);
+        LayoutDocuments::PreparedLayouts prepared;
+        prepared.documents = std::move (documents);
+        return prepared;
     });
     return preload;
 }
@@ -134,5 +145,16 @@ std::vector<SkinManager::ResourceSet> StartupPreload::takeSkinResources()
 
 std::vector<LayoutDocuments::ReadDocument> StartupPreload::takeLayoutDocuments()
 {
+    return takeOnce (layoutDocuments).documents;
+}
+
+LayoutDocuments::PreparedLayouts StartupPreload::takePreparedLayouts()
+{
     return takeOnce (layoutDocuments);
+}
+
+void StartupPreload::fillLayoutModelAhead (std::function<std::unique_ptr<EffectLayoutManager>()> makeModel)
+{
+    if (! resourcesBegun)
+        layoutModelMaker = std::move (makeModel);
 }

@@ -6,6 +6,7 @@
 #include "platform/FirstChildStart.h"
 #include "skin/SkinManager.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -75,6 +76,14 @@ public:
     std::vector<SkinManager::ResourceSet> takeSkinResources();
     // The layout documents parsed and validated, in loading order.
     std::vector<LayoutDocuments::ReadDocument> takeLayoutDocuments();
+    // The same, with the model fillLayoutModelAhead had them handed to.
+    LayoutDocuments::PreparedLayouts takePreparedLayouts();
+
+    // The layout documents' worker also hands them to a model that makeModel
+    // makes (of the class of the one start-up fills), right after reading
+    // them, so that start-up only takes that model's content. Before the
+    // workers begin; without it start-up fills its model itself.
+    void fillLayoutModelAhead (std::function<std::unique_ptr<EffectLayoutManager>()> makeModel);
 
 private:
     StartupPreload() = default;
@@ -86,7 +95,8 @@ private:
     std::future<SkinManager::ResourceSet> fontFiles;
     std::vector<std::future<SkinManager::ResourceSet>> otherResources;
     std::vector<SkinManager::ResourceSet> readyResources;
-    std::future<std::vector<LayoutDocuments::ReadDocument>> layoutDocuments;
+    std::future<LayoutDocuments::PreparedLayouts> layoutDocuments;
+    std::function<std::unique_ptr<EffectLayoutManager>()> layoutModelMaker;
     // Armed by beginResourcesAtFirstChildStart; its runs and beginResources
     // are serialised, so the workers begin once, on whichever thread.
     std::unique_ptr<FirstChildStart> resourcesAtChildStart;

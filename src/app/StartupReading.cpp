@@ -21,17 +21,25 @@ StartupReading::StartupReading (juce::ZipFile& archive, EffectLayoutManager* lay
                           });
 }
 
-StartupReading::StartupReading (std::function<std::vector<LayoutDocuments::ReadDocument>()> takeDocuments,
+StartupReading::StartupReading (std::function<LayoutDocuments::PreparedLayouts()> takePrepared,
                                 EffectLayoutManager* layoutModel)
 {
     if (layoutModel == nullptr)
         return;
 
     layouts = std::async (std::launch::async | std::launch::deferred,
-                          [takeDocuments = std::move (takeDocuments), layoutModel]() mutable {
+                          [takePrepared = std::move (takePrepared), layoutModel]() mutable {
                               Result result;
-                              result.documents = takeDocuments();
-                              result.loaded = LayoutDocuments::fillModel (*layoutModel, result.documents);
+                              auto prepared = takePrepared();
+                              // A model that holds layouts already (start-up
+                              // runs once, so none does) takes nothing: the
+                              // documents, whose trees went to the prepared
+                              // model, then give it none.
+                              if (prepared.model != nullptr && layoutModel->takeContentOf (*prepared.model))
+                                  result.loaded = prepared.loaded;
+                              else
+                                  result.loaded = LayoutDocuments::fillModel (*layoutModel, prepared.documents);
+                              result.documents = std::move (prepared.documents);
                               return result;
                           });
 }

@@ -29,9 +29,9 @@ public:
     // Without a model nothing is read.
     StartupReading (juce::ZipFile& archive, EffectLayoutManager* layoutModel);
     // The same with documents read elsewhere (a start-up preload): the
-    // worker takes them from takeDocuments, then fills the model.
-    StartupReading (std::function<std::vector<LayoutDocuments::ReadDocument>()> takeDocuments,
-                    EffectLayoutManager* layoutModel);
+    // worker takes them from takePrepared, then takes the content of the
+    // model they were handed to, or else fills the model from them.
+    StartupReading (std::function<LayoutDocuments::PreparedLayouts()> takePrepared, EffectLayoutManager* layoutModel);
     // Waits for the worker when its result was not taken.
     ~StartupReading();
 

@@ -74,6 +74,9 @@ TarqonEditApplication* TarqonEditApplication::createForProgramStart()
     if (preload != nullptr)
     {
         preload->beginFonts();
+        // The layout model is filled on the layout documents' worker, into a
+        // model of its own that start-up's takes over.
+        preload->fillLayoutModelAhead ([] { return std::make_unique<K3EffectLayoutManager>(); });
         preload->beginResourcesAtFirstChildStart();
     }
     return new TarqonEditApplication (std::move (preload));
@@ -159,7 +162,7 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive, StartupPreload* pre
     // the skin, look-and-feel, settings and texts load; the model is not
     // touched here until the reading is waited for below.
     auto reading = preload != nullptr
-                       ? std::make_unique<StartupReading> ([preload] { return preload->takeLayoutDocuments(); },
+                       ? std::make_unique<StartupReading> ([preload] { return preload->takePreparedLayouts(); },
                                                            getLayoutManager())
                        : std::make_unique<StartupReading> (archive, getLayoutManager());
     if (! loadApplicationResources (archive, StartupPreload::skinDocumentName, 2.0, preload))

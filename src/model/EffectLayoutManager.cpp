@@ -128,6 +128,20 @@ void EffectLayoutManager::parseLayoutXml (const juce::XmlElement& root)
     }
 }
 
+bool EffectLayoutManager::takeContentOf (EffectLayoutManager& filled)
+{
+    if (&filled == this || ! blockTypeNames.empty() || ! effectIdNames.empty() || ! layoutNames.empty()
+        || ! effectLayouts.isEmpty() || ! modifierAssignments.isEmpty())
+        return false;
+
+    std::swap (blockTypeNames, filled.blockTypeNames);
+    std::swap (effectIdNames, filled.effectIdNames);
+    std::swap (layoutNames, filled.layoutNames);
+    effectLayouts.swapWith (filled.effectLayouts);
+    modifierAssignments.swapWith (filled.modifierAssignments);
+    return true;
+}
+
 bool EffectLayoutManager::addLayout (EffectLayout* layout)
 {
     if (layout == nullptr)

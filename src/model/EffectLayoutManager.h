@@ -71,6 +71,14 @@ public:
     // inside a valid document is reported: what does not resolve is skipped.
     void parseLayoutXml (const juce::XmlElement& root);
 
+    // Takes the name tables, the layouts and the modifier assignments of a
+    // model of the same class filled elsewhere (on another thread, before
+    // this one existed), leaving that one empty: this model then holds what
+    // filling it with the same documents would have given it. Only into a
+    // model that holds none of them yet: false, and nothing taken, otherwise.
+    // Page layouts stay where they are.
+    bool takeContentOf (EffectLayoutManager& filled);
+
     // Registers a layout (the model takes it) unless one of the same block
     // type is registered; a refused layout stays the caller's.
     bool addLayout (EffectLayout* layout);

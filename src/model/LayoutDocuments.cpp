@@ -181,6 +181,11 @@ int loadInto (EffectLayoutManager& model, std::vector<ReadDocument> documents)
     return loaded;
 }
 
+PreparedLayouts::PreparedLayouts() = default;
+PreparedLayouts::PreparedLayouts (PreparedLayouts&&) noexcept = default;
+PreparedLayouts& PreparedLayouts::operator= (PreparedLayouts&&) noexcept = default;
+PreparedLayouts::~PreparedLayouts() = default;
+
 int fillModel (EffectLayoutManager& model, std::vector<ReadDocument>& documents)
 {
     const StartupTrace::Section section ("layouts.model");

@@ -90,6 +90,22 @@ int loadInto (EffectLayoutManager& model, juce::ZipFile& archive);
 // reportFailures.
 int loadInto (EffectLayoutManager& model, std::vector<ReadDocument> documents);
 
+// Documents read ahead, and possibly handed already to a model of their
+// own, of the class of the one start-up fills (then their trees are gone):
+// start-up takes that model's content (takeContentOf) instead of filling its
+// model from the documents.
+struct PreparedLayouts
+{
+    PreparedLayouts();
+    PreparedLayouts (PreparedLayouts&&) noexcept;
+    PreparedLayouts& operator= (PreparedLayouts&&) noexcept;
+    ~PreparedLayouts();
+
+    std::vector<ReadDocument> documents;
+    std::unique_ptr<EffectLayoutManager> model; // null: not handed to one
+    int loaded = 0;                             // the documents the model received
+};
+
 // Fills the model's name tables, then hands each valid document to the model
 // in order and lets its tree go. Touches the model and the documents only.
 // Returns the number of documents the model received.

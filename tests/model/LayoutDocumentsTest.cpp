@@ -360,6 +360,32 @@ TEST (LayoutDocuments, DocumentsReadOnAWorkerThreadLoadAsThoseReadInTurn)
             EXPECT_EQ (shown.kind, ScriptedUserPrompts::Kind::message);
         EXPECT_EQ (model.getNumLayouts(), inTurn.model->getNumLayouts());
         EXPECT_EQ (countRecords (model), countRecords (*inTurn.model));
+
+        // A model filled on the worker is taken over whole by an empty one
+        // (start-up's), which then holds what filling it would have given,
+        // and leaves the first empty.
+        const auto layouts = model.getNumLayouts();
+        const auto records = countRecords (model);
+        const auto assignments = model.getModifierAssignments().size();
+        const auto blockTypeNames = model.getBlockTypeNames().size();
+        K3EffectLayoutManager startupModel;
+        EXPECT_TRUE (startupModel.takeContentOf (model));
+        EXPECT_EQ (startupModel.getNumLayouts(), layouts);
+        EXPECT_EQ (countRecords (startupModel), records);
+        EXPECT_EQ (startupModel.getModifierAssignments().size(), assignments);
+        EXPECT_EQ (startupModel.getBlockTypeNames().size(), blockTypeNames);
+        EXPECT_EQ (startupModel.getEffectIdNames().size(), inTurn.model->getEffectIdNames().size());
+        EXPECT_EQ (model.getNumLayouts(), 0);
+        EXPECT_TRUE (model.getBlockTypeNames().empty());
+        EXPECT_TRUE (model.getModifierAssignments().isEmpty());
+
+        // A model that holds anything already takes nothing.
+        K3EffectLayoutManager another;
+        LayoutDocuments::fillNameTables (another);
+        EXPECT_FALSE (startupModel.takeContentOf (another));
+        EXPECT_FALSE (another.takeContentOf (startupModel));
+        EXPECT_EQ (startupModel.getNumLayouts(), layouts);
+        EXPECT_EQ (another.getNumLayouts(), 0);
     }
 }
 

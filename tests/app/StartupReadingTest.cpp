@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "app/StartupPreload.h"
+#include "app/StartupReading.h"
+#include "model/EffectLayoutManager.h"
+#include "model/K3EffectLayoutManager.h"
+#include "platform/EmbeddedArchives.h"
+#include "platform/UserPrompts.h"
+#include "support/TestSupport.h"
+
+// The file's names stay apart from those of the other test files that
+// the unity build compiles with it.
+namespace startupreadingtest
+{
+namespace
+{
+int countDocumentsValid (const std::vector<LayoutDocuments::ReadDocument>& documents)
+{
+    int valid = 0;
+    for (const auto& document : documents)
+        valid += document.valid ? 1 : 0;
+    return valid;
+}
+}
+
+// The program's start fills the layout model on the preload's worker, into a
+// model of its own; start-up's model takes that content over.
+TEST (StartupReading, APreloadFillsTheLayoutModelAheadAndStartUpTakesItOver)
+{
+    auto preload = StartupPreload::beginSkinDocument (EmbeddedArchives::openAppArchive());
+    ASSERT_NE (preload, nullptr);
+    preload->fillLayoutModelAhead ([] { return std::make_unique<K3EffectLayoutManager>(); });
+    preload->beginResources();
+
+    // The documents went to the model made ahead: their trees are gone.
+    auto prepared = preload->takePreparedLayouts();
+    ASSERT_NE (prepared.model, nullptr);
+    EXPECT_EQ (prepared.loaded, 5);
+    EXPECT_EQ (countDocumentsValid (prepared.documents), 5);
+    for (const auto& document : prepared.documents)
+        EXPECT_EQ (document.root, nullptr);
+    const auto* filledAhead = prepared.model.get();
+    const auto layoutsAhead = filledAhead->getNumLayouts();
+
+    K3EffectLayoutManager model;
+    StartupReading reading ([&prepared] { return std::move (prepared); }, &model);
+    EXPECT_EQ (reading.reportLayoutFailures(), 5);
+    EXPECT_EQ (model.getNumLayouts(), layoutsAhead);
+
+    // As filled from the documents directly.
+    K3EffectLayoutManager direct;
+    auto archive = EmbeddedArchives::openAppArchive();
+    ASSERT_NE (archive, nullptr);
+    EXPECT_EQ (LayoutDocuments::loadInto (direct, *archive), 5);
+    EXPECT_GT (model.getNumLayouts(), 0);
+    EXPECT_EQ (model.getNumLayouts(), direct.getNumLayouts());
+    EXPECT_EQ (model.getModifierAssignments().size(), direct.getModifierAssignments().size());
+    EXPECT_EQ (model.getLayoutNames().size(), direct.getLayoutNames().size());
+    for (int i = 0; i < direct.getNumLayouts(); ++i)
+    {
+        const auto* expected = direct.getLayout (i);
+        const auto* layout = model.findLayoutForType (expected->blockType);
+        ASSERT_NE (layout, nullptr) << expected->name;
+        EXPECT_EQ (layout->variants.size(), expected->variants.size()) << expected->name;
+    }
+    preload.reset();
+}
+
+// Without a model made ahead (a preload's results copied, as the tests'
+// start-ups take them), start-up fills its own model from the documents.
+TEST (StartupReading, DocumentsWithoutAModelFillStartUpsModel)
+{
+    auto preload = StartupPreload::beginSkinDocument (EmbeddedArchives::openAppArchive());
+    ASSERT_NE (preload, nullptr);
+    preload->beginResources();
+    auto documents = preload->takeLayoutDocuments();
+    ASSERT_EQ (countDocumentsValid (documents), 5);
+    auto copied = StartupPreload::fromResults (nullptr, {}, std::move (documents));
+
+    K3EffectLayoutManager model;
+    StartupReading reading ([&copied] { return copied->takePreparedLayouts(); }, &model);
+    EXPECT_EQ (reading.reportLayoutFailures(), 5);
+    EXPECT_GT (model.getNumLayouts(), 0);
+}
+}
