@@ -487,6 +487,12 @@ void MainContentComponent::buildPanels()
     // 35: the remaining change listeners of the panels join here.
 }
 
+void MainContentComponent::addBelow (juce::Component& panel, juce::Component* next)
+{
+    // On top should the next one not be made (yet).
+    addChildComponent (panel, next != nullptr ? getIndexOfChildComponent (next) : -1);
+}
+
 void MainContentComponent::makeLateDialogs() const
 {
     if (lateDialogsMade)
@@ -503,11 +509,7 @@ void MainContentComponent::buildLateDialogs()
     const StartupTrace::Section wholeSection ("panel.late");
 
     // Each takes its place in buildPanels' order: just below the panel that
-    // followed it there (on top should that one not be made yet).
-    const auto addBelow = [this] (juce::Component& panel, juce::Component* next)
-    {
-        addChildComponent (panel, next != nullptr ? getIndexOfChildComponent (next) : -1);
-    };
+    // followed it there.
     const auto scale = getWindowScale();
 
     // 18. The block library name dialog, over the whole content.
@@ -567,10 +569,6 @@ void MainContentComponent::buildDeferredPanels()
 
     // Each child panel takes its place in buildPanels' order: just below
     // the panel that followed it there.
-    const auto addBelow = [this] (juce::Component& panel, juce::Component* next)
-    {
-        addChildComponent (panel, next != nullptr ? getIndexOfChildComponent (next) : -1);
-    };
 
     // 6. The scene manager, over the block editor.
     {

@@ -276,6 +276,8 @@ private:
     // after the first paint.
     void makeLateDialogs() const;
     void buildLateDialogs();
+    // Adds a hidden panel just below another child (on top without one).
+    void addBelow (juce::Component& panel, juce::Component* next);
     void layoutProgressBar();
 
     MainAppWindow* window = nullptr;

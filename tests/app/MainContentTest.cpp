@@ -141,6 +141,25 @@ TEST_F (MainWindowFixture, AContentWithoutABorderScalesByItsOwnWidthAndTheBubble
     EXPECT_LT (content.getBubble().getY(), 100);
 }
 
+namespace
+{
+// Each panel exists, carries the scale and shows it as its transform; hidden
+// too when asked.
+void expectPanelsAtScale (std::initializer_list<QVLResizableComponent*> panels, double scale, bool hidden)
+{
+    for (auto* panel : panels)
+    {
+        ASSERT_NE (panel, nullptr);
+        EXPECT_DOUBLE_EQ (panel->scaleFactor, scale);
+        auto* component = dynamic_cast<juce::Component*> (panel);
+        ASSERT_NE (component, nullptr);
+        if (hidden)
+            EXPECT_FALSE (component->isVisible());
+        EXPECT_EQ (component->getTransform(), juce::AffineTransform::scale ((float) scale));
+    }
+}
+}
+
 TEST_F (MainWindowFixture, PanelsAskedForBeforeTheFirstPaintAreMadeAtTheirPlacesAndAtTheWindowsScale)
 {
     makeApplication();
@@ -153,18 +172,9 @@ TEST_F (MainWindowFixture, PanelsAskedForBeforeTheFirstPaintAreMadeAtTheirPlaces
     auto* scenes = content.getSceneManagerPanel();
     ASSERT_NE (scenes, nullptr);
     EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 5);
-    for (auto* panel : { static_cast<QVLResizableComponent*> (scenes),
-                         static_cast<QVLResizableComponent*> (content.getPkSwitchEditor()),
-                         static_cast<QVLResizableComponent*> (content.getPPSwitchEditor()),
-                         static_cast<QVLResizableComponent*> (content.getManageDialog()),
-                         static_cast<QVLResizableComponent*> (content.getSongSetListDlg()) })
-    {
-        ASSERT_NE (panel, nullptr);
-        EXPECT_DOUBLE_EQ (panel->scaleFactor, 1.5);
-        auto* component = dynamic_cast<juce::Component*> (panel);
-        ASSERT_NE (component, nullptr);
-        EXPECT_EQ (component->getTransform(), juce::AffineTransform::scale (1.5f));
-    }
+    expectPanelsAtScale ({ scenes, content.getPkSwitchEditor(), content.getPPSwitchEditor(), content.getManageDialog(),
+                           content.getSongSetListDlg() },
+                         1.5, false);
     EXPECT_NE (content.getTarqonChangeWindow(), nullptr);
     EXPECT_NE (content.getLevelingWindow(), nullptr);
     EXPECT_NE (content.getMetersWindow(), nullptr);
@@ -216,18 +226,8 @@ TEST_F (MainWindowFixture, TheLateDialogsAreMadeTogetherWhenOneIsFirstAskedFor)
     ASSERT_NE (picker, nullptr);
     EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 4);
     EXPECT_EQ (content.getPicker(), picker);
-    for (auto* panel : { static_cast<QVLResizableComponent*> (picker),
-                         static_cast<QVLResizableComponent*> (content.getBlockLibrarySaveDlg()),
-                         static_cast<QVLResizableComponent*> (content.getPkCsMidiDlg()),
-                         static_cast<QVLResizableComponent*> (content.getPkLayoutLinksDlg()) })
-    {
-        ASSERT_NE (panel, nullptr);
-        EXPECT_DOUBLE_EQ (panel->scaleFactor, 1.5);
-        auto* component = dynamic_cast<juce::Component*> (panel);
-        ASSERT_NE (component, nullptr);
-        EXPECT_FALSE (component->isVisible());
-        EXPECT_EQ (component->getTransform(), juce::AffineTransform::scale (1.5f));
-    }
+    expectPanelsAtScale ({ picker, content.getBlockLibrarySaveDlg(), content.getPkCsMidiDlg(), content.getPkLayoutLinksDlg() },
+                         1.5, true);
     EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 4);
 
     // Each lies among the children where the fixed order puts it: the name
