@@ -31,14 +31,13 @@ StartupReading::StartupReading (std::function<LayoutDocuments::PreparedLayouts()
                           [takePrepared = std::move (takePrepared), layoutModel]() mutable {
                               Result result;
                               auto prepared = takePrepared();
-                              // A model that holds layouts already (start-up
-                              // runs once, so none does) takes nothing: the
-                              // documents, whose trees went to the prepared
-                              // model, then give it none.
-                              if (prepared.model != nullptr && layoutModel->takeContentOf (*prepared.model))
-                                  result.loaded = prepared.loaded;
-                              else
+                              if (prepared.model == nullptr)
                                   result.loaded = LayoutDocuments::fillModel (*layoutModel, prepared.documents);
+                              else if (layoutModel->takeContentOf (*prepared.model))
+                                  result.loaded = prepared.loaded;
+                              // else a model that holds layouts already (start-up
+                              // runs once, so none does) takes nothing: the
+                              // documents' trees went to the prepared model.
                               result.documents = std::move (prepared.documents);
                               return result;
                           });
