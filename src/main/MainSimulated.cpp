@@ -16,6 +16,8 @@
 //                          process started and the resident memory, then quit
 //                          normally. Start-up and memory measurements use it.
 #include "app/TarqonEditApplication.h"
+#include "base/ServiceRegistry.h"
+#include "device/link/MidiProcessing.h"
 #include "main/ExitAfter.h"
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/PresetExchangeClient.h"
@@ -83,6 +85,12 @@ struct SimulatedSetup
                 const StartupTrace::Section section ("sim.wait");
                 waitForSimulation();
             }
+            // The transport listed the ports as the application's services
+            // were made, before the units may have been: it lists them again,
+            // so that the main window finds the units at its first look.
+            if (auto* services = ServiceRegistry::getInstance())
+                if (auto* transport = services->getMidiProcessing())
+                    transport->refreshDeviceListsNow();
             // Signing in to the model service needs no desktop browser: its
             // sign-in page is fetched here and redirects to the editor's
             // loopback listener.
