@@ -288,23 +288,12 @@ private:
     std::vector<int64_t> keys;
 };
 
-bool inList (const BlockTypeParamEntry* table, int blockType, int paramId)
-{
-    static const ParamTable tempo { tempoParamTable }, highCut { highCutParamTable }, spread { spreadParamTable },
-        panBalance { panBalanceParamTable }, centred { signedParamTable };
-    const ParamTable* index = table == tempoParamTable      ? &tempo
-                            : table == highCutParamTable    ? &highCut
-                            : table == spreadParamTable     ? &spread
-                            : table == panBalanceParamTable ? &panBalance
-                            : table == signedParamTable     ? &centred
-                                                            : nullptr;
-    if (index != nullptr)
-        return index->contains (blockType, paramId);
-    for (const auto* row = table; row->blockType != -1; ++row)
-        if (row->blockType == blockType && row->paramId == paramId)
-            return true;
-    return false;
-}
+// The model's tables the rules ask, each made into an index once.
+const ParamTable& tempoParams()      { static const ParamTable t { tempoParamTable };      return t; }
+const ParamTable& highCutParams()    { static const ParamTable t { highCutParamTable };    return t; }
+const ParamTable& spreadParams()     { static const ParamTable t { spreadParamTable };     return t; }
+const ParamTable& panBalanceParams() { static const ParamTable t { panBalanceParamTable }; return t; }
+const ParamTable& signedParams()     { static const ParamTable t { signedParamTable };     return t; }
 
 //==============================================================================
 // The values of the types' variant selectors (their type or model). Types
@@ -482,15 +471,15 @@ SimParamTraits SimParamRules::describe (const SimBlockType& type, int paramId, c
         return selectorOfType (t);
     if (paramId == type.mixParam)
         return percent (0, 50);
-    if (inList (tempoParamTable, t, paramId))
+    if (tempoParams().contains (t, paramId))
         return tempoDivisions();
-    if (inList (highCutParamTable, t, paramId))
+    if (highCutParams().contains (t, paramId))
         return hertz (200, 20000, 20000);
-    if (inList (spreadParamTable, t, paramId) || inList (panBalanceParamTable, t, paramId))
+    if (spreadParams().contains (t, paramId) || panBalanceParams().contains (t, paramId))
         return percent (-100, 0);
 
     auto traits = traitsOfName (symbol);
-    if (inList (signedParamTable, t, paramId) && traits.kind != SimParamKind::list && traits.kind != SimParamKind::onOff)
+    if (signedParams().contains (t, paramId) && traits.kind != SimParamKind::list && traits.kind != SimParamKind::onOff)
     {
         // Centred: as far below zero as above it, zero by default.
         traits.maximum = std::max (std::abs (traits.minimum), traits.maximum);

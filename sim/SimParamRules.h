@@ -28,12 +28,10 @@ struct SimParamTraits
     const char* unit = "";
     juce::StringArray strings; // the values of a list, by index
     // Instead of strings: a list that lives as long as the program, which
-    // hundreds of parameters share (read through values(), never copied).
+    // hundreds of parameters share (never copied).
     const juce::StringArray* sharedStrings = nullptr;
     int textOffset = 0;        // added to an integer's value in its text
     bool modifiable = true;    // a continuous value may carry a modifier
-
-    const juce::StringArray& values() const noexcept { return sharedStrings != nullptr ? *sharedStrings : strings; }
 };
 
 namespace SimParamRules
