@@ -378,9 +378,15 @@ bool SimulatedUnit::setCellInputs (int cell, uint16_t inputMask)
 }
 
 //==============================================================================
-// Called on the host's sending thread: only queue, the unit's thread answers.
+// Called on the host's sending thread. A frame is answered there at once when
+// the unit is idle and no fault switch shapes its answer's timing: the reply
+// then reaches the host without waking the unit's thread and waking the host
+// again, which is most of what a round trip costs. Otherwise the frame is
+// queued and the unit's thread answers it.
 void SimulatedUnit::receivedFromHost (const juce::MidiMessage& message)
 {
+    if (answerAtOnce (message))
+        return;
     {
         const juce::ScopedLock sl (queueLock);
         incoming.push_back (message);
@@ -388,64 +394,122 @@ void SimulatedUnit::receivedFromHost (const juce::MidiMessage& message)
     wake.set();
 }
 
+bool SimulatedUnit::answerAtOnce (const juce::MidiMessage& message)
+{
+    // Busy answering on its thread: the frame waits its turn.
+    std::unique_lock<std::mutex> busy (answering, std::try_to_lock);
+    if (! busy.owns_lock())
+        return false;
+    {
+        const juce::ScopedLock sl (queueLock);
+        if (! incoming.empty() || ! outgoingExtras.empty() || ! answered.empty())
+            return false;
+    }
+    {
+        const juce::ScopedLock sl (faultLock);
+        if (replyDelayMs > 0 || ! heldFunctions.empty() || ! unplugOnNth.empty())
+            return false;
+    }
+    if (replyOrder.isEnabled())
+        return false;
+
+    auto result = answer (message);
+    if (canSendAtOnce (result))
+    {
+        send (replyOrder.order (result.replies));
+        return true;
+    }
+    // The handler made the unit busy (or a switch came on meanwhile): the
+    // thread waits and sends, and frames arriving meanwhile queue behind.
+    {
+        const juce::ScopedLock sl (queueLock);
+        answered.push_back (std::move (result));
+    }
+    wake.set();
+    return true;
+}
+
 void SimulatedUnit::run()
 {
     while (! threadShouldExit())
     {
+        std::unique_lock<std::mutex> busy (answering);
         std::vector<juce::MidiMessage> frames, extras;
+        std::vector<Answer> ready;
         {
             const juce::ScopedLock sl (queueLock);
             frames.swap (incoming);
             extras.swap (outgoingExtras);
+            ready.swap (answered);
         }
         if (! extras.empty())
             send (std::move (extras));
 
-        if (frames.empty())
+        if (frames.empty() && ready.empty())
         {
+            busy.unlock();
             wake.wait (-1);
             continue;
+        }
+        // Answers made on the sending thread came before any frame queued
+        // since.
+        for (auto& result : ready)
+        {
+            if (threadShouldExit())
+                return;
+            deliver (std::move (result));
         }
         for (const auto& frame : frames)
         {
             if (threadShouldExit())
                 return;
-            process (frame);
+            deliver (answer (frame));
         }
     }
 }
 
-void SimulatedUnit::process (const juce::MidiMessage& message)
+SimulatedUnit::Answer SimulatedUnit::answer (const juce::MidiMessage& message)
 {
     int delay = 0;
     {
         const juce::ScopedLock sl (faultLock);
         delay = replyDelayMs;
     }
-    auto replies = respondTo (message);
-    delay += extraDelayMs.exchange (0);
+    Answer result;
+    result.replies = respondTo (message);
+    result.delayMs = delay + extraDelayMs.exchange (0);
+    result.unplug = unplugAfterReply.exchange (false);
+    result.function = message.getRawDataSize() > 5 ? message.getRawData()[5] : 0;
+    return result;
+}
 
+bool SimulatedUnit::canSendAtOnce (const Answer& result) const
+{
+    return result.delayMs <= 0 && ! result.unplug && (result.replies.empty() || ! isHeld (result.function));
+}
+
+void SimulatedUnit::deliver (Answer result)
+{
     // A held function's answer waits for the hold to be lifted.
-    const uint8_t function = message.getRawDataSize() > 5 ? message.getRawData()[5] : 0;
-    while (! replies.empty() && isHeld (function) && ! threadShouldExit())
+    while (! result.replies.empty() && isHeld (result.function) && ! threadShouldExit())
         wake.wait (50);
-    const bool unplugNow = unplugAfterReply.exchange (false);
-    if (replies.empty())
+    if (result.replies.empty())
     {
-        if (unplugNow)
+        if (result.unplug)
             unplug();
         return;
     }
 
     // Frames arriving meanwhile wake the thread early; keep waiting to the end.
+    const auto delay = result.delayMs;
     const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delay);
     for (auto now = juce::Time::getMillisecondCounter(); delay > 0 && now < deadline && ! threadShouldExit();
          now = juce::Time::getMillisecondCounter())
         wake.wait (static_cast<int> (deadline - now));
     if (threadShouldExit())
         return;
-    send (replyOrder.order (replies));
-    if (unplugNow)
+    send (replyOrder.order (result.replies));
+    if (result.unplug)
         unplug();
 }
 
@@ -567,7 +631,7 @@ std::vector<juce::MidiMessage> SimulatedUnit::respondTo (const juce::MidiMessage
 
 void SimulatedUnit::send (std::vector<juce::MidiMessage> frames)
 {
-    if (! isPluggedIn())
+    if (! plugged.load())
         return;
     for (const auto& frame : frames)
     {

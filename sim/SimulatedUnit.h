@@ -1,8 +1,11 @@
 #pragma once
 
 // The simulated Tarqon III: an in-process stand-in for the hardware that
-// registers a port pair with the virtual MIDI devices, receives frames on its
-// own thread and answers them as the unit does.
+// registers a port pair with the virtual MIDI devices and answers the frames
+// it receives as the unit does. An idle unit answers a frame at once on the
+// host's sending thread; a frame that arrives while it is busy, and an
+// answer that a fault switch or the handler delays, wait for the unit's own
+// thread.
 //
 // Adding a handler
 // ----------------
@@ -18,8 +21,9 @@
 //     }
 //
 // declare it in sim/SimHandlers.h and add it to the list in
-// registerAllSimHandlers (SimHandlers.cpp). A handler runs on the unit's
-// thread with the unit's lock held: it reads and changes ctx.state (the
+// registerAllSimHandlers (SimHandlers.cpp). A handler runs with the unit's
+// lock held, one frame at a time (on the unit's thread or on the host's
+// sending thread): it reads and changes ctx.state (the
 // SimUnitState; state a handler group keeps for itself goes into
 // ctx.state.extension<T>()) and queues its replies on the context
 // (ctx.reply, ctx.replyStatus, ctx.replyEnvelope). The unit sends them once
@@ -39,6 +43,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -228,9 +233,23 @@ public:
     }
 
 private:
+    // What the unit does once it has answered a frame: the replies, how
+    // much longer they wait (the handler's busy time plus the reply delay),
+    // and whether it unplugs after sending them.
+    struct Answer
+    {
+        std::vector<juce::MidiMessage> replies;
+        int delayMs = 0;
+        bool unplug = false;
+        uint8_t function = 0;
+    };
+
     void receivedFromHost (const juce::MidiMessage& message) override;
+    bool answerAtOnce (const juce::MidiMessage& message);
     void run() override;
-    void process (const juce::MidiMessage& message);
+    Answer answer (const juce::MidiMessage& message);
+    bool canSendAtOnce (const Answer& answer) const;
+    void deliver (Answer answer);
     void send (std::vector<juce::MidiMessage> frames);
     void addLog (const juce::MidiMessage& message, bool checksumOk, bool answered);
     bool isHeld (uint8_t function) const;
@@ -242,12 +261,20 @@ private:
     // frames queued to send unasked, by a lifted hold, and on destruction.
     WakeSignal wake;
 
+    // Taken by plugIn and unplug; send only reads the flag, because it may
+    // run on the host's sending thread while that thread holds the port
+    // pair's lock, which unplugging takes with this lock held.
     mutable juce::CriticalSection pluggedLock;
-    bool plugged = false;
+    std::atomic<bool> plugged { false };
+
+    // Held while frames are answered and replies delivered, so that one
+    // frame is answered at a time and in the order the frames came.
+    std::mutex answering;
 
     juce::CriticalSection queueLock;
     std::vector<juce::MidiMessage> incoming;       // guarded by queueLock
     std::vector<juce::MidiMessage> outgoingExtras; // guarded by queueLock: unsolicited frames to send
+    std::vector<Answer> answered;                  // guarded by queueLock: answers the thread delivers
 
     mutable juce::CriticalSection stateLock;
     SimUnitState state;     // guarded by stateLock

@@ -755,6 +755,34 @@ TEST_F (SimulatedUnitTest, ReplyDelayHoldsTheAnswerBack)
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, 149u);
 }
 
+TEST_F (SimulatedUnitTest, ABusyAnswerWaitsAndFramesSentMeanwhileAreAnsweredAfterIt)
+{
+    // The unit is busy for 150 ms after answering a firmware version request,
+    // as while it programs its memory.
+    link.unit->addHandlers ([] (SimHandlerTable& table) {
+        const auto answerVersion = *table.findRaw (0x08);
+        table.setRawHandler (0x08, [answerVersion] (SimContext& ctx, const SimFrame& frame) {
+            answerVersion (ctx, frame);
+            ctx.delayMs = 150;
+        });
+    });
+    juce::MidiMessage version, info;
+    buildGetFirmwareVersion (version, 16);
+    buildGetDeviceInfo (info, 16);
+
+    const auto start = juce::Time::getMillisecondCounter();
+    link.ports.sendMessage (version);
+    link.ports.sendMessage (info);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { link.takeFrames (nullptr); return link.refused.size() == 2; }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 149u);
+    ASSERT_EQ (link.refused.size(), 2u);
+    EXPECT_EQ (link.refused[0].getRawData()[5], 0x08);
+    EXPECT_EQ (link.refused[1].getRawData()[5], 0x47);
+
+    // Then it answers as before.
+    EXPECT_EQ (link.send (info)->getRawState(), SysExRequest::complete);
+}
+
 TEST_F (SimulatedUnitTest, ReplyReorderingSwapsTheAnswersOfTwoFrames)
 {
     link.unit->setReplyReordering (true);
