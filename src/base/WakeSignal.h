@@ -28,6 +28,13 @@ public:
         condition.notify_all();
     }
 
+    // Takes back a wake-up not yet used.
+    void reset()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        triggered = false;
+    }
+
     // Waits until set() or timeoutMs have passed (for ever when negative);
     // true when woken by set().
     bool wait (int timeoutMs)

@@ -218,18 +218,23 @@ uint32_t SysExRequest::getLastActivityTime() const
 // Both signal with their lock still held: a requester that reads the new
 // value (under the same lock) may delete the request at once, so nothing
 // may touch the request after the lock is released.
+//
+// A request the transport still holds reads as pending to its requester
+// (getState), so a new state wakes nobody then: the requester is woken once,
+// when the transport lets go of the request.
 void SysExRequest::setState (int32_t newState)
 {
     const juce::ScopedLock sl (stateLock);
     state = newState;
-    doneEvent.signal();
+    if (! isInTransport())
+        doneEvent.set();
 }
 
 void SysExRequest::setInTransport (bool value)
 {
     const juce::ScopedLock sl (inTransportLock);
     inTransport = value;
-    doneEvent.signal();
+    doneEvent.set();
 }
 
 void SysExRequest::markSent()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/WakeSignal.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
 #include <memory>
@@ -138,7 +140,7 @@ private:
     mutable juce::CriticalSection inTransportLock;
     bool inTransport = false;
 
-    juce::WaitableEvent doneEvent { false };
+    WakeSignal doneEvent;
 
     mutable juce::CriticalSection expectedLock;
     int32_t expectedReplyCount = 1;
