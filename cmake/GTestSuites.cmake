@@ -7,7 +7,13 @@
 #                         [TEST_PREFIX <prefix>]
 #                         [TIMEOUT <seconds>]          (default: 600, more when sanitized)
 #                         [DISCOVERY_TIMEOUT <seconds>]
+#                         [SHARED_LIST <file>]
 #                         [ALONE <regex>...])
+#
+# The suites that SHARED_LIST names run together, one CTest test per group of
+# the file ("Together.<group>"): a small suite takes less time than the
+# program's start, so starting it once for each of them would cost the test
+# phase more than the suites themselves.
 #
 # A case whose full name ("Suite.Case") matches one of the ALONE expressions
 # runs as a CTest test of its own (named like the case) and is left out of its
@@ -23,7 +29,7 @@
 set(TARQON_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
 
 function(tarqon_add_gtest_suites target)
-  cmake_parse_arguments(S "" "TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT" "ALONE" ${ARGN})
+  cmake_parse_arguments(S "" "TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT;SHARED_LIST" "ALONE" ${ARGN})
   # A suite may take this long; the sanitizers slow everything by several
   # times (the tests stretch their waits the same way, tests/CMakeLists.txt).
   if(NOT S_TIMEOUT)
@@ -45,13 +51,20 @@ function(tarqon_add_gtest_suites target)
   foreach(regex IN LISTS S_ALONE)
     string(APPEND alone_args " [==[${regex}]==]")
   endforeach()
+  if(S_SHARED_LIST)
+    get_filename_component(S_SHARED_LIST "${S_SHARED_LIST}" ABSOLUTE)
+    set(newer_list "OR
+     NOT \"\${ctest_file}\" IS_NEWER_THAN [==[${S_SHARED_LIST}]==]")
+  else()
+    set(newer_list "")
+  endif()
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(exe [==[$<TARGET_FILE:${target}>]==])
 set(ctest_file [==[${ctest_file}]==])
 if(EXISTS \"\${exe}\")
   if(NOT EXISTS \"\${ctest_file}\" OR
      NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${exe}\" OR
-     NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+     NOT \"\${ctest_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" ${newer_list})
     include([==[${TARQON_GTEST_SUITES_SCRIPT}]==])
     tarqon_write_gtest_suites(
       EXECUTABLE \"\${exe}\"
@@ -60,6 +73,7 @@ if(EXISTS \"\${exe}\")
       TEST_PREFIX [==[${S_TEST_PREFIX}]==]
       TIMEOUT ${S_TIMEOUT}
       DISCOVERY_TIMEOUT ${S_DISCOVERY_TIMEOUT}
+      SHARED_LIST [==[${S_SHARED_LIST}]==]
       ALONE${alone_args})
   endif()
   include(\"\${ctest_file}\")

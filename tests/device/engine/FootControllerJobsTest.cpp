@@ -396,8 +396,9 @@ TEST_F (FootControllerJobsTest, ALayoutWhoseNameCannotBeReadKeepsItsPlaceAndIsNo
         SCOPED_TRACE (layout);
         EXPECT_EQ (values (allLayoutParams (layout)), layout == 4 ? changedFifth : copied[(size_t) layout]);
     }
+    const auto written = receivedEnvelopes (9);
     for (const auto& p : allLayoutParams (4))
-        for (const auto& e : receivedEnvelopes (9))
+        for (const auto& e : written)
             ASSERT_FALSE ((int) e.firstArg == p.first && (int) e.secondArg == p.second)
                 << "layout 5's parameter " << p.second << " was written";
 }
