@@ -811,7 +811,11 @@ TEST_F (PreferencesDialogTest, ADefinitionsQueryStartedElsewhereEndsWithItsBubbl
     EXPECT_EQ (page.getLastBubbleText(), "Cab names refreshed.");
     EXPECT_EQ (page.getLastBubbleTarget(), page.getCabNamesButton());
 
-    // The cab and definitions buttons queue their operations once each.
+    // The cab and definitions buttons queue their operations once each. An
+    // operation leaves the queue when it ends, so the unit answers slowly
+    // until the second press has been handled: the first refresh must still
+    // be running then.
+    unit->setReplyDelay (40);
     clickOn (*page.getCabNamesButton());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::refreshCabinetNames) == 1; }));
     page.getCabNamesButton()->setEnabled (true);
@@ -819,6 +823,7 @@ TEST_F (PreferencesDialogTest, ADefinitionsQueryStartedElsewhereEndsWithItsBubbl
     runTicks (1);
     EXPECT_EQ (timesQueued (OperationId::refreshCabinetNames), 1);
     EXPECT_EQ (manager()->getOperation (OperationId::refreshCabinetNames).argument, -1);
+    unit->setReplyDelay (0);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return timesQueued (OperationId::refreshCabinetNames) == 0; }, 60000));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return refreshButtonsEnabled (true); }, 10000));
     unit->setReplyDelay (40);
