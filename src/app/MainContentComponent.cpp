@@ -1055,10 +1055,14 @@ void MainContentComponent::paint (juce::Graphics& g)
         }
         if (auto* observer = MainAppWindow::getObserver())
             observer->windowPainted();
-        // The panels the first window did not need, once this paint is done.
+        // The panels and the controls' records the first window did not
+        // need, once this paint is done.
         juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainContentComponent> (this)] {
             if (safe != nullptr)
             {
+                if (auto* app = Tier3Application::getInstance())
+                    if (auto* controls = app->getControlManager())
+                        controls->readPendingGenericControls();
                 safe->makeLateDialogs();
                 safe->makeDeferredPanels();
             }

@@ -178,11 +178,11 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive, StartupPreload* pre
         lookAndFeel.applySkin (getSkinManager());
     }
 
+    // The controls' records are read when the first control is made, or
+    // once the first window has painted: that window shows no block's
+    // controls.
     if (auto* controls = getControlManager())
-    {
-        const StartupTrace::Section section ("controls.readGenericControls");
-        controls->readGenericControls (getSkinManager());
-    }
+        controls->readGenericControlsOnFirstUse (getSkinManager());
     // The NAM Player's controls come from their own subsystem.
     NamModelDropdown::installControlCreators();
     juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);

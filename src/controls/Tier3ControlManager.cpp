@@ -27,6 +27,9 @@
 #include "widgets/SlcItem.h"
 #include "widgets/TarqonReadout.h"
 #include "widgets/QVLEffectParam_Impl.h"
+#include "platform/StartupTrace.h"
+
+#include <utility>
 
 namespace
 {
@@ -227,6 +230,32 @@ void Tier3ControlManager::takeDependencies (const SkinManager* skinDocument, K3E
 //==============================================================================
 void Tier3ControlManager::readGenericControls (const SkinManager* skinDocument)
 {
+    pendingSkin = nullptr;
+    readWidgets (skinDocument, Widgets::all);
+}
+
+void Tier3ControlManager::readGenericControlsOnFirstUse (const SkinManager* skinDocument)
+{
+    // The labels at once: the block editor's page tabs are made with the
+    // first window. Each record is read from its own widgets only, so the
+    // two steps fill the records as one reading would.
+    readWidgets (skinDocument, Widgets::labels);
+    pendingSkin = skinDocument;
+}
+
+void Tier3ControlManager::readPendingGenericControls() const
+{
+    if (pendingSkin == nullptr)
+        return;
+    // The records are filled in place: what callers see through the const
+    // accessors is the read records, as if they had been read at start-up.
+    auto& self = const_cast<Tier3ControlManager&> (*this);
+    const StartupTrace::Section section ("controls.readGenericControls");
+    self.readWidgets (std::exchange (self.pendingSkin, nullptr), Widgets::allButLabels);
+}
+
+void Tier3ControlManager::readWidgets (const SkinManager* skinDocument, Widgets which)
+{
     if (skinDocument == nullptr || skinDocument->getRootElement() == nullptr)
         return;
     const auto* section = skinDocument->getRootElement()->getChildByName ("GenericControls");
@@ -241,12 +270,17 @@ void Tier3ControlManager::readGenericControls (const SkinManager* skinDocument)
         // caption that may squeeze its text further.
         if (name == "dropdown1mhz")
         {
+            if (which == Widgets::labels)
+                continue;
             dropDowns[1] = dropDowns[0];
             dropDowns[1].label.minHorzScale = getSkinDouble (*element, "minHorzScale", 0.7);
             continue;
         }
 
         const auto ref = findRecordByName (name);
+        if ((which == Widgets::labels && ref.family != Family::label)
+            || (which == Widgets::allButLabels && ref.family == Family::label))
+            continue;
         const auto i = static_cast<size_t> (ref.index);
         switch (ref.family)
         {
@@ -275,8 +309,9 @@ void Tier3ControlManager::readGenericControls (const SkinManager* skinDocument)
 // Record accessors by kind.
 
 #define TIER3_RECORD_GETTER(Function, Type, Fam, member)                    \
-    const Type* Tier3ControlManager::Function (int kind) const noexcept      \
+    const Type* Tier3ControlManager::Function (int kind) const               \
     {                                                                        \
+        readPendingGenericControls();                                        \
         const auto ref = findRecordForKind (kind);                           \
         return ref.family == Family::Fam ? &member[(size_t) ref.index] : nullptr; \
     }
@@ -288,12 +323,18 @@ TIER3_RECORD_GETTER (getPaintedButtonRecord, PaintedButtonProperties, paintedBut
 TIER3_RECORD_GETTER (getK3PaintedButtonRecord, PaintedButtonCtrlProperties, k3PaintedButton, k3PaintedButtons)
 TIER3_RECORD_GETTER (getDropDownRecord, ParamControlProperties, dropDown, dropDowns)
 TIER3_RECORD_GETTER (getMeterRecord, MeterCtrlProperties, meter, meters)
-TIER3_RECORD_GETTER (getLabelRecord, LabelProperties, label, labels)
 TIER3_RECORD_GETTER (getGraphRecord, GraphCtrlProperties, graph, graphs)
 TIER3_RECORD_GETTER (getReadoutRecord, ReadoutCtrlProperties, readout, readouts)
 TIER3_RECORD_GETTER (getTarqonReadoutRecord, ReadoutProperties, tarqonReadout, tarqonReadouts)
 
 #undef TIER3_RECORD_GETTER
+
+// The labels are read at once when the rest is put off.
+const LabelProperties* Tier3ControlManager::getLabelRecord (int kind) const noexcept
+{
+    const auto ref = findRecordForKind (kind);
+    return ref.family == Family::label ? &labels[(size_t) ref.index] : nullptr;
+}
 
 //==============================================================================
 int Tier3ControlManager::findArcOrigin (int blockType, int paramId) noexcept
@@ -352,6 +393,7 @@ QVLEffectParam* Tier3ControlManager::createControl (juce::uint16 pageEffectId, c
 {
     if (control == nullptr)
         return nullptr;
+    readPendingGenericControls();
 
     const int kind = control->kind;
     const auto ref = findRecordForKind (kind);
@@ -800,7 +842,7 @@ bool Tier3ControlManager::applyCabKindIcon (SLC_ITEM& item, int kind) const
 
 std::unique_ptr<QVLLabelComponent> Tier3ControlManager::createPageLabel (int index) const
 {
-    const auto& record = labels[pageLabelIndex];
+    const auto& record = getPageLabelRecord();
     auto label = createQVLLabel (record);
     label->setBounds (record.bounds.getX(), record.bounds.getY() + index * record.bounds.getHeight(),
                       record.bounds.getWidth(), record.bounds.getHeight());

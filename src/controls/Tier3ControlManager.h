@@ -40,9 +40,10 @@ struct CabKindBadge
 // and styled from the skin section "GenericControls".
 //
 // It holds one skin record per widget kind, read once by readGenericControls
-// after the skin has loaded; the records stay unchanged for the rest of the
-// run. It keeps no reference to the controls it makes: each belongs to the
-// page that asked for it. The settings MOUSE_SCROLLING, KNOB_TRACKING and
+// after the skin has loaded (or, armed by readGenericControlsOnFirstUse, when
+// a record or a control is first asked for); the records stay unchanged for
+// the rest of the run. It keeps no reference to the controls it makes: each
+// belongs to the page that asked for it. The settings MOUSE_SCROLLING, KNOB_TRACKING and
 // KNOB_CONTRAST are read when a control is made.
 //
 // The device layer (K3ControlManager) supplies the drop-down item lists.
@@ -87,6 +88,15 @@ public:
     // minimum horizontal scale from its own "minHorzScale" (0.7 when absent).
     // Nothing when the skin, its root or the section is missing.
     void readGenericControls (const SkinManager* skin);
+    // The same, the label records now and the rest put off until a record
+    // (other than a label's) or a control is first asked for, or
+    // readPendingGenericControls is called. Start-up arms it: the first
+    // window shows no block's controls, so it need not wait for their
+    // records (and the drawables they make). A later readGenericControls or
+    // arming replaces what is pending.
+    void readGenericControlsOnFirstUse (const SkinManager* skin);
+    // Reads the records now if an armed reading is pending; nothing otherwise.
+    void readPendingGenericControls() const;
 
     // Makes the control of the layout entry and returns its binding, from
     // which the caller reaches the component (dynamic_cast to
@@ -133,24 +143,24 @@ public:
 
     //==============================================================================
     // The records, by kind id (1..116); null for an id without a record of
-    // that type.
-    const RotaryKnobProperties* getKnobRecord (int kind) const noexcept;
-    const FaderCtrlProperties* getFaderRecord (int kind) const noexcept;
-    const ToggleCtrlProperties* getToggleRecord (int kind) const noexcept;
-    const PaintedButtonProperties* getPaintedButtonRecord (int kind) const noexcept;
-    const PaintedButtonCtrlProperties* getK3PaintedButtonRecord (int kind) const noexcept;
-    const ParamControlProperties* getDropDownRecord (int kind) const noexcept;
-    const MeterCtrlProperties* getMeterRecord (int kind) const noexcept;
+    // that type. Asking for one (but a label's) does an armed reading first.
+    const RotaryKnobProperties* getKnobRecord (int kind) const;
+    const FaderCtrlProperties* getFaderRecord (int kind) const;
+    const ToggleCtrlProperties* getToggleRecord (int kind) const;
+    const PaintedButtonProperties* getPaintedButtonRecord (int kind) const;
+    const PaintedButtonCtrlProperties* getK3PaintedButtonRecord (int kind) const;
+    const ParamControlProperties* getDropDownRecord (int kind) const;
+    const MeterCtrlProperties* getMeterRecord (int kind) const;
     const LabelProperties* getLabelRecord (int kind) const noexcept;
-    const GraphCtrlProperties* getGraphRecord (int kind) const noexcept;
-    const ReadoutCtrlProperties* getReadoutRecord (int kind) const noexcept;
-    const ReadoutProperties* getTarqonReadoutRecord (int kind) const noexcept;
+    const GraphCtrlProperties* getGraphRecord (int kind) const;
+    const ReadoutCtrlProperties* getReadoutRecord (int kind) const;
+    const ReadoutProperties* getTarqonReadoutRecord (int kind) const;
     const LabelProperties& getPageLabelRecord() const noexcept { return labels[pageLabelIndex]; }
     const LabelProperties& getMenuArrowRecord() const noexcept { return labels[menuArrowIndex]; }
-    const CabNumReadoutProperties& getCabNumberRecord() const noexcept { return cabNumber; }
-    const OrvaneControlProperties& getOrvaneRecord() const noexcept { return orvane; }
-    const SliderCtrlProperties& getSliderExpertRecord() const noexcept { return sliderExpert; }
-    const AttributedLabelProperties& getAttributedLabelRecord() const noexcept { return attributedLabel; }
+    const CabNumReadoutProperties& getCabNumberRecord() const { return readRecords().cabNumber; }
+    const OrvaneControlProperties& getOrvaneRecord() const { return readRecords().orvane; }
+    const SliderCtrlProperties& getSliderExpertRecord() const { return readRecords().sliderExpert; }
+    const AttributedLabelProperties& getAttributedLabelRecord() const { return readRecords().attributedLabel; }
 
     const SkinManager* getSkin() const noexcept { return skin; }
     K3EffectManager* getEffectManager() const noexcept { return effectManager; }
@@ -174,6 +184,14 @@ private:
 
     void takeDependencies (const SkinManager*, K3EffectManager*, K3EffectLayoutManager*, K3GlobalConfiguration*,
                            K3DeviceManager*, ImageDepot*);
+    enum class Widgets { all, labels, allButLabels };
+    void readWidgets (const SkinManager* skin, Widgets which);
+    // This, with an armed reading done first.
+    const Tier3ControlManager& readRecords() const
+    {
+        readPendingGenericControls();
+        return *this;
+    }
 
     const SkinManager* skin = nullptr;
     K3EffectManager* effectManager = nullptr;
@@ -181,6 +199,8 @@ private:
     K3GlobalConfiguration* settings = nullptr;
     K3DeviceManager* deviceManager = nullptr;
     ImageDepot* imageDepot = nullptr;
+    // The skin of an armed reading not yet done.
+    const SkinManager* pendingSkin = nullptr;
 
     std::array<RotaryKnobProperties, 9> knobs;
     std::array<FaderCtrlProperties, 4> faders;

@@ -113,6 +113,55 @@ TEST_F (ControlFactoryShippedTest, EveryControlOfEveryShippedPageIsMadeWithASize
     EXPECT_GT (skipped, 0) << "the documents hold spacers";
 }
 
+// Start-up arms the reading: the labels at once, the rest when the first
+// control is made. Every shipped control then comes out as from a factory
+// that read everything at once.
+TEST_F (ControlFactoryShippedTest, AnArmedReadingMakesEveryShippedControlAsAReadingAtOnce)
+{
+    ScriptedControlFactory armed (&widgettest::shippedSkin(), nullptr, &settings);
+    armed.readGenericControlsOnFirstUse (&widgettest::shippedSkin());
+
+    // The page tabs' and menu arrow's records are there before anything else is asked.
+    EXPECT_TRUE (armed.getPageLabelRecord().loaded);
+    EXPECT_EQ (armed.getPageLabelRecord().bounds, factory->getPageLabelRecord().bounds);
+    EXPECT_EQ (armed.getMenuArrowRecord().bounds, factory->getMenuArrowRecord().bounds);
+
+    const auto layouts = loadShippedLayouts();
+    const auto pageLayoutRecord = pageLayout();
+    int compared = 0;
+    juce::StringArray differences;
+    for (int i = 0; i < layouts->getNumLayouts(); ++i)
+    {
+        const auto* layout = layouts->getLayout (i);
+        const auto effectId = (juce::uint16) juce::jmax (0, getFirstEffectIdOfType (layout->blockType));
+        for (const auto* variant : layout->variants)
+            for (int p = 0; p < variant->getNumPages(); ++p)
+                forEachControl (*variant->getPage (p), [&] (const EditorControl& control, bool inMixer) {
+                    if (control.kind == EditorControlKind::spacer || isModelPlayerKind (control.kind))
+                        return;
+                    const auto once = factory->make (effectId, &control, pageLayoutRecord.get(), inMixer);
+                    const auto later = armed.make (effectId, &control, pageLayoutRecord.get(), inMixer);
+                    if (! once || ! later)
+                    {
+                        if (static_cast<bool> (once) != static_cast<bool> (later))
+                            differences.add (layout->name + ": made by one factory only, kind " + juce::String (control.kind));
+                        return;
+                    }
+                    ++compared;
+                    if (once.component->getBounds() != later.component->getBounds()
+                        || once.component->getNumChildComponents() != later.component->getNumChildComponents())
+                        differences.add (layout->name + "/" + control.name.replace ("\n", " ") + " (kind "
+                                         + juce::String (control.kind) + ")");
+                });
+    }
+    EXPECT_TRUE (differences.isEmpty()) << differences.joinIntoString ("\n");
+    EXPECT_GT (compared, 3000);
+
+    // The reading is done: a second call changes nothing.
+    armed.readPendingGenericControls();
+    EXPECT_EQ (armed.getKnobRecord (2)->bounds, factory->getKnobRecord (2)->bounds);
+}
+
 TEST_F (ControlFactoryShippedTest, TheShippedSkinHasAWidgetForEveryRecordOfTheFactory)
 {
     const auto* section = widgettest::shippedSkin().getRootElement()->getChildByName ("GenericControls");

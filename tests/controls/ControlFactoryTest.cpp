@@ -392,6 +392,36 @@ TEST (ControlFactoryReader, Dropdown1mhzCopiesDropdown1AsItStandsWithItsOwnCapti
     }
 }
 
+TEST (ControlFactoryReader, AnArmedReadingGivesWayToALaterReadingOrArming)
+{
+    const auto first = loadSkinText (skinWith ("<Widget name=\"knob\" controlWidth=\"50\" controlHeight=\"60\"/>\n"
+                                               "<Widget name=\"labelPage\" bounds=\"1,2,30,40\"/>\n"),
+                                     false);
+    const auto second = loadSkinText (skinWith ("<Widget name=\"knob\" controlWidth=\"84\" controlHeight=\"118\"/>\n"),
+                                      false);
+
+    // Read at once afterwards: the armed skin is not read over it.
+    ScriptedControlFactory factory (first.get());
+    factory.readGenericControlsOnFirstUse (first.get());
+    EXPECT_EQ (factory.getPageLabelRecord().bounds, juce::Rectangle<int> (1, 2, 30, 40));
+    factory.readGenericControls (second.get());
+    EXPECT_EQ (factory.getKnobRecord (2)->bounds, juce::Rectangle<int> (0, 0, 84, 118));
+
+    // Armed again: the later arming is the one read.
+    ScriptedControlFactory rearmed (first.get());
+    rearmed.readGenericControlsOnFirstUse (first.get());
+    rearmed.readGenericControlsOnFirstUse (second.get());
+    EXPECT_EQ (rearmed.getKnobRecord (2)->bounds, juce::Rectangle<int> (0, 0, 84, 118));
+
+    // Asked for first through a control: it has the armed record's size.
+    ScriptedControlFactory asked (first.get());
+    asked.readGenericControlsOnFirstUse (first.get());
+    const auto knob = asked.make (1, entry (EditorControlKind::knob, "Gain", 10).get());
+    ASSERT_TRUE (knob);
+    EXPECT_EQ (knob.component->getBounds().getWidth(), 50);
+    EXPECT_EQ (knob.component->getBounds().getHeight(), 60);
+}
+
 TEST (ControlFactoryReader, WithoutTheSectionRefusingCreatorsGiveNoneAndTheOthersAZeroSizedControl)
 {
     const auto skin = loadSkinText ("<SKIN name=\"bare\" skinEngineVersion=\"2.0\" skin=\"resources.zip\"><Other/></SKIN>", false);
