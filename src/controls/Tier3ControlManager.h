@@ -43,8 +43,8 @@ struct CabKindBadge
 // after the skin has loaded (or, armed by readGenericControlsOnFirstUse, when
 // a record or a control is first asked for); the records stay unchanged for
 // the rest of the run. It keeps no reference to the controls it makes: each
-// belongs to the page that asked for it. The settings MOUSE_SCROLLING, KNOB_TRACKING and
-// KNOB_CONTRAST are read when a control is made.
+// belongs to the page that asked for it. The settings MOUSE_SCROLLING,
+// KNOB_TRACKING and KNOB_CONTRAST are read when a control is made.
 //
 // The device layer (K3ControlManager) supplies the drop-down item lists.
 //
