@@ -56,6 +56,26 @@ void forEachControl (const EffectPage& page, const std::function<void (const Edi
             visit (*control, false);
 }
 
+// Every control of every page of the documents, with the first effect id of
+// its layout's block type, the section it stands in and where it stands.
+void forEachShippedControl (const K3EffectLayoutManager& layouts,
+                            const std::function<void (juce::uint16 effectId, const EditorControl&, bool inMixer,
+                                                      const juce::String& where)>& visit)
+{
+    for (int i = 0; i < layouts.getNumLayouts(); ++i)
+    {
+        const auto* layout = layouts.getLayout (i);
+        const auto effectId = (juce::uint16) juce::jmax (0, getFirstEffectIdOfType (layout->blockType));
+        for (const auto* variant : layout->variants)
+            for (int p = 0; p < variant->getNumPages(); ++p)
+                forEachControl (*variant->getPage (p), [&] (const EditorControl& control, bool inMixer) {
+                    visit (effectId, control, inMixer,
+                           layout->name + "/" + variant->getName() + "/" + variant->getPage (p)->name + ": "
+                               + control.name.replace ("\n", " ") + " (kind " + juce::String (control.kind) + ")");
+                });
+    }
+}
+
 // The model player's kinds come from their own subsystem's registry.
 bool isModelPlayerKind (int kind)
 {
@@ -84,29 +104,21 @@ TEST_F (ControlFactoryShippedTest, EveryControlOfEveryShippedPageIsMadeWithASize
     int made = 0, skipped = 0;
     juce::StringArray failures;
 
-    for (int i = 0; i < layouts->getNumLayouts(); ++i)
-    {
-        const auto* layout = layouts->getLayout (i);
-        const auto effectId = (juce::uint16) juce::jmax (0, getFirstEffectIdOfType (layout->blockType));
-        for (const auto* variant : layout->variants)
-            for (int p = 0; p < variant->getNumPages(); ++p)
-                forEachControl (*variant->getPage (p), [&] (const EditorControl& control, bool inMixer) {
-                    if (control.kind == EditorControlKind::spacer || isModelPlayerKind (control.kind))
-                    {
-                        ++skipped;
-                        return;
-                    }
-                    const auto result = factory->make (effectId, &control, pageLayoutRecord.get(), inMixer);
-                    const auto where = layout->name + "/" + variant->getName() + "/" + variant->getPage (p)->name + ": "
-                                     + control.name.replace ("\n", " ") + " (kind " + juce::String (control.kind) + ")";
-                    if (! result)
-                        failures.add ("none for " + where);
-                    else if (result.component->getWidth() <= 0 || result.component->getHeight() <= 0)
-                        failures.add ("no size for " + where);
-                    else
-                        ++made;
-                });
-    }
+    forEachShippedControl (*layouts, [&] (juce::uint16 effectId, const EditorControl& control, bool inMixer,
+                                          const juce::String& where) {
+        if (control.kind == EditorControlKind::spacer || isModelPlayerKind (control.kind))
+        {
+            ++skipped;
+            return;
+        }
+        const auto result = factory->make (effectId, &control, pageLayoutRecord.get(), inMixer);
+        if (! result)
+            failures.add ("none for " + where);
+        else if (result.component->getWidth() <= 0 || result.component->getHeight() <= 0)
+            failures.add ("no size for " + where);
+        else
+            ++made;
+    });
 
     EXPECT_TRUE (failures.isEmpty()) << failures.joinIntoString ("\n");
     EXPECT_GT (made, 3000);
@@ -130,30 +142,23 @@ TEST_F (ControlFactoryShippedTest, AnArmedReadingMakesEveryShippedControlAsARead
     const auto pageLayoutRecord = pageLayout();
     int compared = 0;
     juce::StringArray differences;
-    for (int i = 0; i < layouts->getNumLayouts(); ++i)
-    {
-        const auto* layout = layouts->getLayout (i);
-        const auto effectId = (juce::uint16) juce::jmax (0, getFirstEffectIdOfType (layout->blockType));
-        for (const auto* variant : layout->variants)
-            for (int p = 0; p < variant->getNumPages(); ++p)
-                forEachControl (*variant->getPage (p), [&] (const EditorControl& control, bool inMixer) {
-                    if (control.kind == EditorControlKind::spacer || isModelPlayerKind (control.kind))
-                        return;
-                    const auto once = factory->make (effectId, &control, pageLayoutRecord.get(), inMixer);
-                    const auto later = armed.make (effectId, &control, pageLayoutRecord.get(), inMixer);
-                    if (! once || ! later)
-                    {
-                        if (static_cast<bool> (once) != static_cast<bool> (later))
-                            differences.add (layout->name + ": made by one factory only, kind " + juce::String (control.kind));
-                        return;
-                    }
-                    ++compared;
-                    if (once.component->getBounds() != later.component->getBounds()
-                        || once.component->getNumChildComponents() != later.component->getNumChildComponents())
-                        differences.add (layout->name + "/" + control.name.replace ("\n", " ") + " (kind "
-                                         + juce::String (control.kind) + ")");
-                });
-    }
+    forEachShippedControl (*layouts, [&] (juce::uint16 effectId, const EditorControl& control, bool inMixer,
+                                          const juce::String& where) {
+        if (control.kind == EditorControlKind::spacer || isModelPlayerKind (control.kind))
+            return;
+        const auto once = factory->make (effectId, &control, pageLayoutRecord.get(), inMixer);
+        const auto later = armed.make (effectId, &control, pageLayoutRecord.get(), inMixer);
+        if (! once || ! later)
+        {
+            if (static_cast<bool> (once) != static_cast<bool> (later))
+                differences.add ("made by one factory only: " + where);
+            return;
+        }
+        ++compared;
+        if (once.component->getBounds() != later.component->getBounds()
+            || once.component->getNumChildComponents() != later.component->getNumChildComponents())
+            differences.add (where);
+    });
     EXPECT_TRUE (differences.isEmpty()) << differences.joinIntoString ("\n");
     EXPECT_GT (compared, 3000);
 
