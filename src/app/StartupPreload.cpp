@@ -2,15 +2,12 @@
 
 #include "base/XmlText.h"
 #include "model/EffectLayoutManager.h"
+#include "platform/BackgroundThreads.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/StartupTrace.h"
 
 namespace
 {
-// Both launch flags: should no thread be available, the work runs when its
-// result is taken.
-constexpr auto launch = std::launch::async | std::launch::deferred;
-
 template <typename Result>
 Result takeOnce (std::future<Result>& future)
 {
@@ -25,7 +22,7 @@ std::unique_ptr<StartupPreload> StartupPreload::beginSkinDocument (std::shared_p
 
     std::unique_ptr<StartupPreload> preload (new StartupPreload());
     preload->archive = archive;
-    preload->skinDocument = std::async (launch, [archive] {
+    preload->skinDocument = BackgroundThreads::launch ([archive] {
         const StartupTrace::Section section ("preload.skinDocument");
         std::unique_ptr<juce::XmlElement> root;
         juce::MemoryBlock text;
@@ -40,7 +37,7 @@ void StartupPreload::beginFonts()
 {
     if (archive == nullptr || fontFiles.valid())
         return;
-    fontFiles = std::async (launch, [archive = archive] {
+    fontFiles = BackgroundThreads::launch ([archive = archive] {
         {
             const StartupTrace::Section section ("fonts.systemList");
             juce::Font::findAllTypefaceNames();
@@ -73,7 +70,7 @@ void StartupPreload::startResourceWorkers()
     // The layout documents first: their reading, then the filling of the
     // layout model from them, is the longest chain begun here that start-up
     // waits on.
-    layoutDocuments = std::async (launch, [archive = archive, makeModel = layoutModelMaker] {
+    layoutDocuments = BackgroundThreads::launch ([archive = archive, makeModel = layoutModelMaker] {
         LayoutDocuments::PreparedLayouts prepared;
         prepared.documents = LayoutDocuments::readDocuments (LayoutDocuments::takeDocumentTexts (*archive));
         if (makeModel != nullptr)
@@ -87,10 +84,10 @@ void StartupPreload::startResourceWorkers()
 
     beginFonts();
 
-    otherResources.push_back (std::async (launch, [archive = archive] {
+    otherResources.push_back (BackgroundThreads::launch ([archive = archive] {
         return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::customTypefaceFiles);
     }));
-    otherResources.push_back (std::async (launch, [archive = archive] {
+    otherResources.push_back (BackgroundThreads::launch ([archive = archive] {
         return SkinManager::readSkinResources (*archive, SkinManager::ResourceKinds::otherFiles);
     }));
 }
@@ -116,8 +113,8 @@ StartupPreload::~StartupPreload()
 {
     // Workers begun after a child start have begun by now, or never will.
     resourcesAtChildStart.reset();
-    // Futures of std::async wait in their destructors; spelled out, so that
-    // no worker outlives what it fills.
+    // The workers' futures do not wait when dropped: each is waited for
+    // here, so that no worker outlives what it fills.
     if (skinDocument.valid()) skinDocument.wait();
     if (fontFiles.valid()) fontFiles.wait();
     for (auto& future : otherResources)

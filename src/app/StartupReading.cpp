@@ -1,6 +1,7 @@
 #include "app/StartupReading.h"
 
 #include "model/EffectLayoutManager.h"
+#include "platform/BackgroundThreads.h"
 #include "platform/StartupTrace.h"
 
 StartupReading::StartupReading (juce::ZipFile& archive, EffectLayoutManager* layoutModel)
@@ -10,15 +11,14 @@ StartupReading::StartupReading (juce::ZipFile& archive, EffectLayoutManager* lay
 
     auto texts = LayoutDocuments::takeDocumentTexts (archive);
 
-    // Both launch flags: should no thread be available, the work runs on the
-    // message thread when its result is taken, as it did before.
-    layouts = std::async (std::launch::async | std::launch::deferred,
-                          [texts = std::move (texts), layoutModel]() mutable {
-                              Result result;
-                              result.documents = LayoutDocuments::readDocuments (std::move (texts));
-                              result.loaded = LayoutDocuments::fillModel (*layoutModel, result.documents);
-                              return result;
-                          });
+    // Should no thread be available, the work runs on the message thread
+    // when its result is taken, as it did before.
+    layouts = BackgroundThreads::launch ([texts = std::move (texts), layoutModel]() mutable {
+        Result result;
+        result.documents = LayoutDocuments::readDocuments (std::move (texts));
+        result.loaded = LayoutDocuments::fillModel (*layoutModel, result.documents);
+        return result;
+    });
 }
 
 StartupReading::StartupReading (std::function<LayoutDocuments::PreparedLayouts()> takePrepared,
@@ -27,26 +27,25 @@ StartupReading::StartupReading (std::function<LayoutDocuments::PreparedLayouts()
     if (layoutModel == nullptr)
         return;
 
-    layouts = std::async (std::launch::async | std::launch::deferred,
-                          [takePrepared = std::move (takePrepared), layoutModel]() mutable {
-                              Result result;
-                              auto prepared = takePrepared();
-                              if (prepared.model == nullptr)
-                                  result.loaded = LayoutDocuments::fillModel (*layoutModel, prepared.documents);
-                              else if (layoutModel->takeContentOf (*prepared.model))
-                                  result.loaded = prepared.loaded;
-                              // else a model that holds layouts already (start-up
-                              // runs once, so none does) takes nothing: the
-                              // documents' trees went to the prepared model.
-                              result.documents = std::move (prepared.documents);
-                              return result;
-                          });
+    layouts = BackgroundThreads::launch ([takePrepared = std::move (takePrepared), layoutModel]() mutable {
+        Result result;
+        auto prepared = takePrepared();
+        if (prepared.model == nullptr)
+            result.loaded = LayoutDocuments::fillModel (*layoutModel, prepared.documents);
+        else if (layoutModel->takeContentOf (*prepared.model))
+            result.loaded = prepared.loaded;
+        // else a model that holds layouts already (start-up runs once, so
+        // none does) takes nothing: the documents' trees went to the
+        // prepared model.
+        result.documents = std::move (prepared.documents);
+        return result;
+    });
 }
 
 StartupReading::~StartupReading()
 {
-    // A future of std::async waits in its destructor; spelled out, so that
-    // the model is never left with a worker still filling it.
+    // The worker's future does not wait when dropped: waited for here, so
+    // that the model is never left with a worker still filling it.
     if (layouts.valid())
         layouts.wait();
 }

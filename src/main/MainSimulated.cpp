@@ -22,6 +22,7 @@
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/PresetExchangeClient.h"
 #include "online/QVLAutoUpdate.h"
+#include "platform/BackgroundThreads.h"
 #include "platform/MidiDevices.h"
 #include "platform/StartupTrace.h"
 #include "updater/catalogue/FirmwareFeed.h"
@@ -127,13 +128,12 @@ struct SimulatedSetup
     // services start, on two workers while the editor loads its skin; the
     // window hook waits for them, so the units' ports are listed and the
     // services' addresses pinned before the main window opens. Nothing of the
-    // editor reads those addresses before then. Both launch flags: without a
-    // thread the work runs at the wait instead.
+    // editor reads those addresses before then. Without a thread the work
+    // runs at the wait instead.
     void beginSimulation()
     {
-        constexpr auto launch = std::launch::async | std::launch::deferred;
-        unitsReady = std::async (launch, [this, portName = environment ("TARQON_SIM_PORT_NAME")] { makeUnits (portName); });
-        servicesReady = std::async (launch, [this] { startServices(); });
+        unitsReady = BackgroundThreads::launch ([this, portName = environment ("TARQON_SIM_PORT_NAME")] { makeUnits (portName); });
+        servicesReady = BackgroundThreads::launch ([this] { startServices(); });
     }
 
     void makeUnits (const juce::String& portName)
@@ -178,6 +178,15 @@ struct SimulatedSetup
         PresetExchangeClient::pinBaseUrl (presetExchange->getBaseUrl());
     }
 
+    // The workers' futures do not wait when dropped: a process that ends
+    // without having waited for them waits here, before what they fill goes.
+    ~SimulatedSetup()
+    {
+        for (auto* ready : { &unitsReady, &servicesReady })
+            if (ready->valid())
+                ready->wait();
+    }
+
     void waitForSimulation()
     {
         for (auto* ready : { &unitsReady, &servicesReady })
@@ -198,7 +207,7 @@ struct SimulatedSetup
     std::unique_ptr<SimUpdateFeed> updateFeed;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
-    // Last: gone first, each waiting for its worker, before what they fill.
+    // Waited for as the setup ends, before what they fill goes.
     std::future<void> unitsReady;
     std::future<void> servicesReady;
 };
