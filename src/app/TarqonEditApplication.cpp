@@ -8,6 +8,7 @@
 #include "app/ModelServiceSettings.h"
 #include "app/StartupReading.h"
 #include "app/Tier3CommandTarget.h"
+#include "app/WindowSystemLibraries.h"
 #include "controls/K3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -61,6 +62,11 @@ TarqonEditApplication::TarqonEditApplication (std::unique_ptr<StartupPreload> pr
 
 TarqonEditApplication* TarqonEditApplication::createForProgramStart()
 {
+    // Before any worker begins: see WindowSystemLibraries.
+    {
+        const StartupTrace::Section section ("windowSystem.libraries");
+        WindowSystemLibraries::loadAhead();
+    }
     std::shared_ptr<juce::ZipFile> archive;
     {
         const StartupTrace::Section section ("archive.open");
