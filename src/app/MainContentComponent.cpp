@@ -354,21 +354,7 @@ void MainContentComponent::buildPanels()
             editor->selectBlock ((uint16_t) effectId, refresh);
     };
 
-    // 5. Quick build, over the block editor.
-    {
-        const StartupTrace::Section section ("panel.quickBuild");
-        quickBuild = std::make_unique<QuickBuildPanel> (QuickBuildPanel::getApplicationServices(), window);
-    }
-    addChildComponent (*quickBuild);
-
-    // 9. The performance view, over the band between the grid and the block
-    // editor; the block editor drags its controls onto it.
-    {
-        const StartupTrace::Section section ("panel.performView");
-        performPanel = std::make_unique<PerformCtrlsPanel> (this);
-    }
-    addChildComponent (*performPanel);
-    effectEditor->setPerformView (performPanel.get());
+    // 5, 9: made after the first paint (buildDeferredPanels).
 
     // 10. The amp information popup, over the grid.
     {
@@ -482,7 +468,7 @@ void MainContentComponent::buildPanels()
     if (deviceManager != nullptr)
         deviceManager->setProgressBar (progressBar.get());
 
-    // 6-8, 13, 27, 31-34: made after the first paint (buildDeferredPanels).
+    // 5-9, 13, 27, 31-34: made after the first paint (buildDeferredPanels).
 
     // 35: the remaining change listeners of the panels join here.
 }
@@ -570,6 +556,22 @@ void MainContentComponent::buildDeferredPanels()
     // Each child panel takes its place in buildPanels' order: just below
     // the panel that followed it there.
 
+    // 5. Quick build, over the block editor.
+    {
+        const StartupTrace::Section section ("panel.quickBuild");
+        quickBuild = std::make_unique<QuickBuildPanel> (QuickBuildPanel::getApplicationServices(), window);
+    }
+    addBelow (*quickBuild, ampInfoPopup.get());
+
+    // 9. The performance view, over the band between the grid and the block
+    // editor; the block editor drags its controls onto it.
+    {
+        const StartupTrace::Section section ("panel.performView");
+        performPanel = std::make_unique<PerformCtrlsPanel> (this);
+    }
+    addBelow (*performPanel, ampInfoPopup.get());
+    effectEditor->setPerformView (performPanel.get());
+
     // 6. The scene manager, over the block editor.
     {
         const StartupTrace::Section section ("panel.sceneManager");
@@ -624,6 +626,8 @@ void MainContentComponent::buildDeferredPanels()
     // The window's scale, as resized gave it to the others.
     const auto scale = getWindowScale();
     for (auto* panel : { static_cast<QVLResizableComponent*> (manageDialog.get()),
+                         static_cast<QVLResizableComponent*> (quickBuild.get()),
+                         static_cast<QVLResizableComponent*> (performPanel.get()),
                          static_cast<QVLResizableComponent*> (sceneManager.get()),
                          static_cast<QVLResizableComponent*> (songSetListDlg.get()),
                          static_cast<QVLResizableComponent*> (pkSwitchEditor.get()),

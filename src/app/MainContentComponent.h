@@ -168,7 +168,7 @@ public:
     ControlUnitContent* getControlStrip() const noexcept { return controlStrip.get(); }
     AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
     // The quick build panel over the block editor, hidden until shown.
-    QuickBuildPanel* getQuickBuildPanel() const noexcept override { return quickBuild.get(); }
+    QuickBuildPanel* getQuickBuildPanel() const noexcept override { makeDeferredPanels(); return quickBuild.get(); }
     // The scene manager over the block editor, hidden until shown.
     SceneManagerPanel* getSceneManagerPanel() const noexcept override { makeDeferredPanels(); return sceneManager.get(); }
     // The foot-controller layout page below the control strip, hidden until
@@ -183,7 +183,7 @@ public:
     PkConfigDlg* getPkConfigDlg() const noexcept override { return pkConfigDlg.get(); }
     PkCsMidiDlg* getPkCsMidiDlg() const noexcept override { makeLateDialogs(); return pkCsMidiDlg.get(); }
     PkLayoutLinksDlg* getPkLayoutLinksDlg() const noexcept override { makeLateDialogs(); return pkLayoutLinksDlg.get(); }
-    PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept override { return performPanel.get(); }
+    PerformCtrlsPanel* getPerformCtrlsPanel() const noexcept override { makeDeferredPanels(); return performPanel.get(); }
     // The Controllers block's sequencer, over the whole content, hidden until
     // the block editor opens it from the block's "Sequencer" tab.
     SequencerDialog* getSequencerDialog() const noexcept override { return sequencer.get(); }

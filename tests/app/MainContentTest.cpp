@@ -154,7 +154,9 @@ void expectPanelsAtScale (std::initializer_list<QVLResizableComponent*> panels, 
         auto* component = dynamic_cast<juce::Component*> (panel);
         ASSERT_NE (component, nullptr);
         if (hidden)
+        {
             EXPECT_FALSE (component->isVisible());
+        }
         EXPECT_EQ (component->getTransform(), juce::AffineTransform::scale ((float) scale));
     }
 }
@@ -171,9 +173,9 @@ TEST_F (MainWindowFixture, PanelsAskedForBeforeTheFirstPaintAreMadeAtTheirPlaces
     // the moment; the late dialogs wait for their own getters.
     auto* scenes = content.getSceneManagerPanel();
     ASSERT_NE (scenes, nullptr);
-    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 5);
-    expectPanelsAtScale ({ scenes, content.getPkSwitchEditor(), content.getPPSwitchEditor(), content.getManageDialog(),
-                           content.getSongSetListDlg() },
+    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 7);
+    expectPanelsAtScale ({ content.getQuickBuildPanel(), scenes, content.getPkSwitchEditor(), content.getPPSwitchEditor(),
+                           content.getPerformCtrlsPanel(), content.getManageDialog(), content.getSongSetListDlg() },
                          1.5, false);
     EXPECT_NE (content.getTarqonChangeWindow(), nullptr);
     EXPECT_NE (content.getLevelingWindow(), nullptr);
@@ -204,13 +206,15 @@ TEST_F (MainWindowFixture, TheFirstPaintMakesThePanelsNobodyAskedFor)
 
     testsupport::WidgetWindow host (content);
     // The deferred panels and the late dialogs.
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return content.getNumChildComponents() == childrenAtFirst + 9; }, 10000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return content.getNumChildComponents() == childrenAtFirst + 11; }, 10000));
     // Made hidden, as the rest of the content's dialogs and pages.
+    EXPECT_FALSE (content.getQuickBuildPanel()->isVisible());
+    EXPECT_FALSE (content.getPerformCtrlsPanel()->isVisible());
     EXPECT_FALSE (content.getSceneManagerPanel()->isVisible());
     EXPECT_FALSE (content.getSongSetListDlg()->isVisible());
     EXPECT_FALSE (content.getPicker()->isVisible());
     EXPECT_FALSE (content.getPkCsMidiDlg()->isVisible());
-    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 9);
+    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 11);
 }
 
 TEST_F (MainWindowFixture, TheLateDialogsAreMadeTogetherWhenOneIsFirstAskedFor)
