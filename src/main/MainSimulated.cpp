@@ -23,6 +23,7 @@
 #include "online/PresetExchangeClient.h"
 #include "online/QVLAutoUpdate.h"
 #include "platform/BackgroundThreads.h"
+#include "platform/FirstChildStart.h"
 #include "platform/MidiDevices.h"
 #include "platform/StartupTrace.h"
 #include "updater/catalogue/FirmwareFeed.h"
@@ -66,11 +67,13 @@ struct SimulatedSetup
             const StartupTrace::Section section ("static-init");
         }
 
+        // The units are begun while the window system's set-up waits for its
+        // helper program, or else with the services once that set-up is done.
+        unitsAtChildStart = std::make_unique<FirstChildStart> ([this] { beginUnits(); });
+
         TarqonEditApplication::setStartupHook ([this] {
-            // Begun once the window system is set up: a worker of its own
-            // beside the window system's helper program, which that set-up
-            // waits for, would only slow that helper down.
-            beginSimulation();
+            unitsAtChildStart->runNow();
+            beginServices();
 
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
@@ -129,10 +132,14 @@ struct SimulatedSetup
     // window hook waits for them, so the units' ports are listed and the
     // services' addresses pinned before the main window opens. Nothing of the
     // editor reads those addresses before then. Without a thread the work
-    // runs at the wait instead.
-    void beginSimulation()
+    // runs at the wait instead. The units' worker, the longer, begins first.
+    void beginUnits()
     {
         unitsReady = BackgroundThreads::launch ([this, portName = environment ("TARQON_SIM_PORT_NAME")] { makeUnits (portName); });
+    }
+
+    void beginServices()
+    {
         servicesReady = BackgroundThreads::launch ([this] { startServices(); });
     }
 
@@ -182,6 +189,8 @@ struct SimulatedSetup
     // without having waited for them waits here, before what they fill goes.
     ~SimulatedSetup()
     {
+        // No child started from here on begins the units.
+        unitsAtChildStart.reset();
         for (auto* ready : { &unitsReady, &servicesReady })
             if (ready->valid())
                 ready->wait();
@@ -205,6 +214,7 @@ struct SimulatedSetup
     std::unique_ptr<SimFirmwareCatalogue> firmwareCatalogue;
     std::unique_ptr<SimPresetExchange> presetExchange;
     std::unique_ptr<SimUpdateFeed> updateFeed;
+    std::unique_ptr<FirstChildStart> unitsAtChildStart;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
     // Waited for as the setup ends, before what they fill goes.
