@@ -393,6 +393,11 @@ QuickBuildPanel* MainAppWindow::getQuickBuildPanel() const
     return content != nullptr ? content->getQuickBuildPanel() : nullptr;
 }
 
+bool MainAppWindow::isQuickBuildShown() const
+{
+    return content != nullptr && content->isQuickBuildShown();
+}
+
 SceneManagerPanel* MainAppWindow::getSceneManagerPanel() const
 {
     return content != nullptr ? content->getSceneManagerPanel() : nullptr;

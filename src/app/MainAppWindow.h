@@ -156,6 +156,7 @@ public:
     K3EffectEditorContent* getEffectEditor() const override;
     GridUnitContent* getGrid() const override;
     QuickBuildPanel* getQuickBuildPanel() const override;
+    bool isQuickBuildShown() const override;
     SceneManagerPanel* getSceneManagerPanel() const override;
     AmpInfoPopup* getAmpInfoPopup() const override;
     PkSwitchEditor* getPkSwitchEditor() const override;

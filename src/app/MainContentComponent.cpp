@@ -473,6 +473,16 @@ void MainContentComponent::buildPanels()
     // 35: the remaining change listeners of the panels join here.
 }
 
+bool MainContentComponent::isQuickBuildShown() const
+{
+    return quickBuild != nullptr && quickBuild->isVisible();
+}
+
+bool MainContentComponent::isPerformViewShown() const
+{
+    return performPanel != nullptr && performPanel->isVisible();
+}
+
 void MainContentComponent::addBelow (juce::Component& panel, juce::Component* next)
 {
     // On top should the next one not be made (yet).

@@ -169,6 +169,10 @@ public:
     AmpInfoPopup* getAmpInfoPopup() const noexcept override { return ampInfoPopup.get(); }
     // The quick build panel over the block editor, hidden until shown.
     QuickBuildPanel* getQuickBuildPanel() const noexcept override { makeDeferredPanels(); return quickBuild.get(); }
+    // Whether quick build or the performance view is shown, without making
+    // the deferred panels: neither is shown before it is made.
+    bool isQuickBuildShown() const override;
+    bool isPerformViewShown() const;
     // The scene manager over the block editor, hidden until shown.
     SceneManagerPanel* getSceneManagerPanel() const noexcept override { makeDeferredPanels(); return sceneManager.get(); }
     // The foot-controller layout page below the control strip, hidden until

@@ -111,8 +111,7 @@ Tier3CommandTarget::CommandState Tier3CommandTarget::takeStateSnapshot() const
             state.canRedo = client->getUndoManager().canRedo();
         }
     }
-    if (auto* perform = mainContent != nullptr ? mainContent->getPerformCtrlsPanel() : nullptr)
-        state.performPanelVisible = perform->isVisible();
+    state.performPanelVisible = mainContent != nullptr && mainContent->isPerformViewShown();
     if (auto* sequencer = mainContent != nullptr ? mainContent->getSequencerDialog() : nullptr)
         state.sequencerVisible = sequencer->isVisible();
     auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr;

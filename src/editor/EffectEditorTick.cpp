@@ -56,8 +56,7 @@ bool intervalPassed (int interval, uint32_t last, uint32_t now) noexcept
 //==============================================================================
 bool EffectEditorContent::isFloatingPanelShown() const
 {
-    auto* quickBuild = window != nullptr ? window->getQuickBuildPanel() : nullptr;
-    return quickBuild != nullptr && quickBuild->isVisible();
+    return window != nullptr && window->isQuickBuildShown();
 }
 
 bool EffectEditorContent::isPageBusy() const

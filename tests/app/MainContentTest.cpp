@@ -217,6 +217,25 @@ TEST_F (MainWindowFixture, TheFirstPaintMakesThePanelsNobodyAskedFor)
     EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst + 11);
 }
 
+TEST_F (MainWindowFixture, AskingWhetherQuickBuildOrThePerformanceViewIsShownMakesNoPanel)
+{
+    makeApplication();
+    MainContentComponent content (nullptr);
+    const int childrenAtFirst = content.getNumChildComponents();
+
+    // The block editor's and the commands' questions, asked on every tick
+    // and command update, before the first paint made the deferred panels.
+    EXPECT_FALSE (content.isQuickBuildShown());
+    EXPECT_FALSE (content.isPerformViewShown());
+    EXPECT_EQ (content.getNumChildComponents(), childrenAtFirst);
+
+    // Once made and shown, both say so.
+    content.getQuickBuildPanel()->setVisible (true);
+    content.getPerformCtrlsPanel()->setVisible (true);
+    EXPECT_TRUE (content.isQuickBuildShown());
+    EXPECT_TRUE (content.isPerformViewShown());
+}
+
 TEST_F (MainWindowFixture, TheLateDialogsAreMadeTogetherWhenOneIsFirstAskedFor)
 {
     makeApplication();
