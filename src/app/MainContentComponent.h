@@ -63,12 +63,13 @@ class UndoManagerClient;
 // Each panel joins buildPanels at its place in the order, and these
 // operations, as its subsystem lands.
 //
-// The panels that no window shows when it opens (the scene manager, the two
-// switch editors, the memory manager, the songs and set lists dialog, the
-// preset exchange, leveling and meters windows) are made right after the
-// first paint, or earlier when first asked for through their getters: the
-// first window paints without waiting for them. They take the same places
-// among the content's children as when they were made with the rest.
+// The panels that no window shows when it opens (quick build, the scene
+// manager, the two switch editors, the performance view, the memory manager,
+// the songs and set lists dialog, the preset exchange, leveling and meters
+// windows) are made right after the first paint, or earlier when first
+// asked for through their getters: the first window paints without waiting
+// for them. They take the same places among the content's children as when
+// they were made with the rest.
 //
 // Message thread only.
 class MainContentComponent : public juce::Component,
