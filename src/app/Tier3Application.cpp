@@ -4,12 +4,11 @@
 #include "app/Tier3CommandTarget.h"
 #include "base/GlobalConfiguration.h"
 #include "model/LayoutDocuments.h"
+#include "platform/BackgroundThreads.h"
 #include "platform/EmbeddedArchives.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
-
-#include <future>
 
 Tier3Application::Tier3Application (SingletonContainer* containerOfTheApplication) noexcept
     : ServiceRegistry (containerOfTheApplication)
@@ -88,9 +87,9 @@ bool Tier3Application::loadApplicationResources (juce::ZipFile& archive, const j
         // The first typeface made reads the system's font list (every font
         // file of the system's font folders). That list is read on a worker
         // while the skin document is parsed here; nothing on this thread
-        // makes or draws text until the wait below. Both launch flags:
-        // without a thread the list is read at the wait instead.
-        auto fontList = std::async (std::launch::async | std::launch::deferred, [] {
+        // makes or draws text until the wait below. Without a thread the
+        // list is read at the wait instead.
+        auto fontList = BackgroundThreads::launch ([] {
             const StartupTrace::Section section ("fonts.systemList");
             juce::Font::findAllTypefaceNames();
         });
