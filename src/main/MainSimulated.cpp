@@ -67,13 +67,12 @@ struct SimulatedSetup
             const StartupTrace::Section section ("static-init");
         }
 
-        // The units are begun while the window system's set-up waits for its
-        // helper program, or else with the services once that set-up is done.
-        unitsAtChildStart = std::make_unique<FirstChildStart> ([this] { beginUnits(); });
+        // The simulation is begun while the window system's set-up waits for
+        // its helper program, or else once that set-up is done.
+        simulationAtChildStart = std::make_unique<FirstChildStart> ([this] { beginSimulation(); });
 
         TarqonEditApplication::setStartupHook ([this] {
-            unitsAtChildStart->runNow();
-            beginServices();
+            simulationAtChildStart->runNow();
 
             auto request = std::make_unique<ExitAfter> (environment ("TARQON_EXIT_AFTER"));
             if (request->isActive())
@@ -127,20 +126,20 @@ struct SimulatedSetup
         });
     }
 
-    // The units build their presets and definitions, and the simulated
-    // services start, on two workers while the editor loads its skin; the
-    // window hook waits for them, so the units' ports are listed and the
+    // The units build their presets and definitions, then the simulated
+    // services start, on one worker while the editor loads its skin; the
+    // window hook waits for it, so the units' ports are listed and the
     // services' addresses pinned before the main window opens. Nothing of the
-    // editor reads those addresses before then. Without a thread the work
-    // runs at the wait instead. The units' worker, the longer, begins first.
-    void beginUnits()
+    // editor reads those addresses before then. The two together end well
+    // before that wait, and a second worker would only take a processor from
+    // the window system's helper program. Without a thread the work runs at
+    // the wait instead.
+    void beginSimulation()
     {
-        unitsReady = BackgroundThreads::launch ([this, portName = environment ("TARQON_SIM_PORT_NAME")] { makeUnits (portName); });
-    }
-
-    void beginServices()
-    {
-        servicesReady = BackgroundThreads::launch ([this] { startServices(); });
+        simulationReady = BackgroundThreads::launch ([this, portName = environment ("TARQON_SIM_PORT_NAME")] {
+            makeUnits (portName);
+            startServices();
+        });
     }
 
     void makeUnits (const juce::String& portName)
@@ -185,27 +184,25 @@ struct SimulatedSetup
         PresetExchangeClient::pinBaseUrl (presetExchange->getBaseUrl());
     }
 
-    // The workers' futures do not wait when dropped: a process that ends
-    // without having waited for them waits here, before what they fill goes.
+    // The worker's future does not wait when dropped: a process that ends
+    // without having waited for it waits here, before what it fills goes.
     ~SimulatedSetup()
     {
-        // No child started from here on begins the units.
-        unitsAtChildStart.reset();
-        for (auto* ready : { &unitsReady, &servicesReady })
-            if (ready->valid())
-                ready->wait();
+        // No child started from here on begins the simulation.
+        simulationAtChildStart.reset();
+        if (simulationReady.valid())
+            simulationReady.wait();
     }
 
     void waitForSimulation()
     {
-        for (auto* ready : { &unitsReady, &servicesReady })
-            if (ready->valid())
-                ready->get();
+        if (simulationReady.valid())
+            simulationReady.get();
     }
 
     VirtualMidiDevices devices;
-    // The unit and the services are set by the workers that make them, and
-    // read once those were waited for (unitsReady, servicesReady).
+    // The unit and the services are set by the worker that makes them, and
+    // read once it was waited for (simulationReady).
     std::unique_ptr<SimulatedUnit> unit;
     std::unique_ptr<SimModelService> modelService;
     // Opens every address but the sign-in page; outlives the browser.
@@ -214,12 +211,11 @@ struct SimulatedSetup
     std::unique_ptr<SimFirmwareCatalogue> firmwareCatalogue;
     std::unique_ptr<SimPresetExchange> presetExchange;
     std::unique_ptr<SimUpdateFeed> updateFeed;
-    std::unique_ptr<FirstChildStart> unitsAtChildStart;
+    std::unique_ptr<FirstChildStart> simulationAtChildStart;
     // Only while the application runs, and only when a measurement is asked for.
     std::unique_ptr<ExitAfter> exitAfter;
-    // Waited for as the setup ends, before what they fill goes.
-    std::future<void> unitsReady;
-    std::future<void> servicesReady;
+    // Waited for as the setup ends, before what it fills goes.
+    std::future<void> simulationReady;
 };
 
 SimulatedSetup setup;
