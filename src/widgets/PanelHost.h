@@ -64,7 +64,7 @@ public:
     virtual QuickBuildPanel* getQuickBuildPanel() const = 0;
     // Whether the quick build panel is shown, without making it where it is
     // made late: a panel not made yet is not shown.
-    virtual bool isQuickBuildShown() const { return false; }
+    virtual bool isQuickBuildShown() const = 0;
     virtual SceneManagerPanel* getSceneManagerPanel() const = 0;
     virtual AmpInfoPopup* getAmpInfoPopup() const = 0;
     virtual ModifierDialog* getModifierDialog() const = 0;
