@@ -103,7 +103,7 @@ MainAppWindow::Observer* MainAppWindow::getObserver() noexcept
     return windowObserver.load();
 }
 
-MainAppWindow::MainAppWindow()
+MainAppWindow::MainAppWindow (bool showWhenMade)
     : juce::DocumentWindow ("Tarqon-Edit III", juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
 {
     auto* app = Tier3Application::getInstance();
@@ -176,11 +176,18 @@ MainAppWindow::MainAppWindow()
 
     openDeviceListForSeveralUnits();
 
+    if (showWhenMade)
+        show();
+}
+
+void MainAppWindow::show()
+{
     {
         const StartupTrace::Section section ("mainwindow.setVisible");
         setVisible (true);
     }
-    startTimer (tickIntervalMs);
+    if (! isTimerRunning())
+        startTimer (tickIntervalMs);
 }
 
 MainAppWindow::~MainAppWindow()

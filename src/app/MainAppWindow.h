@@ -63,8 +63,12 @@ public:
         commandShowAvailableDevices = 1312
     };
 
-    MainAppWindow();
+    // Shown at once unless told otherwise; then show() shows it.
+    explicit MainAppWindow (bool showWhenMade = true);
     ~MainAppWindow() override;
+
+    // Makes the window visible and starts its tick.
+    void show();
 
     // The quit check and what is saved before quitting: false (after telling
     // the user) while a panel forbids it; otherwise stops communication,

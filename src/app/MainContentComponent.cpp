@@ -334,7 +334,10 @@ void MainContentComponent::buildPanels()
     controlStrip->setBounds (0, 0, 1280, 147);
     addAndMakeVisible (*controlStrip);
 
-    // 3. The block editor page at 0, 518, 1280 x 414.
+    // 3. The block editor page at 0, 518, 1280 x 414. It is the first of the
+    // panels to read the layout model, which start-up may still be filling.
+    if (auto* app = Tier3Application::getInstance())
+        app->layoutModelNeeded();
     {
         const StartupTrace::Section section ("panel.effectEditor");
         effectEditor = std::make_unique<K3EffectEditorContent> (window);

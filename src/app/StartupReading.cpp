@@ -50,16 +50,23 @@ StartupReading::~StartupReading()
         layouts.wait();
 }
 
-int StartupReading::reportLayoutFailures()
+void StartupReading::waitForModel()
 {
     if (! layouts.valid())
+        return;
+
+    const StartupTrace::Section section ("startup.waitLayouts");
+    taken = layouts.get();
+}
+
+int StartupReading::reportLayoutFailures()
+{
+    waitForModel();
+    if (! taken.has_value())
         return 0;
 
-    Result result;
-    {
-        const StartupTrace::Section section ("startup.waitLayouts");
-        result = layouts.get();
-    }
+    const auto result = std::move (*taken);
+    taken.reset();
     LayoutDocuments::reportFailures (result.documents);
     return result.loaded;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <future>
+#include <optional>
 #include <vector>
 
 class EffectLayoutManager;
@@ -18,11 +19,12 @@ class EffectLayoutManager;
 // skin, its images and typefaces, the look-and-feel, settings and texts.
 //
 // The layout model belongs to the worker from construction until
-// reportLayoutFailures() has waited for it: nothing on the message thread
-// reads or changes the model in between, and the wait hands it back. The
-// documents that failed are reported there, in loading order, as start-up
-// reported them when it read each document in turn, so the messages still
-// come before the main window.
+// waitForModel() or reportLayoutFailures() has waited for it: nothing on the
+// message thread reads or changes the model in between, and the wait hands
+// it back. The documents that failed are reported by reportLayoutFailures(),
+// in loading order, as start-up reported them when it read each document in
+// turn; start-up calls it before the main window is shown, so the messages
+// still come before the main window.
 class StartupReading
 {
 public:
@@ -34,6 +36,10 @@ public:
     StartupReading (std::function<LayoutDocuments::PreparedLayouts()> takePrepared, EffectLayoutManager* layoutModel);
     // Waits for the worker when its result was not taken.
     ~StartupReading();
+
+    // Waits until the model is filled and hands it back, showing nothing:
+    // for the first reader of the model, which may come before the report.
+    void waitForModel();
 
     // Waits until the model is filled, then shows the message of each
     // document that failed. Once only; returns the number of documents the
@@ -47,6 +53,8 @@ private:
         std::vector<LayoutDocuments::ReadDocument> documents;
     };
     std::future<Result> layouts;
+    // What the wait took, until it is reported.
+    std::optional<Result> taken;
 
     JUCE_DECLARE_NON_COPYABLE (StartupReading)
 };

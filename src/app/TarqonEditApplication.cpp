@@ -165,14 +165,17 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive, StartupPreload* pre
 {
     const StartupTrace::Section wholeSection ("startUp");
     // The layout documents are read into the layout model on a worker while
-    // the skin, look-and-feel, settings and texts load; the model is not
-    // touched here until the reading is waited for below.
-    auto reading = preload != nullptr
-                       ? std::make_unique<StartupReading> ([preload] { return preload->takePreparedLayouts(); },
-                                                           getLayoutManager())
-                       : std::make_unique<StartupReading> (archive, getLayoutManager());
+    // the skin, look-and-feel, settings and texts load and the main window
+    // is made; the model is not touched here until the reading is waited
+    // for: by the window's first reader of the model, or before the window
+    // is shown.
+    layoutReading = preload != nullptr
+                        ? std::make_unique<StartupReading> ([preload] { return preload->takePreparedLayouts(); },
+                                                            getLayoutManager())
+                        : std::make_unique<StartupReading> (archive, getLayoutManager());
     if (! loadApplicationResources (archive, StartupPreload::skinDocumentName, 2.0, preload))
     {
+        layoutReading.reset();
         startRefused = true;
         requestQuit();
         return false;
@@ -224,11 +227,6 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive, StartupPreload* pre
         texts->setLanguage (settings != nullptr ? settings->language : 1);
     }
 
-    {
-        const StartupTrace::Section section ("layouts.load");
-        reading->reportLayoutFailures();
-    }
-
     // The names of a bank file's presets, for choosing one of them.
     if (auto* target = getCommandTarget())
         target->setPresetDumpReader (&presetNameReader);
@@ -245,9 +243,24 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive, StartupPreload* pre
     }
 
     mainWindow.reset();
-    const StartupTrace::Section section ("mainwindow.create");
-    mainWindow = std::make_unique<MainAppWindow>();
+    {
+        const StartupTrace::Section section ("mainwindow.create");
+        mainWindow = std::make_unique<MainAppWindow> (false);
+    }
+    // The messages of layout documents that failed come before the window.
+    {
+        const StartupTrace::Section section ("layouts.load");
+        layoutReading->reportLayoutFailures();
+    }
+    layoutReading.reset();
+    mainWindow->show();
     return true;
+}
+
+void TarqonEditApplication::layoutModelNeeded()
+{
+    if (layoutReading != nullptr)
+        layoutReading->waitForModel();
 }
 
 void TarqonEditApplication::shutdown()

@@ -16,6 +16,8 @@
 // is deleted; initialise() loads the resources, the skinned look-and-feel and
 // the layouts and opens the main window; shutdown() stops the device threads
 // and the transport and saves the settings.
+class StartupReading;
+
 class TarqonEditApplication : public Tier3Application
 {
 public:
@@ -80,6 +82,7 @@ public:
     // The library's commands and "Recall" with the saved blocks by type;
     // null without a block library.
     std::unique_ptr<juce::PopupMenu> buildLibraryMenu() override;
+    void layoutModelNeeded() override;
     // Adds the Insert item of the effect id to the menu; the icon holder
     // takes the id's menu icon (emptied when it has none).
     void addInsertItem (juce::PopupMenu& menu, int effectId, bool commandEnabled, const juce::Array<GridCell>& placed,
@@ -111,6 +114,10 @@ private:
     K3SingletonContainer container;
     std::unique_ptr<SingleInstanceLock> instanceLock;
     std::unique_ptr<StartupPreload> startupPreload;
+    // Start-up's reading of the layout documents into the container's
+    // layout model, until the main window is shown; it goes before the
+    // container.
+    std::unique_ptr<StartupReading> layoutReading;
     bool startRefused = false;
     bool saveSettingsAtShutdown = true;
 };

@@ -74,6 +74,12 @@ public:
     virtual std::unique_ptr<juce::PopupMenu> buildInsertMenu() { return nullptr; }
     virtual std::unique_ptr<juce::PopupMenu> buildLibraryMenu() { return nullptr; }
 
+    // Start-up may still be filling the layout model on a worker while the
+    // main window is made: the window's first reader of the model calls this
+    // before it is made, and it returns once the model is handed back. Does
+    // nothing once start-up is done, or where start-up reads no layouts.
+    virtual void layoutModelNeeded() {}
+
     // On: makes the tooltip window (1250 ms before a tip shows) when there is
     // none. Off: deletes it.
     void setTooltipsEnabled (bool on);

@@ -8,6 +8,7 @@
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/LayoutDocuments.h"
+#include "platform/StartupTrace.h"
 #include "widgets/QvlLookAndFeel.h"
 #include "skin/K3SkinManager.h"
 #include "skin/SkinTestSupport.h"
@@ -46,8 +47,8 @@ class ApplicationStartTest : public MainWindowFixture
 {
 };
 
-// Records each message with whether the main window existed when it was
-// shown, and passes it on to the messages installed before.
+// Records each message with whether the main window was shown when the
+// message was, and passes it on to the messages installed before.
 class WindowStateAtMessages final : public UserMessages
 {
 public:
@@ -59,12 +60,12 @@ public:
 
     void showMessage (Icon icon, const juce::String& title, const juce::String& text, const juce::String& button) override
     {
-        shown.push_back ({ text, app.getMainWindow() != nullptr, juce::MessageManager::existsAndIsCurrentThread() });
+        shown.push_back ({ text, windowShown(), juce::MessageManager::existsAndIsCurrentThread() });
         previous->showMessage (icon, title, text, button);
     }
     void showMessageAsync (Icon icon, const juce::String& title, const juce::String& text, const juce::String& button) override
     {
-        shown.push_back ({ "async: " + text, app.getMainWindow() != nullptr, juce::MessageManager::existsAndIsCurrentThread() });
+        shown.push_back ({ "async: " + text, windowShown(), juce::MessageManager::existsAndIsCurrentThread() });
         previous->showMessageAsync (icon, title, text, button);
     }
     bool askOkCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& o, const juce::String& c) override
@@ -80,12 +81,18 @@ public:
     struct Shown
     {
         juce::String text;
-        bool windowExisted;
+        bool windowShown;
         bool onMessageThread;
     };
     std::vector<Shown> shown;
 
 private:
+    bool windowShown() const
+    {
+        auto* window = app.getMainWindow();
+        return window != nullptr && window->isVisible();
+    }
+
     TarqonEditApplication& app;
     UserMessages* previous;
 };
@@ -204,7 +211,7 @@ TEST_F (ApplicationStartTest, FailedLayoutDocumentsAreReportedInOrderBeforeTheWi
     ASSERT_NE (app->get().getMainWindow(), nullptr);
 
     // Both were shown while start-up ran, on the message thread, in loading
-    // order, and waited for before the window was made.
+    // order, and waited for before the window was shown.
     ASSERT_EQ (messages.shown.size(), 2u);
     EXPECT_EQ (messages.shown[0].text, "There was an error while trying to load the effect layouts: "
                                        "__block_layout.xml: Invalid application name.");
@@ -212,7 +219,7 @@ TEST_F (ApplicationStartTest, FailedLayoutDocumentsAreReportedInOrderBeforeTheWi
                                        "__amp_layout_v28p09.xml: ");
     for (const auto& shown : messages.shown)
     {
-        EXPECT_FALSE (shown.windowExisted) << shown.text;
+        EXPECT_FALSE (shown.windowShown) << shown.text;
         EXPECT_TRUE (shown.onMessageThread) << shown.text;
     }
     for (const auto& shown : prompts.getShown())
@@ -255,6 +262,52 @@ TEST_F (ApplicationStartTest, TheLayoutsReadAheadAreInTheModelWhenTheWindowOpens
     }
     EXPECT_EQ (layouts->getBlockTypeNames().size(), inTurn.getBlockTypeNames().size());
     EXPECT_TRUE (promptTexts().isEmpty()) << promptTexts().joinIntoString ("|");
+}
+
+TEST_F (ApplicationStartTest, TheBlockEditorMadeWithTheWindowReadsTheLayoutsReadAhead)
+{
+    // The layouts may still be read while the main window is made: the block
+    // editor, made with it, names its page layouts by the layouts' names, so
+    // it is made only once the model is filled. Each page layout of the skin
+    // then has its own layout's id (read too early, every name would give no
+    // id and only the first page layout would be kept). The start-up trace
+    // shows the order on the message thread, however fast the reading ends.
+    StartupTrace::clear();
+    StartupTrace::setEnabled (true);
+    startApplication();
+    const auto trace = StartupTrace::describe();
+    StartupTrace::setEnabled (false);
+    StartupTrace::clear();
+    auto startOf = [&trace] (const juce::String& step)
+    {
+        for (const auto& line : trace)
+            if (line.startsWith ("trace " + step + " thread=main"))
+                return line.fromFirstOccurrenceOf (" at=", false, false).upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
+        ADD_FAILURE() << "no " << step << " in " << trace.joinIntoString ("\n");
+        return 0.0;
+    };
+    EXPECT_LE (startOf ("startup.waitLayouts"), startOf ("panel.effectEditor"));
+    EXPECT_LT (startOf ("panel.effectEditor"), startOf ("mainwindow.setVisible"));
+
+    auto* layouts = app->get().getLayoutManager();
+    ASSERT_NE (layouts, nullptr);
+    auto* pageLayouts = app->get().getSkinManager()->getRootElement()->getChildByName ("PageLayouts");
+    ASSERT_NE (pageLayouts, nullptr);
+
+    int checked = 0;
+    for (auto* element : pageLayouts->getChildWithTagNameIterator ("PageLayout"))
+    {
+        const auto name = element->getStringAttribute ("name");
+        SCOPED_TRACE (name);
+        const auto id = EffectLayoutManager::lookupIdOfName (layouts->getLayoutNames(), name);
+        if (id <= 0)
+            continue;
+        auto* pageLayout = layouts->findPageLayout (id);
+        ASSERT_NE (pageLayout, nullptr);
+        EXPECT_EQ (pageLayout->layoutId, id);
+        ++checked;
+    }
+    EXPECT_GT (checked, 10);
 }
 
 TEST_F (ApplicationStartTest, TheSkinThePreloadReadIsTheSkinOfOnePassOverTheArchive)

@@ -82,4 +82,37 @@ TEST (StartupReading, DocumentsWithoutAModelFillStartUpsModel)
     EXPECT_EQ (reading.reportLayoutFailures(), 5);
     EXPECT_GT (model.getNumLayouts(), 0);
 }
+
+// The window's first reader of the model takes it back before start-up
+// reports: that wait shows nothing, and the report still shows each failed
+// document once, with the number the model received.
+TEST (StartupReading, WaitingForTheModelShowsNothingAndTheReportFollowsOnce)
+{
+    auto preload = StartupPreload::beginSkinDocument (EmbeddedArchives::openAppArchive());
+    ASSERT_NE (preload, nullptr);
+    preload->beginResources();
+    auto documents = preload->takeLayoutDocuments();
+    ASSERT_EQ (countDocumentsValid (documents), 5);
+    LayoutDocuments::ReadDocument failed;
+    failed.entryName = "__broken_layout.xml";
+    failed.failure = "Invalid application name.";
+    documents.push_back (std::move (failed));
+    auto copied = StartupPreload::fromResults (nullptr, {}, std::move (documents));
+
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scope (prompts);
+    K3EffectLayoutManager model;
+    StartupReading reading ([&copied] { return copied->takePreparedLayouts(); }, &model);
+
+    reading.waitForModel();
+    EXPECT_GT (model.getNumLayouts(), 0);
+    EXPECT_TRUE (prompts.getShownTexts().isEmpty());
+    reading.waitForModel();
+
+    EXPECT_EQ (reading.reportLayoutFailures(), 5);
+    EXPECT_EQ (prompts.getShownTexts(), juce::StringArray ("There was an error while trying to load the effect layouts: "
+                                                           "__broken_layout.xml: Invalid application name."));
+    EXPECT_EQ (reading.reportLayoutFailures(), 0);
+    EXPECT_EQ (prompts.getShownTexts().size(), 1);
+}
 }
