@@ -21,6 +21,16 @@ int countDocumentsValid (const std::vector<LayoutDocuments::ReadDocument>& docum
         valid += document.valid ? 1 : 0;
     return valid;
 }
+
+// The layout documents of the embedded archive, as a preload reads them.
+std::vector<LayoutDocuments::ReadDocument> archiveLayoutDocuments()
+{
+    auto preload = StartupPreload::beginSkinDocument (EmbeddedArchives::openAppArchive());
+    if (preload == nullptr)
+        return {};
+    preload->beginResources();
+    return preload->takeLayoutDocuments();
+}
 }
 
 // The program's start fills the layout model on the preload's worker, into a
@@ -70,10 +80,7 @@ TEST (StartupReading, APreloadFillsTheLayoutModelAheadAndStartUpTakesItOver)
 // start-ups take them), start-up fills its own model from the documents.
 TEST (StartupReading, DocumentsWithoutAModelFillStartUpsModel)
 {
-    auto preload = StartupPreload::beginSkinDocument (EmbeddedArchives::openAppArchive());
-    ASSERT_NE (preload, nullptr);
-    preload->beginResources();
-    auto documents = preload->takeLayoutDocuments();
+    auto documents = archiveLayoutDocuments();
     ASSERT_EQ (countDocumentsValid (documents), 5);
     auto copied = StartupPreload::fromResults (nullptr, {}, std::move (documents));
 
@@ -88,10 +95,7 @@ TEST (StartupReading, DocumentsWithoutAModelFillStartUpsModel)
 // document once, with the number the model received.
 TEST (StartupReading, WaitingForTheModelShowsNothingAndTheReportFollowsOnce)
 {
-    auto preload = StartupPreload::beginSkinDocument (EmbeddedArchives::openAppArchive());
-    ASSERT_NE (preload, nullptr);
-    preload->beginResources();
-    auto documents = preload->takeLayoutDocuments();
+    auto documents = archiveLayoutDocuments();
     ASSERT_EQ (countDocumentsValid (documents), 5);
     LayoutDocuments::ReadDocument failed;
     failed.entryName = "__broken_layout.xml";
