@@ -269,19 +269,49 @@ void WebAccess::setInstance (WebAccess* access) noexcept
 }
 
 //==============================================================================
-bool NetworkWebAccess::fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body)
+void WebAccess::FetchCancel::cancel()
+{
+    const std::lock_guard<std::mutex> l (lock);
+    cancelled = true;
+    if (running != nullptr)
+        running->cancel();
+}
+
+bool WebAccess::FetchCancel::attach (WebRequest* request)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    if (cancelled)
+        return false;
+    running = request;
+    return true;
+}
+
+void WebAccess::FetchCancel::detach()
+{
+    const std::lock_guard<std::mutex> l (lock);
+    running = nullptr;
+}
+
+//==============================================================================
+bool NetworkWebAccess::fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body,
+                              FetchCancel* cancel)
 {
     body.reset();
     if (! WebRequest::isAllowedUrl (url))
         return false;
 
     WebRequest request;
+    if (cancel != nullptr && ! cancel->attach (&request))
+        return false;
     WebRequest::Options options;
     options.url = url;
     options.connectionTimeoutMs = timeoutMs > 0 ? timeoutMs : defaultTimeoutMs;
+    options.totalTimeoutMs = fetchTotalTimeoutMs;
     options.maxBytes = maxBytes;
     options.maxRedirects = maxRedirects;
     auto response = request.perform (options);
+    if (cancel != nullptr)
+        cancel->detach();
     if (! response.hasSuccessStatus())
         return false;
     body = std::move (response.body);
@@ -356,10 +386,13 @@ std::shared_ptr<const ScriptedWebAccess::Answer> ScriptedWebAccess::find (const 
     return it->second;
 }
 
-bool ScriptedWebAccess::fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body)
+bool ScriptedWebAccess::fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body,
+                               FetchCancel* cancel)
 {
     juce::ignoreUnused (timeoutMs);
     body.reset();
+    if (cancel != nullptr && cancel->isCancelled())
+        return false;
     const auto answer = find (url);
     if (answer == nullptr || answer->cutAfter >= 0 || answer->stallAfter >= 0
         || static_cast<juce::int64> (answer->body.getSize()) > maxBytes)

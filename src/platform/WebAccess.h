@@ -2,10 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class WebRequest;
 
 // Reading documents and files from the web: a whole document with a time-out,
 // or a download stream that reports its length and position and can be
@@ -38,13 +41,43 @@ public:
         virtual void cancel() = 0;
     };
 
+    // Lets the thread that owns a worker end the fetch the worker is inside
+    // (or about to start): cancel() from any thread ends a running fetch at
+    // once, and every later fetch given this object fails at once.
+    class FetchCancel
+    {
+    public:
+        FetchCancel() = default;
+        void cancel();
+        bool isCancelled() const noexcept { return cancelled.load(); }
+
+        // For the accesses: the request of the running fetch, cancelled when
+        // cancel() comes; false (and nothing attached) when already cancelled.
+        bool attach (WebRequest* request);
+        void detach();
+
+    private:
+        std::mutex lock;
+        WebRequest* running = nullptr;
+        std::atomic<bool> cancelled { false };
+
+        JUCE_DECLARE_NON_COPYABLE (FetchCancel)
+    };
+
     virtual ~WebAccess() = default;
 
     // The body of a successful answer (status 2xx), at most maxBytes long;
     // false with an empty block for an address that may not be requested,
-    // a failed or refused exchange, or a longer body. timeoutMs 0 takes the
-    // default connection time-out.
-    virtual bool fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body) = 0;
+    // a failed or refused exchange, a longer body, or a cancelled fetch.
+    // timeoutMs 0 takes the default connection time-out; the whole exchange
+    // ends after fetchTotalTimeoutMs at the most, so that a server that
+    // trickles its answer cannot hold a worker. cancel, when given, lets
+    // another thread end it.
+    virtual bool fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body,
+                        FetchCancel* cancel = nullptr) = 0;
+
+    // The longest a whole fetch may take.
+    static constexpr int fetchTotalTimeoutMs = 60000;
 
     // A stream over the body of a successful answer; null when the address
     // may not be requested or no successful answer came. Bodies longer than
@@ -66,7 +99,8 @@ public:
     // A read that gets nothing for this long fails.
     static constexpr int readTimeoutMs = 30000;
 
-    bool fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body) override;
+    bool fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body,
+                FetchCancel* cancel = nullptr) override;
     std::unique_ptr<DownloadStream> openDownload (const juce::String& url, int timeoutMs, juce::int64 maxBytes) override;
 };
 
@@ -108,7 +142,8 @@ public:
     juce::StringArray getRequests() const;
     int countRequests (const juce::String& url) const;
 
-    bool fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body) override;
+    bool fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body,
+                FetchCancel* cancel = nullptr) override;
     std::unique_ptr<DownloadStream> openDownload (const juce::String& url, int timeoutMs, juce::int64 maxBytes) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "device/link/SysExMessage.h"
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/QVLAutoUpdate.h"
+#include "platform/WorkerStop.h"
 
 #include <iostream>
 
@@ -34,12 +35,20 @@ public:
 private:
     uint8_t atStart = 0;
 };
+
+// A worker that outlasts its stop wait is a fault the product would hide
+// (it waits on instead of killing): here it fails the running test.
+void failOnWorkerOverrun (const juce::String& threadName, int waitMs)
+{
+    ADD_FAILURE() << "worker \"" << threadName << "\" did not stop within " << waitMs << " ms";
+}
 }
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new ModelByteGuard());
+    workerstop::setOverrunReporter (&failOnWorkerOverrun);
 
     // JUCE installs its X error handlers (which log and go on, instead of the
     // default handler that ends the process) only in a standalone program.
