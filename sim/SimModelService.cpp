@@ -178,6 +178,7 @@ SimModelService::Options SimModelService::Options::demonstrationCatalogue()
 
 SimModelService::SimModelService (const Options& o) : options (o)
 {
+    loadTokens();
     generate();
     if (options.demonstration)
         drawAllImages();
@@ -210,11 +211,44 @@ SimModelService::~SimModelService()
     server.reset();
 }
 
+void SimModelService::saveTokens() const
+{
+    if (options.tokenFile == juce::File())
+        return;
+    juce::StringArray lines;
+    for (const auto& t : tokens)
+        lines.add ("access " + t);
+    for (const auto& t : refreshTokens)
+        lines.add ("refresh " + t);
+    options.tokenFile.getParentDirectory().createDirectory();
+    options.tokenFile.replaceWithText (lines.joinIntoString ("\n"));
+}
+
+void SimModelService::loadTokens()
+{
+    if (! options.tokenFile.existsAsFile() || options.tokenFile.getSize() > 1024 * 1024)
+        return;
+    juce::StringArray lines;
+    lines.addLines (options.tokenFile.loadFileAsString());
+    for (const auto& line : lines)
+    {
+        const auto kind = line.upToFirstOccurrenceOf (" ", false, false);
+        const auto token = line.fromFirstOccurrenceOf (" ", false, false).trim();
+        if (token.isEmpty())
+            continue;
+        if (kind == "access")
+            tokens.insert (token);
+        else if (kind == "refresh")
+            refreshTokens.insert (token);
+    }
+}
+
 juce::String SimModelService::issueToken()
 {
     const juce::ScopedLock sl (lock);
     const auto token = "sim-access-" + juce::String (++tokenCounter) + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
     tokens.insert (token);
+    saveTokens();
     return token;
 }
 
@@ -222,6 +256,7 @@ void SimModelService::revokeTokens()
 {
     const juce::ScopedLock sl (lock);
     tokens.clear();
+    saveTokens();
 }
 
 void SimModelService::setAuthorizeAnswer (AuthorizeAnswer answer, const juce::String& toneId)
@@ -241,6 +276,7 @@ void SimModelService::expireAccessTokens()
 {
     const juce::ScopedLock sl (lock);
     tokens.clear();
+    saveTokens();
 }
 
 namespace
@@ -305,6 +341,7 @@ Reply SimModelService::issuePair()
         refreshTokens.insert (refresh);
         reply->setProperty ("refresh_token", refresh);
     }
+    saveTokens();
     return jsonReply (200, juce::var (reply));
 }
 
@@ -340,6 +377,7 @@ Reply SimModelService::token (const Request& r)
         if (refresh == refreshTokens.end())
             return jsonReply (400, object ({ { "error", "invalid_grant" } }));
         refreshTokens.erase (refresh);
+        saveTokens();
         ++refreshCount;
         return issuePair();
     }
@@ -673,12 +711,7 @@ Reply SimModelService::route (const Request& request)
 
     if (path == "/api/v1/oauth/authorize" && request.method == "GET")
         return authorize (request);
-    if (path == "/api/v1/oauth/token" && request.method == "POST")
-        return token (request);
-
-    if (path.startsWith ("/api/v1/"))
-    {
-        auto reply = routeApi (request, path.substring (7));
+    const auto held = [this, &path] (Reply reply) {
         const auto hold = std::find_if (holds.begin(), holds.end(), [&path] (const auto& h) { return h.first == path; });
         if (hold != holds.end())
         {
@@ -686,7 +719,12 @@ Reply SimModelService::route (const Request& request)
             holds.erase (hold);
         }
         return reply;
-    }
+    };
+    if (path == "/api/v1/oauth/token" && request.method == "POST")
+        return held (token (request));
+
+    if (path.startsWith ("/api/v1/"))
+        return held (routeApi (request, path.substring (7)));
 
     if (path.startsWith ("/files/images/") && request.method == "GET")
         return serveImage (path.substring (14));
@@ -697,6 +735,78 @@ Reply SimModelService::route (const Request& request)
             return messageReply (401, "Unauthorized");
         return serveFile (path);
     }
+
+    if (request.method == "GET")
+        return serveWebPage (path);
+
+    return messageReply (404, "Not found");
+}
+
+namespace
+{
+juce::String htmlText (const juce::String& text)
+{
+    return text.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;").replace ("\"", "&quot;");
+}
+
+Reply htmlPage (const juce::String& title, const juce::String& body)
+{
+    const auto page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlText (title)
+                      + " - TONE3000 (simulated)</title></head><body style=\"font-family:sans-serif\"><h1>" + htmlText (title)
+                      + "</h1>" + body + "</body></html>";
+    return Reply::bytes (200, juce::MemoryBlock (page.toRawUTF8(), page.getNumBytesAsUTF8()), "text/html; charset=utf-8");
+}
+}
+
+Reply SimModelService::serveWebPage (const juce::String& path)
+{
+    const juce::ScopedLock sl (lock);
+    const auto creatorName = [this] (int index) {
+        return index >= 0 && index < (int) creators.size() ? creators[(size_t) index].displayName : juce::String();
+    };
+
+    if (path == "/tones" || path == "/tones/")
+    {
+        juce::String list ("<ul>");
+        for (const auto& t : tones)
+            list << "<li><a href=\"/tones/" << t.id << "\">" << htmlText (t.title) << "</a> by " << htmlText (creatorName (t.creator)) << "</li>";
+        return htmlPage ("Tones", list + "</ul>");
+    }
+
+    if (path.startsWith ("/tones/"))
+    {
+        const auto* tone = findTone (path.substring (7).getIntValue());
+        if (tone == nullptr || path.substring (7) != juce::String (tone->id))
+            return messageReply (404, "Not found");
+        juce::String body;
+        body << "<p>by " << htmlText (creatorName (tone->creator)) << "</p><p>" << htmlText (tone->description) << "</p><ul>";
+        for (const auto& m : tone->models)
+            body << "<li>" << htmlText (m.name) << "</li>";
+        return htmlPage (tone->title, body + "</ul>");
+    }
+
+    if (path.startsWith ("/files/tones/") && path.endsWith (".zip"))
+    {
+        const auto idText = path.substring (13).dropLastCharacters (4);
+        const auto* tone = findTone (idText.getIntValue());
+        if (tone == nullptr || idText != juce::String (tone->id))
+            return messageReply (404, "Not found");
+        juce::ZipFile::Builder builder;
+        for (const auto& m : tone->models)
+        {
+            const auto text = modelFileText (m.id);
+            builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), true), 6,
+                              juce::File::createLegalFileName (m.name) + " " + juce::String (m.id) + ".nam", juce::Time::getCurrentTime());
+        }
+        juce::MemoryOutputStream zip;
+        builder.writeToStream (zip, nullptr);
+        return Reply::bytes (200, zip.getMemoryBlock(), "application/zip");
+    }
+
+    const auto username = path.substring (1);
+    for (const auto& c : creators)
+        if (username.isNotEmpty() && c.username == username)
+            return htmlPage (c.displayName, "<p>@" + htmlText (c.username) + "</p><p>" + htmlText (c.bio) + "</p>");
 
     return messageReply (404, "Not found");
 }

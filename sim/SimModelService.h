@@ -37,6 +37,10 @@ public:
         // favourites, more downloaded tones, and two more tags and makes per
         // tone (lists of more than 40).
         bool demonstration = false;
+        // When set, the tokens the service has issued are kept in this file
+        // and read back when a service starts over it, as a real service
+        // remembers its sessions from one start of the program to the next.
+        juce::File tokenFile;
 
         // About thirty tones by eight creators, as the demonstration
         // program shows them.
@@ -76,7 +80,8 @@ public:
     int getRefreshCount() const;
     int getCodeExchangeCount() const;
 
-    // The next request of the path (the API's, e.g. "/api/v1/tones/created")
+    // The next request of the path (the API's, e.g. "/api/v1/tones/created",
+    // or the token endpoint "/api/v1/oauth/token")
     // is answered as usual, but its answer waits until the returned event is
     // signalled (at most SimWebServer::maxGateMs). Holds of one path are used
     // in the order they were asked for.
@@ -166,6 +171,9 @@ private:
     SimWebServer::Reply routeApi (const SimWebServer::Request& request, const juce::String& path);
     SimWebServer::Reply serveFile (const juce::String& path);
     SimWebServer::Reply serveImage (const juce::String& name);
+    // The web site's pages that the screens open in the browser: the tone
+    // list, a tone, a creator, and a tone's models as a zip.
+    SimWebServer::Reply serveWebPage (const juce::String& path);
     bool hasValidToken (const SimWebServer::Request& request) const;
     SimWebServer::Reply authorize (const SimWebServer::Request& request);
     SimWebServer::Reply token (const SimWebServer::Request& request);
@@ -194,6 +202,9 @@ private:
     };
     std::map<juce::String, PendingCode> codes;
     std::set<juce::String> refreshTokens;
+    // Writes the issued tokens to options.tokenFile (when set); with lock held.
+    void saveTokens() const;
+    void loadTokens();
     AuthorizeAnswer authorizeAnswer = AuthorizeAnswer::grant;
     juce::String authorizeToneId = "4242";
     bool tokenRefusal = false, tokenWithoutRefresh = false;

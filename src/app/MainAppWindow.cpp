@@ -1123,8 +1123,12 @@ void MainAppWindow::checkFirmwareUpdates (bool forFactoryPresets)
     FirmwareVersion firmware;
     if (deviceManager == nullptr || ! deviceManager->getFirmwareInfo (firmware, false))
     {
-        // Without the unit's version there is nothing to compare with.
-        finishFirmwareCheck (false, FirmwareReleaseInfo(), forFactoryPresets);
+        // Without the unit's version there is nothing to compare with, and
+        // nothing to try again later: the user is told to connect it.
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, forFactoryPresets ? "Factory Presets Update" : "Firmware Update",
+                                        noUnitForCheckText);
+        if (pendingAction == firmwareUpdateCheck || pendingAction == factoryPresetCheck)
+            pendingAction = 0;
         return;
     }
     juce::String deviceName, versionText;

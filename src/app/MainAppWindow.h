@@ -139,6 +139,7 @@ public:
     // Shown under the check's title when a check the user asked for could
     // not read its feed.
     static constexpr const char* checkFailedText = "Unable to check for updates. Please try again later.";
+    static constexpr const char* noUnitForCheckText = "No unit is connected. Connect the unit to check for its firmware updates.";
     static juce::String getManualInstallText (bool firmware);
     static juce::String getFactoryPresetsText (int major, int minor);
 

@@ -174,6 +174,9 @@ void PresetExchangeClient::download (const PresetExchangeItem& item, const juce:
         options.connectionTimeoutMs = connectionTimeoutMs;
         options.totalTimeoutMs = requestTimeoutMs;
         options.maxBytes = (juce::int64) presetexchange::maxFileBytes;
+        // The file's address comes in the service's reply: plain http to this
+        // computer only when the service itself is here.
+        options.allowLoopbackHttp = WebRequest::getOrigin (countUrl).startsWith ("http://");
         auto response = s->exchange (options);
 
         if (response.failure == WebRequest::Failure::tooLarge)
@@ -183,10 +186,16 @@ void PresetExchangeClient::download (const PresetExchangeItem& item, const juce:
         else
             result.error = presetexchange::checkDownloadedFile (item, response.body, acceptedModels);
 
-        if (result.error.isEmpty())
+        const bool passed = result.error.isEmpty();
+        if (passed)
         {
             result.ok = true;
             result.bytes = std::move (response.body);
+        }
+        // The checked file goes back at once; the count follows on its own.
+        Shared::deliver (s, std::move (callback), std::move (result));
+        if (passed)
+        {
             // The service counts the download; its answer changes nothing here.
             WebRequest::Options count;
             count.method = WebRequest::Method::postForm;
@@ -196,6 +205,5 @@ void PresetExchangeClient::download (const PresetExchangeItem& item, const juce:
             count.maxBytes = 64 * 1024;
             s->exchange (count);
         }
-        Shared::deliver (s, std::move (callback), std::move (result));
     }));
 }

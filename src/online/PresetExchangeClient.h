@@ -59,7 +59,7 @@ public:
     void search (const Query& query, std::function<void (const SearchResult&)> callback);
 
     // Downloads the item's file and checks it (presetexchange::checkDownloadedFile);
-    // a file that passes is counted with the POST before the callback runs.
+    // a file that passes is handed back at once, then counted with the POST.
     void download (const PresetExchangeItem& item, const juce::Array<int>& acceptedModels,
                    std::function<void (const DownloadResult&)> callback);
 

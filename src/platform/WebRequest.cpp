@@ -277,7 +277,7 @@ WebRequest::Response WebRequest::perform (const Options& options)
             return response;
         }
 
-        if (! isAllowedUrl (url))
+        if (! isAllowedUrl (url) || (! options.allowLoopbackHttp && schemeOf (url) != "https"))
         {
             fail (response, Failure::refusedAddress, "The address is not allowed: only https addresses can be used.");
             return response;

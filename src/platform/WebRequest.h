@@ -52,6 +52,11 @@ public:
         int totalTimeoutMs = 0;
         juce::int64 maxBytes = 16 * 1024 * 1024;
         int maxRedirects = 5;
+        // Whether plain http to this computer is taken. An address that came
+        // in a service's reply clears it unless that service is itself on
+        // this computer, so that a reply cannot point the program at another
+        // local service.
+        bool allowLoopbackHttp = true;
         // When set, the body of the last answer (never a redirect's) is
         // handed here as it arrives instead of being kept in Response::body;
         // maxBytes still applies. Returning false ends the exchange, which

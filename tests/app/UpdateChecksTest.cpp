@@ -521,6 +521,32 @@ TEST_F (UpdateChecksTest, TheFirmwareCheckSaysWhatTheFeedFound)
     }
 }
 
+// Without a unit there is nothing to compare with: the user is told to
+// connect it, not to try again later, and the firmware site is not asked.
+TEST_F (UpdateChecksTest, TheFirmwareChecksWithoutAUnitSayThatNoneIsConnected)
+{
+    serveFirmware (34, 0);
+    makeApplication();
+    startApplication();
+    struct Case
+    {
+        int command;
+        const char* title;
+    };
+    for (const auto& c : { Case { 2303, "Firmware Update" }, Case { 2304, "Factory Presets Update" } })
+    {
+        SCOPED_TRACE (c.command);
+        prompts.clearShown();
+        check (c.command);
+        const auto shown = prompts.getShown();
+        ASSERT_EQ (shown.size(), 1u) << promptTexts().joinIntoString ("|");
+        EXPECT_EQ (shown[0].icon, Icon::warning);
+        EXPECT_EQ (shown[0].title, c.title);
+        EXPECT_EQ (shown[0].text, "No unit is connected. Connect the unit to check for its firmware updates.");
+    }
+    EXPECT_EQ (catalogue->getServer().getRequestCount(), 0);
+}
+
 TEST_F (UpdateChecksTest, OkInTheFirmwarePromptOpensTheUpdaterAndASecondCheckWaitsBehindIt)
 {
     serveFirmware (34, 0);

@@ -332,8 +332,35 @@ TEST_F (PresetExchangeClientTest, ADownloadThatPassesItsChecksIsCountedOnce)
     const auto result = downloadWith (client, item);
     ASSERT_TRUE (result.ok) << result.error;
     EXPECT_EQ (result.bytes, exchange.getFile (id));
-    EXPECT_EQ (exchange.getDownloadReports (id), 1);
+    // The count follows the file on its own.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return exchange.getDownloadReports (id) == 1; }, 20000));
     EXPECT_EQ (exchange.getTotalDownloadReports(), 1);
+}
+
+// The count is the service's business: the checked file does not wait for
+// its answer.
+TEST_F (PresetExchangeClientTest, TheCheckedFileComesBackWhileTheCountIsStillUnanswered)
+{
+    const auto id = exchange.getPresetId (16);
+    const auto item = listed (id);
+    auto held = SimWebServer::Reply::json (200, "{}");
+    held.gate = std::make_shared<juce::WaitableEvent> (true);
+    exchange.getServer().script ("POST", "/api/v1/items/" + id + "/downloads", held);
+    exchange.getServer().clearLog();
+
+    PresetExchangeClient client (exchange.getBaseUrl());
+    Outcome<PresetExchangeClient::DownloadResult> outcome;
+    client.download (item, family, [&] (const auto& r) { outcome.result = r; ++outcome.calls; });
+    const bool arrived = testsupport::pumpUntil ([&] { return outcome.calls > 0; }, 15000);
+    const auto repliesSent = exchange.getServer().getRepliesSent();
+    held.gate->signal();
+    ASSERT_TRUE (arrived);
+    ASSERT_TRUE (outcome.result.has_value());
+    EXPECT_TRUE (outcome.result->ok) << outcome.result->error;
+    EXPECT_EQ (outcome.result->bytes, exchange.getFile (id));
+    // Only the file had been answered when the result came.
+    EXPECT_EQ (repliesSent, 1);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return exchange.getServer().getRepliesSent() == 2; }, 20000));
 }
 
 TEST_F (PresetExchangeClientTest, RefusedDownloadsAreNotCounted)

@@ -1,5 +1,7 @@
 #include "modelsvc/browser/Tone3000View.h"
 
+#include "platform/UserPrompts.h"
+
 #include "modelsvc/browser/AssetPage.h"
 #include "modelsvc/browser/BrowserTexts.h"
 #include "modelsvc/browser/BrowserTheme.h"
@@ -1138,6 +1140,6 @@ void Tone3000View::accountMenuChosen (int result)
     nav->setAccountMenuOpen (false);
     if (result == 1)
         openLink (user.url);
-    else if (result == 2)
-        client.signOut();
+    else if (result == 2 && ! client.signOut())
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Log Out", t3k::signOutNotSavedText (client.getConfig()));
 }

@@ -278,7 +278,8 @@ juce::String Tone3000View::legalModelFileName (const juce::String& name)
 
     // The characters no file system takes, and the length cut with the
     // final extension kept.
-    auto legal = juce::File::createLegalFileName (withoutControls).trim();
+    // (Without a leading "~", which would name a file in the home folder.)
+    auto legal = makeLegalFileName (withoutControls).trim();
     // Windows drops trailing dots and blanks, so a name never ends in them.
     while (legal.endsWithChar ('.') || legal.endsWithChar (' '))
         legal = legal.dropLastCharacters (1);
@@ -289,7 +290,7 @@ juce::String Tone3000View::legalModelFileName (const juce::String& name)
     {
         legal = legal.upToFirstOccurrenceOf (".", false, false).trimEnd() + "_" + legal.fromFirstOccurrenceOf (".", true, false);
         // The mark can take a name of the longest length past it: cut again.
-        legal = juce::File::createLegalFileName (legal);
+        legal = makeLegalFileName (legal);
         while (legal.endsWithChar ('.') || legal.endsWithChar (' '))
             legal = legal.dropLastCharacters (1);
     }

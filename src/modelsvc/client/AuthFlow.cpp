@@ -24,6 +24,10 @@ const char* const finishedPage =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Tarqon-Edit III</title></head>"
     "<body style=\"font-family:sans-serif;background:#1e1f23;color:#e4e4e4;text-align:center;padding-top:80px\">"
     "<h2>Sign-in finished</h2><p>You can close this window and return to Tarqon-Edit III.</p></body></html>";
+const char* const failedPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Tarqon-Edit III</title></head>"
+    "<body style=\"font-family:sans-serif;background:#1e1f23;color:#e4e4e4;text-align:center;padding-top:80px\">"
+    "<h2>Sign-in failed</h2><p>You can close this window and return to Tarqon-Edit III.</p></body></html>";
 const char* const notFoundPage = "<!DOCTYPE html><html><body>Not found</body></html>";
 
 std::string httpReply (int status, const char* reason, const char* page)
@@ -54,8 +58,12 @@ public:
         return socket.createListener (port, "127.0.0.1");
     }
 
-    void begin (OnRedirect handler)
+    // Hands the first callback that carries the expected state to the
+    // handler; callbacks with another state (any other local process could
+    // send one) are answered and otherwise ignored.
+    void begin (const juce::String& state, OnRedirect handler)
     {
+        expectedState = state;
         onRedirect = std::move (handler);
         startThread();
     }
@@ -106,7 +114,14 @@ private:
                                               notFoundPage));
                 continue;
             }
-            send (*connection, httpReply (200, "OK", finishedPage));
+            if (expectedState.isEmpty() || request.field ("state") != expectedState)
+            {
+                send (*connection, httpReply (400, "Bad Request", notFoundPage));
+                continue;
+            }
+            const bool failed = request.hasField ("error") || request.field ("canceled") == "true"
+                                || request.field ("code").isEmpty();
+            send (*connection, httpReply (200, "OK", failed ? failedPage : finishedPage));
             if (onRedirect)
                 onRedirect (head);
             return;
@@ -147,6 +162,7 @@ private:
     }
 
     juce::StreamingSocket socket;
+    juce::String expectedState;
     OnRedirect onRedirect;
 };
 
@@ -242,7 +258,7 @@ void BrowserAuthFlow::start (const AuthFlowOptions& options, Callback onResult)
     authorizeUrl = url;
 
     std::weak_ptr<int> weak = alive;
-    listener->begin ([this, weak] (const juce::MemoryBlock& head) {
+    listener->begin (state, [this, weak] (const juce::MemoryBlock& head) {
         juce::MessageManager::callAsync ([this, weak, head] {
             if (weak.lock() != nullptr)
                 handleRedirect (head);
@@ -283,6 +299,8 @@ void BrowserAuthFlow::cancel()
 {
     if (! started || finished)
         return;
+    // A code exchange may be running: its tokens are not to be stored.
+    client.abandonSignIn();
     finish ({ FlowResult::cancelled, {}, {} });
 }
 

@@ -17,6 +17,8 @@ std::atomic<Client*> currentClient { nullptr };
 
 const char* const unreadableReply = "The reply could not be read.";
 const char* const modelDownloadMessage = "Model download";
+const char* const signInSupersededMessage = "The sign-in was cancelled.";
+const char* const signInNotSavedMessage = "The sign-in could not be saved on this computer.";
 
 // The query part of an address, fields in the order they were added.
 class Query
@@ -130,17 +132,34 @@ struct Client::Shared
 
     enum class RefreshOutcome { refreshed, refused, transportFailed, failed };
 
-    // Stores the tokens (file first) and then holds them; a change message
-    // goes out when asked.
-    void storeTokens (const TokenSet& newTokens, bool notify)
+    juce::int64 currentGeneration() const
     {
+        const juce::ScopedLock sl (tokenLock);
+        return generation;
+    }
+
+    enum class StoreOutcome { stored, superseded, notSaved };
+
+    // Stores the tokens (file first) and then holds them, unless a user
+    // action (a sign-in stored, a sign-out, a cancelled sign-in) came since
+    // the generation `since` was read: then nothing changes. A user action's
+    // own store starts a new generation. A change message goes out when asked
+    // and something changed.
+    StoreOutcome storeTokensIf (const TokenSet& newTokens, juce::int64 since, bool userAction, bool notify)
+    {
+        bool saved = false;
         {
             const juce::ScopedLock sl (tokenLock);
-            store.save (newTokens);
+            if (generation != since)
+                return StoreOutcome::superseded;
+            saved = store.save (newTokens);
             tokens = newTokens;
+            if (userAction)
+                ++generation;
         }
         if (notify)
             postChangeMessage();
+        return saved ? StoreOutcome::stored : StoreOutcome::notSaved;
     }
 
     void postChangeMessage()
@@ -168,6 +187,8 @@ struct Client::Shared
     // held.
     RefreshOutcome refresh()
     {
+        // A sign-out or a new sign-in while the refresh runs wins over it.
+        const auto since = currentGeneration();
         const auto current = snapshotTokens();
         if (current.refreshToken.isEmpty())
             return RefreshOutcome::refused;
@@ -178,7 +199,7 @@ struct Client::Shared
             return RefreshOutcome::transportFailed;
         if (response.status == 400 || response.status == 401)
         {
-            storeTokens ({}, true);
+            storeTokensIf ({}, since, false, true);
             return RefreshOutcome::refused;
         }
         if (! response.hasSuccessStatus())
@@ -187,7 +208,11 @@ struct Client::Shared
                                                    ProgramClock::wallClockReading());
         if (! fresh.has_value())
             return RefreshOutcome::failed;
-        storeTokens (*fresh, false);
+        // The service has retired the old refresh token: the new pair is
+        // held even when the file could not take it (the next start then
+        // asks to sign in again).
+        if (storeTokensIf (*fresh, since, false, false) == StoreOutcome::notSaved)
+            juce::Logger::writeToLog ("The refreshed sign-in could not be saved to " + store.getFile().getFullPathName());
         return RefreshOutcome::refreshed;
     }
 
@@ -288,6 +313,7 @@ struct Client::Shared
             options.connectionTimeoutMs = connectionTimeoutMs;
             options.totalTimeoutMs = downloadTimeoutMs;
             options.maxBytes = maxModelBytes;
+            options.allowLoopbackHttp = config.isOnThisComputer();
             return options;
         });
         // A download says what the transport said, curl's code included.
@@ -309,6 +335,8 @@ struct Client::Shared
 
     mutable juce::CriticalSection tokenLock;
     TokenSet tokens;
+    // Counts the user's sign-in actions; guarded by tokenLock.
+    juce::int64 generation = 0;
     const TokenStore store;
     // Held for the whole of a refresh, so that refreshes are single-flight.
     juce::CriticalSection refreshLock;
@@ -391,15 +419,30 @@ bool Client::isSignedIn() const
     return shared->tokens.accessToken.isNotEmpty() && shared->tokens.refreshToken.isNotEmpty();
 }
 
-void Client::signOut()
+bool Client::signOut()
 {
-    shared->storeTokens ({}, true);
+    bool removed = false;
+    {
+        const juce::ScopedLock sl (shared->tokenLock);
+        ++shared->generation;
+        shared->tokens = {};
+        removed = shared->store.save ({});
+    }
+    shared->postChangeMessage();
+    return removed;
+}
+
+void Client::abandonSignIn()
+{
+    const juce::ScopedLock sl (shared->tokenLock);
+    ++shared->generation;
 }
 
 void Client::exchangeAuthorizationCode (const juce::String& code, const juce::String& codeVerifier,
                                         const juce::String& redirectUri, Callback<Nothing> callback)
 {
-    tokenPool.addJob (std::function<void()> ([s = shared, code, codeVerifier, redirectUri, callback] {
+    const auto since = shared->currentGeneration();
+    tokenPool.addJob (std::function<void()> ([s = shared, since, code, codeVerifier, redirectUri, callback] {
         const auto response = s->exchange (s->tokenRequest ({ { "grant_type", "authorization_code" },
                                                               { "code", code },
                                                               { "code_verifier", codeVerifier },
@@ -422,8 +465,21 @@ void Client::exchangeAuthorizationCode (const juce::String& code, const juce::St
             deliver (s, callback, Result<Nothing>::failure (response.status, unreadableReply));
             return;
         }
-        s->storeTokens (*tokens, true);
-        deliver (s, callback, Result<Nothing>::success ({}));
+        switch (s->storeTokensIf (*tokens, since, true, true))
+        {
+            case Shared::StoreOutcome::stored:
+                deliver (s, callback, Result<Nothing>::success ({}));
+                return;
+            case Shared::StoreOutcome::superseded:
+                deliver (s, callback, Result<Nothing>::failure (0, signInSupersededMessage));
+                return;
+            case Shared::StoreOutcome::notSaved:
+                // Not kept: a sign-in that the next start would not know is
+                // no sign-in to report as done.
+                s->storeTokensIf ({}, s->currentGeneration(), false, true);
+                deliver (s, callback, Result<Nothing>::failure (0, signInNotSavedMessage));
+                return;
+        }
     }));
 }
 
@@ -628,6 +684,10 @@ juce::File Client::getCacheFile (const juce::File& cacheFolder, const Model& mod
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
             extension += juce::String::charToString (c);
     }
+    // A model without an id has no name of its own in the cache: it gets a
+    // file nobody else has, never one that another such model would share.
+    if (model.id <= 0)
+        return cacheFolder.getNonexistentChildFile ("unnumbered-model", extension.isNotEmpty() ? "." + extension : juce::String(), false);
     const auto name = juce::String (model.id) + (extension.isNotEmpty() ? "." + extension : juce::String());
     return cacheFolder.getChildFile (name);
 }

@@ -67,8 +67,13 @@ public:
 
     // Both the access and the refresh token are there.
     bool isSignedIn() const;
-    // Removes the stored tokens and sends a change message.
-    void signOut();
+    // Removes the stored tokens and sends a change message. A refresh or a
+    // sign-in that is still running stores nothing afterwards. False when
+    // the token file could not be removed.
+    bool signOut();
+    // A sign-in whose code exchange may still be running was given up: its
+    // tokens are not stored.
+    void abandonSignIn();
 
     // Exchanges a sign-in code for tokens on the token pool (POST form to
     // /api/v1/oauth/token, no client secret). The tokens are stored before

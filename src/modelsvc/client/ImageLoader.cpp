@@ -1,6 +1,7 @@
 #include "modelsvc/client/ImageLoader.h"
 
 #include "platform/WebRequest.h"
+#include "modelsvc/client/ServiceConfig.h"
 
 #include <png.h>
 // The JPEG library's header needs the C standard input and output first.
@@ -122,6 +123,9 @@ public:
         options.url = url;
         options.connectionTimeoutMs = connectionTimeoutMs;
         options.maxBytes = maxImageBytes;
+        // An address from a reply goes to this computer only when the
+        // service itself is here.
+        options.allowLoopbackHttp = t3k::ServiceConfig::current().isOnThisComputer();
         auto response = web.perform (options);
 
         {
@@ -965,7 +969,8 @@ juce::Image ImageLoader::decodeImage (const void* data, size_t size, int sizeLim
         outcome = Decode::unknownFormat;
         return {};
     }
-    if (declared.width > maxSide || declared.height > maxSide)
+    if (declared.width > maxSide || declared.height > maxSide
+        || (juce::int64) declared.width * declared.height > maxDecodedPixels (sizeLimit))
     {
         outcome = Decode::tooLarge;
         return {};

@@ -117,6 +117,16 @@ public:
     // The job's decode path: the header check, the decoder of the declared
     // format, then cropToSquare. Gives an invalid image unless the result is
     // decoded.
+    // The most pixels an image shown at most sizeLimit pixels a side is
+    // decoded with: a few times what is shown, so that a photo scales down
+    // well, but far below the declared-side limit, so that four images
+    // decoded at once cannot take a gibibyte.
+    static constexpr juce::int64 maxDecodedPixels (int sizeLimit) noexcept
+    {
+        const juce::int64 side = 6 * (sizeLimit > 512 ? sizeLimit : 512);
+        return side * side;
+    }
+
     static juce::Image decodeImage (const void* data, size_t size, int sizeLimit, Decode* result = nullptr,
                                     int maxSide = maxDeclaredSide);
 

@@ -1,5 +1,7 @@
 #include "modelsvc/client/ServiceConfig.h"
 
+#include "platform/WebRequest.h"
+
 #include "platform/Folders.h"
 
 namespace t3k
@@ -31,6 +33,11 @@ juce::String ServiceConfig::apiUrl (const juce::String& pathAndQuery) const
     while (base.endsWithChar ('/'))
         base = base.dropLastCharacters (1);
     return base + apiPrefix + pathAndQuery;
+}
+
+bool ServiceConfig::isOnThisComputer() const
+{
+    return WebRequest::getOrigin (apiBase).startsWith ("http://");
 }
 
 juce::File ServiceConfig::getTokenStoreFile() const

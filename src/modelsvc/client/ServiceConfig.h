@@ -38,6 +38,11 @@ struct ServiceConfig
 
     // The configuration in force: the pinned one when there is one, else the
     // one last set.
+    // Whether the service's own address is plain http on this computer (the
+    // simulated service): only then are plain-http loopback addresses in its
+    // replies (model files, images) requested.
+    bool isOnThisComputer() const;
+
     static ServiceConfig current();
     static void setCurrent (const ServiceConfig& config);
     // Pins a configuration, or with nullopt unpins it.

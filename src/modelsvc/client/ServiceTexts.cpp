@@ -1,5 +1,7 @@
 #include "modelsvc/client/ServiceTexts.h"
 
+#include "modelsvc/client/ServiceConfig.h"
+
 namespace t3k
 {
 juce::String errorMessageForStatus (const Error& error, const juce::String& context)
@@ -72,5 +74,11 @@ juce::String Model::fileExtension (const Model& model)
     if (! lastPart.containsChar ('.'))
         return {};
     return "." + lastPart.fromLastOccurrenceOf (".", false, false);
+}
+
+juce::String signOutNotSavedText (const ServiceConfig& config)
+{
+    return "You are signed out, but the saved sign-in could not be removed from this computer:\n"
+           + config.getTokenStoreFile().getFullPathName();
 }
 }

@@ -23,4 +23,9 @@ juce::String gearLabel (const juce::String& gearId);
 // "NAM", "IR", "AIDA-X", "Snapshot", "Proteus" for a format or architecture
 // id; another id as it is.
 juce::String architectureLabel (const juce::String& id);
+
+struct ServiceConfig;
+// After a sign-out whose token file could not be removed: says so, with the
+// file's path.
+juce::String signOutNotSavedText (const ServiceConfig& config);
 }

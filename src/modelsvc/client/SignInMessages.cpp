@@ -141,6 +141,16 @@ RedirectOutcome evaluateRedirect (const CallbackRequest& request, const juce::St
     FlowResult result;
     result.status = FlowResult::failed;
 
+    // The state first: a redirect that does not carry this flow's state is
+    // not this flow's, whatever else it says. An empty expected state would
+    // let any redirect through.
+    const auto state = request.field ("state");
+    if (expectedState.isEmpty() || state != expectedState)
+    {
+        result.message = "state_mismatch";
+        outcome.result = result;
+        return outcome;
+    }
     if (request.hasField ("error"))
     {
         juce::String text;
@@ -157,14 +167,6 @@ RedirectOutcome evaluateRedirect (const CallbackRequest& request, const juce::St
     if (request.field ("canceled") == "true")
     {
         result.status = FlowResult::cancelled;
-        outcome.result = result;
-        return outcome;
-    }
-    // An empty expected state would let any redirect through.
-    const auto state = request.field ("state");
-    if (expectedState.isEmpty() || state != expectedState)
-    {
-        result.message = "state_mismatch";
         outcome.result = result;
         return outcome;
     }

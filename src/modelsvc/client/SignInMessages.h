@@ -45,9 +45,10 @@ struct RedirectOutcome
     juce::String toneId;
 };
 
-// "error" gives status 2 with its text (printable characters only, cut to
-// maxErrorLength); "canceled=true" gives status 1; a state other than the
-// one expected gives "state_mismatch"; no code gives "missing_code".
+// A state other than the one expected gives "state_mismatch", whatever else
+// the redirect carries; then "error" gives status 2 with its text (printable
+// characters only, cut to maxErrorLength); "canceled=true" gives status 1;
+// no code gives "missing_code".
 RedirectOutcome evaluateRedirect (const CallbackRequest& request, const juce::String& expectedState);
 
 constexpr int maxErrorLength = 200;

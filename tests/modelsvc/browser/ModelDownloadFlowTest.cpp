@@ -425,6 +425,8 @@ TEST_F (ModelDownloadFlowTest, SavedNamesAreLegalFreeAndInsideTheFolder)
         { "   ", "model3.nam" },
         { juce::String ("Bell\x07Tab\tLine\n"), "BellTabLine.nam" },
         { "..\\..\\up", "....up.nam" },
+        { "~x", "x.nam" },
+        { "~/escape", "escape.nam" },
     };
     juce::StringArray names;
     juce::Array<juce::MemoryBlock> blocks;

@@ -518,6 +518,8 @@ TEST (ImageDecode, DeclaredSizesAndOutcomes)
         { "huge jpeg", SimImages::jpegDeclaring (60000, 60000), Format::jpeg, 60000, 60000, Decode::tooLarge },
         { "huge gif", SimImages::gifDeclaring (60000, 60000), Format::gif, 60000, 60000, Decode::tooLarge },
         { "gif one over the limit", SimImages::gifDeclaring (8193, 2), Format::gif, 8193, 2, Decode::tooLarge },
+        { "png far larger than it is shown", SimImages::pngDeclaring (4000, 4000), Format::png, 4000, 4000, Decode::tooLarge },
+        { "jpeg far larger than it is shown", SimImages::jpegDeclaring (6000, 2000), Format::jpeg, 6000, 2000, Decode::tooLarge },
         { "png wider than an int", SimImages::pngDeclaring ((int) 0x80000001u, 2), Format::png, 0x7fffffff, 2, Decode::tooLarge },
         { "png of no width", SimImages::pngDeclaring (0, 4), Format::png, 0, 4, Decode::unknownFormat },
         { "cut png", cutPng, Format::none, 0, 0, Decode::unknownFormat },

@@ -1,6 +1,7 @@
 #include "modelsvc/client/ModelServiceFixture.h"
 
 #include "modelsvc/client/ServiceTexts.h"
+#include "modelsvc/client/ImageLoader.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -163,6 +164,56 @@ TEST_F (ModelDownloadTest, TheTokenNeverLeavesTheServicesOrigin)
     ASSERT_TRUE (result.ok);
     ASSERT_EQ (files.getLog().size(), 1u);
     EXPECT_EQ (files.getLog()[0].authorization(), "");
+}
+
+// A service out on the web cannot point the program at a service on this
+// computer: its replies' plain-http loopback addresses are not requested.
+TEST_F (ModelDownloadTest, ALoopbackAddressFromAServiceElsewhereIsNotRequested)
+{
+    const auto model = models (1).front();
+    ASSERT_TRUE (model.model_url.startsWith ("http://127.0.0.1"));
+
+    auto elsewhere = config;
+    elsewhere.apiBase = "https://service.invalid";
+    elsewhere.webUrl = "https://service.invalid";
+    t3k::ScopedServiceConfig scope (elsewhere);
+    t3k::Client remote (elsewhere);
+    remote.setTokens ({ token, "refresh", 0 });
+
+    server().clearLog();
+    const auto result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { remote.downloadModel (model, cb); });
+    EXPECT_FALSE (result.ok);
+    EXPECT_EQ (server().getRequestCount(), 0);
+
+    // The images the screens show from such a service likewise.
+    ui::ImageLoader loader;
+    ui::ImageLoader::Request handle;
+    int calls = 0;
+    juce::Image image;
+    const auto imageUrl = service->getBaseUrl() + "/files/images/1.png";
+    ui::ImageLoader::request (&loader, imageUrl, 64, handle, [&] (const juce::Image& i) { ++calls; image = i; });
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return calls > 0; }, 15000));
+    EXPECT_FALSE (image.isValid());
+    EXPECT_EQ (server().getRequestCount(), 0);
+}
+
+TEST_F (ModelDownloadTest, ModelsWithoutAnIdNeverShareACacheFile)
+{
+    const auto list = models (2);
+    ASSERT_EQ (list.size(), 2u);
+    std::vector<juce::File> files;
+    for (auto model : list)
+    {
+        const auto id = model.id;
+        model.id = 0;
+        const auto result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (model, cb); });
+        ASSERT_TRUE (result.ok);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (result.value->loadFileAsData (bytes));
+        EXPECT_EQ (bytes, service->getModelFile (id));
+        files.push_back (*result.value);
+    }
+    EXPECT_NE (files[0], files[1]);
 }
 
 TEST_F (ModelDownloadTest, TheCacheAnswersTheSecondCallWithoutARequest)

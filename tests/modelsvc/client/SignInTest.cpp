@@ -239,7 +239,6 @@ TEST_F (SignInTest, RedirectOutcomes)
     };
     const Case cases[] = {
         { "denied", [&] { service->setAuthorizeAnswer (SimModelService::AuthorizeAnswer::deny); }, 2, "access_denied" },
-        { "wrong state", [&] { service->setAuthorizeAnswer (SimModelService::AuthorizeAnswer::wrongState); }, 2, "state_mismatch" },
         { "no code", [&] { service->setAuthorizeAnswer (SimModelService::AuthorizeAnswer::noCode); }, 2, "missing_code" },
         { "cancelled at the service", [&] { service->setAuthorizeAnswer (SimModelService::AuthorizeAnswer::cancel); }, 1, "" },
         { "favicon first", [&] { browser.firstListenerPath = "/favicon.ico"; }, 0, "" },
@@ -289,6 +288,72 @@ TEST_F (SignInTest, TheListenerPageEchoesNothing)
     EXPECT_EQ (page.status, 200);
     EXPECT_FALSE (page.body.toString().contains ("access_denied"));
     EXPECT_EQ (page.headers["Cache-Control"], "no-store");
+    // The browser tab says the sign-in failed, not that it finished.
+    EXPECT_TRUE (page.body.toString().contains ("Sign-in failed"));
+    EXPECT_FALSE (page.body.toString().contains ("Sign-in finished"));
+}
+
+// Any local process can reach the listener: a callback without this flow's
+// state, whatever it says, neither ends the flow nor puts its text on screen.
+TEST_F (SignInTest, ACallbackWithAnotherStateIsIgnoredAndTheSignInGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* query;
+    };
+    const Case cases[] = {
+        { "error with a forged state", "error=Forged%20text&state=forged" },
+        { "cancel with a forged state", "canceled=true&state=forged" },
+        { "error without a state", "error=Forged%20text" },
+        { "a code with a forged state", "code=forged&state=forged" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        client->signOut();
+        drainMessages();
+        browser.hold = true;
+        flow = BrowserAuthFlow::create (*client);
+        int calls = 0;
+        FlowResult last;
+        flow->start ({}, [&] (const FlowResult& r) { ++calls; last = r; });
+
+        WebRequest forged;
+        WebRequest::Options options;
+        options.url = "http://127.0.0.1:" + juce::String (browserFlow().getPort()) + "/callback?" + c.query;
+        const auto answer = forged.perform (options);
+        EXPECT_EQ (answer.status, 400);
+        drainMessages();
+        EXPECT_EQ (calls, 0);
+
+        browser.followPending();
+        EXPECT_TRUE (pumpUntil ([&] { return calls > 0; }, 15000));
+        browser.waitForAll();
+        drainMessages();
+        EXPECT_EQ (calls, 1);
+        EXPECT_EQ (last.status, FlowResult::succeeded) << last.message;
+        EXPECT_TRUE (client->isSignedIn());
+        flow.reset();
+    }
+}
+
+// The service's own answer with a forged state (a redirect the service
+// did not make for this flow) is ignored the same way: the flow waits on.
+TEST_F (SignInTest, ARedirectWithAWrongStateLeavesTheFlowWaiting)
+{
+    service->setAuthorizeAnswer (SimModelService::AuthorizeAnswer::wrongState);
+    flow = BrowserAuthFlow::create (*client);
+    int calls = 0;
+    flow->start ({}, [&] (const FlowResult&) { ++calls; });
+    browser.waitForAll();
+    drainMessages();
+    ASSERT_FALSE (browser.getResponses().empty());
+    EXPECT_EQ (browser.getResponses().back().status, 400);
+    EXPECT_EQ (calls, 0);
+    EXPECT_FALSE (client->isSignedIn());
+    flow->cancel();
+    EXPECT_EQ (calls, 1);
 }
 
 TEST_F (SignInTest, AnErrorTextIsPrintableAndCut)
@@ -297,6 +362,7 @@ TEST_F (SignInTest, AnErrorTextIsPrintableAndCut)
     request.complete = true;
     request.method = "GET";
     request.path = "/callback";
+    request.fields.emplace_back ("state", "state");
     request.fields.emplace_back ("error", "bad\x01\x1b[31m" + juce::String::repeatedString ("x", 300) + "\n");
     const auto outcome = signin::evaluateRedirect (request, "state");
     ASSERT_TRUE (outcome.result.has_value());
@@ -477,9 +543,84 @@ TEST_F (SignInSession, ATamperedFileOrAnotherKeyReadsAsSignedOut)
     EXPECT_FALSE (Client().isSignedIn());
 }
 
+// Sign-in, refresh and sign-out are ordered: whatever the user did last
+// stands, even when a refresh or a code exchange answers after it.
+TEST_F (SignInSession, LogOutDuringARefreshStaysSignedOut)
+{
+    service->expireAccessTokens();
+    const auto gate = service->holdNext ("/api/v1/oauth/token");
+    const auto refreshesBefore = service->getRefreshCount();
+    auto delivery = testsupport::makeDelivery<User>();
+    client->getCurrentUser (delivery->callback (delivery));
+    ASSERT_TRUE (pumpUntil ([&] { return service->getRefreshCount() > refreshesBefore; }, 15000));
+
+    EXPECT_TRUE (client->signOut());
+    gate->signal();
+    EXPECT_TRUE (pumpUntil ([&] { return delivery->calls > 0; }, 15000));
+    drainMessages();
+
+    EXPECT_FALSE (client->isSignedIn());
+    EXPECT_FALSE (config.getTokenStoreFile().exists());
+    EXPECT_FALSE (Client().isSignedIn());
+}
+
+TEST_F (SignInTest, CancelDuringTheCodeExchangeStoresNothing)
+{
+    const auto gate = service->holdNext ("/api/v1/oauth/token");
+    flow = BrowserAuthFlow::create (*client);
+    int calls = 0;
+    FlowResult last;
+    flow->start ({}, [&] (const FlowResult& r) { ++calls; last = r; });
+    ASSERT_TRUE (pumpUntil ([&] { return service->getCodeExchangeCount() > 0; }, 15000));
+
+    flow->cancel();
+    EXPECT_EQ (last.status, FlowResult::cancelled);
+    const auto sent = service->getServer().getRepliesSent();
+    gate->signal();
+    ASSERT_TRUE (pumpUntil ([&] { return service->getServer().getRepliesSent() > sent; }, 15000));
+    // The exchange's job has ended once the client's pools are idle.
+    changes.reset();
+    client.reset();
+    drainMessages();
+
+    EXPECT_EQ (calls, 1);
+    EXPECT_FALSE (config.getTokenStoreFile().exists());
+    EXPECT_FALSE (Client().isSignedIn());
+}
+
+TEST_F (SignInTest, ASignInThatCannotBeSavedIsReportedAndNotKept)
+{
+    // The store's folder is a file: nothing can be written there.
+    const auto blocker = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
+    auto unwritable = config;
+    unwritable.tokenStoreFile = blocker.getChildFile ("tone3000-session.settings");
+    ScopedServiceConfig scope (unwritable);
+    changes.reset();
+    client = std::make_unique<Client>();
+    changes = std::make_unique<ChangeCounter> (*client);
+
+    const auto result = signIn();
+    EXPECT_EQ (result.status, FlowResult::failed);
+    EXPECT_TRUE (result.message.contains ("could not be saved")) << result.message;
+    EXPECT_FALSE (client->isSignedIn());
+}
+
+TEST_F (SignInSession, ASignOutWhoseFileCannotBeRemovedSaysSo)
+{
+    // A folder with something in it where the token file was: it cannot be
+    // removed.
+    const auto file = config.getTokenStoreFile();
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (file.getChildFile ("kept").create());
+    EXPECT_FALSE (client->signOut());
+    EXPECT_FALSE (client->isSignedIn());
+    EXPECT_TRUE (signOutNotSavedText (config).contains (file.getFullPathName()));
+}
+
 TEST_F (SignInSession, SignOutRemovesTheTokens)
 {
-    client->signOut();
+    EXPECT_TRUE (client->signOut());
     drainMessages();
     EXPECT_FALSE (client->isSignedIn());
     EXPECT_EQ (changes->count - changesAtStart, 1);
