@@ -7,9 +7,21 @@ juce::File SimModelServiceDemoSetup::getOwnFolder (const juce::File& appDataFold
     return appDataFolder.getChildFile (ownFolderName);
 }
 
+namespace
+{
+// The demonstration's service keeps the sessions it issued in the program's
+// own folder, so that a sign-in outlives the program's start.
+SimModelService::Options withTokenFile (SimModelService::Options options, const juce::File& ownFolder)
+{
+    if (options.tokenFile == juce::File())
+        options.tokenFile = ownFolder.getChildFile ("simulated-service-sessions.txt");
+    return options;
+}
+}
+
 SimModelServiceDemoSetup::SimModelServiceDemoSetup (const juce::File& appDataFolder, Launcher& otherAddresses,
                                                     const SimModelService::Options& options)
-    : service (std::make_unique<SimModelService> (options))
+    : service (std::make_unique<SimModelService> (withTokenFile (options, getOwnFolder (appDataFolder))))
 {
     const auto ownFolder = getOwnFolder (appDataFolder);
     config.apiBase = service->getBaseUrl();

@@ -16,6 +16,7 @@
 #include "app/TarqonEditApplication.h"
 #include "main/ExitAfter.h"
 #include "modelsvc/demo/FullApiDemoScreen.h"
+#include "modelsvc/demo/ThemeLookAndFeel.h"
 #include "modelsvc/demo/StackNavigator.h"
 #include "platform/Folders.h"
 #include "platform/Launcher.h"
@@ -75,6 +76,10 @@ public:
     }
 
     DemoNavigator* navigator = nullptr;   // owned as the content
+
+private:
+    // The hints of the buttons and links, in the window.
+    juce::TooltipWindow tooltips { this, 700 };
 };
 
 class ModelServiceDemoApplication final : public juce::JUCEApplication
@@ -104,6 +109,7 @@ public:
         }
 
         exitAfter = std::make_unique<exitafter::ExitAfter> (exitafter::environment ("TARQON_EXIT_AFTER"));
+        look = std::make_unique<ui::ThemeAsDefaultLook>();
         window = std::make_unique<DemoWindow>();
         if (exitAfter->isActive())
         {
@@ -118,6 +124,7 @@ public:
         // The screens first (a sign-in still waiting stops its listener),
         // then what they used, then the service they talked to.
         window.reset();
+        look.reset();
         exitAfter.reset();
         setup.reset();
     }
@@ -130,6 +137,7 @@ private:
     DesktopLauncher desktopLauncher;
     std::unique_ptr<SimModelServiceDemoSetup> setup;
     std::unique_ptr<exitafter::ExitAfter> exitAfter;
+    std::unique_ptr<ui::ThemeAsDefaultLook> look;
     std::unique_ptr<DemoWindow> window;
 };
 }

@@ -1,5 +1,7 @@
 #include "modelsvc/demo/FullApiDemoScreen.h"
 
+#include "platform/UserPrompts.h"
+
 #include "modelsvc/client/Client.h"
 #include "modelsvc/client/PreviewPlayer.h"
 #include "modelsvc/demo/FullApiDemoSections.h"
@@ -28,21 +30,6 @@ FullApiDemoScreen::Section::Section (FullApiDemoScreen& o) : owner (o) {}
 FullApiDemoScreen::Section::~Section() = default;
 
 //==============================================================================
-void FullApiDemoScreen::SignInPanel::WrappedLabel::paint (juce::Graphics& g)
-{
-    const auto text = getText();
-    const auto area = getBorderSize().subtractedFrom (getLocalBounds()).toFloat();
-    if (text.isEmpty() || area.isEmpty())
-        return;
-    juce::AttributedString attributed;
-    attributed.setWordWrap (juce::AttributedString::byWord);
-    attributed.setJustification (getJustificationType());
-    attributed.append (text, getFont(), findColour (juce::Label::textColourId));
-    juce::TextLayout layout;
-    layout.createLayout (attributed, area.getWidth(), 10000000.0f);
-    layout.draw (g, area.withHeight (juce::jmax (area.getHeight(), layout.getHeight())));
-}
-
 FullApiDemoScreen::SignInPanel::SignInPanel()
 {
     theme::styleLabel (titleLabel, 20.0f, theme::textPrimary, true, juce::Justification::centred);
@@ -188,9 +175,16 @@ juce::String FullApiDemoScreen::introTitle() const
 
 juce::String FullApiDemoScreen::introBody() const
 {
-    return "Browse TONE3000, a library of Neural Amp Modeler (NAM) captures and IRs of real gear created by a global "
-           "community of musicians, and download models for "
-           + applicationName + ". Sign-in opens " + webSiteDomain (webSiteAddress()) + " in your browser; "
+    const auto intro = "Browse TONE3000, a library of Neural Amp Modeler (NAM) captures and IRs of real gear created by a global "
+                       "community of musicians, and download models for "
+                       + applicationName + ". ";
+    // The simulated service on this computer signs in inside the program:
+    // no browser window opens for it.
+    const auto config = t3k::Client::getCurrent() != nullptr ? t3k::Client::getCurrent()->getConfig() : t3k::ServiceConfig::current();
+    if (config.isOnThisComputer())
+        return intro + "Sign-in happens inside " + applicationName + ": the simulated service at "
+               + webSiteDomain (webSiteAddress()) + " signs you in without opening your browser.";
+    return intro + "Sign-in opens " + webSiteDomain (webSiteAddress()) + " in your browser; "
            + applicationName + " receives the sign-in automatically.";
 }
 
@@ -345,8 +339,8 @@ void FullApiDemoScreen::showIntro()
 void FullApiDemoScreen::signOut()
 {
     t3k::audio::PreviewPlayer::getInstance().stop();
-    if (client != nullptr)
-        client->signOut();
+    if (client != nullptr && ! client->signOut())
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Log Out", t3k::signOutNotSavedText (client->getConfig()));
 }
 
 void FullApiDemoScreen::openWebSite()

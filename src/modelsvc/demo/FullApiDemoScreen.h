@@ -4,6 +4,7 @@
 #include "modelsvc/client/ServiceRecords.h"
 #include "modelsvc/demo/CreatorBadge.h"
 #include "modelsvc/demo/Screen.h"
+#include "modelsvc/demo/WrappedLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,11 +69,7 @@ public:
         // measures it, so that the body the panel makes room for is drawn
         // whole (a plain label fits its lines differently and would cut
         // the last words off).
-        class WrappedLabel : public juce::Label
-        {
-        public:
-            void paint (juce::Graphics& g) override;
-        };
+        using WrappedLabel = ui::WrappedLabel;
 
         SignInPanel();
 

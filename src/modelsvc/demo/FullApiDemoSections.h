@@ -163,7 +163,7 @@ public:
 
     ComboChoices gearChoices, formatChoices, sortChoices;
     juce::Label titleLabel;
-    juce::Label helpLabel;
+    WrappedLabel helpLabel;
     juce::TextEditor queryEditor;
     juce::TextButton searchButton { "Search" };
     Canvas panel;
@@ -287,7 +287,8 @@ public:
 
     void resized() override;
 
-    juce::Label titleLabel, nameLabel, handleLabel, bioLabel, memberSinceLabel;
+    juce::Label titleLabel, nameLabel, handleLabel, memberSinceLabel;
+    WrappedLabel bioLabel;
     RemoteImage avatar { true };
     std::vector<std::unique_ptr<LinkButton>> linkButtons;
     juce::TextButton viewButton { "View on TONE3000" };

@@ -26,8 +26,10 @@ FullApiDemoScreen::ProfileSection::LinkButton::LinkButton (const juce::String& a
 void FullApiDemoScreen::ProfileSection::LinkButton::clicked()
 {
     // The address comes from the service: only http and https ones are
-    // handed to the web browser.
-    openInBrowser (link);
+    // handed to the web browser; a refused one is said in the banner.
+    if (! openInBrowser (link))
+        if (auto* screen = findParentComponentOfClass<Screen>())
+            screen->showError (linkRefusedText (link));
 }
 
 FullApiDemoScreen::ProfileSection::ProfileSection (FullApiDemoScreen& o) : Section (o)
@@ -40,8 +42,8 @@ FullApiDemoScreen::ProfileSection::ProfileSection (FullApiDemoScreen& o) : Secti
     avatar.circular = true;
     theme::setStyle (viewButton, 1);
     viewButton.onClick = [this] {
-        if (profileUrl.isNotEmpty())
-            openInBrowser (profileUrl);
+        if (profileUrl.isNotEmpty() && ! openInBrowser (profileUrl))
+            getOwner().showError (linkRefusedText (profileUrl));
     };
 
     for (juce::Component* c : std::initializer_list<juce::Component*> { &titleLabel, &nameLabel, &handleLabel, &bioLabel, &memberSinceLabel, &avatar })

@@ -87,6 +87,8 @@ void SuggestPicker::showSuggestions (const std::vector<Suggestion>& suggestions)
     if (suggestions.empty())
         return;
     juce::PopupMenu menu;
+    // The menu is a window of its own: it draws in the picker's theme.
+    menu.setLookAndFeel (&getLookAndFeel());
     for (size_t i = 0; i < suggestions.size(); ++i)
     {
         const auto& s = suggestions[i];

@@ -269,4 +269,9 @@ bool openInBrowser (const juce::String& address)
 {
     return Launcher::get().openUrl (address);
 }
+
+juce::String linkRefusedText (const juce::String& address)
+{
+    return "The link could not be opened: " + address;
+}
 }

@@ -112,4 +112,6 @@ void fillComboBox (juce::ComboBox& box, const ComboChoices& choices);
 // https addresses are opened (the addresses come from the service); anything
 // else is dropped. Returns whether it was handed to the browser.
 bool openInBrowser (const juce::String& address);
+// What the banner says when the desktop refused to open a link.
+juce::String linkRefusedText (const juce::String& address);
 }

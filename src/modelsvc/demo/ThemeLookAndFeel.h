@@ -37,4 +37,20 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThemeLookAndFeel)
 };
+
+// The demonstration program's look: while this lives the theme is the
+// default look, so that text set on a widget before it has a parent, and
+// windows of their own (menus, tooltips), take the theme too. Made before
+// the screens and ended after them.
+class ThemeAsDefaultLook
+{
+public:
+    ThemeAsDefaultLook() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~ThemeAsDefaultLook() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    ThemeLookAndFeel lookAndFeel;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (ThemeAsDefaultLook)
+};
 }

@@ -291,7 +291,8 @@ void ToneDetailView::zipFinished (const t3k::Result<t3k::ToneDownload>& result)
     zipButton.setEnabled (true);
     if (result.ok && result.value.has_value())
     {
-        openInBrowser (result.value->url);
+        if (! openInBrowser (result.value->url) && onError)
+            onError (linkRefusedText (result.value->url));
         return;
     }
     if (! onError)
@@ -302,7 +303,7 @@ void ToneDetailView::zipFinished (const t3k::Result<t3k::ToneDownload>& result)
 
 void ToneDetailView::openWebPage()
 {
-    if (tone)
-        openInBrowser (tone->tone.url);
+    if (tone && ! openInBrowser (tone->tone.url) && onError)
+        onError (linkRefusedText (tone->tone.url));
 }
 }

@@ -5,6 +5,7 @@
 #include "modelsvc/demo/IconLabel.h"
 #include "modelsvc/demo/ModelList.h"
 #include "modelsvc/demo/RemoteImage.h"
+#include "modelsvc/demo/WrappedLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,7 +71,8 @@ public:
 
     RemoteImage cover;
     CreatorBadge creatorBadge;
-    juce::Label titleLabel, noticeLabel, descriptionLabel;
+    juce::Label titleLabel, noticeLabel;
+    WrappedLabel descriptionLabel;
     IconLabel statsLabel;
     juce::TextButton favoriteButton { "Favorite" };
     juce::TextButton zipButton { "Download all (zip)" };

@@ -89,15 +89,21 @@ int ToneGrid::layoutCards (int contentWidth, bool apply) const
     return i != 0 ? y + r : juce::jmax (y - gap, 0);
 }
 
+int ToneGrid::cardsWidth (int width) const
+{
+    return juce::jmax (0, width - viewport.getScrollBarThickness() - 4);
+}
+
 int ToneGrid::preferredHeight (int width) const
 {
-    return cards.empty() ? emptyHeight : layoutCards (width, false);
+    // Measured at the width the cards are laid out at in a grid this wide.
+    return cards.empty() ? emptyHeight : layoutCards (cardsWidth (width), false);
 }
 
 void ToneGrid::resized()
 {
     viewport.setBounds (getLocalBounds());
-    const int width = juce::jmax (0, viewport.getWidth() - viewport.getScrollBarThickness() - 4);
+    const int width = cardsWidth (viewport.getWidth());
     const int height = layoutCards (width, true);
     content.setBounds (content.getX(), content.getY(), width, height);
 }

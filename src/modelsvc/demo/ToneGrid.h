@@ -30,8 +30,11 @@ public:
     // The text shown when there are no cards ("No tones found." at first).
     void setEmptyText (const juce::String& text);
 
-    // The height the cards need at that content width; 120 with no cards.
+    // The height the cards need in a grid of that width (they are laid out
+    // at the width less the scroll bar and its gap); 120 with no cards.
     int preferredHeight (int width) const;
+    // The width the cards are laid out at in a grid of that width.
+    int cardsWidth (int width) const;
     // Places the cards at the content width (when apply is set) and returns
     // the content height they need.
     int layoutCards (int contentWidth, bool apply) const;

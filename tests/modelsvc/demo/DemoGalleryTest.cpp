@@ -188,15 +188,9 @@ TEST (DemoGallery, EveryWidgetInTheLightTheme)
     ASSERT_TRUE (service.getServer().isRunning());
     {
         ui::ImageLoader loader;
-        // As in the demonstration program: the theme is the default look
-        // before the screens are made, so that text set while a widget has
-        // no parent yet takes the theme's colours too.
-        ui::ThemeLookAndFeel lf;
-        struct DefaultLook
-        {
-            explicit DefaultLook (juce::LookAndFeel& l) { juce::LookAndFeel::setDefaultLookAndFeel (&l); }
-            ~DefaultLook() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
-        } defaultLook (lf);
+        // The demonstration program's own set-up: the theme is the default
+        // look before the screens are made.
+        ui::ThemeAsDefaultLook look;
         GalleryScreen screen (service);
         screen.setBounds (0, 0, 1180, 760);
         screen.showError ("Search failed (HTTP 500): the service is having a moment.");

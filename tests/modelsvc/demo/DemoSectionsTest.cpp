@@ -751,12 +751,60 @@ TEST_F (DemoSectionsTest, AVerifiedProfileWithLinksAndItsButtons)
         if (call.accepted)
             opened.add (call.target);
     EXPECT_EQ (opened, juce::StringArray ({ "https://example.org/harrow", "https://example.org/u/harrow_lane" }));
+    // A link the desktop would not open says so.
+    EXPECT_EQ (screen->banner.getMessage(), "The link could not be opened: javascript:alert(1)");
 
     // Loaded once only.
     screen->selectSection (0);
     screen->selectSection (5);
     drainMessages();
     EXPECT_EQ (countOf (userPath), 2u);   // the screen's badge and the section
+}
+
+// A long bio is drawn with the wrap it was measured with, to its last word:
+// what the label shows is exactly the measured layout.
+TEST_F (DemoSectionsTest, ALongBioIsDrawnToItsLastWord)
+{
+    juce::String bio;
+    for (int i = 0; i < 24; ++i)
+        bio << "Tube amps and fuzz boxes, " << i << " captured in a small room. ";
+    bio << "Riverbank";
+    auto a = account ("Harrow Lane", false, {}, "");
+    a.getDynamicObject()->setProperty ("bio", bio);
+    service->setAccountReply (a);
+    open();
+    screen->selectSection (5);
+    auto& p = profile();
+    ASSERT_TRUE (pumpUntil ([&] { return p.bioLabel.getText() == bio && p.bioLabel.getHeight() > 0; }, 15000));
+
+    const auto bounds = p.bioLabel.getLocalBounds();
+    const auto drawn = p.bioLabel.createComponentSnapshot (bounds, true, 1.0f);
+    juce::Image expected (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
+    juce::AttributedString text;
+    text.setWordWrap (juce::AttributedString::byWord);
+    text.setJustification (p.bioLabel.getJustificationType());
+    text.append (bio, p.bioLabel.getFont(), p.bioLabel.findColour (juce::Label::textColourId));
+    juce::TextLayout layout;
+    layout.createLayout (text, (float) bounds.getWidth(), 10000000.0f);
+    ASSERT_LE (layout.getHeight(), (float) bounds.getHeight());
+    {
+        juce::Graphics g (expected);
+        layout.draw (g, bounds.toFloat());
+    }
+    ASSERT_GT (layout.getNumLines(), 2);
+    // The last line, where "Riverbank" stands, has ink in both images, and
+    // every pixel agrees.
+    const auto last = layout.getLine (layout.getNumLines() - 1).getLineBounds().getSmallestIntegerContainer();
+    int ink = 0, differing = 0;
+    for (int y = 0; y < bounds.getHeight(); ++y)
+        for (int x = 0; x < bounds.getWidth(); ++x)
+        {
+            const auto d = drawn.getPixelAt (x, y), e = expected.getPixelAt (x, y);
+            differing += d.getARGB() != e.getARGB() ? 1 : 0;
+            ink += last.contains (x, y) && d.getAlpha() > 0 ? 1 : 0;
+        }
+    EXPECT_GT (ink, 20);
+    EXPECT_EQ (differing, 0);
 }
 
 TEST_F (DemoSectionsTest, AProfileWithoutDisplayNameLinksOrAddress)

@@ -2,6 +2,7 @@
 
 #include "modelsvc/client/Client.h"
 #include "modelsvc/client/TokenStore.h"
+#include "modelsvc/client/ModelServiceFixture.h"
 #include "modelsvc/demo/DemoTestSupport.h"
 #include "modelsvc/demo/FullApiDemoScreen.h"
 #include "modelsvc/demo/FullApiDemoSections.h"
@@ -11,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/Launcher.h"
 #include "sim/SimModelServiceDemoSetup.h"
+#include "platform/WebRequest.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 
@@ -137,8 +139,9 @@ TEST_F (FullApiDemoTest, SignsInThroughTheBrowserFlowIntoItsOwnTokenStore)
     EXPECT_EQ (screen().signInPanel.titleLabel.getText(), juce::String (juce::CharPointer_UTF8 ("Tarqon-Edit III \xc3\x97 TONE3000")));
     EXPECT_EQ (screen().signInPanel.bodyLabel.getText(),
                "Browse TONE3000, a library of Neural Amp Modeler (NAM) captures and IRs of real gear created by a global "
-               "community of musicians, and download models for Tarqon-Edit III. Sign-in opens "
-                   + domain + " in your browser; Tarqon-Edit III receives the sign-in automatically.");
+               "community of musicians, and download models for Tarqon-Edit III. Sign-in happens inside Tarqon-Edit III: "
+               "the simulated service at "
+                   + domain + " signs you in without opening your browser.");
     EXPECT_FALSE (screen().cancelButton.isVisible());
     EXPECT_FALSE (screen().browseButton.isVisible());
     EXPECT_EQ (screen().getSectionCount(), 0);
@@ -383,6 +386,75 @@ TEST_F (FullApiDemoTest, BrowseOpensTheCatalogueInTheDesktopBrowser)
     ASSERT_EQ (calls.size(), 1u);
     EXPECT_EQ (calls[0].target, service().getBaseUrl() + "/tones");
     EXPECT_TRUE (browser().getOpened().isEmpty());
+}
+
+// A sign-in outlives the program: the next start over the same folders
+// opens signed in, and the service still knows the session.
+TEST_F (FullApiDemoTest, TheSecondStartOpensSignedInAndListsTones)
+{
+    makeScreen();
+    signIn();
+    navigator.reset();
+    drainPosted();
+    browser().waitForAll();
+
+    // A new start: a new service (on a new port) and a new client over the
+    // same folders.
+    SimModelService::Options options;
+    options.creators = 4;
+    options.tones = 12;
+    setup.reset();
+    drainPosted();
+    setup = std::make_unique<SimModelServiceDemoSetup> (Folders::get().getAppDataFolder(), desktop, options);
+    ASSERT_TRUE (setup->isRunning());
+    makeScreen();
+    EXPECT_TRUE (screen().isSignedIn());
+    ASSERT_TRUE (pumpUntil ([&] { return screen().accountBadge.getUser().username.isNotEmpty() || ! screen().isSignedIn(); }, 20000));
+    EXPECT_TRUE (screen().isSignedIn());
+    EXPECT_EQ (bannerText(), "");
+    EXPECT_EQ (screen().accountBadge.getUser().username, service().getAccountUsername());
+    const auto tones = testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones ({}, cb); });
+    EXPECT_TRUE (tones.ok);
+}
+
+// Every address the screens open in the desktop's browser is a page the
+// simulated service serves (or, for the zip, the tone's models).
+TEST_F (FullApiDemoTest, TheWebPagesTheScreensOpenExist)
+{
+    storeValidTokens();
+    const auto tone = testsupport::awaitResult<t3k::ToneWithModels> ([&] (auto cb) {
+        client().getToneWithModels (service().getToneIds().front(), cb);
+    });
+    ASSERT_TRUE (tone.ok);
+    const auto& t = tone.value->tone;
+    service().setPartner (true);
+    const auto zip = testsupport::awaitResult<t3k::ToneDownload> ([&] (auto cb) { client().getToneDownload (t.id, cb); });
+    ASSERT_TRUE (zip.ok);
+
+    const auto fetch = [] (const juce::String& url) {
+        WebRequest request;
+        WebRequest::Options o;
+        o.url = url;
+        return request.perform (o);
+    };
+    const auto browse = fetch (service().getBaseUrl() + "/tones");
+    EXPECT_EQ (browse.status, 200);
+    EXPECT_TRUE (browse.body.toString().contains (t.title));
+
+    const auto page = fetch (t.url);
+    EXPECT_EQ (page.status, 200);
+    EXPECT_TRUE (page.body.toString().contains (t.title));
+    EXPECT_TRUE (page.body.toString().contains (t.user.display_name)) << t.user.display_name;
+
+    const auto profile = fetch (t.user.url);
+    EXPECT_EQ (profile.status, 200);
+    EXPECT_TRUE (profile.body.toString().contains (t.user.display_name));
+
+    const auto archive = fetch (zip.value->url);
+    ASSERT_EQ (archive.status, 200);
+    juce::MemoryInputStream in (archive.body, false);
+    juce::ZipFile file (in);
+    EXPECT_EQ (file.getNumEntries(), (int) tone.value->models.size());
 }
 
 //==============================================================================

@@ -419,6 +419,9 @@ TEST_F (ToneDetailScreenTest, ZipDownloads)
     s.view.zipButton.onClick();
     ASSERT_TRUE (waitFor ([&] { return s.view.zipButton.isEnabled() && ! launcher.getCalls().empty(); }));
     EXPECT_FALSE (launcher.getCalls()[0].accepted);
+    // ... and says so.
+    EXPECT_EQ (bannerText(), "The link could not be opened: file:///etc/passwd");
+    s.showError ({});
 
     // Another failure: its status and message.
     server().script ("GET", "/api/v1/tones/" + juce::String (id) + "/download",

@@ -101,7 +101,8 @@ TEST (ToneGridLayout, HeightsOfRowsAndTheEmptyGrid)
         SCOPED_TRACE (c.cards);
         ui::ToneGrid grid;
         grid.setTones (makeTones (c.cards));
-        EXPECT_EQ (grid.preferredHeight (c.width), c.height);
+        // The grid is as wide as the cards plus its scroll bar and gap.
+        EXPECT_EQ (grid.preferredHeight (grid.viewport.getScrollBarThickness() + 4 + c.width), c.height);
     }
 
     // The content takes the viewport's width less its scroll bar and 4, and
@@ -113,6 +114,22 @@ TEST (ToneGridLayout, HeightsOfRowsAndTheEmptyGrid)
     EXPECT_EQ (grid.content.getWidth(), 700);
     EXPECT_EQ (grid.content.getHeight(), 492);
     EXPECT_EQ (grid.getCards()[4]->getBounds(), juce::Rectangle<int> (237, 252, 225, 240));
+}
+
+// A grid given the height it asks for at its width shows every card, at
+// every width: near a change of the column count too.
+TEST (ToneGridLayout, TheHeightAskedForHoldsEveryRow)
+{
+    for (const int width : { 300, 464, 470, 475, 476, 696, 700, 707, 928, 935, 939, 1160, 1165, 1171, 1200 })
+    {
+        SCOPED_TRACE (width);
+        ui::ToneGrid grid;
+        grid.setTones (makeTones (7));
+        grid.setSize (width, grid.preferredHeight (width));
+        EXPECT_LE (grid.content.getHeight(), grid.getHeight());
+        for (const auto& card : grid.getCards())
+            EXPECT_LE (card->getBottom(), grid.getHeight());
+    }
 }
 
 TEST (ToneGridLayout, LoadingEmptyTextAndReplacingTheCards)
