@@ -324,14 +324,19 @@ TEST_F (BrowserViewTest, ANewSearchDropsThePageOfTheOldOneOnItsWay)
     server().script ("GET", searchPath, held);
     view->scrollArea->setViewPosition (0, 26 * 56 - view->scrollArea->getViewHeight());
     ASSERT_TRUE (view->searchLoading);
-    ASSERT_TRUE (server().waitForRequests (2, 10000));
+    // Page 2 must be at the server before the new search starts: both ask
+    // the same path, so the held answer goes to whichever comes first. (The
+    // server's count of all requests includes the account's, so it cannot
+    // tell that page 2 has arrived.)
+    ASSERT_TRUE (pumpUntil ([this] { return requestsTo (searchPath).size() == 2; }, 10000));
 
     server().script ("GET", searchPath, tonePage (repeated ("nam", 4), 9001, 4));
     view->nav->searchField.setText ("crunch");
     view->startSearch();
     ASSERT_TRUE (searchSettles (4));
     gate->signal();
-    ASSERT_TRUE (server().waitForReplies (3, 10000));
+    // Every request answered, the held page 2 among them.
+    ASSERT_TRUE (server().waitForReplies (server().getRequestCount(), 10000));
     drainMessages();
     drainMessages();
 
