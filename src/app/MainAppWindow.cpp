@@ -513,11 +513,17 @@ void MainAppWindow::timerCallback()
     ++ticksRun;
 
     // The program-wide clock reads the system's millisecond timer at every
-    // use; a gap is a jump of the wall clock (as after sleep).
+    // use; a gap is a jump of the wall clock (as after sleep). It is measured
+    // from the end of the previous tick: the time a box opened by a tick
+    // waited for its answer is no gap.
     const auto now = ProgramClock::reading();
     const auto wallClock = ProgramClock::wallClockReading();
     const bool clockGap = lastWallClock != 0 && wallClock - lastWallClock > clockGapMs;
-    lastWallClock = wallClock;
+    struct EndOfTick
+    {
+        int64_t& last;
+        ~EndOfTick() { last = ProgramClock::wallClockReading(); }
+    } const endOfTick { lastWallClock };
 
     collectUpdateCheckThread();
 
@@ -1048,8 +1054,9 @@ void MainAppWindow::collectUpdateCheckThread()
         return;
     const std::unique_ptr<K3AutoUpdateThread> ended (std::move (updateCheckThread));
     // Silent unless a newer editor exists: a feed that could not be read is
-    // no finding of the background check.
-    if (ended->getResultCode() == QVLAutoUpdateThread::resultNewer)
+    // no finding of the background check. The offer is made once per run,
+    // not again after each reconnection.
+    if (ended->getResultCode() == QVLAutoUpdateThread::resultNewer && ! editorUpdateOffered)
         finishEditorUpdateCheck (ended->getReading(), false);
     else if (pendingAction == backgroundUpdateCheck)
         pendingAction = 0;
@@ -1086,7 +1093,10 @@ void MainAppWindow::finishEditorUpdateCheck (const updatefeed::Reading& reading,
     }
     else
     {
-        switch (editorUpdater->offerUpdate())
+        const auto offer = editorUpdater->offerUpdate();
+        if (offer != QVLAutoUpdate::offerNone)
+            editorUpdateOffered = true;
+        switch (offer)
         {
             case QVLAutoUpdate::offerInstall:
                 updaterDialogOptions.dialogTitle = "Tarqon-Edit Update";
@@ -1244,7 +1254,7 @@ void MainAppWindow::handleDeviceEvent (int32_t event)
         {
             pendingAction = 0;
             actionQueue.clear();
-            if (settings != nullptr && settings->checkForUpdate)
+            if (settings != nullptr && settings->checkForUpdate && ! editorUpdateOffered)
                 queueDeferredAction (backgroundUpdateCheck);
             deviceManager->startInitialization();
             if (auto* observer = windowObserver.load())

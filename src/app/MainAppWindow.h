@@ -296,6 +296,9 @@ private:
     bool fetchForFactoryPresets = false;
     bool ctrlHeldAtCheck = false;
     bool updaterLaunched = false;
+    // The editor's update was offered in this run: the background check
+    // after a reconnection does not offer it again.
+    bool editorUpdateOffered = false;
 
     bool insideTick = false;
     // Set by the quit check: its last tick and any after it show no prompt
