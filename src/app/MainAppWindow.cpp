@@ -734,9 +734,14 @@ void MainAppWindow::tickPanels()
     if (auto* songs = content->getSongSetListDlg())
     {
         if (connected)
+        {
             songs->refreshFromDevice();
+        }
         else
+        {
+            songs->connectionLost();
             songs->processReplies();
+        }
     }
     if (auto* manager = content->getManageDialog())
     {
