@@ -45,6 +45,10 @@
 #include "updater/catalogue/QVLFirmwareUpdate.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
+#include "base/TextStore.h"
+#include "base/TextStoreTables.h"
+#include "device/engine/NamedOperations.h"
+#include "device/engine/PresetStateMachine.h"
 #include "widgets/QvlLookAndFeel.h"
 
 #include <atomic>
@@ -509,11 +513,17 @@ void MainAppWindow::timerCallback()
     ++ticksRun;
 
     // The program-wide clock reads the system's millisecond timer at every
-    // use; a gap is a jump of the wall clock (as after sleep).
+    // use; a gap is a jump of the wall clock (as after sleep). It is measured
+    // from the end of the previous tick: the time a box opened by a tick
+    // waited for its answer is no gap.
     const auto now = ProgramClock::reading();
     const auto wallClock = ProgramClock::wallClockReading();
     const bool clockGap = lastWallClock != 0 && wallClock - lastWallClock > clockGapMs;
-    lastWallClock = wallClock;
+    struct EndOfTick
+    {
+        int64_t& last;
+        ~EndOfTick() { last = ProgramClock::wallClockReading(); }
+    } const endOfTick { lastWallClock };
 
     collectUpdateCheckThread();
 
@@ -724,9 +734,14 @@ void MainAppWindow::tickPanels()
     if (auto* songs = content->getSongSetListDlg())
     {
         if (connected)
+        {
             songs->refreshFromDevice();
+        }
         else
+        {
+            songs->connectionLost();
             songs->processReplies();
+        }
     }
     if (auto* manager = content->getManageDialog())
     {
@@ -1044,8 +1059,9 @@ void MainAppWindow::collectUpdateCheckThread()
         return;
     const std::unique_ptr<K3AutoUpdateThread> ended (std::move (updateCheckThread));
     // Silent unless a newer editor exists: a feed that could not be read is
-    // no finding of the background check.
-    if (ended->getResultCode() == QVLAutoUpdateThread::resultNewer)
+    // no finding of the background check. The offer is made once per run,
+    // not again after each reconnection.
+    if (ended->getResultCode() == QVLAutoUpdateThread::resultNewer && ! editorUpdateOffered)
         finishEditorUpdateCheck (ended->getReading(), false);
     else if (pendingAction == backgroundUpdateCheck)
         pendingAction = 0;
@@ -1082,7 +1098,10 @@ void MainAppWindow::finishEditorUpdateCheck (const updatefeed::Reading& reading,
     }
     else
     {
-        switch (editorUpdater->offerUpdate())
+        const auto offer = editorUpdater->offerUpdate();
+        if (offer != QVLAutoUpdate::offerNone)
+            editorUpdateOffered = true;
+        switch (offer)
         {
             case QVLAutoUpdate::offerInstall:
                 updaterDialogOptions.dialogTitle = "Tarqon-Edit Update";
@@ -1244,7 +1263,7 @@ void MainAppWindow::handleDeviceEvent (int32_t event)
         {
             pendingAction = 0;
             actionQueue.clear();
-            if (settings != nullptr && settings->checkForUpdate)
+            if (settings != nullptr && settings->checkForUpdate && ! editorUpdateOffered)
                 queueDeferredAction (backgroundUpdateCheck);
             deviceManager->startInitialization();
             if (auto* observer = windowObserver.load())
@@ -1316,12 +1335,16 @@ bool MainAppWindow::checkFirmwareCompatibility()
 //==============================================================================
 bool MainAppWindow::canQuit()
 {
-    // A memory manager operation runs to its end (or its stop) first.
-    if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr; manager != nullptr && manager->hasWorkerThread())
+    // Whatever may refuse the quit is asked before anything is changed: a
+    // refusal leaves the program exactly as it was.
+    if (! confirmQuit())
         return false;
-    // The foot-controller page closes first (its EZ mode ends with it).
-    if (auto* pkEditor = content != nullptr ? content->getPkSwitchEditor() : nullptr; pkEditor != nullptr && pkEditor->isVisible())
-        pkEditor->deactivate();
+
+    // Panels that tell the unit something as they close (the tuner's mode,
+    // the foot-controller page's EZ mode) close while the transport still
+    // sends, and their messages reach the unit before it pauses.
+    closePanelsThatTellTheUnit();
+
     if (settings != nullptr)
         settings->clearRefreshIntervals();
     if (transport != nullptr)
@@ -1349,6 +1372,89 @@ bool MainAppWindow::canQuit()
             deviceManager->saveRecentPresets (settings->presetMru);
     }
     return true;
+}
+
+bool MainAppWindow::confirmQuit()
+{
+    const juce::String title ("Tarqon-Edit III");
+    auto* manager = content != nullptr ? content->getManageDialog() : nullptr;
+
+    // The memory manager's own operation runs to its end, or the user stops
+    // it there.
+    if (manager != nullptr && manager->hasWorkerThread())
+    {
+        juce::String text;
+        if (textStore != nullptr)
+            textStore->getText (TextKeys::PROMPT_APP_EXIT_MANAGER_OPEN, text);
+        if (text.isEmpty())
+            text = "Please close Manage Presets/Cabs/NAM before exiting the application.";
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, title, text);
+        return false;
+    }
+
+    // An operation that writes to the unit would be cut half-way.
+    if (auto* writing = findRunningWriteOperation())
+    {
+        const auto text = writing->getName() + " is still writing to the unit. Quitting now stops it before it has "
+                                               "finished.\n\nStop it and quit, or keep it running?";
+        if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text, "Stop and Quit", "Keep Running"))
+            return false;
+    }
+
+    // The manager asks about its unsaved changes; Cancel keeps it open.
+    if (manager != nullptr && manager->isVisible() && ! manager->requestClose())
+        return false;
+    return true;
+}
+
+const PresetStateMachine* MainAppWindow::findRunningWriteOperation() const
+{
+    if (deviceManager == nullptr)
+        return nullptr;
+    for (const auto id : { OperationId::importPresetBundle, OperationId::importUserCab, OperationId::pastePreset,
+                           OperationId::download, OperationId::batchSetBlockParameter })
+    {
+        const auto& operation = deviceManager->getOperation (id);
+        if (operation.isRunning() && operation.showsProgress())
+            return &operation;
+    }
+    return nullptr;
+}
+
+void MainAppWindow::closePanelsThatTellTheUnit()
+{
+    if (content == nullptr)
+        return;
+
+    juce::Array<K3ComponentComm*> closed;
+    if (auto* pkEditor = content->getPkSwitchEditor(); pkEditor != nullptr && pkEditor->isVisible())
+    {
+        pkEditor->deactivate();
+        closed.add (pkEditor);
+    }
+    if (auto* tuner = content->getTuner(); tuner != nullptr && tuner->isVisible())
+    {
+        tuner->closeTuner();
+        closed.add (tuner);
+    }
+
+    // Only a transport that sends can deliver them; a paused one holds
+    // every request until the quit purges it.
+    if (closed.isEmpty() || transport == nullptr || ! transport->isThreadRunning() || ! transport->arePortsOpen()
+        || transport->isCommunicationPaused())
+        return;
+
+    // Real time, whatever clock the program reads for its time-outs: a unit
+    // that does not answer holds the quit for this long at most.
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto unsettled = [&closed] {
+        for (auto* panel : closed)
+            if (panel->hasUnsettledRequests())
+                return true;
+        return false;
+    };
+    while (unsettled() && juce::Time::getMillisecondCounter() - start < leaveMessagesWaitMs)
+        juce::Thread::sleep (1);
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include <memory>
 
 class K3DeviceManager;
+class PresetStateMachine;
 class MainContentComponent;
 class K3GlobalConfiguration;
 class MidiProcessing;
@@ -71,10 +72,15 @@ public:
     void show();
 
     // The quit check and what is saved before quitting: false (after telling
-    // the user) while a panel forbids it; otherwise stops communication,
-    // closes the panels, runs one last tick and stores "MAIN_WINDOW_STATE"
-    // and "PRESET_MRU" in the settings.
+    // the user, with nothing changed) while the memory manager's operation
+    // runs, when the user keeps a writing operation running or keeps the
+    // manager's unsaved changes; otherwise closes the panels that tell the
+    // unit something on closing and waits a short while for their messages,
+    // then stops communication, closes the other panels, runs one last tick
+    // and stores "MAIN_WINDOW_STATE" and "PRESET_MRU" in the settings.
     bool canQuit();
+    // How long the quit waits at most for the closing panels' messages.
+    static constexpr uint32_t leaveMessagesWaitMs = 1000;
 
     // Appends a deferred action unless it is already queued.
     void queueDeferredAction (int code) override;
@@ -237,6 +243,14 @@ private:
     bool isFirmwareUpdaterOpen() const;
     bool isEditorUpdaterShowing() const;
     void limitMaximumToDisplay();
+    // The questions of the quit, before anything changes: false when refused.
+    bool confirmQuit();
+    // The running operation that writes to the unit and shows its progress.
+    const PresetStateMachine* findRunningWriteOperation() const;
+    // Closes the tuner and the foot-controller page, then waits (at most
+    // leaveMessagesWaitMs) until what they sent on closing was answered or
+    // failed.
+    void closePanelsThatTellTheUnit();
     void attachTitlebarButtons();
     void detachTitlebarButtons();
 
@@ -283,6 +297,9 @@ private:
     bool fetchForFactoryPresets = false;
     bool ctrlHeldAtCheck = false;
     bool updaterLaunched = false;
+    // The editor's update was offered in this run: the background check
+    // after a reconnection does not offer it again.
+    bool editorUpdateOffered = false;
 
     bool insideTick = false;
     // Set by the quit check: its last tick and any after it show no prompt

@@ -278,10 +278,23 @@ void PerformCtrlsPanel::show()
 
 void PerformCtrlsPanel::closePanel()
 {
+    // The busy period ends with the panel (also when the unit went away):
+    // no refresh that would end it runs while the panel is gone.
+    endBusy();
     if (bubble != nullptr)
         bubble->setVisible (false);
     setWantsKeyboardFocus (false);
     setVisible (false);
+}
+
+void PerformCtrlsPanel::endBusy()
+{
+    busy = false;
+    if (waitCursorShown)
+    {
+        waitCursorShown = false;
+        juce::MouseCursor::hideWaitCursor();
+    }
 }
 
 void PerformCtrlsPanel::resetCounters()

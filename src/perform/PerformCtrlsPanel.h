@@ -100,6 +100,8 @@ public:
     void copySet (bool toGlobal);
     void clearSet (bool global);
     void startBusy();
+    // Ends the busy period at once, with its wait cursor.
+    void endBusy();
     void showValueBubble (bool show, juce::Component* knob);
 
     //==========================================================================

@@ -185,6 +185,13 @@ public:
     void updateSongView();
     // Observes the job thread: controls, progress bar, results.
     void pollJob();
+    // Every tick without the unit: a running job is told to end at once;
+    // what it read is dropped (no save dialog for a half-read export, no
+    // failure count later), and one message says the job was abandoned.
+    // The ended job is collected here.
+    void connectionLost();
+    // The message shown when the unit goes away during a job.
+    static juce::String abandonedJobText (int job);
 
     //==============================================================================
     // Commands.
@@ -264,6 +271,8 @@ public:
     juce::Array<SetListData> setListList;
     bool songsExported = false;
     bool setListsExported = false;
+    // The job was abandoned when the unit went away: it ends without results.
+    bool jobAbandoned = false;
     bool songClipboardFull = false;
     SongData songClipboard;
     bool setListClipboardFull = false;

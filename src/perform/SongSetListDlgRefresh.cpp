@@ -440,10 +440,50 @@ void SongSetListDlg::showJobFailures (int failed)
         UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", failedRequestsText (failed));
 }
 
+juce::String SongSetListDlg::abandonedJobText (int job)
+{
+    if (job == SongSetListThread::exportSongsJob || job == SongSetListThread::exportSetListsJob)
+        return "The unit was disconnected during the export. The export was abandoned; nothing was saved.";
+    if (job == SongSetListThread::readSongJob)
+        return "The unit was disconnected while the song was read. Nothing was copied.";
+    return "The unit was disconnected before the job had finished. Some changes may not have reached the unit.";
+}
+
+void SongSetListDlg::connectionLost()
+{
+    if (jobThread == nullptr)
+        return;
+    if (! jobAbandoned)
+    {
+        jobAbandoned = true;
+        songsExported = false;
+        setListsExported = false;
+        jobThread->signalThreadShouldExit();
+        // Without waiting: this runs inside the window's tick.
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                             abandonedJobText (jobThread->getJob()));
+    }
+    if (! jobThread->isThreadRunning())
+        pollJob();
+}
+
 void SongSetListDlg::pollJob()
 {
     if (jobThread == nullptr)
         return;
+
+    if (jobAbandoned)
+    {
+        // Its results and failures belong to a connection that is gone.
+        if (jobThread->isThreadRunning())
+            return;
+        jobThread.reset();
+        jobAbandoned = false;
+        setControlsEnabled (true);
+        if (progressBar != nullptr)
+            progressBar->setVisible (false);
+        return;
+    }
 
     juce::String status;
     jobThread->getStatusText (status);

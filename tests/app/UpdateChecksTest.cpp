@@ -440,6 +440,102 @@ TEST_F (UpdateChecksTest, AfterConnectingANewerEditorIsOfferedByTheBackgroundChe
     EXPECT_EQ (feed->getServer().getRequestCount(), 1);
 }
 
+namespace
+{
+// The scripted prompts, but an OK/Cancel question is answered only after
+// whileAsked has run: a box the user takes a while to answer.
+class SlowQuestionPrompts final : public UserPrompts
+{
+public:
+    explicit SlowQuestionPrompts (ScriptedUserPrompts& scriptedPrompts) : scripted (scriptedPrompts) {}
+
+    std::function<void()> whileAsked;
+
+    void showMessage (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override
+    {
+        scripted.showMessage (i, t, x, b);
+    }
+    void showMessageAsync (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override
+    {
+        scripted.showMessageAsync (i, t, x, b);
+    }
+    bool askOkCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& ok,
+                      const juce::String& cancel) override
+    {
+        if (whileAsked)
+            whileAsked();
+        return scripted.askOkCancel (i, t, x, ok, cancel);
+    }
+    int askYesNoCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& a,
+                        const juce::String& b, const juce::String& c) override
+    {
+        return scripted.askYesNoCancel (i, t, x, a, b, c);
+    }
+    juce::File chooseFileToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override
+    {
+        return scripted.chooseFileToOpen (t, f, p);
+    }
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override
+    {
+        return scripted.chooseFilesToOpen (t, f, p);
+    }
+    juce::File chooseFileToSave (const juce::String& t, const juce::File& f, const juce::String& p) override
+    {
+        return scripted.chooseFileToSave (t, f, p);
+    }
+    juce::File chooseFolder (const juce::String& t, const juce::File& f) override { return scripted.chooseFolder (t, f); }
+    int showMenu (const juce::PopupMenu& m, const juce::PopupMenu::Options& o) override { return scripted.showMenu (m, o); }
+
+private:
+    ScriptedUserPrompts& scripted;
+};
+}
+
+// The background check's offer waits inside the window's tick. Answered
+// half a minute later (the window's timer firing meanwhile, as under a real
+// modal box), the connection stays, and a later reconnection does not make
+// the offer again.
+TEST_F (UpdateChecksTest, AnOfferAnsweredLateKeepsTheConnectionAndIsMadeOncePerRun)
+{
+    serveFeed();
+    SlowQuestionPrompts slow (prompts);
+    const ScopedUserPrompts scoped (slow);
+    int offers = 0;
+    slow.whileAsked = [&] {
+        ++offers;
+        clock.advanceWallClock (30000);
+        const int callbacks = window().getNumTimerCallbacks();
+        testsupport::pumpUntil ([&] { return window().getNumTimerCallbacks() >= callbacks + 3; });
+    };
+    prompts.answerOkCancel (false);
+
+    makeUnit();
+    startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return offers == 1 && noCheckLeft() && ! window().isUpdateCheckThreadRunning();
+    }, 30000));
+    runTicks (5);
+    EXPECT_TRUE (window().isConnected());
+    EXPECT_EQ (prompts.getShownTexts(), juce::StringArray (offerText));
+
+    // The ports released (a real jump of the wall clock between two ticks)
+    // and opened again: the unit is accepted again, and not offered the
+    // update again.
+    clock.advanceWallClock (60000);
+    runTicks (2);
+    ASSERT_FALSE (window().isConnected());
+    clock.advance (6000);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return window().isConnected(); }, 10000));
+    ASSERT_TRUE (waitUntilAccepted());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return noCheckLeft() && ! window().isUpdateCheckThreadRunning();
+    }, 30000));
+    runTicks (5);
+    EXPECT_EQ (offers, 1);
+    EXPECT_EQ (feed->getServer().getRequestCount(), 1);
+}
+
 // The quit runs one last tick: a finding collected there would wait in a box
 // for an answer while the program is ending.
 TEST_F (UpdateChecksTest, AFindingThatArrivesWhileQuittingIsNotOffered)

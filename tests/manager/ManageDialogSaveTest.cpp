@@ -344,6 +344,55 @@ TEST_F (ManageDialogSaveTest, TheBusyMarkFollowsTheUnitsModelAndFirmware)
 }
 
 //==============================================================================
+// Quitting asks the manager before anything is paused or closed: Cancel to
+// its unsaved changes keeps the program as it was, and while its own
+// operation runs the quit is refused with the manager's own text.
+TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndSaysWhy)
+{
+    openPresets();
+    renameSlot (30, "Keep Me");
+    ASSERT_NE (dialog().getCurrentList()->findFirstFlagged(), -1);
+    const auto intervals = settings()->refreshIntervals;
+    juce::String warnText, exitText;
+    app->get().getTextStore()->getText (TextKeys::PROMPT_MANAGER_WARN_CLOSE, warnText);
+    app->get().getTextStore()->getText (TextKeys::PROMPT_APP_EXIT_MANAGER_OPEN, exitText);
+
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 0);
+    ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString ("|");
+    EXPECT_EQ (prompts.getShown()[0].text, warnText);
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_NE (dialog().getCurrentList()->findFirstFlagged(), -1);
+    EXPECT_FALSE (transport()->isCommunicationPaused());
+    EXPECT_EQ (settings()->refreshIntervals, intervals);
+
+    // The manager's save runs (a slow unit keeps it running).
+    unit->setReplyDelay (40);
+    settings()->promptManagerSave = false;
+    dialog().confirmAndSave();
+    ASSERT_TRUE (dialog().hasWorkerThread());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+    prompts.clearShown();
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 0);
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 1u) << promptTexts().joinIntoString ("|");
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
+    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[0].title, "Tarqon-Edit III");
+    EXPECT_EQ (shown[0].text, exitText);
+    EXPECT_EQ (exitText, "Please close Manage Presets/Cabs/NAM before exiting the application.");
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_TRUE (dialog().hasWorkerThread());
+    EXPECT_FALSE (transport()->isCommunicationPaused());
+
+    // The save goes on to its end.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 60000));
+    unit->setReplyDelay (0);
+}
+
 TEST_F (ManageDialogSaveTest, ClosingDuringASaveAsksToStopAndQuitWaitsForTheThread)
 {
     openPresets();

@@ -293,6 +293,34 @@ TEST_F (PerformCtrlsPanelTest, CopyToGlobalCopiesOnlyTheAssignedSlotsAndIsBusy)
     EXPECT_FALSE (panel().isWaitCursorShown());
 }
 
+// The busy period ends with the panel: closing it, or losing the unit (the
+// ports released after a jump of the wall clock) within the period, takes
+// the wait cursor away at once.
+TEST_F (PerformCtrlsPanelTest, ClosingThePanelOrLosingTheUnitEndsTheBusyPeriod)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    openWith ({ { false, 0, 1, amp1, ampDrive } });
+
+    click (*panel().getButton ("btnCopyToGlobal"));
+    ASSERT_TRUE (panel().isWaitCursorShown());
+    panel().closePanel();
+    EXPECT_FALSE (panel().isBusy());
+    EXPECT_FALSE (panel().isWaitCursorShown());
+
+    open();
+    click (*panel().getButton ("btnCopyToGlobal"));
+    ASSERT_TRUE (panel().isWaitCursorShown());
+    ASSERT_TRUE (window().isConnected());
+    clock.advanceWallClock (60000);
+    window().timerCallback();
+    testsupport::pumpPending();
+    ASSERT_FALSE (window().isConnected());
+    EXPECT_FALSE (panel().isVisible());
+    EXPECT_FALSE (panel().isBusy());
+    EXPECT_FALSE (panel().isWaitCursorShown());
+}
+
 TEST_F (PerformCtrlsPanelTest, ClearGlobalAsksAndClearsOnYes)
 {
     startWithAmps();

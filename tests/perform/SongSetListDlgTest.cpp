@@ -625,6 +625,50 @@ TEST_F (SongSetListDlgTest, JobsShowProgressDisableWhereTheyMustAndReportFailure
     d.close();
 }
 
+// The unit goes away (the ports released after a jump of the wall clock)
+// while an export reads it: the job ends, one message says so while the
+// main window shows, and after the unit is back no failure count and no
+// save dialog for the half-read export come up.
+TEST_F (SongSetListDlgTest, ADisconnectEndsTheJobAndItsExportIsAbandonedOnce)
+{
+    connectWithSongs();
+    openSettled();
+    auto& d = dialog();
+
+    // The unit answers slowly, and the program clock stands still: no
+    // request runs out of time.
+    unit->setReplyDelay (10);
+    prompts.clearShown();
+    prompts.answerMenu (5018);
+    d.showSongsMenu();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.getProgressBar()->isVisible(); }));
+    ASSERT_NE (d.jobThread, nullptr);
+    EXPECT_EQ (d.jobThread->getJob(), SongSetListThread::exportSongsJob);
+
+    clock.advanceWallClock (60000);
+    runTicks (1);
+    ASSERT_FALSE (window().isConnected());
+    EXPECT_FALSE (d.isVisible());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr; }, 20000));
+    EXPECT_FALSE (d.getProgressBar()->isVisible());
+    EXPECT_TRUE (d.areControlsEnabled());
+
+    // The unit back.
+    unit->setReplyDelay (0);
+    clock.advance (6000);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return window().isConnected(); }, 10000));
+    ASSERT_TRUE (waitUntilAccepted());
+    waitIdle();
+    advanceTicks (10);
+
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 2u) << promptTexts().joinIntoString ("|");
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::menu);
+    EXPECT_EQ (shown[1].kind, ScriptedUserPrompts::Kind::messageAsync);
+    EXPECT_EQ (shown[1].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[1].text, SongSetListDlg::abandonedJobText (SongSetListThread::exportSongsJob));
+}
+
 TEST_F (SongSetListDlgTest, AuditionChoosesTheSceneByValueFallbackDefaultOrZero)
 {
     connectWithSongs();

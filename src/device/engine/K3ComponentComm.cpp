@@ -560,6 +560,14 @@ void K3ComponentComm::markPendingCancellable()
     transport->markCancelRequested (reads);
 }
 
+bool K3ComponentComm::hasUnsettledRequests() const
+{
+    for (auto* request : pending)
+        if (request != nullptr && ! isFinished (*request) && ! request->isCancelRequested())
+            return true;
+    return false;
+}
+
 //==============================================================================
 void K3ComponentComm::processReplies()
 {

@@ -79,6 +79,9 @@ public:
     // still queued go out, so that a value the user set is never lost
     // because the view moved on.
     virtual void markPendingCancellable();
+    // Whether a request of this owner is still queued or on its way and
+    // has not been withdrawn: one the unit has still to answer.
+    bool hasUnsettledRequests() const;
 
     // Replies. The ParamValue is the mixin's; an owner may change it.
     virtual void parameterValueReceived (ParamValue&) {}   // 26, and the sets 9 to 16 and 82
