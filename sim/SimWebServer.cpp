@@ -140,6 +140,24 @@ SimWebServer::Reply SimWebServer::Reply::dropped()
     return r;
 }
 
+SimWebServer::Reply SimWebServer::Reply::silent (int holdMs)
+{
+    Reply r;
+    r.drop = true;
+    r.delayMs = juce::jmax (1, holdMs);
+    return r;
+}
+
+SimWebServer::Reply SimWebServer::Reply::trickle (int bodyBytes, int intervalMs)
+{
+    Reply r;
+    r.headers.push_back ({ "Content-Type", "application/octet-stream" });
+    r.body.setSize (static_cast<size_t> (juce::jmax (0, bodyBytes)), false);
+    r.body.fillWith ('x');
+    r.trickleMs = juce::jmax (1, intervalMs);
+    return r;
+}
+
 juce::String SimWebServer::decodeComponent (const juce::String& text)
 {
     juce::MemoryOutputStream out;
@@ -509,6 +527,7 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
     // were truly waiting at once.
     --concurrent;
 
+    bool peerGoneWhileSending = false;
     if (! peerStayed)
     {
         {
@@ -517,11 +536,19 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
         }
         changed();
     }
-    else if (! reply.drop && ! stopping.wait (0) && send (socket, reply))
+    else if (! reply.drop && ! stopping.wait (0) && send (socket, reply, peerGoneWhileSending))
     {
         {
             const juce::ScopedLock sl (lock);
             ++repliesSent;
+        }
+        changed();
+    }
+    else if (peerGoneWhileSending)
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            ++peersGone;
         }
         changed();
     }
@@ -533,8 +560,9 @@ void SimWebServer::serve (juce::StreamingSocket& socket)
     changed();
 }
 
-bool SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply)
+bool SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply, bool& peerGone)
 {
+    peerGone = false;
     juce::String head;
     head << "HTTP/1.1 " << reply.status << " " << reasonPhrase (reply.status) << "\r\n";
     for (const auto& [name, value] : reply.headers)
@@ -549,5 +577,23 @@ bool SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply)
     auto bodySize = reply.body.getSize();
     if (reply.cutAfter >= 0)
         bodySize = juce::jmin (bodySize, static_cast<size_t> (reply.cutAfter));
-    return bodySize == 0 || sendAll (socket, reply.body.getData(), bodySize);
+    if (reply.trickleMs <= 0)
+        return bodySize == 0 || sendAll (socket, reply.body.getData(), bodySize);
+
+    const auto* bytes = static_cast<const char*> (reply.body.getData());
+    for (size_t i = 0; i < bodySize; ++i)
+    {
+        if (! sendAll (socket, bytes + i, 1))
+            return false;
+        if (i + 1 == bodySize)
+            break;
+        if (! holdWhilePeerStays (socket, reply.trickleMs, nullptr))
+        {
+            peerGone = true;
+            return false;
+        }
+        if (stopping.wait (0))
+            return false;
+    }
+    return true;
 }

@@ -63,11 +63,22 @@ public:
         bool drop = false;     // close the connection without an answer
         int cutAfter = -1;     // when 0 or more: announce the whole body, send this many bytes, close
         bool closeDelimited = false;   // no Content-Length: the body ends when the connection closes
+        // When above 0: the head goes at once, then the body one byte every
+        // trickleMs, ending early when the server stops or the peer closes
+        // (counted as a peer gone).
+        int trickleMs = 0;
 
         static Reply json (int status, const juce::String& text);
         static Reply bytes (int status, const juce::MemoryBlock& data, const juce::String& contentType);
         static Reply redirect (int status, const juce::String& location);
         static Reply dropped();
+        // Accepts the request and answers nothing: the connection is held
+        // for holdMs (ending early when the server stops or the peer closes,
+        // counted as a peer gone), then closed without an answer.
+        static Reply silent (int holdMs = maxGateMs);
+        // A 200 answer whose body of the given length comes one byte every
+        // intervalMs.
+        static Reply trickle (int bodyBytes, int intervalMs = 1000);
     };
 
     using Handler = std::function<Reply (const Request&)>;
@@ -120,7 +131,9 @@ private:
     void changed();
     bool waitUntil (std::function<bool()> condition, int timeoutMs) const;
     Reply replyFor (const Request& request);
-    bool send (juce::StreamingSocket& socket, const Reply& reply);
+    // False when the reply could not be sent whole; peerGone is set when
+    // the peer closed the connection while a trickled body was being sent.
+    bool send (juce::StreamingSocket& socket, const Reply& reply, bool& peerGone);
 
     Handler handler;
     int port = 0;

@@ -1,4 +1,5 @@
 #include "app/DeviceEnumerator.h"
+#include "platform/WorkerStop.h"
 #include "app/AppConstants.h"
 
 #include "device/link/MidiProcessing.h"
@@ -69,8 +70,7 @@ DeviceEnumerator::~DeviceEnumerator()
 {
     stopTimer();
     // A scan that runs is asked to stop and waited for.
-    if (thread != nullptr)
-        thread->stopThread (threadStopWaitMs);
+    workerstop::stop (thread.get(), threadStopWaitMs);
     if (listBox != nullptr)
         listBox->setModel (nullptr);
     listModel.devices.clear();
@@ -251,7 +251,7 @@ void DeviceEnumerator::closeWithResult (int n)
     stopTimer();
     if (thread != nullptr && thread->isThreadRunning())
     {
-        thread->stopThread (threadStopWaitMs);
+        workerstop::stop (thread.get(), threadStopWaitMs);
         thread.reset();
         showIdle();
     }

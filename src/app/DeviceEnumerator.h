@@ -46,7 +46,8 @@ public:
     };
 
     static constexpr int timerIntervalMs = 100;
-    static constexpr int threadStopWaitMs = 4000;
+    // Longer than the longest request a scan waits for once told to stop.
+    static constexpr int threadStopWaitMs = DeviceEnumeratorThread::versionQueryTimeoutMs + 2000;
     static constexpr float rowFontHeight = 18.0f;
     static constexpr juce::uint32 selectedRowColour = 0xffadd8e6;
     static constexpr juce::uint32 rowTextColour = 0xff000000;

@@ -49,6 +49,8 @@
 #include "base/TextStoreTables.h"
 #include "device/engine/NamedOperations.h"
 #include "device/engine/PresetStateMachine.h"
+#include "platform/WebAccess.h"
+#include "platform/WorkerStop.h"
 #include "widgets/QvlLookAndFeel.h"
 
 #include <atomic>
@@ -87,11 +89,15 @@ public:
     static constexpr int timeoutMs = 10000;
 
     explicit FirmwareFeedFetch (uint16_t modelToRead) : juce::Thread ("Firmware Update Check"), model (modelToRead) {}
-    // Waits: the fetch ends within its time-outs.
-    ~FirmwareFeedFetch() override { stopThread (-1); }
+    // The fetch is cancelled (it ends at once), then the thread is waited for.
+    ~FirmwareFeedFetch() override
+    {
+        workerstop::stop (*this, workerstop::defaultWaitMs, [this] { fetchCancel.cancel(); });
+    }
 
-    void run() override { read = parseFirmwareFeed (model, record, timeoutMs); }
+    void run() override { read = parseFirmwareFeed (model, record, timeoutMs, &fetchCancel); }
 
+    WebAccess::FetchCancel fetchCancel;
     const uint16_t model;
     FirmwareReleaseInfo record;
     std::atomic<bool> read { false };

@@ -10,6 +10,7 @@
 #include "irnam/nam/NamModelRecord.h"
 #include "irnam/nam/NamSysExMessages.h"
 #include "library/PresetTranslator.h"
+#include "platform/WorkerStop.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -102,10 +103,9 @@ BrowserWorkerThread::BrowserWorkerThread() : juce::Thread ("BrowserWorkerThread"
 
 BrowserWorkerThread::~BrowserWorkerThread()
 {
-    // JUCE's stopThread kills a thread that outlasts its wait, which could
-    // leave one of the locks held: ask, then wait for the scan to end.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // Never killed, which could leave one of the locks held: asked, then
+    // waited for (the scan looks at its exit flag between files).
+    workerstop::stop (*this, stopWaitMs);
     const juce::ScopedLock sl (itemsLock);
     items.clear();
 }

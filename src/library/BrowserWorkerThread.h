@@ -33,6 +33,9 @@ public:
         namList = 3
     };
 
+    // Longer than the reading of one file or chunk.
+    static constexpr int stopWaitMs = 10000;
+
     BrowserWorkerThread();
     // Asks a running scan to stop and waits for it (never kills it), then
     // deletes the items still held.

@@ -30,6 +30,7 @@
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/SLCStatusLine.h"
 #include "widgets/TarqonReadout.h"
+#include "platform/WorkerStop.h"
 
 namespace
 {
@@ -92,8 +93,7 @@ TarqonManageDialog::~TarqonManageDialog()
 
     if (workerThread != nullptr)
     {
-        if (workerThread->isThreadRunning())
-            workerThread->stopThread (1000);
+        workerstop::stop (workerThread.get(), TarqonManageThread::stopWaitMs);
         workerThread.reset();
     }
 

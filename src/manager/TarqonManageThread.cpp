@@ -11,6 +11,7 @@
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "model/ItemInfoRecord.h"
+#include "platform/WorkerStop.h"
 
 #include <cstring>
 
@@ -55,7 +56,7 @@ TarqonManageThread::TarqonManageThread (const FirmwareVersion& unitIdentity)
 
 TarqonManageThread::~TarqonManageThread()
 {
-    stopThread (4000);
+    workerstop::stop (*this, stopWaitMs);
 }
 
 //==============================================================================
@@ -425,5 +426,5 @@ K3TarqonManageThread::K3TarqonManageThread (const FirmwareVersion& unitIdentity)
 K3TarqonManageThread::~K3TarqonManageThread()
 {
     // Operation 8 runs this class's code: it must end before this part goes.
-    stopThread (4000);
+    workerstop::stop (*this, stopWaitMs);
 }

@@ -68,6 +68,9 @@ public:
 
     static constexpr int requestTimeoutMs = 3000;
     static constexpr int dumpTimeoutMs = 10000;
+    // Longer than the longest request in flight, which a job told to exit
+    // still waits out (queued ones are withdrawn at once).
+    static constexpr int stopWaitMs = dumpTimeoutMs + 2000;
     static constexpr int pausePollMs = 100;
 
     explicit TarqonManageThread (const FirmwareVersion& identity);

@@ -11,6 +11,7 @@
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLProgressBar.h"
 #include "widgets/SkinAttributeReaders.h"
+#include "platform/WorkerStop.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -48,15 +49,16 @@ public:
 
     ~DownloadThread() override
     {
-        requestCancel();
-        stopThread (-1);
+        // The cancel ends the opening or the read in hand at once.
+        workerstop::stop (*this, workerstop::defaultWaitMs, [this] { requestCancel(); });
     }
 
-    // Any thread: a waiting read ends at once.
+    // Any thread: the opening or a waiting read ends at once.
     void requestCancel()
     {
         cancelRequested = true;
         signalThreadShouldExit();
+        fetchCancel.cancel();
         const std::lock_guard<std::mutex> l (streamLock);
         if (stream != nullptr)
             stream->cancel();
@@ -72,7 +74,7 @@ public:
 private:
     int download()
     {
-        auto opened = WebAccess::get().openDownload (release.url, QVLAutoUpdate::timeoutMs, release.size);
+        auto opened = WebAccess::get().openDownload (release.url, QVLAutoUpdate::timeoutMs, release.size, &fetchCancel);
         {
             const std::lock_guard<std::mutex> l (streamLock);
             stream = opened.get();
@@ -135,6 +137,7 @@ private:
     std::atomic<bool> cancelRequested { false };
     std::atomic<juce::int64> received { 0 };
     std::atomic<int> result { stateIdle };
+    WebAccess::FetchCancel fetchCancel;
     std::mutex streamLock;
     WebAccess::DownloadStream* stream = nullptr;   // guarded by streamLock
 };

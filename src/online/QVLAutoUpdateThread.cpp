@@ -1,17 +1,23 @@
 #include "online/QVLAutoUpdateThread.h"
 
 #include "online/QVLAutoUpdate.h"
+#include "platform/WorkerStop.h"
 
 QVLAutoUpdateThread::QVLAutoUpdateThread() : juce::Thread ("Editor Update Check") {}
 
 QVLAutoUpdateThread::~QVLAutoUpdateThread()
 {
-    stopThread (-1);
+    stopCheck();
 }
 
 K3AutoUpdateThread::~K3AutoUpdateThread()
 {
-    stopThread (-1);
+    stopCheck();
+}
+
+void QVLAutoUpdateThread::stopCheck()
+{
+    workerstop::stop (*this, workerstop::defaultWaitMs, [this] { fetchCancel.cancel(); });
 }
 
 void QVLAutoUpdateThread::startCheck (int type, const GlobalConfiguration* settings, int major, int minor, int patch,
@@ -31,7 +37,7 @@ void QVLAutoUpdateThread::startCheck (int type, const GlobalConfiguration* setti
 
 void QVLAutoUpdateThread::run()
 {
-    reading = updatefeed::fetchFeed (feedUrl, productType, QVLAutoUpdate::timeoutMs);
+    reading = updatefeed::fetchFeed (feedUrl, productType, QVLAutoUpdate::timeoutMs, &fetchCancel);
     const bool newer = reading.read && reading.hasRelease
                        && updatefeed::compareVersions (reading.newest.version, installed) > 0;
     resultCode = newer ? resultNewer : resultNone;

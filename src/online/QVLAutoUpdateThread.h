@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/UpdateFeed.h"
+#include "platform/WebAccess.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,7 +19,7 @@ public:
     enum Result { resultNone = 0, resultNewer = 1 };
 
     QVLAutoUpdateThread();
-    // Waits for the thread: the fetch ends within its time-outs.
+    // Stops the check (stopCheck).
     ~QVLAutoUpdateThread() override;
 
     // Message thread: takes the feed's address from the settings (as
@@ -36,7 +37,13 @@ public:
 
     void run() override;
 
+protected:
+    // Tells the thread to exit, cancels its fetch (which then ends at once)
+    // and waits for it.
+    void stopCheck();
+
 private:
+    WebAccess::FetchCancel fetchCancel;
     juce::String feedUrl;
     int productType = 0;
     updatefeed::Version installed {};

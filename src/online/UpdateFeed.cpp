@@ -156,10 +156,10 @@ Reading readFeed (const juce::XmlElement* root, int productType)
     return reading;
 }
 
-Reading fetchFeed (const juce::String& url, int productType, int timeoutMs)
+Reading fetchFeed (const juce::String& url, int productType, int timeoutMs, WebAccess::FetchCancel* cancel)
 {
     juce::MemoryBlock body;
-    if (url.isEmpty() || ! WebAccess::get().fetch (url, timeoutMs, maxFeedBytes, body))
+    if (url.isEmpty() || ! WebAccess::get().fetch (url, timeoutMs, maxFeedBytes, body, cancel))
     {
         Reading failed;
         failed.error = "The update feed could not be fetched.";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WebAccess.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -65,8 +67,9 @@ Reading readFeed (const juce::XmlElement* root, int productType);
 
 // Fetches the feed (WebAccess: https, or plain http only to this computer)
 // and reads it. Blocks the calling thread; any thread. timeoutMs is the
-// connection time-out (0: the default).
-Reading fetchFeed (const juce::String& url, int productType, int timeoutMs);
+// connection time-out (0: the default). cancel, when given, lets another
+// thread end the fetch (the feed is then not read).
+Reading fetchFeed (const juce::String& url, int productType, int timeoutMs, WebAccess::FetchCancel* cancel = nullptr);
 
 // The file name an installer gets: the address's last path segment (without
 // query or fragment, percent-decoding undone), made one legal file name.

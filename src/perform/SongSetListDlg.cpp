@@ -8,6 +8,7 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLProgressBar.h"
 #include "platform/UserPrompts.h"
+#include "platform/WorkerStop.h"
 
 namespace
 {
@@ -37,11 +38,11 @@ SongSetListDlg::SongSetListDlg()
 
 SongSetListDlg::~SongSetListDlg()
 {
-    // A job still running is asked to stop and given a second to do so.
+    // A job still running is asked to stop and waited for: it ends within
+    // the round trip in hand.
     if (jobThread != nullptr)
     {
-        jobThread->signalThreadShouldExit();
-        jobThread->stopThread (1000);
+        workerstop::stop (jobThread.get(), SongSetListThread::stopWaitMs);
         jobThread.reset();
     }
     if (deviceManager != nullptr)

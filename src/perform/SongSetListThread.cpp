@@ -1,4 +1,5 @@
 #include "perform/SongSetListThread.h"
+#include "platform/WorkerStop.h"
 
 #include <cstring>
 
@@ -17,7 +18,7 @@ SongSetListThread::~SongSetListThread()
 {
     // The remaining requests fail without being sent once the thread is
     // asked to exit, so the job ends within one round trip.
-    stopThread (4000);
+    workerstop::stop (*this, stopWaitMs);
 }
 
 bool SongSetListThread::shouldReadParameter (int, int)

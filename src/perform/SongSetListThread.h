@@ -43,6 +43,10 @@ public:
     // With the unit's firmware record (its model byte goes into every
     // message) and the base class's default thread name.
     explicit SongSetListThread (const FirmwareVersion& device);
+
+    // Longer than the request in flight, which a job told to exit still
+    // waits out (SysExRequest::defaultTimeoutMs); queued ones are withdrawn.
+    static constexpr int stopWaitMs = 5000;
     // Stops a running job first.
     ~SongSetListThread() override;
 

@@ -1,8 +1,123 @@
 #include "platform/Launcher.h"
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <cerrno>
+ #include <csignal>
+ #include <fcntl.h>
+ #include <string>
+ #include <sys/wait.h>
+ #include <unistd.h>
+
+extern char** environ;
+#endif
+
 namespace
 {
 std::atomic<Launcher*> installedLauncher { nullptr };
+
+#if JUCE_LINUX || JUCE_BSD
+// The executable the name stands for: a path as it is, a bare name searched
+// on PATH. Empty when none is found.
+juce::String findExecutable (const juce::String& name)
+{
+    if (name.isEmpty())
+        return {};
+    if (name.containsChar ('/'))
+        return ::access (name.toRawUTF8(), X_OK) == 0 ? name : juce::String();
+    juce::StringArray dirs;
+    dirs.addTokens (juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/local/bin:/usr/bin:/bin"), ":", {});
+    for (const auto& dir : dirs)
+    {
+        if (dir.isEmpty())
+            continue;
+        const auto candidate = dir + "/" + name;
+        if (::access (candidate.toRawUTF8(), X_OK) == 0 && ! juce::File (candidate).isDirectory())
+            return candidate;
+    }
+    return {};
+}
+
+// Starts the program with the arguments as a process of its own (a double
+// fork): the intermediate child starts it and ends at once, and is reaped
+// here, so the program runs on as a child of the system and is never left
+// behind as a zombie of this one. No shell sees the arguments. True when the
+// program was started (its exec succeeded).
+bool spawnDetached (const juce::String& program, const juce::StringArray& args)
+{
+    const auto path = findExecutable (program);
+    if (path.isEmpty())
+        return false;
+
+    // Everything the children use is prepared here: after a fork only
+    // async-signal-safe calls are made.
+    std::vector<std::string> storage;
+    storage.emplace_back (path.toStdString());
+    for (const auto& a : args)
+        storage.emplace_back (a.toStdString());
+    std::vector<char*> argv;
+    for (auto& a : storage)
+        argv.push_back (a.data());
+    argv.push_back (nullptr);
+
+    const int devNull = ::open ("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull < 0)
+        return false;
+    // Reports a failed exec: the grandchild writes its errno; a successful
+    // exec closes the pipe without a byte.
+    int report[2];
+    if (::pipe2 (report, O_CLOEXEC) != 0)
+    {
+        ::close (devNull);
+        return false;
+    }
+
+    const pid_t child = ::fork();
+    if (child < 0)
+    {
+        ::close (devNull);
+        ::close (report[0]);
+        ::close (report[1]);
+        return false;
+    }
+    if (child == 0)
+    {
+        ::close (report[0]);
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0)
+            ::_exit (grandchild < 0 ? 1 : 0);
+        ::setsid();
+        sigset_t none;
+        sigemptyset (&none);
+        ::sigprocmask (SIG_SETMASK, &none, nullptr);
+        ::dup2 (devNull, STDIN_FILENO);
+        ::dup2 (devNull, STDOUT_FILENO);
+        ::dup2 (devNull, STDERR_FILENO);
+        ::execve (argv[0], argv.data(), environ);
+        const int error = errno;
+        [[maybe_unused]] const auto written = ::write (report[1], &error, sizeof (error));
+        ::_exit (127);
+    }
+
+    ::close (report[1]);
+    ::close (devNull);
+    int status = 0;
+    while (::waitpid (child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    bool started = WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    if (started)
+    {
+        int error = 0;
+        ssize_t got;
+        while ((got = ::read (report[0], &error, sizeof (error))) < 0 && errno == EINTR)
+        {
+        }
+        started = got == 0;
+    }
+    ::close (report[0]);
+    return started;
+}
+#endif
 }
 
 Launcher& Launcher::get() noexcept
@@ -45,12 +160,11 @@ bool Launcher::isOpenableUrl (const juce::String& url)
 }
 
 //==============================================================================
-bool DesktopLauncher::startOpener (const juce::String& target)
+bool DesktopLauncher::startOpener (const juce::String& target) const
 {
    #if JUCE_LINUX || JUCE_BSD
-    // xdg-open with the target as its own argument: no shell sees the text.
-    juce::ChildProcess process;
-    return process.start (juce::StringArray { "xdg-open", target }, 0);
+    // The opener with the target as its own argument: no shell sees the text.
+    return spawnDetached (openerProgram, juce::StringArray { target });
    #else
     return juce::File (target).startAsProcess();
    #endif

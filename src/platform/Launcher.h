@@ -31,16 +31,25 @@ public:
     static void setInstance (Launcher* launcher) noexcept;
 };
 
+// The desktop's opener (on Linux "xdg-open", found on PATH) is started
+// detached: the program's own child ends at once and is reaped, the opener
+// runs on without a parent in this program, so that none is left behind as
+// a zombie however long the program runs.
 class DesktopLauncher final : public Launcher
 {
 public:
+    // opener: the program that opens a target given as its one argument.
+    explicit DesktopLauncher (juce::String opener = "xdg-open") : openerProgram (std::move (opener)) {}
+
     bool openUrl (const juce::String& url) override;
     bool openFile (const juce::File& file) override;
     bool openFolder (const juce::File& folder) override;
     bool revealFile (const juce::File& file) override;
 
 private:
-    static bool startOpener (const juce::String& target);
+    bool startOpener (const juce::String& target) const;
+
+    const juce::String openerProgram;
 };
 
 // Test launcher: records what it was asked to open and opens nothing.

@@ -1,6 +1,7 @@
 #include "platform/WebAccess.h"
 
 #include "platform/WebRequest.h"
+#include "platform/WorkerStop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,23 +39,29 @@ class NetworkDownloadStream final : public WebAccess::DownloadStream,
 public:
     static constexpr size_t bufferCap = 1024 * 1024;
 
-    NetworkDownloadStream (const juce::String& u, int t, juce::int64 m)
-        : juce::Thread ("Web Download"), url (u), timeoutMs (t), maxBytes (m)
+    NetworkDownloadStream (const juce::String& u, int t, juce::int64 m, WebAccess::FetchCancel* c)
+        : juce::Thread ("Web Download"), url (u), timeoutMs (t), maxBytes (m), owner (c)
     {
     }
 
     ~NetworkDownloadStream() override
     {
-        cancel();
-        signalThreadShouldExit();
         // The cancel ends the exchange at once.
-        waitForThreadToExit (-1);
+        workerstop::stop (*this, workerstop::defaultWaitMs, [this] { cancel(); });
+        if (attached)
+            owner->detach();
     }
 
     // Starts the exchange and waits for the answer's headers; false when no
-    // successful answer came.
+    // successful answer came, or the owner's cancel came first.
     bool open()
     {
+        if (owner != nullptr)
+        {
+            if (! owner->attach (&request))
+                return false;
+            attached = true;
+        }
         if (! startThread())
             return false;
         std::unique_lock<std::mutex> l (mutex);
@@ -172,6 +179,8 @@ private:
     const juce::String url;
     const int timeoutMs;
     const juce::int64 maxBytes;
+    WebAccess::FetchCancel* const owner;
+    bool attached = false;
     WebRequest request;
 
     std::mutex mutex;
@@ -319,11 +328,12 @@ bool NetworkWebAccess::fetch (const juce::String& url, int timeoutMs, juce::int6
 }
 
 std::unique_ptr<WebAccess::DownloadStream> NetworkWebAccess::openDownload (const juce::String& url, int timeoutMs,
-                                                                          juce::int64 maxBytes)
+                                                                          juce::int64 maxBytes, FetchCancel* cancel)
 {
     if (! WebRequest::isAllowedUrl (url))
         return nullptr;
-    auto stream = std::make_unique<NetworkDownloadStream> (url, timeoutMs > 0 ? timeoutMs : defaultTimeoutMs, maxBytes);
+    auto stream = std::make_unique<NetworkDownloadStream> (url, timeoutMs > 0 ? timeoutMs : defaultTimeoutMs, maxBytes,
+                                                           cancel);
     if (! stream->open())
         return nullptr;
     return stream;
@@ -402,10 +412,12 @@ bool ScriptedWebAccess::fetch (const juce::String& url, int timeoutMs, juce::int
 }
 
 std::unique_ptr<WebAccess::DownloadStream> ScriptedWebAccess::openDownload (const juce::String& url, int timeoutMs,
-                                                                           juce::int64 maxBytes)
+                                                                           juce::int64 maxBytes, FetchCancel* cancel)
 {
     juce::ignoreUnused (timeoutMs);
     auto answer = find (url);
+    if (cancel != nullptr && cancel->isCancelled())
+        return nullptr;
     if (answer == nullptr)
         return nullptr;
     return std::make_unique<ScriptedDownloadStream> (std::move (answer), maxBytes);

@@ -81,8 +81,11 @@ public:
 
     // A stream over the body of a successful answer; null when the address
     // may not be requested or no successful answer came. Bodies longer than
-    // maxBytes fail when the cap is reached.
-    virtual std::unique_ptr<DownloadStream> openDownload (const juce::String& url, int timeoutMs, juce::int64 maxBytes) = 0;
+    // maxBytes fail when the cap is reached. cancel, when given, lets another
+    // thread end the opening (which then gives null) and the stream's
+    // transfer, for as long as the stream lives.
+    virtual std::unique_ptr<DownloadStream> openDownload (const juce::String& url, int timeoutMs, juce::int64 maxBytes,
+                                                          FetchCancel* cancel = nullptr) = 0;
 
     static WebAccess& get() noexcept;
     // Installs an access (not owned); nullptr restores the network one.
@@ -101,7 +104,8 @@ public:
 
     bool fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body,
                 FetchCancel* cancel = nullptr) override;
-    std::unique_ptr<DownloadStream> openDownload (const juce::String& url, int timeoutMs, juce::int64 maxBytes) override;
+    std::unique_ptr<DownloadStream> openDownload (const juce::String& url, int timeoutMs, juce::int64 maxBytes,
+                                                  FetchCancel* cancel = nullptr) override;
 };
 
 // Test access: answers come from a script by address, nothing leaves the
@@ -144,7 +148,8 @@ public:
 
     bool fetch (const juce::String& url, int timeoutMs, juce::int64 maxBytes, juce::MemoryBlock& body,
                 FetchCancel* cancel = nullptr) override;
-    std::unique_ptr<DownloadStream> openDownload (const juce::String& url, int timeoutMs, juce::int64 maxBytes) override;
+    std::unique_ptr<DownloadStream> openDownload (const juce::String& url, int timeoutMs, juce::int64 maxBytes,
+                                                  FetchCancel* cancel = nullptr) override;
 
 private:
     std::shared_ptr<const Answer> find (const juce::String& url);

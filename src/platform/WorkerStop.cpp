@@ -33,6 +33,8 @@ bool stop (juce::Thread& thread, int waitMs, const std::function<void()>& cancel
     jassert (juce::Thread::getCurrentThread() != &thread);
 
     thread.signalThreadShouldExit();
+    // A worker sleeping in its own wait() wakes now.
+    thread.notify();
     if (cancel)
         cancel();
     if (! thread.isThreadRunning())

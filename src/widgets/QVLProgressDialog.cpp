@@ -1,4 +1,5 @@
 #include "widgets/QVLProgressDialog.h"
+#include "platform/WorkerStop.h"
 
 QVLProgressDialog::QVLProgressDialog (const juce::String& title, bool hasCancelButton)
     : juce::ThreadWithProgressWindow (title, true, hasCancelButton)
@@ -8,7 +9,8 @@ QVLProgressDialog::QVLProgressDialog (const juce::String& title, bool hasCancelB
 QVLProgressDialog::~QVLProgressDialog()
 {
     // The thread reads this object's members: it must end before they go.
-    stopThread (10000);
+    // It sleeps in slices of pollIntervalMs, looking at its exit flag.
+    workerstop::stop (*this, 10000);
 }
 
 void QVLProgressDialog::run()

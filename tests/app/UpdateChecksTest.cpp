@@ -565,6 +565,58 @@ TEST_F (UpdateChecksTest, AFindingThatArrivesWhileQuittingIsNotOffered)
     EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
 }
 
+// A quit while a check waits for a server that holds its answer back (or
+// sends it a byte a second) ends the fetch at once: the window closes long
+// before the server would have let the fetch go, and the server sees the
+// connection closed by the program rather than running out its hold.
+TEST_F (UpdateChecksTest, QuittingDuringACheckEndsItsFetchInsteadOfWaitingForTheServer)
+{
+    constexpr int holdMs = 20000;
+    struct Case
+    {
+        const char* name;
+        int command;
+        SimWebServer::Reply reply;
+    };
+    const Case cases[] = {
+        { "editor feed never answers", 2300, SimWebServer::Reply::silent (holdMs) },
+        { "editor feed trickles", 2300, SimWebServer::Reply::trickle (holdMs / 1000, 1000) },
+        { "firmware feed never answers", 2303, SimWebServer::Reply::silent (holdMs) },
+        { "firmware feed trickles", 2303, SimWebServer::Reply::trickle (holdMs / 1000, 1000) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        serveFeed();
+        serveFirmware (33, 0);
+        auto& server = c.command == 2300 ? feed->getServer() : catalogue->getServer();
+        server.script ("GET", c.command == 2300 ? juce::String (SimUpdateFeed::feedPath) : juce::String ("/rss/firmware/firmware.xml"),
+                       c.reply);
+        connectWithoutBackgroundCheck();
+
+        target().performFromMenu (c.command);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return server.getRequestCount() >= 1; }));
+        ASSERT_TRUE (window().isUpdateFetchRunning());
+
+        const int quitsBefore = quitRequests;
+        app->get().systemRequestedQuit();
+        EXPECT_EQ (quitRequests, quitsBefore + 1);
+        // The program's shutdown: the window and its workers go.
+        app->get().shutdown();
+        EXPECT_EQ (app->get().getMainWindow(), nullptr);
+        app.reset();
+
+        // The program closed the connection while the server still held it.
+        EXPECT_TRUE (server.waitForPeersGone (1, holdMs / 4)) << "the quit waited for the server";
+        EXPECT_EQ (server.getRepliesSent(), 0);
+        EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
+
+        unit.reset();
+        feed.reset();
+        catalogue.reset();
+    }
+}
+
 TEST_F (UpdateChecksTest, TheBackgroundCheckIsSilentWhenNothingIsNewer)
 {
     SimUpdateFeed::Options options;

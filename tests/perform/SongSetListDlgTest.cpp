@@ -21,6 +21,8 @@
 #include "widgets/QVLProgressBar.h"
 
 #include <cstring>
+#include <atomic>
+#include <thread>
 
 namespace apptest::songsetlistdlgtest
 {
@@ -625,6 +627,47 @@ TEST_F (SongSetListDlgTest, JobsShowProgressDisableWhereTheyMustAndReportFailure
     d.close();
 }
 
+// A quit while a song job waits on a unit that has stopped answering: the
+// job's worker is told to stop and waited for until the request in hand runs
+// out, never killed by force (which JUCE logs) and without outlasting its
+// stop wait (which the stop helper reports). During the quit the program
+// clock runs at the pace of real time, as the program's own does.
+TEST_F (SongSetListDlgTest, AQuitDuringAJobWithTheUnitSilentStopsTheWorkerWithoutKillingIt)
+{
+    connectWithSongs();
+    openSettled();
+    auto& d = dialog();
+
+    for (const uint32_t command : { 9u, 15u, 26u, 27u })
+        unit->setSilentCommand (command, true);
+    unit->clearLog();
+    d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
+    ASSERT_TRUE (d.jobThread->startClearSongs());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return ! testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) { return e.command == 9 || e.command == 15; })
+                     .empty();
+    }));
+    ASSERT_TRUE (d.jobThread->isThreadRunning());
+
+    testsupport::ForcedKillWatch kills;
+    std::atomic<bool> quitDone { false };
+    std::thread realTime ([&] {
+        const auto programStart = ProgramClock::reading();
+        const auto realStart = juce::Time::getMillisecondCounter();
+        while (! quitDone.load())
+        {
+            clock.set (programStart + (juce::Time::getMillisecondCounter() - realStart));
+            std::this_thread::yield();
+        }
+    });
+    app->get().systemRequestedQuit();
+    app->get().shutdown();
+    quitDone = true;
+    realTime.join();
+    app.reset();
+
+    EXPECT_EQ (kills.getKills(), 0) << "a worker was killed by force";
+}
 // The unit goes away (the ports released after a jump of the wall clock)
 // while an export reads it: the job ends, one message says so while the
 // main window shows, and after the unit is back no failure count and no

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -267,6 +268,90 @@ TEST (LauncherRules, FilesAndFoldersMustExist)
     EXPECT_TRUE (launcher.openFolder (home.getRoot()));
     EXPECT_FALSE (launcher.openFolder (file));
     EXPECT_EQ (launcher.getCalls().size(), 4u);
+}
+
+// The processes whose parent is this one, with their state letter ('Z' for
+// a zombie), read from /proc.
+std::vector<std::pair<int, char>> childrenOfThisProcess()
+{
+    std::vector<std::pair<int, char>> children;
+    const auto self = (int) ::getpid();
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false, "[0-9]*",
+                                                                  juce::File::FollowSymlinks::no))
+    {
+        const auto stat = entry.getChildFile ("stat").loadFileAsString();
+        const auto afterName = stat.fromLastOccurrenceOf (")", false, false).trim();
+        juce::StringArray fields;
+        fields.addTokens (afterName, " ", {});
+        if (fields.size() >= 2 && fields[1].getIntValue() == self)
+            children.push_back ({ entry.getFileName().getIntValue(), (char) fields[0][0] });
+    }
+    return children;
+}
+
+// Every link opened through the desktop's opener leaves nothing behind: a
+// stand-in opener records each start, and once each has ended none of them
+// (nor anything else it started) is a zombie child of the program.
+TEST (DesktopLauncherProcesses, OpenedLinksLeaveNoZombieBehind)
+{
+    testsupport::TempHome home;
+    const auto record = home.getRoot().getChildFile ("opened.txt");
+    const auto opener = home.getRoot().getChildFile ("stand-in-opener");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\necho \"$$ $1\" >> '" + record.getFullPathName() + "'\n",
+                                        false, false, "\n"));
+    ASSERT_TRUE (opener.setExecutePermission (true));
+
+    auto zombies = [] {
+        int count = 0;
+        for (const auto& [pid, state] : childrenOfThisProcess())
+            count += state == 'Z' ? 1 : 0;
+        return count;
+    };
+    const int zombiesBefore = zombies();
+
+    DesktopLauncher launcher (opener.getFullPathName());
+    constexpr int opens = 10;
+    for (int i = 0; i < opens; ++i)
+        ASSERT_TRUE (launcher.openUrl ("https://example.com/page?n=" + juce::String (i)));
+
+    // Each stand-in wrote its line; then it has ended (gone, or a zombie
+    // somewhere).
+    auto startedPids = [&] {
+        juce::StringArray lines;
+        lines.addLines (record.loadFileAsString());
+        lines.removeEmptyStrings();
+        return lines;
+    };
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return startedPids().size() == opens; }, 10000));
+    auto ended = [] (int pid) {
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        return stat.isEmpty() || stat.fromLastOccurrenceOf (")", false, false).trim().startsWithChar ('Z');
+    };
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        for (const auto& line : startedPids())
+            if (! ended (line.getIntValue()))
+                return false;
+        return true;
+    }, 10000));
+
+    const auto lines = startedPids();
+    for (int i = 0; i < opens; ++i)
+        EXPECT_TRUE (lines[i].endsWith (" https://example.com/page?n=" + juce::String (i))) << lines[i];
+    EXPECT_EQ (zombies(), zombiesBefore);
+    for (const auto& [pid, state] : childrenOfThisProcess())
+        for (const auto& line : lines)
+            EXPECT_NE (pid, line.getIntValue()) << "an opener is still a child of the program";
+}
+
+TEST (DesktopLauncherProcesses, AnOpenerThatCannotBeStartedIsAFailure)
+{
+    testsupport::TempHome home;
+    DesktopLauncher missing (home.getRoot().getChildFile ("no-such-opener").getFullPathName());
+    EXPECT_FALSE (missing.openUrl ("https://example.com/"));
+    const auto notExecutable = home.getRoot().getChildFile ("not-executable");
+    ASSERT_TRUE (notExecutable.replaceWithText ("#!/bin/sh\n", false, false, "\n"));
+    DesktopLauncher refused (notExecutable.getFullPathName());
+    EXPECT_FALSE (refused.openUrl ("https://example.com/"));
 }
 
 TEST (FoldersStandIn, TempHomeRootsEveryPlace)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -64,5 +65,26 @@ protected:
     juce::File root() const { return home->getRoot(); }
 
     std::unique_ptr<TempHome> home;
+};
+
+// For its life, counts the threads JUCE kills by force (its stopThread logs
+// each kill before it cancels the thread). Installs itself as the current
+// logger, and puts none back when it goes.
+class ForcedKillWatch final : public juce::Logger
+{
+public:
+    ForcedKillWatch() { juce::Logger::setCurrentLogger (this); }
+    ~ForcedKillWatch() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    int getKills() const noexcept { return kills.load(); }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        if (message.contains ("killing thread by force"))
+            ++kills;
+    }
+
+    std::atomic<int> kills { 0 };
 };
 }

@@ -1,4 +1,5 @@
 #include "device/engine/DeviceEnumeratorThread.h"
+#include "platform/WorkerStop.h"
 
 #include "base/ServiceRegistry.h"
 #include "device/link/MidiPortPair.h"
@@ -10,7 +11,8 @@ namespace
 constexpr int identifyAttempts = 3;
 constexpr int identifyPauseMs = 500;
 constexpr int waitSliceMs = 100;
-constexpr int stopWaitMs = 4000;
+// Longer than the longest request the scan waits for.
+constexpr int stopWaitMs = DeviceEnumeratorThread::versionQueryTimeoutMs + 2000;
 constexpr int nameFieldBytes = 32;
 
 
@@ -37,7 +39,9 @@ DeviceEnumeratorThread::DeviceEnumeratorThread() : juce::Thread ("DeviceEnumerat
 
 DeviceEnumeratorThread::~DeviceEnumeratorThread()
 {
-    stopThread (stopWaitMs);
+    // Its waits end on the exit flag: a queued request is withdrawn, the
+    // one in flight ends within its time-out (versionQueryTimeoutMs).
+    workerstop::stop (*this, stopWaitMs);
 }
 
 bool DeviceEnumeratorThread::startScan (int32_t scanMode, const juce::String& inputText, const juce::String& outputText)
@@ -258,7 +262,7 @@ Tier3DeviceEnumeratorThread::Tier3DeviceEnumeratorThread()
 
 Tier3DeviceEnumeratorThread::~Tier3DeviceEnumeratorThread()
 {
-    stopThread (stopWaitMs);
+    workerstop::stop (*this, stopWaitMs);
 }
 
 void Tier3DeviceEnumeratorThread::queryDeviceName (uint8_t model, juce::String& name)

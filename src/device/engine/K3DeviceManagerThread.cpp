@@ -3,8 +3,10 @@
 #include "model/CabBankKind.h"
 
 #include "device/engine/Tier3DeviceManager.h"
+#include "device/link/SysExRequest.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
+#include "platform/WorkerStop.h"
 
 #include <initializer_list>
 #include <utility>
@@ -12,7 +14,9 @@
 namespace
 {
 constexpr int cabSlotsPerBank = 1024;
-constexpr int managerStopWaitMs = 4000;
+// Longer than a request in flight, which the worker waits out once told to
+// exit (queued ones are withdrawn at once).
+constexpr int managerStopWaitMs = SysExRequest::defaultTimeoutMs + 2000;
 
 // What a slot reads as when its name cannot be read.
 const char* const unknownCabName = "<UNKNOWN>";
@@ -36,7 +40,7 @@ bool inRanges (int id, std::initializer_list<std::pair<int, int>> ranges) noexce
 
 K3DeviceManagerThread::~K3DeviceManagerThread()
 {
-    stopThread (managerStopWaitMs);
+    workerstop::stop (*this, managerStopWaitMs);
 }
 
 void K3DeviceManagerThread::run()

@@ -1,4 +1,5 @@
 #include "device/engine/PresetCabBundleThread.h"
+#include "platform/WorkerStop.h"
 
 #include "base/GlobalConfiguration.h"
 #include "device/engine/Tier3DeviceManager.h"
@@ -78,7 +79,7 @@ PresetCabBundleThread::PresetCabBundleThread (const FirmwareVersion& unit, Tier3
 
 PresetCabBundleThread::~PresetCabBundleThread()
 {
-    stopThread (Tier3DeviceManager::bundleThreadStopWaitMs);
+    workerstop::stop (*this, Tier3DeviceManager::bundleThreadStopWaitMs);
 }
 
 int PresetCabBundleThread::cabSlotsForModel (int model) noexcept

@@ -1,4 +1,5 @@
 #include "device/engine/Tier3DeviceManager.h"
+#include "platform/WorkerStop.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -135,8 +136,7 @@ bool Tier3DeviceManager::startInitialization()
         queued = true;
     }
 
-    if (pollingThread != nullptr)
-        pollingThread->stopThread (pollingThreadStopWaitMs);
+    workerstop::stop (pollingThread.get(), pollingThreadStopWaitMs);
 
     // The new thread is made before the old one is deleted.
     auto fresh = createWorkerThread (firmwareVersion, "PollingThread");
@@ -179,12 +179,9 @@ void Tier3DeviceManager::stopThreads()
 {
     signalThreadsToStop();
 
-    if (pollingThread != nullptr && pollingThread->isThreadRunning())
-        pollingThread->stopThread (pollingThreadStopWaitMs);
-    if (workerThread != nullptr && workerThread->isThreadRunning())
-        workerThread->stopThread (workerThreadStopWaitMs);
-    if (bundleThread != nullptr && bundleThread->isThreadRunning())
-        bundleThread->stopThread (bundleThreadStopWaitMs);
+    workerstop::stop (pollingThread.get(), pollingThreadStopWaitMs);
+    workerstop::stop (workerThread.get(), workerThreadStopWaitMs);
+    workerstop::stop (bundleThread.get(), bundleThreadStopWaitMs);
 }
 
 void Tier3DeviceManager::setPollingEnabled (bool enabled)

@@ -65,8 +65,10 @@ public:
     };
 
     static constexpr int numEffectIds = 210;             // effect instance ids 0..209
-    static constexpr int pollingThreadStopWaitMs = 4000;
-    static constexpr int workerThreadStopWaitMs = 4000;
+    // The stop waits of the workers: longer than a request in flight (3000 ms
+    // at most), which a worker told to exit still waits out.
+    static constexpr int pollingThreadStopWaitMs = 5000;
+    static constexpr int workerThreadStopWaitMs = 5000;
     static constexpr int bundleThreadStopWaitMs = 11000;
     static constexpr int maxRecentPresets = 10;
 
@@ -214,7 +216,7 @@ public:
     // Tells the polling, worker and bundle threads to exit, without waiting.
     void signalThreadsToStop();
     // Tells the polling, worker and bundle threads to exit, then stops each
-    // that runs (4000, 4000 and 11000 ms at most). Deletes none of them.
+    // that runs (5000, 5000 and 11000 ms at most). Deletes none of them.
     void stopThreads();
     // Switch the polling thread's state poll and record poll on or off.
     void setPollingEnabled (bool enabled);

@@ -3,6 +3,7 @@
 // operation, removes a finished one and hands one answered request to the
 // reply dispatcher.
 #include "device/engine/Tier3DeviceManager.h"
+#include "platform/WorkerStop.h"
 #include "device/engine/QvlStateMachine.h"
 
 #include "base/GlobalConfiguration.h"
@@ -493,8 +494,7 @@ void Tier3DeviceManager::tick (bool abort)
                 {
                     if (bundleThread->isThreadRunning())
                     {
-                        bundleThread->signalThreadShouldExit();
-                        bundleThread->stopThread (bundleThreadStopWaitMs);
+                        workerstop::stop (*bundleThread, bundleThreadStopWaitMs);
                     }
                     bundleThread.reset();
                 }
@@ -502,8 +502,7 @@ void Tier3DeviceManager::tick (bool abort)
                 {
                     if (workerThread->isThreadRunning())
                     {
-                        workerThread->signalThreadShouldExit();
-                        workerThread->stopThread (3000);
+                        workerstop::stop (*workerThread, workerThreadStopWaitMs);
                     }
                     workerThread.reset();
                     abortEntry = aborted;

@@ -1,6 +1,7 @@
 #include "device/link/MidiPortPair.h"
 
 #include "base/WakeSignal.h"
+#include "platform/WorkerStop.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ CommPortThread::CommPortThread (MidiPortPair* pairOwner, const juce::String& por
 
 CommPortThread::~CommPortThread()
 {
-    stopThread (1000);
+    workerstop::stop (*this, stopWaitMs);
 }
 
 void CommPortThread::queueMessage (const juce::MidiMessage& message)
@@ -250,7 +251,7 @@ bool MidiPortPair::closeOutput()
     }
     if (commThread != nullptr)
     {
-        commThread->stopThread (1000);
+        workerstop::stop (*commThread, CommPortThread::stopWaitMs);
         commThread.reset();
         setCurrentInput ({});
         setCurrentOutput ({});
@@ -272,7 +273,7 @@ bool MidiPortPair::closeInput()
     }
     if (commThread != nullptr)
     {
-        commThread->stopThread (1000);
+        workerstop::stop (*commThread, CommPortThread::stopWaitMs);
         commThread.reset();
         closed = serial = true;
     }

@@ -59,6 +59,9 @@ public:
 class CommPortThread : public juce::Thread
 {
 public:
+    // Its run() returns at once: the stop wait is a formality.
+    static constexpr int stopWaitMs = 1000;
+
     CommPortThread (MidiPortPair* pairOwner, const juce::String& port, int32_t baud);
     ~CommPortThread() override;
 

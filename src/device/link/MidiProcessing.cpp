@@ -4,6 +4,7 @@
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
 #include "platform/ProgramClock.h"
+#include "platform/WorkerStop.h"
 
 #include <algorithm>
 
@@ -147,7 +148,8 @@ bool MidiProcessing::startProcessing (bool useInput, bool useOutput)
 
 void MidiProcessing::stopProcessing()
 {
-    stopThread (stopTimeoutMs);
+    // The loop sleeps on its wake event between rounds: woken, it ends.
+    workerstop::stop (*this, stopTimeoutMs, [this] { wake.set(); });
     setOpenFlags (false, false);
     usePortPair = true;
 }

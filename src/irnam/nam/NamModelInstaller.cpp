@@ -7,6 +7,7 @@
 #include "platform/UserPrompts.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/SlcItem.h"
+#include "platform/WorkerStop.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,7 +40,9 @@ NamModelInstaller::ParseThread::ParseThread (const juce::StringArray& modelNames
 
 NamModelInstaller::ParseThread::~ParseThread()
 {
-    stopThread (-1);
+    // It looks at its exit flag before each model; one model's conversion
+    // is the longest it can take to notice.
+    workerstop::stop (*this, stopWaitMs);
 }
 
 void NamModelInstaller::ParseThread::run()

@@ -51,6 +51,9 @@ public:
     class ParseThread : public juce::Thread
     {
     public:
+        // Longer than the conversion of one model.
+        static constexpr int stopWaitMs = 10000;
+
         ParseThread (const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& data);
         ~ParseThread() override;
 

@@ -5,6 +5,7 @@
 #include "platform/Launcher.h"
 #include "platform/SecureRandom.h"
 #include "platform/WebRequest.h"
+#include "platform/WorkerStop.h"
 
 #include <openssl/evp.h>
 
@@ -70,8 +71,9 @@ public:
 
     void stop()
     {
-        signalThreadShouldExit();
-        stopThread (4 * readTimeoutMs);
+        // Every wait of the listener is a slice of at most 100 ms that looks
+        // at the exit flag.
+        workerstop::stop (*this, 4 * readTimeoutMs);
         socket.close();
     }
 

@@ -48,10 +48,11 @@ const juce::XmlElement* firstChild (const juce::XmlElement& parent, const char* 
 
 // The text at a notes element's url; the placeholder for an empty url or an
 // HTML page.
-juce::String fetchNotes (const juce::XmlElement& element, const juce::String& placeholder, int timeoutMs)
+juce::String fetchNotes (const juce::XmlElement& element, const juce::String& placeholder, int timeoutMs,
+                         WebAccess::FetchCancel* cancel)
 {
     const auto url = element.getStringAttribute ("url");
-    auto text = url.isEmpty() ? placeholder : fetchUrlText (url, timeoutMs);
+    auto text = url.isEmpty() ? placeholder : fetchUrlText (url, timeoutMs, cancel);
     if (text.contains ("<html"))
         text = placeholder;
     return text;
@@ -80,20 +81,22 @@ void FirmwareSite::pin (std::optional<juce::String> site)
     firmwarefeed::pinnedSite = std::move (site);
 }
 
-juce::String fetchUrlText (const juce::String& url, int timeoutMs)
+juce::String fetchUrlText (const juce::String& url, int timeoutMs, WebAccess::FetchCancel* cancel)
 {
     juce::MemoryBlock body;
-    if (! WebAccess::get().fetch (url, timeoutMs, maxFetchedTextBytes, body))
+    if (! WebAccess::get().fetch (url, timeoutMs, maxFetchedTextBytes, body, cancel))
         return {};
     return decodeUtf8Text (body.getData(), body.getSize());
 }
 
-bool parseFirmwareFeed (uint16_t model, FirmwareReleaseInfo& record, int timeoutMs)
+bool parseFirmwareFeed (uint16_t model, FirmwareReleaseInfo& record, int timeoutMs, WebAccess::FetchCancel* cancel)
 {
-    return parseFirmwareFeedText (fetchUrlText (FirmwareSite::feedUrl(), timeoutMs), model, record, timeoutMs);
+    return parseFirmwareFeedText (fetchUrlText (FirmwareSite::feedUrl(), timeoutMs, cancel), model, record, timeoutMs,
+                                  cancel);
 }
 
-bool parseFirmwareFeedText (const juce::String& feedText, uint16_t model, FirmwareReleaseInfo& record, int timeoutMs)
+bool parseFirmwareFeedText (const juce::String& feedText, uint16_t model, FirmwareReleaseInfo& record, int timeoutMs,
+                            WebAccess::FetchCancel* cancel)
 {
     using namespace firmwarefeed;
 
@@ -141,11 +144,11 @@ bool parseFirmwareFeedText (const juce::String& feedText, uint16_t model, Firmwa
         }
 
         if (const auto* notes = firstChild (*version, "RELEASENOTES"))
-            record.releaseNotes = fetchNotes (*notes, noReleaseNotes, timeoutMs);
+            record.releaseNotes = fetchNotes (*notes, noReleaseNotes, timeoutMs, cancel);
 
         if (record.eol)
             if (const auto* notes = firstChild (*version, "EOLNOTES"))
-                record.eolNotes = fetchNotes (*notes, noNotes, timeoutMs);
+                record.eolNotes = fetchNotes (*notes, noNotes, timeoutMs, cancel);
 
         if (const auto* presets = firstChild (*version, "FACTORYPRESETS"))
         {

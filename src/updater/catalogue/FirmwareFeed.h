@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WebAccess.h"
 #include "updater/catalogue/FirmwareReleaseInfo.h"
 
 #include <optional>
@@ -32,14 +33,19 @@ constexpr juce::int64 maxFirmwareBytes = 64 * 1024 * 1024;
 // The whole text of the document at the address (read as UTF-8; bad bytes
 // become U+FFFD). Empty when the address is not an https one, no successful
 // answer came, or the text is longer than maxFetchedTextBytes. timeoutMs is
-// the connection time-out; 0 takes the default.
-juce::String fetchUrlText (const juce::String& url, int timeoutMs);
+// the connection time-out; 0 takes the default. cancel, when given, lets
+// another thread end the fetch (then the text is empty).
+juce::String fetchUrlText (const juce::String& url, int timeoutMs, WebAccess::FetchCancel* cancel = nullptr);
 
 // Reads the feed and fills the record from every PRODUCT whose modelID
 // equals the model in its low 16 bits and that has a VERSION, in document
 // order: single values are the last product's, zip assets accumulate. True
 // when at least one product matched; otherwise the record is unchanged.
-bool parseFirmwareFeed (uint16_t model, FirmwareReleaseInfo& record, int timeoutMs);
+// cancel, when given, ends the feed's and the notes' fetches from another
+// thread.
+bool parseFirmwareFeed (uint16_t model, FirmwareReleaseInfo& record, int timeoutMs,
+                        WebAccess::FetchCancel* cancel = nullptr);
 
 // The same over a feed text already fetched; the notes are still fetched.
-bool parseFirmwareFeedText (const juce::String& feedText, uint16_t model, FirmwareReleaseInfo& record, int timeoutMs);
+bool parseFirmwareFeedText (const juce::String& feedText, uint16_t model, FirmwareReleaseInfo& record, int timeoutMs,
+                            WebAccess::FetchCancel* cancel = nullptr);

@@ -1,6 +1,7 @@
 #include "updater/catalogue/QVLFirmwareUpdateDownloadThread.h"
 
 #include "updater/catalogue/FirmwareFeed.h"
+#include "platform/WorkerStop.h"
 
 QVLFirmwareUpdateDownloadThread::QVLFirmwareUpdateDownloadThread (const juce::URL& u, std::atomic<double>* p)
     : juce::Thread ("Download Thread"), url (u), progress (p)
@@ -9,13 +10,14 @@ QVLFirmwareUpdateDownloadThread::QVLFirmwareUpdateDownloadThread (const juce::UR
 
 QVLFirmwareUpdateDownloadThread::~QVLFirmwareUpdateDownloadThread()
 {
-    requestCancel();
-    stopThread (10000);
+    // The cancel ends the opening or the read in hand at once.
+    workerstop::stop (*this, workerstop::defaultWaitMs, [this] { requestCancel(); });
 }
 
 void QVLFirmwareUpdateDownloadThread::requestCancel()
 {
     cancelRequested = true;
+    fetchCancel.cancel();
     const std::lock_guard<std::mutex> l (streamLock);
     if (openStream != nullptr)
         openStream->cancel();
@@ -31,7 +33,7 @@ void QVLFirmwareUpdateDownloadThread::run()
 
     std::unique_ptr<WebAccess::DownloadStream> stream;
     if (! cancelRequested)
-        stream = WebAccess::get().openDownload (url.toString (true), 0, maxFirmwareBytes);
+        stream = WebAccess::get().openDownload (url.toString (true), 0, maxFirmwareBytes, &fetchCancel);
     if (stream == nullptr)
     {
         result = cancelRequested ? 2 : 3;

@@ -25,7 +25,8 @@ public:
     QVLFirmwareUpdateDownloadThread (const juce::URL& url, std::atomic<double>* progress);
     ~QVLFirmwareUpdateDownloadThread() override;
 
-    // Sets cancelRequested and cancels the open stream. Any thread.
+    // Sets cancelRequested and cancels the stream, also while it opens. Any
+    // thread.
     void requestCancel();
     bool isCancelRequested() const noexcept { return cancelRequested.load(); }
 
@@ -41,6 +42,8 @@ private:
     std::atomic<bool> cancelRequested { false };
     std::atomic<int> result { 0 };
 
+    // Ends the opening of the stream, and its transfer once open.
+    WebAccess::FetchCancel fetchCancel;
     std::mutex streamLock;
     WebAccess::DownloadStream* openStream = nullptr;   // guarded by streamLock
 

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "platform/WebAccess.h"
 #include "updater/catalogue/FirmwareReleaseInfo.h"
 
 #include <juce_core/juce_core.h>
 
 // The updater's firmware catalogue check: reads the maker's feed for one
 // model on a thread of its own. The dialog reads model, result and release
-// only after the thread has ended. Deleting it stops it, waiting up to
-// 4000 ms.
+// only after the thread has ended. Deleting it cancels its fetches and waits
+// for it (they end at once on the cancel).
 class qbFirmwareScriptThread final : public juce::Thread
 {
 public:
     static constexpr int defaultTimeoutMs = 10000;
-    static constexpr int stopWaitMs = 4000;
+    static constexpr int stopWaitMs = 5000;
 
     qbFirmwareScriptThread (uint8_t modelNumber, int timeoutMs);
     ~qbFirmwareScriptThread() override;
@@ -25,5 +26,7 @@ public:
     FirmwareReleaseInfo release;
 
 private:
+    WebAccess::FetchCancel fetchCancel;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (qbFirmwareScriptThread)
 };

@@ -12,6 +12,7 @@
 #include "platform/ProgramClock.h"
 #include "platform/WebAccess.h"
 #include "sim/SimHandlers.h"
+#include "sim/SimWebServer.h"
 #include "support/Snapshot.h"
 #include "updater/catalogue/FirmwareFeed.h"
 #include "updater/catalogue/QVLFirmwareUpdate.h"
@@ -208,6 +209,47 @@ protected:
 }
 
 //==============================================================================
+// Closing the updater while its catalogue check waits on a server that holds
+// its answer back, or sends it a byte a second: the check's fetch ends with
+// the close, and its worker is neither killed by force nor outlasts its stop
+// wait (which fails the test by itself).
+TEST_F (UpdaterFirmwareFlowTest, ClosingDuringASlowCatalogueFetchEndsTheFetchWithoutKillingTheWorker)
+{
+    constexpr int holdMs = 20000;
+    NetworkWebAccess network;
+    ScopedWebAccess onTheNetwork (network);
+    struct Case
+    {
+        const char* name;
+        SimWebServer::Reply reply;
+    };
+    const Case cases[] = {
+        { "never answers", SimWebServer::Reply::silent (holdMs) },
+        { "trickles", SimWebServer::Reply::trickle (holdMs / 1000, 1000) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SimWebServer server;
+        ASSERT_TRUE (server.isRunning());
+        server.script ("GET", FirmwareSite::feedPath, c.reply);
+        FirmwareSite::pin (server.getBaseUrl());
+
+        testsupport::ForcedKillWatch kills;
+        openDialog();
+        ASSERT_TRUE (waitIdentified());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return server.getRequestCount() >= 1; }));
+        ASSERT_TRUE (dialog->isFirmwareCheckRunning());
+
+        closeDialog();
+        EXPECT_EQ (kills.getKills(), 0) << "the check's worker was killed by force";
+        // The program closed the connection while the server still held it.
+        EXPECT_TRUE (server.waitForPeersGone (1, holdMs / 4)) << "the close waited for the server";
+        EXPECT_EQ (server.getRepliesSent(), 0);
+        FirmwareSite::pin (std::nullopt);
+    }
+}
+
 TEST_F (UpdaterFirmwareFlowTest, SkipEntriesSilenceTheirReleaseAndOlderOnes)
 {
     struct Case
