@@ -397,7 +397,10 @@ bool TarqonManageDialog::requestClose()
                     return false;
                 }
             }
-            workerThread->signalThreadShouldExit();
+            // The operation timer keeps running inside the box and lets go
+            // of a worker whose last job ended meanwhile.
+            if (workerThread != nullptr)
+                workerThread->signalThreadShouldExit();
         }
         else if (hasUnsavedChanges() && textStore != nullptr)
         {
