@@ -253,6 +253,9 @@ void TarqonManageDialog::timerCallback()
                 finishListOperation();
         }
 
+        if (operation >= TarqonManageThread::updateAmpChannels && operation <= TarqonManageThread::exportPresetBlocks)
+            endFailedPresetJobs (operation);
+
         if (operation == TarqonManageThread::exportPresetBlocks && listener != nullptr)
             listener->unitMemoryChanged (3);
 
@@ -268,6 +271,35 @@ void TarqonManageDialog::timerCallback()
         if (running)
             progressBar->repaint();
     }
+}
+
+void TarqonManageDialog::endFailedPresetJobs (int32_t operation)
+{
+    if (currentList == nullptr || workerThread == nullptr)
+        return;
+
+    // Only the operation's own marks are left at this point: the preset
+    // operations do not start while changes are pending.
+    juce::Array<int> indexes, failed;
+    currentList->collectFlagged (indexes);
+    for (auto i : indexes)
+    {
+        int32_t flags = 0;
+        if (currentList->getFlags (i, flags) && (flags & ManagedItem::flagQueued) != 0 && ! workerThread->isJobDone (i))
+        {
+            currentList->clearFlags (i);
+            failed.add (i);
+        }
+    }
+    if (failed.isEmpty())
+        return;
+
+    auto text = juce::String (operation == TarqonManageThread::exportPresetBlocks ? blocksNotSavedText : ampsNotResetText)
+                    .replace ("%s", slotNumberTexts (failed));
+    const auto reason = workerThread->getFailureText();
+    if (reason.isNotEmpty())
+        text << "\n\n" << reason;
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, text);
 }
 
 //==============================================================================

@@ -8,7 +8,9 @@
 
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
+#include "library/K3BlockLibraryManager.h"
 #include "sim/SimCabinetStore.h"
+#include "sim/SimNamStore.h"
 #include "sim/SimulatedUnit.h"
 #include "widgets/QVLProgressBar.h"
 
@@ -627,5 +629,94 @@ TEST_F (ManageDialogEditingTest, ResetAmpBlocksSoftResetsFromFirmware2806)
     ASSERT_TRUE (dialog().hasWorkerThread());
     EXPECT_EQ (dialog().getWorkerThread()->getOperation(), TarqonManageThread::softResetAmps);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 240000));
+}
+
+// A preset operation whose jobs fail leaves no hidden change behind: the
+// presets are named with the reason, nothing is pending or marked saved,
+// Save has nothing to write and does not touch the unit's current preset,
+// and the operation runs again once the fault is gone.
+TEST_F (ManageDialogEditingTest, FailedPresetOperationsNameTheirPresetsAndLeaveNothingPending)
+{
+    constexpr uint32_t blockInfoCommand = 1, changePresetCommand = 39;
+    openPresets();
+    for (int preset : { 1, 2 })
+        withBothAmps (preset);
+    const auto libraryFolder = settings()->blocksDefsDir;
+    const auto blocker = root().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
+    const auto unwritable = blocker.getChildFile ("Blocks").getFullPathName();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (bool on)> fault;
+        std::function<void()> run;
+        juce::String message;
+        juce::String reason;
+        int first;   // the two presets: first and the next
+    };
+    const Case cases[] = {
+        { "Reset Amp Blocks, the unit refusing the amps' block reads",
+          [&] (bool on) { unit->setForcedCommandStatus (blockInfoCommand, on ? 2 : -1); },
+          [&] { dialog().resetAmpBlocks (0); },
+          "The amp blocks of the following presets could not be reset; they were not stored:", {}, 1 },
+        { "Save All Blocks to Library, the library folder unwritable",
+          [&] (bool on) { settings()->blocksDefsDir = on ? unwritable : libraryFolder; },
+          [&] { dialog().saveAllBlocksToLibrary(); },
+          "The blocks of the following presets were not saved to the block library:",
+          "The block files could not be written to the library folder " + unwritable + ".", 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int a = c.first, b = c.first + 1;
+        c.fault (true);
+        select ({ a, b });
+        prompts.clearShown();
+        c.run();
+        ASSERT_TRUE (dialog().hasWorkerThread());
+        ASSERT_TRUE (settled (240000));
+        c.fault (false);
+
+        juce::String shown;
+        for (const auto& p : prompts.getShown())
+            if (p.text.startsWith (c.message))
+                shown = p.text;
+        EXPECT_TRUE (shown.contains (cell (a)->getItemRecord().number.trim())) << shown;
+        EXPECT_TRUE (shown.contains (cell (b)->getItemRecord().number.trim())) << shown;
+        if (c.reason.isNotEmpty())
+        {
+            EXPECT_TRUE (shown.endsWith ("\n\n" + c.reason)) << shown;
+        }
+        EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+        for (int preset : { a, b })
+        {
+            EXPECT_FALSE (isSaved (preset));
+            EXPECT_FALSE (isPending (preset));
+        }
+
+        // Nothing to save, and the unit's current preset stays.
+        unit->clearLog();
+        prompts.clearShown();
+        dialog().confirmAndSave();
+        EXPECT_FALSE (dialog().hasWorkerThread());
+        ASSERT_EQ (prompts.getShown().size(), 1u);
+        EXPECT_EQ (prompts.getShown()[0].text, text (TextKeys::PROMPT_MANAGER_NOTHING_TO_SAVE));
+        EXPECT_EQ (unit->countEnvelopeRequests (changePresetCommand), 0);
+
+        // Not refused: the same operation now completes (once the library
+        // has read its folder again).
+        waitIdle (120000);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! app->get().getBlockLibrary()->isLoading(); }, 60000));
+        select ({ a, b });
+        prompts.clearShown();
+        c.run();
+        ASSERT_TRUE (dialog().hasWorkerThread());
+        ASSERT_TRUE (settled (240000));
+        EXPECT_TRUE (prompts.getShown().empty()) << prompts.getShownTexts().joinIntoString ("|");
+        EXPECT_TRUE (isSaved (a));
+        EXPECT_TRUE (isSaved (b));
+        EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+    }
 }
 }
