@@ -529,6 +529,48 @@ TEST_F (ManageDialogEditingTest, ARenameOfAnEmptyNamSlotShowsTheCabText)
     EXPECT_EQ (shownWith (text (TextKeys::PROMPT_MANAGER_WARN_CAB_RENAME)), 1);
 }
 
+// The empty slot's name cannot be given to a NAM model: the editor refuses
+// it, nothing is pending, and the model stays on the unit.
+TEST_F (ManageDialogEditingTest, TheEmptySlotNameIsRefusedForANamModel)
+{
+    makeUnit();
+    ASSERT_TRUE (onUnit ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); }));
+    start();
+    ASSERT_TRUE (manager()->refreshNamModels());
+    waitIdle();
+    target().performFromMenu (1315);
+    ASSERT_TRUE (openedOn (TarqonManageDialog::namTab, 128));
+    const auto modelName = nameOf (0);
+    ASSERT_NE (modelName, "<EMPTY>");
+    const auto stored = [] (SimUnitState& s) {
+        std::vector<uint32_t> words;
+        return s.nam.read (0, 0, s.identity, words) ? SimNamStore::infoOf (words) : std::vector<uint8_t> {};
+    };
+    const auto before = onUnit (stored);
+    ASSERT_FALSE (before.empty());
+
+    select ({ 0 });
+    ASSERT_TRUE (dialog().keyPressed (juce::KeyPress (juce::KeyPress::F2Key)));
+    ASSERT_TRUE (cell (0)->isEditorOpen());
+    auto* editor = cell (0)->getEditorLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    prompts.clearShown();
+    editor->setText ("<EMPTY>", false);
+    cell (0)->getEditorLabel().hideEditor (false);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return shownWith ("This name is reserved.\nPlease enter a different name.") == 1; }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 120000));
+    EXPECT_EQ (nameOf (0), modelName);
+    EXPECT_FALSE (isPending (0));
+    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+
+    // Save has nothing to write; the unit keeps the model.
+    prompts.clearShown();
+    dialog().confirmAndSave();
+    EXPECT_FALSE (dialog().hasWorkerThread());
+    EXPECT_EQ (shownWith (text (TextKeys::PROMPT_MANAGER_NOTHING_TO_SAVE)), 1);
+    EXPECT_EQ (onUnit (stored), before);
+}
+
 //==============================================================================
 // A read that fails ends the edit with every item as it was.
 TEST_F (ManageDialogEditingTest, AMoveWhoseReadFailsChangesNothingAndSaysWhichSlots)
