@@ -617,6 +617,9 @@ private:
     juce::Array<int> failedReads;
     // The tab being entered asked for its names: its controls stay off.
     bool namesRequested = false;
+    // Per tab: its names were asked for again since the dialog opened (a
+    // unit that never reports every slot is asked once, not in a loop).
+    std::array<bool, 4> namesRefreshedForTab {};
 
     juce::Array<int> searchMatches;
     int searchPosition = -1;

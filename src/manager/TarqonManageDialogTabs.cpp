@@ -336,6 +336,8 @@ void TarqonManageDialog::requestNameRefresh()
         return;
     enableControls (false);
     namesRequested = true;
+    if (currentTab >= presetsTab && currentTab <= namTab)
+        namesRefreshedForTab[(size_t) currentTab] = true;
     listener->unitMemoryChanged (currentRefreshKind());
 }
 
@@ -406,7 +408,16 @@ bool TarqonManageDialog::requestClose()
         {
             if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
                                                   textOfKey (TextKeys::PROMPT_MANAGER_WARN_CLOSE)))
+            {
+                // The changes stay; the controls that a names refresh took
+                // come back (the refresh ended in this reopen).
+                if (namesRequested)
+                {
+                    namesRequested = false;
+                    enableControls (true);
+                }
                 return false;
+            }
         }
     }
     else if (workerThread != nullptr)
@@ -460,6 +471,10 @@ bool TarqonManageDialog::requestClose()
     // 8 - 10.
     for (auto& list : itemLists)
         list.unitChanged = false;
+    // Unless this close is the reopen that a names refresh asked for, the
+    // next opening may ask again.
+    if (! namesRequested)
+        namesRefreshedForTab.fill (false);
     watchChooser (nullptr);
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
