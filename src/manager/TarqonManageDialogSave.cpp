@@ -354,6 +354,10 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    // The slot commands need a selection (the paste a clipboard); without
+    // one their keys are left to others.
+    const bool anySelected = memoryList != nullptr && memoryList->getNumSelectedCells() > 0;
+
     if (ctrl)
     {
         const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
@@ -379,10 +383,22 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
                         return false;
                     importToSelected();
                     return true;
-                case 'C': copySelected (true); return true;
-                case 'X': copySelected (false); return true;
-                case 'V': pasteClipboard(); return true;
-                case 'E': exportSelected(); return true;
+                case 'C':
+                case 'X':
+                    if (! anySelected)
+                        return false;
+                    copySelected (letter == 'C');
+                    return true;
+                case 'V':
+                    if (currentList == nullptr || currentList->clipboard.isEmpty())
+                        return false;
+                    pasteClipboard();
+                    return true;
+                case 'E':
+                    if (! anySelected)
+                        return false;
+                    exportSelected();
+                    return true;
                 default: break;
             }
         }
@@ -392,6 +408,8 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
     {
         if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
         {
+            if (! anySelected)
+                return false;
             clearSelected();
             return true;
         }

@@ -607,6 +607,53 @@ TEST_F (ManageDialogEditingTest, AMoveWhoseReadFailsChangesNothingAndSaysWhichSl
     EXPECT_EQ (unitCab (1), before1);
 }
 
+// The slot commands' keys need a selection, the paste a clipboard: without
+// them the keys are not taken and change nothing.
+TEST_F (ManageDialogEditingTest, SlotKeysWithoutASelectionOrAClipboardAreNotTaken)
+{
+    openPresets();
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    select ({ 3 });
+    ASSERT_TRUE (dialog().keyPressed (juce::KeyPress ('c', ctrl, 0)));
+    ASSERT_TRUE (settled());
+    ASSERT_EQ (dialog().getCurrentList()->clipboard.size(), 1);
+
+    list().selectCell (-1, false, false, false);
+    ASSERT_EQ (list().getNumSelectedCells(), 0);
+    prompts.clearShown();
+    unit->clearLog();
+    struct Case
+    {
+        const char* name;
+        juce::KeyPress key;
+    };
+    const Case cases[] = {
+        { "Ctrl+C", juce::KeyPress ('c', ctrl, 0) },
+        { "Ctrl+X", juce::KeyPress ('X', ctrl, 0) },
+        { "Ctrl+E", juce::KeyPress ('e', ctrl, 0) },
+        { "Delete", juce::KeyPress (juce::KeyPress::deleteKey) },
+        { "Backspace", juce::KeyPress (juce::KeyPress::backspaceKey) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (dialog().keyPressed (c.key));
+        EXPECT_FALSE (dialog().hasWorkerThread());
+    }
+    // The copy is still there; nothing was asked, read or changed.
+    EXPECT_EQ (dialog().getCurrentList()->clipboard.size(), 1);
+    EXPECT_TRUE (prompts.getShown().empty()) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+    EXPECT_EQ (readsOf (getPresetFunction), 0);
+
+    // An empty clipboard: Ctrl+V is not taken and says nothing.
+    dialog().getCurrentList()->clipboard.clear();
+    select ({ 4 });
+    EXPECT_FALSE (dialog().keyPressed (juce::KeyPress ('v', ctrl, 0)));
+    EXPECT_TRUE (prompts.getShown().empty()) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+}
+
 //==============================================================================
 TEST_F (ManageDialogEditingTest, TheTwoPresetOperationsRefuseWithChangesAndOtherwiseRun)
 {
