@@ -434,6 +434,8 @@ bool TarqonManageDialog::requestClose()
             settings->browserScratchpad = browser->getScratchpad();
         browser->clearSearch (false);
         browser->updateSearchClearButton (false);
+        // The pane's entries go with the dialog.
+        resetBrowser (true);
     }
 
     // 4. The splitter's place, per tab.
@@ -451,6 +453,9 @@ bool TarqonManageDialog::requestClose()
     clearPendingOperations();
     if (memoryList != nullptr)
         memoryList->setItemList (std::vector<SLC_ITEM> {});
+    // An audition waiting for the unit is dropped: it would land in the
+    // unit's edit buffer after the manager has gone.
+    resetAudition();
 
     // 6.
     setWantsKeyboardFocus (false);

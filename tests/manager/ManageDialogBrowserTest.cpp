@@ -180,7 +180,8 @@ TEST_F (ManageDialogBrowserTest, TheBrowserCommandsActOnThePaneAndTheMenuShowsIt
     EXPECT_FALSE (dialog().getAutoAudition());
     EXPECT_EQ (pane().getWidth(), width);
     EXPECT_EQ (dialog().getBrowserFilterMode(), 0);
-    EXPECT_EQ (dialog().getBrowserRowCount (false), 3);
+    // Closing emptied the pane.
+    EXPECT_EQ (dialog().getBrowserRowCount (false), 0);
     target().performFromMenu (2221);
     EXPECT_EQ (dialog().getBrowserSortMode(), 1);
     // Hidden, the command target's rules disable every browser command.
