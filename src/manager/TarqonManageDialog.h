@@ -510,6 +510,7 @@ public:
     QVLPaintedButton* getPkBankButton() const noexcept { return pkBankButton.get(); }
     QVLPaintedButton* getAutoAuditionButton() const noexcept { return autoAuditionButton.get(); }
     QVLPaintedButton* getScratchpadButton() const noexcept { return scratchpadButton.get(); }
+    QVLLabelComponent* getScratchpadArrow() const noexcept { return scratchpadArrow.get(); }
     juce::Button* getHelpButton() const noexcept { return helpButton.get(); }
     bool isHelpButtonDrawable() const noexcept { return helpButtonIsDrawable; }
     juce::Button* getRefreshButton() const noexcept { return refreshButton.get(); }

@@ -118,6 +118,13 @@ void TarqonManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source
         return;
     }
 
+    if (scratchpadArrow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (scratchpadArrow.get()))
+    {
+        if (scratchpadArrow->getValue() == 1)
+            showScratchpadMenu();
+        return;
+    }
+
     if (splitter != nullptr && source == splitter.get())
     {
         const auto event = splitter->getLastEvent();
