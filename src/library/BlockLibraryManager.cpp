@@ -469,6 +469,15 @@ bool BlockLibraryManager::saveBlockToLibrary()
     return allWritten;
 }
 
+bool BlockLibraryManager::isEntrySaved (uint16_t entryId) const
+{
+    const juce::ScopedLock sl (lock);
+    for (auto* entry : entries)
+        if (entry->entryId == entryId)
+            return ! entry->modified;
+    return false;
+}
+
 bool BlockLibraryManager::deleteBlockFile (const juce::Uuid& uuid, bool deleteFile)
 {
     if (! mayChangeEntries())

@@ -112,6 +112,9 @@ public:
     // type's folder for an entry without one). False when nothing could be
     // tried (no settings, or a load runs) or a write failed.
     bool saveBlockToLibrary();
+    // Whether the entry of that id is in the library and has no change left
+    // unwritten (its last save reached its file).
+    bool isEntrySaved (uint16_t entryId) const;
     // Removes the entry of that uuid (and its file with deleteFile); false
     // when there is none, or a load runs.
     bool deleteBlockFile (const juce::Uuid& uuid, bool deleteFile);

@@ -454,8 +454,9 @@ void TarqonManageDialog::setUpMemoryList (int slotToSelect)
             memoryList->scrollToShowCell (cell);
     }
 
+    // The empty slot's name would make a save erase the slot.
     memoryList->clearReservedNames();
-    if (currentTab == cabsTab || currentTab == plenaraTab)
+    if (currentTab == cabsTab || currentTab == plenaraTab || currentTab == namTab)
         memoryList->addReservedName (emptyName);
 }
 

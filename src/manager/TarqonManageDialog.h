@@ -382,7 +382,13 @@ public:
     static constexpr const char* exportSkippedText =
         "The following slots could not be read from the unit and were not exported:\n%s";
     static constexpr const char* exportEmptyText = "The following slots are empty and were not exported:\n%s";
+    static constexpr const char* exportUnbuiltText =
+        "The following slots could not be made into SysEx files and were not exported:\n%s";
     static constexpr const char* exportCompleteText = "Export complete.";
+    static constexpr const char* ampsNotResetText =
+        "The amp blocks of the following presets could not be reset; they were not stored:\n%s";
+    static constexpr const char* blocksNotSavedText =
+        "The blocks of the following presets were not saved to the block library:\n%s";
 
     //==========================================================================
     // The browser pane (each does nothing without it).
@@ -504,6 +510,7 @@ public:
     QVLPaintedButton* getPkBankButton() const noexcept { return pkBankButton.get(); }
     QVLPaintedButton* getAutoAuditionButton() const noexcept { return autoAuditionButton.get(); }
     QVLPaintedButton* getScratchpadButton() const noexcept { return scratchpadButton.get(); }
+    QVLLabelComponent* getScratchpadArrow() const noexcept { return scratchpadArrow.get(); }
     juce::Button* getHelpButton() const noexcept { return helpButton.get(); }
     bool isHelpButtonDrawable() const noexcept { return helpButtonIsDrawable; }
     juce::Button* getRefreshButton() const noexcept { return refreshButton.get(); }
@@ -570,6 +577,9 @@ private:
     void clearPendingOperations();
     void recordPending (int type, const juce::Array<int>& sources, int target);
     bool endFailedReads();
+    // After a preset operation (amp reset, blocks to the library): the
+    // presets whose job did not complete lose their mark and are named.
+    void endFailedPresetJobs (int32_t operation);
     juce::String slotNumberTexts (const juce::Array<int>& slots) const;
     void showCellName (int slot, const ManagedItem* item);
     juce::String textOr (int key, const char* builtIn) const;
@@ -608,6 +618,9 @@ private:
     juce::Array<int> failedReads;
     // The tab being entered asked for its names: its controls stay off.
     bool namesRequested = false;
+    // Per tab: its names were asked for again since the dialog opened (a
+    // unit that never reports every slot is asked once, not in a loop).
+    std::array<bool, 4> namesRefreshedForTab {};
 
     juce::Array<int> searchMatches;
     int searchPosition = -1;

@@ -95,7 +95,7 @@ void TarqonManageDialog::exportToSyx()
 
     // 5. Each slot as the unit sent it (cabs as a dump of their IR); a slot
     // that was not read writes no file and is named afterwards.
-    juce::Array<int> skipped, emptySlots;
+    juce::Array<int> skipped, emptySlots, unbuilt;
     bool stopped = false;
     for (auto index : sources)
     {
@@ -120,10 +120,11 @@ void TarqonManageDialog::exportToSyx()
         }
 
         juce::MemoryBlock bytes;
+        bool built = true;
         switch (currentTab)
         {
             case cabsTab:
-                buildUserCabSysEx (content, 0, 0, unitIdentity, &unitInfo, bytes);
+                built = buildUserCabSysEx (content, 0, 0, unitIdentity, &unitInfo, bytes);
                 break;
             case plenaraTab:
             {
@@ -133,12 +134,18 @@ void TarqonManageDialog::exportToSyx()
                 if (banks.isEmpty())
                     bytes = content;
                 else
-                    buildHighResCabSysEx (content, unitIdentity.model, banks.getFirst(), 0, bytes);
+                    built = buildHighResCabSysEx (content, unitIdentity.model, banks.getFirst(), 0, bytes);
                 break;
             }
             default:
                 bytes = content;
                 break;
+        }
+        // A slot whose dump cannot be made writes no file and is named.
+        if (! built || bytes.isEmpty())
+        {
+            unbuilt.add (index);
+            continue;
         }
 
         juce::File file = outputFile;
@@ -160,11 +167,13 @@ void TarqonManageDialog::exportToSyx()
     }
 
     // 6. Complete only when every slot was written.
-    if (! skipped.isEmpty() || ! emptySlots.isEmpty())
+    if (! skipped.isEmpty() || ! emptySlots.isEmpty() || ! unbuilt.isEmpty())
     {
         juce::StringArray parts;
         if (! skipped.isEmpty())
             parts.add (juce::String (exportSkippedText).replace ("%s", slotNumberTexts (skipped)));
+        if (! unbuilt.isEmpty())
+            parts.add (juce::String (exportUnbuiltText).replace ("%s", slotNumberTexts (unbuilt)));
         if (! emptySlots.isEmpty())
             parts.add (juce::String (exportEmptyText).replace ("%s", slotNumberTexts (emptySlots)));
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, parts.joinIntoString ("\n\n"));

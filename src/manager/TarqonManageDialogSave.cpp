@@ -253,6 +253,9 @@ void TarqonManageDialog::timerCallback()
                 finishListOperation();
         }
 
+        if (operation >= TarqonManageThread::updateAmpChannels && operation <= TarqonManageThread::exportPresetBlocks)
+            endFailedPresetJobs (operation);
+
         if (operation == TarqonManageThread::exportPresetBlocks && listener != nullptr)
             listener->unitMemoryChanged (3);
 
@@ -268,6 +271,35 @@ void TarqonManageDialog::timerCallback()
         if (running)
             progressBar->repaint();
     }
+}
+
+void TarqonManageDialog::endFailedPresetJobs (int32_t operation)
+{
+    if (currentList == nullptr || workerThread == nullptr)
+        return;
+
+    // Only the operation's own marks are left at this point: the preset
+    // operations do not start while changes are pending.
+    juce::Array<int> indexes, failed;
+    currentList->collectFlagged (indexes);
+    for (auto i : indexes)
+    {
+        int32_t flags = 0;
+        if (currentList->getFlags (i, flags) && (flags & ManagedItem::flagQueued) != 0 && ! workerThread->isJobDone (i))
+        {
+            currentList->clearFlags (i);
+            failed.add (i);
+        }
+    }
+    if (failed.isEmpty())
+        return;
+
+    auto text = juce::String (operation == TarqonManageThread::exportPresetBlocks ? blocksNotSavedText : ampsNotResetText)
+                    .replace ("%s", slotNumberTexts (failed));
+    const auto reason = workerThread->getFailureText();
+    if (reason.isNotEmpty())
+        text << "\n\n" << reason;
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, text);
 }
 
 //==============================================================================
@@ -322,6 +354,10 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    // The slot commands need a selection (the paste a clipboard); without
+    // one their keys are left to others.
+    const bool anySelected = memoryList != nullptr && memoryList->getNumSelectedCells() > 0;
+
     if (ctrl)
     {
         const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
@@ -347,10 +383,22 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
                         return false;
                     importToSelected();
                     return true;
-                case 'C': copySelected (true); return true;
-                case 'X': copySelected (false); return true;
-                case 'V': pasteClipboard(); return true;
-                case 'E': exportSelected(); return true;
+                case 'C':
+                case 'X':
+                    if (! anySelected)
+                        return false;
+                    copySelected (letter == 'C');
+                    return true;
+                case 'V':
+                    if (currentList == nullptr || currentList->clipboard.isEmpty())
+                        return false;
+                    pasteClipboard();
+                    return true;
+                case 'E':
+                    if (! anySelected)
+                        return false;
+                    exportSelected();
+                    return true;
                 default: break;
             }
         }
@@ -360,6 +408,8 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
     {
         if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
         {
+            if (! anySelected)
+                return false;
             clearSelected();
             return true;
         }

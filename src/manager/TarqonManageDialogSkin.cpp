@@ -391,6 +391,10 @@ void TarqonManageDialog::createWidget (const juce::XmlElement& widget)
             label->setText (juce::String::charToString ((juce::juce_wchar) 214), juce::dontSendNotification);
             label->fitWidthToText();
             label->setAlwaysOnTop (true);
+            // The arrow sits on the button: a click on it opens the button's
+            // menu (posted, as the button's own click comes after the press).
+            label->enableChangeNotification (false);
+            label->addChangeListener (this);
         }
         if (name == "labelTitleBarTabCover")
         {

@@ -80,9 +80,14 @@ int TarqonManageDialog::fillPresetRows()
 
     // A cache that does not match the unit's capacity is read again; the
     // rows still show what it holds.
+    // Once per opening: a unit that keeps reporting another count has its
+    // list shown as it is, the slots it did not name empty.
     const auto capacity = presetCountForModel (unitIdentity, &unitInfo);
-    if ((uint32_t) names.size() != capacity && listener != nullptr)
+    if ((uint32_t) names.size() != capacity && listener != nullptr && ! namesRefreshedForTab[presetsTab])
         requestNameRefresh();
+    else
+        while ((uint32_t) names.size() < capacity)
+            names.add (emptyName);
 
     clearItemLists (false);
     auto& list = itemLists[presetsTab];
@@ -169,10 +174,17 @@ int TarqonManageDialog::fillNamRows()
     if (auto* nam = dynamic_cast<QVL_NAM::NamDevice*> (deviceManager))
     {
         nam->getNamModelList (records);
-        if (records.size() != nam->getNamModelSlotCount() && listener != nullptr)
+        if (records.size() != nam->getNamModelSlotCount() && listener != nullptr && ! namesRefreshedForTab[namTab])
         {
             namesRequested = true;
+            namesRefreshedForTab[namTab] = true;
             listener->unitMemoryChanged (4);
+        }
+        else
+        {
+            // The slots the unit did not report are shown empty.
+            while (records.size() < nam->getNamModelSlotCount())
+                records.add (makeEmptyNamModelInfo());
         }
     }
 

@@ -118,6 +118,13 @@ void TarqonManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source
         return;
     }
 
+    if (scratchpadArrow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (scratchpadArrow.get()))
+    {
+        if (scratchpadArrow->getValue() == 1)
+            showScratchpadMenu();
+        return;
+    }
+
     if (splitter != nullptr && source == splitter.get())
     {
         const auto event = splitter->getLastEvent();
@@ -336,6 +343,8 @@ void TarqonManageDialog::requestNameRefresh()
         return;
     enableControls (false);
     namesRequested = true;
+    if (currentTab >= presetsTab && currentTab <= namTab)
+        namesRefreshedForTab[(size_t) currentTab] = true;
     listener->unitMemoryChanged (currentRefreshKind());
 }
 
@@ -397,13 +406,25 @@ bool TarqonManageDialog::requestClose()
                     return false;
                 }
             }
-            workerThread->signalThreadShouldExit();
+            // The operation timer keeps running inside the box and lets go
+            // of a worker whose last job ended meanwhile.
+            if (workerThread != nullptr)
+                workerThread->signalThreadShouldExit();
         }
         else if (hasUnsavedChanges() && textStore != nullptr)
         {
             if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
                                                   textOfKey (TextKeys::PROMPT_MANAGER_WARN_CLOSE)))
+            {
+                // The changes stay; the controls that a names refresh took
+                // come back (the refresh ended in this reopen).
+                if (namesRequested)
+                {
+                    namesRequested = false;
+                    enableControls (true);
+                }
                 return false;
+            }
         }
     }
     else if (workerThread != nullptr)
@@ -420,6 +441,8 @@ bool TarqonManageDialog::requestClose()
             settings->browserScratchpad = browser->getScratchpad();
         browser->clearSearch (false);
         browser->updateSearchClearButton (false);
+        // The pane's entries go with the dialog.
+        resetBrowser (true);
     }
 
     // 4. The splitter's place, per tab.
@@ -437,6 +460,9 @@ bool TarqonManageDialog::requestClose()
     clearPendingOperations();
     if (memoryList != nullptr)
         memoryList->setItemList (std::vector<SLC_ITEM> {});
+    // An audition waiting for the unit is dropped: it would land in the
+    // unit's edit buffer after the manager has gone.
+    resetAudition();
 
     // 6.
     setWantsKeyboardFocus (false);
@@ -457,6 +483,10 @@ bool TarqonManageDialog::requestClose()
     // 8 - 10.
     for (auto& list : itemLists)
         list.unitChanged = false;
+    // Unless this close is the reopen that a names refresh asked for, the
+    // next opening may ask again.
+    if (! namesRequested)
+        namesRefreshedForTab.fill (false);
     watchChooser (nullptr);
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);

@@ -100,6 +100,7 @@ bool TarqonManageThread::startOperation (int32_t code)
     if (isThreadRunning())
         return false;
     operation = code;
+    failureText.clear();
     startThread();
     return true;
 }
@@ -134,6 +135,11 @@ double TarqonManageThread::getProgress (juce::String& text) const
     const juce::ScopedLock sl (progressLock);
     text = statusText;
     return progress;
+}
+
+juce::String TarqonManageThread::getFailureText() const
+{
+    return isThreadRunning() ? juce::String() : failureText;
 }
 
 bool TarqonManageThread::isPaused() const

@@ -106,6 +106,11 @@ public:
     bool isPaused() const;
     void setPaused (bool on);
 
+    // Only while not running: why jobs of the last operation failed when
+    // the reason was not the unit's (the block library could not take the
+    // blocks); empty otherwise.
+    juce::String getFailureText() const;
+
     // The preset-number display offset used in status texts (taken from the
     // settings at construction).
     int32_t getPresetNumberOffset() const noexcept { return presetNumberOffset; }
@@ -191,6 +196,9 @@ protected:
 
     bool paused = false;
     mutable juce::CriticalSection pauseLock;
+
+    // Written by the worker, read once it has ended.
+    juce::String failureText;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (TarqonManageThread)

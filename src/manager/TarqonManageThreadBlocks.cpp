@@ -147,14 +147,20 @@ bool TarqonManageThread::exportPresetBlocksOf (const ManageJob& job, int jobInde
 //==============================================================================
 // Operation 9: the blocks of every job's preset are read from the unit and
 // given to the block library, which writes them under one folder for the run
-// and a subfolder per preset.
+// and a subfolder per preset. A preset is done only when every one of its
+// blocks reached its file.
 void TarqonManageThread::runExportPresetBlocks()
 {
     const auto runFolder = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
     setProgress (0.0, "Exporting Preset Blocks: Initializing...");
 
     juce::OwnedArray<BlockData> exported;
+    // The job index of each exported block; the jobs whose preset was read
+    // whole. A job is marked done only after the library step.
+    juce::Array<int> jobOfBlock;
+    juce::Array<bool> readWhole;
     const int count = getJobCountForRun();
+    readWhole.insertMultiple (0, false, count);
 
     for (int index = 0; index < count; ++index)
     {
@@ -164,20 +170,57 @@ void TarqonManageThread::runExportPresetBlocks()
         if (job == nullptr)
             continue;
 
+        const int firstBlock = exported.size();
         bool ok = ! threadShouldExit() && changePreset (job->number);
         ok = ok && ! threadShouldExit() && readPresetState();
         ok = ok && ! threadShouldExit() && exportPresetBlocksOf (*job, index, count, runFolder, exported);
-        setJobDone (*job, ok && ! threadShouldExit());
+        for (int b = firstBlock; b < exported.size(); ++b)
+            jobOfBlock.add (index);
+        readWhole.set (index, ok && ! threadShouldExit());
 
         if (threadShouldExit())
             break;
     }
 
+    // The library takes the blocks only when it can write them.
+    juce::String problem;
     if (blockLibrary == nullptr)
-        return;
+        problem = "No block library is open.";
+    else if (blockLibrary->isLoading())
+        problem = BlockLibraryManager::libraryBusyText;
+    else if (blockLibrary->getLibraryFolder() == juce::File())
+        problem = "No block library folder is set.";
 
-    for (int i = 0; i < exported.size(); ++i)
-        blockLibrary->addEntry (exported.getUnchecked (i), true, true);
-    exported.clear (false);
-    blockLibrary->saveBlockToLibrary();
+    juce::Array<uint16_t> entryIds;
+    if (problem.isEmpty())
+    {
+        for (int i = 0; i < exported.size(); ++i)
+            entryIds.add (blockLibrary->addEntry (exported.getUnchecked (i), true, true));
+        exported.clear (false);
+        blockLibrary->saveBlockToLibrary();
+    }
+
+    // A preset with a block the library did not take or did not write is
+    // not done.
+    bool unwritten = false;
+    for (int b = 0; b < jobOfBlock.size(); ++b)
+    {
+        const bool saved = problem.isEmpty() && entryIds[b] != 0 && blockLibrary->isEntrySaved (entryIds[b]);
+        if (! saved && readWhole[jobOfBlock[b]])
+        {
+            readWhole.set (jobOfBlock[b], false);
+            unwritten = true;
+        }
+    }
+    for (int index = 0; index < count; ++index)
+        if (auto* job = getJob (index))
+            setJobDone (*job, readWhole[index]);
+    if (unwritten && problem.isEmpty())
+    {
+        problem = blockLibrary->isLoading() ? juce::String (BlockLibraryManager::libraryBusyText)
+                                            : "The block files could not be written to the library folder "
+                                                  + blockLibrary->getLibraryFolder().getFullPathName() + ".";
+    }
+    if (unwritten)
+        failureText = problem;
 }

@@ -54,7 +54,9 @@ void TarqonManageThread::runWritePresets()
         }
         step();
 
-        bool ok = ! threadShouldExit() && changePreset (job->number);
+        // A job without a dump has nothing to write: the unit's current
+        // preset is not even changed.
+        bool ok = ! dump.isEmpty() && ! threadShouldExit() && changePreset (job->number);
         step();
 
         ok = ok && ! threadShouldExit() && transferMessages (dump);

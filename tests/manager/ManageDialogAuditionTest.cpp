@@ -222,6 +222,51 @@ TEST_F (ManageDialogAuditionTest, ACabIsConvertedOnceAndRetriedWhileTheDeviceMan
     }, 60000));
 }
 
+// An audition that waits for a busy device manager goes with the manager:
+// nothing reaches the unit after the close, and the pane is emptied.
+TEST_F (ManageDialogAuditionTest, ClosingDropsAWaitingAuditionAndEmptiesThePane)
+{
+    start();
+    openTab (TarqonManageDialog::cabsTab, 1303);
+    dialog().setAuditionScratchpad (3);
+
+    std::vector<double> samples (2040);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::exp (-(double) i / 40.0) * 0.5;
+    juce::MemoryBlock block, dump;
+    ASSERT_TRUE (buildDeviceIrBlock (samples.data(), samples.size(), DeviceIrFormat::standard, "Late Cab", 2048, block));
+    ASSERT_TRUE (manager()->buildCabWrite (2, 0, block, false, dump));
+    addEntry (5, "Late Cab", BROWSER_DATA::userCab, dump);
+
+    // The device manager busy with a slow cab write of its own.
+    juce::MemoryBlock other;
+    ASSERT_TRUE (buildDeviceIrBlock (samples.data(), samples.size(), DeviceIrFormat::standard, "Busy", 2048, other));
+    juce::Array<int32_t> banks;
+    manager()->listUserCabBanks (false, false, true, banks);
+    ASSERT_EQ (banks.size(), 1);
+    unit->setReplyDelay (20);
+    ASSERT_TRUE (manager()->queueImportUserCab (banks.getFirst(), 9, other));
+    request (5);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().isAuditionPrepared(); }, 20000));
+    ASSERT_TRUE (dialog().isAuditionPending());
+
+    ASSERT_TRUE (dialog().requestClose());
+    EXPECT_FALSE (dialog().isAuditionPending());
+    EXPECT_EQ (dialog().getBrowserRowCount (false), 0);
+    unit->setReplyDelay (0);
+    waitIdle (120000);
+    // The manager's own write landed; the audition never did.
+    const auto scratchName = [] (SimUnitState& s) {
+        std::vector<uint32_t> words;
+        return s.cabinets.read (SimCabinetStore::scratchpad, 3, s.identity, words) ? SimCabinetStore::readName (words)
+                                                                                   : juce::String();
+    };
+    EXPECT_NE (onUnit (scratchName), "Late Cab");
+    runTicks (5);
+    EXPECT_NE (onUnit (scratchName), "Late Cab");
+    EXPECT_FALSE (dialog().isAuditionPending());
+}
+
 TEST_F (ManageDialogAuditionTest, ANamModelGoesToTheScratchLocationWithItsMetadata)
 {
     makeUnit (SimIdentity { 16, 33, 0, false, false });

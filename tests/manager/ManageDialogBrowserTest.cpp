@@ -85,6 +85,15 @@ protected:
         pane().applyFilter (pane().getSearchText());
     }
 
+    void refreshCabNamesOnce()
+    {
+        if (! manager()->getOperation (OperationId::refreshCabinetNames).isRunning())
+        {
+            ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+        }
+        waitIdle (240000);
+    }
+
     // The Browser menu as the button shows it.
     std::map<int, MenuEntry> browserMenu()
     {
@@ -180,7 +189,8 @@ TEST_F (ManageDialogBrowserTest, TheBrowserCommandsActOnThePaneAndTheMenuShowsIt
     EXPECT_FALSE (dialog().getAutoAudition());
     EXPECT_EQ (pane().getWidth(), width);
     EXPECT_EQ (dialog().getBrowserFilterMode(), 0);
-    EXPECT_EQ (dialog().getBrowserRowCount (false), 3);
+    // Closing emptied the pane.
+    EXPECT_EQ (dialog().getBrowserRowCount (false), 0);
     target().performFromMenu (2221);
     EXPECT_EQ (dialog().getBrowserSortMode(), 1);
     // Hidden, the command target's rules disable every browser command.
@@ -254,6 +264,50 @@ TEST_F (ManageDialogBrowserTest, ScratchpadsAndTheIrOptionsOnTheCabTab)
     EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::messageAsync);
     EXPECT_EQ (prompts.getShown()[0].icon, UserPrompts::Icon::info);
     EXPECT_EQ (prompts.getShown()[0].title, "Cab Audition Help");
+}
+
+// The down-arrow drawn on the Scratchpad button opens the button's menu, as
+// the rest of the button does.
+TEST_F (ManageDialogBrowserTest, TheScratchpadArrowOpensTheScratchpadMenu)
+{
+    start();
+    refreshCabNamesOnce();
+    target().performFromMenu (1303);
+    ASSERT_TRUE (openedOn (TarqonManageDialog::cabsTab, 1024));
+    auto* button = dialog().getScratchpadButton();
+    auto* arrow = dialog().getScratchpadArrow();
+    ASSERT_NE (button, nullptr);
+    ASSERT_NE (arrow, nullptr);
+    ASSERT_TRUE (arrow->getBounds().intersects (button->getBounds()));
+
+    const auto scratchpadMenusShown = [&] {
+        int n = 0;
+        for (const auto& shown : prompts.getShown())
+            n += shown.kind == ScriptedUserPrompts::Kind::menu ? 1 : 0;
+        return n;
+    };
+    struct Case
+    {
+        const char* where;
+        juce::Component* target;
+        juce::Point<float> position;
+    };
+    const auto arrowCentre = arrow->getLocalBounds().toFloat().getCentre();
+    const Case cases[] = {
+        { "the arrow", arrow, arrowCentre },
+        { "the button beside the arrow", button, { 10.0f, (float) button->getHeight() / 2.0f } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        prompts.clearShown();
+        input->click (*c.target, c.position);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return scratchpadMenusShown() == 1; }));
+        const auto items = entriesOf (prompts.getLastMenu());
+        ASSERT_EQ (items.size(), 16u);
+        EXPECT_EQ (items.at (1).text, " Scratchpad 1");
+        EXPECT_EQ (items.at (16).text, " Scratchpad 16");
+    }
 }
 
 TEST_F (ManageDialogBrowserTest, AutoAuditionOnTheNamTabFollowsTheUnitsNamScratchpad)

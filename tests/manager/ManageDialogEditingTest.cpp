@@ -8,7 +8,9 @@
 
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
+#include "library/K3BlockLibraryManager.h"
 #include "sim/SimCabinetStore.h"
+#include "sim/SimNamStore.h"
 #include "sim/SimulatedUnit.h"
 #include "widgets/QVLProgressBar.h"
 
@@ -527,6 +529,48 @@ TEST_F (ManageDialogEditingTest, ARenameOfAnEmptyNamSlotShowsTheCabText)
     EXPECT_EQ (shownWith (text (TextKeys::PROMPT_MANAGER_WARN_CAB_RENAME)), 1);
 }
 
+// The empty slot's name cannot be given to a NAM model: the editor refuses
+// it, nothing is pending, and the model stays on the unit.
+TEST_F (ManageDialogEditingTest, TheEmptySlotNameIsRefusedForANamModel)
+{
+    makeUnit();
+    ASSERT_TRUE (onUnit ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); }));
+    start();
+    ASSERT_TRUE (manager()->refreshNamModels());
+    waitIdle();
+    target().performFromMenu (1315);
+    ASSERT_TRUE (openedOn (TarqonManageDialog::namTab, 128));
+    const auto modelName = nameOf (0);
+    ASSERT_NE (modelName, "<EMPTY>");
+    const auto stored = [] (SimUnitState& s) {
+        std::vector<uint32_t> words;
+        return s.nam.read (0, 0, s.identity, words) ? SimNamStore::infoOf (words) : std::vector<uint8_t> {};
+    };
+    const auto before = onUnit (stored);
+    ASSERT_FALSE (before.empty());
+
+    select ({ 0 });
+    ASSERT_TRUE (dialog().keyPressed (juce::KeyPress (juce::KeyPress::F2Key)));
+    ASSERT_TRUE (cell (0)->isEditorOpen());
+    auto* editor = cell (0)->getEditorLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    prompts.clearShown();
+    editor->setText ("<EMPTY>", false);
+    cell (0)->getEditorLabel().hideEditor (false);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return shownWith ("This name is reserved.\nPlease enter a different name.") == 1; }));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 120000));
+    EXPECT_EQ (nameOf (0), modelName);
+    EXPECT_FALSE (isPending (0));
+    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+
+    // Save has nothing to write; the unit keeps the model.
+    prompts.clearShown();
+    dialog().confirmAndSave();
+    EXPECT_FALSE (dialog().hasWorkerThread());
+    EXPECT_EQ (shownWith (text (TextKeys::PROMPT_MANAGER_NOTHING_TO_SAVE)), 1);
+    EXPECT_EQ (onUnit (stored), before);
+}
+
 //==============================================================================
 // A read that fails ends the edit with every item as it was.
 TEST_F (ManageDialogEditingTest, AMoveWhoseReadFailsChangesNothingAndSaysWhichSlots)
@@ -561,6 +605,53 @@ TEST_F (ManageDialogEditingTest, AMoveWhoseReadFailsChangesNothingAndSaysWhichSl
     EXPECT_FALSE (dialog().hasWorkerThread());
     EXPECT_EQ (unitCab (0), before0);
     EXPECT_EQ (unitCab (1), before1);
+}
+
+// The slot commands' keys need a selection, the paste a clipboard: without
+// them the keys are not taken and change nothing.
+TEST_F (ManageDialogEditingTest, SlotKeysWithoutASelectionOrAClipboardAreNotTaken)
+{
+    openPresets();
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    select ({ 3 });
+    ASSERT_TRUE (dialog().keyPressed (juce::KeyPress ('c', ctrl, 0)));
+    ASSERT_TRUE (settled());
+    ASSERT_EQ (dialog().getCurrentList()->clipboard.size(), 1);
+
+    list().selectCell (-1, false, false, false);
+    ASSERT_EQ (list().getNumSelectedCells(), 0);
+    prompts.clearShown();
+    unit->clearLog();
+    struct Case
+    {
+        const char* name;
+        juce::KeyPress key;
+    };
+    const Case cases[] = {
+        { "Ctrl+C", juce::KeyPress ('c', ctrl, 0) },
+        { "Ctrl+X", juce::KeyPress ('X', ctrl, 0) },
+        { "Ctrl+E", juce::KeyPress ('e', ctrl, 0) },
+        { "Delete", juce::KeyPress (juce::KeyPress::deleteKey) },
+        { "Backspace", juce::KeyPress (juce::KeyPress::backspaceKey) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (dialog().keyPressed (c.key));
+        EXPECT_FALSE (dialog().hasWorkerThread());
+    }
+    // The copy is still there; nothing was asked, read or changed.
+    EXPECT_EQ (dialog().getCurrentList()->clipboard.size(), 1);
+    EXPECT_TRUE (prompts.getShown().empty()) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+    EXPECT_EQ (readsOf (getPresetFunction), 0);
+
+    // An empty clipboard: Ctrl+V is not taken and says nothing.
+    dialog().getCurrentList()->clipboard.clear();
+    select ({ 4 });
+    EXPECT_FALSE (dialog().keyPressed (juce::KeyPress ('v', ctrl, 0)));
+    EXPECT_TRUE (prompts.getShown().empty()) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
 }
 
 //==============================================================================
@@ -627,5 +718,94 @@ TEST_F (ManageDialogEditingTest, ResetAmpBlocksSoftResetsFromFirmware2806)
     ASSERT_TRUE (dialog().hasWorkerThread());
     EXPECT_EQ (dialog().getWorkerThread()->getOperation(), TarqonManageThread::softResetAmps);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 240000));
+}
+
+// A preset operation whose jobs fail leaves no hidden change behind: the
+// presets are named with the reason, nothing is pending or marked saved,
+// Save has nothing to write and does not touch the unit's current preset,
+// and the operation runs again once the fault is gone.
+TEST_F (ManageDialogEditingTest, FailedPresetOperationsNameTheirPresetsAndLeaveNothingPending)
+{
+    constexpr uint32_t blockInfoCommand = 1, changePresetCommand = 39;
+    openPresets();
+    for (int preset : { 1, 2 })
+        withBothAmps (preset);
+    const auto libraryFolder = settings()->blocksDefsDir;
+    const auto blocker = root().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
+    const auto unwritable = blocker.getChildFile ("Blocks").getFullPathName();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (bool on)> fault;
+        std::function<void()> run;
+        juce::String message;
+        juce::String reason;
+        int first;   // the two presets: first and the next
+    };
+    const Case cases[] = {
+        { "Reset Amp Blocks, the unit refusing the amps' block reads",
+          [&] (bool on) { unit->setForcedCommandStatus (blockInfoCommand, on ? 2 : -1); },
+          [&] { dialog().resetAmpBlocks (0); },
+          "The amp blocks of the following presets could not be reset; they were not stored:", {}, 1 },
+        { "Save All Blocks to Library, the library folder unwritable",
+          [&] (bool on) { settings()->blocksDefsDir = on ? unwritable : libraryFolder; },
+          [&] { dialog().saveAllBlocksToLibrary(); },
+          "The blocks of the following presets were not saved to the block library:",
+          "The block files could not be written to the library folder " + unwritable + ".", 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int a = c.first, b = c.first + 1;
+        c.fault (true);
+        select ({ a, b });
+        prompts.clearShown();
+        c.run();
+        ASSERT_TRUE (dialog().hasWorkerThread());
+        ASSERT_TRUE (settled (240000));
+        c.fault (false);
+
+        juce::String shown;
+        for (const auto& p : prompts.getShown())
+            if (p.text.startsWith (c.message))
+                shown = p.text;
+        EXPECT_TRUE (shown.contains (cell (a)->getItemRecord().number.trim())) << shown;
+        EXPECT_TRUE (shown.contains (cell (b)->getItemRecord().number.trim())) << shown;
+        if (c.reason.isNotEmpty())
+        {
+            EXPECT_TRUE (shown.endsWith ("\n\n" + c.reason)) << shown;
+        }
+        EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+        for (int preset : { a, b })
+        {
+            EXPECT_FALSE (isSaved (preset));
+            EXPECT_FALSE (isPending (preset));
+        }
+
+        // Nothing to save, and the unit's current preset stays.
+        unit->clearLog();
+        prompts.clearShown();
+        dialog().confirmAndSave();
+        EXPECT_FALSE (dialog().hasWorkerThread());
+        ASSERT_EQ (prompts.getShown().size(), 1u);
+        EXPECT_EQ (prompts.getShown()[0].text, text (TextKeys::PROMPT_MANAGER_NOTHING_TO_SAVE));
+        EXPECT_EQ (unit->countEnvelopeRequests (changePresetCommand), 0);
+
+        // Not refused: the same operation now completes (once the library
+        // has read its folder again).
+        waitIdle (120000);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! app->get().getBlockLibrary()->isLoading(); }, 60000));
+        select ({ a, b });
+        prompts.clearShown();
+        c.run();
+        ASSERT_TRUE (dialog().hasWorkerThread());
+        ASSERT_TRUE (settled (240000));
+        EXPECT_TRUE (prompts.getShown().empty()) << prompts.getShownTexts().joinIntoString ("|");
+        EXPECT_TRUE (isSaved (a));
+        EXPECT_TRUE (isSaved (b));
+        EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+    }
 }
 }

@@ -245,4 +245,34 @@ TEST_F (ManageDialogExportTest, ACancelledChooserWritesNothingAndKeepsTheFolder)
     EXPECT_EQ (settings()->mruDirectory, remembered);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
 }
+
+// Contents that cannot be made into a dump write no file (not even an empty
+// one): the slot is named and the export is not called complete.
+TEST_F (ManageDialogExportTest, ASlotThatCannotBeMadeIntoADumpWritesNoFileAndIsNamed)
+{
+    openCabs ({ "Good", "Huge" });
+    auto& cabs = *dialog().getCurrentList();
+    // Slot 1 holds more words than a cab dump header can count.
+    ASSERT_TRUE (cabs.setData (0, bytesOfWords (unitCab (0)), false));
+    std::vector<uint32_t> huge (0x4000, 0x01020304u);
+    ASSERT_TRUE (cabs.setData (1, bytesOfWords (huge), false));
+    cabs.pendingSourceSlots = { 0, 1 };
+    cabs.pendingOperation = true;
+    prompts.answerFile (folder);
+    window().getContent()->showBubbleMessage ("before", 10);
+    prompts.clearShown();
+
+    dialog().exportToSyx();
+
+    EXPECT_TRUE (folder.getChildFile ("U1.0001_Good.syx").existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("U1.0002_Huge.syx").exists());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    bool named = false;
+    for (const auto& s : prompts.getShown())
+        if (s.text.startsWith ("The following slots could not be made into SysEx files and were not exported:"))
+            named = s.text.contains ("U1.0002") && ! s.text.contains ("U1.0001");
+    EXPECT_TRUE (named) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_NE (bubble().text, "Export complete.");
+    EXPECT_FALSE (cabs.pendingOperation);
+}
 }

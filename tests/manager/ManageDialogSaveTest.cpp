@@ -39,6 +39,42 @@ juce::MemoryBlock bytesOfWords (const std::vector<uint32_t>& words)
     return block;
 }
 
+// Prompts whose OK/Cancel questions stay open until a condition holds, with
+// the message loop running meanwhile as under a real modal box; everything
+// else, and the answers, come from the fixture's scripted prompts.
+class SlowAnswerPrompts final : public UserPrompts
+{
+public:
+    SlowAnswerPrompts (ScriptedUserPrompts& scriptedPrompts, std::function<bool()> answerWhen)
+        : scripted (scriptedPrompts), condition (std::move (answerWhen))
+    {
+        UserPrompts::setInstance (this);
+    }
+    ~SlowAnswerPrompts() override { UserPrompts::setInstance (&scripted); }
+
+    bool conditionHeld = false;
+
+    bool askOkCancel (Icon icon, const juce::String& title, const juce::String& text, const juce::String& ok,
+                      const juce::String& cancel) override
+    {
+        conditionHeld = testsupport::pumpUntil (condition, 60000);
+        return scripted.askOkCancel (icon, title, text, ok, cancel);
+    }
+    void showMessage (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override { scripted.showMessage (i, t, x, b); }
+    void showMessageAsync (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override { scripted.showMessageAsync (i, t, x, b); }
+    int askYesNoCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& a, const juce::String& b,
+                        const juce::String& c) override { return scripted.askYesNoCancel (i, t, x, a, b, c); }
+    juce::File chooseFileToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override { return scripted.chooseFileToOpen (t, f, p); }
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override { return scripted.chooseFilesToOpen (t, f, p); }
+    juce::File chooseFileToSave (const juce::String& t, const juce::File& f, const juce::String& p) override { return scripted.chooseFileToSave (t, f, p); }
+    juce::File chooseFolder (const juce::String& t, const juce::File& f) override { return scripted.chooseFolder (t, f); }
+    int showMenu (const juce::PopupMenu& m, const juce::PopupMenu::Options& o) override { return scripted.showMenu (m, o); }
+
+private:
+    ScriptedUserPrompts& scripted;
+    std::function<bool()> condition;
+};
+
 // What the test watched while an operation ran.
 struct Watched
 {
@@ -444,5 +480,60 @@ TEST_F (ManageDialogSaveTest, ClosingDuringASaveAsksToStopAndQuitWaitsForTheThre
             ++stillPending;
     EXPECT_GT (stillPending, 0);
     waitIdle();
+}
+
+// Escape during a save whose question is answered only after the save ended:
+// the close goes on without the worker, and the written slot stays saved.
+TEST_F (ManageDialogSaveTest, ClosingAnsweredAfterTheSaveEndedClosesWithoutTheWorker)
+{
+    openPresets();
+    auto& presets = *dialog().getCurrentList();
+    ASSERT_TRUE (presets.setData (40, storedDump (40), false));
+    renameSlot (40, "Late Answer");
+    unit->setReplyDelay (20);
+    settings()->promptManagerSave = false;
+    // The job under way: past the pause check that comes before each job.
+    const auto saveUnderWay = [&] {
+        juce::String status;
+        return dialog().hasWorkerThread() && dialog().getWorkerThread()->getProgress (status) >= 0.0
+               && status.startsWith ("Writing preset");
+    };
+    dialog().confirmAndSave();
+    ASSERT_TRUE (testsupport::pumpUntil (saveUnderWay));
+
+    for (const bool ok : { false, true })
+    {
+        SCOPED_TRACE (ok ? "OK" : "Cancel");
+        if (! dialog().hasWorkerThread())
+        {
+            // The second round needs a running save again.
+            ASSERT_TRUE (presets.setData (41, storedDump (41), false));
+            renameSlot (41, "Late Answer 2");
+            dialog().confirmAndSave();
+            ASSERT_TRUE (testsupport::pumpUntil (saveUnderWay));
+        }
+        prompts.clearShown();
+        prompts.answerOkCancel (ok);
+        {
+            // The pause holds before the next job; with the last job under
+            // way the worker ends while the question is open.
+            SlowAnswerPrompts slow (prompts, [&] { return ! dialog().hasWorkerThread(); });
+            EXPECT_TRUE (dialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+            EXPECT_TRUE (slow.conditionHeld);
+        }
+        ASSERT_EQ (prompts.getShown().size(), 1u);
+        EXPECT_FALSE (dialog().hasWorkerThread());
+        EXPECT_EQ (dialog().isVisible(), ! ok);
+        if (! ok)
+        {
+            EXPECT_TRUE (isSavedCell (40));
+            EXPECT_TRUE (list().isEnabled());
+        }
+    }
+    unit->setReplyDelay (0);
+    EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (40); }).trim(), "Late Answer");
+    EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (41); }).trim(), "Late Answer 2");
+    waitIdle();
+    EXPECT_TRUE (window().canQuit());
 }
 }

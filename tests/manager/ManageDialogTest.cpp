@@ -7,6 +7,7 @@
 #include "ManageDialogFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "base/TextStore.h"
 #include "base/TextStoreTables.h"
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/DeviceManagerThread.h"
@@ -16,7 +17,9 @@
 #include "manager/TarqonManageThread.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
+#include "sim/SimFrame.h"
 #include "sim/SimNamStore.h"
+#include "sim/SimulatedUnit.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
@@ -24,6 +27,8 @@
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
 #include "widgets/TarqonReadout.h"
+
+#include <cstring>
 
 namespace apptest::managedialogtest
 {
@@ -274,6 +279,93 @@ TEST_F (ManageDialogTest, ANameCacheOfTheWrongSizeIsReadAgainAndTheTabReopensWit
         }
     EXPECT_EQ (introductions, 1);
     EXPECT_TRUE (dialog().wasIntroductionShown());
+}
+
+// A unit that never names every slot is asked once per opening: the list
+// shows the names it gave and the other slots empty.
+TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShownEmpty)
+{
+    constexpr uint32_t presetNameCommand = 42;
+    constexpr int named = 500;
+    start();
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (presetNameCommand, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            const int n = (int) r.value;
+            if (n >= named || ! ctx.state.isPresetNumber (n))
+                return ctx.replyEnvelope (r, 0, 0, r.value, 5);
+            auto payload = std::vector<uint8_t> (32, 0);
+            const auto name = ctx.state.getStoredPresetName (n);
+            std::memcpy (payload.data(), name.toRawUTF8(), (size_t) juce::jmin (31, (int) name.getNumBytesAsUTF8()));
+            ctx.replyEnvelope (r, 0, 0, r.value, 0, payload);
+        });
+    });
+    setCachedNames (numberedNames (100));
+    unit->clearLog();
+
+    target().performFromMenu (1302);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return dialog().isVisible() && list().getNumCellsWithText() == 512 && list().isEnabled() && manager()->isIdle()
+               && target().getPendingManagerTab() == 0;
+    }, 120000)) << dialog().isVisible() << " " << list().getNumCells() << " " << list().isEnabled() << " "
+                 << manager()->isIdle() << " " << target().getPendingManagerTab() << " "
+                 << unit->countEnvelopeRequests (presetNameCommand);
+    // One round of name reads.
+    EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512);
+    EXPECT_EQ (nameOf (cell (0)), onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (0); }).trim());
+    EXPECT_EQ (nameOf (cell (named - 1)), onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (named - 1); }).trim());
+    EXPECT_EQ (nameOf (cell (named)), "<EMPTY>");
+    EXPECT_EQ (nameOf (cell (511)), "<EMPTY>");
+
+    // A new opening asks once more.
+    ASSERT_TRUE (dialog().requestClose());
+    waitIdle();
+    unit->clearLog();
+    target().performFromMenu (1302);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return dialog().isVisible() && list().getNumCellsWithText() == 512 && list().isEnabled() && manager()->isIdle()
+               && target().getPendingManagerTab() == 0 && unit->countEnvelopeRequests (presetNameCommand) > 0;
+    }, 120000));
+    EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512);
+}
+
+// Refresh with changes: the reopen asks to discard them; Cancel keeps them
+// and gives every control back.
+TEST_F (ManageDialogTest, CancellingTheDiscardAfterARefreshKeepsTheChangesAndTheControls)
+{
+    start();
+    refreshNames();
+    target().performFromMenu (1302);
+    ASSERT_TRUE (openedOn (TarqonManageDialog::presetsTab, 512));
+    list().selectCell (-1, false, false, false);
+    list().selectCell (7, true, false, false);
+    dialog().clearSelected();
+    ASSERT_NE (dialog().getCurrentList()->findFirstFlagged(), -1);
+
+    juce::String discardText;
+    app->get().getTextStore()->getText (TextKeys::PROMPT_MANAGER_WARN_CLOSE, discardText);
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    dialog().buttonClicked (dialog().getRefreshButton());
+    EXPECT_FALSE (list().isEnabled());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        for (const auto& shown : prompts.getShown())
+            if (shown.text == discardText)
+                return true;
+        return false;
+    }, 120000));
+    waitIdle();
+
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_NE (dialog().getCurrentList()->findFirstFlagged(), -1);
+    for (juce::Component* control : { static_cast<juce::Component*> (&list()),
+                                      static_cast<juce::Component*> (dialog().getSaveButton()),
+                                      static_cast<juce::Component*> (dialog().getRefreshButton()),
+                                      static_cast<juce::Component*> (dialog().getCloseButton()),
+                                      static_cast<juce::Component*> (dialog().getTabButton (TarqonManageDialog::cabsTab)) })
+    {
+        ASSERT_NE (control, nullptr);
+        EXPECT_TRUE (control->isEnabled()) << control->getName();
+    }
 }
 
 //==============================================================================

@@ -202,4 +202,45 @@ TEST_F (ManageThreadBlockExportTest, APresetNameCannotLeadOutOfTheLibraryFolder)
     // Nothing was written beside the library folder.
     EXPECT_EQ (root().findChildFiles (juce::File::findFiles, false, "*.blk").size(), 0);
 }
+
+// Blocks the library cannot write leave their preset not done, with the
+// reason; nothing is claimed saved.
+TEST_F (ManageThreadBlockExportTest, BlocksTheLibraryCannotWriteFailTheirPresetWithTheReason)
+{
+    namePreset (6, "Unsaved");
+    const auto blocker = root().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
+
+    struct Case
+    {
+        juce::String folderSetting;
+        juce::String reason;
+    };
+    const Case cases[] = {
+        // A folder that cannot be made: a file stands in its way.
+        { blocker.getChildFile ("Blocks").getFullPathName(),
+          "The block files could not be written to the library folder " + blocker.getChildFile ("Blocks").getFullPathName() + "." },
+        { "relative/Blocks", "No block library folder is set." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.folderSetting);
+        settings().blocksDefsDir = c.folderSetting;
+        auto thread = makeThread();
+        thread->addJob (0, 6);
+        ASSERT_TRUE (runOperation (*thread, TarqonManageThread::exportPresetBlocks));
+        EXPECT_FALSE (thread->isJobDone (0));
+        EXPECT_EQ (thread->getFailureText(), c.reason);
+    }
+    EXPECT_TRUE (blockFiles().isEmpty());
+
+    // With the folder back the same preset is done and has no failure.
+    settings().blocksDefsDir = libraryFolder.getFullPathName();
+    auto thread = makeThread();
+    thread->addJob (0, 6);
+    ASSERT_TRUE (runOperation (*thread, TarqonManageThread::exportPresetBlocks));
+    EXPECT_TRUE (thread->isJobDone (0));
+    EXPECT_TRUE (thread->getFailureText().isEmpty());
+    EXPECT_FALSE (blockFiles().isEmpty());
+}
 }
