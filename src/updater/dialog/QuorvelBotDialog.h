@@ -360,6 +360,7 @@ private:
     bool deviceIdentified = false;
     bool numberingRequestSent = false;
     bool connected = false;
+    bool insideTick = false;
     HoldTimer versionQueryHold;
     HoldTimer deviceInfoQueryHold;
     HoldTimer firmwareCheckHold;

@@ -80,6 +80,12 @@ struct QuorvelBotDialog::ReceiveTick final : juce::Timer
 //==============================================================================
 void QuorvelBotDialog::timerCallback()
 {
+    // A box that the tick opens (the catalogue's end-of-life notice) runs a
+    // modal loop in which this timer fires again: that callback must not run
+    // a second tick inside the first.
+    if (insideTick)
+        return;
+    const juce::ScopedValueSetter<bool> inside (insideTick, true);
     pollTick();
 }
 
