@@ -136,7 +136,10 @@ public:
     void onReceiveTick();
     void startReceiveTick();
     void requestNextItem();
-    void writeReceivedFile (bool partial);
+    // Writes what was received into the item's file (its "-partial" file
+    // when partial). Empty when written; otherwise the file's path and the
+    // error, on two lines.
+    juce::String writeReceivedFile (bool partial);
     void postResultMessage (const juce::String& text);
     void applyDeviceInfo();
     bool openPorts (const juce::String& inputName, const juce::String& outputName);

@@ -30,6 +30,8 @@ constexpr const char* errorStatusText = "The connected device returned the follo
 constexpr const char* noResponseText =
     "No response received.\nPlease ensure the device is connected and powered on, then try again.";
 constexpr const char* partialLine = "\nPartial backup file written to disk.";
+constexpr const char* notWrittenLine = "Backup file could not be written:\n";
+constexpr const char* partialNotWrittenLine = "Partial backup file could not be written:\n";
 constexpr const char* noPort = "<< none >>";
 constexpr int statusFunction = 0x64;
 
@@ -666,20 +668,32 @@ void QuorvelBotDialog::receiveStep()
             else
             {
                 receiveRequest->appendReplyBytes (receiveData);
+                juce::String writeFailure;
                 if (receiveItemDone)
                 {
                     receiveItemDone = false;
-                    writeReceivedFile (false);
+                    writeFailure = writeReceivedFile (false);
                 }
-                if (cancelPending)
+                if (writeFailure.isNotEmpty())
+                {
+                    // A file of the backup could not be written: the backup
+                    // ends here, and says so instead of claiming the file.
+                    cancelPending = false;
+                    forgetRequest (receiveRequest);
+                    receiveRequest = nullptr;
+                    postResultMessage (notWrittenLine + writeFailure);
+                }
+                else if (cancelPending)
                 {
                     cancelPending = false;
                     forgetRequest (receiveRequest);
                     receiveRequest = nullptr;
                     if (! receiveData.empty())
                     {
-                        writeReceivedFile (true);
-                        postResultMessage ("Backup has been cancelled.\nPartial backup file written to disk.");
+                        const auto failure = writeReceivedFile (true);
+                        postResultMessage (juce::String ("Backup has been cancelled.")
+                                           + (failure.isEmpty() ? juce::String (partialLine)
+                                                                : "\n" + juce::String (partialNotWrittenLine) + failure));
                     }
                     else
                     {
@@ -716,8 +730,11 @@ void QuorvelBotDialog::receiveStep()
             cancelPending = false;
             if (! receiveData.empty())
             {
-                error << partialLine;
-                writeReceivedFile (true);
+                const auto failure = writeReceivedFile (true);
+                if (failure.isEmpty())
+                    error << partialLine;
+                else
+                    error << "\n" << partialNotWrittenLine << failure;
             }
             postResultMessage (error);
         }
@@ -726,7 +743,7 @@ void QuorvelBotDialog::receiveStep()
     busy = receiveRequest != nullptr;
 }
 
-void QuorvelBotDialog::writeReceivedFile (bool partial)
+juce::String QuorvelBotDialog::writeReceivedFile (bool partial)
 {
     const juce::MemoryBlock data (receiveData.data(), receiveData.size());
     receiveData = {};
@@ -754,8 +771,9 @@ void QuorvelBotDialog::writeReceivedFile (bool partial)
     }
 
     const auto error = writeMemoryBlockToFile (juce::File (path), data);
-    if (error.isNotEmpty())
-        showUpdaterMessageAsync (quorvelbottransfer::productTitle, error, {}, this);
+    if (error.isEmpty())
+        return {};
+    return path + "\n" + error;
 }
 
 //==============================================================================
