@@ -131,6 +131,12 @@ public:
     // The transfer engine.
     void beginTransfer();
     void cancelTransfer();
+    // Whether a send or a backup of this dialog is under way.
+    bool isTransferRunning() const;
+    // Asked before the window closes: true when nothing runs, or when the
+    // person chose to stop what runs (it is stopped then: a backup leaves its
+    // partial file, a send is cancelled, and the outcome is shown).
+    bool confirmClose();
     void sendStep();
     void receiveStep();
     void onReceiveTick();
@@ -323,6 +329,10 @@ private:
     void runIdentitySteps();
     bool testConnection() const;
     void forgetRequest (SysExRequest* request);
+    // Stops the dialog's send and backup; the outcome text, empty when
+    // nothing ran.
+    juce::String stopTransfers();
+    bool isOwnSendRunning() const;
     void writeMemoryBlock (const juce::File& file, const juce::MemoryBlock& data);
     juce::String readReceivedName (const juce::MemoryBlock& data);
     bool needsInput() const;

@@ -48,6 +48,11 @@ bool sameInfo (const DeviceInfo& a, const DeviceInfo& b) noexcept
            && a.presetCount == b.presetCount;
 }
 
+bool isFirmwareLike (int type) noexcept
+{
+    return type == syxFirmware || type == syxAppliedAfterReboot || type == syxCabPack || type == syxFootControllerUpdate;
+}
+
 bool isRealMessage (const juce::MidiMessage& m)
 {
     return m.getRawDataSize() > 2 && m.getRawData()[0] == 0xF0;
@@ -310,6 +315,81 @@ void QuorvelBotDialog::cancelTransfer()
     {
         cancelPending = true;
     }
+}
+
+bool QuorvelBotDialog::isOwnSendRunning() const
+{
+    if (engineTransport == nullptr || ! sendMode || ! busy)
+        return false;
+    const auto state = engineTransport->getMultiMsgTimer().getState();
+    return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
+}
+
+bool QuorvelBotDialog::isTransferRunning() const
+{
+    return isOwnSendRunning() || receiveRequest != nullptr;
+}
+
+bool QuorvelBotDialog::confirmClose()
+{
+    if (! isTransferRunning())
+        return true;
+    if (! askUpdaterOkCancel (UserMessages::Icon::warning, quorvelbottransfer::productTitle,
+                              "A transfer is running. Stop it and close?", "Yes", "No", this))
+        return false;
+    // The question waited: what ran may have ended meanwhile, and then there
+    // is nothing to stop.
+    const auto text = stopTransfers();
+    if (text.isNotEmpty())
+    {
+        shownResults.add (text);
+        showUpdaterMessage (UserMessages::Icon::info, quorvelbottransfer::productTitle, text, {}, this);
+    }
+    return true;
+}
+
+juce::String QuorvelBotDialog::stopTransfers()
+{
+    using namespace quorvelbottransfer;
+    juce::String text;
+    if (isOwnSendRunning())
+    {
+        auto& sender = engineTransport->getMultiMsgTimer();
+        sender.cancel();
+        sender.resetState();
+        busy = false;
+        if (param114ResetPending && device != nullptr)
+        {
+            juce::MidiMessage off;
+            device->buildParam114Message (false, off);
+            if (isRealMessage (off))
+                sendRequest (off);
+        }
+        param114ResetPending = false;
+        if (isFirmwareLike (fileType))
+            text = "The firmware transfer was stopped before it finished.\nThe " + model.name
+                   + " may need the firmware sent again.";
+        else if (device != nullptr)
+            device->cancellationText (text);
+    }
+    if (receiveRequest != nullptr)
+    {
+        if (receiveTick != nullptr)
+            receiveTick->stopTimer();
+        forgetRequest (receiveRequest);
+        receiveRequest = nullptr;
+        retryPending = false;
+        cancelPending = false;
+        receiveItemDone = false;
+        busy = false;
+        text = "Backup has been cancelled.";
+        if (! receiveData.empty())
+        {
+            const auto failure = writeReceivedFile (true);
+            text << (failure.isEmpty() ? juce::String (partialLine) : "\n" + juce::String (partialNotWrittenLine) + failure);
+        }
+    }
+    return text;
 }
 
 void QuorvelBotDialog::sendStep()
