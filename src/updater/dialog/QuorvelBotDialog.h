@@ -333,6 +333,9 @@ private:
     // nothing ran.
     juce::String stopTransfers();
     bool isOwnSendRunning() const;
+    // The send's outcome when the connection went before it finished.
+    juce::String connectionLostText() const;
+    void endSendOnLostConnection();
     void writeMemoryBlock (const juce::File& file, const juce::MemoryBlock& data);
     juce::String readReceivedName (const juce::MemoryBlock& data);
     bool needsInput() const;

@@ -143,6 +143,10 @@ void QuorvelBotDialog::pollTick()
     else
     {
         connected = false;
+        // A send of ours that the closing port cut off ends with its text
+        // before the unit is forgotten.
+        if (sendMode && busy)
+            endSendOnLostConnection();
         closeSelectionPanels();
         if (model.id != noModel)
             clearFileAndTransferState();
@@ -392,6 +396,35 @@ juce::String QuorvelBotDialog::stopTransfers()
     return text;
 }
 
+juce::String QuorvelBotDialog::connectionLostText() const
+{
+    return "[[heading]]TRANSFER FAILED\n\nThe transfer did not finish: the connection to the " + model.name
+           + " was lost.\n\n[[action]]Send the file again once the " + model.name + " is back.";
+}
+
+void QuorvelBotDialog::endSendOnLostConnection()
+{
+    if (engineTransport == nullptr)
+        return;
+    auto& sender = engineTransport->getMultiMsgTimer();
+    const auto state = sender.getState();
+    // A send that ended on its own just before keeps its own outcome.
+    if (state == SysExMultiMsgTimer::done || state == SysExMultiMsgTimer::failed || state == SysExMultiMsgTimer::cancelled)
+    {
+        sendStep();
+        return;
+    }
+    // Running towards a closed port, stopped by it, or timed out on it: the
+    // send did not finish.
+    if (state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused)
+        sender.cancel();
+    sender.resetState();
+    busy = false;
+    param114ResetPending = false;
+    postTransferWait = false;
+    postResultMessage (connectionLostText());
+}
+
 void QuorvelBotDialog::sendStep()
 {
     using namespace quorvelbottransfer;
@@ -456,6 +489,12 @@ void QuorvelBotDialog::sendStep()
             case SysExMultiMsgTimer::timedOut:
                 sender.cancel();
                 postResultMessage (noResponseText);
+                break;
+
+            case SysExMultiMsgTimer::stopped:
+                // The port closed before the last message went out.
+                text = connectionLostText();
+                produced = true;
                 break;
 
             default:
