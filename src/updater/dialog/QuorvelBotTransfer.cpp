@@ -889,7 +889,17 @@ juce::String QuorvelBotDialog::writeReceivedFile (bool partial)
         path << "-partial" << ".syx";
     }
 
-    const auto error = writeMemoryBlockToFile (juce::File (path), data);
+    // A backup made in the same second as an earlier one has the same name:
+    // the earlier file is kept, and this one gets a number.
+    juce::File target (path);
+    if (target.exists())
+    {
+        target = target.getParentDirectory().getNonexistentChildFile (target.getFileNameWithoutExtension(),
+                                                                     target.getFileExtension(), true);
+        path = target.getFullPathName();
+    }
+
+    const auto error = writeMemoryBlockToFile (target, data);
     if (error.isEmpty())
         return {};
     return path + "\n" + error;

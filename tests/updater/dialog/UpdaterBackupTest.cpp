@@ -333,3 +333,30 @@ TEST_F (UpdaterBackupTest, AnOutcomeClaimsNoFileThatCouldNotBeWritten)
     }
 }
 }
+
+namespace updaterbackuptest
+{
+// Two backups within the same second (the clock stands still) make names
+// alike: the second file is numbered and the first is kept whole.
+TEST_F (UpdaterBackupTest, ABackupOfTheSameSecondKeepsTheEarlierFile)
+{
+    useManualClock();
+    juce::MidiMessage systemRequest;
+    buildGetSystemDump (systemRequest, 16);
+    const auto systemImage = unitAnswer (systemRequest);
+
+    for (int run = 1; run <= 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        startBackup ({ "SystemToggle" });
+        ASSERT_TRUE (waitResults (run, 30000));
+        EXPECT_EQ (lastResult(), "Backup complete.");
+    }
+    const auto files = receivedFiles();
+    ASSERT_EQ (files.size(), 2);
+    const auto first = receiveFolder().getChildFile ("III-" + device.getBackupBaseName() + "-system+gb+pk.syx");
+    EXPECT_TRUE (files.contains (first));
+    for (const auto& f : files)
+        EXPECT_TRUE (contents (f) == systemImage) << f.getFileName();
+}
+}
