@@ -894,6 +894,40 @@ void MainContentComponent::showPauseRefusedBubble()
 }
 
 //==============================================================================
+namespace
+{
+// The updater's window: Escape and the close button close it, once the
+// updater agrees (a transfer that runs is stopped first, when the person
+// says so).
+class UpdaterWindow final : public juce::DialogWindow
+{
+public:
+    explicit UpdaterWindow (QuorvelBotDialog& content)
+        : juce::DialogWindow ("Quorvel-Bot", juce::Colour (0xffd3d3d3), true, true), dialog (content)
+    {
+        setContentNonOwned (&dialog, true);
+        centreAroundComponent (nullptr, getWidth(), getHeight());
+        setResizable (false, false);
+        setUsingNativeTitleBar (false);
+    }
+
+    void closeButtonPressed() override
+    {
+        if (dialog.confirmClose())
+            setVisible (false);
+    }
+
+    bool escapeKeyPressed() override
+    {
+        closeButtonPressed();
+        return true;
+    }
+
+private:
+    QuorvelBotDialog& dialog;
+};
+}
+
 void MainContentComponent::launchFirmwareUpdater (const juce::String& firmwareFile)
 {
     if (hasUpdaterDialog())
@@ -946,15 +980,7 @@ void MainContentComponent::handleAsyncUpdate()
         dialog.openFileToSend (path);
     }
 
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned (&dialog);
-    options.dialogTitle = "Quorvel-Bot";
-    options.dialogBackgroundColour = juce::Colour (0xffd3d3d3);
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-    options.componentToCentreAround = nullptr;
-    updaterWindow.reset (options.create());
+    updaterWindow = std::make_unique<UpdaterWindow> (dialog);
     updaterWindow->setLookAndFeel (look.get());
     updaterWindow->runModalLoop();
     updaterWindow->setLookAndFeel (nullptr);

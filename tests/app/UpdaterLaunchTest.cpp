@@ -382,3 +382,108 @@ TEST_F (UpdaterLaunchTest, AnArchiveWithoutItsSkinDocumentShowsNothing)
     EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
 }
 }
+
+namespace updaterlaunchtest
+{
+// Closing the updater while a backup runs asks first; "No" keeps the backup
+// going, "Yes" stops it, keeps what was received in the partial file and
+// says so before the window goes.
+TEST_F (UpdaterLaunchTest, ClosingDuringABackupAsksThenKeepsThePartialFile)
+{
+    connectIdle();
+    auto& c = CONTENT;
+    unit->setReplyDelay (2);
+    SheetAnswers answers;
+    answers.then ([] (qbSheet& s) { s.exitModalState (0); }); // "No" the first time
+
+    bool done = false;
+    juce::File partial;
+    target().performFromMenu (1300);
+    std::function<void()> poll;
+    poll = [&] {
+        auto* dialog = c.getUpdaterDialog();
+        auto* w = c.getUpdaterWindow();
+        if (dialog == nullptr || w == nullptr || ! w->isShowing())
+            return juce::Timer::callAfterDelay (5, poll);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+        dialog->setSendMode (false);
+        dialog->beginTransfer();
+        auto* panel = dynamic_cast<TarqonIIIBackupDialog*> (dialog->getBackupPanelShown());
+        EXPECT_NE (panel, nullptr);
+        if (panel == nullptr)
+            return;
+        panel->setAllItems (0);
+        panel->getToggle ("PresetBankAToggle")->setToggleState (true, juce::sendNotificationSync);
+        dialog->panelAccepted();
+        const auto base = "III-" + dynamic_cast<TarqonIIIDevice*> (dialog->getDevice())->getBackupBaseName();
+        partial = juce::File (dialog->getFolder (false)).getChildFile (base + "-bank-A-partial.syx");
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x03) >= 3; }, 20000));
+
+        pressEscape (*w);
+        EXPECT_TRUE (c.hasUpdaterDialog()) << "kept open";
+        EXPECT_TRUE (dialog->hasReceiveRequest()) << "the backup goes on";
+        const auto asked = unit->countReceived (0x03);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x03) > asked + 2; }, 20000));
+
+        done = true;
+        w->closeButtonPressed();
+    };
+    juce::Timer::callAfterDelay (5, poll);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 60000));
+
+    ASSERT_GE (answers.getTexts().size(), 3);
+    EXPECT_EQ (answers.getTexts()[0], "A transfer is running. Stop it and close?");
+    EXPECT_EQ (answers.getTexts()[1], "A transfer is running. Stop it and close?");
+    EXPECT_EQ (answers.getTexts()[2], "Backup has been cancelled.\nPartial backup file written to disk.");
+    ASSERT_TRUE (partial.existsAsFile()) << partial.getFullPathName();
+    EXPECT_GT (partial.getSize(), 0);
+    EXPECT_LT (unit->countReceived (0x03), 128);
+    ASSERT_TRUE (pollUntil ([&] { return settings()->refreshIntervals[0] == 750; }));
+}
+
+// Closing the updater during a firmware send, and saying "Yes": the send is
+// cancelled (the unit takes no image), the person is told the unit may need
+// the firmware again, and the editor finds its transport's sender idle.
+TEST_F (UpdaterLaunchTest, ClosingDuringAFirmwareSendCancelsItAndSaysSo)
+{
+    connectIdle();
+    auto& c = CONTENT;
+    const auto image = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (64 * 1500), 34, 1, 16));
+    const auto file = writeFile ("tarqon3-34.01.syx", image);
+    SheetAnswers answers;
+    prompts.answerOkCancel (true);
+    ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
+
+    bool done = false;
+    std::function<void()> poll;
+    poll = [&] {
+        auto* dialog = c.getUpdaterDialog();
+        auto* w = c.getUpdaterWindow();
+        if (dialog == nullptr || w == nullptr || ! w->isShowing())
+            return juce::Timer::callAfterDelay (5, poll);
+        auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
+        EXPECT_NE (begin, nullptr);
+        if (begin == nullptr)
+            return;
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return begin->isEnabled(); }, 20000));
+        begin->triggerClick();
+        const auto& sender = transport()->getMultiMsgTimer();
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return sender.getSentCount() > 20; }, 30000));
+        done = true;
+        pressEscape (*w);
+    };
+    juce::Timer::callAfterDelay (5, poll);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 60000));
+
+    const auto state = transport()->getMultiMsgTimer().getState();
+    EXPECT_NE (state, SysExMultiMsgTimer::running);
+    EXPECT_NE (state, SysExMultiMsgTimer::paused);
+    ASSERT_GE (answers.getTexts().size(), 2);
+    EXPECT_EQ (answers.getTexts()[0], "A transfer is running. Stop it and close?");
+    EXPECT_EQ (answers.getTexts()[answers.getTexts().size() - 1],
+               "The firmware transfer was stopped before it finished.\nThe Tarqon III may need the firmware sent again.");
+    testsupport::pumpUntil ([] { return false; }, 300);
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 0);
+    ASSERT_TRUE (pollUntil ([&] { return settings()->refreshIntervals[0] == 750; }));
+}
+}

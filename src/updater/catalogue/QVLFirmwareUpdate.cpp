@@ -331,6 +331,7 @@ void QVLFirmwareUpdate::showEndOfLifeNotice()
     launchOptions.escapeKeyTriggersCloseButton = true;
     launchOptions.useNativeTitleBar = true;
     launchOptions.resizable = false;
+    const juce::ScopedValueSetter<bool> showing (noticeShowing, true);
     launchOptions.runModal();
 }
 

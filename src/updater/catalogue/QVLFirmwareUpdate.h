@@ -79,6 +79,9 @@ public:
 
     bool isDownloadRunning() const;
     int getDownloadResult() const;
+    // Whether the end-of-life notice is open (its modal loop is running): the
+    // component must not be deleted then.
+    bool isNoticeShowing() const noexcept { return noticeShowing; }
     // The end-of-life notice's content; null without a skin.
     juce::Component* getInfoDialog() const noexcept { return infoDialog.get(); }
 
@@ -117,6 +120,7 @@ private:
     juce::DialogWindow::LaunchOptions launchOptions;
     // The progress bar's value, copied from progress on the message thread.
     double shownProgress = 0.0;
+    bool noticeShowing = false;
     std::unique_ptr<QVLFirmwareUpdateDownloadThread> downloadThread;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QVLFirmwareUpdate)

@@ -121,6 +121,9 @@ QuorvelBotDialog::~QuorvelBotDialog()
     if (auto* sheet = currentSheet.getComponent())
         removeChildComponent (sheet);
     currentSheet = nullptr;
+    // Closed with a transfer running (the editor closing): a send does not
+    // go on unobserved, and what a backup received is kept.
+    stopTransfers();
     saveSettings();
     {
         const juce::InterProcessLock::ScopedLockType lock (settingsLock);

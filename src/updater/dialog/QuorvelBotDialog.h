@@ -131,12 +131,21 @@ public:
     // The transfer engine.
     void beginTransfer();
     void cancelTransfer();
+    // Whether a send or a backup of this dialog is under way.
+    bool isTransferRunning() const;
+    // Asked before the window closes: true when nothing runs, or when the
+    // person chose to stop what runs (it is stopped then: a backup leaves its
+    // partial file, a send is cancelled, and the outcome is shown).
+    bool confirmClose();
     void sendStep();
     void receiveStep();
     void onReceiveTick();
     void startReceiveTick();
     void requestNextItem();
-    void writeReceivedFile (bool partial);
+    // Writes what was received into the item's file (its "-partial" file
+    // when partial). Empty when written; otherwise the file's path and the
+    // error, on two lines.
+    juce::String writeReceivedFile (bool partial);
     void postResultMessage (const juce::String& text);
     void applyDeviceInfo();
     bool openPorts (const juce::String& inputName, const juce::String& outputName);
@@ -320,6 +329,13 @@ private:
     void runIdentitySteps();
     bool testConnection() const;
     void forgetRequest (SysExRequest* request);
+    // Stops the dialog's send and backup; the outcome text, empty when
+    // nothing ran.
+    juce::String stopTransfers();
+    bool isOwnSendRunning() const;
+    // The send's outcome when the connection went before it finished.
+    juce::String connectionLostText() const;
+    void endSendOnLostConnection();
     void writeMemoryBlock (const juce::File& file, const juce::MemoryBlock& data);
     juce::String readReceivedName (const juce::MemoryBlock& data);
     bool needsInput() const;
@@ -360,6 +376,7 @@ private:
     bool deviceIdentified = false;
     bool numberingRequestSent = false;
     bool connected = false;
+    bool insideTick = false;
     HoldTimer versionQueryHold;
     HoldTimer deviceInfoQueryHold;
     HoldTimer firmwareCheckHold;

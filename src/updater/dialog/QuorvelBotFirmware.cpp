@@ -49,6 +49,10 @@ void QuorvelBotDialog::startFirmwareCheck()
 {
     if (firmwareCheckThread != nullptr)
         return;
+    // The catalogue whose notice is on screen is still inside its modal
+    // loop: it is replaced only once the notice has closed.
+    if (catalogue != nullptr && catalogue->isNoticeShowing())
+        return;
 
     // A download of the catalogue being replaced ends with it: its popup
     // goes too.

@@ -30,6 +30,8 @@ constexpr const char* errorStatusText = "The connected device returned the follo
 constexpr const char* noResponseText =
     "No response received.\nPlease ensure the device is connected and powered on, then try again.";
 constexpr const char* partialLine = "\nPartial backup file written to disk.";
+constexpr const char* notWrittenLine = "Backup file could not be written:\n";
+constexpr const char* partialNotWrittenLine = "Partial backup file could not be written:\n";
 constexpr const char* noPort = "<< none >>";
 constexpr int statusFunction = 0x64;
 
@@ -44,6 +46,11 @@ bool sameInfo (const DeviceInfo& a, const DeviceInfo& b) noexcept
 {
     return a.value1 == b.value1 && a.value2 == b.value2 && a.value3 == b.value3 && a.value4 == b.value4
            && a.presetCount == b.presetCount;
+}
+
+bool isFirmwareLike (int type) noexcept
+{
+    return type == syxFirmware || type == syxAppliedAfterReboot || type == syxCabPack || type == syxFootControllerUpdate;
 }
 
 bool isRealMessage (const juce::MidiMessage& m)
@@ -80,6 +87,12 @@ struct QuorvelBotDialog::ReceiveTick final : juce::Timer
 //==============================================================================
 void QuorvelBotDialog::timerCallback()
 {
+    // A box that the tick opens (the catalogue's end-of-life notice) runs a
+    // modal loop in which this timer fires again: that callback must not run
+    // a second tick inside the first.
+    if (insideTick)
+        return;
+    const juce::ScopedValueSetter<bool> inside (insideTick, true);
     pollTick();
 }
 
@@ -130,6 +143,10 @@ void QuorvelBotDialog::pollTick()
     else
     {
         connected = false;
+        // A send of ours that the closing port cut off ends with its text
+        // before the unit is forgotten.
+        if (sendMode && busy)
+            endSendOnLostConnection();
         closeSelectionPanels();
         if (model.id != noModel)
             clearFileAndTransferState();
@@ -304,6 +321,110 @@ void QuorvelBotDialog::cancelTransfer()
     }
 }
 
+bool QuorvelBotDialog::isOwnSendRunning() const
+{
+    if (engineTransport == nullptr || ! sendMode || ! busy)
+        return false;
+    const auto state = engineTransport->getMultiMsgTimer().getState();
+    return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
+}
+
+bool QuorvelBotDialog::isTransferRunning() const
+{
+    return isOwnSendRunning() || receiveRequest != nullptr;
+}
+
+bool QuorvelBotDialog::confirmClose()
+{
+    if (! isTransferRunning())
+        return true;
+    if (! askUpdaterOkCancel (UserMessages::Icon::warning, quorvelbottransfer::productTitle,
+                              "A transfer is running. Stop it and close?", "Yes", "No", this))
+        return false;
+    // The question waited: what ran may have ended meanwhile, and then there
+    // is nothing to stop.
+    const auto text = stopTransfers();
+    if (text.isNotEmpty())
+    {
+        shownResults.add (text);
+        showUpdaterMessage (UserMessages::Icon::info, quorvelbottransfer::productTitle, text, {}, this);
+    }
+    return true;
+}
+
+juce::String QuorvelBotDialog::stopTransfers()
+{
+    using namespace quorvelbottransfer;
+    juce::String text;
+    if (isOwnSendRunning())
+    {
+        auto& sender = engineTransport->getMultiMsgTimer();
+        sender.cancel();
+        sender.resetState();
+        busy = false;
+        if (param114ResetPending && device != nullptr)
+        {
+            juce::MidiMessage off;
+            device->buildParam114Message (false, off);
+            if (isRealMessage (off))
+                sendRequest (off);
+        }
+        param114ResetPending = false;
+        if (isFirmwareLike (fileType))
+            text = "The firmware transfer was stopped before it finished.\nThe " + model.name
+                   + " may need the firmware sent again.";
+        else if (device != nullptr)
+            device->cancellationText (text);
+    }
+    if (receiveRequest != nullptr)
+    {
+        if (receiveTick != nullptr)
+            receiveTick->stopTimer();
+        forgetRequest (receiveRequest);
+        receiveRequest = nullptr;
+        retryPending = false;
+        cancelPending = false;
+        receiveItemDone = false;
+        busy = false;
+        text = "Backup has been cancelled.";
+        if (! receiveData.empty())
+        {
+            const auto failure = writeReceivedFile (true);
+            text << (failure.isEmpty() ? juce::String (partialLine) : "\n" + juce::String (partialNotWrittenLine) + failure);
+        }
+    }
+    return text;
+}
+
+juce::String QuorvelBotDialog::connectionLostText() const
+{
+    return "[[heading]]TRANSFER FAILED\n\nThe transfer did not finish: the connection to the " + model.name
+           + " was lost.\n\n[[action]]Send the file again once the " + model.name + " is back.";
+}
+
+void QuorvelBotDialog::endSendOnLostConnection()
+{
+    if (engineTransport == nullptr)
+        return;
+    auto& sender = engineTransport->getMultiMsgTimer();
+    const auto state = sender.getState();
+    // A send that ended on its own just before keeps its own outcome.
+    if (state == SysExMultiMsgTimer::done || state == SysExMultiMsgTimer::failed || state == SysExMultiMsgTimer::cancelled)
+    {
+        sendStep();
+        return;
+    }
+    // Running towards a closed port, stopped by it, or timed out on it: the
+    // send did not finish.
+    if (state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused)
+        sender.cancel();
+    sender.resetState();
+    busy = false;
+    param114ResetPending = false;
+    postTransferWait = false;
+    postResultMessage (connectionLostText());
+}
+
 void QuorvelBotDialog::sendStep()
 {
     using namespace quorvelbottransfer;
@@ -368,6 +489,12 @@ void QuorvelBotDialog::sendStep()
             case SysExMultiMsgTimer::timedOut:
                 sender.cancel();
                 postResultMessage (noResponseText);
+                break;
+
+            case SysExMultiMsgTimer::stopped:
+                // The port closed before the last message went out.
+                text = connectionLostText();
+                produced = true;
                 break;
 
             default:
@@ -660,20 +787,32 @@ void QuorvelBotDialog::receiveStep()
             else
             {
                 receiveRequest->appendReplyBytes (receiveData);
+                juce::String writeFailure;
                 if (receiveItemDone)
                 {
                     receiveItemDone = false;
-                    writeReceivedFile (false);
+                    writeFailure = writeReceivedFile (false);
                 }
-                if (cancelPending)
+                if (writeFailure.isNotEmpty())
+                {
+                    // A file of the backup could not be written: the backup
+                    // ends here, and says so instead of claiming the file.
+                    cancelPending = false;
+                    forgetRequest (receiveRequest);
+                    receiveRequest = nullptr;
+                    postResultMessage (notWrittenLine + writeFailure);
+                }
+                else if (cancelPending)
                 {
                     cancelPending = false;
                     forgetRequest (receiveRequest);
                     receiveRequest = nullptr;
                     if (! receiveData.empty())
                     {
-                        writeReceivedFile (true);
-                        postResultMessage ("Backup has been cancelled.\nPartial backup file written to disk.");
+                        const auto failure = writeReceivedFile (true);
+                        postResultMessage (juce::String ("Backup has been cancelled.")
+                                           + (failure.isEmpty() ? juce::String (partialLine)
+                                                                : "\n" + juce::String (partialNotWrittenLine) + failure));
                     }
                     else
                     {
@@ -710,8 +849,11 @@ void QuorvelBotDialog::receiveStep()
             cancelPending = false;
             if (! receiveData.empty())
             {
-                error << partialLine;
-                writeReceivedFile (true);
+                const auto failure = writeReceivedFile (true);
+                if (failure.isEmpty())
+                    error << partialLine;
+                else
+                    error << "\n" << partialNotWrittenLine << failure;
             }
             postResultMessage (error);
         }
@@ -720,7 +862,7 @@ void QuorvelBotDialog::receiveStep()
     busy = receiveRequest != nullptr;
 }
 
-void QuorvelBotDialog::writeReceivedFile (bool partial)
+juce::String QuorvelBotDialog::writeReceivedFile (bool partial)
 {
     const juce::MemoryBlock data (receiveData.data(), receiveData.size());
     receiveData = {};
@@ -747,9 +889,20 @@ void QuorvelBotDialog::writeReceivedFile (bool partial)
         path << "-partial" << ".syx";
     }
 
-    const auto error = writeMemoryBlockToFile (juce::File (path), data);
-    if (error.isNotEmpty())
-        showUpdaterMessageAsync (quorvelbottransfer::productTitle, error, {}, this);
+    // A backup made in the same second as an earlier one has the same name:
+    // the earlier file is kept, and this one gets a number.
+    juce::File target (path);
+    if (target.exists())
+    {
+        target = target.getParentDirectory().getNonexistentChildFile (target.getFileNameWithoutExtension(),
+                                                                     target.getFileExtension(), true);
+        path = target.getFullPathName();
+    }
+
+    const auto error = writeMemoryBlockToFile (target, data);
+    if (error.isEmpty())
+        return {};
+    return path + "\n" + error;
 }
 
 //==============================================================================

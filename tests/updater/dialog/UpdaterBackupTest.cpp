@@ -267,3 +267,96 @@ TEST_F (UpdaterBackupTest, APartialFileLosesItsSyxEndingInAnyCase)
     }
 }
 }
+
+namespace updaterbackuptest
+{
+// Every way a backup ends, into a folder that cannot be written (a file
+// stands where the folder should be): the outcome names the file that could
+// not be written and never claims one.
+TEST_F (UpdaterBackupTest, AnOutcomeClaimsNoFileThatCouldNotBeWritten)
+{
+    const auto blocker = root().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
+    const auto folder = blocker.getChildFile ("backups");
+
+    enum class End { complete, cancelled, timedOut };
+    struct Case
+    {
+        End end;
+        const char* toggle;
+        juce::String firstLine;
+        juce::String failureLine;
+    };
+    const std::vector<Case> cases {
+        { End::complete, "SystemToggle", "Backup file could not be written:", "Backup file could not be written:" },
+        { End::cancelled, "PresetBankAToggle", "Backup has been cancelled.", "Partial backup file could not be written:" },
+        { End::timedOut, "PresetBankAToggle", "Message timeout: ", "Partial backup file could not be written:" },
+    };
+
+    auto& clock = useManualClock();
+    int results = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.toggle + juce::String (" ") + juce::String (static_cast<int> (c.end)));
+        unit->clearLog();
+        unit->setReplyDelay (c.end == End::cancelled ? 2 : 0);
+        dialog->setFolder (false, folder.getFullPathName());
+        startBackup ({ c.toggle });
+        if (c.end == End::cancelled)
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x03) >= 3; }));
+            dialog->cancelTransfer();
+        }
+        else if (c.end == End::timedOut)
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x03) >= 3; }));
+            unit->setSilentFunction (0x03, true);
+            // Each try runs out (3000 ms), and the next goes out after the
+            // pause (1500 ms), until the tries are used up.
+            ASSERT_TRUE (testsupport::pumpUntil ([&] {
+                clock.advance (500);
+                return dialog->getShownResults().size() > results;
+            }, 30000));
+            unit->setSilentFunction (0x03, false);
+        }
+        ASSERT_TRUE (waitResults (results + 1, 60000));
+        ++results;
+        const auto text = lastResult();
+        EXPECT_TRUE (text.startsWith (c.firstLine)) << text;
+        EXPECT_TRUE (text.contains (c.failureLine + "\n" + folder.getFullPathName())) << text;
+        EXPECT_FALSE (text.contains ("written to disk")) << text;
+        EXPECT_FALSE (text.contains ("complete")) << text;
+        EXPECT_FALSE (dialog->isBusy());
+        EXPECT_FALSE (dialog->hasReceiveRequest());
+        EXPECT_FALSE (folder.exists());
+        EXPECT_EQ (blocker.loadFileAsString(), "not a folder");
+    }
+}
+}
+
+namespace updaterbackuptest
+{
+// Two backups within the same second (the clock stands still) make names
+// alike: the second file is numbered and the first is kept whole.
+TEST_F (UpdaterBackupTest, ABackupOfTheSameSecondKeepsTheEarlierFile)
+{
+    useManualClock();
+    juce::MidiMessage systemRequest;
+    buildGetSystemDump (systemRequest, 16);
+    const auto systemImage = unitAnswer (systemRequest);
+
+    for (int run = 1; run <= 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        startBackup ({ "SystemToggle" });
+        ASSERT_TRUE (waitResults (run, 30000));
+        EXPECT_EQ (lastResult(), "Backup complete.");
+    }
+    const auto files = receivedFiles();
+    ASSERT_EQ (files.size(), 2);
+    const auto first = receiveFolder().getChildFile ("III-" + device.getBackupBaseName() + "-system+gb+pk.syx");
+    EXPECT_TRUE (files.contains (first));
+    for (const auto& f : files)
+        EXPECT_TRUE (contents (f) == systemImage) << f.getFileName();
+}
+}

@@ -59,7 +59,7 @@ struct Asset
 
 // The feed with one release of model 16: a single file, or a ZIP with its
 // assets.
-juce::String feedText (int major, int revision, bool zip = false, const std::vector<Asset>& assets = {})
+juce::String feedText (int major, int revision, bool zip = false, const std::vector<Asset>& assets = {}, bool eol = false)
 {
     juce::String firmware = "<FIRMWARE url=\"" + (zip ? zipUrl : firmwareUrl) + "\" isZip=\"" + (zip ? "true" : "false") + "\">";
     for (const auto& a : assets)
@@ -67,7 +67,7 @@ juce::String feedText (int major, int revision, bool zip = false, const std::vec
                  << "\" releaseNotes=\"" << a.releaseNotes << "\"/>";
     firmware << "</FIRMWARE>";
     return "<rss><PRODUCT modelID=\"16\" name=\"Tarqon III\"><VERSION major=\"" + juce::String (major) + "\" revision=\""
-           + juce::String (revision) + "\" compatibility=\"true\" eol=\"false\">" + firmware + "<RELEASENOTES url=\"" + notesUrl
+           + juce::String (revision) + "\" compatibility=\"true\" eol=\"" + (eol ? "true" : "false") + "\">" + firmware + "<RELEASENOTES url=\"" + notesUrl
            + "\"/></VERSION></PRODUCT></rss>";
 }
 
@@ -375,6 +375,60 @@ TEST_F (UpdaterFirmwareFlowTest, ACheckForFirmwareTheUnitNoLongerRunsIsDroppedAn
     EXPECT_EQ (feedFetches(), 1);
     EXPECT_FALSE (dialog->isFirmwareUpdateAvailable());
     EXPECT_FALSE (dialog->isFirmwareCheckRunning());
+}
+
+TEST_F (UpdaterFirmwareFlowTest, TheEndOfLifeNoticeLeftOpenIsShownOnceAndItsCatalogueOutlivesIt)
+{
+    // The transport's thread reads the program clock until the fixture's
+    // tear-down stops it: the clock lives as long as the program.
+    static JumpingClock clock;
+    clock.jump = 0;
+    const ScopedProgramClock scopedClock (clock);
+    // The unit runs 33.00, the model's final release.
+    web.script (FirmwareSite::feedUrl(), ScriptedWebAccess::Answer::text (feedText (33, 0, false, {}, true)));
+
+    // The person reads the notice for a long while (the check's hold runs
+    // out meanwhile), then closes it with OK.
+    struct NoticeReader final : juce::Timer
+    {
+        explicit NoticeReader (JumpingClock& c) : clock (c) { startTimer (5); }
+        ~NoticeReader() override { stopTimer(); }
+        void timerCallback() override
+        {
+            auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+            if (window == nullptr || window->getName() != "Firmware Update")
+                return;
+            if (window != current)
+            {
+                current = window;
+                ++notices;
+                shownAt = juce::Time::getMillisecondCounter();
+                if (notices == 1)
+                    clock.jump = clock.jump.load() + 11000;
+                return;
+            }
+            // Several poll ticks of the dialog come and go under the notice.
+            if (juce::Time::getMillisecondCounter() - shownAt > 600)
+                window->exitModalState (1);
+        }
+        JumpingClock& clock;
+        juce::Component* current = nullptr;
+        juce::uint32 shownAt = 0;
+        int notices = 0;
+    };
+    NoticeReader reader (clock);
+
+    openDialog();
+    ASSERT_TRUE (waitIdentified());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog->isFirmwareCheckDone(); }, 20000));
+    testsupport::pumpUntil ([] { return false; }, 300);
+
+    EXPECT_EQ (reader.notices, 1) << "the notice opens once, and no check runs under it";
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    ASSERT_NE (dialog->getCatalogue(), nullptr);
+    EXPECT_EQ (dialog->getCatalogue()->release.version.major, 33u);
+    EXPECT_FALSE (dialog->isFirmwareUpdateAvailable());
+    EXPECT_EQ (feedFetches(), 1);
 }
 
 TEST_F (UpdaterFirmwareFlowTest, WithTheCheckSwitchedOffNothingIsFetched)

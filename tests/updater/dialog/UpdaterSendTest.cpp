@@ -199,11 +199,16 @@ TEST_F (UpdaterSendTest, ASilentUnitEndsTheSendWithNoResponseAndCancelsTheSender
     EXPECT_EQ (unit->countReceived (0x7F), 0);
 }
 
-TEST_F (UpdaterSendTest, AnUnplugMidTransferEndsItAndForgetsTheFile)
+TEST_F (UpdaterSendTest, AnUnplugMidTransferEndsItWithAFailureAndForgetsTheFile)
 {
     unit->setUnplugAfterNth (0x7E, 5);
     sendFile ("image.syx", SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (2000), 34, 0, 16)));
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog->isConnected() && ! dialog->isBusy(); }, 20000));
+    // The send says it did not finish and is to be repeated.
+    ASSERT_TRUE (waitResults (1));
+    EXPECT_EQ (lastResult(), "[[heading]]TRANSFER FAILED\n\nThe transfer did not finish: the connection to the Tarqon III was "
+                             "lost.\n\n[[action]]Send the file again once the Tarqon III is back.");
+    EXPECT_FALSE (lastResult().contains ("COMPLETE"));
     EXPECT_FALSE (dialog->sentFirmware);
     EXPECT_TRUE (dialog->getFileData().isEmpty());
     EXPECT_FALSE (dialog->isVersionValid());
