@@ -81,6 +81,19 @@ juce::File DesktopUserPrompts::chooseFileToSave (const juce::String& title, cons
     return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
 }
 
+juce::File DesktopUserPrompts::chooseFileToSaveWithoutOverwriteWarning (const juce::String& title, const juce::File& initial,
+                                                                    const juce::String& patterns)
+{
+    juce::FileChooser chooser (title, initial, patterns);
+    return chooser.browseForFileToSave (false) ? chooser.getResult() : juce::File();
+}
+
+juce::File UserPrompts::chooseFileToSaveWithoutOverwriteWarning (const juce::String& title, const juce::File& initial,
+                                                                 const juce::String& patterns)
+{
+    return chooseFileToSave (title, initial, patterns);
+}
+
 juce::File DesktopUserPrompts::chooseFolder (const juce::String& title, const juce::File& initial)
 {
     juce::FileChooser chooser (title, initial);

@@ -23,6 +23,12 @@ public:
     virtual juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
     virtual juce::File chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
     virtual juce::File chooseFolder (const juce::String& title, const juce::File& initial) = 0;
+    // Asks for a file to save to without the chooser's own overwrite warning,
+    // for callers that complete the name and then ask themselves (see
+    // exportfile::chooseFileToExport). Prompts without a chooser of their own
+    // answer as chooseFileToSave.
+    virtual juce::File chooseFileToSaveWithoutOverwriteWarning (const juce::String& title, const juce::File& initial,
+                                                                const juce::String& patterns);
 
     // Asks for a file to save to without waiting: the chosen file (an empty
     // juce::File when cancelled) comes to the callback later, through the
@@ -87,6 +93,7 @@ public:
     juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override;
     juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override;
     juce::File chooseFolder (const juce::String&, const juce::File&) override;
+    juce::File chooseFileToSaveWithoutOverwriteWarning (const juce::String&, const juce::File&, const juce::String&) override;
     void chooseFileToSaveAsync (const juce::String&, const juce::File&, const juce::String&, FileCallback) override;
     int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override;
     void showMenuAsync (const juce::PopupMenu&, const juce::PopupMenu::Options&, MenuCallback) override;
