@@ -668,6 +668,7 @@ TEST_F (SongSetListDlgTest, AQuitDuringAJobWithTheUnitSilentStopsTheWorkerWithou
 
     EXPECT_EQ (kills.getKills(), 0) << "a worker was killed by force";
 }
+
 // The unit goes away (the ports released after a jump of the wall clock)
 // while an export reads it: the job ends, one message says so while the
 // main window shows, and after the unit is back no failure count and no
