@@ -217,6 +217,28 @@ TEST_F (DemoSuggestPickerTest, AChosenSuggestionIsAddedAndTheEditorCleared)
     EXPECT_EQ (picker->editor.getText(), "cle");
 }
 
+// The menu is a window of its own: it is drawn in the picker's theme, not
+// in the framework's default look.
+TEST_F (DemoSuggestPickerTest, TheSuggestionMenuIsDrawnInThePickersTheme)
+{
+    window->typeText ("cr");
+    ASSERT_TRUE (pumpUntil ([this] { return completions.size() == 1; }, 5000));
+    completions[0] ({ { "crunch", "12 tones" } });
+    ASSERT_EQ (menusShown(), 1);
+
+    // The menu as the desktop would show it.
+    prompts.getLastMenu().showMenuAsync (prompts.getLastMenuOptions());
+    drainPosted();
+    juce::Component* menuWindow = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != nullptr && c->isShowing() && ! c->isParentOf (&host))
+            menuWindow = c;
+    ASSERT_NE (menuWindow, nullptr);
+    EXPECT_EQ (&menuWindow->getLookAndFeel(), &lookAndFeel);
+    juce::PopupMenu::dismissAllActiveMenus();
+    drainPosted();
+}
+
 TEST_F (DemoSuggestPickerTest, AnAnswerForAnOlderQueryIsDropped)
 {
     window->typeText ("am");
