@@ -1399,10 +1399,10 @@ bool MainAppWindow::confirmQuit()
     }
 
     // An operation that writes to the unit would be cut half-way.
-    if (auto* writing = findRunningWriteOperation())
+    if (const auto writing = findRunningWrite(); writing.isNotEmpty())
     {
-        const auto text = writing->getName() + " is still writing to the unit. Quitting now stops it before it has "
-                                               "finished.\n\nStop it and quit, or keep it running?";
+        const auto text = writing + " is still writing to the unit. Quitting now stops it before it has "
+                                    "finished.\n\nStop it and quit, or keep it running?";
         if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text, "Stop and Quit", "Keep Running"))
             return false;
     }
@@ -1413,18 +1413,19 @@ bool MainAppWindow::confirmQuit()
     return true;
 }
 
-const PresetStateMachine* MainAppWindow::findRunningWriteOperation() const
+juce::String MainAppWindow::findRunningWrite() const
 {
-    if (deviceManager == nullptr)
-        return nullptr;
-    for (const auto id : { OperationId::importPresetBundle, OperationId::importUserCab, OperationId::pastePreset,
-                           OperationId::download, OperationId::batchSetBlockParameter })
-    {
-        const auto& operation = deviceManager->getOperation (id);
-        if (operation.isRunning() && operation.showsProgress())
-            return &operation;
-    }
-    return nullptr;
+    if (deviceManager != nullptr)
+        for (const auto id : { OperationId::importPresetBundle, OperationId::importUserCab, OperationId::pastePreset,
+                               OperationId::download, OperationId::batchSetBlockParameter })
+        {
+            const auto& operation = deviceManager->getOperation (id);
+            if (operation.isRunning() && operation.showsProgress())
+                return operation.getName();
+        }
+    if (auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr; songs != nullptr && songs->isWriteJobRunning())
+        return "A song or set list job";
+    return {};
 }
 
 void MainAppWindow::closePanelsThatTellTheUnit()

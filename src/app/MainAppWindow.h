@@ -8,7 +8,6 @@
 #include <memory>
 
 class K3DeviceManager;
-class PresetStateMachine;
 class MainContentComponent;
 class K3GlobalConfiguration;
 class MidiProcessing;
@@ -245,8 +244,9 @@ private:
     void limitMaximumToDisplay();
     // The questions of the quit, before anything changes: false when refused.
     bool confirmQuit();
-    // The running operation that writes to the unit and shows its progress.
-    const PresetStateMachine* findRunningWriteOperation() const;
+    // The name of a running operation or job that writes to the unit and
+    // shows its progress; empty when none runs.
+    juce::String findRunningWrite() const;
     // Closes the tuner and the foot-controller page, then waits (at most
     // leaveMessagesWaitMs) until what they sent on closing was answered or
     // failed.

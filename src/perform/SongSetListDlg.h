@@ -185,6 +185,9 @@ public:
     void updateSongView();
     // Observes the job thread: controls, progress bar, results.
     void pollJob();
+    // Whether a job that writes to the unit runs (any but the exports and
+    // the reading of a song).
+    bool isWriteJobRunning() const;
     // Every tick without the unit: a running job is told to end at once;
     // what it read is dropped (no save dialog for a half-read export, no
     // failure count later), and one message says the job was abandoned.

@@ -449,6 +449,15 @@ juce::String SongSetListDlg::abandonedJobText (int job)
     return "The unit was disconnected before the job had finished. Some changes may not have reached the unit.";
 }
 
+bool SongSetListDlg::isWriteJobRunning() const
+{
+    if (jobThread == nullptr || jobAbandoned || ! jobThread->isThreadRunning())
+        return false;
+    const int job = jobThread->getJob();
+    return job != SongSetListThread::exportSongsJob && job != SongSetListThread::exportSetListsJob
+           && job != SongSetListThread::readSongJob;
+}
+
 void SongSetListDlg::connectionLost()
 {
     if (jobThread == nullptr)

@@ -713,6 +713,42 @@ TEST_F (SongSetListDlgTest, ADisconnectEndsTheJobAndItsExportIsAbandonedOnce)
     EXPECT_EQ (shown[1].text, SongSetListDlg::abandonedJobText (SongSetListThread::exportSongsJob));
 }
 
+// Quitting while a job writes to the unit asks first; Keep Running leaves
+// the job and the connection as they were.
+TEST_F (SongSetListDlgTest, AQuitDuringAWritingJobAsksFirst)
+{
+    connectWithSongs();
+    openSettled();
+    auto& d = dialog();
+
+    juce::Array<SongData> records;
+    for (int i = 0; i < 3; ++i)
+    {
+        SongData song;
+        song.id = i;
+        song.name = "Imported";
+        records.add (song);
+    }
+    // The unit answers slowly, and the program clock stands still: no
+    // request runs out of time.
+    unit->setReplyDelay (10);
+    d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
+    ASSERT_TRUE (d.jobThread->startImportSongs (records));
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    EXPECT_FALSE (window().canQuit());
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 1u) << promptTexts().joinIntoString ("|");
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+    EXPECT_TRUE (shown[0].text.startsWith ("A song or set list job is still writing to the unit.")) << shown[0].text;
+    ASSERT_NE (d.jobThread, nullptr);
+    EXPECT_TRUE (d.jobThread->isThreadRunning());
+    EXPECT_TRUE (d.isVisible());
+    EXPECT_FALSE (transport()->isCommunicationPaused());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr; }, 120000));
+    unit->setReplyDelay (0);
+}
+
 TEST_F (SongSetListDlgTest, AuditionChoosesTheSceneByValueFallbackDefaultOrZero)
 {
     connectWithSongs();
