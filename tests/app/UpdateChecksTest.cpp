@@ -14,6 +14,7 @@
 #include "sim/SimFirmwareCatalogue.h"
 #include "sim/SimUpdateFeed.h"
 #include "support/Snapshot.h"
+#include "support/TestPaths.h"
 #include "updater/catalogue/FirmwareFeed.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -567,11 +568,15 @@ TEST_F (UpdateChecksTest, AFindingThatArrivesWhileQuittingIsNotOffered)
 
 // A quit while a check waits for a server that holds its answer back (or
 // sends it a byte a second) ends the fetch at once: the window closes long
-// before the server would have let the fetch go, and the server sees the
-// connection closed by the program rather than running out its hold.
+// before the server would have let the fetch go (or the fetch's own
+// no-progress limit, 10 s, would have ended it), and the server sees the
+// connection closed by the program.
 TEST_F (UpdateChecksTest, QuittingDuringACheckEndsItsFetchInsteadOfWaitingForTheServer)
 {
     constexpr int holdMs = 20000;
+    // Far shorter than the hold and the fetch's no-progress limit; the quit
+    // itself takes a few hundred ms at most.
+    const auto quitDeadlineMs = static_cast<juce::uint32> (2000 * testpaths::waitScale);
     struct Case
     {
         const char* name;
@@ -599,11 +604,14 @@ TEST_F (UpdateChecksTest, QuittingDuringACheckEndsItsFetchInsteadOfWaitingForThe
         ASSERT_TRUE (window().isUpdateFetchRunning());
 
         const int quitsBefore = quitRequests;
+        const auto quitStarted = juce::Time::getMillisecondCounter();
         app->get().systemRequestedQuit();
         EXPECT_EQ (quitRequests, quitsBefore + 1);
         // The program's shutdown: the window and its workers go.
         app->get().shutdown();
+        const auto quitTook = juce::Time::getMillisecondCounter() - quitStarted;
         EXPECT_EQ (app->get().getMainWindow(), nullptr);
+        EXPECT_LT (quitTook, quitDeadlineMs) << "the quit waited for the server";
         app.reset();
 
         // The program closed the connection while the server still held it.

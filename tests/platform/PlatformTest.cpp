@@ -334,9 +334,16 @@ TEST (DesktopLauncherProcesses, OpenedLinksLeaveNoZombieBehind)
         return true;
     }, 10000));
 
+    // The openers run side by side: their lines come in any order.
     const auto lines = startedPids();
+    juce::StringArray opened, expected;
+    for (const auto& line : lines)
+        opened.add (line.fromFirstOccurrenceOf (" ", false, false));
     for (int i = 0; i < opens; ++i)
-        EXPECT_TRUE (lines[i].endsWith (" https://example.com/page?n=" + juce::String (i))) << lines[i];
+        expected.add ("https://example.com/page?n=" + juce::String (i));
+    opened.sort (false);
+    expected.sort (false);
+    EXPECT_EQ (opened, expected);
     EXPECT_EQ (zombies(), zombiesBefore);
     for (const auto& [pid, state] : childrenOfThisProcess())
         for (const auto& line : lines)
