@@ -203,6 +203,8 @@ bool SysExMultiMsgTimer::startTransfer (int intervalMs)
     }
 
     state = running;
+    if (++transferId == 0)
+        transferId = 1;
     runningFlag = true;
     startTimer (juce::jmax (1, firstPeriod));
     triggerAsyncUpdate();
@@ -247,6 +249,25 @@ void SysExMultiMsgTimer::resetState()
 {
     const juce::ScopedLock sl (stateLock);
     if (state != running)
+        state = idle;
+}
+
+uint32_t SysExMultiMsgTimer::getTransferId() const
+{
+    const juce::ScopedLock sl (stateLock);
+    return transferId;
+}
+
+int32_t SysExMultiMsgTimer::getStateOf (uint32_t id) const
+{
+    const juce::ScopedLock sl (stateLock);
+    return id != 0 && id == transferId ? state : static_cast<int32_t> (idle);
+}
+
+void SysExMultiMsgTimer::resetStateOf (uint32_t id)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (id != 0 && id == transferId && state != running)
         state = idle;
 }
 

@@ -98,6 +98,16 @@ public:
     // Back to idle unless running.
     void resetState();
 
+    // Every started transfer gets a new id (never 0): an owner that shares
+    // the sender keeps the id of its own transfer and reads and resets only
+    // that one.
+    uint32_t getTransferId() const;
+    // The state of the transfer with the id; idle once another transfer has
+    // started (or for an id of none).
+    int32_t getStateOf (uint32_t id) const;
+    // resetState, only while the transfer with the id is the sender's last.
+    void resetStateOf (uint32_t id);
+
     int32_t getState() const;
     uint8_t getFailureStatus() const;
     // Read position / data size; 0.999 when done.
@@ -148,6 +158,7 @@ private:
 
     mutable juce::CriticalSection stateLock;
     int32_t state = idle;
+    uint32_t transferId = 0;     // state lock: the last started transfer's
     std::atomic<bool> runningFlag { false };
 
     mutable juce::CriticalSection intervalLock;

@@ -484,12 +484,18 @@ void QuorvelBotDialog::clearFileAndTransferState()
     firmwareUpdateAvailable = false;
     releaseInfo = FirmwareReleaseInfo();
 
-    if (engineTransport != nullptr)
-        engineTransport->getMultiMsgTimer().resetState();
+    // Only the updater's own transfer is reset: another owner reads its own.
+    bool sending = false;
+    if (engineTransport != nullptr && ownTransferId != 0)
+    {
+        auto& sender = engineTransport->getMultiMsgTimer();
+        sender.resetStateOf (ownTransferId);
+        sending = sender.getStateOf (ownTransferId) == SysExMultiMsgTimer::running;
+        if (! sending)
+            ownTransferId = 0;
+    }
     // A send that is no longer running is over; a backup's request in flight
     // is retried once the unit answers again.
-    const bool sending = engineTransport != nullptr
-                         && engineTransport->getMultiMsgTimer().getState() == SysExMultiMsgTimer::running;
     if (! sending && receiveRequest == nullptr)
         busy = false;
 }

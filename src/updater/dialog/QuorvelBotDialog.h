@@ -404,6 +404,9 @@ private:
     juce::String fileDisplayName;
     int fileType = 0;
     bool busy = false;
+    // The id of the updater's own transfer on the transport's shared sender
+    // (0: none).
+    uint32_t ownTransferId = 0;
     bool param114ResetPending = false;
     bool postTransferWait = false;
     uint32_t postTransferStartMs = 0;

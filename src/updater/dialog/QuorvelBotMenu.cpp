@@ -88,15 +88,31 @@ void QuorvelBotDialog::showDeviceMenu()
 
 bool QuorvelBotDialog::selectModel (int modelId)
 {
-    resetPorts (true);
     const auto index = indexOfModelRecord (modelId);
+    // Inside the editor, with the editor's own ports open by their exact
+    // names, choosing the unit again keeps those ports: reopening by the
+    // model's name could take another port holding that name.
+    const bool keepEditorPorts = index >= 0 && ! portsSelectable && inputExactName && outputExactName
+                                 && models[(size_t) index].id == model.id;
+    if (keepEditorPorts)
+    {
+        clearFileAndTransferState();
+        device = nullptr;
+    }
+    else
+    {
+        resetPorts (true);
+    }
     if (index < 0)
         return false;
 
     model = models[(size_t) index];
     deviceCaption = model.name;
-    setInputPort (model.inputPortName);
-    setOutputPort (model.outputPortName);
+    if (! keepEditorPorts)
+    {
+        setInputPort (model.inputPortName);
+        setOutputPort (model.outputPortName);
+    }
     setCurrentModelByte (model.id);
     bufferDelayMs = model.bufferDelayMs;
     bufferDelayVisible = model.showsBufferDelay;

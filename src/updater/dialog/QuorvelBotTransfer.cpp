@@ -272,13 +272,18 @@ void QuorvelBotDialog::beginTransfer()
     if (! device->prepareSend (fileDisplayName, fileData, plan) || busy || engineTransport == nullptr)
         return;
 
+    // The transport's sender is shared: while another owner's transfer runs
+    // the updater leaves it alone and waits.
+    auto& sender = engineTransport->getMultiMsgTimer();
+    if (sender.getState() == SysExMultiMsgTimer::running || sender.getState() == SysExMultiMsgTimer::paused)
+        return;
+
     if (isRealMessage (plan.preRequest))
     {
         sendRequest (plan.preRequest);
         param114ResetPending = true;
     }
 
-    auto& sender = engineTransport->getMultiMsgTimer();
     if (isRealMessage (plan.leadMessage))
         sender.setFirstMessage (&plan.leadMessage, plan.leadWaitsReply, plan.leadDelayMs);
     else
@@ -301,6 +306,7 @@ void QuorvelBotDialog::beginTransfer()
     const int delay = bufferDelayVisible ? juce::jlimit (0, SysExMultiMsgTimer::maxIntervalMs, bufferDelayMs) : 1;
     if (sender.loadMessages (plan.data.getData(), plan.data.getSize(), target) && sender.startTransfer (delay))
     {
+        ownTransferId = sender.getTransferId();
         busy = true;
         progressValue = 0.0;
     }
@@ -312,7 +318,7 @@ void QuorvelBotDialog::cancelTransfer()
         return;
     if (sendMode)
     {
-        if (engineTransport != nullptr)
+        if (isOwnSendRunning())
             engineTransport->getMultiMsgTimer().cancel();
     }
     else
@@ -325,7 +331,7 @@ bool QuorvelBotDialog::isOwnSendRunning() const
 {
     if (engineTransport == nullptr || ! sendMode || ! busy)
         return false;
-    const auto state = engineTransport->getMultiMsgTimer().getState();
+    const auto state = engineTransport->getMultiMsgTimer().getStateOf (ownTransferId);
     return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
 }
 
@@ -360,7 +366,8 @@ juce::String QuorvelBotDialog::stopTransfers()
     {
         auto& sender = engineTransport->getMultiMsgTimer();
         sender.cancel();
-        sender.resetState();
+        sender.resetStateOf (ownTransferId);
+        ownTransferId = 0;
         busy = false;
         if (param114ResetPending && device != nullptr)
         {
@@ -407,7 +414,7 @@ void QuorvelBotDialog::endSendOnLostConnection()
     if (engineTransport == nullptr)
         return;
     auto& sender = engineTransport->getMultiMsgTimer();
-    const auto state = sender.getState();
+    const auto state = sender.getStateOf (ownTransferId);
     // A send that ended on its own just before keeps its own outcome.
     if (state == SysExMultiMsgTimer::done || state == SysExMultiMsgTimer::failed || state == SysExMultiMsgTimer::cancelled)
     {
@@ -418,7 +425,8 @@ void QuorvelBotDialog::endSendOnLostConnection()
     // send did not finish.
     if (state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused)
         sender.cancel();
-    sender.resetState();
+    sender.resetStateOf (ownTransferId);
+    ownTransferId = 0;
     busy = false;
     param114ResetPending = false;
     postTransferWait = false;
@@ -431,11 +439,17 @@ void QuorvelBotDialog::sendStep()
     if (engineTransport == nullptr)
         return;
     auto& sender = engineTransport->getMultiMsgTimer();
-    const auto state = sender.getState();
+    // Only the updater's own transfer is followed: another owner's, running
+    // or ended, is neither taken nor reset.
+    const auto state = sender.getStateOf (ownTransferId);
     juce::String text;
     bool produced = false;
 
-    if (state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused)
+    if (ownTransferId == 0)
+    {
+        busy = false;
+    }
+    else if (state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused)
     {
         busy = true;
         progressValue = sender.getProgress();
@@ -501,7 +515,8 @@ void QuorvelBotDialog::sendStep()
                 break;
         }
 
-        sender.resetState();
+        sender.resetStateOf (ownTransferId);
+        ownTransferId = 0;
         busy = false;
         if (param114ResetPending)
         {

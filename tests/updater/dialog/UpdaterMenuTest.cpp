@@ -128,8 +128,9 @@ TEST_F (UpdaterMenuTest, ChoosingFromTheMenuSelectsTheModelAndCtrlClearsItsSkipp
     EXPECT_EQ (dialog->getModel().id, 16);
     EXPECT_EQ (dialog->indexOfSkipEntry (16), 0);
     EXPECT_FALSE (dialog->isForceFirmwareNotice());
-    // The menu's port names: the first port containing "Tarqon III".
-    EXPECT_EQ (dialog->getInputPortName(), "Tarqon III");
+    // The editor's ports are kept, by their exact names.
+    EXPECT_EQ (dialog->getInputPortName(), portName);
+    EXPECT_EQ (dialog->getOutputPortName(), portName);
     ASSERT_TRUE (waitIdentified());
 
     dialog->setCtrlKeyReader ([] { return true; });
@@ -223,5 +224,32 @@ TEST_F (UpdaterMenuTest, HelpLinksOpenOnHttps)
         EXPECT_TRUE (call.target.contains (path)) << call.target;
     }
     EXPECT_TRUE (launcher.getCalls()[1].target.contains ("?v="));
+}
+}
+
+namespace updatermenutest
+{
+// Inside the editor, choosing the unit from the device menu keeps the
+// editor's ports open as they are: another port whose name also holds the
+// model's name is not taken.
+TEST_F (UpdaterMenuTest, ChoosingTheUnitAgainKeepsTheEditorsPorts)
+{
+    openDialog();
+    ASSERT_TRUE (waitIdentified());
+    auto* transport = manager->getTransport();
+    prompts.answerMenu (16);
+    dialog->showDeviceMenu();
+    EXPECT_EQ (dialog->getModel().id, 16);
+    EXPECT_EQ (dialog->getDevice(), &device);
+    juce::String in, out;
+    transport->getInputName (true, in);
+    transport->getOutputName (true, out);
+    EXPECT_EQ (in, portName);
+    EXPECT_EQ (out, portName);
+    EXPECT_EQ (dialog->getInputPortName(), portName) << "not reopened by the model's name";
+    EXPECT_EQ (dialog->getOutputPortName(), portName);
+    EXPECT_TRUE (transport->isInputOpen());
+    EXPECT_TRUE (transport->isOutputOpen());
+    ASSERT_TRUE (waitIdentified());
 }
 }

@@ -371,3 +371,36 @@ TEST_F (UpdaterSendTest, AnEmptyPlanSendsItsPreRequestAndStartsNoTransfer)
     closeDialog();
 }
 }
+
+namespace updatersendtest
+{
+// Another owner of the transport's sender (the editor's own transfers) runs
+// a transfer while the updater is open with a bank chosen: the updater
+// neither follows it nor reports it as its own, and leaves its final state
+// for that owner to read.
+TEST_F (UpdaterSendTest, AnotherOwnersTransferIsNeitherTakenNorReset)
+{
+    const auto bank = bankAFile();
+    dialog->openFileToSend (writeFile ("bank-a.syx", bank).getFullPathName());
+    ASSERT_EQ (dialog->getFileType(), syxPresetBank);
+
+    auto& shared = sender();
+    ASSERT_TRUE (shared.loadMessages (bank.getData(), bank.getSize(), 16));
+    ASSERT_TRUE (shared.startTransfer (1));
+    bool seenBusy = false;
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        seenBusy = seenBusy || dialog->isBusy();
+        return shared.getState() != SysExMultiMsgTimer::running;
+    }, 60000));
+    // Several updater ticks pass with the final state there to read.
+    testsupport::pumpUntil ([&] {
+        seenBusy = seenBusy || dialog->isBusy();
+        return false;
+    }, 400);
+    EXPECT_EQ (shared.getState(), SysExMultiMsgTimer::done) << "the owner's outcome is kept for it";
+    EXPECT_FALSE (seenBusy) << "the updater took the transfer as its own";
+    EXPECT_TRUE (dialog->getShownResults().isEmpty()) << dialog->getShownResults().joinIntoString ("|");
+    EXPECT_FALSE (dialog->refreshPresetNames);
+    shared.resetState();
+}
+}
