@@ -3,8 +3,10 @@
 #include "base/GlobalConfiguration.h"
 #include "base/SharedUtilities.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/engine/PkSwitchFunctionTables.h"
 #include "device/link/IdentificationMessages.h"
 #include "footctl/PkLayoutFile.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "widgets/QVLDrawableButton.h"
 
@@ -288,13 +290,11 @@ void PkSwitchEditor::exportLayouts()
     else
         makeTimestampedFile (folder, "all-layouts", PkLayoutFile::extension, true, initial);
 
-    auto chosen = UserPrompts::get().chooseFileToSave ("Export Layout", initial, filePattern);
+    const auto chosen = exportfile::chooseFileToExport ("Export Layout", initial, PkLayoutFile::extension);
     if (chosen == juce::File())
         return;
     if (configuration != nullptr)
         configuration->mruDirectory = chosen.getParentDirectory().getFullPathName();
-    if (! chosen.getFullPathName().endsWith (PkLayoutFile::extension))
-        chosen = juce::File (chosen.getFullPathName() + PkLayoutFile::extension);
 
     const PkLayoutDeviceInfo unit { modelByte, (int) firmware.major, (int) firmware.minor };
     const auto result = writeLayoutFile (chosen, layouts, unit);
