@@ -24,7 +24,9 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 
+#include <atomic>
 #include <map>
+#include <memory>
 
 namespace apptest::ppswitcheditortest
 {
@@ -120,15 +122,18 @@ protected:
         return n;
     }
 
-    void connect (SimIdentity identity = {})
+    // Connected; countersMoved: the unit has been in use, its change
+    // counters have moved (a fresh unit's stay at 0).
+    void connect (SimIdentity identity = {}, bool countersMoved = true)
     {
         if (unit == nullptr)
             makeUnit (identity);
-        onUnit ([] (SimUnitState& s) {
-            for (int effect : { 1, 199, 200 })
-                s.bumpChangeCount (effect);
-            return 0;
-        });
+        if (countersMoved)
+            onUnit ([] (SimUnitState& s) {
+                for (int effect : { 1, 199, 200 })
+                    s.bumpChangeCount (effect);
+                return 0;
+            });
         connectIdle (identity);
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();
@@ -717,6 +722,30 @@ TEST_F (PPSwitchEditorTest, ReadingFollowsTheCountersThePresetAndTheQueue)
     ASSERT_TRUE (pollUntil ([&] { return countAsked (27, pk, 9) > 0 && countAsked (27, pk, 216 + 9) > 0; }, 60000));
     EXPECT_GT (page().getRefreshPassCount(), passes);
     EXPECT_EQ (page().getSelected(), 9);
+}
+
+// Counters that stay at 0 are counts like any other: after the first full
+// read a quiet unit gets only counter polls.
+TEST_F (PPSwitchEditorTest, CountersThatStayAtZeroAreNoChange)
+{
+    connect ({}, false);
+    ASSERT_EQ (onUnit ([] (SimUnitState& s) { return s.getChangeCount (199) + s.getChangeCount (200); }), 0u);
+    refreshNames();
+    openPage();
+    ASSERT_TRUE (settle());
+
+    unit->clearLog();
+    ASSERT_TRUE (settle (4));
+    EXPECT_EQ (countAsked (26, pk, 0), 0);
+    EXPECT_EQ (countAsked (27, pk, 0), 0);
+    EXPECT_GT (countAsked (132, pk, 0), 0);
+
+    // The first move of the counter is a change.
+    onUnit ([] (SimUnitState& s) {
+        s.bumpChangeCount (pk);
+        return 0;
+    });
+    ASSERT_TRUE (pollUntil ([&] { return countAsked (26, pk, 0) > 0; }));
 }
 
 TEST_F (PPSwitchEditorTest, WithoutCountersValuesAreReadAgainEachPass)
