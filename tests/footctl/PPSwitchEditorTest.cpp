@@ -382,6 +382,55 @@ TEST_F (PPSwitchEditorTest, OverrideCommandsCopyPasteAndClearAllOverrides)
         EXPECT_EQ (written[(size_t) row], std::make_pair ((uint32_t) (960 + row), original[(size_t) row])) << row;
 }
 
+// Until every row's override has been read, "Copy All" is disabled and
+// copies nothing: a row not read yet would be copied as "none" and clear
+// that override on the next paste.
+TEST_F (PPSwitchEditorTest, CopyAllOverridesWaitsUntilEveryRowWasRead)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) {
+        for (int row = 0; row < 108; ++row)
+            SimFootController::setValue (s, pk, 960 + row, row % 24);
+        return 0;
+    });
+    // The unit does not answer the read of row 51's override for a while.
+    auto silent = std::make_shared<std::atomic<bool>> (true);
+    unit->addHandlers ([silent] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (27);
+        table.setEnvelopeHandler (27, [previous, silent] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == (uint32_t) pk && r.secondArg == 960 + 50 && silent->load())
+                return;
+            previous (ctx, f, r);
+        });
+    });
+    connect();
+    openPage();
+    clickWidget (page().getPageLabel (0));
+    ASSERT_TRUE (pollUntil ([&] { return page().getOverride (8, 11) == 107 % 24 && page().getOverride (0, 0) == 0; }));
+    ASSERT_TRUE (settle());
+    ASSERT_FALSE (page().allOverridesRead());
+
+    auto* copy = page().getButton ("btnCopyAll");
+    ASSERT_NE (copy, nullptr);
+    EXPECT_FALSE (copy->isEnabled());
+    page().copyAllOverrides();
+    EXPECT_FALSE (page().isOverrideClipboardFilled());
+
+    // Once the row is read (the unit answers again and its counter moves)
+    // the copy holds every row as the unit has it.
+    silent->store (false);
+    onUnit ([] (SimUnitState& s) {
+        s.bumpChangeCount (pk);
+        return 0;
+    });
+    ASSERT_TRUE (pollUntil ([&] { return page().allOverridesRead() && copy->isEnabled(); }, 60000));
+    clickWidget (copy);
+    ASSERT_TRUE (page().isOverrideClipboardFilled());
+    const auto onUnitNow = overridesOnUnit();
+    for (int row = 0; row < 108; ++row)
+        EXPECT_EQ (page().getOverrideClipboard()[(size_t) row], onUnitNow[(size_t) row]) << row;
+}
+
 //==============================================================================
 TEST_F (PPSwitchEditorTest, SwitchMenuCopiesPastesAndResetsSwitches)
 {
