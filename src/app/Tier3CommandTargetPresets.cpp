@@ -12,6 +12,7 @@
 #include "grid/ControlUnitContent.h"
 #include "model/CabBankKind.h"
 #include "online/TarqonChangeWindow.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 #include "widgets/PickerWindow.h"
@@ -456,7 +457,7 @@ juce::File Tier3CommandTarget::chooseExportFile (const juce::String& title, cons
         initial = juce::File (configuration->getRecentFolder()).getChildFile (defaultName);
     else
         initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultName);
-    return UserPrompts::get().chooseFileToSave (title, initial, "*.txt");
+    return exportfile::chooseFileToExport (title, initial, ".txt");
 }
 
 void Tier3CommandTarget::rememberExportFolder (const juce::File& file)

@@ -6,6 +6,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 #include "widgets/QVLResizableComponent.h"
@@ -269,14 +270,12 @@ void CabNameLabel::exportCabFinished()
     if (decodeSysExDump (cabData, decoded))
         readIrName (decoded, irName);
 
-    auto file = UserPrompts::get().chooseFileToSave ("Export Cab", proposeCabExportFile (folder, irName), "*.syx");
+    const auto file = exportfile::chooseFileToExport ("Export Cab", proposeCabExportFile (folder, irName), ".syx");
     if (file == juce::File())
         return;
 
     if (settings != nullptr)
         settings->mruDirectory = folderOfChosen (file);
-    if (file.getFileExtension().isEmpty())
-        file = file.withFileExtension (".syx");
 
     const auto error = writeMemoryBlockToFile (file, cabData);
     if (error.isNotEmpty())

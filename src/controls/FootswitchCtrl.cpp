@@ -306,8 +306,10 @@ void FootswitchCtrl::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHigh
         paintBox (g, properties.holdBox);
     }
 
+    // Drawn opaque: the component's own alpha already applies to everything
+    // painted here.
     if (ringImage != nullptr)
-        ringImage->drawWithin (g, getRingBounds().toFloat(), juce::RectanglePlacement::stretchToFit, getAlpha());
+        ringImage->drawWithin (g, getRingBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
 }
 
 void FootswitchCtrl::timerCallback()

@@ -111,9 +111,10 @@ void PPFootSwitchCtrl::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHi
 
     paintFootswitchFrame (g, getLocalBounds().toFloat(), properties.borderRadius, properties.fillColor, width, colour);
 
+    // Drawn opaque: the component's own alpha already applies to everything
+    // painted here.
     if (ringImage != nullptr)
-        ringImage->drawWithin (g, properties.boundsLedRing.toFloat(), juce::RectanglePlacement::stretchToFit,
-                               getAlpha());
+        ringImage->drawWithin (g, properties.boundsLedRing.toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
 }
 
 void PPFootSwitchCtrl::applyScale (bool applyTransform)

@@ -5,6 +5,7 @@
 #include "editor/GlobalScaleFiles.h"
 #include "model/EffectIdentifiers.h"
 #include "model/QVLEffectParam.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 
@@ -122,13 +123,11 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
         makeTimestampedFile (folder, juce::String::formatted ("global-scale-%02d", scaleNumber),
                              GlobalScaleFiles::extension, false, initial);
 
-        auto chosen = UserPrompts::get().chooseFileToSave ("Export Global Scale", initial, "*.glblscale");
+        const auto chosen = exportfile::chooseFileToExport ("Export Global Scale", initial, GlobalScaleFiles::extension);
         if (chosen == juce::File())
             return;
         if (configuration != nullptr)
             configuration->mruDirectory = folderSettingOf (chosen);
-        if (! chosen.getFileName().endsWithIgnoreCase (GlobalScaleFiles::extension))
-            chosen = chosen.getSiblingFile (chosen.getFileName() + GlobalScaleFiles::extension);
 
         const auto error = GlobalScaleFiles::writeFile (chosen, device, texts);
         if (error.isNotEmpty())

@@ -709,7 +709,7 @@ void PPSwitchEditor::selectPresetSwitch (int d)
     }
     lastRefreshTime = 0;
     for (int16_t object : { (int16_t) 199, (int16_t) 200 })
-        watchedBlocks.setCount (object, 0);
+        watchedBlocks.forget (object);
     updatePresetRing (s);
 }
 

@@ -138,6 +138,9 @@ public:
     int getRefreshPassCount() const noexcept { return passCount; }
     // The override the page holds of layout switch (L, S); -1 none.
     int getOverride (int layout, int switchIndex) const;
+    // Whether every row's override has been read from the unit: until then
+    // "Copy All" is disabled, since a row not read would be copied as none.
+    bool allOverridesRead() const noexcept;
     // The held ring colour of a per-preset switch and the colour its widget
     // shows (-1 before one was computed).
     int getRingColour (int d) const;

@@ -205,6 +205,10 @@ void PPSwitchEditor::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void PPSwitchEditor::copyAllOverrides()
 {
+    // A row not read yet holds no override of the unit's: copying it as
+    // "none" would clear that override on the next paste.
+    if (! allOverridesRead())
+        return;
     for (int row = 0; row < numRows; ++row)
         overrideClipboard.values[(size_t) row] = getOverride (row / 12, row % 12);
     overrideClipboard.filled = true;

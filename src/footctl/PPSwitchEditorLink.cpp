@@ -136,10 +136,13 @@ void PPSwitchEditor::refreshFromDevice()
         }
     }
 
-    // 2. The paste button follows the override clipboard; then the replies.
+    // 2. The paste button follows the override clipboard, the copy button
+    // the rows read; then the replies.
     if (btnPasteAll != nullptr && btnPasteAll->isEnabled() != overrideClipboard.filled)
         btnPasteAll->setEnabled (overrideClipboard.filled);
     processReplies();
+    if (btnCopyAll != nullptr && btnCopyAll->isEnabled() != allOverridesRead())
+        btnCopyAll->setEnabled (allOverridesRead());
 }
 
 bool PPSwitchEditor::due (uint16_t effectId, EditHold& hold, bool force)
@@ -492,6 +495,14 @@ int PPSwitchEditor::getOverride (int layout, int switchIndex) const
         return -1;
     const auto& hold = rows[(size_t) (12 * layout + switchIndex)].override_;
     return hold.updateCount > 0 ? (int) (int16_t) hold.currentValue : -1;
+}
+
+bool PPSwitchEditor::allOverridesRead() const noexcept
+{
+    for (const auto& row : rows)
+        if (row.override_.updateCount == 0)
+            return false;
+    return true;
 }
 
 int PPSwitchEditor::getRingColour (int d) const

@@ -175,20 +175,12 @@ void readVersion2 (const juce::XmlElement& root, juce::Array<PkLayoutData>& layo
 //==============================================================================
 // Conversion.
 
-// The block list of a model and firmware for functions of one kind
-// ("Bypass", function 0, takes the reduced list); none for a model without
-// lists.
+// The block list of a model and firmware for functions of one kind; none
+// for a model without lists.
 BlockChoiceList blockListFor (const PkLayoutDeviceInfo& device, bool reduced) noexcept
 {
-    const auto major = (uint32_t) clearedMajor (device.deviceMajor);
-    const auto minor = (uint32_t) device.deviceMinor;
-    switch (device.deviceId)
-    {
-        case 16: return getBlockChoiceList (major, reduced);
-        case 17: return getBlockChoiceListModel17 (reduced);
-        case 18: return getBlockChoiceListModel18 (major, minor, reduced);
-        default: return { nullptr, 0 };
-    }
+    return getBlockChoiceListOfModel (device.deviceId, (uint32_t) clearedMajor (device.deviceMajor),
+                                      (uint32_t) device.deviceMinor, reduced);
 }
 
 bool hasBlockLists (int model) noexcept
@@ -201,7 +193,7 @@ void convertHalf (PkFunctionData& half, const PkLayoutDeviceInfo& fileDevice, co
     if (! half.valid || half.category != blockCategory)
         return;
 
-    const bool reduced = half.function == 0;
+    const bool reduced = takesReducedBlockChoiceList (half.function);
     const auto from = blockListFor (fileDevice, reduced);
     const auto to = blockListFor (unit, reduced);
 

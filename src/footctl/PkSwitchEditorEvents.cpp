@@ -362,8 +362,8 @@ void PkSwitchEditor::resetSwitchHolds()
             EditHold::reset (hold, 0);
     }
     lastPassTime = 0;
-    watchedBlocks.setCount (199, 0);
-    watchedBlocks.setCount (200, 0);
+    watchedBlocks.forget (199);
+    watchedBlocks.forget (200);
 }
 
 void PkSwitchEditor::selectLayout (int layout, bool force)

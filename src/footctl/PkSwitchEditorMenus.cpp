@@ -3,8 +3,10 @@
 #include "base/GlobalConfiguration.h"
 #include "base/SharedUtilities.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/engine/PkSwitchFunctionTables.h"
 #include "device/link/IdentificationMessages.h"
 #include "footctl/PkLayoutFile.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "widgets/QVLDrawableButton.h"
 
@@ -42,6 +44,106 @@ juce::String fileNameOfLayout (const juce::String& layoutName)
     if (name.isEmpty() || name == "." || name == "..")
         name = "layout";
     return name;
+}
+
+// Whether every character of a text is one the page's fields accept
+// (printable ASCII) and the text fits the unit's length.
+bool isTextThePageTakes (const juce::String& text, int maximumLength)
+{
+    if (text.length() > maximumLength)
+        return false;
+    for (auto c : text)
+        if (c < 32 || c > 126)
+            return false;
+    return true;
+}
+
+// The text cut to what the unit keeps, without the characters the page's
+// fields refuse.
+juce::String textThePageTakes (const juce::String& text, int maximumLength)
+{
+    juce::String kept;
+    for (auto c : text)
+        if (c >= 32 && c <= 126)
+            kept << juce::String::charToString (c);
+    return kept.substring (0, maximumLength);
+}
+
+// What of a half the page could not set itself; empty when nothing.
+juce::String problemOfHalf (const PkFunctionData& half, bool withRing, K3DeviceManager* device)
+{
+    constexpr int ringColourOff = 12;
+    const auto* category = device != nullptr ? device->getPkSwitchCategory ((int) half.category) : nullptr;
+    if (category == nullptr)
+        return "category " + juce::String (half.category);
+    if (! juce::isPositiveAndBelow ((int) half.function, (int) category->functionCount)
+        || half.function >= (int32_t) category->functions.size())
+        return "function " + juce::String (half.function);
+
+    const auto& function = category->functions[(size_t) half.function];
+    if (function.displayOptionCount > 0 && ! juce::isPositiveAndBelow ((int) half.displayFunc, (int) function.displayOptionCount))
+        return "mini-display label " + juce::String (half.displayFunc);
+    if (withRing && ! juce::isPositiveAndNotGreaterThan ((int) half.ringColor, ringColourOff))
+        return "ring colour " + juce::String (half.ringColor);
+
+    // The values are the unit's signed 16-bit numbers. Their ranges in the
+    // catalogue are not applied: the unit itself keeps values outside them
+    // (0 in a field whose list starts at 1, after a reset), and a file
+    // exported from it must import again.
+    for (size_t i = 0; i < half.params.size(); ++i)
+    {
+        const int32_t value = half.params[i];
+        if (value < -32768 || value > 32767)
+            return "value " + juce::String ((int) i + 1) + " (" + juce::String (value) + ")";
+    }
+    return {};
+}
+
+// Leaves out of the layouts what the page could not set: a half holding a
+// value outside its lists or ranges is not written (the unit keeps its
+// own), an override that names no per-preset switch becomes none, and texts
+// lose the characters the page's fields refuse. Returns a line naming each
+// entry left out or changed.
+juce::StringArray keepWhatThePageCouldSet (juce::Array<PkLayoutData>& layouts, int firstLayout, K3DeviceManager* device)
+{
+    juce::StringArray problems;
+    for (int i = 0; i < layouts.size(); ++i)
+    {
+        auto& layout = layouts.getReference (i);
+        if (! layout.valid)
+            continue;
+        const auto layoutName = "Layout " + juce::String (firstLayout + i + 1);
+        if (! isTextThePageTakes (layout.name, PkLayoutData::maxNameLength))
+        {
+            problems.add (layoutName + " name: characters the unit cannot show were left out");
+            layout.name = textThePageTakes (layout.name, PkLayoutData::maxNameLength);
+        }
+        for (size_t sw = 0; sw < layout.switches.size(); ++sw)
+        {
+            auto& data = layout.switches[sw];
+            const auto switchName = layoutName + ", switch " + juce::String ((int) sw + 1);
+            for (const bool tap : { true, false })
+            {
+                auto& half = tap ? data.tap : data.hold;
+                if (! half.valid)
+                    continue;
+                auto problem = problemOfHalf (half, tap, device);
+                if (problem.isEmpty() && ! isTextThePageTakes (half.displayCustom, PkFunctionData::maxCustomLength))
+                    problem = "custom label \"" + half.displayCustom + "\"";
+                if (problem.isNotEmpty())
+                {
+                    problems.add (switchName + (tap ? " tap: " : " hold: ") + problem + " (left as it is)");
+                    half.valid = false;
+                }
+            }
+            if (data.perPresetOverride < -1 || data.perPresetOverride >= PkSwitchData::numPresetSwitches)
+            {
+                problems.add (switchName + ": per-preset override " + juce::String (data.perPresetOverride) + " (set to none)");
+                data.perPresetOverride = -1;
+            }
+        }
+    }
+    return problems;
 }
 
 // The folder a setting remembers, or the Documents folder.
@@ -288,13 +390,11 @@ void PkSwitchEditor::exportLayouts()
     else
         makeTimestampedFile (folder, "all-layouts", PkLayoutFile::extension, true, initial);
 
-    auto chosen = UserPrompts::get().chooseFileToSave ("Export Layout", initial, filePattern);
+    const auto chosen = exportfile::chooseFileToExport ("Export Layout", initial, PkLayoutFile::extension);
     if (chosen == juce::File())
         return;
     if (configuration != nullptr)
         configuration->mruDirectory = chosen.getParentDirectory().getFullPathName();
-    if (! chosen.getFullPathName().endsWith (PkLayoutFile::extension))
-        chosen = juce::File (chosen.getFullPathName() + PkLayoutFile::extension);
 
     const PkLayoutDeviceInfo unit { modelByte, (int) firmware.major, (int) firmware.minor };
     const auto result = writeLayoutFile (chosen, layouts, unit);
@@ -348,6 +448,30 @@ void PkSwitchEditor::importLayouts (bool all)
     {
         tell ("The selected layout file is an 'All Layouts' file.\nPlease use \"Import All Layouts...\" to import this file.");
         return;
+    }
+    bool anyValid = false;
+    for (const auto& layout : layouts)
+        anyValid = anyValid || layout.valid;
+    if (! anyValid)
+    {
+        tell ("The selected layout file holds no valid layout: nothing was imported.");
+        return;
+    }
+
+    // What the page's own fields could not set does not reach the unit.
+    const int firstLayout = all ? 0 : currentLayout;
+    const auto problems = keepWhatThePageCouldSet (layouts, firstLayout, device);
+    if (! problems.isEmpty())
+    {
+        constexpr int shownLines = 12;
+        juce::StringArray shown;
+        for (int i = 0; i < problems.size() && i < shownLines; ++i)
+            shown.add (problems[i]);
+        if (problems.size() > shownLines)
+            shown.add (juce::String::formatted ("... and %d more", problems.size() - shownLines));
+        if (! confirm ("The selected layout file holds values this unit cannot take:\n" + shown.joinIntoString ("\n")
+                       + "\n\nImport the rest?"))
+            return;
     }
     if (device != nullptr)
         device->queuePasteLayout (all ? -1 : currentLayout, layouts);

@@ -12,6 +12,7 @@
 #include "library/PresetBundle.h"
 #include "library/PresetCabBundleExport.h"
 #include "platform/ProgramClock.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 #include "widgets/QVLPaintedButton.h"
@@ -101,20 +102,9 @@ void ControlUnitContent::exportPresetToFile (bool asTemplate)
     const auto initial = folder == juce::File() ? juce::File()
                                                 : (baseName.isEmpty() ? folder : folder.getChildFile (baseName));
 
-    auto chosen = UserPrompts::get().chooseFileToSave (title, initial, "*" + snapshotExtension);
+    const auto chosen = exportfile::chooseFileToExport (title, initial, snapshotExtension, productTitle);
     if (chosen == juce::File())
         return;
-    if (! chosen.getFileExtension().equalsIgnoreCase (snapshotExtension))
-    {
-        chosen = chosen.getSiblingFile (chosen.getFileName() + snapshotExtension);
-        // The chooser asked about the name as typed, not about this one: a
-        // file already there is replaced only when the user says so.
-        if (chosen.exists()
-            && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
-                                                 "\"" + chosen.getFileName() + "\" already exists. Do you want to replace it?",
-                                                 "Replace", "Cancel"))
-            return;
-    }
 
     const auto error = writeMemoryBlockToFile (chosen, data);
     if (error.isNotEmpty())

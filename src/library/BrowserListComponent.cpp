@@ -14,6 +14,7 @@
 #include "irnam/nam/NamModelRecord.h"
 #include "irnam/nam/NamSysExMessages.h"
 #include "platform/Launcher.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "skin/SkinManager.h"
 #include "widgets/LedReadoutCheckBoxFactories.h"
@@ -905,11 +906,9 @@ void BrowserListComponent::saveListAsBank()
     else
         GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
 
-    auto file = UserPrompts::get().chooseFileToSave (title, juce::File (folder), "*.syx");
+    const auto file = exportfile::chooseFileToExport (title, juce::File (folder), ".syx");
     if (file == juce::File())
         return;
-    if (! file.getFileName().endsWithIgnoreCase (".syx"))
-        file = juce::File (file.getFullPathName() + ".syx");
 
     juce::MemoryBlock bank;
     int failed = 0;

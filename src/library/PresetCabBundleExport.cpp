@@ -9,6 +9,7 @@
 #include "device/engine/K3DeviceManager.h"
 #include "model/CabBankKind.h"
 #include "model/EffectIdentifiers.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "skin/K3SkinManager.h"
@@ -528,22 +529,9 @@ void PresetCabBundleExport::chooseFileAndExport()
     const auto name = bundleexport::legalFileName (bundle.preset.name);
     const auto initial = folder == juce::File() ? juce::File() : (name.isEmpty() ? folder : folder.getChildFile (name));
 
-    auto chosen = UserPrompts::get().chooseFileToSave (title, initial, juce::String ("*") + bundleExtension);
+    const auto chosen = exportfile::chooseFileToExport (title, initial, bundleExtension, bundleexport::productTitle);
     if (chosen == juce::File())
         return;
-
-    if (! chosen.getFileExtension().equalsIgnoreCase (bundleExtension))
-    {
-        chosen = chosen.getSiblingFile (chosen.getFileName() + bundleExtension);
-        // The chooser warned about the name as typed, not about this one: a
-        // file already there is replaced only when the user says so.
-        if (chosen.exists()
-            && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, bundleexport::productTitle,
-                                                 "\"" + chosen.getFileName()
-                                                     + "\" already exists. Do you want to replace it?",
-                                                 "Replace", "Cancel"))
-            return;
-    }
 
     writeExport (chosen);
 }

@@ -368,15 +368,8 @@ void fixPresetPk (ChannelFixer& f)
     getFirmwareOfFormatVersion (f.S, f.vS, sourceMajor, sourceMinor);
     getFirmwareOfFormatVersion (f.T, f.vT, targetMajor, targetMinor);
 
-    const auto listOf = [] (uint8_t model, uint32_t major, uint32_t minor, bool reduced) -> BlockChoiceList
-    {
-        switch (model)
-        {
-            case 16: return getBlockChoiceList (major, reduced);
-            case 17: return getBlockChoiceListModel17 (reduced);
-            case 18: return getBlockChoiceListModel18 (major, minor, reduced);
-            default: return { nullptr, 0 };
-        }
+    const auto listOf = [] (uint8_t model, uint32_t major, uint32_t minor, bool reduced) {
+        return getBlockChoiceListOfModel (model, major, minor, reduced);
     };
 
     for (int half = 0; half < 2; ++half)
@@ -389,7 +382,9 @@ void fixPresetPk (ChannelFixer& f)
             if (! f.has (kindWord) || f.get (kindWord) != 4)
                 continue;
 
-            const bool reduced = f.get (variantWord) != 0;
+            // The list the switch's function takes, as the switch pages and
+            // layout files read it.
+            const bool reduced = takesReducedBlockChoiceList (f.get (variantWord));
             const auto from = listOf (f.S, sourceMajor, sourceMinor, reduced);
             const auto to = listOf (f.T, targetMajor, targetMinor, reduced);
             const int index = f.get (indexWord);

@@ -8,6 +8,7 @@
 #include "base/TextStoreTables.h"
 #include "device/engine/K3DeviceManager.h"
 #include "irnam/ir/CabIrSysEx.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "widgets/PanelHost.h"
 #include "widgets/QvlScrollableListCtrl.h"
@@ -17,11 +18,6 @@ namespace
 {
 constexpr int fullResolutionBankKind = 6;
 constexpr int skinBubbleTime = -1;   // the skin's default time
-
-bool endsWithSyx (const juce::String& path)
-{
-    return path.endsWithIgnoreCase (".syx");
-}
 }
 
 void TarqonManageDialog::exportToSyx()
@@ -70,13 +66,13 @@ void TarqonManageDialog::exportToSyx()
                                                 : juce::File::getCurrentWorkingDirectory().getChildFile (makeLegalFileName (base));
         else if (startFolder.isNotEmpty())
             proposed = juce::File (startFolder);
-        const auto chosen = UserPrompts::get().chooseFileToSave (chooserTitle, proposed, "*.syx");
+        const auto chosen = exportfile::chooseFileToExport (chooserTitle, proposed, ".syx");
         if (chosen == juce::File())
         {
             list.pendingOperation = false;
             return;
         }
-        outputFile = endsWithSyx (chosen.getFullPathName()) ? chosen : juce::File (chosen.getFullPathName() + ".syx");
+        outputFile = chosen;
         folderToRemember = chosen.getParentDirectory().getFullPathName();
     }
     else

@@ -220,6 +220,17 @@ BlockChoiceList getBlockChoiceListModel18 (uint32_t firmwareMajor, uint32_t firm
     return reduced ? makeList (choiceModel18OlderReduced) : makeList (choiceModel18Older);
 }
 
+BlockChoiceList getBlockChoiceListOfModel (int model, uint32_t firmwareMajor, uint32_t firmwareMinor, bool reduced) noexcept
+{
+    switch (model)
+    {
+        case 16: return getBlockChoiceList (firmwareMajor, reduced);
+        case 17: return getBlockChoiceListModel17 (reduced);
+        case 18: return getBlockChoiceListModel18 (firmwareMajor, firmwareMinor, reduced);
+        default: return { nullptr, 0 };
+    }
+}
+
 int getBlockChoiceEntry (uint32_t firmwareMajor, uint32_t, bool reduced, int direction, int value) noexcept
 {
     return lookUp (getBlockChoiceList (firmwareMajor, reduced), direction, value);

@@ -21,6 +21,19 @@ struct BlockChoiceList
 BlockChoiceList getBlockChoiceList (uint32_t firmwareMajor, bool reduced) noexcept;
 BlockChoiceList getBlockChoiceListModel17 (bool reduced) noexcept;
 BlockChoiceList getBlockChoiceListModel18 (uint32_t firmwareMajor, uint32_t firmwareMinor, bool reduced) noexcept;
+// The list of models 16, 17 and 18 by the model byte; none ({ nullptr, 0 })
+// for another model.
+BlockChoiceList getBlockChoiceListOfModel (int model, uint32_t firmwareMajor, uint32_t firmwareMinor, bool reduced) noexcept;
+
+// Which list a foot-switch function of the block category takes, wherever
+// its position is read or converted (layout files, preset translation): the
+// block bypass (function 0) takes the reduced list, since the blocks it
+// cannot switch are not offered for it; the channel functions take the full
+// list, which offers every block.
+constexpr bool takesReducedBlockChoiceList (int32_t function) noexcept
+{
+    return function == 0;
+}
 
 // Direction 0: value is a position; the entry there, 0 for a position outside
 // the list. Direction 1: value is an effect id; the first position holding

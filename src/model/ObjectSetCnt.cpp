@@ -34,8 +34,22 @@ void ObjectSetCnt::setCount (int16_t id, int32_t count)
     if (auto* item = findItem (id))
     {
         item->count = count;
-        if (count == 0)
+        if (! item->countRead)
+        {
+            item->countRead = true;
             item->lastCount = -1;
+        }
+        item->hold.end();
+    }
+}
+
+void ObjectSetCnt::forget (int16_t id)
+{
+    if (auto* item = findItem (id))
+    {
+        item->count = 0;
+        item->lastCount = -1;
+        item->countRead = false;
         item->hold.end();
     }
 }
@@ -56,11 +70,7 @@ void ObjectSetCnt::markAllSeen()
 void ObjectSetCnt::resetAll()
 {
     for (auto* item : items)
-    {
-        item->count = 0;
-        item->lastCount = -1;
-        item->hold.end();
-    }
+        forget (item->id);
 }
 
 void ObjectSetCnt::removeObject (int16_t id)

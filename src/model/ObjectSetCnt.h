@@ -9,20 +9,24 @@
 class QVLEffectParam;
 
 // One object a page watches: the unit's change counter for it, the count the
-// page last acted upon (-1: never seen), and the hold used where the unit
-// keeps no counters.
+// page last acted upon (-1: never seen, read it again), whether a count was
+// read from the unit since the item was added or forgotten, and the hold used
+// where the unit keeps no counters.
 struct ObjectSetCntItem
 {
     int16_t id = 0;
     int32_t count = 0;
     int32_t lastCount = -1;
+    bool countRead = false;
     HoldTimer hold { 3000 };
 };
 
 // A set of per-object change counters, telling a page when to read an object
-// (a block, a parameter, a page item) again. An object is read again when its
-// counter moved since the page last acted on it; where the unit offers no
-// counters (countersSupported() false) each object's 3000 ms hold decides.
+// (a block, a parameter, a page item) again. A counter is a value like any
+// other, 0 included: the first count read after the item was added or
+// forgotten counts as a change, later only a count that differs from the one
+// the page last acted on. Where the unit offers no counters
+// (countersSupported() false) each object's 3000 ms hold decides.
 //
 // Owned and used by one page on the message thread.
 class ObjectSetCnt
@@ -39,14 +43,17 @@ public:
     // Adds the binding's effect id; nothing for no binding.
     void addParamOf (const QVLEffectParam* binding);
 
-    // Sets the count (0 also marks it never seen) and ends the hold.
-    // Unknown ids are ignored.
+    // The count the unit reported; ends the hold. The first count after the
+    // item was added or forgotten marks it changed. Unknown ids are ignored.
     void setCount (int16_t id, int32_t count);
+    // Forgets what the page knows of the object: it is read again at once,
+    // and the next count the unit reports counts as a change again.
+    void forget (int16_t id);
     // The item's count differs from the count last acted upon; false for an
     // unknown id.
     bool hasChanged (int16_t id) const;
     void markAllSeen();
-    // Every item: count 0, never seen, hold ended.
+    // Every item forgotten: count 0, never seen, hold ended.
     void resetAll();
     // Takes the item out, keeping the order of the others.
     void removeObject (int16_t id);

@@ -8,6 +8,7 @@
 #include "device/link/SysExMessage.h"
 #include "device/link/SyxFileInfo.h"
 #include "online/TarqonChangeDetailsComponent.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "skin/SkinManager.h"
 #include "widgets/PanelHost.h"
@@ -656,7 +657,7 @@ void TarqonChangeDlg::saveSelected()
     if (initial.getParentDirectory() != folder)
         initial = folder.getChildFile (item.isIr() ? "IR.syx" : "Preset.syx");
 
-    const auto chosen = UserPrompts::get().chooseFileToSave ("Save to File", initial, "*.syx");
+    const auto chosen = exportfile::chooseFileToExport ("Save to File", initial, ".syx");
     if (chosen == juce::File())
         return;
 

@@ -543,7 +543,7 @@ void PerformCtrlsPanel::assignmentChanging (int effectId)
 {
     if (effectId == 0)
         return;
-    watchedBlocks.setCount ((int16_t) effectId, 0);
+    watchedBlocks.forget ((int16_t) effectId);
 }
 
 void PerformCtrlsPanel::effectReleased (int effectId, int)

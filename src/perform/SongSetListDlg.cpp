@@ -7,6 +7,7 @@
 #include "skin/K3SkinManager.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLProgressBar.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/WorkerStop.h"
 
@@ -106,14 +107,12 @@ juce::File SongSetListDlg::chooseExportFile (const juce::String& title, const ju
     if (const auto where = songFolderOfSetting (folder); where != juce::File())
         makeTimestampedFile (where, baseName, extension, true, proposed);
 
-    auto chosen = UserPrompts::get().chooseFileToSave (title, proposed, "*" + extension);
+    const auto chosen = exportfile::chooseFileToExport (title, proposed, extension);
     if (chosen == juce::File())
         return {};
 
     if (settings != nullptr)
         settings->mruDirectory = chosen.getParentDirectory().getFullPathName();
-    if (! chosen.getFileName().endsWithIgnoreCase (extension))
-        chosen = chosen.getSiblingFile (chosen.getFileName() + extension);
     return chosen;
 }
 

@@ -3,6 +3,7 @@
 #include "widgets/PickerWindowList.h"
 
 #include "base/GlobalConfiguration.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
@@ -164,7 +165,7 @@ void PickerWindow::exportListItems()
         initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     initial = juce::File (initial.getFullPathName() + juce::File::getSeparatorString());
 
-    const auto file = UserPrompts::get().chooseFileToSave ("Export List Items", initial, "*.txt");
+    const auto file = exportfile::chooseFileToExport ("Export List Items", initial, ".txt", "Tarqon-Edit III");
     if (file == juce::File())
         return;
 

@@ -340,6 +340,7 @@ TEST_F (PresetExchangeWindowTest, SaveToFileWritesTheSameBytesAndAFailedWriteKee
     ASSERT_TRUE (target.replaceWithText ("old bytes"));
     prompts.clearShown();
     prompts.answerFile (target);
+    prompts.answerOkCancel (true); // replace it
     dialog().getSaveButton()->triggerClick();
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return target.getSize() > 100; }, 30000));
     ASSERT_TRUE (waitUntilNotBusy());

@@ -157,23 +157,24 @@ TEST_F (TextExportsTest, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysSo)
 
     struct Case
     {
-        juce::File target;
+        juce::File typed, target;
         bool existed;
     };
-    // A folder where nothing can be created beside the old file, and a file
-    // whose folder is a file.
+    // A folder where nothing can be created beside the old file (the name
+    // typed gets the list's extension), and a file whose folder is a file.
     const auto blocker = root().getChildFile ("not a folder");
     ASSERT_TRUE (blocker.replaceWithText ("plain file"));
     const Case cases[] = {
-        { juce::File ("/proc/version"), true },
-        { blocker.getChildFile ("presets.txt"), false },
+        { juce::File ("/proc/version"), juce::File ("/proc/version.txt"), false },
+        { blocker.getChildFile ("presets.txt"), blocker.getChildFile ("presets.txt"), false },
     };
+    const auto procVersion = readBytes (juce::File ("/proc/version"));
 
     for (const auto& c : cases)
     {
         const auto before = c.existed ? readBytes (c.target) : juce::String();
         prompts.clearShown();
-        prompts.answerFile (c.target);
+        prompts.answerFile (c.typed);
         target().performFromMenu (1304);
 
         const auto* box = lastShown (ScriptedUserPrompts::Kind::message);
@@ -187,6 +188,7 @@ TEST_F (TextExportsTest, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysSo)
             EXPECT_FALSE (c.target.exists());
     }
     EXPECT_EQ (readBytes (blocker), "plain file");
+    EXPECT_EQ (readBytes (juce::File ("/proc/version")), procVersion);
 }
 
 TEST_F (TextExportsTest, AnExistingExportIsReplacedWhole)
@@ -195,7 +197,12 @@ TEST_F (TextExportsTest, AnExistingExportIsReplacedWhole)
     refreshNames();
     const auto file = answerWith ("presets.txt");
     ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("old content\n", 10000)));
+    // Replaced once the user has said so.
+    prompts.answerOkCancel (true);
     target().performFromMenu (1304);
+    const auto* question = lastShown (ScriptedUserPrompts::Kind::okCancel);
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->text, "\"presets.txt\" already exists. Do you want to replace it?");
     EXPECT_EQ (readBytes (file), expectedPresetList (0));
     // No temporary sibling is left behind.
     EXPECT_EQ (outputFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);

@@ -293,6 +293,68 @@ TEST (FootswitchGallery, TheShippedSkinDrawsBothLayoutsAndThePresetSwitch)
 }
 
 //==============================================================================
+// A switch drawn at half opacity (as the pages draw switches they cannot use)
+// shows its ring at that opacity once: each pixel of the ring lies halfway
+// between the switch drawn whole and the background without it.
+TEST (FootswitchGallery, ADimmedSwitchShowsItsRingAtTheSwitchsOpacity)
+{
+    CursorDepot cursors;
+    DragHost host (360, 124);
+
+    Switch lcd (&cursors.depot, 10, 10);
+    lcd.setRingImage ("footswitch/ring_red.svg", ring ("red"));
+
+    PPFootSwitchCtrl preset ("footswitch");
+    preset.applyProperties (shippedPresetSwitchRecord());
+    preset.setBounds (preset.getProperties().bounds.withPosition (150, 10));
+    preset.setRingImage ("footswitch/ring_blue.svg", ring ("blue"));
+
+    host.addAndMakeVisible (lcd);
+    host.addAndMakeVisible (preset);
+    testsupport::WidgetWindow window (host);
+
+    struct Case
+    {
+        const char* name;
+        juce::Component* control;
+        juce::Rectangle<int> ring;
+        juce::Colour colour;
+    };
+    const Case cases[] = {
+        { "layout switch", &lcd, lcd.getProperties().boundsLedRingLcd + lcd.getPosition(), red },
+        { "per-preset switch", &preset, preset.getProperties().boundsLedRing + preset.getPosition(), blue },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.control->setAlpha (1.0f);
+        c.control->setVisible (true);
+        const auto whole = testsupport::takeSnapshot (host, "footswitch-ring-whole", testsupport::darkBackground);
+        c.control->setAlpha (0.5f);
+        const auto dimmed = testsupport::takeSnapshot (host, "footswitch-ring-dimmed", testsupport::darkBackground);
+        c.control->setVisible (false);
+        const auto none = testsupport::takeSnapshot (host, "footswitch-ring-none", testsupport::darkBackground);
+        c.control->setVisible (true);
+        c.control->setAlpha (1.0f);
+
+        int checked = 0;
+        for (int y = c.ring.getY(); y < c.ring.getBottom(); ++y)
+            for (int x = c.ring.getX(); x < c.ring.getRight(); ++x)
+            {
+                if (! whole.hasColourAt (x, y, c.colour, 24))
+                    continue;
+                ++checked;
+                const auto w = whole.pixelAt (x, y), d = dimmed.pixelAt (x, y), n = none.pixelAt (x, y);
+                const auto halfway = [] (juce::uint8 a, juce::uint8 b) { return ((int) a + (int) b) / 2; };
+                ASSERT_NEAR ((int) d.getRed(), halfway (w.getRed(), n.getRed()), 6) << x << "," << y;
+                ASSERT_NEAR ((int) d.getGreen(), halfway (w.getGreen(), n.getGreen()), 6) << x << "," << y;
+                ASSERT_NEAR ((int) d.getBlue(), halfway (w.getBlue(), n.getBlue()), 6) << x << "," << y;
+            }
+        EXPECT_GT (checked, 60);
+    }
+}
+
+//==============================================================================
 TEST (FootswitchCtrlTexts, IndexLayoutAndRingFollowTheSetters)
 {
     Switch s (nullptr, 0, 0);

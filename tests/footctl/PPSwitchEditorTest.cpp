@@ -24,7 +24,9 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 
+#include <atomic>
 #include <map>
+#include <memory>
 
 namespace apptest::ppswitcheditortest
 {
@@ -120,15 +122,18 @@ protected:
         return n;
     }
 
-    void connect (SimIdentity identity = {})
+    // Connected; countersMoved: the unit has been in use, its change
+    // counters have moved (a fresh unit's stay at 0).
+    void connect (SimIdentity identity = {}, bool countersMoved = true)
     {
         if (unit == nullptr)
             makeUnit (identity);
-        onUnit ([] (SimUnitState& s) {
-            for (int effect : { 1, 199, 200 })
-                s.bumpChangeCount (effect);
-            return 0;
-        });
+        if (countersMoved)
+            onUnit ([] (SimUnitState& s) {
+                for (int effect : { 1, 199, 200 })
+                    s.bumpChangeCount (effect);
+                return 0;
+            });
         connectIdle (identity);
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();
@@ -375,6 +380,55 @@ TEST_F (PPSwitchEditorTest, OverrideCommandsCopyPasteAndClearAllOverrides)
     ASSERT_EQ (written.size(), 108u);
     for (int row = 0; row < 108; ++row)
         EXPECT_EQ (written[(size_t) row], std::make_pair ((uint32_t) (960 + row), original[(size_t) row])) << row;
+}
+
+// Until every row's override has been read, "Copy All" is disabled and
+// copies nothing: a row not read yet would be copied as "none" and clear
+// that override on the next paste.
+TEST_F (PPSwitchEditorTest, CopyAllOverridesWaitsUntilEveryRowWasRead)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) {
+        for (int row = 0; row < 108; ++row)
+            SimFootController::setValue (s, pk, 960 + row, row % 24);
+        return 0;
+    });
+    // The unit does not answer the read of row 51's override for a while.
+    auto silent = std::make_shared<std::atomic<bool>> (true);
+    unit->addHandlers ([silent] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (27);
+        table.setEnvelopeHandler (27, [previous, silent] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == (uint32_t) pk && r.secondArg == 960 + 50 && silent->load())
+                return;
+            previous (ctx, f, r);
+        });
+    });
+    connect();
+    openPage();
+    clickWidget (page().getPageLabel (0));
+    ASSERT_TRUE (pollUntil ([&] { return page().getOverride (8, 11) == 107 % 24 && page().getOverride (0, 0) == 0; }));
+    ASSERT_TRUE (settle());
+    ASSERT_FALSE (page().allOverridesRead());
+
+    auto* copy = page().getButton ("btnCopyAll");
+    ASSERT_NE (copy, nullptr);
+    EXPECT_FALSE (copy->isEnabled());
+    page().copyAllOverrides();
+    EXPECT_FALSE (page().isOverrideClipboardFilled());
+
+    // Once the row is read (the unit answers again and its counter moves)
+    // the copy holds every row as the unit has it.
+    silent->store (false);
+    onUnit ([] (SimUnitState& s) {
+        s.bumpChangeCount (pk);
+        return 0;
+    });
+    ASSERT_TRUE (pollUntil ([&] { return page().allOverridesRead() && copy->isEnabled(); }, 60000));
+    clickWidget (copy);
+    ASSERT_TRUE (page().isOverrideClipboardFilled());
+    const auto onUnitNow = overridesOnUnit();
+    for (int row = 0; row < 108; ++row)
+        EXPECT_EQ (page().getOverrideClipboard()[(size_t) row], onUnitNow[(size_t) row]) << row;
 }
 
 //==============================================================================
@@ -717,6 +771,30 @@ TEST_F (PPSwitchEditorTest, ReadingFollowsTheCountersThePresetAndTheQueue)
     ASSERT_TRUE (pollUntil ([&] { return countAsked (27, pk, 9) > 0 && countAsked (27, pk, 216 + 9) > 0; }, 60000));
     EXPECT_GT (page().getRefreshPassCount(), passes);
     EXPECT_EQ (page().getSelected(), 9);
+}
+
+// Counters that stay at 0 are counts like any other: after the first full
+// read a quiet unit gets only counter polls.
+TEST_F (PPSwitchEditorTest, CountersThatStayAtZeroAreNoChange)
+{
+    connect ({}, false);
+    ASSERT_EQ (onUnit ([] (SimUnitState& s) { return s.getChangeCount (199) + s.getChangeCount (200); }), 0u);
+    refreshNames();
+    openPage();
+    ASSERT_TRUE (settle());
+
+    unit->clearLog();
+    ASSERT_TRUE (settle (4));
+    EXPECT_EQ (countAsked (26, pk, 0), 0);
+    EXPECT_EQ (countAsked (27, pk, 0), 0);
+    EXPECT_GT (countAsked (132, pk, 0), 0);
+
+    // The first move of the counter is a change.
+    onUnit ([] (SimUnitState& s) {
+        s.bumpChangeCount (pk);
+        return 0;
+    });
+    ASSERT_TRUE (pollUntil ([&] { return countAsked (26, pk, 0) > 0; }));
 }
 
 TEST_F (PPSwitchEditorTest, WithoutCountersValuesAreReadAgainEachPass)

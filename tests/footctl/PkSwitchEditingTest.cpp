@@ -13,13 +13,16 @@
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
 #include "sim/SimFootController.h"
+#include "sim/SimHandlers.h"
 #include "sim/SimPkGlobals.h"
 #include "support/Snapshot.h"
 #include "support/UnitEnvelopes.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <regex>
 
 namespace apptest::pkswitchediting
@@ -124,6 +127,39 @@ protected:
         ASSERT_NE (c, nullptr);
         input->click (*c, c->getLocalBounds().getCentre().toFloat());
         testsupport::pumpPending();
+    }
+
+    // The unit leaves the command on one Foot Controller parameter
+    // unanswered while the flag is up (a read or a write that times out).
+    std::shared_ptr<std::atomic<bool>> silenceFoot (uint32_t command, int paramId)
+    {
+        auto silent = std::make_shared<std::atomic<bool>> (true);
+        unit->addHandlers ([command, paramId, silent] (SimHandlerTable& table) {
+            auto previous = *table.findEnvelope (command);
+            table.setEnvelopeHandler (command, [previous, paramId, silent] (SimContext& ctx, const SimFrame& f,
+                                                                            const SimEnvelope& r) {
+                if (r.firstArg == 199u && (int) r.secondArg == paramId && silent->load())
+                    return;
+                previous (ctx, f, r);
+            });
+        });
+        return silent;
+    }
+
+    // The unit's own identity, as a layout file made on it carries it.
+    PkLayoutDeviceInfo unitIdentity()
+    {
+        FirmwareVersion firmware;
+        manager()->getFirmwareInfo (firmware, false);
+        return { (int) firmware.model, (int) (firmware.major & ~0x40u), (int) firmware.minor };
+    }
+
+    bool shownTextMatching (const std::string& pattern)
+    {
+        for (const auto& text : shownTexts())
+            if (std::regex_match (text.toStdString(), std::regex (pattern)))
+                return true;
+        return false;
     }
 
     juce::File folder()
@@ -688,6 +724,192 @@ TEST_F (PkSwitchEditingTest, ExportAndImportLayouts)
     waitIdle();
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ (footValue (24 + k), footValue (k));
+}
+
+// A value of the source switch that the unit does not give makes the switch
+// no whole reading: a move or a swap onto another switch writes nothing,
+// clears nothing, and says why.
+TEST_F (PkSwitchEditingTest, AMoveOrSwapOfASwitchNotReadWholeChangesNothingAndSaysSo)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) {
+        SimFootController::setValue (s, 199, 1, 3);   // switch 2: scene
+        SimFootController::setValue (s, 199, 4, 5);   // switch 5: utility
+        for (int j = 0; j < 6; ++j)
+        {
+            SimFootController::setValue (s, 199, 324 + 6 * 1 + j, 11 + j);
+            SimFootController::setValue (s, 199, 324 + 6 * 4 + j, 21 + j);
+        }
+        return 0;
+    });
+    connectAndOpen();
+    // The third value of switch 2's tap half cannot be read.
+    const auto silent = silenceFoot (27, 324 + 6 * 1 + 2);
+    std::vector<int> params { 1, 4 };
+    for (int j = 0; j < 6; ++j)
+        for (int sw : { 1, 4 })
+            params.push_back (324 + 6 * sw + j);
+    std::vector<int> before;
+    for (int p : params)
+        before.push_back (footValue (p));
+
+    struct Case
+    {
+        const char* name;
+        juce::ModifierKeys::Flags keys;
+        const char* said;
+    };
+    for (const auto& c : { Case { "move", juce::ModifierKeys::ctrlModifier, "Switch 2 could not be read from the unit: nothing was moved." },
+                           Case { "swap", juce::ModifierKeys::noModifiers, "Switch 2 could not be read from the unit: nothing was swapped." } })
+    {
+        SCOPED_TRACE (c.name);
+        prompts.clearShown();
+        unit->clearLog();
+        page().switchDropped (page().getFootswitch (1), page().getFootswitch (4),
+                              FootswitchCtrl::dropModeFor (juce::ModifierKeys (c.keys)));
+        ASSERT_TRUE (pollUntil ([&] { return shownTexts().contains (c.said); }, 60000)) << shownTexts().joinIntoString (" | ");
+        waitIdle();
+        std::vector<int> after;
+        for (int p : params)
+            after.push_back (footValue (p));
+        EXPECT_EQ (after, before);
+        EXPECT_TRUE (sets (199).empty());
+        EXPECT_TRUE (sets (199, 15).empty());
+    }
+    silent->store (false);
+}
+
+// Values the unit does not take during an import are counted and named: the
+// unit then holds only part of the file.
+TEST_F (PkSwitchEditingTest, AnImportTheUnitTakesOnlyInPartSaysHowManyValuesWereNotWritten)
+{
+    connectAndOpen();
+    const auto dir = folder();
+    juce::Array<PkLayoutData> one;
+    one.add (PkLayoutData());
+    auto& layout = one.getReference (0);
+    layout.valid = true;
+    layout.name = "Partial";
+    for (int sw : { 0, 1, 2 })
+    {
+        layout.switches[(size_t) sw].tap.valid = true;
+        layout.switches[(size_t) sw].tap.category = 6;
+        layout.switches[(size_t) sw].hold.valid = true;
+    }
+    const auto file = dir.getChildFile ("partial.pklayout");
+    ASSERT_EQ (writeLayoutFile (file, one, unitIdentity()), "");
+
+    // The unit never answers the write of switch 2's tap category.
+    const auto silent = silenceFoot (9, 1);
+    prompts.clearShown();
+    prompts.answerFile (file);
+    page().importLayouts (false);
+    ASSERT_TRUE (pollUntil ([&] {
+        return shownTextMatching ("[0-9]+ values could not be written to the unit: the unit holds only part of the layouts\\.");
+    }, 60000)) << shownTexts().joinIntoString (" | ");
+    silent->store (false);
+    waitIdle();
+    EXPECT_EQ (footValue (0), 6) << "switch 1 was written";
+    EXPECT_EQ (footValue (2), 6) << "switch 3 was written";
+    EXPECT_EQ (footValue (1), 0) << "switch 2's category did not reach the unit";
+}
+
+// A single layout stored as not valid is no layout to import.
+TEST_F (PkSwitchEditingTest, ALayoutFileWithNoValidLayoutSaysSoAndWritesNothing)
+{
+    connectAndOpen();
+    const auto dir = folder();
+    juce::Array<PkLayoutData> one;
+    one.add (PkLayoutData());
+    one.getReference (0).name = "Not read";
+    one.getReference (0).switches[0].tap.valid = true;
+    one.getReference (0).switches[0].tap.category = 6;
+    const auto file = dir.getChildFile ("invalid.pklayout");
+    ASSERT_EQ (writeLayoutFile (file, one, unitIdentity()), "");
+
+    prompts.clearShown();
+    unit->clearLog();
+    prompts.answerFile (file);
+    page().importLayouts (false);
+    waitIdle();
+    EXPECT_TRUE (shownTexts().contains ("The selected layout file holds no valid layout: nothing was imported."))
+        << shownTexts().joinIntoString (" | ");
+    EXPECT_TRUE (sets (199).empty());
+    EXPECT_EQ (footValue (0), 0);
+}
+
+// What the page's own fields could not set is named before anything is
+// written, and does not reach the unit; Cancel writes nothing.
+TEST_F (PkSwitchEditingTest, ImportedValuesThePageCouldNotSetAreNamedAndLeftOut)
+{
+    connectAndOpen();
+    putFoot (5, 7);                         // switch 6's tap category, kept
+    putFoot (960 + 3, 2, 200);              // switch 4's override, replaced by none
+    const auto dir = folder();
+    juce::Array<PkLayoutData> one;
+    one.add (PkLayoutData());
+    auto& layout = one.getReference (0);
+    layout.valid = true;
+    layout.name = juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 Rig"));
+    for (auto& data : layout.switches)
+    {
+        data.tap.valid = true;
+        data.tap.category = 6;
+        data.hold.valid = true;
+    }
+    layout.switches[0].tap.category = 99;
+    layout.switches[1].tap.displayCustom = juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9"));
+    layout.switches[2].tap.ringColor = 40;
+    layout.switches[3].perPresetOverride = 40;
+    layout.switches[5].hold.function = 77;
+    const auto file = dir.getChildFile ("odd.pklayout");
+    ASSERT_EQ (writeLayoutFile (file, one, unitIdentity()), "");
+
+    const juce::StringArray named {
+        "Layout 1 name: characters the unit cannot show were left out",
+        "Layout 1, switch 1 tap: category 99 (left as it is)",
+        juce::String (juce::CharPointer_UTF8 ("Layout 1, switch 2 tap: custom label \"\xc3\xa9t\xc3\xa9\" (left as it is)")),
+        "Layout 1, switch 3 tap: ring colour 40 (left as it is)",
+        "Layout 1, switch 4: per-preset override 40 (set to none)",
+        "Layout 1, switch 6 hold: function 77 (left as it is)",
+    };
+    const auto question = "The selected layout file holds values this unit cannot take:\n" + named.joinIntoString ("\n")
+                          + "\n\nImport the rest?";
+
+    // Cancel: nothing is written.
+    prompts.clearShown();
+    unit->clearLog();
+    prompts.answerFile (file);
+    prompts.answerOkCancel (false);
+    page().importLayouts (false);
+    waitIdle();
+    ASSERT_TRUE (shownTexts().contains (question)) << shownTexts().joinIntoString (" | ");
+    EXPECT_TRUE (sets (199).empty());
+
+    // OK: the rest is written, what was named is not.
+    prompts.answerFile (file);
+    prompts.answerOkCancel (true);
+    page().importLayouts (false);
+    waitIdle();
+    EXPECT_EQ (footText (1944, 32).trimEnd(), "Caf Rig");
+    EXPECT_EQ (footValue (0), 0) << "switch 1's tap half stays";
+    EXPECT_EQ (footValue (1), 0) << "switch 2's tap half stays";
+    EXPECT_EQ (footValue (2), 0) << "switch 3's tap half stays";
+    EXPECT_EQ (footValue (3), 6);
+    EXPECT_EQ (footValue (4618 + 2), 0) << "no ring colour 40";
+    EXPECT_EQ (footValue (960 + 3, 200), -1);
+    EXPECT_EQ (footValue (4), 6);
+    for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+    {
+        if (e.firstArg != 199)
+            continue;
+        EXPECT_NE (e.secondArg, 0u);
+        EXPECT_NE (e.secondArg, 108u + 972u + 5u) << "switch 6's hold function";
+        if (e.secondArg >= 2241 && e.secondArg < 2241 + 11 * 12)
+        {
+            EXPECT_LE (e.valueAsFloat(), 126.0f) << "a character the page refuses";
+        }
+    }
 }
 
 TEST_F (PkSwitchEditingTest, ImportAsksAboutOtherFirmwareAndModels)

@@ -101,19 +101,20 @@ protected:
 
     // Connected, with every layout of the unit named (so that a page that
     // has read the unit shows nine names).
-    void connectWithInput (SimIdentity identity = {})
+    void connectWithInput (SimIdentity identity = {}, bool countersMoved = true)
     {
         if (unit == nullptr)
             makeUnit (identity);
         if (onUnit ([] (SimUnitState& s) { return SimFootController::getText (s, 199, 1944 + 32 * 8, 32); }).isEmpty())
             nameAllLayouts();
-        // A unit that has been in use: its change counters have moved (a
-        // count of 0 tells the page to read everything again).
-        onUnit ([] (SimUnitState& s) {
-            for (int effect : { 1, 199, 200 })
-                s.bumpChangeCount (effect);
-            return 0;
-        });
+        // A unit that has been in use: its change counters have moved. A
+        // fresh unit's counters stay at 0.
+        if (countersMoved)
+            onUnit ([] (SimUnitState& s) {
+                for (int effect : { 1, 199, 200 })
+                    s.bumpChangeCount (effect);
+                return 0;
+            });
         connectIdle (identity);
         input = std::make_unique<testsupport::WidgetWindow> (1, 1);
         focusMainWindow();
@@ -342,6 +343,31 @@ TEST_F (PkSwitchEditorTest, QuietUnitGetsOnlyCounterPollsAndChangesAreReadAgain)
     ASSERT_TRUE (pollUntil ([&] { return countAsked (27, 200, 971) > 0; }));
     EXPECT_GT (countAsked (27, 1, 67), 0);
     EXPECT_GT (countAsked (26, 199, 1944), 0);
+}
+
+// A unit whose change counters have never moved reports 0 for them: that is
+// a count like any other, so after the first full read the page only polls
+// the counters, until one moves.
+TEST_F (PkSwitchEditorTest, CountersThatStayAtZeroAreNoChange)
+{
+    connectWithInput ({}, false);
+    ASSERT_EQ (onUnit ([] (SimUnitState& s) { return s.getChangeCount (199) + s.getChangeCount (200); }), 0u);
+    openPage();
+    ASSERT_TRUE (pageLoaded());
+    ASSERT_TRUE (settle());
+    unit->clearLog();
+
+    const int passes = page().getRefreshPassCount();
+    ASSERT_TRUE (pollUntil ([&] { return page().getRefreshPassCount() >= passes + 4; }));
+    for (const auto& a : pageTraffic (true))
+        EXPECT_EQ (a.command, 132u) << a;
+    EXPECT_GT (countAsked (132, 199, 0), 0);
+    EXPECT_EQ (countAsked (26, 199, 1944), 0);
+
+    // The first move of a counter is read as a change.
+    unit->clearLog();
+    setLayoutNameOnUnit (2, "Lead Boost 2", true);
+    ASSERT_TRUE (pollUntil ([&] { return page().getLayoutName (2) == "Lead Boost 2"; }));
 }
 
 TEST_F (PkSwitchEditorTest, PassWaitsForTheQueueAndForPausedCommunication)

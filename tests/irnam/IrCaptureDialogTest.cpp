@@ -548,13 +548,14 @@ TEST_F (IrCaptureDialogTest, ExportWritesTheSyxAndTheIrFileAndKeepsTheFolder)
     {
         juce::String name;      // in the name field
         juce::String chosen;    // the file chosen
+        juce::String written;   // the ".syx" written (the extension added)
         juce::String companion; // the ".ir" written
     };
-    const Row rows[] = { { "My Cab", "My Cab.syx", "My Cab.ir" },
-                         { "", ".syx", ".syx.ir" },
-                         { "Raw", "Raw", "Raw.ir" },
+    const Row rows[] = { { "My Cab", "My Cab.syx", "My Cab.syx", "My Cab.ir" },
+                         { "", ".syx", ".syx", ".syx.ir" },
+                         { "Raw", "Raw", "Raw.syx", "Raw.ir" },
                          // The ".ir" may not replace the ".syx" just written.
-                         { "cab", "cab.ir", "cab.ir.ir" } };
+                         { "cab", "cab.ir", "cab.ir.syx", "cab.ir.ir" } };
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.chosen);
@@ -565,7 +566,7 @@ TEST_F (IrCaptureDialogTest, ExportWritesTheSyxAndTheIrFileAndKeepsTheFolder)
         EXPECT_EQ (settings()->mruDirectory, folder.getFullPathName() + "/");
 
         juce::MemoryBlock syx;
-        ASSERT_TRUE (folder.getChildFile (row.chosen).loadFileAsData (syx));
+        ASSERT_TRUE (folder.getChildFile (row.written).loadFileAsData (syx));
         EXPECT_EQ (syx, dialog().getExportSysEx());
 
         juce::MemoryBlock image;

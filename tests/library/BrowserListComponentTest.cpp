@@ -741,6 +741,7 @@ TEST_F (BrowserListTest, AWriteErrorIsShownAndANamBankWithNothingConvertibleRepl
     ASSERT_TRUE (existing.replaceWithText ("the user's old bank"));
     prompts.clearShown();
     prompts.answerFile (existing);
+    prompts.answerOkCancel (true); // replace it
     pane->saveListAsBank();
     EXPECT_EQ (warnings(), juce::StringArray ({ "1 item does not contain a valid NAM model and will not be saved." }));
     EXPECT_EQ (existing.loadFileAsString(), "the user's old bank");

@@ -284,6 +284,22 @@ const uint16_t presetPkValueOnlyIn16 = []
     return (uint16_t) 0;
 }();
 
+// A block that model 16's switch pages do not offer to the block bypass (0 in
+// its reduced list) but offer to the channel functions, and that model 17
+// has too.
+const uint16_t presetPkBlockTheBypassCannotSwitch = []
+{
+    const auto full16 = getBlockChoiceList (33, false);
+    const auto reduced16 = getBlockChoiceList (33, true);
+    const auto full17 = getBlockChoiceListModel17 (false);
+    for (int i = 0; i < full16.length; ++i)
+        if (full16.entries[i] != 0 && reduced16.entries[i] == 0)
+            for (int k = 0; k < full17.length; ++k)
+                if (full17.entries[k] == full16.entries[i])
+                    return (uint16_t) i;
+    return (uint16_t) 0;
+}();
+
 int indexIn17 (uint16_t index16)
 {
     const auto full16 = getBlockChoiceList (33, false);
@@ -383,6 +399,31 @@ INSTANTIATE_TEST_SUITE_P (PresetTranslatorTier3Test, FixUps, ::testing::Values (
                     EXPECT_EQ (r.at (0, 72), indexIn17 (presetPkValueIn16And17));
                     EXPECT_EQ (r.at (0, 1), 0);
                     EXPECT_EQ (r.at (0, 218), 0);
+                } },
+    // The list follows the switch's function as the switch pages offer it:
+    // the bypass (function 0) the reduced list, a channel function (here 1)
+    // the full one.
+    FixUpCase { "PresetPkListFollowsTheFunctionAsThePagesOfferIt", 16, 327, 17,
+                [] {
+                    auto r = block (16, 200);
+                    r.set (0, 0, 4);
+                    r.set (0, 24, 0);
+                    r.set (0, 72, presetPkBlockTheBypassCannotSwitch);
+                    r.set (0, 1, 4);
+                    r.set (0, 25, 1);
+                    r.set (0, 78, presetPkBlockTheBypassCannotSwitch);
+                    r.set (0, 2, 4);
+                    r.set (0, 26, 0);
+                    r.set (0, 84, presetPkValueIn16And17);
+                    return r;
+                },
+                [] (const Record& r) {
+                    ASSERT_NE (presetPkBlockTheBypassCannotSwitch, 0);
+                    EXPECT_EQ (r.at (0, 0), 0) << "the bypass is not offered this block";
+                    EXPECT_EQ (r.at (0, 1), 4);
+                    EXPECT_EQ (r.at (0, 78), indexIn17 (presetPkBlockTheBypassCannotSwitch));
+                    EXPECT_EQ (r.at (0, 2), 4);
+                    EXPECT_EQ (r.at (0, 84), indexIn17 (presetPkValueIn16And17));
                 } },
     FixUpCase { "PerformanceControlClearedForAnEffectTheTargetLacks", 18, 327, 17,
                 [] {

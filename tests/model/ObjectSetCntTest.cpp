@@ -36,9 +36,43 @@ TEST (ObjectSetCnt, CountMovesReportAChangeUntilSeen)
     counters.markAllSeen();
     EXPECT_FALSE (counters.hasChanged (58));
 
-    counters.setCount (58, 0); // a count of 0 is "never seen" again
+    // 0 is a count like any other: a change from 5, then no change while
+    // the unit keeps reporting it.
+    counters.setCount (58, 0);
     EXPECT_TRUE (counters.hasChanged (58));
-    EXPECT_EQ (counters.findItem (58)->lastCount, -1);
+    counters.markAllSeen();
+    for (int poll = 0; poll < 3; ++poll)
+    {
+        counters.setCount (58, 0);
+        EXPECT_FALSE (counters.hasChanged (58));
+    }
+}
+
+TEST (ObjectSetCnt, TheFirstCountReadAfterAddingOrForgettingIsAChange)
+{
+    for (const int32_t first : { 0, 7 })
+    {
+        SCOPED_TRACE (first);
+        ObjectSetCnt counters;
+        counters.addObject (199);
+        counters.markAllSeen();
+        ASSERT_FALSE (counters.hasChanged (199));
+
+        counters.setCount (199, first);
+        EXPECT_TRUE (counters.hasChanged (199));
+        counters.markAllSeen();
+        counters.setCount (199, first);
+        EXPECT_FALSE (counters.hasChanged (199));
+
+        counters.forget (199);
+        EXPECT_TRUE (counters.hasChanged (199));
+        counters.markAllSeen();
+        counters.setCount (199, first);
+        EXPECT_TRUE (counters.hasChanged (199)) << "the first count after forgetting";
+        counters.markAllSeen();
+        counters.setCount (199, first);
+        EXPECT_FALSE (counters.hasChanged (199));
+    }
 }
 
 TEST (ObjectSetCnt, UnknownIdsAndDuplicatesChangeNothing)

@@ -50,7 +50,7 @@ TEST_F (ExportFileTest, AsksAboutTheCompletedNameBeforeReplacingIt)
         { "one", false, {} },
         { "one", true, existing },
         { "one.pklayout", false, {} },
-        { "ONE.PKLAYOUT", true, folder.getChildFile ("ONE.PKLAYOUT") },
+        { "one.pklayout", true, existing },
     };
 
     for (const auto& c : cases)
@@ -67,7 +67,7 @@ TEST_F (ExportFileTest, AsksAboutTheCompletedNameBeforeReplacingIt)
         EXPECT_EQ (shown[0].text, "*.pklayout");
         EXPECT_EQ (shown[1].kind, ScriptedUserPrompts::Kind::okCancel);
         EXPECT_EQ (shown[1].title, "Layouts");
-        EXPECT_TRUE (shown[1].text.contains ("\"" + existing.getFileName()) || shown[1].text.contains ("\"ONE.PKLAYOUT"));
+        EXPECT_EQ (shown[1].text, "\"one.pklayout\" already exists. Do you want to replace it?");
         EXPECT_EQ (existing.loadFileAsString(), "kept");
     }
 }

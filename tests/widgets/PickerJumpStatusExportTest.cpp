@@ -257,7 +257,7 @@ protected:
     {
         std::vector<ScriptedUserPrompts::Shown> found;
         for (const auto& shown : prompts.getShown())
-            if (shown.kind != ScriptedUserPrompts::Kind::saveFile)
+            if (shown.kind != ScriptedUserPrompts::Kind::saveFile && shown.kind != ScriptedUserPrompts::Kind::okCancel)
                 found.push_back (shown);
         return found;
     }
@@ -341,6 +341,7 @@ TEST_F (PickerExportTest, AnExistingFileIsReplacedWholeOrKeptWithAWarning)
                                        "an older list, longer than the new one\n"
                                        "an older list, longer than the new one\n"));
     prompts.answerFile (file);
+    prompts.answerOkCancel (true); // replace it
     exportByGesture();
     EXPECT_EQ (file.loadFileAsString(), expectedLines (12));
     EXPECT_TRUE (warnings().empty());
@@ -359,6 +360,8 @@ TEST_F (PickerExportTest, AnExistingFileIsReplacedWholeOrKeptWithAWarning)
         SCOPED_TRACE (target.getFileName().substring (0, 20));
         prompts.clearShown();
         prompts.answerFile (target);
+        if (target.exists())
+            prompts.answerOkCancel (true); // replace it
         exportByGesture();
         const auto shown = warnings();
         ASSERT_EQ (shown.size(), 1u);

@@ -52,6 +52,11 @@ bool DeviceManagerThread::startOperation (int32_t operationCode, int32_t operati
     operation = operationCode;
     argument = operationArgument;
     failed = false;
+    valuesNotWritten = 0;
+    {
+        const juce::ScopedLock sl (statusLock);
+        failureText.clear();
+    }
     startThread();
     return true;
 }
@@ -64,6 +69,21 @@ void DeviceManagerThread::getStatusText (juce::String& out) const
         const juce::ScopedLock sl (statusLock);
         out = statusText;
     }
+}
+
+juce::String DeviceManagerThread::getFailureText() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return failureText;
+}
+
+void DeviceManagerThread::markFailed (const juce::String& reason)
+{
+    {
+        const juce::ScopedLock sl (statusLock);
+        failureText = reason;
+    }
+    failed = true;
 }
 
 void DeviceManagerThread::setStatusText (const juce::String& text)

@@ -78,6 +78,13 @@ public:
     // job this worker cannot run). Cleared by startOperation; read by the
     // owner once the thread has ended.
     bool hasFailed() const noexcept { return failed.load(); }
+    // How many values the last job could not write to the unit (failed
+    // writes, and those left unsent after a failure ended their group), and
+    // what the user is to be told about a job that could not do its work
+    // (empty when the failure needs no words of its own). Read by the owner
+    // once the thread has ended.
+    int getValuesNotWritten() const noexcept { return valuesNotWritten.load(); }
+    juce::String getFailureText() const;
 
     //==============================================================================
     // Inputs and results: each does nothing while the thread runs.
@@ -162,6 +169,14 @@ protected:
 
     // Marks the current job as not finished.
     void markFailed() noexcept { failed = true; }
+    // Marks the current job as not finished, with the reason the user is told.
+    void markFailed (const juce::String& reason);
+    // Counts values that did not reach the unit.
+    void countValuesNotWritten (int count);
+    // The end of a foot-controller job: a stopped job did not finish; one
+    // that could not write every value fails with their number and the
+    // outcome (what the unit now holds).
+    void endFootJob (const juce::String& outcome);
 
     //==============================================================================
     // Helpers of the jobs (worker thread).
@@ -299,6 +314,8 @@ protected:
     juce::String statusText;
 
     std::atomic<bool> failed { false };
+    std::atomic<int> valuesNotWritten { 0 };
+    juce::String failureText; // under statusLock
     // The polling intervals of the settings (0: that poll is off), taken on
     // the message thread when the worker is made.
     uint32_t statePollInterval = 750;

@@ -175,7 +175,10 @@ bool DeviceManagerThread::writeFootParam (uint16_t effectId, uint16_t paramId, i
 {
     if (threadShouldExit())
         return false;
-    return sendAndWait (effectId, paramId, command, value);
+    const bool written = sendAndWait (effectId, paramId, command, value);
+    if (! written)
+        countValuesNotWritten (1);
+    return written;
 }
 
 bool DeviceManagerThread::readFootParam (uint16_t effectId, uint16_t paramId, int32_t& value)
@@ -204,32 +207,50 @@ bool readHalfFields (const HalfMap& map, PkFunctionData& half,
     if (! readText (map.effectId, map.firstText, half.displayCustom))
         return false;
 
-    // The values are read as a group and judged by the last read.
-    bool lastRead = false;
+    // Every value must be read: a value the unit did not give is unknown,
+    // and a half holding a stand-in for it would write that stand-in over
+    // the unit's value when it is pasted, moved or saved.
     for (int j = 0; j < valueCount; ++j)
     {
         int32_t value = 0;
-        lastRead = read (map.effectId, static_cast<uint16_t> (map.firstValue + j), value);
-        half.params[(size_t) j] = lastRead ? asSigned16 (value) : 0;
+        if (! read (map.effectId, static_cast<uint16_t> (map.firstValue + j), value))
+            return false;
+        half.params[(size_t) j] = asSigned16 (value);
     }
-    if (! lastRead)
-        return false;
 
     return ! map.hasRing || read (map.effectId, map.ring, half.ringColor);
+}
+
+// The number of fields of a half that both blocks share.
+int halfFieldCount (const HalfMap& map) noexcept
+{
+    return 3 + textLength + valueCount + (map.hasRing ? 1 : 0);
 }
 
 // Writes the part of a half that both blocks share. The writes go on after
 // a group of characters or values unless the group's last write failed;
 // the result says whether they went through to the end, and every write
-// whether each of them succeeded.
+// whether each of them succeeded. unsent receives the number of fields that
+// were not sent at all.
 bool writeHalfFields (const HalfMap& map, const PkFunctionData& half,
-                      const std::function<bool (uint16_t, uint16_t, float)>& write, bool& everyWrite)
+                      const std::function<bool (uint16_t, uint16_t, float)>& sendWrite, bool& everyWrite, int& unsent)
 {
+    int sent = 0;
+    const auto write = [&sendWrite, &sent] (uint16_t e, uint16_t p, float v) {
+        ++sent;
+        return sendWrite (e, p, v);
+    };
+    const auto stop = [&] {
+        unsent = halfFieldCount (map) - sent;
+        return false;
+    };
+
+    unsent = 0;
     everyWrite = false;
     if (! write (map.effectId, map.category, static_cast<float> (half.category))
         || ! write (map.effectId, map.function, static_cast<float> (half.function))
         || ! write (map.effectId, map.displayFunc, static_cast<float> (half.displayFunc)))
-        return false;
+        return stop();
 
     bool all = true, last = false;
     for (int k = 0; k < textLength; ++k)
@@ -238,7 +259,7 @@ bool writeHalfFields (const HalfMap& map, const PkFunctionData& half,
         all = all && last;
     }
     if (! last)
-        return false;
+        return stop();
 
     for (int j = 0; j < valueCount; ++j)
     {
@@ -246,35 +267,62 @@ bool writeHalfFields (const HalfMap& map, const PkFunctionData& half,
         all = all && last;
     }
     if (! last)
-        return false;
+        return stop();
 
     if (map.hasRing && ! write (map.effectId, map.ring, static_cast<float> (half.ringColor)))
-        return false;
+        return stop();
 
     everyWrite = all;
     return true;
 }
 
 // Sends the clear command to every field of a half, group by group; false
-// when a group ended with a failed command.
-bool clearHalfFields (const HalfMap& map, const std::function<bool (uint16_t, uint16_t)>& clear)
+// when a group ended with a failed command. unsent receives the number of
+// fields that were not sent at all.
+bool clearHalfFields (const HalfMap& map, const std::function<bool (uint16_t, uint16_t)>& sendClear, int& unsent)
 {
+    int sent = 0;
+    const auto clear = [&sendClear, &sent] (uint16_t e, uint16_t p) {
+        ++sent;
+        return sendClear (e, p);
+    };
+    const auto stop = [&] {
+        unsent = halfFieldCount (map) - sent;
+        return false;
+    };
+
+    unsent = 0;
     if (! clear (map.effectId, map.category) || ! clear (map.effectId, map.function)
         || ! clear (map.effectId, map.displayFunc))
-        return false;
+        return stop();
 
     bool last = false;
     for (int k = 0; k < textLength; ++k)
         last = clear (map.effectId, static_cast<uint16_t> (map.firstText + k));
     if (! last)
-        return false;
+        return stop();
 
     for (int j = 0; j < valueCount; ++j)
         last = clear (map.effectId, static_cast<uint16_t> (map.firstValue + j));
     if (! last)
-        return false;
+        return stop();
 
-    return ! map.hasRing || clear (map.effectId, map.ring);
+    if (map.hasRing && ! clear (map.effectId, map.ring))
+        return stop();
+    return true;
+}
+
+// The text that names the values a job could not write.
+juce::String valuesNotWrittenText (int count, const juce::String& outcome)
+{
+    return (count == 1 ? juce::String ("1 value") : juce::String (count) + " values")
+           + " could not be written to the unit: " + outcome;
+}
+
+// The number of link parameters of a switch (both halves).
+int switchLinkCount (bool withViews) noexcept
+{
+    return 2 * linkCount * (withViews ? 2 : 1);
 }
 }
 
@@ -321,8 +369,13 @@ bool DeviceManagerThread::writeSwitchHalf (int layout, int layoutSwitch, bool ta
 
     const auto write = [this] (uint16_t e, uint16_t p, float v) { return writeFootParam (e, p, setValueCommand, v); };
     bool everyWrite = false;
-    if (! writeHalfFields (layoutHalfMap (layout, layoutSwitch, tap), half, write, everyWrite))
+    int unsent = 0;
+    if (! writeHalfFields (layoutHalfMap (layout, layoutSwitch, tap), half, write, everyWrite, unsent))
+    {
+        // Neither the rest of the half nor its links were sent.
+        countValuesNotWritten (unsent + linkCount * (viewLinksSupported ? 2 : 1));
         return false;
+    }
 
     bool linksWritten = everyWrite;
     for (int k = 1; k <= linkCount; ++k)
@@ -373,8 +426,14 @@ bool DeviceManagerThread::clearSwitch (int layout, int layoutSwitch)
         return false;
 
     const auto clear = [this] (uint16_t e, uint16_t p) { return writeFootParam (e, p, clearCommand, 0.0f); };
-    const bool cleared = clearHalfFields (layoutHalfMap (layout, layoutSwitch, true), clear)
-                         && clearHalfFields (layoutHalfMap (layout, layoutSwitch, false), clear);
+    const auto holdMap = layoutHalfMap (layout, layoutSwitch, false);
+    int unsent = 0;
+    bool cleared = clearHalfFields (layoutHalfMap (layout, layoutSwitch, true), clear, unsent);
+    if (cleared)
+        cleared = clearHalfFields (holdMap, clear, unsent);
+    else
+        unsent += halfFieldCount (holdMap);
+    countValuesNotWritten (unsent);
 
     // The override goes whatever happened to the halves.
     setSwitchOverride (layout, layoutSwitch, -1);
@@ -413,7 +472,29 @@ bool DeviceManagerThread::writePresetSwitchHalf (int presetSwitch, bool tap, con
 
     const auto write = [this] (uint16_t e, uint16_t p, float v) { return writeFootParam (e, p, setValueCommand, v); };
     bool everyWrite = false;
-    return writeHalfFields (presetHalfMap (presetSwitch, tap), half, write, everyWrite) && everyWrite;
+    int unsent = 0;
+    const bool wentThrough = writeHalfFields (presetHalfMap (presetSwitch, tap), half, write, everyWrite, unsent);
+    countValuesNotWritten (unsent);
+    return wentThrough && everyWrite;
+}
+
+//==============================================================================
+// Outcomes of the jobs.
+
+void DeviceManagerThread::countValuesNotWritten (int count)
+{
+    // A stopped job is reported as not finished; what it left unsent is no
+    // failure of the unit.
+    if (count > 0 && ! threadShouldExit())
+        valuesNotWritten += count;
+}
+
+void DeviceManagerThread::endFootJob (const juce::String& outcome)
+{
+    if (threadShouldExit())
+        markFailed();
+    else if (const int count = valuesNotWritten.load(); count > 0)
+        markFailed (valuesNotWrittenText (count, outcome));
 }
 
 //==============================================================================
@@ -429,13 +510,16 @@ void DeviceManagerThread::jobCopySwitch()
 
     readSwitchHalf (layout, layoutSwitch, true, workSwitch.tap);
     readSwitchHalf (layout, layoutSwitch, false, workSwitch.hold);
-    getSwitchOverride (layout, layoutSwitch, workSwitch.perPresetOverride);
+    const bool overrideRead = getSwitchOverride (layout, layoutSwitch, workSwitch.perPresetOverride);
 
     switches.clearQuick();
     switches.add (workSwitch);
 
     if (threadShouldExit())
         markFailed();
+    else if (! isWhole (workSwitch) || ! overrideRead)
+        markFailed (juce::String::formatted ("Switch %d could not be read from the unit: there is nothing to paste.",
+                                             layoutSwitch + 1));
 }
 
 // 21
@@ -449,12 +533,20 @@ void DeviceManagerThread::jobPasteSwitch()
     const auto [layout, layoutSwitch] = splitSwitchArgument (argument);
 
     workSwitch = switches.getReference (0);
+
+    // Only a switch read whole is written: a half that was not read would
+    // leave the target half one switch and half another.
+    if (! isWhole (workSwitch))
+    {
+        markFailed ("The copied switch was not read whole from the unit: nothing was pasted.");
+        return;
+    }
+
     writeSwitchHalf (layout, layoutSwitch, true, workSwitch.tap);
     writeSwitchHalf (layout, layoutSwitch, false, workSwitch.hold);
     setSwitchOverride (layout, layoutSwitch, workSwitch.perPresetOverride);
 
-    if (threadShouldExit())
-        markFailed();
+    endFootJob ("the switch holds only part of the pasted switch.");
 }
 
 // 22
@@ -463,10 +555,10 @@ void DeviceManagerThread::jobClearSwitch()
     viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
     const auto [layout, layoutSwitch] = splitSwitchArgument (argument);
-    clearSwitch (layout, layoutSwitch);
+    if (! clearSwitch (layout, layoutSwitch) && isLayoutSwitch (layout, layoutSwitch))
+        countValuesNotWritten (switchLinkCount (viewLinksSupported)); // the links stay
 
-    if (threadShouldExit())
-        markFailed();
+    endFootJob ("the switch was not reset completely.");
 }
 
 // 23
@@ -494,12 +586,20 @@ void DeviceManagerThread::jobMoveOrSwapSwitch()
     readSwitchHalf (move.layout, move.source, false, source.hold);
     const bool sourceOverrideRead = getSwitchOverride (move.layout, move.source, source.perPresetOverride);
 
+    const auto notRead = [this, &move] (int layoutSwitch) {
+        if (threadShouldExit())
+            markFailed();
+        else
+            markFailed (juce::String::formatted ("Switch %d could not be read from the unit: nothing was %s.",
+                                                 layoutSwitch + 1,
+                                                 move.mode == swapMode ? "swapped" : move.mode == copyMode ? "copied" : "moved"));
+    };
+
     // Only a switch read whole is written anywhere: a half that could not be
     // read is still on the unit, and a move or swap must not lose it.
     if (! isWhole (source) || ! sourceOverrideRead)
     {
-        if (threadShouldExit())
-            markFailed();
+        notRead (move.source);
         return;
     }
 
@@ -515,7 +615,8 @@ void DeviceManagerThread::jobMoveOrSwapSwitch()
             // The source is cleared only once the target holds its data.
             if (writeSwitch (move.target, source))
             {
-                clearSwitch (move.layout, move.source);
+                if (! clearSwitch (move.layout, move.source))
+                    countValuesNotWritten (switchLinkCount (viewLinksSupported)); // the source's links stay
                 setSwitchOverride (move.layout, move.source, -1);
             }
             break;
@@ -531,7 +632,12 @@ void DeviceManagerThread::jobMoveOrSwapSwitch()
             readSwitchHalf (move.layout, move.target, false, target.hold);
             const bool targetOverrideRead = getSwitchOverride (move.layout, move.target, target.perPresetOverride);
 
-            if (isWhole (target) && targetOverrideRead && writeSwitch (move.target, source))
+            if (! isWhole (target) || ! targetOverrideRead)
+            {
+                notRead (move.target);
+                return;
+            }
+            if (writeSwitch (move.target, source))
                 writeSwitch (move.source, target);
             break;
         }
@@ -540,8 +646,8 @@ void DeviceManagerThread::jobMoveOrSwapSwitch()
             break;
     }
 
-    if (threadShouldExit())
-        markFailed();
+    endFootJob (move.mode == swapMode ? "the two switches hold only part of the swap."
+                                      : "the target switch holds only part of the switch.");
 }
 
 // 24
@@ -630,6 +736,10 @@ void DeviceManagerThread::jobPasteLayouts()
                                        characterCode (layout.name, k));
             nameWritesFailed = ! last;
         }
+        else
+        {
+            countValuesNotWritten (nameLength);
+        }
 
         for (int s = 0; s < switchesPerLayout; ++s)
         {
@@ -640,8 +750,7 @@ void DeviceManagerThread::jobPasteLayouts()
         }
     }
 
-    if (threadShouldExit())
-        markFailed();
+    endFootJob ("the unit holds only part of the layouts.");
 }
 
 // 26
@@ -681,8 +790,7 @@ void DeviceManagerThread::jobClearLayouts()
         clearLayout (argument);
     }
 
-    if (threadShouldExit())
-        markFailed();
+    endFootJob ("the layouts were not reset completely.");
 }
 
 // 27
@@ -725,8 +833,7 @@ void DeviceManagerThread::jobPastePresetSwitches()
         writePresetSwitchHalf (target, false, data.hold);
     }
 
-    if (threadShouldExit())
-        markFailed();
+    endFootJob ("the per-preset switches hold only part of what was pasted.");
 }
 
 // 29
@@ -740,9 +847,19 @@ void DeviceManagerThread::jobClearPresetSwitches()
             return;
 
         const auto clear = [this] (uint16_t e, uint16_t p) { return writeFootParam (e, p, clearCommand, 0.0f); };
-        if (! clearHalfFields (presetHalfMap (presetSwitch, true), clear)
-            || ! clearHalfFields (presetHalfMap (presetSwitch, false), clear))
+        const auto holdMap = presetHalfMap (presetSwitch, false);
+        const int links = linkCount * (viewLinksSupported ? 4 : 2);
+        int unsent = 0;
+        if (! clearHalfFields (presetHalfMap (presetSwitch, true), clear, unsent))
+        {
+            countValuesNotWritten (unsent + halfFieldCount (holdMap) + links);
             return;
+        }
+        if (! clearHalfFields (holdMap, clear, unsent))
+        {
+            countValuesNotWritten (unsent + links);
+            return;
+        }
 
         for (int k = 0; k < linkCount; ++k)
         {
@@ -766,6 +883,5 @@ void DeviceManagerThread::jobClearPresetSwitches()
         clearPresetSwitch (argument);
     }
 
-    if (threadShouldExit())
-        markFailed();
+    endFootJob ("the per-preset switches were not reset completely.");
 }

@@ -269,12 +269,21 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
     }
 
     const bool failed = workerThread->hasFailed();
+    const auto failureText = workerThread->getFailureText();
     workerThread.reset();
     operation.hold = false;
 
     // A job that could not finish fails its operation, so that the user is
-    // told instead of seeing it pass as done.
+    // told instead of seeing it pass as done; one that says why is shown
+    // with its own words rather than as a time-out.
     if (failed)
+    {
+        if (failureText.isNotEmpty())
+        {
+            showFailureAlert (failureText);
+            failureAlertShown = true;
+        }
         operation.finish (QvlStateMachine::resultFailed);
+    }
     return true;
 }

@@ -18,6 +18,7 @@
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
 #include "model/PageLayout.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
 #include "widgets/PanelHost.h"
@@ -677,7 +678,7 @@ void IrCaptureDialog::exportCapture()
     const auto name = trimmedName();
     const auto start = juce::File (folder).getChildFile (makeLegalFileName (name + ".syx"));
 
-    const auto chosen = UserPrompts::get().chooseFileToSave ("Save", start, "*.syx");
+    const auto chosen = exportfile::chooseFileToExport ("Save", start, ".syx", "IR Capture");
     if (chosen == juce::File())
         return;
 

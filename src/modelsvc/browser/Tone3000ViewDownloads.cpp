@@ -7,6 +7,7 @@
 #include "base/SharedUtilities.h"
 #include "modelsvc/client/ServiceTexts.h"
 #include "platform/Folders.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 
 namespace
@@ -315,8 +316,8 @@ void Tone3000View::saveModelsAsFiles (const juce::StringArray& names, const juce
         const auto start = saveStartFolder();
         juce::File target;
         if (names.size() == 1)
-            target = UserPrompts::get().chooseFileToSave ("Save NAM model", start.getChildFile (legalModelFileName (names[0]) + ".nam"),
-                                                          "*.nam");
+            target = exportfile::chooseFileToExport ("Save NAM model",
+                                                     start.getChildFile (legalModelFileName (names[0]) + ".nam"), ".nam");
         else
             target = UserPrompts::get().chooseFolder ("Choose a folder for the NAM models", start);
         if (weak.lock() != nullptr)

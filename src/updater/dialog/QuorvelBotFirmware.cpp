@@ -5,6 +5,7 @@
 #include "platform/EmbeddedArchives.h"
 #include "platform/Folders.h"
 #include "platform/ProgramClock.h"
+#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "updater/catalogue/QVLFirmwareUpdate.h"
 #include "updater/dialog/qbFirmwareScriptThread.h"
@@ -283,11 +284,9 @@ void QuorvelBotDialog::saveDownloadedFirmware()
     if (! initial.isAChildOf (folder))
         initial = folder.getChildFile (fallbackFirmwareName);
 
-    auto chosen = UserPrompts::get().chooseFileToSave ("Save Firmware", initial, "*.syx");
+    const auto chosen = exportfile::chooseFileToExport ("Save Firmware", initial, ".syx", productTitle);
     if (chosen == juce::File())
         return;
-    if (! chosen.hasFileExtension (".syx"))
-        chosen = juce::File (chosen.getFullPathName() + ".syx");
 
     const auto error = writeMemoryBlockToFile (chosen, fileData);
     if (error.isNotEmpty())

@@ -3,7 +3,9 @@
 #include "platform/ProgramClock.h"
 #include "sim/SimFootController.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <set>
 #include <utility>
@@ -547,10 +549,51 @@ TEST_F (FootControllerJobsTest, AMoveOrSwapThatCannotReadOrPlaceTheSwitchLosesNo
     EXPECT_EQ (values (allSwitchParams (3, 2)), source);
     EXPECT_EQ (countWrites(), 0);
 
-    // The unit refuses to report the source's hold function: the half is
-    // still on the unit, so neither a move nor a swap may write over or
-    // clear anything.
-    const int unreadable = layoutSwitchParams (3, 2, false).fields[1];
+    // The unit refuses to report one field of the source (its hold function,
+    // or one of its values, first or in the middle of their group): the
+    // half is still on the unit, so neither a move nor a swap may write over
+    // or clear anything, and the job says why it did nothing.
+    auto unreadable = std::make_shared<std::atomic<int>> (-1);
+    unit->addHandlers ([unreadable] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (27);
+        table.setEnvelopeHandler (27, [previous, unreadable] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == (uint32_t) fc && (int) r.secondArg == unreadable->load())
+                ctx.replyEnvelopeStatus (r, 1);
+            else
+                previous (ctx, f, r);
+        });
+    });
+    const struct
+    {
+        const char* name;
+        int param;
+    } fields[] = {
+        { "hold function", layoutSwitchParams (3, 2, false).fields[1] },
+        { "tap value 3", layoutSwitchParams (3, 2, true).values[2] },
+        { "hold value 1", layoutSwitchParams (3, 2, false).values[0] },
+    };
+    for (const auto& field : fields)
+    {
+        *unreadable = field.param;
+        for (int mode : { 1, 3 })
+        {
+            SCOPED_TRACE (juce::String (field.name) + ", mode " + juce::String (mode));
+            unit->clearLog();
+            auto worker = runJob (23, pack (3, 2, 9, mode));
+            EXPECT_EQ (countWrites(), 0);
+            EXPECT_EQ (values (allSwitchParams (3, 2)), source);
+            EXPECT_EQ (values (allSwitchParams (3, 9)), target);
+            EXPECT_TRUE (worker->hasFailed());
+            EXPECT_EQ (worker->getFailureText(), juce::String ("Switch 3 could not be read from the unit: nothing was ")
+                                                     + (mode == 1 ? "moved." : "swapped."));
+        }
+    }
+}
+
+TEST_F (FootControllerJobsTest, ASwitchWithAValueTheUnitDidNotGiveIsNoWholeSwitch)
+{
+    seedSwitch (4, 5, 21);
+    const int unreadable = layoutSwitchParams (4, 5, true).values[1];
     unit->addHandlers ([unreadable] (SimHandlerTable& table) {
         auto previous = *table.findEnvelope (27);
         table.setEnvelopeHandler (27, [previous, unreadable] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
@@ -560,15 +603,23 @@ TEST_F (FootControllerJobsTest, AMoveOrSwapThatCannotReadOrPlaceTheSwitchLosesNo
                 previous (ctx, f, r);
         });
     });
-    for (int mode : { 1, 3 })
-    {
-        SCOPED_TRACE (mode);
-        unit->clearLog();
-        runJob (23, pack (3, 2, 9, mode));
-        EXPECT_EQ (countWrites(), 0);
-        EXPECT_EQ (values (allSwitchParams (3, 2)), source);
-        EXPECT_EQ (values (allSwitchParams (3, 9)), target);
-    }
+
+    // The copy holds no valid tap half and says so; a paste of it writes
+    // nothing.
+    auto copier = runJob (20, (4 << 16) | 5);
+    juce::Array<PkSwitchData> clipboard;
+    copier->getSwitches (clipboard);
+    ASSERT_EQ (clipboard.size(), 1);
+    EXPECT_FALSE (clipboard[0].tap.valid);
+    EXPECT_TRUE (clipboard[0].hold.valid);
+    EXPECT_TRUE (copier->hasFailed());
+    EXPECT_TRUE (copier->getFailureText().startsWith ("Switch 6 could not be read"));
+
+    unit->clearLog();
+    auto paster = runJob (21, (0 << 16) | 0, [&] (DeviceManagerThread& w) { w.setSwitches (clipboard); });
+    EXPECT_EQ (countWrites(), 0);
+    EXPECT_TRUE (paster->hasFailed());
+    EXPECT_EQ (paster->getFailureText(), "The copied switch was not read whole from the unit: nothing was pasted.");
 }
 
 TEST_F (FootControllerJobsTest, AMoveWhoseTargetCannotBeWrittenKeepsItsSource)
@@ -591,7 +642,14 @@ TEST_F (FootControllerJobsTest, AClearThatFailsStillSetsTheOverrideButLeavesTheL
     silenceFootControllerWrite (15, p.fields[0]);
 
     auto worker = runJobTimingOut (22, (2 << 16) | 2, 15, p.fields[0]);
-    EXPECT_FALSE (worker->hasFailed()) << "a failed write is no failure of the job";
+    // Nothing of either half was cleared (the first clear failed, the rest
+    // were not sent), nor were the links reset: the job fails and says so.
+    EXPECT_TRUE (worker->hasFailed());
+    // The failed clear, the other 20 fields of the tap half, the 20 of the
+    // hold half, and the 8 layout and 8 view links.
+    EXPECT_EQ (worker->getValuesNotWritten(), 1 + 20 + 20 + 16);
+    EXPECT_EQ (worker->getFailureText(),
+               juce::String (worker->getValuesNotWritten()) + " values could not be written to the unit: the switch was not reset completely.");
 
     EXPECT_EQ (value ({ pk, overrideParam (2, 2) }), -1);
     EXPECT_EQ (value ({ fc, p.fields[1] }), 46) << "the chain stopped at the first failure";

@@ -364,7 +364,7 @@ TEST_F (ModelDownloadFlowTest, DeclinedModelsAreOfferedForSavingAsDownloaded)
     ASSERT_TRUE (downloads.createDirectory());
 
     // One model: a file chooser at its name in Downloads.
-    const auto chosen = root().getChildFile ("picked.bin");
+    const auto chosen = root().getChildFile ("picked.nam");
     prompts.answerFile (chosen);
     view->InstallModels ({ models[0] });
     ASSERT_TRUE (pumpUntil ([&] { return chosen.existsAsFile(); }, 15000));
