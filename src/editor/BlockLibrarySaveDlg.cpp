@@ -261,6 +261,15 @@ void BlockLibrarySaveDlg::refocusName()
     nameEditor->setHighlightedRegion ({ end, end });
 }
 
+void BlockLibrarySaveDlg::focusName()
+{
+    if (nameEditor == nullptr)
+        return;
+    const int end = nameEditor->getTotalNumChars();
+    nameEditor->grabKeyboardFocus();
+    nameEditor->setHighlightedRegion ({ 0, end });
+}
+
 juce::String BlockLibrarySaveDlg::getName() const
 {
     return nameEditor != nullptr ? nameEditor->getText() : juce::String();
