@@ -5,6 +5,7 @@
 #include "base/SharedUtilities.h"
 #include "device/engine/Tier3DeviceManager.h"
 #include "skin/K3SkinManager.h"
+#include "widgets/ExportFile.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLProgressBar.h"
 #include "platform/UserPrompts.h"
@@ -105,14 +106,14 @@ juce::File SongSetListDlg::chooseExportFile (const juce::String& title, const ju
     if (const auto where = songFolderOfSetting (folder); where != juce::File())
         makeTimestampedFile (where, baseName, extension, true, proposed);
 
-    auto chosen = UserPrompts::get().chooseFileToSave (title, proposed, "*" + extension);
+    // The name gets its extension before anyone is asked whether an existing
+    // file of that name may be replaced.
+    const auto chosen = exportfile::chooseFileToExport (title, proposed, extension, songDialogTitle);
     if (chosen == juce::File())
         return {};
 
     if (settings != nullptr)
         settings->mruDirectory = chosen.getParentDirectory().getFullPathName();
-    if (! chosen.getFileName().endsWithIgnoreCase (extension))
-        chosen = chosen.getSiblingFile (chosen.getFileName() + extension);
     return chosen;
 }
 
