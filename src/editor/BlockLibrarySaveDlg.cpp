@@ -267,6 +267,9 @@ void BlockLibrarySaveDlg::focusName()
         return;
     const int end = nameEditor->getTotalNumChars();
     nameEditor->grabKeyboardFocus();
+    // From the start, so that the caret ends after the name as the
+    // selection's far end.
+    nameEditor->setCaretPosition (0);
     nameEditor->setHighlightedRegion ({ 0, end });
 }
 
