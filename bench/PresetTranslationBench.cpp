@@ -28,7 +28,9 @@ void put (std::vector<uint8_t>& bytes, size_t index, uint16_t value)
 
 // 84 cells: every grid block model 16 has (its supported instances of types
 // 7 and above), then shunts; each block with a record of preset-like values.
-juce::MemoryBlock fullGridPreset()
+// With fixedRecords the Preset PK, Performance and all 32 modifier records
+// follow Control's; formatVersion is the image's own.
+juce::MemoryBlock fullGridPreset (uint16_t formatVersion = 327, bool fixedRecords = false)
 {
     std::vector<uint16_t> ids;
     for (int id = 46; id < 210 && ids.size() < 84; ++id)
@@ -59,13 +61,20 @@ juce::MemoryBlock fullGridPreset()
             body.push_back (static_cast<uint16_t> (i % 7 == 0 ? 0x7FFF : i % 5));
     };
     record (EffectId::control);
+    if (fixedRecords)
+    {
+        record (EffectId::presetPk);
+        record (EffectId::performance);
+        for (int m = 0; m < 32; ++m)
+            record (static_cast<uint16_t> (EffectId::firstModifier + m));
+    }
     for (auto id : ids)
         if (! isShuntId (id))
             record (id);
     body.push_back (0);
 
     std::vector<uint8_t> bytes (32768, 0);
-    put (bytes, 0, 327);
+    put (bytes, 0, formatVersion);
     put (bytes, 1, 0xAA55);
     std::memcpy (bytes.data() + 8, "Full Grid", 9);
     std::vector<uint8_t> plain (body.size() * 2);
@@ -92,4 +101,52 @@ void BM_TranslateFullGrid16To17 (benchmark::State& state)
         state.SkipWithError ("the translation failed");
 }
 BENCHMARK (BM_TranslateFullGrid16To17)->Unit (benchmark::kMillisecond);
+
+// The whole path a preset of another model takes on its way to the unit, as
+// the device engine runs it: the dump read, the image translated (with its
+// log written), the dump of the result built. A full grid with every fixed
+// record; the source of the current format (327) or of an old one (290), whose
+// translation crosses the parameter maps' firmware steps.
+void BM_ConvertPresetDumpForDevice (benchmark::State& state)
+{
+    const auto target = static_cast<uint8_t> (state.range (0));
+    const auto version = static_cast<uint16_t> (state.range (1));
+    const auto logFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getChildFile ("tarqon-bench-translation-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    logFolder.createDirectory();
+
+    // The source dump, as a file or the unit hands it over.
+    juce::MemoryBlock dump;
+    {
+        BenchTranslator source;
+        source.setImage (fullGridPreset (version, true), 16);
+        if (! source.convertTo (16) || ! source.buildSysEx (dump))
+        {
+            state.SkipWithError ("the source dump could not be built");
+            return;
+        }
+    }
+
+    bool ok = true;
+    {
+        PresetTranslatorTier3 translator (logFolder);
+        for (auto _ : state)
+        {
+            juce::MemoryBlock rebuilt;
+            ok = translator.loadSysEx (dump, 16) && translator.convertTo (target) && translator.buildSysEx (rebuilt)
+                 && ! rebuilt.isEmpty() && ok;
+            benchmark::DoNotOptimize (rebuilt.getData());
+        }
+    }
+    logFolder.deleteRecursively();
+    if (! ok)
+        state.SkipWithError ("the conversion failed");
+}
+BENCHMARK (BM_ConvertPresetDumpForDevice)
+    ->ArgNames ({ "target", "format" })
+    ->Args ({ 17, 327 })
+    ->Args ({ 18, 327 })
+    ->Args ({ 17, 290 })
+    ->Args ({ 18, 290 })
+    ->Unit (benchmark::kMillisecond);
 }

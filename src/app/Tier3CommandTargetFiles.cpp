@@ -166,7 +166,7 @@ bool Tier3CommandTarget::openSysExFile (const juce::File& file, int connectedMod
     SyxFileInfo info;
     if (file == juce::File() || ! info.loadFile (file))
     {
-        message = "Unable to locate file: " + file.getFullPathName();
+        message = info.wasTooLarge() ? SyxFileInfo::tooLargeText (file) : "Unable to locate file: " + file.getFullPathName();
         return false;
     }
 
@@ -464,7 +464,11 @@ void Tier3CommandTarget::showSysExFileInformation()
 
     SyxFileInfo info;
     if (! info.loadFile (chosen))
+    {
+        if (info.wasTooLarge())
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Sysex Information", SyxFileInfo::tooLargeText (chosen));
         return;
+    }
 
     juce::String description;
     info.describe (description);

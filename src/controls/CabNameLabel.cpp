@@ -148,6 +148,12 @@ void CabNameLabel::importCabFile (const juce::String& path)
         showWarning (notValid);
         return;
     }
+    if (item.errorCode == ConvertedIr::errorFileTooLarge)
+    {
+        showWarning ("Unable to import.\nThe file is larger than "
+                     + juce::String (IrConverter::maxSourceFileBytes / (1024 * 1024)) + " MB, larger than any Cab IR file.");
+        return;
+    }
 
     const bool plenaraBank = deviceManager->isPlenaraCabBank (cabBank);
     const bool scratchpad = deviceManager->isScratchpadCabBank (cabBank);

@@ -261,6 +261,18 @@ void BlockLibrarySaveDlg::refocusName()
     nameEditor->setHighlightedRegion ({ end, end });
 }
 
+void BlockLibrarySaveDlg::focusName()
+{
+    if (nameEditor == nullptr)
+        return;
+    const int end = nameEditor->getTotalNumChars();
+    nameEditor->grabKeyboardFocus();
+    // From the start, so that the caret ends after the name as the
+    // selection's far end.
+    nameEditor->setCaretPosition (0);
+    nameEditor->setHighlightedRegion ({ 0, end });
+}
+
 juce::String BlockLibrarySaveDlg::getName() const
 {
     return nameEditor != nullptr ? nameEditor->getText() : juce::String();

@@ -71,6 +71,9 @@ public:
     void hide();
     // The keyboard focus back in the name, the caret after its last character.
     void refocusName();
+    // The keyboard focus back in the name, the whole name selected, so that
+    // typing replaces it.
+    void focusName();
 
     int getMode() const noexcept { return mode; }
     juce::String getName() const;

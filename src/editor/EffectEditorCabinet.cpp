@@ -434,8 +434,18 @@ void K3EffectEditorContent::namModelsReceived (const juce::Array<juce::MemoryBlo
     for (const auto& packet : packets)
         buffer.append (packet.getData(), packet.getSize());
 
-    if (! buffer.isEmpty() && ! deviceManager->getOperation (OperationId::download).isRunning())
-        deviceManager->queueDownload (buffer);
+    if (buffer.isEmpty())
+        return;
+
+    // The model was confirmed: it is sent, or the user is told that it was
+    // not (one transfer to the unit runs at a time).
+    if (! deviceManager->queueDownload (buffer))
+    {
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                             "The unit is busy with another transfer. The NAM model was not sent.\n"
+                                             "Please drop it again when the transfer has finished.");
+        return;
+    }
 
     deviceManager->refreshNamModels();
 }

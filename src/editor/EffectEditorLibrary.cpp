@@ -22,7 +22,22 @@ namespace effecteditorlibrary
 {
 const juce::String productTitle { "Tarqon-Edit III" };
 const juce::String saveAllDoneText { "Save all Blocks completed." };
+const juce::String unreadBlockText { "The block could not be read from the unit. The library was not changed." };
+const juce::String writeFailedText { "The library entry could not be written to the library folder." };
 constexpr int errorBubbleMs = 5000;
+
+// A block copied from the unit holds its dump; one whose read failed holds
+// nothing and must never take an entry's place.
+bool holdsDump (const BlockData* block) noexcept
+{
+    return block != nullptr && ! block->messages.isEmpty() && block->messages.getFirst() != nullptr
+           && block->messages.getFirst()->getSize() > 0;
+}
+
+void warn (const juce::String& text)
+{
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, text);
+}
 
 constexpr uint16_t foodControllerBlock = 199;
 constexpr uint16_t presetPkBlock = 200;
@@ -204,6 +219,12 @@ void EffectEditorContent::libraryBlockReceived()
         return;
     }
     pendingLibraryBlock.reset (blocks.removeAndReturn (0));
+    if (! effecteditorlibrary::holdsDump (pendingLibraryBlock.get()))
+    {
+        discardPendingLibrarySave();
+        effecteditorlibrary::warn (effecteditorlibrary::unreadBlockText);
+        return;
+    }
 
     juce::String presetName;
     deviceManager->getCurrentPresetName (presetName);
@@ -219,6 +240,14 @@ void EffectEditorContent::libraryBlockReceived()
         return;
     }
 
+    // Not over an entry while a load runs, which reads and replaces the
+    // entries.
+    if (library->isLoading())
+    {
+        discardPendingLibrarySave();
+        effecteditorlibrary::warn (BlockLibraryManager::libraryBusyText);
+        return;
+    }
     auto* entry = library->findByEntryId ((uint16_t) entryId);
     if (entry == nullptr)
     {
@@ -241,9 +270,11 @@ void EffectEditorContent::libraryBlockReceived()
         entry->setChannelState (true, current);
     entry->modified = true;
     library->markSelection (fx, oneChannel ? current : -1);
-    library->saveBlockToLibrary();
+    const bool written = library->saveBlockToLibrary();
     discardPendingLibrarySave();
     fillLibraryDropdown();
+    if (! written)
+        effecteditorlibrary::warn (effecteditorlibrary::writeFailedText);
 }
 
 bool EffectEditorContent::resolveTakenLibraryName (BlockLibraryManager& library, BlockLibrarySaveDlg& dialog,
@@ -262,7 +293,7 @@ bool EffectEditorContent::resolveTakenLibraryName (BlockLibraryManager& library,
                                                   textOf (textStore, TextKeys::PROMPT_BLOCKLIB_SAVE_OVERWRITE))
                       ? library.findByName (type, name)
                       : nullptr;
-    if (entry == nullptr || pendingLibraryBlock == nullptr)
+    if (entry == nullptr || ! holdsDump (pendingLibraryBlock.get()))
     {
         dialog.refocusName();
         return false;
@@ -330,7 +361,7 @@ void EffectEditorContent::saveRequested()
     }
     else
     {
-        if (pendingLibraryBlock == nullptr)
+        if (! holdsDump (pendingLibraryBlock.get()))
         {
             saveCancelled();
             return;
@@ -348,8 +379,14 @@ void EffectEditorContent::saveRequested()
                 block->clearChunks();
             block->modified = true;
             const auto id = library->addEntry (block.release(), true, true);
-            if (id != 0)
-                library->setSelection (fx, oneChannel ? current : -1, id);
+            if (id == 0)
+            {
+                // Refused (a load began meanwhile): the dialog stays with its name.
+                UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle, BlockLibraryManager::libraryBusyText);
+                dialog->refocusName();
+                return;
+            }
+            library->setSelection (fx, oneChannel ? current : -1, id);
         }
         else if (! resolveTakenLibraryName (*library, *dialog, type, name))
         {
@@ -358,9 +395,11 @@ void EffectEditorContent::saveRequested()
     }
 
     dialog->hide();
-    library->saveBlockToLibrary();
+    const bool written = library->saveBlockToLibrary();
     fillLibraryDropdown();
     discardPendingLibrarySave();
+    if (! written)
+        warn (writeFailedText);
 }
 
 void EffectEditorContent::saveCancelled()
@@ -405,6 +444,12 @@ void EffectEditorContent::deleteLibraryEntry()
     entry = library->findByEntryId ((uint16_t) id);
     if (entry == nullptr)
         return;
+    // A load reads and replaces the entries: nothing is deleted meanwhile.
+    if (library->isLoading())
+    {
+        warn (BlockLibraryManager::libraryBusyText);
+        return;
+    }
     library->clearSelectionsOfEntry ((uint16_t) id);
     library->deleteBlockFile (entry->uuid, true);
     fillLibraryDropdown();
@@ -435,14 +480,22 @@ void EffectEditorContent::showLibraryFolder()
 
 void EffectEditorContent::saveAllBlocks()
 {
+    using namespace effecteditorlibrary;
     auto* library = getLibraryManager();
     if (library == nullptr || deviceManager == nullptr)
         return;
+    // A load reads and replaces the entries: nothing is added meanwhile.
+    if (library->isLoading())
+    {
+        warn (BlockLibraryManager::libraryBusyText);
+        return;
+    }
 
     juce::String presetName;
     deviceManager->getCurrentPresetName (presetName);
     presetName = presetName.trim();
 
+    juce::StringArray unread, refused;
     juce::OwnedArray<BlockData> blocks;
     deviceManager->copyBlockList (blocks);
     while (! blocks.isEmpty())
@@ -451,6 +504,12 @@ void EffectEditorContent::saveAllBlocks()
         const auto fx = block->effectId;
         juce::String instance;
         getEffectInstanceName (fx, instance);
+        // A block the unit did not hand over is named, never stored empty.
+        if (! holdsDump (block.get()))
+        {
+            unread.add (instance);
+            continue;
+        }
         auto name = presetName + "-" + instance;
         // Saved twice, a preset's blocks get names of their own: the names
         // of a block type stay unique in the library.
@@ -463,15 +522,31 @@ void EffectEditorContent::saveAllBlocks()
         const auto id = library->addEntry (block.release(), true, true);
         if (id != 0)
             library->setSelection (fx, channelOfSelection, id);
+        else
+            refused.add (instance);
     }
 
     fillLibraryDropdown();
-    library->saveBlockToLibrary();
-    auto* host = findParentComponentOfClass<PanelHost>();
-    if (host == nullptr)
-        host = window;
-    if (host != nullptr)
-        host->showBubbleMessage (effecteditorlibrary::saveAllDoneText, -1);
+    const bool written = library->saveBlockToLibrary();
+
+    if (unread.isEmpty() && refused.isEmpty() && written)
+    {
+        auto* host = findParentComponentOfClass<PanelHost>();
+        if (host == nullptr)
+            host = window;
+        if (host != nullptr)
+            host->showBubbleMessage (saveAllDoneText, -1);
+        return;
+    }
+
+    juce::String text ("Save all Blocks did not save every block.");
+    if (! unread.isEmpty())
+        text << "\n\nCould not be read from the unit: " << unread.joinIntoString (", ") << ".";
+    if (! refused.isEmpty())
+        text << "\n\nNot added while the library was being loaded: " << refused.joinIntoString (", ") << ".";
+    if (! written)
+        text << "\n\n" << writeFailedText;
+    warn (text);
 }
 
 void EffectEditorContent::libraryLoaded()

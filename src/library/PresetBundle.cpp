@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace presetbundlefile
@@ -278,6 +279,19 @@ bool PresetBundle::readBundleMap (const juce::XmlElement& root, juce::String& er
     }
     version = (int16_t) mapVersion;
 
+    // No preset uses more cabinets and models than this: a longer list is
+    // no bundle this program could have written.
+    int listed = 0;
+    for (const auto* e : root.getChildIterator())
+        if (e->hasTagName ("CabData") || e->hasTagName ("NamData"))
+            ++listed;
+    if (listed > maxBundleItems)
+    {
+        error = "Bundle map lists " + juce::String (listed) + " cab and NAM files, more than the "
+                + juce::String (maxBundleItems) + " a bundle may hold";
+        return false;
+    }
+
     if (const auto* e = root.getChildByName ("Device"))
     {
         deviceId = readNumber<uint16_t> (*e, "deviceId", std::numeric_limits<uint16_t>::max());
@@ -368,6 +382,35 @@ bool PresetBundle::readBundleFile (const juce::File& source, juce::String& error
     juce::ZipFile zip (source);
     juce::MemoryBlock bytes;
 
+    // Every entry is inflated once; the bytes the bundle holds in all are
+    // kept under maxBundleBytes, so that a small archive naming one large
+    // entry many times cannot fill the memory.
+    std::map<juce::String, juce::MemoryBlock> inflated;
+    int64_t heldBytes = 0;
+    const auto tooLarge = [&error] {
+        error = "The bundle's files unpack to more than " + juce::String (maxBundleBytes / (1024 * 1024))
+                + " MB, more than a bundle may hold";
+        return false;
+    };
+    const auto readShared = [&] (const juce::String& name, juce::MemoryBlock& out) {
+        if (auto found = inflated.find (name); found != inflated.end())
+        {
+            out = found->second;
+            return EntryRead::ok;
+        }
+        const auto result = readEntry (zip, name, out);
+        if (result == EntryRead::ok)
+            inflated.emplace (name, out);
+        return result;
+    };
+    const auto take = [&] (juce::MemoryBlock& target, const juce::MemoryBlock& data) {
+        heldBytes += (int64_t) data.getSize();
+        if (heldBytes > maxBundleBytes)
+            return false;
+        target = data;
+        return true;
+    };
+
     switch (readEntry (zip, mapEntryName, bytes))
     {
         case EntryRead::missing:    error = "Bundle map file not found"; return false;
@@ -386,7 +429,10 @@ bool PresetBundle::readBundleFile (const juce::File& source, juce::String& error
         case EntryRead::missing:    error = "Preset file not found"; return false;
         case EntryRead::unreadable: error = "Unable to read preset file"; return false;
         case EntryRead::empty:      error = "Unable to read preset file - file contained zero bytes"; return false;
-        case EntryRead::ok:         preset.data = bytes; break;
+        case EntryRead::ok:
+            if (! take (preset.data, bytes))
+                return tooLarge();
+            break;
     }
 
     for (auto* item : cabItems)
@@ -395,7 +441,7 @@ bool PresetBundle::readBundleFile (const juce::File& source, juce::String& error
         if (item->file.isEmpty() && item->name != "EMPTY" && item->name != emptyCabName)
             continue;
 
-        switch (readEntry (zip, item->file, bytes))
+        switch (readShared (item->file, bytes))
         {
             case EntryRead::empty:
                 error = "Unable to read cab file - file contained zero bytes: " + item->file;
@@ -409,17 +455,19 @@ bool PresetBundle::readBundleFile (const juce::File& source, juce::String& error
                     error = "Cab file not found: " + item->file;
                     return false;
                 }
-                item->data = makeEmptyCab();
+                if (! take (item->data, makeEmptyCab()))
+                    return tooLarge();
                 break;
             case EntryRead::ok:
-                item->data = bytes;
+                if (! take (item->data, bytes))
+                    return tooLarge();
                 break;
         }
     }
 
     for (auto* item : namItems)
     {
-        switch (readEntry (zip, item->file, bytes))
+        switch (readShared (item->file, bytes))
         {
             case EntryRead::empty:
                 error = "Unable to read NAM file - file contained zero bytes: " + item->file;
@@ -431,7 +479,8 @@ bool PresetBundle::readBundleFile (const juce::File& source, juce::String& error
                 error = "NAM file not found: " + item->file;
                 return false;
             case EntryRead::ok:
-                item->data = bytes;
+                if (! take (item->data, bytes))
+                    return tooLarge();
                 break;
         }
     }

@@ -103,12 +103,19 @@ public:
     // runs markDuplicateFiles first.
     bool writeBundleFile (const juce::File& destination, juce::String& error);
     // Clears the bundle and fills it from the archive, looking entries up by
-    // their exact names in memory; false with the error text of the first
-    // failure (the bundle is then partly filled: discard it).
+    // their exact names in memory; each entry is inflated once, however many
+    // items name it. False with the error text of the first failure (the
+    // bundle is then partly filled: discard it), also for a bundle past
+    // maxBundleItems or maxBundleBytes.
     bool readBundleFile (const juce::File& source, juce::String& error);
 
     // The largest map or entry that readBundleFile inflates.
     static constexpr int64_t maxEntryBytes = 8 * 1024 * 1024;
+    // The most bytes the preset and the items of one bundle hold together
+    // once read (an entry that several items name counts once per item),
+    // and the most cabinet and NAM items one map may list.
+    static constexpr int64_t maxBundleBytes = 64 * 1024 * 1024;
+    static constexpr int maxBundleItems = 256;
     // Bytes of the empty cabinet that a missing "<EMPTY>" item reads as.
     static constexpr size_t emptyCabBytes = 8192;
 

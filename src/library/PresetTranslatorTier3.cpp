@@ -1017,7 +1017,11 @@ bool translatePreset (PresetTranslatorTier3& t, uint8_t S, uint8_t T)
                 continue;
             const int empty = grid.findFirstEmpty();
             if (empty < 0)
+            {
+                // Dropped as every other block that does not make it: logged.
+                t.logMessage ("- Removing " + instanceName (id) + ": no empty cell in the grid.");
                 continue;
+            }
             if (carry (id, true, true, newId))
                 grid.setEffectId (empty, newId);
         }

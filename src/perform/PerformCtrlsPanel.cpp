@@ -756,7 +756,8 @@ void PerformCtrlsPanel::saveRequested()
                       : nullptr;
     if (entry == nullptr)
     {
-        dialog->refocusName();
+        // Refused: the whole name selected, ready for another.
+        dialog->focusName();
         return;
     }
     entry->copyMessagesFrom (pendingBlock.get());

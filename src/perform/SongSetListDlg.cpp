@@ -5,9 +5,9 @@
 #include "base/SharedUtilities.h"
 #include "device/engine/Tier3DeviceManager.h"
 #include "skin/K3SkinManager.h"
+#include "widgets/ExportFile.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLProgressBar.h"
-#include "widgets/ExportFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/WorkerStop.h"
 
@@ -107,7 +107,9 @@ juce::File SongSetListDlg::chooseExportFile (const juce::String& title, const ju
     if (const auto where = songFolderOfSetting (folder); where != juce::File())
         makeTimestampedFile (where, baseName, extension, true, proposed);
 
-    const auto chosen = exportfile::chooseFileToExport (title, proposed, extension);
+    // The name gets its extension before anyone is asked whether an existing
+    // file of that name may be replaced.
+    const auto chosen = exportfile::chooseFileToExport (title, proposed, extension, songDialogTitle);
     if (chosen == juce::File())
         return {};
 

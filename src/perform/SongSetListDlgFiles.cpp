@@ -3,6 +3,7 @@
 #include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
 #include "base/XmlText.h"
+#include "widgets/ExportFile.h"
 
 // The song and set-list files: readers, writers and the records they carry.
 namespace
@@ -141,7 +142,8 @@ juce::String SongSetListDlg::writeDocument (const juce::XmlElement& root, const 
     // 60 characters, CR LF line ends.
     const auto text = root.toString (juce::XmlElement::TextFormat());
     const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    return writeMemoryBlockToFile (path, bytes).isEmpty() ? juce::String() : juce::String (createErrorText);
+    juce::String error;
+    return exportfile::writeAtomically (path, bytes, error) ? juce::String() : juce::String (createErrorText);
 }
 
 juce::String SongSetListDlg::writeSongsFile (const juce::File& path)

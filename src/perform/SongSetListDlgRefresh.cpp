@@ -424,7 +424,12 @@ void SongSetListDlg::auditionSection (int section)
     if (scene < 0)
         scene = sceneOf (sceneFallbackHold.currentValue);
     if (scene < 0)
-        scene = preset < presetInfoCount && presetInfo[(size_t) preset].loaded ? presetInfo[(size_t) preset].defaultScene() : 0;
+    {
+        // The preset's own default scene (0 to 7) as the unit reported it;
+        // anything else names no scene of the unit, and the first is taken.
+        const int fallback = preset < presetInfoCount && presetInfo[(size_t) preset].loaded ? presetInfo[(size_t) preset].defaultScene() : 0;
+        scene = fallback >= 0 && fallback <= 7 ? fallback : 0;
+    }
 
     juce::MidiMessage message;
     if (codec.buildChangePreset (message, (uint32_t) preset))

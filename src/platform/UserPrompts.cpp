@@ -158,8 +158,22 @@ void UserPrompts::showMenuAsync (const juce::PopupMenu& menu, const juce::PopupM
 void ScriptedUserPrompts::record (Kind kind, Icon icon, const juce::String& title, const juce::String& text,
                                   const juce::File& initial)
 {
+    std::function<void()> action;
+    {
+        const juce::ScopedLock sl (lock);
+        shown.push_back ({ kind, icon, title, text, initial });
+        // Only a prompt that waits for its answer lets other things run.
+        if (kind != Kind::messageAsync)
+            std::swap (action, whileNextShown);
+    }
+    if (action)
+        action();
+}
+
+void ScriptedUserPrompts::runWhileNextShown (std::function<void()> action)
+{
     const juce::ScopedLock sl (lock);
-    shown.push_back ({ kind, icon, title, text, initial });
+    whileNextShown = std::move (action);
 }
 
 bool ScriptedUserPrompts::takeAnswer (Answer& out)

@@ -131,6 +131,11 @@ public:
     void answerMenu (int itemId);
     // Queues the state the user leaves the next check box in.
     void answerCheckBox (bool checked);
+    // Runs the action once, while the next modal prompt (a box that waits
+    // for its answer, a chooser or a menu) is shown and before it is
+    // answered: what a real modal loop lets happen meanwhile (timer ticks,
+    // replies, other events).
+    void runWhileNextShown (std::function<void()> action);
 
     std::vector<Shown> getShown() const;
     // Copies of the last menu shown and of its options (empty ones before
@@ -171,6 +176,7 @@ private:
     std::vector<Shown> shown;
     std::deque<Answer> answers;
     std::deque<bool> checkBoxStates;
+    std::function<void()> whileNextShown;
     juce::StringArray checkBoxTexts;
     juce::PopupMenu lastMenu;
     juce::PopupMenu::Options lastMenuOptions;

@@ -478,6 +478,13 @@ TEST_F (PresetFileCommandsTest, OpenFileTakesEachKindOfFileByItsContentAndExtens
     ASSERT_EQ (shown().size(), 1u);
     EXPECT_EQ (shown()[0].text, "Unable to locate file: " + missing.getFullPathName());
 
+    // A file far larger than any of the unit's: refused unread, the limit named.
+    const auto huge = testsupport::makeSparseFile (root().getChildFile ("files/huge.syx"), 128 * 1024 * 1024 + 1);
+    prompts.clearShown();
+    EXPECT_FALSE (target().openFile (huge.getFullPathName(), false));
+    ASSERT_EQ (shown().size(), 1u);
+    EXPECT_EQ (shown()[0].text, "The file huge.syx is larger than 128 MB, larger than any SysEx file of the unit. It was not read.");
+
     // A bundle that is no archive: the bundle reader's error.
     const auto bundle = writeFile ("preset.QVLBUNDLE", juce::MemoryBlock ("PK", 2));
     prompts.clearShown();

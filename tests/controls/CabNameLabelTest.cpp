@@ -277,6 +277,11 @@ TEST_F (CabNameLabelTest, ImportEdgeCasesGiveTheirMessages)
                                       return 0.5f * std::exp (-0.002f * (float) i) * ((i % 7) - 3.0f) / 3.0f;
                                   }));
     const auto unreadable = writeSource ("broken.ir", juce::MemoryBlock ("0123456789", 10));
+    // Far larger than any cab dump or IR file: refused unread, the limit named.
+    const auto sources = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("sources");
+    const auto hugeSyx = testsupport::makeSparseFile (sources.getChildFile ("huge.syx"), IrConverter::maxSourceFileBytes + 1).getFullPathName();
+    const auto hugeIr = testsupport::makeSparseFile (sources.getChildFile ("huge.ir"), IrConverter::maxSourceFileBytes + 1).getFullPathName();
+    const juce::String tooLarge ("Unable to import.\nThe file is larger than 16 MB, larger than any Cab IR file.");
 
     const Case cases[] = {
         { "bank not set", -1, 4, standardIr, notImportBank },
@@ -287,6 +292,8 @@ TEST_F (CabNameLabelTest, ImportEdgeCasesGiveTheirMessages)
         { "unreadable file on a user bank", 2, 4, unreadable, notValid },
         { "unreadable file on the Plenara bank", 6, 4, unreadable, needsStandardBank },
         { "a folder on a user bank", 2, 4, juce::File (standardIr).getParentDirectory().getFullPathName(), notValid },
+        { "a SysEx file over the limit", 2, 4, hugeSyx, tooLarge },
+        { "an IR file over the limit", 2, 4, hugeIr, tooLarge },
     };
 
     for (const auto& c : cases)

@@ -43,13 +43,13 @@ struct InWindow
 TEST (BubbleReader, ReadsTheShippedSectionAndItsDefaults)
 {
     const auto record = shippedBubble();
-    EXPECT_EQ (record.bounds, juce::Rectangle<int> (0, 0, 96, 48));
+    EXPECT_EQ (record.bounds, juce::Rectangle<int> (0, 0, 81, 48));
     EXPECT_NE (record.background, nullptr);
     EXPECT_EQ (record.valueFontSize, 16.0f);
     EXPECT_EQ (record.valueFontColor, juce::Colour (0xffe4e4e4));
     EXPECT_EQ (record.valueJustify, juce::Justification::centred);
     EXPECT_TRUE (record.fade);
-    EXPECT_EQ (record.fadeInTime, 120);
+    EXPECT_EQ (record.fadeInTime, 150);
     EXPECT_TRUE (record.alwaysOnTop);
 
     // "fade" only for the exact text; always on top unless it says otherwise;

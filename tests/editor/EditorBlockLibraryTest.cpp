@@ -22,6 +22,8 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 
+#include <thread>
+
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
 namespace editorblocklibrarytest
@@ -233,6 +235,145 @@ TEST_F (EditorBlockLibraryTest, SaveOverTheChosenEntryWritesTheUnitsNewValuesWit
     EXPECT_NE (after, before);
     EXPECT_EQ (after, unitWords (amp1));
     EXPECT_EQ (shownText(), "Crunch");
+}
+
+TEST_F (EditorBlockLibraryTest, ABlockTheUnitDoesNotHandOverNeverReplacesTheSavedEntry)
+{
+    startLead();
+    saveFirstEntry ("Crunch");
+    auto* entry = library().findByName (BlockType::amp, "Crunch");
+    ASSERT_NE (entry, nullptr);
+    const juce::File file (entry->filePath);
+    juce::MemoryBlock savedFile;
+    ASSERT_TRUE (file.loadFileAsData (savedFile));
+    ASSERT_FALSE (entry->messages.isEmpty());
+    const juce::MemoryBlock savedDump (*entry->messages[0]);
+
+    // The unit's block changes, but its block data requests go unanswered:
+    // Save over the chosen entry fails instead of writing an empty block.
+    auto words = unitWords (amp1);
+    ASSERT_GT (words.size(), 3u);
+    words[2] = (uint16_t) (words[2] == 0 ? 1000 : words[2] / 2);
+    onUnit ([&] (SimUnitState& s) { return s.setBlockWords (amp1, words); });
+    unit->setSilentFunction (BlockDumpMessage::requestFunction, true);
+    prompts.clearShown();
+
+    target().performFromMenu (1700);
+    runUntilIdle();
+    testsupport::pumpPending();
+
+    EXPECT_TRUE (promptShownContaining ("Library Query")) << promptTexts().joinIntoString ("|");
+    entry = library().findByName (BlockType::amp, "Crunch");
+    ASSERT_NE (entry, nullptr);
+    ASSERT_FALSE (entry->messages.isEmpty());
+    EXPECT_EQ (*entry->messages[0], savedDump);
+    juce::MemoryBlock fileNow;
+    ASSERT_TRUE (file.loadFileAsData (fileNow));
+    EXPECT_EQ (fileNow, savedFile);
+    EXPECT_EQ (blockFiles ("Amplifier").size(), 1);
+
+    // Answered again, the same command saves the unit's new values.
+    unit->setSilentFunction (BlockDumpMessage::requestFunction, false);
+    target().performFromMenu (1700);
+    runUntilIdle();
+    ASSERT_TRUE (tickUntil ([&] { return editor().getPendingLibraryMode() == 0; }));
+    EXPECT_EQ (fileWords (file, amp1), unitWords (amp1));
+}
+
+TEST_F (EditorBlockLibraryTest, SaveAllBlocksNamesTheBlocksTheUnitDidNotHandOverAndStoresNoEmptyEntry)
+{
+    startLead();
+    // Cab 1's block data requests go unanswered; the others are answered.
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        const auto* answered = table.findRaw (BlockDumpMessage::requestFunction);
+        ASSERT_NE (answered, nullptr);
+        table.setRawHandler (BlockDumpMessage::requestFunction,
+                             [previous = *answered] (SimContext& ctx, const SimFrame& frame) {
+                                 if (frame.field (0, 2) != cab1)
+                                     previous (ctx, frame);
+                             });
+    });
+    prompts.clearShown();
+
+    target().performFromMenu (1102);
+    runUntilIdle();
+    ASSERT_TRUE (tickUntil ([&] { return promptShownContaining ("Save all Blocks"); }));
+
+    juce::String told;
+    for (const auto& text : promptTexts())
+        if (text.contains ("Save all Blocks"))
+            told = text;
+    EXPECT_TRUE (told.contains ("Cab 1")) << told;
+    EXPECT_FALSE (told.contains ("Amp 1")) << told;
+    EXPECT_NE (content().getLastBubble().text, "Save all Blocks completed.");
+
+    // The blocks that were read are stored; the unread one is not, in
+    // memory or on disk.
+    auto* amp = library().findByName (BlockType::amp, "Lead-Amp 1");
+    ASSERT_NE (amp, nullptr);
+    EXPECT_EQ (fileWords (juce::File (amp->filePath), amp1), unitWords (amp1));
+    EXPECT_EQ (library().findByName (BlockType::cab, "Lead-Cab 1"), nullptr);
+    EXPECT_TRUE (blockFiles (BlockLibraryManager::getFolderNameOfType (BlockType::cab)).isEmpty());
+    library().forEachEntry ([] (BlockData& entry) {
+        EXPECT_FALSE (entry.messages.isEmpty()) << entry.name;
+        return true;
+    });
+}
+
+TEST_F (EditorBlockLibraryTest, SavesWhileALibraryLoadRunsAreRefusedWithAMessageAndNothingIsClaimed)
+{
+    startLead();
+    saveFirstEntry ("Crunch");
+    const juce::File file (library().findByName (BlockType::amp, "Crunch")->filePath);
+    juce::MemoryBlock savedFile;
+    ASSERT_TRUE (file.loadFileAsData (savedFile));
+    const int entriesBefore = library().getNumEntries();
+    auto words = unitWords (amp1);
+    words[2] = (uint16_t) (words[2] == 0 ? 1000 : words[2] / 2);
+    onUnit ([&] (SimUnitState& s) { return s.setBlockWords (amp1, words); });
+
+    // A load held half-way on a thread of its own.
+    juce::WaitableEvent started, finish, finished;
+    std::thread loader ([&] {
+        library().deleteAllBlocks();
+        library().startFolderWalk();
+        started.signal();
+        finish.wait();
+        while (library().readNextBlockFile())
+        {
+        }
+        library().endFolderWalk();
+        finished.signal();
+    });
+    ASSERT_TRUE (started.wait (10000));
+    ASSERT_TRUE (library().isLoading());
+    prompts.clearShown();
+
+    // Save over the chosen entry.
+    target().performFromMenu (1700);
+    runUntilIdle();
+    ASSERT_TRUE (tickUntil ([&] { return editor().getPendingLibraryMode() == 0; }));
+    testsupport::pumpPending();
+    EXPECT_EQ (countPrompts (BlockLibraryManager::libraryBusyText), 1) << promptTexts().joinIntoString ("|");
+
+    // Save All Blocks.
+    prompts.clearShown();
+    target().performFromMenu (1102);
+    runUntilIdle();
+    ASSERT_TRUE (tickUntil ([&] { return countPrompts (BlockLibraryManager::libraryBusyText) == 1; }));
+    EXPECT_NE (content().getLastBubble().text, "Save all Blocks completed.");
+
+    finish.signal();
+    ASSERT_TRUE (finished.wait (10000));
+    loader.join();
+    testsupport::pumpPending();
+
+    // Nothing was written or added behind the user's back.
+    juce::MemoryBlock fileNow;
+    ASSERT_TRUE (file.loadFileAsData (fileNow));
+    EXPECT_EQ (fileNow, savedFile);
+    EXPECT_EQ (library().getNumEntries(), entriesBefore);
+    EXPECT_EQ (library().findByName (BlockType::amp, "Lead-Amp 1"), nullptr);
 }
 
 TEST_F (EditorBlockLibraryTest, SaveAsAsksBeforeOverwritingATakenNameAndCancelKeepsTheDialog)

@@ -9,7 +9,9 @@
 #include "../irnam/nam/NamTestFiles.h"
 #include "device/link/CabDumpMessages.h"
 #include "device/link/MidiProcessing.h"
+#include "device/engine/NamedOperations.h"
 #include "device/link/SysExRequest.h"
+#include "device/link/SyxFileInfo.h"
 #include "irnam/nam/NamMetadataViews.h"
 #include "irnam/nam/NamModelConverter.h"
 #include "irnam/nam/NamModelDropdown.h"
@@ -370,6 +372,62 @@ TEST_F (NamPlayerPageTest, ADroppedModelFileIsInstalledIntoTheShownSlot)
     EXPECT_FALSE (slotHoldsModel (0, 11));
 }
 
+TEST_F (NamPlayerPageTest, TheSlotTheBoxNamesIsTheSlotWrittenWhateverHappensWhileItIsOpen)
+{
+    connectWithModels (true, 10.0f);
+    showPlayer (namPlayer1, 10);
+
+    // While the box asks about slot 11, the page's ticks move the target.
+    prompts.runWhileNextShown ([&] { modelDropDown()->setTarget (0, 30); });
+    const auto shown = drop (writeNamFile ("Crunch.nam"), true);
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].text, "Model: Plexi Crunch\nInstall to slot 11?");
+
+    uint8_t bank = 0;
+    int16_t slot = -1;
+    NamModelRecord packed;
+    ASSERT_TRUE (readNamSysEx (joined (modelDropDown()->getPackedMessages()), packed, &bank, &slot));
+    EXPECT_EQ (bank, 0);
+    EXPECT_EQ (slot, 10);
+    ASSERT_TRUE (pollUntil ([&] { return slotHoldsModel (0, 10); }, 60000));
+    waitIdle();
+    EXPECT_FALSE (slotHoldsModel (0, 30));
+}
+
+TEST_F (NamPlayerPageTest, ADropConfirmedWhileAnotherTransferRunsIsToldAndNotLost)
+{
+    connectWithModels (true, 10.0f);
+    showPlayer (namPlayer1, 10);
+
+    // Another transfer to the unit runs, held half-way: a model for slot 6.
+    NamModelRecord record;
+    ASSERT_TRUE (convertNamModel (juce::String (namtest::toJson (namtest::typicalFile())), record, nullptr));
+    juce::OwnedArray<juce::MidiMessage> other;
+    packNamModelSysEx (record, 0, 5, 16, other);
+    unit->setHeldReplies (NamSysEx::headerFunction, true);
+    ASSERT_TRUE (manager()->queueDownload (joined (other)));
+    ASSERT_TRUE (pollUntil ([&] { return unit->countReceived (NamSysEx::headerFunction) > 0; }));
+    ASSERT_TRUE (manager()->getOperation (OperationId::download).isRunning());
+
+    // The drop is confirmed: the user is told it was not sent.
+    const auto shown = drop (writeNamFile ("Crunch.nam"), true);
+    ASSERT_EQ (shown.size(), 2u);
+    EXPECT_EQ (shown[0].text, "Model: Plexi Crunch\nInstall to slot 11?");
+    EXPECT_EQ (shown[1].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[1].text, "The unit is busy with another transfer. The NAM model was not sent.\n"
+                              "Please drop it again when the transfer has finished.");
+
+    unit->setHeldReplies (NamSysEx::headerFunction, false);
+    ASSERT_TRUE (pollUntil ([&] { return slotHoldsModel (0, 5); }, 60000));
+    waitIdle();
+    EXPECT_FALSE (slotHoldsModel (0, 10));
+
+    // Once it has finished, the same drop is sent.
+    ASSERT_EQ (drop (writeNamFile ("Crunch.nam"), true).size(), 1u);
+    ASSERT_TRUE (pollUntil ([&] { return slotHoldsModel (0, 10); }, 60000));
+    waitIdle();
+}
+
 TEST_F (NamPlayerPageTest, WithTempShownADroppedModelIsAuditionedInTheScratchPad)
 {
     connectWithModels (true, 256.0f);
@@ -426,6 +484,10 @@ TEST_F (NamPlayerPageTest, DropsThatDoNotInstallLeaveTheUnitUnchanged)
     const auto wrongKind = writeNamFile ("Other Kind.nam", otherKind);
     const auto empty = writeFile ("Empty Slot.syx", emptyDump);
     const auto notJson = writeFile ("Broken.nam", juce::MemoryBlock ("{\"version\":", 11));
+    // Far larger than any model file: refused unread, the limit named.
+    const auto drops = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("drops");
+    const auto hugeNam = testsupport::makeSparseFile (drops.getChildFile ("Huge.nam"), NamModelDropdown::maxModelFileBytes + 1);
+    const auto hugeSyx = testsupport::makeSparseFile (drops.getChildFile ("Huge.syx"), SyxFileInfo::maxFileBytes + 1);
 
     struct Case
     {
@@ -442,6 +504,9 @@ TEST_F (NamPlayerPageTest, DropsThatDoNotInstallLeaveTheUnitUnchanged)
         { wrongKind, productTitle, notNamA2Message (wrongKind.getFullPathName()) },
         { empty, productTitle, "The file does not contain a valid NAM A2 model." },
         { notJson, productTitle, "The file does not contain a valid NAM A2 model." },
+        { hugeNam, productTitle, "The file Huge.nam is larger than 32 MB, larger than any NAM model. It was not read." },
+        { hugeSyx, productTitle,
+          "The file Huge.syx is larger than 128 MB, larger than any SysEx file of the unit. It was not read." },
     };
     const auto mark = unit->getLog().size();
     for (const auto& c : cases)

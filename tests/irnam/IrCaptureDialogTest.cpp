@@ -12,6 +12,7 @@
 #include "controls/K3GraphCtrl.h"
 #include "device/engine/NamedOperations.h"
 #include "irnam/capture/IrCaptureDialog.h"
+#include "skin/K3SkinManager.h"
 #include "irnam/ir/IrDataCipher.h"
 #include "irnam/ir/IrFile.h"
 #include "model/CabBankKind.h"
@@ -537,6 +538,52 @@ TEST_F (IrCaptureDialogTest, SkinWidgetsAndControlsArePlacedInTheContentArea)
     EXPECT_EQ (dialog().getHelpButton ("btnHelpTest")->getPosition(), juce::Point<int> (711, 242));
 }
 
+TEST_F (IrCaptureDialogTest, ASkinThatNamesAWidgetTwiceBuildsItOnce)
+{
+    connectWith();
+    auto* section = app->get().getSkinManager()->getRootElement()->getChildByName ("IrCaptureDialog");
+    ASSERT_NE (section, nullptr);
+    const juce::StringArray repeated { "labelTitle", "labelExit", "btnTest", "editName", "graphFreq",
+                                       "progressBar", "btnHelpTest", "labelName" };
+    for (const auto& name : repeated)
+    {
+        auto* widget = section->getChildByAttribute ("name", name);
+        ASSERT_NE (widget, nullptr) << name;
+        section->addChildElement (new juce::XmlElement (*widget));
+    }
+
+    openFromCommand();
+    ASSERT_TRUE (dialog().isVisible());
+    const std::pair<const char*, juce::Component*> owned[] = {
+        { "labelTitle", nullptr },
+        { "labelExit", dialog().getExitLabel() },
+        { "btnTest", dialog().getTestButton() },
+        { "editName", dialog().getNameField() },
+        { "graphFreq", dialog().getGraph (0) },
+        { "progressBar", dialog().getProgressBar() },
+        { "btnHelpTest", dialog().getHelpButton ("btnHelpTest") },
+        { "labelName", nullptr },
+    };
+    for (const auto& [name, component] : owned)
+    {
+        SCOPED_TRACE (name);
+        auto* found = dialog().findWidget (name);
+        ASSERT_NE (found, nullptr);
+        if (component != nullptr)
+        {
+            ASSERT_EQ (found, component);
+        }
+        EXPECT_EQ (found->getParentComponent(), &dialog());
+    }
+    // Every child is one of the dialog's live widgets, each once.
+    juce::Array<juce::Component*> seen;
+    for (auto* child : dialog().getChildren())
+    {
+        EXPECT_FALSE (seen.contains (child));
+        seen.add (child);
+    }
+}
+
 TEST_F (IrCaptureDialogTest, ExportWritesTheSyxAndTheIrFileAndKeepsTheFolder)
 {
     connectWith();
@@ -589,6 +636,47 @@ TEST_F (IrCaptureDialogTest, ExportWritesTheSyxAndTheIrFileAndKeepsTheFolder)
     click (dialog().getExportButton());
     runTicks (2);
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), before);
+}
+
+TEST_F (IrCaptureDialogTest, ExportWritesWhatTheDialogHeldWhenTheChooserOpened)
+{
+    connectWith();
+    openAndFetch();
+    setName ("Held");
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("IR");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto heldSysEx = dialog().getExportSysEx();
+    const auto heldSamples = dialogSamples();
+
+    // While the chooser is open the unit captures anew and the dialog
+    // fetches the new results.
+    prompts.answerFile (folder.getChildFile ("Held.syx"));
+    prompts.runWhileNextShown ([&] {
+        const int fetched = countSubCode (5);
+        onUnit ([] (SimUnitState& s) {
+            auto& e = s.extension<SimIrCapture>();
+            for (auto& sample : e.samples)
+                sample = sample * 0.5f + 0.25f;
+            e.busyState = 3;
+            e.remainingBusy = 1;
+            return 0;
+        });
+        ASSERT_TRUE (pollUntil ([&] { return countSubCode (5) > fetched; }, 40000));
+    });
+    click (dialog().getExportButton());
+    ASSERT_TRUE (pollUntil ([&] { return folder.getChildFile ("Held.ir").existsAsFile(); }));
+
+    juce::MemoryBlock syx;
+    ASSERT_TRUE (folder.getChildFile ("Held.syx").loadFileAsData (syx));
+    EXPECT_TRUE (syx == heldSysEx);
+    juce::MemoryBlock image;
+    ASSERT_TRUE (folder.getChildFile ("Held.ir").loadFileAsData (image));
+    std::vector<double> samples;
+    int count = 0;
+    bool processed = true;
+    juce::String name;
+    ASSERT_TRUE (readIrFileData (image, samples, count, processed, name));
+    EXPECT_EQ (samples, heldSamples);
 }
 
 TEST_F (IrCaptureDialogTest, TheCompanionFileOfAChosenName)
@@ -688,6 +776,22 @@ TEST_F (IrCaptureDialogTest, TheCabNameIsAskedWhateverTheStoreAnswers)
         return false;
     }));
     EXPECT_EQ (countSubCode (3), 1);
+    // And the refusal is told.
+    ASSERT_TRUE (pollUntil ([&] { return ! prompts.getShown().empty(); }));
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (prompts.getShown()[0].title, "IR Capture");
+    EXPECT_EQ (prompts.getShown()[0].text, "Save Cab to Tarqon failed: the unit did not store the cab (status 2).");
+
+    // A store the unit takes is not questioned.
+    onUnit ([] (SimUnitState& s) { s.extension<SimIrCapture>().forcedStoreStatus = 0; return 0; });
+    prompts.clearShown();
+    dialog().openSavePicker();
+    picker->setResultPicked ({ 2 * 1024 + 4 });
+    testsupport::pumpPending();
+    ASSERT_TRUE (pollUntil ([&] { return countSubCode (3) == 2; }));
+    runTicks (5);
+    EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
 }
 
 TEST_F (IrCaptureDialogTest, HelpButtonsShowTheirTexts)

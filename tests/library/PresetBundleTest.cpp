@@ -249,6 +249,70 @@ TEST (PresetBundleTest, ReadingReportsEachProblemWithItsText)
     EXPECT_EQ (error, "File does not exist");
 }
 
+TEST (PresetBundleTest, ABundleIsReadWithinItsSizeAndItemLimitsAndItemsNamingOneEntryGetItsBytes)
+{
+    TempFolder temp;
+    // Inflated, these are large; compressed, a few KB.
+    const auto filled = [] (size_t size, char fill) {
+        juce::MemoryBlock b (size);
+        b.fillWith ((uint8_t) fill);
+        return b;
+    };
+    const auto full = filled ((size_t) PresetBundle::maxEntryBytes, 'z');
+    const auto mib = filled (1024 * 1024, 'm');
+    const auto cabItems = [] (int count, const juce::String& file) {
+        juce::String items;
+        for (int i = 0; i < count; ++i)
+            items << "\r\n  <CabData CabID=\"62\" Channel=\"" << (i % 4) << "\" SlotIndex=\"" << (i / 4)
+                  << "\" Bank=\"2\" Number=\"" << i << "\" Name=\"C" << i << "\" File=\"" << file << "\"/>";
+        return items;
+    };
+    const auto namItems = [] (int count, const juce::String& file) {
+        juce::String items;
+        for (int i = 0; i < count; ++i)
+            items << "\r\n  <NamData NamID=\"206\" Channel=\"" << i << "\" Slot=\"1\" Name=\"M\" File=\"" << file << "\"/>";
+        return items;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::String items;
+        juce::MemoryBlock entry;
+        const char* error; // empty: the read succeeds
+    };
+    const std::vector<Case> cases = {
+        { "one 8 MiB entry named by 12 items", cabItems (12, "cabs/A.syx"), full,
+          "The bundle's files unpack to more than 64 MB, more than a bundle may hold" },
+        { "one 8 MiB entry named by cab and NAM items", cabItems (6, "cabs/A.syx") + namItems (4, "cabs/A.syx"), full,
+          "The bundle's files unpack to more than 64 MB, more than a bundle may hold" },
+        { "257 items", cabItems (257, "cabs/A.syx"), bytes ("C"),
+          "Bundle map lists 257 cab and NAM files, more than the 256 a bundle may hold" },
+        { "256 items of one small entry", cabItems (256, "cabs/A.syx"), bytes ("C"), "" },
+        { "six items of one 1 MiB entry", cabItems (4, "cabs/A.syx") + namItems (2, "cabs/A.syx"), mib, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = writeArchive (temp.folder.getChildFile ("many.qvlBundle"),
+                                        { { ".bundle", mapWith (c.items, "2") }, { "p.syx", bytes ("P") }, { "cabs/A.syx", c.entry } });
+        EXPECT_LT (file.getSize(), 64 * 1024);
+
+        PresetBundle b;
+        juce::String error;
+        const bool ok = b.readBundleFile (file, error);
+        EXPECT_EQ (ok, juce::String (c.error).isEmpty());
+        EXPECT_EQ (error, c.error);
+        if (! ok)
+            continue;
+        for (const auto* item : b.cabItems)
+            EXPECT_TRUE (item->data == c.entry);
+        for (const auto* item : b.namItems)
+            EXPECT_TRUE (item->data == c.entry);
+    }
+}
+
 TEST (PresetBundleTest, AMissingEmptyCabinetReadsAsAnEmptySlot)
 {
     TempFolder temp;

@@ -152,18 +152,31 @@ TEST (PresetTranslatorTier3Test, Model18To17CarriesTheSmallerGridAndMovesOrDrops
                "- Removing Reverb 2: effect exceeds parameter space.");
 }
 
-TEST (PresetTranslatorTier3Test, Model18To17WithNoEmptyCellDropsTheBlocksOutside)
+TEST (PresetTranslatorTier3Test, Model18To17WithNoEmptyCellDropsTheBlocksOutsideAndLogsThem)
 {
+    TempFolder temp;
     Preset p (18);
     for (int column = 0; column < 12; ++column)
         for (int row = 0; row < 4; ++row)
             p.place (column, row, (uint16_t) (1024 + column * 4 + row), 1);
     p.placeBlock (13, 0, block (18, 78, sequence), 5);
-    const auto r = translate (p, 17);
+    p.placeBlock (12, 2, block (18, 66, sequence), 6);
+    PresetTranslatorTier3 t (temp.folder);
+    const auto r = translate (imageOf (p), 18, 17, t);
     ASSERT_TRUE (r.ok);
     for (auto& c : r.result.cells)
         EXPECT_TRUE (isShuntId (c.first));
     EXPECT_EQ (r.result.records.count (78), 0u);
+    EXPECT_EQ (r.result.records.count (66), 0u);
+
+    // Each dropped block has its line, in source order.
+    juce::String reverb, other;
+    getEffectInstanceName (66, reverb);
+    getEffectInstanceName (78, other);
+    EXPECT_EQ (logLines (temp.log()).joinIntoString ("|").fromFirstOccurrenceOf ("Log started", false, false)
+                   .fromFirstOccurrenceOf ("|", false, false),
+               "Translating Nelmax preset: Test Preset|- Removing " + reverb + ": no empty cell in the grid.|"
+               "- Removing " + other + ": no empty cell in the grid.");
 }
 
 TEST (PresetTranslatorTier3Test, Model17To16WidensTheGrid)

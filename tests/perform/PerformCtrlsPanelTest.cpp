@@ -617,6 +617,7 @@ TEST_F (PerformLibraryTest, ATakenNameIsReplacedOnOkAndKeptOpenOnCancel)
     ASSERT_NE (dialog().getNameEditor(), nullptr);
     EXPECT_EQ (dialog().getName(), "Gig");
     EXPECT_EQ (dialog().getNameEditor()->getCaretPosition(), 3);
+    EXPECT_EQ (dialog().getNameEditor()->getHighlightedRegion(), juce::Range<int> (0, 3));
     EXPECT_NE (panel().getPendingBlock(), nullptr);
 
     // OK replaces the entry's data, keeping its file and id.

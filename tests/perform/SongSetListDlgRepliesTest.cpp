@@ -117,7 +117,9 @@ TEST (SongSetListDlgReplies, SectionPresetsAddressOnlyTheRecordsOfPresetsOneToTe
     }
 
     // Scene values out of the range 1 to 8, the lowest whole number among
-    // them, audition the preset with the fallback scene.
+    // them, name no scene: the section keeps the value as the unit reported
+    // it, and its scene list and an audition cope (the scene an audition
+    // sends then is checked against the unit in SongSetListDlgTest).
     for (const uint32_t scene : { 0u, 9u, 0x80000000u, 0xFFFFFFFFu })
     {
         SCOPED_TRACE (scene);
@@ -126,8 +128,11 @@ TEST (SongSetListDlgReplies, SectionPresetsAddressOnlyTheRecordsOfPresetsOneToTe
         fresh.getSongsTable()->selectRow (0);
         deliver (fresh, wholeValue (sectionPresetParameter (0, 2), 5));
         deliver (fresh, wholeValue (sectionSceneParameter (0, 2), scene));
+        EXPECT_EQ (fresh.getSectionScene (2), (int32_t) scene);
         fresh.fillSceneList (2);
         fresh.auditionSection (2);
+        EXPECT_EQ (fresh.getSectionScene (2), (int32_t) scene);
+        EXPECT_EQ (fresh.getSectionPreset (2), 5);
     }
 }
 

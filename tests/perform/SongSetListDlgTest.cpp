@@ -23,6 +23,7 @@
 #include <cstring>
 #include <atomic>
 #include <thread>
+#include <optional>
 
 namespace apptest::songsetlistdlgtest
 {
@@ -752,7 +753,6 @@ TEST_F (SongSetListDlgTest, AQuitDuringAWritingJobAsksFirst)
 TEST_F (SongSetListDlgTest, AuditionChoosesTheSceneByValueFallbackDefaultOrZero)
 {
     connectWithSongs();
-    onUnit ([] (SimUnitState& s) { s.extension<SimPresetDefaultScenes>().scenes[4] = 6; return 0; });
     openSettled();
     auto& d = dialog();
 
@@ -760,16 +760,27 @@ TEST_F (SongSetListDlgTest, AuditionChoosesTheSceneByValueFallbackDefaultOrZero)
     {
         const char* what;
         int presetValue, sceneValue, fallback;
-        bool defaultKnown;
+        std::optional<int> defaultScene; // the preset's, as the unit reports it; none: unknown
         int expectedScene;
     };
-    const Row rows[] = { { "scene value", 5, 3, 7, true, 2 },
-                         { "fallback", 5, 0, 8, true, 7 },
-                         { "default scene", 5, 0, 0, true, 6 },
-                         { "nothing known", 9, 0, 0, false, 0 } };
+    const Row rows[] = { { "scene value", 5, 3, 7, 6, 2 },
+                         { "fallback", 5, 0, 8, 6, 7 },
+                         { "default scene", 5, 0, 0, 6, 6 },
+                         { "nothing known", 9, 0, 0, std::nullopt, 0 },
+                         // A default scene the unit has no scene for names none.
+                         { "default scene past the last", 7, 0, 0, 12, 0 },
+                         { "default scene below the first", 8, 0, 0, -3, 0 } };
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
+        onUnit ([&] (SimUnitState& s) {
+            auto& scenes = s.extension<SimPresetDefaultScenes>().scenes;
+            if (row.defaultScene.has_value())
+                scenes[row.presetValue - 1] = *row.defaultScene;
+            else
+                scenes.erase (row.presetValue - 1);
+            return 0;
+        });
         put (sectionPresetParameter (0, 1), row.presetValue);
         put (sectionSceneParameter (0, 1), row.sceneValue);
         onUnit ([&] (SimUnitState& s) {
@@ -778,16 +789,15 @@ TEST_F (SongSetListDlgTest, AuditionChoosesTheSceneByValueFallbackDefaultOrZero)
             std::memcpy (&bits, &v, sizeof (bits));
             SimParamReading reading;
             s.setParameter (1, 105, 9, bits, reading);
-            if (! row.defaultKnown)
-                s.extension<SimPresetDefaultScenes>().scenes.erase (row.presetValue - 1);
             return 0;
         });
         ASSERT_TRUE (settle());
         ASSERT_EQ (d.getSectionPreset (1), row.presetValue);
         ASSERT_EQ (d.getSectionScene (1), row.sceneValue);
-        if (row.defaultKnown)
+        if (row.defaultScene.has_value())
         {
             ASSERT_TRUE (pollUntil ([&] { return d.getPresetInfo (row.presetValue - 1).loaded; }));
+            ASSERT_EQ (d.getPresetInfo (row.presetValue - 1).defaultScene(), *row.defaultScene);
         }
         unit->clearLog();
         d.auditionSection (1);

@@ -458,6 +458,45 @@ TEST_F (SongSetListFilesTest, AFileThatCannotBeCreatedIsReportedInAWarningBox)
     EXPECT_EQ (dialog->setListList.size(), 1);
 }
 
+TEST_F (SongSetListFilesTest, AnExportNamedWithoutItsExtensionAsksBeforeReplacingTheFileOfThatName)
+{
+    dialog->songList.add (SongData());
+    dialog->setListList.add (SetListData());
+
+    for (const bool setLists : { false, true })
+    {
+        SCOPED_TRACE (setLists ? "set lists" : "songs");
+        const juce::String extension (setLists ? ".qvl-setlist" : ".qvl-songs");
+        const auto existing = writeFile ("kept" + extension, "earlier export");
+
+        // Named without the extension; the file with it exists: Cancel keeps it.
+        prompts.clearShown();
+        prompts.answerFile (folder.getChildFile ("kept"));
+        prompts.answerOkCancel (false);
+        if (setLists)
+            dialog->saveExportedSetLists();
+        else
+            dialog->saveExportedSongs();
+        auto questions = shownOf (Kind::okCancel);
+        ASSERT_EQ (questions.size(), 1u);
+        EXPECT_TRUE (questions[0].text.contains ("kept" + extension)) << questions[0].text;
+        EXPECT_EQ (existing.loadFileAsString(), "earlier export");
+        EXPECT_FALSE (folder.getChildFile ("kept").exists());
+
+        // Replace writes the export over it.
+        prompts.clearShown();
+        prompts.answerFile (folder.getChildFile ("kept"));
+        prompts.answerOkCancel (true);
+        if (setLists)
+            dialog->saveExportedSetLists();
+        else
+            dialog->saveExportedSongs();
+        EXPECT_EQ (shownOf (Kind::okCancel).size(), 1u);
+        EXPECT_TRUE (existing.loadFileAsString().startsWith ("<?xml"));
+        EXPECT_TRUE (shownOf (Kind::messageAsync).empty());
+    }
+}
+
 TEST_F (SongSetListFilesTest, RecordsReadWithDefaultsForWhatIsMissingOrOutOfRange)
 {
     const auto root = parseXmlText (

@@ -398,8 +398,18 @@ TEST_F (ToolWindowsTest, MeterLevelsFromTheUnitMapToTheMeterScale)
         ASSERT_TRUE (tickUntil ([&] { return std::abs (inst->getLevel() - c.shown) < 1.0e-4f; })) << c.level;
     }
 
-    // A reply with a non-zero status, or for a meter of a section that is
-    // off, changes nothing.
+    // A reply with a non-zero status changes nothing: the unit's new level
+    // shows only once its replies carry status 0 again.
+    onUnit ([] (SimUnitState& s) { s.extension<SimIoMeters>().fix (0, 1.0f); return 0; });
+    unit->setForcedCommandStatus (MetersPanel::levelCommand, 2);
+    const auto asked = unit->countEnvelopeRequests (MetersPanel::levelCommand);
+    ASSERT_TRUE (tickUntil ([&] { return unit->countEnvelopeRequests (MetersPanel::levelCommand) >= asked + 3; }));
+    settleMeters();
+    EXPECT_EQ (inst->getLevel(), 0.0f);
+    unit->setForcedCommandStatus (MetersPanel::levelCommand, -1);
+    ASSERT_TRUE (tickUntil ([&] { return inst->getLevel() == 1.0f; }));
+
+    // A level for a meter of a section that is off changes nothing.
     meters().updateMeterLevel (8, 1.0f);
     for (const auto* m : metersOf (1))
         EXPECT_EQ (m->getLevel(), 0.0f);

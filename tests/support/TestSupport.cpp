@@ -3,6 +3,7 @@
 #include "support/Snapshot.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include "support/TestPaths.h"
 
 namespace testsupport
@@ -64,5 +65,16 @@ TempHome::~TempHome()
     else
         ::unsetenv ("HOME");
     root.deleteRecursively();
+}
+
+juce::File makeSparseFile (const juce::File& file, juce::int64 size)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    EXPECT_TRUE (file.create().wasOk());
+    std::error_code error;
+    std::filesystem::resize_file (file.getFullPathName().toStdString(), (std::uintmax_t) size, error);
+    EXPECT_FALSE (error) << error.message();
+    return file;
 }
 }

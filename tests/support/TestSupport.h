@@ -32,6 +32,11 @@ void pumpPending();
 // The folder under which tests write what a person may look at (snapshots).
 juce::File getTestOutputFolder();
 
+// Makes the file (replacing any) of that many bytes, all zero, without
+// writing them: the file system keeps it sparse, so a test can offer a very
+// large file at almost no cost in disk or time.
+juce::File makeSparseFile (const juce::File& file, juce::int64 size);
+
 // Draws a component into a PNG under the test output folder and returns the
 // file; the component is laid out at its current size. takeSnapshot
 // (support/Snapshot.h) also returns the image, for pixel checks.

@@ -237,10 +237,13 @@ protected:
     // Block copy and paste (worker thread).
 
     // Fills the block from the unit: type, effect id, its dump, and the dump
-    // of every modifier attached to a modifiable parameter.
-    void copyBlock (BlockData& block, uint16_t effectId);
-    // Every block of the current grid, then Control and Performance.
-    void copyAllBlocks();
+    // of every modifier attached to a modifiable parameter. False when a
+    // read failed: the block then holds no dump (and no modifiers) at all.
+    bool copyBlock (BlockData& block, uint16_t effectId);
+    // Every block of the current grid, then Control and Performance. A block
+    // that could not be read stays in the list without its dump, so that the
+    // caller can name it; false when the grid itself could not be read.
+    bool copyAllBlocks();
     // Every entry of blocks into the argument's block, with its modifiers.
     void pasteBlocks();
     // One channel of the block into a channel of the target, or into all

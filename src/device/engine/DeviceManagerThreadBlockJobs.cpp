@@ -84,12 +84,16 @@ void DeviceManagerThread::jobCopyBlocks()
 {
     clearBlocks();
 
+    // One block read short fails the job: its taker must never get an empty
+    // block in place of the unit's. The whole preset's copy hands over what
+    // it read; the blocks it could not read are left without their dump.
+    bool ok = false;
     if (const auto effectId = lowHalf (argument); effectId != 0)
-        copyBlock (*blocks.add (new BlockData()), effectId);
+        ok = copyBlock (*blocks.add (new BlockData()), effectId);
     else
-        copyAllBlocks();
+        ok = copyAllBlocks();
 
-    if (threadShouldExit())
+    if (! ok || threadShouldExit())
         markFailed();
 }
 
@@ -115,20 +119,19 @@ void DeviceManagerThread::jobCopyChannelToAll()
     const auto effectId = lowHalf (argument);
     BlockData source;
     source.channel = highHalf (argument);
-    copyBlock (source, effectId);
 
-    if (threadShouldExit() || ! pasteBlockChannels (source, effectId, -1))
+    if (! copyBlock (source, effectId) || threadShouldExit() || ! pasteBlockChannels (source, effectId, -1))
         markFailed();
 }
 
 //==============================================================================
 // Copying.
 
-void DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
+bool DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
 {
     const int type = getBlockTypeOfEffect (effectId);
     if (type == BlockType::shunt)
-        return;
+        return false;
 
     block.blockType = type;
     block.effectId = effectId;
@@ -136,17 +139,14 @@ void DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
     setStatusText ("Copying block: " + instanceName (effectId));
 
     BlockStatus record;
-    if (! readBlockRecord (effectId, record))
-        return;
-
     BlockDump dump;
     juce::MemoryBlock raw;
-    if (readBlockData (effectId, dump, &raw))
-    {
-        block.messages.clear();
-        block.modified = true;
-        block.messages.add (new juce::MemoryBlock (raw));
-    }
+    if (! readBlockRecord (effectId, record) || ! readBlockData (effectId, dump, &raw) || raw.isEmpty())
+        return false;
+
+    block.messages.clear();
+    block.modified = true;
+    block.messages.add (new juce::MemoryBlock (raw));
 
     const int paramCount = record.getParamCount();
     for (int paramId = 0; paramId < paramCount && ! threadShouldExit(); ++paramId)
@@ -157,23 +157,35 @@ void DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
         if (definition == nullptr || ! definition->isModifiable())
             continue;
 
+        // A modifier that could not be read would be lost from the copy
+        // without a word: the copy fails instead.
         uint32_t modifierId = 0;
-        readParameterModifier (effectId, static_cast<uint16_t> (paramId), modifierId);
+        if (! readParameterModifier (effectId, static_cast<uint16_t> (paramId), modifierId))
+        {
+            block.messages.clear();
+            block.chunks.clear();
+            return false;
+        }
         if (modifierId == 0)
             continue;
 
         BlockDump modifierDump;
         juce::MemoryBlock modifierRaw;
-        if (readBlockData (static_cast<uint16_t> (modifierId), modifierDump, &modifierRaw))
+        if (! readBlockData (static_cast<uint16_t> (modifierId), modifierDump, &modifierRaw))
         {
-            auto* chunk = block.chunks.add (new BlockChunk());
-            chunk->id = static_cast<uint16_t> (paramId);
-            chunk->data = modifierRaw;
+            block.messages.clear();
+            block.chunks.clear();
+            return false;
         }
+        auto* chunk = block.chunks.add (new BlockChunk());
+        chunk->id = static_cast<uint16_t> (paramId);
+        chunk->data = modifierRaw;
     }
+
+    return ! threadShouldExit();
 }
 
-void DeviceManagerThread::copyAllBlocks()
+bool DeviceManagerThread::copyAllBlocks()
 {
     setStatusText ({});
 
@@ -183,25 +195,21 @@ void DeviceManagerThread::copyAllBlocks()
     {
         const juce::ScopedLock sl (stateLock);
         if (! stateValid)
-            return;
+            return false;
         for (int cell = 0; cell < Grid::numCells; ++cell)
             if (const auto id = presetState.getCell (cell).blockId; id != 0 && ! isShuntId (id))
                 ids.add (id);
     }
+    ids.add (static_cast<uint16_t> (EffectId::control));
+    ids.add (static_cast<uint16_t> (performanceBlock));
 
     for (const auto id : ids)
     {
         if (threadShouldExit())
-            return;
+            return false;
         copyBlock (*blocks.add (new BlockData()), id);
     }
-
-    for (const int id : { static_cast<int> (EffectId::control), performanceBlock })
-    {
-        if (threadShouldExit())
-            return;
-        copyBlock (*blocks.add (new BlockData()), static_cast<uint16_t> (id));
-    }
+    return true;
 }
 
 //==============================================================================

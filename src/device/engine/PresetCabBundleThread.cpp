@@ -703,14 +703,21 @@ void PresetCabBundleThread::importIrs()
     {
         if (threadShouldExit())
             return;
-        // An empty slot's item carries no IR to write.
-        if (item == nullptr || item->importItem == 0 || item->data.isEmpty() || ! isUserBank (item->bank)
-            || cabbundlethread::isBlankName (item->name))
+        if (item == nullptr || item->importItem == 0 || item->data.isEmpty())
             continue;
 
+        // Named once, whichever stages ran: the location stage names them
+        // too when the preset is imported.
         juce::String why;
         if (! isCabItemWritable (*item, why))
-            continue;   // named by the location stage
+        {
+            skipped.addIfNotAlreadyThere (cabbundlethread::quoted (item->name) + " (" + why + ")");
+            continue;
+        }
+
+        // An empty slot's item carries no IR to write.
+        if (! isUserBank (item->bank) || cabbundlethread::isBlankName (item->name))
+            continue;
 
         publish ("Writing IR " + cabbundlethread::quoted (item->name));
 
@@ -723,9 +730,18 @@ void PresetCabBundleThread::importIrs()
         ConvertedIr ir;
         ir.sourceType = ConvertedIr::sysExSource;
         converter->readCabSysEx (item->data, ir);
-        if (! ir.ok)
+        // An enciphered Hyvona dump cannot be read, only passed on as it is:
+        // a standard bank takes it, the Plenara bank's longer IRs do not.
+        const bool hyvona = ! ir.ok && ir.errorCode == ConvertedIr::errorHyvonaDump;
+        if (! ir.ok && ! hyvona)
         {
             fail ("Preset Bundle: The IR " + cabbundlethread::quoted (item->name) + " cannot be read");
+            continue;
+        }
+        if (hyvona && item->bank == cabbundlethread::cabBankKindPlenara)
+        {
+            fail ("Preset Bundle: The IR " + cabbundlethread::quoted (item->name)
+                  + " is a Hyvona IR, which the Plenara bank does not take");
             continue;
         }
 

@@ -91,18 +91,30 @@ int kindOf (const MessageCounts& c) noexcept
 bool SyxFileInfo::loadFile (const juce::File& file)
 {
     data.reset();
+    tooLarge = false;
     if (! file.existsAsFile())
         return false;
     juce::FileInputStream in (file);
     if (! in.openedOk())
         return false;
     const auto size = in.getTotalLength();
+    if (size > maxFileBytes)
+    {
+        tooLarge = true;
+        return false;
+    }
     if (size > 0 && in.readIntoMemoryBlock (data) != static_cast<size_t> (size))
     {
         data.reset();
         return false;
     }
     return true;
+}
+
+juce::String SyxFileInfo::tooLargeText (const juce::File& file)
+{
+    return "The file " + file.getFileName() + " is larger than " + juce::String (maxFileBytes / (1024 * 1024))
+           + " MB, larger than any SysEx file of the unit. It was not read.";
 }
 
 int SyxFileInfo::analyse() const

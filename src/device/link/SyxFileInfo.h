@@ -29,9 +29,17 @@ public:
     SyxFileInfo() = default;
     explicit SyxFileInfo (juce::MemoryBlock bytes) : data (std::move (bytes)) {}
 
+    // No .syx file of the unit (a firmware image the largest) comes near
+    // this size: a larger file is refused before anything of it is read.
+    static constexpr juce::int64 maxFileBytes = 128 * 1024 * 1024;
+
     // Replaces the bytes with the whole file; false (and no bytes) when the
-    // file cannot be read.
+    // file cannot be read or is larger than maxFileBytes (wasTooLarge tells).
     bool loadFile (const juce::File& file);
+    // Whether the last loadFile refused the file for its size.
+    bool wasTooLarge() const noexcept { return tooLarge; }
+    // The text that tells a user why a file was refused for its size.
+    static juce::String tooLargeText (const juce::File& file);
 
     juce::MemoryBlock& getData() noexcept { return data; }
     const juce::MemoryBlock& getData() const noexcept { return data; }
@@ -58,4 +66,5 @@ public:
 
 private:
     juce::MemoryBlock data;
+    bool tooLarge = false;
 };

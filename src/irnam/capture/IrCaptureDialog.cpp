@@ -21,6 +21,7 @@
 #include "skin/K3SkinManager.h"
 #include "widgets/QVLDrawableButton.h"
 #include "platform/ProgramClock.h"
+#include "platform/UserPrompts.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLPaintedDropDown.h"
@@ -302,7 +303,13 @@ void IrCaptureDialog::handleCaptureReply (const SysExRequest& request)
     switch (reply.command)
     {
         case 3:
+            // The slot's name is read back whatever the answer, so that the
+            // cabinet lists show what the unit holds.
             requestCabName ((uint32_t) saveBank * slotsPerBank + saveSlot);
+            if (reply.status != 0)
+                UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "IR Capture",
+                                                     "Save Cab to Tarqon failed: the unit did not store the cab (status "
+                                                         + juce::String (reply.status) + ").");
             break;
         case 4:
         case 10:

@@ -125,6 +125,8 @@ public:
     // Writes the ".ir" companion of the capture next to the ".syx" file;
     // the error text, empty on success.
     juce::String writeIrFile (const juce::File& syxFile, const juce::String& name) const;
+    // The same, of the samples given.
+    static juce::String writeIrFile (const juce::File& syxFile, const juce::String& name, const juce::MemoryBlock& samples);
     // The companion's file: the ".syx" file's name up to its last "." plus
     // ".ir", or the whole name plus ".ir" when that would be the file itself
     // or the name has no "." past its first character.

@@ -245,8 +245,6 @@ void IrCaptureDialog::readHelpButton (const juce::XmlElement& widget)
     if (button == nullptr)
         return;
     const auto name = widget.getStringAttribute ("name");
-    if (auto* old = getHelpButton (name))
-        helpButtons.removeObject (old);
     button->setTopLeftPosition (button->getPosition().translated (contentOffsetX, contentOffsetY));
     button->setWantsKeyboardFocus (false);
     button->addListener (this);
@@ -268,6 +266,11 @@ void IrCaptureDialog::buildFromSkin()
     for (const auto* widget : section->getChildWithTagNameIterator ("Widget"))
     {
         const auto name = widget->getStringAttribute ("name");
+        // Each named widget is built once, from its first entry: a later
+        // entry of the same name would replace a widget that the list of
+        // widgets still points at.
+        if (name.isNotEmpty() && findWidget (name) != nullptr)
+            continue;
         if (name == "labelTitle")
         {
             LabelProperties record;
@@ -300,13 +303,6 @@ void IrCaptureDialog::buildFromSkin()
         {
             std::unique_ptr<QVLLabelComponent> label;
             readLabel (*widget, label);
-            if (auto* old = dynamic_cast<QVLLabelComponent*> (findWidget (name)))
-            {
-                widgets.erase (std::remove_if (widgets.begin(), widgets.end(),
-                                               [old] (const NamedWidget& w) { return w.component == old; }),
-                               widgets.end());
-                plainLabels.removeObject (old);
-            }
             addWidget (name, label.get());
             plainLabels.add (label.release());
         }
@@ -666,33 +662,47 @@ juce::File IrCaptureDialog::companionIrFile (const juce::File& syxFile)
 
 juce::String IrCaptureDialog::writeIrFile (const juce::File& syxFile, const juce::String& name) const
 {
-    const auto count = irSamples.getSize() / sizeof (double);
-    return ::writeIrFile (companionIrFile (syxFile), static_cast<const double*> (irSamples.getData()), count,
+    return writeIrFile (syxFile, name, irSamples);
+}
+
+juce::String IrCaptureDialog::writeIrFile (const juce::File& syxFile, const juce::String& name,
+                                           const juce::MemoryBlock& samples)
+{
+    const auto count = samples.getSize() / sizeof (double);
+    return ::writeIrFile (companionIrFile (syxFile), static_cast<const double*> (samples.getData()), count,
                           name.paddedRight (' ', 64));
 }
 
 void IrCaptureDialog::exportCapture()
 {
+    // What is written is what the dialog holds now: a results fetch while
+    // the chooser is open empties and refills the buffers.
+    const auto sysEx = exportSysEx;
+    const auto samples = irSamples;
+    if (sysEx.isEmpty() || samples.isEmpty())
+        return;
+
     juce::String folder = settings != nullptr ? settings->mruDirectory : juce::String();
     GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
     const auto name = trimmedName();
     const auto start = juce::File (folder).getChildFile (makeLegalFileName (name + ".syx"));
 
+    juce::Component::SafePointer<IrCaptureDialog> safeThis (this);
     const auto chosen = exportfile::chooseFileToExport ("Save", start, ".syx", "IR Capture");
-    if (chosen == juce::File())
+    if (safeThis == nullptr || chosen == juce::File())
         return;
 
     if (settings != nullptr)
         settings->mruDirectory = chosen.getParentDirectory().getFullPathName() + juce::File::getSeparatorString();
 
-    const auto error = writeMemoryBlockToFile (chosen, exportSysEx);
+    const auto error = writeMemoryBlockToFile (chosen, sysEx);
     if (error.isNotEmpty())
     {
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "IR Capture",
                                              "Unable to write exported sysex file: " + error);
         return;
     }
-    const auto irError = writeIrFile (chosen, name);
+    const auto irError = writeIrFile (chosen, name, samples);
     if (irError.isNotEmpty())
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "IR Capture",
                                              "Unable to write encrypted ir file: " + irError);

@@ -261,8 +261,15 @@ void IrConverter::convertPath (const juce::String& path, ConvertedIr& item)
         case ConvertedIr::sysExSource:
         case ConvertedIr::irFileSource:
         {
+            const juce::File file (path);
+            if (file.getSize() > maxSourceFileBytes)
+            {
+                item.ok = false;
+                item.errorCode = ConvertedIr::errorFileTooLarge;
+                break;
+            }
             juce::MemoryBlock data;
-            juce::File (path).loadFileAsData (data);
+            file.loadFileAsData (data);
             if (item.sourceType == ConvertedIr::sysExSource)
                 readCabSysEx (data, item);
             else

@@ -33,7 +33,8 @@ struct ConvertedIr
         errorHyvonaDump = 4,      // an enciphered Hyvona block: only passed on as it is
         errorNotCabDump = 5,
         errorWavChannels = 6,     // a WAV with other than 1 or 2 channels
-        errorWavUnreadable = 7
+        errorWavUnreadable = 7,
+        errorFileTooLarge = 8     // a ".syx" or ".ir" file over IrConverter::maxSourceFileBytes
     };
 
     juce::String path;             // empty when the source is a memory block
@@ -93,6 +94,9 @@ public:
     static constexpr int wavFrames = 65536;
     // Words of a capture dump's data.
     static constexpr int legacyWords = 8192;
+    // No ".syx" cab dump or ".ir" file comes near this size: a larger one
+    // is refused before it is read.
+    static constexpr juce::int64 maxSourceFileBytes = 16 * 1024 * 1024;
 
     IrConverter();
     ~IrConverter();

@@ -350,6 +350,13 @@ bool NamModelDropdown::readDroppedFile (const juce::String& path, juce::String& 
     {
         if (! file.existsAsFile())
             return false;
+        // Refused before it is read: no model file comes near this size.
+        if (file.getSize() > maxModelFileBytes)
+        {
+            error = "The file " + file.getFileName() + " is larger than " + juce::String (maxModelFileBytes / (1024 * 1024))
+                    + " MB, larger than any NAM model. It was not read.";
+            return false;
+        }
         int code = NamConversion::converted;
         if (convertNamModel (file.loadFileAsString(), *droppedModel, &code))
             return true;
@@ -360,7 +367,11 @@ bool NamModelDropdown::readDroppedFile (const juce::String& path, juce::String& 
 
     SyxFileInfo syx;
     if (! syx.loadFile (file))
+    {
+        if (syx.wasTooLarge())
+            error = SyxFileInfo::tooLargeText (file);
         return false;
+    }
     const int kind = syx.analyse();
     if (kind == syxNamModelBank)
     {
@@ -393,11 +404,18 @@ bool NamModelDropdown::handleDroppedFile (const juce::String& path)
         toDeviceNamName (namFileBaseName (path), droppedModel->info.name);
     const auto name = getNamText (droppedModel->info.name);
 
-    const bool scratchPad = targetBank == NamSysEx::scratchBank;
+    // What the box names is what is written: the page's ticks may move the
+    // target while the box is open, and another drop may replace the model.
+    const auto bank = targetBank;
+    const auto slot = targetSlot;
+    const auto model = modelByte;
+    const auto record = std::make_unique<NamModelRecord> (*droppedModel);
+
+    const bool scratchPad = bank == NamSysEx::scratchBank;
     const auto title = scratchPad ? juce::String ("Audition NAM Model?") : juce::String ("Install NAM Model?");
     const auto text = "Model: " + name + "\n"
                       + (scratchPad ? juce::String ("Send to the scratchpad (TEMP)?")
-                                    : "Install to slot " + juce::String (targetSlot + 1) + "?");
+                                    : "Install to slot " + juce::String (slot + 1) + "?");
 
     juce::Component::SafePointer<NamModelDropdown> safeThis (this);
     const bool confirmed = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, title, text);
@@ -405,7 +423,7 @@ bool NamModelDropdown::handleDroppedFile (const juce::String& path)
         return false;
 
     packedMessages.clear();
-    packNamModelSysEx (*droppedModel, targetBank, targetSlot, modelByte, packedMessages);
+    packNamModelSysEx (*record, bank, slot, model, packedMessages);
 
     juce::Array<juce::MemoryBlock> packets;
     for (const auto* message : packedMessages)

@@ -62,6 +62,8 @@ public:
 
     static constexpr juce::uint32 highlightColour = 0xFFFFBC00;
     static constexpr juce::uint32 emptySlotColour = 0xFF666666;
+    // A dropped model file (".nam") larger than this is refused unread.
+    static constexpr juce::int64 maxModelFileBytes = 32 * 1024 * 1024;
 
     NamModelDropdown();
     ~NamModelDropdown() override;

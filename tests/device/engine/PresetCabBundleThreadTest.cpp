@@ -551,6 +551,49 @@ TEST_F (PresetCabBundleThreadTest, AnIrForTheFullResolutionBankIsWrittenAtFullLe
     EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
 }
 
+// An enciphered Hyvona IR cannot be read, only passed on as it is: a
+// standard bank takes it unchanged, the Plenara bank refuses it with a word.
+TEST_F (PresetCabBundleThreadTest, AHyvonaIrGoesToAStandardBankUnchangedAndNotToThePlenaraBank)
+{
+    buildPreset();
+    ASSERT_TRUE (unit->withState ([] (SimUnitState& s) {
+        return s.cabinets.write (cabBankUser1, 7, s.identity, SimCabinetStore::makeIr ("Room 4x12", 0xA0, 77));
+    }));
+    connect();
+    auto bundle = exportBundle();
+    ASSERT_FALSE (bundle.cabItems.isEmpty());
+    const auto wordsOf = [this] (int bank, int slot) {
+        return unit->withState ([&] (SimUnitState& s) {
+            std::vector<uint32_t> w;
+            s.cabinets.read (bank, slot, s.identity, w);
+            return w;
+        });
+    };
+    const auto original = wordsOf (cabBankUser1, 7);
+    ASSERT_FALSE (original.empty());
+
+    PresetBundle irOnly;
+    irOnly = bundle;
+    irOnly.importPreset = 0;
+    irOnly.namItems.clear();
+    while (irOnly.cabItems.size() > 1)
+        irOnly.cabItems.removeLast();
+    irOnly.cabItems[0]->importItem = 1;
+    irOnly.cabItems[0]->number = 30;
+    ASSERT_EQ (irOnly.cabItems[0]->bank, cabBankUser1);
+
+    EXPECT_EQ (importBundle (irOnly), resultDone) << bundleManager->statusTexts.joinIntoString (" | ");
+    EXPECT_EQ (irNameOnUnit (cabBankUser1, 30), "Room 4x12");
+    EXPECT_EQ (wordsOf (cabBankUser1, 30), original);
+
+    irOnly.cabItems[0]->bank = cabBankUser3;
+    irOnly.cabItems[0]->number = 2;
+    EXPECT_NE (importBundle (irOnly), resultDone);
+    EXPECT_EQ (irNameOnUnit (cabBankUser3, 2), "");
+    EXPECT_TRUE (bundleManager->statusTexts.joinIntoString ("|").contains ("\"Room 4x12\" is a Hyvona IR"))
+        << bundleManager->statusTexts.joinIntoString (" | ");
+}
+
 // The map is outside input: an item that names what the unit does not have
 // changes nothing and is named in the status text.
 TEST_F (PresetCabBundleThreadTest, UntrustedItemsChangeNothingAndAreReported)
@@ -572,30 +615,38 @@ TEST_F (PresetCabBundleThreadTest, UntrustedItemsChangeNothingAndAreReported)
         { "number 5000", [] (BundleItem& i) { i.number = 5000; }, "number 5000" },
     };
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        unit->withState ([] (SimUnitState& s) { s.cabinets = SimCabinetStore(); return true; });
+    // With the preset, and with the IRs alone.
+    for (const bool withPreset : { true, false })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            SCOPED_TRACE (withPreset ? "with the preset" : "IRs alone");
+            unit->withState ([] (SimUnitState& s) { s.cabinets = SimCabinetStore(); return true; });
 
-        PresetBundle bundle;
-        bundle = exported;
-        bundle.namItems.clear();
-        bundle.importPreset = 1;
-        bundle.preset.location = 40;
-        while (bundle.cabItems.size() > 1)
-            bundle.cabItems.removeLast();
-        bundle.cabItems[0]->importItem = 1;
-        c.change (*bundle.cabItems[0]);
+            PresetBundle bundle;
+            bundle = exported;
+            bundle.namItems.clear();
+            bundle.importPreset = withPreset ? 1 : 0;
+            bundle.preset.location = 40;
+            while (bundle.cabItems.size() > 1)
+                bundle.cabItems.removeLast();
+            bundle.cabItems[0]->importItem = 1;
+            c.change (*bundle.cabItems[0]);
 
-        EXPECT_EQ (importBundle (bundle), resultDone);
-        // The preset arrives as it was exported; the item changed nothing.
-        EXPECT_EQ (storedParam (40, cab1, 0), 2);
-        EXPECT_EQ (storedParam (40, cab1, 4), 7);
-        EXPECT_EQ (irNameOnUnit (cabBankUser1, 7), "");
-        ASSERT_FALSE (bundleManager->statusTexts.isEmpty());
-        EXPECT_TRUE (bundleManager->statusTexts[bundleManager->statusTexts.size() - 1].contains (c.reported))
-            << bundleManager->statusTexts.joinIntoString (" | ");
-    }
+            EXPECT_EQ (importBundle (bundle), resultDone);
+            if (withPreset)
+            {
+                // The preset arrives as it was exported; the item changed nothing.
+                EXPECT_EQ (storedParam (40, cab1, 0), 2);
+                EXPECT_EQ (storedParam (40, cab1, 4), 7);
+            }
+            EXPECT_EQ (irNameOnUnit (cabBankUser1, 7), "");
+            ASSERT_FALSE (bundleManager->statusTexts.isEmpty());
+            const auto last = bundleManager->statusTexts[bundleManager->statusTexts.size() - 1];
+            EXPECT_TRUE (last.contains (c.reported)) << bundleManager->statusTexts.joinIntoString (" | ");
+            // Named once.
+            EXPECT_EQ (last.indexOf (c.reported), last.lastIndexOf (c.reported)) << last;
+        }
 
     // A preset location the unit does not have: nothing is written, and the
     // operation fails with what failed.
