@@ -808,18 +808,19 @@ void MainAppWindow::setConnected (bool nowConnected)
         preferences->refreshConnectionState();
 
     if (nowConnected == connected)
-        return;
-
-    // While the editor's update is on screen the window keeps its flag (the
-    // device manager takes the new one): the change is applied on a later
-    // tick, after the update dialog has gone.
-    if (isEditorUpdaterShowing())
     {
-        if (deviceManager != nullptr)
-            deviceManager->setConnected (nowConnected);
+        // A change the views could not follow while the editor's update
+        // window showed is applied once it has gone.
+        if (connectionViewsPending && ! isEditorUpdaterShowing())
+        {
+            connectionViewsPending = false;
+            applyConnectionToViews (connected);
+        }
         return;
     }
 
+    // The window's flag and the device manager's always change together, so
+    // that a unit coming back is queried and taken again.
     if (deviceManager != nullptr)
     {
         deviceManager->setConnected (nowConnected);
@@ -827,6 +828,20 @@ void MainAppWindow::setConnected (bool nowConnected)
             deviceManager->queueVersionQuery();
     }
     connected = nowConnected;
+
+    // While the editor's update is on screen the views keep what they show:
+    // they follow on a later tick, after the update window has gone.
+    if (isEditorUpdaterShowing())
+    {
+        connectionViewsPending = true;
+        return;
+    }
+    connectionViewsPending = false;
+    applyConnectionToViews (nowConnected);
+}
+
+void MainAppWindow::applyConnectionToViews (bool nowConnected)
+{
     if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr)
         manager->connectionChanged (nowConnected);
     if (! nowConnected && content != nullptr)

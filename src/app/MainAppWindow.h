@@ -273,6 +273,10 @@ private:
     juce::ComponentBoundsConstrainer constrainer;
 
     bool connected = false;
+    // A change of the connection that the views have not followed yet (it
+    // came while the editor's update window showed).
+    bool connectionViewsPending = false;
+    void applyConnectionToViews (bool nowConnected);
     uint32_t lastReopenAttempt = 0;
     uint32_t retryInterval = retryIntervalMs;
     int64_t lastWallClock = 0;

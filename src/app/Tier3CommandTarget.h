@@ -437,6 +437,15 @@ private:
     void openTarqonChange();
     // True once the preset was stored in the slot.
     bool confirmSavePresetTo (int slot);
+    // Drops what waited for a refresh that has ended without its end event.
+    void dropRequestsOfEndedRefreshes();
+    // The unit's current preset (number and name) as the engine knows it
+    // now; empty while none is known. A question that acts on the current
+    // preset compares it before and after the answer.
+    juce::String currentPresetIdentity() const;
+    // False, after saying so, when the current preset is no longer the one
+    // the question was about.
+    bool isStillTheSamePreset (const juce::String& before, const juce::String& title) const;
     // Pastes the dump of droppedPresets into the unit's current preset,
     // asking first when it is edited; true when the paste was queued.
     bool importDroppedPreset (int index);
@@ -518,5 +527,11 @@ private:
 
     TARQON_DECLARE_SINGLETON (Tier3CommandTarget)
 
+    // Runs a step that opens a chooser or a box after the device event that
+    // led to it has been delivered: the window's tick (replies, engine
+    // steps, the connection check) runs on while it is open.
+    void postAfterEvent (std::function<void (Tier3CommandTarget&)> step);
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Tier3CommandTarget)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tier3CommandTarget)
 };

@@ -451,8 +451,24 @@ void Tier3CommandTarget::moveRowOrColumn (int kind)
 
     juce::String text;
     textStore->getText (TextKeys::PROMPT_GRID_MOVE_ROW_COL_WARNING, text);
-    if (UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, text))
-        deviceManager->queueMoveBlock (GridUnitContent::positionOf (row, column), kind, 1);
+    const auto asked = currentPresetIdentity();
+    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, text))
+        return;
+
+    // While the question was open the unit may have changed preset, or the
+    // selection may have moved: the move goes only where it was asked for.
+    if (mainContent == nullptr || deviceManager == nullptr || ! isStillTheSamePreset (asked, productTitle))
+        return;
+    int rowNow = -1, columnNow = -1;
+    grid = mainContent->getGrid();
+    if (grid == nullptr || ! grid->getSelectedCell (rowNow, columnNow) || rowNow != row || columnNow != column)
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle,
+                                        "The selected cell changed while the question was open. Nothing was moved: "
+                                        "please try again.");
+        return;
+    }
+    deviceManager->queueMoveBlock (GridUnitContent::positionOf (row, column), kind, 1);
 }
 
 void Tier3CommandTarget::selectEffect (int effectId)

@@ -348,26 +348,27 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
             break;
 
         case 20:
+        {
             saveDefinitionsAndVersion();
             setPickerControlsEnabled (true);
+            // One refresh serves every request that waited for it.
+            const bool exportWaiting = presetListExportPending;
+            const bool exchangeWaiting = presetExchangePending;
+            presetListExportPending = false;
+            presetExchangePending = false;
             if (pickerPurpose != 0)
-            {
                 showPresetPicker();
-            }
-            else if (pendingManagerTab == 1)
-            {
+            if (pendingManagerTab == 1)
                 openPresetManager();
-            }
-            else if (presetListExportPending)
-            {
-                presetListExportPending = false;
-                exportPresetList();
-            }
-            else if (presetExchangePending)
-            {
-                presetExchangePending = false;
+            if (exportWaiting)
+                postAfterEvent ([] (Tier3CommandTarget& target) { target.exportPresetList(); });
+            if (exchangeWaiting)
                 openTarqonChange();
-            }
+            break;
+        }
+
+        case 1:
+            dropRequestsOfEndedRefreshes();
             break;
 
         case 24:
@@ -376,7 +377,7 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
             break;
 
         case 118:
-            exportPresetSceneNames();
+            postAfterEvent ([] (Tier3CommandTarget& target) { target.exportPresetSceneNames(); });
             break;
 
         default:
@@ -400,6 +401,42 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
         default:
             break;
     }
+}
+
+void Tier3CommandTarget::postAfterEvent (std::function<void (Tier3CommandTarget&)> step)
+{
+    juce::WeakReference<Tier3CommandTarget> weakThis (this);
+    juce::MessageManager::callAsync ([weakThis, step = std::move (step)] {
+        if (auto* target = weakThis.get())
+            step (*target);
+    });
+}
+
+void Tier3CommandTarget::dropRequestsOfEndedRefreshes()
+{
+    if (deviceManager == nullptr)
+        return;
+
+    // A refresh that failed, or was aborted (the unit went), serves nobody:
+    // what waited for it is dropped, so that a later refresh does not open
+    // or write anything the user no longer waits for. A refresh still queued
+    // or running will serve them.
+    if (! deviceManager->getOperation (OperationId::refreshPresetNames).isRunning())
+    {
+        // An open picker keeps the names it shows, and its controls again.
+        setPickerControlsEnabled (true);
+        if (pickerPurpose == 2 || pickerPurpose == 4)
+            pickerPurpose = 0;
+        presetListExportPending = false;
+        presetExchangePending = false;
+        if (pendingManagerTab == 1)
+            pendingManagerTab = 0;
+    }
+    if ((pendingManagerTab == 2 || pendingManagerTab == 3)
+        && ! deviceManager->getOperation (OperationId::refreshCabinetNames).isRunning())
+        pendingManagerTab = 0;
+    if (pendingManagerTab == 4 && ! deviceManager->getOperation (OperationId::refreshNamModels).isRunning())
+        pendingManagerTab = 0;
 }
 
 void Tier3CommandTarget::saveDefinitionsAndVersion()

@@ -431,6 +431,7 @@ bool Tier3CommandTarget::confirmSavePresetTo (int slot)
     juce::String slotName, currentName;
     deviceManager->getCachedPresetName (slot, slotName);
     deviceManager->getCurrentPresetName (currentName);
+    const auto asked = currentPresetIdentity();
 
     const auto message = textOf (textStore, TextKeys::PROMPT_REPLACE_PRESET)
                              .replace ("<number>", juce::String::formatted ("%0.3d", slot + offset))
@@ -443,8 +444,34 @@ bool Tier3CommandTarget::confirmSavePresetTo (int slot)
                                           textOf (textStore, TextKeys::PROMPT_NO)))
         return false;
 
+    // The unit may have changed preset while the question was open: the
+    // answer was about the preset it named, not about another one.
+    if (deviceManager == nullptr
+        || ! isStillTheSamePreset (asked, textOf (textStore, TextKeys::PROMPT_REPLACE_PRESET_TITLE)))
+        return false;
+
     deviceManager->queueSavePreset (slot);
     return true;
+}
+
+juce::String Tier3CommandTarget::currentPresetIdentity() const
+{
+    int number = -1;
+    juce::String name;
+    if (deviceManager == nullptr || ! deviceManager->getCurrentPresetNumber (number)
+        || ! deviceManager->getCurrentPresetName (name))
+        return {};
+    return juce::String (number) + ":" + name.trimEnd();
+}
+
+bool Tier3CommandTarget::isStillTheSamePreset (const juce::String& before, const juce::String& title) const
+{
+    if (before.isNotEmpty() && currentPresetIdentity() == before)
+        return true;
+    UserPrompts::get().showMessage (UserPrompts::Icon::warning, title,
+                                    "The current preset changed while the question was open. Nothing was done: "
+                                    "please try again.");
+    return false;
 }
 
 //==============================================================================

@@ -17,6 +17,7 @@ namespace
 const char* const productTitle = "Tarqon-Edit III";
 constexpr int importTitleKey = 24;   // PROMPT_FILE_IMPORT_CAB_IR_TITLE
 constexpr int exportEndEvent = 84;   // end of "Export User Cab"
+constexpr int abortedEvent = 1;      // an operation failed or was aborted
 constexpr int plenaraSamples = 65536;
 
 const juce::String notImportBank ("To import a Cab IR, please select a User or Scratchpad bank.");
@@ -237,40 +238,79 @@ void CabNameLabel::showCabMenu()
     }
     else if (chosen == exportItem && userBank)
     {
+        // One export at a time: a second one waits for nothing new.
+        if (waitingForExport)
+            return;
         deviceManager->addChangeListener (this);
+        listening = true;
         waitingForExport = true;
         if (! deviceManager->queueExportUserCab (cabBank, cabSlot))
+        {
             stopListening();
+            waitingForExport = false;
+        }
     }
 }
 
 void CabNameLabel::stopListening()
 {
-    if (waitingForExport && deviceManager != nullptr)
+    if (listening && deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
-    waitingForExport = false;
+    listening = false;
 }
 
 void CabNameLabel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (! waitingForExport || deviceManager == nullptr || source != deviceManager)
+    if (! listening || deviceManager == nullptr || source != deviceManager)
         return;
-    if (deviceManager->getEvent (nullptr, nullptr) == exportEndEvent)
-        exportCabFinished();
+    const auto event = deviceManager->getEvent (nullptr, nullptr);
+    if (event == exportEndEvent)
+    {
+        // The dump as it is now; the chooser opens once this event has been
+        // delivered, so that the window's tick runs on while it is open.
+        stopListening();
+        juce::MemoryBlock cabData;
+        deviceManager->getCabDumpData (cabData);
+        juce::Component::SafePointer<CabNameLabel> safeThis (this);
+        juce::MessageManager::callAsync ([safeThis, cabData] {
+            if (safeThis != nullptr)
+                safeThis->writeCabExport (cabData);
+        });
+    }
+    else if (event == abortedEvent
+             && ! deviceManager->getOperation (OperationId::exportUserCab).isRunning())
+    {
+        // The export failed and sends no end: nothing is written, and the
+        // next export is not heard twice.
+        stopListening();
+        waitingForExport = false;
+    }
 }
 
 void CabNameLabel::exportCabFinished()
 {
     stopListening();
+    juce::MemoryBlock cabData;
+    if (deviceManager != nullptr)
+        deviceManager->getCabDumpData (cabData);
+    writeCabExport (cabData);
+}
+
+void CabNameLabel::writeCabExport (const juce::MemoryBlock& cabData)
+{
+    waitingForExport = false;
     if (deviceManager == nullptr)
         return;
+    if (cabData.isEmpty())
+    {
+        showWarning ("No cab data was received from the unit. Nothing was saved.");
+        return;
+    }
 
     juce::String folderPath = settings != nullptr ? settings->mruDirectory : juce::String();
     GlobalConfiguration::ensureDocumentsFolderIfMissing (folderPath);
     const juce::File folder (folderPath);
 
-    juce::MemoryBlock cabData;
-    deviceManager->getCabDumpData (cabData);
     juce::MemoryBlock decoded;
     juce::String irName;
     if (decodeSysExDump (cabData, decoded))

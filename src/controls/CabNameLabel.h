@@ -69,6 +69,8 @@ public:
     // The context menu, and the second half of an export (after the unit
     // sent the IR).
     void showCabMenu();
+    // Writes the IR the unit sent (its dump as it was when the export
+    // ended) to a file the user chooses.
     void exportCabFinished();
 
     bool isDragOver() const noexcept { return dragOver; }
@@ -102,7 +104,12 @@ private:
     bool colourCoding = true;
     int cabBank = -1;
     int cabSlot = -1;
+    // An export is under way: from the request until its file is written
+    // (or it failed). Listening to the device manager lasts until the
+    // export's end or an abort.
     bool waitingForExport = false;
+    bool listening = false;
+    void writeCabExport (const juce::MemoryBlock& cabData);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CabNameLabel)
 };

@@ -482,11 +482,11 @@ void ControlUnitContent::handleDeviceEvent (int32_t code)
             break;
         case 38:
             setControlsEnabled (true);
-            exportPresetToFile (false);
+            postPresetExport (false);
             break;
         case 42:
             setControlsEnabled (true);
-            exportPresetToFile (true);
+            postPresetExport (true);
             break;
         case 44:
         case 56:

@@ -258,8 +258,12 @@ public:
     // Writes the preset the unit last dumped into the snapshot folder under
     // a time-stamped name and lists it first among the snapshots.
     void saveSnapshot();
-    // Asks for a file and writes the preset the unit last dumped to it.
-    void exportPresetToFile (bool asTemplate);
+    // Asks for a file and writes the preset the unit last dumped to it. The
+    // dump and the preset's name are copied as the export's end arrives, and
+    // the chooser opens from a posted call: the window's tick (replies,
+    // engine steps, the connection check) runs on while it is open.
+    void postPresetExport (bool asTemplate);
+    void exportPresetToFile (bool asTemplate, const juce::MemoryBlock& data, const juce::String& presetName);
     // The bundle export dialog for the bundle the unit's export fetched,
     // when the application has one.
     void openBundleExport();

@@ -21,6 +21,7 @@ namespace
 {
 const juce::String productTitle { "Tarqon-Edit III" };
 const juce::String snapshotExtension { ".syx" };
+const juce::String noDumpText { "No preset data was received from the unit. Nothing was saved." };
 
 // The preset name as one legal file name: blanks at both ends removed,
 // characters a file name cannot hold dropped; "." and ".." name no file and
@@ -50,6 +51,11 @@ void ControlUnitContent::saveSnapshot()
     juce::MemoryBlock data;
     if (deviceManager != nullptr)
         deviceManager->getPresetDumpData (data);
+    if (data.isEmpty())
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle, noDumpText);
+        return;
+    }
 
     const auto folder = folderOf (settings != nullptr ? settings->snapshotsDir : juce::String());
     auto baseName = fileNameOfPreset (presetCopy.getPresetName());
@@ -78,17 +84,33 @@ void ControlUnitContent::saveSnapshot()
         snapshotList->addFirst (file.getFileNameWithoutExtension(), file.getFullPathName());
 }
 
-void ControlUnitContent::exportPresetToFile (bool asTemplate)
+void ControlUnitContent::postPresetExport (bool asTemplate)
+{
+    juce::MemoryBlock data;
+    if (deviceManager != nullptr)
+        deviceManager->getPresetDumpData (data);
+    const auto presetName = presetCopy.getPresetName();
+
+    juce::Component::SafePointer<ControlUnitContent> safeThis (this);
+    juce::MessageManager::callAsync ([safeThis, asTemplate, data, presetName] {
+        if (safeThis != nullptr)
+            safeThis->exportPresetToFile (asTemplate, data, presetName);
+    });
+}
+
+void ControlUnitContent::exportPresetToFile (bool asTemplate, const juce::MemoryBlock& data, const juce::String& presetName)
 {
     juce::String title;
     if (textStore != nullptr)
         textStore->getText (asTemplate ? TextKeys::PROMPT_FILE_EXPORT_TEMPLATE_TITLE : TextKeys::PROMPT_FILE_EXPORT_TITLE,
                             title);
-    juce::MemoryBlock data;
-    if (deviceManager != nullptr)
-        deviceManager->getPresetDumpData (data);
 
-    const auto baseName = fileNameOfPreset (presetCopy.getPresetName());
+    if (data.isEmpty())
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle, noDumpText);
+        return;
+    }
+    const auto baseName = fileNameOfPreset (presetName);
 
     // A missing folder becomes the Documents folder, and is kept.
     juce::String folderText;

@@ -7,6 +7,7 @@
 #include "editor/K3EffectEditorContent.h"
 #include "grid/K3ControlUnitContent.h"
 #include "model/EffectIdentifiers.h"
+#include "support/LateAnswerPrompts.h"
 #include "widgets/QVLLabelComponent.h"
 
 // The file's names stay apart from those of the other test files that
@@ -372,6 +373,33 @@ TEST_F (BlockCommandsTest, RowMoveQueuesNothingOnCancelAndMovesByOneOnOk)
     EXPECT_EQ (move.loopLimit, 1);
     runUntilIdle();
     EXPECT_EQ (unitBlockAt (pos (2, 4)), amp1);
+}
+
+// The unit changes preset while the move's question is open: the move was
+// asked for the preset shown before, so nothing moves, and the user is told.
+TEST_F (BlockCommandsTest, ARowMoveAnsweredAfterThePresetChangedMovesNothing)
+{
+    startWithBlocks ({ { pos (3, 4), amp1 } });
+    select (3, 4);
+
+    testsupport::LateAnswerPrompts late (prompts);
+    late.whileAsking = [&] {
+        ASSERT_TRUE (unit->changePreset (3));
+        ASSERT_TRUE (tickUntil ([&] {
+            int number = -1;
+            return manager()->getCurrentPresetNumber (number) && number == 3;
+        }));
+    };
+    UserPrompts::setInstance (&late);
+    prompts.answerOkCancel (true);
+    unit->clearLog();
+    perform (1210);
+    UserPrompts::setInstance (&prompts);
+
+    EXPECT_TRUE (nothingQueued());
+    EXPECT_TRUE (promptShownContaining ("The current preset changed while the question was open"));
+    runUntilIdle();
+    EXPECT_EQ (unit->countEnvelopeRequests (54), 0);
 }
 
 TEST_F (BlockCommandsTest, PageCommandsWrapTheEditorsTabs)

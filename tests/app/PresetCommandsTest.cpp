@@ -451,17 +451,136 @@ TEST_F (PresetCommandsTest, WithNamesMissingThePickerRefreshesFirstAndOpensAfter
     closePicker();
 }
 
-TEST_F (PresetCommandsTest, ARefreshThatStillMissesNamesOpensThePickerWithWhatThereIs)
+TEST_F (PresetCommandsTest, ARefreshThatStillMissesNamesFailsAndOpensNoPicker)
 {
     connectIdle();
     setCachedNames (100);
     // The unit refuses every name request: the refresh brings no names.
     unit->setForcedCommandStatus (42, SimStatus::outOfRange);
+    prompts.clearShown();
     target().performFromMenu (1117);
     EXPECT_EQ (target().getPickerPurpose(), 2);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 120000));
-    EXPECT_EQ (target().getPickerPurpose(), 1);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining ("Refresh Preset Names"); }, 120000));
+    waitIdle();
+    runTicks (5);
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_EQ (target().getPickerPurpose(), 0);
     EXPECT_FALSE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
+    EXPECT_EQ (cachedNameCount(), 0);
+}
+
+namespace
+{
+struct UnreadNameCase
+{
+    const char* label;
+    int refusals; // how often the unit refuses the one name before it gives it
+};
+
+class UnreadPresetNameTest : public PresetCommandsTest, public ::testing::WithParamInterface<UnreadNameCase>
+{
+};
+}
+
+// One name the unit will not give at first: no later name moves into its
+// slot. Asked once more, the name is read and the picker opens with every
+// name at its own preset; refused again, the refresh fails, the user is
+// told, no picker opens, and the names kept are each at their own preset.
+TEST_P (UnreadPresetNameTest, NoNameShiftsIntoAnUnreadSlot)
+{
+    constexpr int refused = 5;
+    makeUnit();
+    onUnit ([] (SimUnitState& s) {
+        for (int n = 0; n < 12; ++n)
+        {
+            SimPreset preset = s.getStoredPreset (n);
+            preset.name = "Slot " + juce::String (n);
+            s.putStoredPreset (n, preset);
+        }
+        return 0;
+    });
+    const int refusals = GetParam().refusals;
+    auto asked = std::make_shared<std::atomic<int>> (0);
+    unit->addHandlers ([asked, refusals] (SimHandlerTable& table) {
+        const auto original = *table.findEnvelope (42);
+        table.setEnvelopeHandler (42, [asked, refusals, original] (SimContext& ctx, const SimFrame& frame,
+                                                                    const SimEnvelope& r) {
+            if ((int) r.value == refused && asked->fetch_add (1) < refusals)
+            {
+                ctx.replyEnvelope (r, 0, 0, r.value, SimStatus::outOfRange);
+                return;
+            }
+            original (ctx, frame, r);
+        });
+    });
+    connectIdle();
+    setCachedNames (100);
+    prompts.clearShown();
+
+    target().performFromMenu (1117);
+    EXPECT_EQ (target().getPickerPurpose(), 2);
+
+    if (refusals == 1)
+    {
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 120000));
+        ASSERT_EQ (picker().getNumItems(), 512);
+        for (int n = 0; n < 12; ++n)
+            EXPECT_EQ (picker().getItem (n)->name, "Slot " + juce::String (n)) << n;
+        EXPECT_FALSE (promptShownContaining ("Refresh Preset Names"));
+        closePicker();
+        return;
+    }
+
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining ("Refresh Preset Names"); }, 120000));
+    waitIdle();
+    runTicks (5);
+    EXPECT_FALSE (picker().isVisible());
+    juce::StringArray cached;
+    manager()->getPresetNames (cached, false);
+    EXPECT_LE (cached.size(), refused);
+    for (int n = 0; n < cached.size(); ++n)
+        EXPECT_EQ (cached[n], "Slot " + juce::String (n)) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P (Refusals, UnreadPresetNameTest,
+                          ::testing::Values (UnreadNameCase { "RefusedOnce", 1 }, UnreadNameCase { "RefusedAlways", 1000 }),
+                          [] (const auto& info) { return std::string (info.param.label); });
+
+// What waits for a refresh that fails is dropped: a later refresh opens no
+// picker and no chooser nobody asked for. One refresh serves every request
+// that waits for it.
+TEST_F (PresetCommandsTest, RequestsWaitingForAFailedRefreshAreDroppedAndOneRefreshServesThemAll)
+{
+    connectIdle();
+    setCachedNames (100);
+    unit->setForcedCommandStatus (42, SimStatus::outOfRange);
+    prompts.clearShown();
+    target().performFromMenu (1117);   // the picker
+    target().performFromMenu (1304);   // the preset list export
+    EXPECT_EQ (target().getPickerPurpose(), 2);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining ("Refresh Preset Names"); }, 120000));
+    waitIdle();
+    EXPECT_EQ (target().getPickerPurpose(), 0);
+
+    // A refresh asked for by something else: nothing opens.
+    unit->setForcedCommandStatus (42, -1);
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    waitIdle();
+    runTicks (5);
+    EXPECT_FALSE (picker().isVisible());
+    for (const auto& shown : prompts.getShown())
+        EXPECT_NE (shown.kind, ScriptedUserPrompts::Kind::saveFile) << shown.title;
+
+    // Both asked for again, with the names missing: one refresh, and each of
+    // them is served.
+    setCachedNames (100);
+    prompts.clearShown();
+    const auto listFile = root().getChildFile ("names.txt");
+    prompts.answerFile (listFile);
+    target().performFromMenu (1117);
+    target().performFromMenu (1304);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible() && listFile.existsAsFile(); }, 120000));
+    EXPECT_EQ (target().getPickerPurpose(), 1);
     closePicker();
 }
 
@@ -540,17 +659,18 @@ TEST_F (PresetCommandsTest, ThePresetExchangeReadsMissingNamesOnceBeforeItOpens)
     EXPECT_FALSE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
     exchange.closeButtonPressed();
 
-    // Names missing, and a unit that refuses to give them: one refresh, then
-    // it opens with what there is instead of refreshing again and again.
+    // Names missing, and a unit that refuses to give them: one refresh,
+    // which fails and says so; the window does not open on names that would
+    // sit at the wrong presets, and no refresh follows.
     setCachedNames (100);
     unit->setForcedCommandStatus (42, SimStatus::outOfRange);
     target().performFromMenu (1310);
     EXPECT_TRUE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
     EXPECT_FALSE (exchange.isVisible());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return exchange.isVisible(); }, 60000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining ("Refresh Preset Names"); }, 60000));
     waitIdle();
     runTicks (5);
-    EXPECT_TRUE (exchange.isVisible());
+    EXPECT_FALSE (exchange.isVisible());
     EXPECT_TRUE (manager()->getRunQueue().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // choosing one preset of a bank file, the exports, the snapshots, "Confirm
 // Save To", the SysEx file information, the logs and the release notes.
 #include "MainWindowFixture.h"
+#include "support/LateAnswerPrompts.h"
 
 #include "app/MainContentComponent.h"
 #include "updater/dialog/QuorvelBotDialog.h"
@@ -749,6 +750,42 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToNamesTheSlotAndYesStoresTheCurrentP
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
         return unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }) == current;
     }, 20000));
+    target().setPicker (nullptr);
+}
+
+// The unit changes preset while "Confirm Save To" is open: the answer was
+// about the preset it named, so nothing is stored, and the user is told.
+TEST_F (PresetFileCommandsTest, ConfirmSaveToAnsweredAfterThePresetChangedStoresNothing)
+{
+    connectIdle();
+    const auto slotFiveBefore = unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); });
+    target().setPicker (&picker());
+
+    testsupport::LateAnswerPrompts late (prompts);
+    late.whileAsking = [&] {
+        ASSERT_TRUE (unit->changePreset (9));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (100);
+            int number = -1;
+            return manager()->getCurrentPresetNumber (number) && number == 9;
+        }, 20000));
+    };
+    UserPrompts::setInstance (&late);
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    unit->clearLog();
+    picker().openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
+    target().setPickerPurpose (3);
+    picker().setResultPicked ({ 5 });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return shown().size() >= 2; }, 20000));
+    UserPrompts::setInstance (&prompts);
+
+    EXPECT_EQ (shown()[0].title, "Confirm Save To");
+    EXPECT_EQ (shown()[1].title, "Confirm Save To");
+    EXPECT_TRUE (shown()[1].text.startsWith ("The current preset changed while the question was open"));
+    waitIdle();
+    EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), slotFiveBefore);
     target().setPicker (nullptr);
 }
 

@@ -350,15 +350,30 @@ TEST_F (UpdateChecksTest, TheUpdateDialogShowsTheDownloadAndCancelStopsIt)
     EXPECT_TRUE (updater.getLocalBounds().contains (child ("btnCancel")->getBounds()));
     EXPECT_EQ (dynamic_cast<juce::Label*> (child ("labelStatus"))->getText(), "0.2 MB of 0.4 MB");
 
-    // The unit goes while the dialog shows: the device manager takes the
-    // change, the window keeps its flag until the dialog has gone.
+    // The unit goes while the dialog shows: the window and the device
+    // manager take the change together.
     unit->unplug();
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
         clock.advance (1100);
         return ! manager()->isConnected();
     }, 20000));
     runTicks (5);
-    EXPECT_TRUE (window().isConnected());
+    EXPECT_FALSE (window().isConnected());
+
+    // It comes back while the dialog still shows: it is asked for its
+    // version and taken again, so device commands work without a replug.
+    const int versionQueries = unit->countReceived (0x08);
+    ASSERT_TRUE (unit->plugIn());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (1100);
+        return manager()->isConnected() && window().isConnected() && unit->countReceived (0x08) > versionQueries
+               && manager()->isIdle();
+    }, 30000));
+    EXPECT_TRUE (updater.isUpdaterShowing());
+    unit->clearLog();
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countEnvelopeRequests (42) > 0; }, 20000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
 
     juce::Button* cancel = nullptr;
     for (auto* child : updater.getChildren())
@@ -372,7 +387,9 @@ TEST_F (UpdateChecksTest, TheUpdateDialogShowsTheDownloadAndCancelStopsIt)
     EXPECT_EQ (lastShown().icon, Icon::warning);
     EXPECT_EQ (lastShown().title, "Software Update");
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return findUpdateDialog() == nullptr; }));
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! window().isConnected(); })) << "applied once the dialog went";
+    runTicks (5);
+    EXPECT_TRUE (window().isConnected());
+    EXPECT_TRUE (manager()->isConnected());
     EXPECT_TRUE (filesIn (folder).isEmpty());
     EXPECT_TRUE (launcher.getCalls().empty());
     EXPECT_EQ (quitRequests, 0);

@@ -543,6 +543,42 @@ TEST_F (CabNameLabelTest, ARefusedExportStopsListening)
     EXPECT_EQ (prompts.getNumPendingAnswers(), 0);
 }
 
+// The unit answers the export with something that is no IR: the export
+// fails without its end, nothing is written, the user is told, and the label
+// stops listening, so that the next export asks for one file only.
+TEST_F (CabNameLabelTest, AFailedExportWritesNothingAndTheNextOneAsksOnce)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("exports");
+    ASSERT_TRUE (folder.createDirectory());
+    auto label = makeLabel (2, 0);
+
+    const auto choosersShown = [&] {
+        int choosers = 0;
+        for (const auto& shown : prompts.getShown())
+            if (shown.kind == ScriptedUserPrompts::Kind::saveFile)
+                ++choosers;
+        return choosers;
+    };
+
+    unit->setForcedFunctionStatus (0x19, SimStatus::notAvailable);
+    prompts.answerMenu (CabNameLabel::exportItem);
+    label->showCabMenu();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! label->isWaitingForExport(); }, 20000));
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (choosersShown(), 0);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
+    EXPECT_FALSE (shownMessages().isEmpty());
+
+    unit->setForcedFunctionStatus (0x19, -1);
+    prompts.clearShown();
+    prompts.answerMenu (CabNameLabel::exportItem);
+    prompts.answerFile (folder.getChildFile ("refused"));
+    label->showCabMenu();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return folder.getChildFile ("refused.syx").existsAsFile(); }, 20000));
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_EQ (choosersShown(), 1);
+}
+
 //==============================================================================
 TEST (CabExportFile, TheIrNameBecomesOneLegalFileInsideTheFolder)
 {

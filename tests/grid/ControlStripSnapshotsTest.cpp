@@ -6,6 +6,7 @@
 
 #include "widgets/SnapshotList.h"
 #include "sim/SimFrame.h"
+#include "support/LateAnswerPrompts.h"
 #include "support/Snapshot.h"
 
 namespace striptest::controlstripsnapshotstest
@@ -303,6 +304,43 @@ TEST_F (ControlStripSnapshotsTest, AnExportAsksWhereAddsTheExtensionAndRemembers
     EXPECT_EQ (shown().size(), 1u);
     EXPECT_EQ (settings()->mruDirectory, folderSetting (mru));
     EXPECT_EQ (chosenFolder.getNumberOfChildFiles (juce::File::findFiles), 4);
+}
+
+// The export's chooser opens after the export's end has been delivered: the
+// window's tick (replies, engine steps, the connection check) runs on while
+// the user is still choosing, and so do the engine's failure alerts.
+TEST_F (ControlStripSnapshotsTest, TheWindowTicksOnWhileTheExportChooserOrAnAlertIsOpen)
+{
+    makeUnit();
+    connectShowing();
+    const auto folder = root().getChildFile ("chosen");
+
+    testsupport::LateAnswerPrompts late (prompts);
+    int blockedWhileOpen = 0;
+    const auto ticksRunWhileOpen = [&] {
+        const int before = window().getNumTicksRun();
+        if (! testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= before + 3; }, 3000))
+            ++blockedWhileOpen;
+    };
+    late.whileChoosing = ticksRunWhileOpen;
+    late.whileShowing = ticksRunWhileOpen;
+    UserPrompts::setInstance (&late);
+
+    prompts.clearShown();
+    prompts.answerFile (folder.getChildFile ("late"));
+    target().performFromMenu (1002);
+    waitIdle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return folder.getChildFile ("late.syx").existsAsFile(); }));
+    EXPECT_EQ (blockedWhileOpen, 0) << "the chooser held the tick";
+
+    // A failed refresh's alert.
+    manager()->clearPresetNames();
+    unit->setForcedCommandStatus (42, SimStatus::outOfRange);
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining ("Refresh Preset Names"); }, 120000));
+    waitIdle();
+    EXPECT_EQ (blockedWhileOpen, 0) << "the alert held the tick";
+    UserPrompts::setInstance (&chooserPrompts);
 }
 
 TEST_F (ControlStripSnapshotsTest, AnExportWhoseAddedExtensionNamesAnExistingFileAsksBeforeReplacingIt)

@@ -248,26 +248,54 @@ void DeviceManagerThread::jobReadPresetNames()
     const bool haveInfo = deviceManager != nullptr && deviceManager->getDeviceInfo (info);
     const auto total = static_cast<int> (presetCountForModel (device, haveInfo ? &info : nullptr));
 
-    for (int preset = 0; preset < total && ! threadShouldExit(); ++preset)
-    {
-        setStatusText (juce::String::formatted ("Reading preset name %d of %d...", preset + 1, total));
+    // The list is positional: slot n holds preset n's name. A slot whose
+    // name could not be read (no reply, a refusal, a reply for another
+    // preset) keeps its place, empty and marked unread, so that no later
+    // name moves into it.
+    for (int i = 0; i < total; ++i)
+        presetNames.add ({});
+    juce::Array<int> unread;
 
+    const auto readName = [this] (int preset) {
         juce::MidiMessage message, reply;
         if (! codec.buildGetPresetName (message, static_cast<uint32_t> (preset)) || ! requestReply (message, reply))
-            continue;
+            return false;
 
         uint32_t index = 0;
         juce::String name;
-        if (codec.readCommand42Reply (reply, index, name) != 0)
-            continue;
+        if (codec.readCommand42Reply (reply, index, name) != 0 || index != static_cast<uint32_t> (preset))
+            return false;
 
-        if (index < static_cast<uint32_t> (presetNames.size()))
-            presetNames.set (static_cast<int> (index), name);
-        else
-            presetNames.add (name);
+        presetNames.set (preset, name);
+        return true;
+    };
+
+    int attempted = 0;
+    for (; attempted < total && ! threadShouldExit(); ++attempted)
+    {
+        setStatusText (juce::String::formatted ("Reading preset name %d of %d...", attempted + 1, total));
+        if (! readName (attempted))
+            unread.add (attempted);
     }
 
-    // The names read so far replace the editor's list, also after a stop.
+    // Each unread name is asked for once more.
+    for (int i = 0; i < unread.size() && ! threadShouldExit();)
+    {
+        setStatusText (juce::String::formatted ("Reading preset name %d of %d...", unread[i] + 1, total));
+        if (readName (unread[i]))
+            unread.remove (i);
+        else
+            ++i;
+    }
+
+    const bool complete = ! threadShouldExit() && attempted == total && unread.isEmpty();
+
+    // The editor's list takes the names read, up to the first slot that has
+    // none (or where a stop ended the reading): a shorter list is known to be
+    // incomplete, so the pickers refresh it before they open, while every
+    // name in it sits at its own preset.
+    const int usable = unread.isEmpty() ? attempted : juce::jmin (attempted, unread.getFirst());
+
     if (effectManager != nullptr)
     {
         if (auto list = effectManager->findParamDefinition (EffectId::global, presetNameListParam))
@@ -275,11 +303,11 @@ void DeviceManagerThread::jobReadPresetNames()
             list->clearValueStrings();
             list->setChanged (true);
         }
-        for (const auto& name : presetNames)
-            effectManager->addParamValueString (EffectId::global, presetNameListParam, name);
+        for (int i = 0; i < usable; ++i)
+            effectManager->addParamValueString (EffectId::global, presetNameListParam, presetNames[i]);
     }
 
-    if (threadShouldExit())
+    if (! complete)
         markFailed();
 }
 

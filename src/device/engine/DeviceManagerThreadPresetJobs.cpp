@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 using namespace DeviceManagerThreadNumbers;
@@ -76,18 +77,49 @@ void DeviceManagerThread::jobCopyScene()
 {
     const int source = argument & 0xFFFF;
     const int mask = (int) (((uint32_t) argument >> 16) & 0xFFFF);
-    bool answered = true;
 
-    juce::String name;
+    // Everything the copy writes is read first: a read that fails ends the
+    // job before anything is written, so that no scene gets a blank name or
+    // a value nobody read.
+    if (source >= numScenes || ! readPresetState (false))
+    {
+        markFailed();
+        return;
+    }
     PresetState state;
-    const bool stateRead = readPresetState (false);
     {
         const juce::ScopedLock sl (stateLock);
         state = presetState;
     }
-    if (stateRead && source < numScenes)
-        name = readStateName (state.getSceneName (source));
+    const auto name = readStateName (state.getSceneName (source));
 
+    float controlValues[std::size (controlSceneOffsets)] = {};
+    for (size_t i = 0; i < std::size (controlSceneOffsets); ++i)
+    {
+        juce::String text;
+        if (threadShouldExit() || ! getParameterValue (controlBlock, (uint16_t) (source + controlSceneOffsets[i]),
+                                                       controlValues[i], text))
+        {
+            markFailed();
+            return;
+        }
+    }
+
+    const auto outputs = findOutputBlocks (state);
+    juce::Array<float> outputLevels;
+    for (const auto block : outputs)
+    {
+        float value = 0.0f;
+        juce::String text;
+        if (threadShouldExit() || ! getParameterValue (block, (uint16_t) (source + outputLevelParam), value, text))
+        {
+            markFailed();
+            return;
+        }
+        outputLevels.add (value);
+    }
+
+    bool answered = true;
     for (int scene = 0; scene < numScenes && ! threadShouldExit(); ++scene)
     {
         juce::MidiMessage message, reply;
@@ -106,30 +138,23 @@ void DeviceManagerThread::jobCopyScene()
     {
         if (! inMask (mask, scene))
             continue;
-        for (const auto offset : controlSceneOffsets)
-        {
-            float value = 0.0f;
-            juce::String text;
-            if (getParameterValue (controlBlock, (uint16_t) (source + offset), value, text))
-                answered = sendAndWait (controlBlock, (uint16_t) (scene + offset), setValueCommand, value) && answered;
-        }
+        for (size_t i = 0; i < std::size (controlSceneOffsets); ++i)
+            answered = sendAndWait (controlBlock, (uint16_t) (scene + controlSceneOffsets[i]), setValueCommand,
+                                    controlValues[i])
+                       && answered;
     }
 
-    // The output blocks' scene levels (a stored state only when one was read).
-    const auto outputs = stateRead ? findOutputBlocks (state) : juce::Array<uint16_t>();
-    for (const auto block : outputs)
+    // The output blocks' scene levels.
+    for (int b = 0; b < outputs.size(); ++b)
     {
         if (threadShouldExit())
             break;
-        float value = 0.0f;
-        juce::String text;
-        if (! getParameterValue (block, (uint16_t) (source + outputLevelParam), value, text))
-            continue;
         for (int scene = 0; scene < numScenes; ++scene)
         {
             if (! inMask (mask, scene) || scene == source)
                 continue;
-            if (threadShouldExit() || ! sendAndWait (block, (uint16_t) (scene + outputLevelParam), setPositionCommand, value))
+            if (threadShouldExit()
+                || ! sendAndWait (outputs[b], (uint16_t) (scene + outputLevelParam), setPositionCommand, outputLevels[b]))
             {
                 answered = false;
                 break;
@@ -147,58 +172,71 @@ void DeviceManagerThread::jobSwapScenes()
 {
     const int sceneA = argument & 0xFFFF;
     const int sceneB = (int) (((uint32_t) argument >> 16) & 0xFFFF);
-    bool answered = true;
 
-    const bool stateRead = readPresetState (false);
+    // Only the unit's eight scenes can be swapped; everything the swap
+    // writes is read first, and a read that fails ends the job before
+    // anything is written.
+    if (sceneA >= numScenes || sceneB >= numScenes || ! readPresetState (false))
+    {
+        markFailed();
+        return;
+    }
     PresetState state;
     {
         const juce::ScopedLock sl (stateLock);
         state = presetState;
     }
 
-    // Only the unit's eight scenes can be swapped.
-    if (sceneA >= numScenes || sceneB >= numScenes)
-        return;
+    const auto readPair = [this] (uint16_t block, int offset, float& valueA, float& valueB, int a, int b) {
+        juce::String text;
+        return ! threadShouldExit() && getParameterValue (block, (uint16_t) (a + offset), valueA, text)
+               && getParameterValue (block, (uint16_t) (b + offset), valueB, text);
+    };
 
-    if (stateRead && ! threadShouldExit())
+    // The Control block's scene values.
+    float controlA[std::size (controlSceneOffsets)] = {}, controlB[std::size (controlSceneOffsets)] = {};
+    for (size_t i = 0; i < std::size (controlSceneOffsets); ++i)
+    {
+        if (! readPair (controlBlock, controlSceneOffsets[i], controlA[i], controlB[i], sceneA, sceneB))
+        {
+            markFailed();
+            return;
+        }
+    }
+
+    // The output blocks' scene levels.
+    const auto outputs = sceneA != sceneB ? findOutputBlocks (state) : juce::Array<uint16_t>();
+    juce::Array<float> levelsA, levelsB;
+    for (const auto block : outputs)
+    {
+        float valueA = 0.0f, valueB = 0.0f;
+        if (! readPair (block, outputLevelParam, valueA, valueB, sceneA, sceneB))
+        {
+            markFailed();
+            return;
+        }
+        levelsA.add (valueA);
+        levelsB.add (valueB);
+    }
+
+    bool answered = true;
+    if (! threadShouldExit())
     {
         juce::MidiMessage message, reply;
         if (codec.buildCommand131 (message, (uint8_t) sceneB, (uint8_t) sceneA))
             answered = requestReply (message, reply) && answered;
     }
 
-    // The Control block's scene values: exchanged only when both were read,
-    // so that a failed read never overwrites a value with nothing.
-    for (const auto offset : controlSceneOffsets)
+    for (size_t i = 0; i < std::size (controlSceneOffsets) && ! threadShouldExit(); ++i)
     {
-        if (threadShouldExit())
-            break;
-        float valueA = 0.0f, valueB = 0.0f;
-        juce::String text;
-        const bool readA = getParameterValue (controlBlock, (uint16_t) (sceneA + offset), valueA, text);
-        const bool readB = getParameterValue (controlBlock, (uint16_t) (sceneB + offset), valueB, text);
-        if (readA && readB)
-        {
-            answered = sendAndWait (controlBlock, (uint16_t) (sceneA + offset), setValueCommand, valueB) && answered;
-            answered = sendAndWait (controlBlock, (uint16_t) (sceneB + offset), setValueCommand, valueA) && answered;
-        }
+        answered = sendAndWait (controlBlock, (uint16_t) (sceneA + controlSceneOffsets[i]), setValueCommand, controlB[i]) && answered;
+        answered = sendAndWait (controlBlock, (uint16_t) (sceneB + controlSceneOffsets[i]), setValueCommand, controlA[i]) && answered;
     }
 
-    if (sceneA != sceneB && stateRead)
+    for (int b = 0; b < outputs.size() && ! threadShouldExit(); ++b)
     {
-        for (const auto block : findOutputBlocks (state))
-        {
-            if (threadShouldExit())
-                break;
-            float valueA = 0.0f, valueB = 0.0f;
-            juce::String text;
-            if (getParameterValue (block, (uint16_t) (sceneA + outputLevelParam), valueA, text)
-                && getParameterValue (block, (uint16_t) (sceneB + outputLevelParam), valueB, text))
-            {
-                answered = sendAndWait (block, (uint16_t) (sceneA + outputLevelParam), setPositionCommand, valueB) && answered;
-                answered = sendAndWait (block, (uint16_t) (sceneB + outputLevelParam), setPositionCommand, valueA) && answered;
-            }
-        }
+        answered = sendAndWait (outputs[b], (uint16_t) (sceneA + outputLevelParam), setPositionCommand, levelsB[b]) && answered;
+        answered = sendAndWait (outputs[b], (uint16_t) (sceneB + outputLevelParam), setPositionCommand, levelsA[b]) && answered;
     }
 
     for (const auto scene : { sceneB, sceneA })

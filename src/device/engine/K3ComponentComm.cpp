@@ -126,19 +126,22 @@ K3ComponentComm::K3ComponentComm()
 
 K3ComponentComm::~K3ComponentComm()
 {
-    // A value held back now can no longer be sent: give back the busy count
-    // it raised, or the application would stay busy for good.
+    // A value held back is the user's last one: it goes out now, behind the
+    // set on its way, and gives back the busy count it raised.
+    sendDeferredSetsNow();
     clearDeferredSet (-1);
 
+    // The reads are withdrawn; the edits stay queued and reach the unit.
     if (transport != nullptr && ! pending.isEmpty())
     {
-        K3ComponentComm::cancelPendingRequests();
+        K3ComponentComm::markPendingCancellable();
         transport->requestPurge();
     }
 
     // Requests the transport still holds are withdrawn or waited for a short
-    // while; what is left after that belongs to the transport. This wait is
-    // real time, whatever clock the program reads for its time-outs.
+    // while; what is left after that belongs to the transport, which sends
+    // the edits among them. This wait is real time, whatever clock the
+    // program reads for its time-outs.
     const auto start = juce::Time::getMillisecondCounter();
     for (;;)
     {
@@ -164,11 +167,12 @@ K3ComponentComm::~K3ComponentComm()
 }
 
 //==============================================================================
-SysExRequest* K3ComponentComm::queueRequest (std::unique_ptr<SysExRequest> request)
+SysExRequest* K3ComponentComm::queueRequest (std::unique_ptr<SysExRequest> request, bool edit)
 {
     if (transport == nullptr || request == nullptr)
         return nullptr;
-    request->setFlags (0);
+    request->setFlags (edit ? SysExRequest::flagEdit : 0);
+    request->setCancellable (! edit);
     stampChannels (*request);
     auto* queued = request.release();
     pending.add (queued);
@@ -183,6 +187,15 @@ SysExRequest* K3ComponentComm::sendRequest (const juce::MidiMessage& message)
     auto request = std::make_unique<SysExRequest> (message);
     request->setTimeout (requestTimeoutMs);
     return queueRequest (std::move (request));
+}
+
+SysExRequest* K3ComponentComm::sendEdit (const juce::MidiMessage& message)
+{
+    if (transport == nullptr)
+        return nullptr;
+    auto request = std::make_unique<SysExRequest> (message);
+    request->setTimeout (requestTimeoutMs);
+    return queueRequest (std::move (request), true);
 }
 
 SysExRequest* K3ComponentComm::addRequest (SysExRequest* request)
@@ -265,23 +278,16 @@ SysExRequest* K3ComponentComm::sendCommand59 (uint32_t firstArg)
     return sendEnvelope (codec.buildCommand59 (m, firstArg), m);
 }
 
-SysExRequest* K3ComponentComm::markedAsEdit (SysExRequest* request)
-{
-    if (request != nullptr)
-        request->setFlags (request->getFlags() | SysExRequest::flagEdit);
-    return request;
-}
-
 SysExRequest* K3ComponentComm::sendCommand114 (uint32_t firstArg, uint32_t value, uint32_t secondArg)
 {
     juce::MidiMessage m;
-    return markedAsEdit (sendEnvelope (codec.buildCommand114 (m, firstArg, secondArg, value), m));
+    return codec.buildCommand114 (m, firstArg, secondArg, value) ? sendEdit (m) : nullptr;
 }
 
 SysExRequest* K3ComponentComm::sendCommand80 (const juce::String& name)
 {
     juce::MidiMessage m;
-    return sendEnvelope (codec.buildCommand80 (m, name), m);
+    return codec.buildCommand80 (m, name) ? sendEdit (m) : nullptr;
 }
 
 SysExRequest* K3ComponentComm::requestStatus()
@@ -316,7 +322,7 @@ SysExRequest* K3ComponentComm::sendModeSelect (uint8_t mode)
 {
     juce::MidiMessage m;
     buildSysExMessage (m, modeSelectFunction, &mode, 1, codec.getModel());
-    return sendRequest (m);
+    return sendEdit (m);
 }
 
 SysExRequest* K3ComponentComm::sendControlChange (int controller, int value)
@@ -330,7 +336,7 @@ SysExRequest* K3ComponentComm::sendControlChange (int controller, int value)
     // No reply: the request completes as soon as it has been sent. The
     // count is set before queuing so that the transport never waits for one.
     request->setExpectedReplyCount (0);
-    return queueRequest (std::move (request));
+    return queueRequest (std::move (request), true);
 }
 
 //==============================================================================
@@ -343,7 +349,7 @@ SysExRequest* K3ComponentComm::sendSet (const ParamAddress& address)
     r.value = bitsFromFloat (address.value);
     r.payloadLength = 0;
     juce::MidiMessage m;
-    return markedAsEdit (sendEnvelope (codec.encodeParamRequest (&m, &r), m));
+    return codec.encodeParamRequest (&m, &r) ? sendEdit (m) : nullptr;
 }
 
 void K3ComponentComm::setParameter (const ParamAddress& address, bool coalesce, juce::UndoManager* undoManager)
@@ -412,6 +418,24 @@ void K3ComponentComm::clearDeferredSet (int slot)
         setSlots[i].deferred.effectId = 0;
         setSlots[i].deferred.paramId = emptyDeferredParamId;
         releaseBusy (setSlots[i]);
+    }
+}
+
+void K3ComponentComm::sendDeferredSetsNow()
+{
+    for (auto& slot : setSlots)
+    {
+        if (slot.deferred.effectId == 0)
+            continue;
+        const auto address = slot.deferred;
+        if (auto* request = sendSet (address))
+        {
+            slot.inFlight = request;
+            slot.inFlightAddress = address;
+        }
+        slot.deferred.effectId = 0;
+        slot.deferred.paramId = emptyDeferredParamId;
+        releaseBusy (slot);
     }
 }
 
@@ -545,8 +569,8 @@ void K3ComponentComm::pollWatchedItems()
 
 void K3ComponentComm::cancelPendingRequests()
 {
-    if (transport != nullptr)
-        transport->markCancelRequested (pending);
+    sendDeferredSetsNow();
+    markPendingCancellable();
 }
 
 void K3ComponentComm::markPendingCancellable()

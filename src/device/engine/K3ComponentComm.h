@@ -72,8 +72,9 @@ public:
     // Delivers every finished request at the head of the list, then sends
     // the held-back sets.
     virtual void processReplies();
-    // Asks the transport to cancel every listed request except the one it is
-    // sending.
+    // The view moves on: the values held back go out at once, and the
+    // transport is asked to cancel every pending read except the one it is
+    // sending. Edits are never withdrawn; they reach the unit.
     virtual void cancelPendingRequests();
     // Hands the pending reads to the transport for cancelling; the edits
     // still queued go out, so that a value the user set is never lost
@@ -205,12 +206,14 @@ protected:
 
 private:
     // Keeps and queues a built request; deletes it and answers null without
-    // a transport.
-    SysExRequest* queueRequest (std::unique_ptr<SysExRequest> request);
+    // a transport. An edit is marked as one and cannot be cancelled.
+    SysExRequest* queueRequest (std::unique_ptr<SysExRequest> request, bool edit = false);
+    SysExRequest* sendEdit (const juce::MidiMessage& message);
+    // Sends every held-back value now, behind the set still on its way.
+    void sendDeferredSetsNow();
     // Builds the envelope command of the codec's request descriptor and
     // sends it.
     SysExRequest* sendEnvelope (bool built, const juce::MidiMessage& message);
-    static SysExRequest* markedAsEdit (SysExRequest* request);
     SysExRequest* sendSet (const ParamAddress& address);
     // Steps 2 and 3 of a set in one slot.
     void setInSlot (const ParamAddress& address, bool coalesce, int slot);

@@ -123,6 +123,9 @@ private:
     bool isKnownCabBank (int bank);
     // The Cab definition holding a bank's names; none for the Scratchpad.
     ParamDefinition::Ptr findCabBankList (int bank) const;
+    // Whether the editor holds the slot's name as the unit last gave it
+    // (the bank's names are read at start-up only when asked to).
+    bool isCabSlotNameCached (int bank, int index) const override;
     // The slots of a bank an IR may be written to or exported from.
     static int getWritableSlotCount (int bank) noexcept;
 

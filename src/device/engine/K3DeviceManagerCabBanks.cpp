@@ -69,6 +69,19 @@ ParamDefinition::Ptr K3DeviceManager::findCabBankList (int bank) const
     return effectManager->findParamDefinition (EffectId::firstCab, cabBankInfos[bank].listParam);
 }
 
+bool K3DeviceManager::isCabSlotNameCached (int bank, int index) const
+{
+    if (index < 0)
+        return false;
+    if (bank == cabBankScratchpad)
+    {
+        const juce::ScopedLock sl (scratchpadLock);
+        return index < cabNames.size();
+    }
+    const auto list = findCabBankList (bank);
+    return list != nullptr && index < list->getValueStringCount();
+}
+
 int K3DeviceManager::getWritableSlotCount (int bank) noexcept
 {
     switch (bank)

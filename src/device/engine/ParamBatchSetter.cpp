@@ -119,10 +119,18 @@ void ParamBatchSetter::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (deviceManager != nullptr && source == deviceManager)
     {
-        if (deviceManager->getEvent (nullptr, nullptr) == presetNamesRefreshedEvent && waitingForNames)
+        const auto event = deviceManager->getEvent (nullptr, nullptr);
+        if (event == presetNamesRefreshedEvent && waitingForNames)
         {
             waitingForNames = false;
             openPicker (true);
+        }
+        else if (event == abortedEvent && waitingForNames
+                 && ! deviceManager->getOperation (OperationId::refreshPresetNames).isRunning())
+        {
+            // The refresh failed: the picker would open on a later one that
+            // nobody asked it for.
+            waitingForNames = false;
         }
         return;
     }

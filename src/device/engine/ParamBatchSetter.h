@@ -29,6 +29,7 @@ public:
 
     // Event of the device manager that ends a refresh of the preset names.
     static constexpr int32_t presetNamesRefreshedEvent = 20;
+    static constexpr int32_t abortedEvent = 1;
 
     explicit ParamBatchSetter (ListPicker* picker);
     ~ParamBatchSetter() override;

@@ -28,6 +28,7 @@ constexpr int cabBankKindPlenara = 6;
 constexpr int unbankedNameParam = 85;   // Cab: parameter 85 + slot names an unbanked cabinet
 constexpr int cabAddressingParam = 31;  // Cab: the channel's base parameter
 constexpr int irPlayerBase = 11;        // IR Player: the channel's base parameter
+constexpr int slotsPerBank = 1024;      // the name query numbers a slot bank x 1024 + slot
 const char* const emptyName = "<EMPTY>";
 
 // The slots of a bank that a location may name.
@@ -157,6 +158,7 @@ void PresetCabBundleThread::run()
 void PresetCabBundleThread::runExport()
 {
     publish ("Preset Bundle: initializing");
+    leftOut.clear();
     extendedAddressing = deviceManager->usesHighResCabTransfer();
 
     if (! readPresetState (true))
@@ -220,6 +222,17 @@ void PresetCabBundleThread::runExport()
             }
         }
     }
+
+    if (! leftOut.isEmpty())
+        publish ("Preset Bundle: left out " + leftOut.joinIntoString (", "));
+}
+
+juce::String PresetCabBundleThread::cabSlotLabel (int bank, int number)
+{
+    juce::String bankName;
+    if (! deviceManager->getCabBankName (bank, false, bankName))
+        bankName = "bank " + juce::String (bank + 1);
+    return bankName + " slot " + juce::String (number + 1);
 }
 
 bool PresetCabBundleThread::readDump (SysExRequest& request, juce::MemoryBlock& replies)
@@ -339,21 +352,43 @@ bool PresetCabBundleThread::readCabSlot (const BlockValues& block, int channel, 
         return true;
 
     juce::String name;
+    const bool userSlot = banked && isUserBank (bank);
     if (banked)
     {
         int32_t kind = 0;
         if (! deviceManager->getCabSlot (bank, number, name, kind))
             return true;
+
+        // A user slot whose name the editor has not read is asked of the
+        // unit: an IR the preset uses is never left out for want of a name.
+        if (userSlot && cabbundlethread::isBlankName (name) && ! deviceManager->isCabSlotNameCached (bank, number))
+        {
+            juce::MidiMessage message, reply;
+            juce::String unitName;
+            uint32_t rawKind = 0;
+            if (! codec.buildGetCabName (message, (uint32_t) (bank * cabbundlethread::slotsPerBank + number))
+                || ! requestReply (message, reply) || codec.readNameReply (reply, unitName, rawKind) != 0)
+            {
+                fail ("Preset Bundle: Unable to read the name of the cabinet in " + cabSlotLabel (bank, number));
+                return false;
+            }
+            name = unitName;
+        }
     }
     else if (effectManager != nullptr)
     {
         if (auto list = effectManager->findParamDefinition (EffectId::firstCab, (uint16_t) (cabbundlethread::unbankedNameParam + slot)))
             list->getValueString (number, name);
     }
-    // A slot the editor knows as empty holds nothing to carry.
+    // A slot the editor knows as empty holds nothing to carry; a user slot
+    // the preset uses is named among the items left out.
     name = name.trim();
     if (cabbundlethread::isBlankName (name))
+    {
+        if (userSlot)
+            leftOut.addIfNotAlreadyThere (cabSlotLabel (bank, number) + " (empty on the unit)");
         return true;
+    }
 
     for (const auto* earlier : bundle.cabItems)
     {
@@ -379,7 +414,7 @@ bool PresetCabBundleThread::readCabSlot (const BlockValues& block, int channel, 
     item->slotValue = slotValue;
     item->name = name;
 
-    if (banked && isUserBank (bank))
+    if (userSlot)
     {
         item->file = PresetBundle::makeEntryName ("cabs/", name, takenFiles (true));
 

@@ -83,8 +83,13 @@ private:
     // Publishes what failed and marks the job failed.
     void fail (const juce::String& text);
 
+    // "User 1 slot 5", as the user knows the slot.
+    juce::String cabSlotLabel (int bank, int number);
+
     bool extendedAddressing = false;
     juce::StringArray skipped;
+    // The user slots a preset uses that the export carries nothing of.
+    juce::StringArray leftOut;
     int irProcessingMode = 1;
     int irOutputFormat = 1;
 

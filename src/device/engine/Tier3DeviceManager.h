@@ -126,6 +126,9 @@ public:
     // banks: queries answer false, 0, -1 or 255 (unknown kind).
     virtual bool hasUserCabNameLists();
     virtual bool getCabSlot (int bank, int index, juce::String& name, int32_t& value);
+    // Whether the slot's name is held as the unit last gave it (a manager
+    // without name lists holds every name it has).
+    virtual bool isCabSlotNameCached (int /*bank*/, int /*index*/) const { return true; }
     virtual int listCabBank (int bank, juce::StringArray& names, juce::Array<int32_t>& values, juce::Array<int32_t>& itemIds);
     virtual bool getCabBankName (int bank, bool shortName, juce::String& out);
     virtual bool isWritableCabBank (int bank);

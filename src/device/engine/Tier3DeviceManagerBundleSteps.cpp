@@ -25,7 +25,7 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
         {
             // Without a bundle thread nothing moves: say so, rather than let
             // the operation pass as done or blame the connection.
-            UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III",
+            UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Tarqon-Edit III",
                                             exportToFile
                                                 ? "Unable to export the preset bundle: preset bundles cannot be "
                                                   "transferred by this version of Tarqon-Edit III."

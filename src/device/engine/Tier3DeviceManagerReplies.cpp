@@ -70,22 +70,25 @@ void Tier3DeviceManager::handleReply()
     if (state == SysExRequest::pending)
         return;   // nothing behind the first request is looked at
 
+    bool usable = true;
     if (state == SysExRequest::complete)
     {
         switch (functionOf (request->message))
         {
             case Function::model:           storeModelReply (request); break;
             case Function::envelope:        envelopeReplyReceived (request); break;
-            case Function::presetDump:      storePresetDump (request); break;
+            case Function::presetDump:      usable = storePresetDump (request); break;
             case Function::firmwareVersion: storeFirmwareVersion (request); break;
-            case Function::cabDump:         storeCabDump (request); break;
+            case Function::cabDump:         usable = storeCabDump (request); break;
             case Function::deviceInfo:      deviceInfoReceived (request); break;
             default:                        break;
         }
     }
 
     outstandingRequests.pop_front();
-    request->setFlags (request->getFlags() | SysExRequest::flagProcessed);
+    // A dump that did not parse is marked, so that the step that asked for
+    // it fails instead of going on with the dump held before.
+    request->setFlags (request->getFlags() | SysExRequest::flagProcessed | (usable ? 0 : SysExRequest::flagUnusable));
     if ((request->getFlags() & SysExRequest::flagKept) == 0)
         deleteRequestSafely (request);
 }

@@ -430,8 +430,39 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     if (! isFinishedState (state) || ! isHandled (*currentRequest))
         return;
 
+    // What the answer says, read before the request goes: a dump that did
+    // not parse, or the unit refusing to store the preset, fails the
+    // operation, so that nothing stale is written and no "saved" is shown.
+    juce::String refusal;
+    if (state == SysExRequest::complete)
+    {
+        if ((currentRequest->getFlags() & SysExRequest::flagUnusable) != 0)
+        {
+            refusal = step == 27 ? "Unable to export the cab: the data received from the unit is damaged."
+                                 : "Unable to read the preset from the unit: the data received is damaged.";
+        }
+        else if (step == 17)
+        {
+            juce::MidiMessage reply;
+            uint32_t status = 1;
+            if (currentRequest->getNumReplies() > 0 && currentRequest->getReply (0, reply))
+                status = codec.readStatus (reply);
+            if (status != 0)
+                refusal = "Unable to save the preset: the unit refused to store it (status "
+                          + juce::String ((int) status) + ").";
+        }
+    }
+
     deleteRequestSafely (currentRequest);
     currentRequest = nullptr;
+
+    if (refusal.isNotEmpty())
+    {
+        UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Tarqon-Edit III", refusal);
+        failureAlertShown = true;
+        operation->finish (QvlStateMachine::resultFailed);
+        return;
+    }
 
     if (state == SysExRequest::timedOut)
     {
@@ -566,7 +597,7 @@ void Tier3DeviceManager::tick (bool abort)
                     // A step that explained its failure already gets no
                     // second, misleading time-out alert.
                     if (! failureAlertShown)
-                        UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III",
+                        UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Tarqon-Edit III",
                                                         buildTimeoutAlertText (name, finalStep));
                     postEvent (abortedEvent, 0, 0);
                 }

@@ -71,7 +71,7 @@ bool isTransferRunning (const SysExMultiMsgTimer* transfer)
 
 void showFailureAlert (const juce::String& text)
 {
-    UserMessages::get().showMessage (UserMessages::Icon::warning, "Tarqon-Edit III", text);
+    UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Tarqon-Edit III", text);
 }
 }
 

@@ -418,13 +418,42 @@ void MidiProcessing::run()
         wake.wait (computeWaitTime());
     }
 
-    // Stopping: nothing queued is sent any more, everything left ends
-    // cancelled.
+    // Stopping: no read queued is sent any more. An edit still queued (a
+    // request that cannot be cancelled) goes out without waiting for its
+    // answer, so that a value the user set reaches the unit; then everything
+    // left ends cancelled.
     setCommunicationPaused (true);
     requestPurge();
     purgeCancelled();
+    sendQueuedEdits();
     cancelEverythingQueued();
     clearPausedState();
+}
+
+void MidiProcessing::sendQueuedEdits()
+{
+    std::vector<juce::MidiMessage> edits;
+    {
+        const juce::ScopedLock ql (queueLock);
+        for (auto* request : queue)
+            if (! request->isCancellable() && ! request->isCancelRequested())
+                edits.push_back (request->message);
+    }
+    if (edits.empty() || ! isOutputOpen())
+        return;
+
+    for (const auto& message : edits)
+    {
+        if (usePortPair)
+        {
+            ports.sendMessage (message);
+        }
+        else
+        {
+            const juce::ScopedLock sl (internalOutLock);
+            internalOut.addEvent (message, 0);
+        }
+    }
 }
 
 void MidiProcessing::cancelEverythingQueued()

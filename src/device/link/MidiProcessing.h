@@ -153,6 +153,9 @@ private:
     int computeWaitTime() const;
     void finishCurrent();
     void sendRequest (SysExRequest& request);
+    // Sends every queued edit (a request that cannot be cancelled) without
+    // waiting for its answer; the thread's last act before it ends.
+    void sendQueuedEdits();
     void cancelEverythingQueued();
     void setOpenFlags (bool input, bool output);
 

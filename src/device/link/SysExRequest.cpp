@@ -156,6 +156,14 @@ uint32_t SysExRequest::getTimeout() const
     return timeoutMs;
 }
 
+void SysExRequest::setCancellable (bool canBeCancelled)
+{
+    const juce::ScopedLock sl (cancelLock);
+    cancellable = canBeCancelled;
+    if (! cancellable)
+        cancelRequested = false;
+}
+
 void SysExRequest::requestCancel()
 {
     const juce::ScopedLock sl (cancelLock);

@@ -29,7 +29,10 @@ public:
         flagProcessed = 1 << 1,
         // The request changes the unit (a parameter edit): a view that
         // drops its reads never withdraws it.
-        flagEdit = 1 << 2
+        flagEdit = 1 << 2,
+        // The requester found the reply unusable (a dump that does not
+        // parse): the request completed, but what it was for did not.
+        flagUnusable = 1 << 3
     };
 
     static constexpr int defaultTimeoutMs = 3000;
@@ -79,6 +82,9 @@ public:
     void setTimeout (int timeoutMs);
     uint32_t getTimeout() const;
 
+    // A request that is not cancellable (an edit, which must reach the
+    // unit) ignores requestCancel(); set before the request is queued.
+    void setCancellable (bool canBeCancelled);
     void requestCancel();
     bool isCancelRequested() const;
     bool isCancellable() const;

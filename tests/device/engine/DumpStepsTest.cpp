@@ -155,10 +155,13 @@ TEST_F (DumpStepsTest, APresetDumpThatDoesNotAddUpStoresNothing)
     operation.dumpLocationB = 127;
     ASSERT_TRUE (runUntilIdle (*dumps));
 
-    // The request was answered, so the operation completes; the dump of the
-    // earlier read stays.
-    EXPECT_EQ (operation.getResult(), 2);
+    // The request was answered, but with nothing usable: the operation
+    // fails with its reason, and the dump of the earlier read is not taken
+    // for this one's.
+    EXPECT_EQ (operation.getResult(), 4);
     EXPECT_EQ (dumps->presetDump(), good);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].text, "Unable to read the preset from the unit: the data received is damaged.");
 }
 
 TEST_F (DumpStepsTest, ExportUserCabReadsTheSlotIntoTheCabDump)

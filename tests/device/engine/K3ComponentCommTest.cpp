@@ -778,6 +778,72 @@ TEST_F (K3ComponentCommTest, DestroyingAPageWithAHeldBackSetGivesBackTheBusyCoun
     unit->setSilentCommand (82, false);
 }
 
+// Whatever withdraws a page's requests (the view closing, the transport
+// pausing, the page going) withdraws only its reads: every edit queued
+// behind slow reads, and the value held back, reach the unit.
+TEST_F (K3ComponentCommTest, EditsAndTheHeldBackValueReachTheUnitWhateverWithdrawsTheReads)
+{
+    enum class Withdraw { viewClosed, paused, destroyed };
+    struct Case
+    {
+        const char* label;
+        Withdraw withdraw;
+        float first, held, other;
+    };
+    const Case cases[] = {
+        { "view closed", Withdraw::viewClosed, 0.1f, 0.9f, 0.3f },
+        { "transport paused", Withdraw::paused, 0.2f, 0.8f, 0.4f },
+        { "page destroyed", Withdraw::destroyed, 0.15f, 0.85f, 0.35f },
+    };
+    auto* transport = manager->getTransport();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        unit->clearLog();
+        unit->setReplyDelay (40);
+        auto page = std::make_unique<TestPage>();
+
+        page->requestParameterValue (amp, bass);
+        page->setParameter (address (amp, drive, 82, c.first), true, nullptr);
+        page->requestParameterValue (amp, bass);
+        page->setParameter (address (reverb, reverbGlobalMix, 82, c.other), true, nullptr);
+        page->requestParameterValue (amp, bass);
+        page->setParameter (address (amp, drive, 82, c.held), true, nullptr);
+        ASSERT_TRUE (page->holdsBackASet());
+
+        switch (c.withdraw)
+        {
+            case Withdraw::viewClosed: page->cancelPendingRequests(); break;
+            case Withdraw::paused:     transport->setCommunicationPaused (true); break;
+            case Withdraw::destroyed:  page.reset(); break;
+        }
+        unit->setReplyDelay (0);
+
+        const auto reached = [&] {
+            if (page != nullptr)
+                page->processReplies();
+            const auto drives = setValuesReceived (82, amp, drive);
+            return ! drives.empty() && drives.back() == c.held && ! setValuesReceived (82, reverb, reverbGlobalMix).empty();
+        };
+        ASSERT_TRUE (testsupport::pumpUntil (reached, 10000))
+            << setValuesReceived (82, amp, drive).size() << " " << setValuesReceived (82, reverb, reverbGlobalMix).size();
+        EXPECT_EQ (setValuesReceived (82, amp, drive).front(), c.first);
+        EXPECT_EQ (setValuesReceived (82, reverb, reverbGlobalMix), (std::vector<float> { c.other }));
+        EXPECT_NEAR (unitValue (amp, drive), c.held, wordPrecision);
+        // The reads queued behind the first were withdrawn.
+        EXPECT_LT (received (26).size(), 3u);
+
+        if (c.withdraw == Withdraw::paused)
+            transport->setCommunicationPaused (false);
+        if (page != nullptr)
+        {
+            ASSERT_TRUE (settle (*page));
+        }
+        EXPECT_EQ (settings().busyOperationCount, 0);
+    }
+}
+
 TEST_F (K3ComponentCommTest, WithoutATransportNothingIsSentAndNothingIsHeldBack)
 {
     app.reset();

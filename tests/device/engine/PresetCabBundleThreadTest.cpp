@@ -345,6 +345,37 @@ TEST_F (PresetCabBundleThreadTest, ExportReadsThePresetItsCabinetsAndItsModel)
     EXPECT_EQ (read.namItems[0]->data, nam.data);
 }
 
+// The user banks' names were never read (the lists are read at start-up only
+// when asked to): the IRs the preset uses are asked of the unit and carried
+// all the same; a slot the unit holds nothing in is named as left out.
+TEST_F (PresetCabBundleThreadTest, UserIrsWhoseNamesAreNotCachedAreReadFromTheUnit)
+{
+    buildPreset();
+    // Only the factory bank's names are held.
+    effects->findParamDefinition (cab1, (uint16_t) cabBankInfos[cabBankUser1].listParam)->clearValueStrings();
+    effects->findParamDefinition (cab1, (uint16_t) cabBankInfos[cabBankUser2].listParam)->clearValueStrings();
+    // Slot 4 of the Cab: an empty User 1 slot.
+    setParam (cab1, 3, 2);
+    setParam (cab1, 7, 9);
+    connect();
+    const auto bundle = exportBundle();
+
+    juce::StringArray carried;
+    for (const auto* item : bundle.cabItems)
+    {
+        if (item->bank == cabBankUser1 || item->bank == cabBankUser2)
+        {
+            EXPECT_FALSE (item->data.isEmpty()) << item->name;
+            EXPECT_EQ (nameInDump (item->data), item->name);
+        }
+        carried.addIfNotAlreadyThere (item->name);
+    }
+    EXPECT_TRUE (carried.contains ("Room 4x12")) << carried.joinIntoString (", ");
+    EXPECT_TRUE (carried.contains ("Hall 2x12")) << carried.joinIntoString (", ");
+    EXPECT_TRUE (bundleManager->statusTexts.contains ("Preset Bundle: left out User 1 slot 10 (empty on the unit)"))
+        << bundleManager->statusTexts.joinIntoString (" | ");
+}
+
 // Extended cabinet addressing (firmware above 21) with the channel's
 // addressing parameter set: the slot is named by the unit's own list and has
 // neither file nor data.

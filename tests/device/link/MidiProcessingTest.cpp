@@ -269,6 +269,32 @@ TEST_F (MidiProcessingTest, StoppingCancelsEverythingAndCancelWorksOnlyWhileStop
     EXPECT_EQ (unit->countReceived (0x47), 1);
 }
 
+// An edit (a request that cannot be cancelled) queued behind a request the
+// unit never answers is neither withdrawn by a pause nor lost when the
+// transport stops: it reaches the unit.
+TEST_F (MidiProcessingTest, AQueuedEditSurvivesThePauseAndReachesTheUnitWhenStopping)
+{
+    unit->setSilentFunction (0x08, true);
+    auto inFlight = makeRequest (firmwareRequestFrame());
+    auto read = makeRequest (deviceInfoRequestFrame());
+    auto edit = makeRequest (deviceInfoRequestFrame());
+    edit->setCancellable (false);
+    ASSERT_TRUE (transport->enqueue (inFlight.get()));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
+    ASSERT_TRUE (transport->enqueue (read.get()));
+    ASSERT_TRUE (transport->enqueue (edit.get()));
+
+    transport->setCommunicationPaused (true);
+    transport->markCancelRequested ({ read.get(), edit.get() });
+    EXPECT_FALSE (edit->isCancelRequested());
+    EXPECT_TRUE (read->isCancelRequested());
+
+    transport->stopProcessing();
+    EXPECT_EQ (read->getState(), SysExRequest::cancelled);
+    EXPECT_FALSE (edit->isInTransport());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x47) == 1; }));
+}
+
 TEST_F (MidiProcessingTest, DeletingTheTransportEndsRequestsQueuedWhileStopped)
 {
     transport->stopProcessing();
