@@ -3,6 +3,7 @@
 // picker's results, the device list's outcomes and the memory manager's
 // refresh requests.
 #include "app/Tier3CommandTarget.h"
+#include "controls/MenuCommandGuard.h"
 
 #include "manager/TarqonManageDialog.h"
 
@@ -68,6 +69,11 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
     // The low 16 bits, as a signed number, select the command; the high 16
     // bits carry the argument of the commands that take one.
     const int command = (int16_t) (info.commandID & 0xffff);
+
+    // Chosen in a panel's menu for a block, channel or preset the unit no
+    // longer shows: nothing is done.
+    if (! MenuCommandGuard::allowsCommands())
+        return true;
 
     switch (command)
     {

@@ -542,6 +542,29 @@ bool EffectEditorContent::getCachedValue (uint16_t paramId, ParamValue& out) con
     return getCachedValue (effectId, paramId, currentChannelOf (effectId), out);
 }
 
+EffectEditorContent::ShownPlace EffectEditorContent::captureShownPlace (uint16_t actedFxId) const
+{
+    ShownPlace place;
+    place.shownEffectId = effectId;
+    place.actedEffectId = actedFxId;
+    place.channel = currentChannelOf (actedFxId);
+    PresetState state;
+    if (deviceManager != nullptr && deviceManager->getCurrentPresetState (state))
+    {
+        place.preset = state.getPresetNumber();
+        place.scene = state.getScene();
+    }
+    place.connected = isUnitConnected();
+    return place;
+}
+
+bool EffectEditorContent::stillShows (const ShownPlace& place) const
+{
+    const auto now = captureShownPlace (place.actedEffectId);
+    return place.connected && now.connected && now.shownEffectId == place.shownEffectId
+           && now.channel == place.channel && now.preset == place.preset && now.scene == place.scene;
+}
+
 PickerWindow* EffectEditorContent::getSharedPicker() const
 {
     return window != nullptr ? window->getPicker() : nullptr;
@@ -1078,7 +1101,15 @@ void EffectEditorContent::closeOpenPopups()
         for (auto* component : ownedControls)
             parameterArea->removeChildComponent (component);
     controls.clear();
+    if (controlEventDepth > 0)
+    {
+        // A control's event is still being handled: its control must outlive
+        // it. The page's controls go once the event has returned.
+        while (! ownedControls.isEmpty())
+            retiredControls.add (ownedControls.removeAndReturn (ownedControls.size() - 1));
+    }
     ownedControls.clear();
+    typedHeard.clear();
     lastTouchedControl = nullptr;
 
     if (valueBubble != nullptr)

@@ -206,10 +206,24 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
             return;
         }
 
-    // 6. A control of the page (or a page tab).
+    // 6. A control of the page (or a page tab). The handler may open a
+    // question or a menu, during which the page can be rebuilt: controls
+    // taken away meanwhile are deleted only once the control's
+    // notification, still on the stack, has returned.
     if (auto* control = dynamic_cast<QVLEffectParam*> (source))
     {
+        ++controlEventDepth;
         handleControlEvent (*control);
+        --controlEventDepth;
+        if (controlEventDepth == 0 && ! retiredControls.isEmpty())
+        {
+            juce::Component::SafePointer<juce::Component> safeThis (this);
+            juce::MessageManager::callAsync ([safeThis] {
+                if (auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
+                    page != nullptr && page->controlEventDepth == 0)
+                    page->retiredControls.clear();
+            });
+        }
         return;
     }
 

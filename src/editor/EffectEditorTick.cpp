@@ -150,6 +150,13 @@ void EffectEditorContent::updateGlobalBlockLink()
     processReplies();
 }
 
+uint32_t EffectEditorContent::globalLinkPlace() const
+{
+    PresetState state;
+    const int preset = deviceManager != nullptr && deviceManager->getCurrentPresetState (state) ? state.getPresetNumber() : 0xFFFF;
+    return (uint32_t) effectId | ((uint32_t) (preset & 0xFFFF) << 16);
+}
+
 void EffectEditorContent::showGlobalBlockLink()
 {
     if (globalBlockCtrl == nullptr)
@@ -161,6 +168,7 @@ void EffectEditorContent::showGlobalBlockLink()
     if (canLink && deviceManager != nullptr && deviceManager->getBlockInfo (effectId, record))
         number = record.getGlobalBlock();
 
+    globalBlockCtrl->setShownPlace (globalLinkPlace());
     if (number >= 0)
     {
         globalBlockCtrl->setLinkedGlobal ((uint16_t) number);
