@@ -1128,6 +1128,7 @@ void EffectEditorContent::closeOpenPopups()
 
 void EffectEditorContent::closePickersAndClearPage()
 {
+    endCabPicker();
     if (typeDropDown != nullptr)
         typeDropDown->closePicker();
     if (libraryDropDown != nullptr)

@@ -633,6 +633,10 @@ protected:
     void updateSonalignTarget();
     PickerItemList cabPickerItems;
     int openCabPickerControl = -1;
+    int cabPickerOpening = -1; // the shared picker's open count when it opened for the cabinets
+    // The cabinet picker closed and its watch ended: the block it was
+    // opened for is no longer shown.
+    void endCabPicker();
     bool rememberedPinned = false;
     juce::String rememberedSearch;
     SonalignTarget sonalignTarget;

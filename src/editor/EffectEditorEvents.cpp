@@ -637,12 +637,22 @@ void EffectEditorContent::handlePickerResult (PickerWindow& picker)
             break;
         case 2:
         {
+            // The bank and slot go to the block the picker was opened for,
+            // and only while the page still shows it.
             const auto item = (uint32_t) id;
+            const auto watched = pickerWatch.effectId;
+            if (pickerWatch.active < 0 || watched == 0)
+                break;
+            if (watched != effectId)
+            {
+                endCabPicker();
+                break;
+            }
             if (pickerWatch.firstParamId != noParam)
-                K3ComponentComm::setParameter ({ effectId, pickerWatch.firstParamId, kindSetValue, (float) (item >> 10) },
+                K3ComponentComm::setParameter ({ watched, pickerWatch.firstParamId, kindSetValue, (float) (item >> 10) },
                                                false, nullptr);
             if (pickerWatch.secondParamId != noParam)
-                K3ComponentComm::setParameter ({ effectId, pickerWatch.secondParamId, kindSetValue,
+                K3ComponentComm::setParameter ({ watched, pickerWatch.secondParamId, kindSetValue,
                                                  (float) (item & 0x3FF) },
                                                false, nullptr);
             if (! picker.isPinned())

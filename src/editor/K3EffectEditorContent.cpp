@@ -78,6 +78,8 @@ void K3EffectEditorContent::selectBlock (uint16_t fxId, bool requestNow)
     collectVariantControllingParams();
 
     getUndoManager().clearUndoHistory();
+    // The cabinet picker showed the previous block's bank and slot.
+    endCabPicker();
 
     showBlock (fxId);
     fillLibraryDropdown();
