@@ -293,8 +293,9 @@ public:
     // Commands of the routing grid's gestures (Tier3CommandTargetGrid.cpp).
 
     // 2001 "Move": queues Move Block with the grid position (bits 16..23),
-    // the move kind (bits 28..31) and the distance (bits 24..27).
-    void moveGridBlocks (int packedCommandId);
+    // the move kind (bits 28..31) and the distance (bits 24..27); false
+    // when the move was refused (another one runs, or no distance).
+    bool moveGridBlocks (int packedCommandId);
     // 1206 "Bypass/Engage" (2, false), 1214 "Bypass" (1, true), 1215
     // "Engage" (0, true): the bypass of the grid's selected block when the
     // connected model can bypass it.

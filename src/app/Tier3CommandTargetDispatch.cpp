@@ -162,7 +162,8 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2549: openPresetTranslatorLog(); break;
 
         // The routing grid's gestures.
-        case 2001: moveGridBlocks (info.commandID); break; case 1206: setBypass (2, false); break;
+        case 2001: return moveGridBlocks (info.commandID); // false: the move was refused
+        case 1206: setBypass (2, false); break;
         case 2512: toggleBlockInformation(); break; case 1500: moveFocusToGrid(); break;
         case 2542: case 2543: undoOrRedo (command == 2543); break;
 

@@ -450,6 +450,10 @@ void ControlUnitContent::handleDeviceEvent (int32_t code)
 
     switch (code)
     {
+        case 1:
+            // An operation failed or was aborted: its end event never comes.
+            setControlsEnabled (true);
+            break;
         case 4:
             updateDeviceInfo();
             setControlsEnabled (true);
