@@ -383,6 +383,9 @@ private:
     int getSelectedBlock() const;
     int getCurrentBlock() const;
     void cutBlock();
+    // The end of Block Copy: a cut's block is deleted now that its copy is
+    // on the clipboard (when it still holds its cell in the same preset).
+    void finishCut();
     void copyBlock();
     void insertAtSelectedCell (int effectId);
     void selectNextChannel();
@@ -509,6 +512,15 @@ private:
     int pickerPurpose = 0;
     int pendingManagerTab = 0;
     bool presetListExportPending = false;
+    // The cut whose copy runs: its block, cell and preset (block 0: none).
+    struct PendingCut
+    {
+        int block = 0;
+        int row = 0;
+        int column = 0;
+        int preset = -1;
+    };
+    PendingCut pendingCut;
     bool presetExchangePending = false;
     juce::OwnedArray<juce::MemoryBlock> droppedPresets;
     uint8_t droppedPresetModel = 254;

@@ -386,6 +386,14 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
             exportPresetSceneNames();
             break;
 
+        case 78: // Block Copy ended: its block is on the clipboard.
+            finishCut();
+            break;
+
+        case 1: // An operation failed or was aborted: a cut's copy did not finish.
+            pendingCut = {};
+            break;
+
         default:
             break;
     }

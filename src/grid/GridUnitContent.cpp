@@ -947,6 +947,15 @@ bool GridUnitContent::deleteSelectedBlock()
     return queued;
 }
 
+bool GridUnitContent::deleteBlockAt (int row, int column, uint16_t effectId)
+{
+    if (effectId == 0 || getCellEffectId (row, column) != effectId || services.deviceManager == nullptr)
+        return false;
+    const bool queued = services.deviceManager->queueDeleteBlock (positionOf (row, column));
+    setPendingCellSelection (row, column);
+    return queued;
+}
+
 bool GridUnitContent::resetSelectedBlock()
 {
     int row = 0, column = 0;

@@ -223,7 +223,8 @@ protected:
 
     // Fills the block from the unit: type, effect id, its dump, and the dump
     // of every modifier attached to a modifiable parameter.
-    void copyBlock (BlockData& block, uint16_t effectId);
+    // False when the block's record or its data could not be read.
+    bool copyBlock (BlockData& block, uint16_t effectId);
     // Every block of the current grid, then Control and Performance.
     void copyAllBlocks();
     // Every entry of blocks into the argument's block, with its modifiers.

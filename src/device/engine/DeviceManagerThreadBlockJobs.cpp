@@ -84,12 +84,14 @@ void DeviceManagerThread::jobCopyBlocks()
 {
     clearBlocks();
 
+    // A block that could not be read is no copy: the job fails.
+    bool copied = true;
     if (const auto effectId = lowHalf (argument); effectId != 0)
-        copyBlock (*blocks.add (new BlockData()), effectId);
+        copied = copyBlock (*blocks.add (new BlockData()), effectId);
     else
         copyAllBlocks();
 
-    if (threadShouldExit())
+    if (! copied || threadShouldExit())
         markFailed();
 }
 
@@ -124,11 +126,11 @@ void DeviceManagerThread::jobCopyChannelToAll()
 //==============================================================================
 // Copying.
 
-void DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
+bool DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
 {
     const int type = getBlockTypeOfEffect (effectId);
     if (type == BlockType::shunt)
-        return;
+        return false;
 
     block.blockType = type;
     block.effectId = effectId;
@@ -137,11 +139,12 @@ void DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
 
     BlockStatus record;
     if (! readBlockRecord (effectId, record))
-        return;
+        return false;
 
     BlockDump dump;
     juce::MemoryBlock raw;
-    if (readBlockData (effectId, dump, &raw))
+    const bool dataRead = readBlockData (effectId, dump, &raw);
+    if (dataRead)
     {
         block.messages.clear();
         block.modified = true;
@@ -171,6 +174,7 @@ void DeviceManagerThread::copyBlock (BlockData& block, uint16_t effectId)
             chunk->data = modifierRaw;
         }
     }
+    return dataRead;
 }
 
 void DeviceManagerThread::copyAllBlocks()
