@@ -225,9 +225,11 @@ void EffectEditorContent::updateTitle()
 
 void EffectEditorContent::closeHeaderLabelEditors()
 {
+    // The names being typed belonged to the preset that was shown: they are
+    // dropped, never written into the preset shown now.
     for (auto& label : sceneNameLabels)
         if (label != nullptr && label->isBeingEdited())
-            label->hideEditor (false);
+            label->hideEditor (true);
     if (presetNameLabel != nullptr)
         presetNameLabel->hideEditor (true);
 }

@@ -208,14 +208,15 @@ void ControlUnitContent::handleWidgetEvent (QVLEffectParam& widget)
             changePresetFromField();
         else if (component == editPresetName.get())
         {
-            if (deviceManager != nullptr)
+            // Typed for the preset shown when the editor opened, or dropped.
+            if (deviceManager != nullptr && isNameEditPlaceShown())
                 deviceManager->queueSetPresetName (editPresetName->getEnteredText());
         }
         else if (component == editSceneNumber.get())
             changeSceneFromField();
         else if (component == editSceneName.get())
         {
-            if (deviceManager != nullptr)
+            if (deviceManager != nullptr && isNameEditPlaceShown())
                 deviceManager->queueSetSceneName (presetCopy.getScene(), editSceneName->getEnteredText());
         }
         else if (component == editTempo.get())

@@ -467,6 +467,31 @@ TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
     }
 }
 
+TEST_F (EditRoadEventsTest, ASceneNameBeingTypedWhenTheUnitChangesPresetIsDropped)
+{
+    startConnectedWithInput();
+    editor().selectBlock (0, false);
+    auto* label = editor().getSceneNameLabel (2);
+    ASSERT_TRUE (label != nullptr && label->isShowing());
+    waitIdle();
+    ASSERT_TRUE (pollEditor ([&] { return label->isEnabled(); }));
+    label->showEditor();
+    ASSERT_NE (label->getCurrentTextEditor(), nullptr);
+    input->typeText ("Typed Away");
+
+    const int preset = onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); });
+    ASSERT_TRUE (unit->changePreset (preset + 1));
+    ASSERT_TRUE (pollEditor ([&] {
+        PresetState state;
+        return manager()->getCurrentPresetState (state) && state.getPresetNumber() == preset + 1;
+    }));
+    runTicks (5);
+    waitIdle();
+    EXPECT_FALSE (label->isBeingEdited());
+    const auto sceneName = onUnit ([] (SimUnitState& s) { return s.getEditBuffer().sceneNames[2]; }).trimEnd();
+    EXPECT_NE (sceneName, "Typed Away");
+}
+
 TEST_F (EditRoadEventsTest, ChannelButtonDoesNothingWithoutALoadedPreset)
 {
     startApplication();
