@@ -7,6 +7,7 @@
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
+#include "controls/K3ReadoutCtrl.h"
 #include "controls/ParamValueBubble.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -25,6 +26,9 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLRotaryKnob.h"
+#include "widgets/QVLSliderComponent.h"
+#include "widgets/TarqonReadout.h"
 #include "widgets/SkinAttributeReaders.h"
 
 #include <cstring>
@@ -954,6 +958,7 @@ int EffectEditorContent::getLastPageOfType (int type) const noexcept
 void EffectEditorContent::buildPage()
 {
     const int channelIndex = currentChannelOf (effectId);
+    commitOpenValueEditors();
     closeOpenPopups();
 
     const PageLayout* pageLayout = page != nullptr && layoutManager != nullptr ? layoutManager->findPageLayout (page->layoutId)
@@ -1083,6 +1088,67 @@ void EffectEditorContent::createControls (const PageLayout* pageLayout, const Ef
             component->setVisible (true);
 
         controlCreated (*binding);
+    }
+}
+
+bool EffectEditorContent::isValueBeingTyped() const
+{
+    for (auto* control : controls)
+        if (control->isValueEditorOpen())
+            return true;
+    return false;
+}
+
+namespace
+{
+// The text field a control types its value into, if it has one.
+TarqonReadout* valueFieldOf (QVLEffectParam& control)
+{
+    if (auto* knob = dynamic_cast<QVLRotaryKnob*> (&control))
+        return knob->getValueReadout();
+    if (auto* slider = dynamic_cast<QVLSliderComponent*> (&control))
+        return slider->getReadout();
+    if (auto* readoutControl = dynamic_cast<ReadoutControl*> (&control))
+        return readoutControl->getReadout();
+    return dynamic_cast<TarqonReadout*> (&control);
+}
+}
+
+void EffectEditorContent::commitOpenValueEditors()
+{
+    const bool samePlace = isUnitConnected() && controlsEnabled && stillShows (valueEditPlace);
+    for (auto* control : juce::Array<QVLEffectParam*> (controls))
+    {
+        // (A commit may have rebuilt the page.)
+        if (! controls.contains (control))
+            continue;
+        auto* field = valueFieldOf (*control);
+        if (! control->isValueEditorOpen())
+        {
+            // Closed by the focus loss, its committed text not heard yet: the
+            // page takes it now, before the control goes.
+            if (samePlace && field != nullptr && field->getValue() == 10 && field->getEnteredText().isNotEmpty()
+                && typedHeard[control] != field->getEnteredText())
+            {
+                typedHeard[control] = field->getEnteredText();
+                applyTypedValue (*control);
+            }
+            continue;
+        }
+        auto* editor = field != nullptr ? field->getEditor() : nullptr;
+        auto* label = editor != nullptr ? dynamic_cast<juce::Label*> (editor->getParentComponent()) : nullptr;
+        if (label == nullptr || ! samePlace)
+        {
+            control->closeValueEditor();
+            continue;
+        }
+        // Closing the field's label with its text commits it at once.
+        label->hideEditor (false);
+        if (field->getValue() == 10 && controls.contains (control))
+        {
+            typedHeard[control] = field->getEnteredText();
+            applyTypedValue (*control);
+        }
     }
 }
 

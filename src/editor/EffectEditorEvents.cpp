@@ -6,6 +6,7 @@
 #include "base/TextStore.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
+#include "controls/K3ReadoutCtrl.h"
 #include "controls/K3ToggleCtrl.h"
 #include "controls/OrvaneControl.h"
 #include "device/engine/K3DeviceManager.h"
@@ -21,6 +22,7 @@
 #include "widgets/QVLRotaryKnob.h"
 #include "widgets/QVLSliderBar.h"
 #include "widgets/QVLSliderComponent.h"
+#include "widgets/TarqonReadout.h"
 
 #include <cmath>
 
@@ -328,6 +330,12 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
         case eventTextEntered:
             if (! tab)
             {
+                if (auto* field = dynamic_cast<TarqonReadout*> (&control))
+                    typedHeard[&control] = field->getEnteredText();
+                else if (auto* knob = dynamic_cast<QVLRotaryKnob*> (&control); knob != nullptr && knob->getValueReadout() != nullptr)
+                    typedHeard[&control] = knob->getValueReadout()->getEnteredText();
+                else if (auto* readoutControl = dynamic_cast<ReadoutControl*> (&control); readoutControl != nullptr && readoutControl->getReadout() != nullptr)
+                    typedHeard[&control] = readoutControl->getReadout()->getEnteredText();
                 applyTypedValue (control);
                 graphResumePending = true;
             }

@@ -72,6 +72,10 @@ bool EffectEditorContent::isPageBusy() const
 
 void EffectEditorContent::updateGlobalBlockLink()
 {
+    // Where a value typed from here on belongs.
+    if (! isValueBeingTyped())
+        valueEditPlace = captureShownPlace (effectId);
+
     // 1, 2. Busy test, clock and the transport's queue.
     const bool busy = isPageBusy();
     const auto now = ProgramClock::reading();
