@@ -1025,6 +1025,9 @@ void EffectEditorContent::buildPage()
         if (getCachedValue (id, control->getParamId(), channelIndex, value))
             applyParamValue (control, value);
     }
+
+    // A value typed into this page belongs to what it shows now.
+    valueEditPlace = captureShownPlace (effectId);
 }
 
 bool EffectEditorContent::isSequencerPage (const EffectPage& candidate) const
