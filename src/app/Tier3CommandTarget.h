@@ -293,8 +293,9 @@ public:
     // Commands of the routing grid's gestures (Tier3CommandTargetGrid.cpp).
 
     // 2001 "Move": queues Move Block with the grid position (bits 16..23),
-    // the move kind (bits 28..31) and the distance (bits 24..27).
-    void moveGridBlocks (int packedCommandId);
+    // the move kind (bits 28..31) and the distance (bits 24..27); false
+    // when the move was refused (another one runs, or no distance).
+    bool moveGridBlocks (int packedCommandId);
     // 1206 "Bypass/Engage" (2, false), 1214 "Bypass" (1, true), 1215
     // "Engage" (0, true): the bypass of the grid's selected block when the
     // connected model can bypass it.
@@ -382,6 +383,9 @@ private:
     int getSelectedBlock() const;
     int getCurrentBlock() const;
     void cutBlock();
+    // The end of Block Copy: a cut's block is deleted now that its copy is
+    // on the clipboard (when it still holds its cell in the same preset).
+    void finishCut();
     void copyBlock();
     void insertAtSelectedCell (int effectId);
     void selectNextChannel();
@@ -517,6 +521,15 @@ private:
     int pickerPurpose = 0;
     int pendingManagerTab = 0;
     bool presetListExportPending = false;
+    // The cut whose copy runs: its block, cell and preset (block 0: none).
+    struct PendingCut
+    {
+        int block = 0;
+        int row = 0;
+        int column = 0;
+        int preset = -1;
+    };
+    PendingCut pendingCut;
     bool presetExchangePending = false;
     juce::OwnedArray<juce::MemoryBlock> droppedPresets;
     uint8_t droppedPresetModel = 254;

@@ -186,16 +186,34 @@ void Tier3CommandTarget::cutBlock()
     const int block = getSelectedBlock();
     if (grid == nullptr || deviceManager == nullptr || isShuntOrNone (block))
         return;
-    // The copy runs before the delete: operations run in the order queued.
-    deviceManager->queueBlockCopy (block);
-    grid->deleteSelectedBlock();
+    // The block is deleted only once its copy is on the clipboard: a copy
+    // refused (one already runs) or failed leaves the block where it is.
+    int row = 0, column = 0;
+    if (! grid->getSelectedCell (row, column) || ! deviceManager->queueBlockCopy (block))
+        return;
+    PresetState state;
+    pendingCut = { block, row, column, deviceManager->getCurrentPresetState (state) ? state.getPresetNumber() : -1 };
+}
+
+void Tier3CommandTarget::finishCut()
+{
+    const auto cut = pendingCut;
+    pendingCut = {};
+    auto* grid = mainContent != nullptr ? mainContent->getGrid() : nullptr;
+    if (cut.block == 0 || grid == nullptr || deviceManager == nullptr)
+        return;
+    PresetState state;
+    if (! deviceManager->getCurrentPresetState (state) || state.getPresetNumber() != cut.preset)
+        return;
+    grid->deleteBlockAt (cut.row, cut.column, (uint16_t) cut.block);
 }
 
 void Tier3CommandTarget::copyBlock()
 {
     const int block = getCurrentBlock();
-    if (deviceManager != nullptr && ! isShuntOrNone (block))
-        deviceManager->queueBlockCopy (block);
+    // A plain copy is no cut: its end deletes nothing.
+    if (deviceManager != nullptr && ! isShuntOrNone (block) && deviceManager->queueBlockCopy (block))
+        pendingCut = {};
 }
 
 void Tier3CommandTarget::insertAtSelectedCell (int effectId)

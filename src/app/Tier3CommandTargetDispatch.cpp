@@ -3,6 +3,7 @@
 // picker's results, the device list's outcomes and the memory manager's
 // refresh requests.
 #include "app/Tier3CommandTarget.h"
+#include "controls/MenuCommandGuard.h"
 
 #include "manager/TarqonManageDialog.h"
 
@@ -68,6 +69,11 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
     // The low 16 bits, as a signed number, select the command; the high 16
     // bits carry the argument of the commands that take one.
     const int command = (int16_t) (info.commandID & 0xffff);
+
+    // Chosen in a panel's menu for a block, channel or preset the unit no
+    // longer shows: nothing is done.
+    if (! MenuCommandGuard::allowsCommands())
+        return true;
 
     switch (command)
     {
@@ -156,7 +162,8 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
         case 2549: openPresetTranslatorLog(); break;
 
         // The routing grid's gestures.
-        case 2001: moveGridBlocks (info.commandID); break; case 1206: setBypass (2, false); break;
+        case 2001: return moveGridBlocks (info.commandID); // false: the move was refused
+        case 1206: setBypass (2, false); break;
         case 2512: toggleBlockInformation(); break; case 1500: moveFocusToGrid(); break;
         case 2542: case 2543: undoOrRedo (command == 2543); break;
 
@@ -378,6 +385,14 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
 
         case 118:
             postAfterEvent ([] (Tier3CommandTarget& target) { target.exportPresetSceneNames(); });
+            break;
+
+        case 78: // Block Copy ended: its block is on the clipboard.
+            finishCut();
+            break;
+
+        case 1: // An operation failed or was aborted: a cut's copy did not finish.
+            pendingCut = {};
             break;
 
         default:

@@ -9,15 +9,15 @@
 #include "grid/GridUnitContent.h"
 #include "model/EffectIdentifiers.h"
 
-void Tier3CommandTarget::moveGridBlocks (int packedCommandId)
+bool Tier3CommandTarget::moveGridBlocks (int packedCommandId)
 {
     if (deviceManager == nullptr)
-        return;
+        return false;
     const auto packed = (uint32_t) packedCommandId;
     const int position = (int) ((packed >> 16) & 0xff);
     const int distance = (int) ((packed >> 24) & 0xf);
     const int kind = (int) ((packed >> 28) & 0xf);
-    deviceManager->queueMoveBlock (position, kind, distance);
+    return deviceManager->queueMoveBlock (position, kind, distance);
 }
 
 void Tier3CommandTarget::setBypass (int state, bool allScenes)

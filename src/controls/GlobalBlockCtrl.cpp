@@ -132,8 +132,12 @@ juce::PopupMenu GlobalBlockCtrl::buildLinkMenu() const
 void GlobalBlockCtrl::showLinkMenu()
 {
     const auto menu = buildLinkMenu();
+    const auto placeAtOpen = shownPlace;
+    juce::Component::SafePointer<GlobalBlockCtrl> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
-    if (result != 0)
+    if (safeThis == nullptr)
+        return;
+    if (result != 0 && shownPlace == placeAtOpen)
         postCommand (result & 0xFFFF, result >> 16);
     else
         repaint();

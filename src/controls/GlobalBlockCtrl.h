@@ -76,6 +76,9 @@ public:
     // 0 for "(Unlinked)", 1..8 for "Linked to: G%d"; the value label's
     // selected colours show a link. No notification.
     void setLinkedGlobal (uint16_t number);
+    // What the page shows (its block and preset, as a token the page
+    // makes): a menu choice made after it changed is dropped.
+    void setShownPlace (uint32_t token) noexcept { shownPlace = token; }
     uint16_t getLinkedGlobal() const noexcept { return linkedGlobal; }
 
     // A cleared slot disables its items in "Link-to and Load-from" and "Load".
@@ -115,6 +118,7 @@ private:
 
     uint16_t blockId = 0;
     uint16_t linkedGlobal = 0;
+    uint32_t shownPlace = 0;
     std::array<bool, numGlobalSlots> slotAvailable;
 
     BoxProperties fieldBox;

@@ -1,4 +1,5 @@
 #include "controls/K3BlockComponent.h"
+#include "controls/MenuCommandGuard.h"
 
 #include "base/ServiceRegistry.h"
 #include "widgets/PanelHost.h"
@@ -592,7 +593,26 @@ void K3BlockComponent::showContextMenu()
         return;
 
     const auto menu = buildContextMenu();
+    // The menu acts on this cell's block in the preset shown now: once the
+    // unit shows another preset, or the cell another block, its choice is
+    // dropped.
+    const auto openedFor = getEffectId();
+    const auto presetNow = [] {
+        auto* services = ServiceRegistry::getInstance();
+        auto* device = services != nullptr ? services->getDeviceManager() : nullptr;
+        PresetState state;
+        return device != nullptr && device->getCurrentPresetState (state) ? state.getPresetNumber() : -1;
+    };
+    const int presetAtOpen = presetNow();
+    juce::Component::SafePointer<K3BlockComponent> safeThis (this);
+    const auto placeShown = [safeThis, openedFor, presetAtOpen, presetNow] {
+        return safeThis != nullptr && safeThis->getEffectId() == openedFor && presetNow() == presetAtOpen;
+    };
+    MenuCommandGuard::hold (placeShown);
     const auto result = UserPrompts::get().showMenu (*menu, juce::PopupMenu::Options().withTargetComponent (this));
+    MenuCommandGuard::releaseAfterPostedCommands();
+    if (! placeShown())
+        return;
     const int command = result & 0xffff;
     const int argument = (int) (((uint32_t) result >> 16) & 0xffff);
     if (command == 2000)

@@ -144,10 +144,28 @@ void EffectEditorContent::clearCabPickerItems()
     cabPickerItems.clear();
 }
 
+void EffectEditorContent::endCabPicker()
+{
+    closeCabPicker (true, false, false);
+    pickerWatch = {};
+    openCabPickerControl = -1;
+    cabPickerOpening = -1;
+}
+
 void EffectEditorContent::reopenCabPicker (bool keepState)
 {
     if (openCabPickerControl < 0)
         return;
+    // Only a picker still showing this page's cabinets comes back: one
+    // closed meanwhile, or opened since for another list, ends the watch.
+    auto* picker = getSharedPicker();
+    if (picker == nullptr || ! picker->isVisible() || picker->getOpenCount() != cabPickerOpening)
+    {
+        pickerWatch = {};
+        openCabPickerControl = -1;
+        cabPickerOpening = -1;
+        return;
+    }
     const auto identifier = closeCabPicker (true, false, keepState);
     openCabPicker (identifier);
 }
@@ -229,6 +247,7 @@ void K3EffectEditorContent::openCabPicker (uint16_t identifier)
     rememberedPinned = false;
     rememberedSearch.clear();
     openCabPickerControl = identifier;
+    cabPickerOpening = picker->getOpenCount();
 }
 
 void K3EffectEditorContent::buildCabPickerList (bool factoryBanks, bool userBanks, bool legacyBank,

@@ -7,6 +7,7 @@
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
+#include "controls/K3ReadoutCtrl.h"
 #include "controls/ParamValueBubble.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -25,6 +26,9 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QVLRotaryKnob.h"
+#include "widgets/QVLSliderComponent.h"
+#include "widgets/TarqonReadout.h"
 #include "widgets/SkinAttributeReaders.h"
 
 #include <cstring>
@@ -542,6 +546,29 @@ bool EffectEditorContent::getCachedValue (uint16_t paramId, ParamValue& out) con
     return getCachedValue (effectId, paramId, currentChannelOf (effectId), out);
 }
 
+EffectEditorContent::ShownPlace EffectEditorContent::captureShownPlace (uint16_t actedFxId) const
+{
+    ShownPlace place;
+    place.shownEffectId = effectId;
+    place.actedEffectId = actedFxId;
+    place.channel = currentChannelOf (actedFxId);
+    PresetState state;
+    if (deviceManager != nullptr && deviceManager->getCurrentPresetState (state))
+    {
+        place.preset = state.getPresetNumber();
+        place.scene = state.getScene();
+    }
+    place.connected = isUnitConnected();
+    return place;
+}
+
+bool EffectEditorContent::stillShows (const ShownPlace& place) const
+{
+    const auto now = captureShownPlace (place.actedEffectId);
+    return place.connected && now.connected && now.shownEffectId == place.shownEffectId
+           && now.channel == place.channel && now.preset == place.preset && now.scene == place.scene;
+}
+
 PickerWindow* EffectEditorContent::getSharedPicker() const
 {
     return window != nullptr ? window->getPicker() : nullptr;
@@ -931,6 +958,7 @@ int EffectEditorContent::getLastPageOfType (int type) const noexcept
 void EffectEditorContent::buildPage()
 {
     const int channelIndex = currentChannelOf (effectId);
+    commitOpenValueEditors();
     closeOpenPopups();
 
     const PageLayout* pageLayout = page != nullptr && layoutManager != nullptr ? layoutManager->findPageLayout (page->layoutId)
@@ -997,6 +1025,9 @@ void EffectEditorContent::buildPage()
         if (getCachedValue (id, control->getParamId(), channelIndex, value))
             applyParamValue (control, value);
     }
+
+    // A value typed into this page belongs to what it shows now.
+    valueEditPlace = captureShownPlace (effectId);
 }
 
 bool EffectEditorContent::isSequencerPage (const EffectPage& candidate) const
@@ -1063,6 +1094,67 @@ void EffectEditorContent::createControls (const PageLayout* pageLayout, const Ef
     }
 }
 
+bool EffectEditorContent::isValueBeingTyped() const
+{
+    for (auto* control : controls)
+        if (control->isValueEditorOpen())
+            return true;
+    return false;
+}
+
+namespace
+{
+// The text field a control types its value into, if it has one.
+TarqonReadout* valueFieldOf (QVLEffectParam& control)
+{
+    if (auto* knob = dynamic_cast<QVLRotaryKnob*> (&control))
+        return knob->getValueReadout();
+    if (auto* slider = dynamic_cast<QVLSliderComponent*> (&control))
+        return slider->getReadout();
+    if (auto* readoutControl = dynamic_cast<ReadoutControl*> (&control))
+        return readoutControl->getReadout();
+    return dynamic_cast<TarqonReadout*> (&control);
+}
+}
+
+void EffectEditorContent::commitOpenValueEditors()
+{
+    const bool samePlace = isUnitConnected() && controlsEnabled && stillShows (valueEditPlace);
+    for (auto* control : juce::Array<QVLEffectParam*> (controls))
+    {
+        // (A commit may have rebuilt the page.)
+        if (! controls.contains (control))
+            continue;
+        auto* field = valueFieldOf (*control);
+        if (! control->isValueEditorOpen())
+        {
+            // Closed by the focus loss, its committed text not heard yet: the
+            // page takes it now, before the control goes.
+            if (samePlace && field != nullptr && field->getValue() == 10 && field->getEnteredText().isNotEmpty()
+                && typedHeard[control] != field->getEnteredText())
+            {
+                typedHeard[control] = field->getEnteredText();
+                applyTypedValue (*control);
+            }
+            continue;
+        }
+        auto* editor = field != nullptr ? field->getEditor() : nullptr;
+        auto* label = editor != nullptr ? dynamic_cast<juce::Label*> (editor->getParentComponent()) : nullptr;
+        if (label == nullptr || ! samePlace)
+        {
+            control->closeValueEditor();
+            continue;
+        }
+        // Closing the field's label with its text commits it at once.
+        label->hideEditor (false);
+        if (field->getValue() == 10 && controls.contains (control))
+        {
+            typedHeard[control] = field->getEnteredText();
+            applyTypedValue (*control);
+        }
+    }
+}
+
 void EffectEditorContent::closeOpenPopups()
 {
     for (auto* control : controls)
@@ -1078,7 +1170,15 @@ void EffectEditorContent::closeOpenPopups()
         for (auto* component : ownedControls)
             parameterArea->removeChildComponent (component);
     controls.clear();
+    if (controlEventDepth > 0)
+    {
+        // A control's event is still being handled: its control must outlive
+        // it. The page's controls go once the event has returned.
+        while (! ownedControls.isEmpty())
+            retiredControls.add (ownedControls.removeAndReturn (ownedControls.size() - 1));
+    }
     ownedControls.clear();
+    typedHeard.clear();
     lastTouchedControl = nullptr;
 
     if (valueBubble != nullptr)
@@ -1097,6 +1197,7 @@ void EffectEditorContent::closeOpenPopups()
 
 void EffectEditorContent::closePickersAndClearPage()
 {
+    endCabPicker();
     if (typeDropDown != nullptr)
         typeDropDown->closePicker();
     if (libraryDropDown != nullptr)

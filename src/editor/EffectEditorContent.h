@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -184,6 +185,8 @@ public:
     // The page's controls that show scale values (Global parameters 902 to
     // 1285), in page order.
     juce::Array<QVLEffectParam*> getShownScaleValues() const;
+    // Their parameter ids, in the same order.
+    std::vector<uint16_t> getShownScaleParamIds() const;
     // Sets the parameters a script file names, in document order, as
     // undoable edits; false when the file is no script.
     bool importParameterScript (const juce::File& file);
@@ -322,6 +325,14 @@ public:
     void showGlobalBlockLink();
     void updateTitle();
     void closeHeaderLabelEditors();
+    // The block and preset the global-block link control acts for.
+    uint32_t globalLinkPlace() const;
+    // Commits the values being typed into the page's controls, as Return
+    // would, before the page takes its controls away (a commit posted on
+    // the focus loss would find no control); dropped instead when the
+    // block's channel, the preset or the scene changed since the typing
+    // began.
+    void commitOpenValueEditors();
     void setHeaderLabelsHighlight (bool on);
     // Whether the page counts as busy for its polls: a modal panel other
     // than this page's own picker is open, or a floating panel of the main
@@ -535,6 +546,36 @@ protected:
     bool getCachedValue (uint16_t paramId, ParamValue& out) const;
     bool getCachedValue (uint16_t fxId, uint16_t paramId, int channelIndex, ParamValue& out) const;
     int currentChannelOf (uint16_t fxId) const;
+
+    // What an action reached through a box, chooser or menu acts on, taken
+    // before the modal wait: the block the page shows, the channel of the
+    // block acted on, the unit's preset and scene. Device events keep
+    // arriving while the box is open and can switch or clear the page, so
+    // the action goes on only while the page still shows the same place.
+    struct ShownPlace
+    {
+        uint16_t shownEffectId = 0;
+        uint16_t actedEffectId = 0;
+        int channel = -1;
+        int preset = -1;
+        int scene = -1;
+        bool connected = false;
+    };
+    ShownPlace captureShownPlace (uint16_t actedFxId) const;
+    bool stillShows (const ShownPlace& place) const;
+    // The place of the page at the last tick without a value being typed.
+    ShownPlace valueEditPlace;
+    bool isValueBeingTyped() const;
+    // The last typed text the page heard from each control: a field whose
+    // committed text differs has its commit (of the focus loss) still on
+    // its way.
+    std::map<const QVLEffectParam*, juce::String> typedHeard;
+    // While a control's event is being handled (a question or menu it opened
+    // may be open), controls the page takes away are kept here, hidden and
+    // unheard, and deleted once that event has returned: the control's own
+    // code is still on the stack below the handler.
+    int controlEventDepth = 0;
+    juce::OwnedArray<juce::Component> retiredControls;
     // Gathers the variant controlling parameters of the shown block's layout
     // (none without a block or layout).
     void collectVariantControllingParams();
@@ -592,6 +633,10 @@ protected:
     void updateSonalignTarget();
     PickerItemList cabPickerItems;
     int openCabPickerControl = -1;
+    int cabPickerOpening = -1; // the shared picker's open count when it opened for the cabinets
+    // The cabinet picker closed and its watch ended: the block it was
+    // opened for is no longer shown.
+    void endCabPicker();
     bool rememberedPinned = false;
     juce::String rememberedSearch;
     SonalignTarget sonalignTarget;

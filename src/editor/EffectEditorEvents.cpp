@@ -6,6 +6,7 @@
 #include "base/TextStore.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
+#include "controls/K3ReadoutCtrl.h"
 #include "controls/K3ToggleCtrl.h"
 #include "controls/OrvaneControl.h"
 #include "device/engine/K3DeviceManager.h"
@@ -21,6 +22,7 @@
 #include "widgets/QVLRotaryKnob.h"
 #include "widgets/QVLSliderBar.h"
 #include "widgets/QVLSliderComponent.h"
+#include "widgets/TarqonReadout.h"
 
 #include <cmath>
 
@@ -206,10 +208,24 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
             return;
         }
 
-    // 6. A control of the page (or a page tab).
+    // 6. A control of the page (or a page tab). The handler may open a
+    // question or a menu, during which the page can be rebuilt: controls
+    // taken away meanwhile are deleted only once the control's
+    // notification, still on the stack, has returned.
     if (auto* control = dynamic_cast<QVLEffectParam*> (source))
     {
+        ++controlEventDepth;
         handleControlEvent (*control);
+        --controlEventDepth;
+        if (controlEventDepth == 0 && ! retiredControls.isEmpty())
+        {
+            juce::Component::SafePointer<juce::Component> safeThis (this);
+            juce::MessageManager::callAsync ([safeThis] {
+                if (auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
+                    page != nullptr && page->controlEventDepth == 0)
+                    page->retiredControls.clear();
+            });
+        }
         return;
     }
 
@@ -314,6 +330,12 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
         case eventTextEntered:
             if (! tab)
             {
+                if (auto* field = dynamic_cast<TarqonReadout*> (&control))
+                    typedHeard[&control] = field->getEnteredText();
+                else if (auto* knob = dynamic_cast<QVLRotaryKnob*> (&control); knob != nullptr && knob->getValueReadout() != nullptr)
+                    typedHeard[&control] = knob->getValueReadout()->getEnteredText();
+                else if (auto* readoutControl = dynamic_cast<ReadoutControl*> (&control); readoutControl != nullptr && readoutControl->getReadout() != nullptr)
+                    typedHeard[&control] = readoutControl->getReadout()->getEnteredText();
                 applyTypedValue (control);
                 graphResumePending = true;
             }
@@ -623,12 +645,22 @@ void EffectEditorContent::handlePickerResult (PickerWindow& picker)
             break;
         case 2:
         {
+            // The bank and slot go to the block the picker was opened for,
+            // and only while the page still shows it.
             const auto item = (uint32_t) id;
+            const auto watched = pickerWatch.effectId;
+            if (pickerWatch.active < 0 || watched == 0)
+                break;
+            if (watched != effectId)
+            {
+                endCabPicker();
+                break;
+            }
             if (pickerWatch.firstParamId != noParam)
-                K3ComponentComm::setParameter ({ effectId, pickerWatch.firstParamId, kindSetValue, (float) (item >> 10) },
+                K3ComponentComm::setParameter ({ watched, pickerWatch.firstParamId, kindSetValue, (float) (item >> 10) },
                                                false, nullptr);
             if (pickerWatch.secondParamId != noParam)
-                K3ComponentComm::setParameter ({ effectId, pickerWatch.secondParamId, kindSetValue,
+                K3ComponentComm::setParameter ({ watched, pickerWatch.secondParamId, kindSetValue,
                                                  (float) (item & 0x3FF) },
                                                false, nullptr);
             if (! picker.isPinned())

@@ -83,26 +83,48 @@ void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint
         auto options = juce::PopupMenu::Options();
         if (auto* component = dynamic_cast<juce::Component*> (&control))
             options = options.withTargetComponent (component);
+        // The menu acts on the scale it was opened over.
+        const auto shownIds = getShownScaleParamIds();
+        juce::Component::SafePointer<juce::Component> safeThis (this);
         const int chosen = UserPrompts::get().showMenu (menu, options);
+        if (safeThis == nullptr || effectId != EffectId::global || getShownScaleParamIds() != shownIds)
+            return;
         if (chosen == 1 || chosen == 2)
             exportOrImportGlobalScale (chosen == 1);
     }
 }
 
+std::vector<uint16_t> EffectEditorContent::getShownScaleParamIds() const
+{
+    std::vector<uint16_t> ids;
+    for (auto* control : getShownScaleValues())
+        ids.push_back (control->getParamId());
+    return ids;
+}
+
 void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
 {
-    const auto shown = getShownScaleValues();
+    // The parameters, not the controls: the chooser below runs a modal
+    // loop, and a preset or scene change delivered meanwhile clears the page.
+    const auto shownIds = getShownScaleParamIds();
     const int channelIndex = currentChannelOf (EffectId::global);
 
     if (exportScale)
     {
-        // The texts as the page shows them: what the unit reported.
+        // The texts as the page shows them: what the unit reported. A value
+        // not read yet has no text, and an empty one would import as zero:
+        // the scale is exported only once every shown value is known.
         juce::StringArray texts;
-        for (auto* control : shown)
+        for (const auto paramId : shownIds)
         {
             ParamValue value;
-            texts.add (getCachedValue (EffectId::global, control->getParamId(), channelIndex, value) ? value.displayText
-                                                                                                      : juce::String());
+            if (! getCachedValue (EffectId::global, paramId, channelIndex, value))
+            {
+                showWarning ("The values of this scale have not all been read from the unit yet, "
+                             "so it cannot be exported.\nPlease try again in a moment.");
+                return;
+            }
+            texts.add (value.displayText);
         }
 
         GlobalScaleFiles::DeviceIdentification device;
@@ -136,8 +158,9 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
     }
 
     const auto folder = folderOfSetting (configuration != nullptr ? configuration->mruDirImport : juce::String());
+    juce::Component::SafePointer<juce::Component> safeThis (this);
     const auto chosen = UserPrompts::get().chooseFileToOpen ("Import Global Scale", folder, "*.glblscale");
-    if (chosen == juce::File())
+    if (chosen == juce::File() || safeThis == nullptr)
         return;
     if (configuration != nullptr)
         configuration->mruDirImport = folderSettingOf (chosen);
@@ -151,12 +174,18 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
         return;
     }
 
+    // The file goes into the scale the user chose it for: while the chooser
+    // was open the page may have been cleared or moved to another scale,
+    // and then nothing is set.
+    if (effectId != EffectId::global || getShownScaleParamIds() != shownIds)
+        return;
+
     // Pairs the shown values with the file's texts in order; a text whose
     // number is unusable leaves its value alone.
-    for (int i = 0; i < shown.size() && i < texts.size(); ++i)
+    for (size_t i = 0; i < shownIds.size() && (int) i < texts.size(); ++i)
     {
         int32_t number = 0;
-        if (GlobalScaleFiles::readScaleValue (texts[i], number))
-            setParameter ({ EffectId::global, shown[i]->getParamId(), setValueKind, (float) number }, false, nullptr);
+        if (GlobalScaleFiles::readScaleValue (texts[(int) i], number))
+            setParameter ({ EffectId::global, shownIds[i], setValueKind, (float) number }, false, nullptr);
     }
 }

@@ -1,4 +1,5 @@
 #include "editor/EffectEditorContent.h"
+#include "controls/MenuCommandGuard.h"
 
 #include "base/ServiceRegistry.h"
 #include "widgets/PanelHost.h"
@@ -171,8 +172,12 @@ void EffectEditorContent::showParamContextMenu (QVLEffectParam& control)
     auto options = juce::PopupMenu::Options();
     if (auto* component = dynamic_cast<juce::Component*> (&control))
         options = options.withTargetComponent (component);
+    // The unit's events delivered while the menu is open can rebuild the
+    // page: the choice counts only while the page still shows the block,
+    // channel and preset, and the control is still one of the page's.
+    const auto place = captureShownPlace (control.getEffectId() != 0 ? control.getEffectId() : effectId);
     const int result = UserPrompts::get().showMenu (menu, options);
-    if (safeThis == nullptr || result == 0)
+    if (safeThis == nullptr || result == 0 || ! stillShows (place) || ! controls.contains (&control))
         return;
 
     if (result == editModifierItem)
@@ -244,18 +249,9 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
         return;
     }
 
-    PresetState state;
-    const bool edited = deviceManager != nullptr && deviceManager->getCurrentPresetState (state)
-                        && state.isEdited();
-    if (edited)
-    {
-        const juce::String question = juce::String ("Warning: If you use Set in Multiple Presets your unsaved changes will be discarded.\n")
-                                      + "Do you wish to continue?\n\n"
-                                      + "The current preset has unsaved changes.If you continue these will be lost.";
-        if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, appTitle, question))
-            return;
-    }
-
+    // Everything the write needs is taken from the control now: the
+    // question below runs a modal loop, and the unit's events delivered
+    // meanwhile can rebuild the page and delete the control.
     ParamAddress address;
     address.effectId = fxId;
     address.paramId = paramId;
@@ -278,6 +274,25 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
     {
         address.command = 9;
         address.value = cached.value;
+    }
+    control = nullptr;
+
+    const auto place = captureShownPlace (fxId);
+    PresetState state;
+    const bool edited = deviceManager != nullptr && deviceManager->getCurrentPresetState (state)
+                        && state.isEdited();
+    if (edited)
+    {
+        const juce::String question = juce::String ("Warning: If you use Set in Multiple Presets your unsaved changes will be discarded.\n")
+                                      + "Do you wish to continue?\n\n"
+                                      + "The current preset has unsaved changes.If you continue these will be lost.";
+        juce::Component::SafePointer<juce::Component> safeThis (this);
+        if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, appTitle, question))
+            return;
+        // The value belongs to the block, channel and preset the page showed
+        // when the user asked: once the unit moved elsewhere, nothing is set.
+        if (safeThis == nullptr || ! stillShows (place))
+            return;
     }
 
     if (batchSetter == nullptr)
@@ -310,8 +325,16 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         menu.addSeparator();
         menu.addSectionHeader (clipboard.isNotEmpty() ? "[Clipboard: " + clipboard + "]" : juce::String ("[Clipboard empty]"));
 
-        // A chosen command is invoked by the command manager.
+        // A chosen command is invoked by the command manager, once the menu
+        // has closed: only while the page still shows the block, channel
+        // and preset the menu was opened for.
+        const auto place = captureShownPlace (effectId);
+        MenuCommandGuard::hold ([safeThis, place] {
+            auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
+            return page != nullptr && page->stillShows (place);
+        });
         UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
+        MenuCommandGuard::releaseAfterPostedCommands();
         return;
     }
 
@@ -319,7 +342,13 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
     {
         juce::PopupMenu menu;
         buildMenuFromTable (&menu, libraryMenu, commands, {});
+        const auto place = captureShownPlace (effectId);
+        MenuCommandGuard::hold ([safeThis, place] {
+            auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
+            return page != nullptr && page->stillShows (place);
+        });
         UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
+        MenuCommandGuard::releaseAfterPostedCommands();
         return;
     }
 

@@ -72,6 +72,10 @@ bool EffectEditorContent::isPageBusy() const
 
 void EffectEditorContent::updateGlobalBlockLink()
 {
+    // Where a value typed from here on belongs.
+    if (! isValueBeingTyped())
+        valueEditPlace = captureShownPlace (effectId);
+
     // 1, 2. Busy test, clock and the transport's queue.
     const bool busy = isPageBusy();
     const auto now = ProgramClock::reading();
@@ -150,6 +154,13 @@ void EffectEditorContent::updateGlobalBlockLink()
     processReplies();
 }
 
+uint32_t EffectEditorContent::globalLinkPlace() const
+{
+    PresetState state;
+    const int preset = deviceManager != nullptr && deviceManager->getCurrentPresetState (state) ? state.getPresetNumber() : 0xFFFF;
+    return (uint32_t) effectId | ((uint32_t) (preset & 0xFFFF) << 16);
+}
+
 void EffectEditorContent::showGlobalBlockLink()
 {
     if (globalBlockCtrl == nullptr)
@@ -161,6 +172,7 @@ void EffectEditorContent::showGlobalBlockLink()
     if (canLink && deviceManager != nullptr && deviceManager->getBlockInfo (effectId, record))
         number = record.getGlobalBlock();
 
+    globalBlockCtrl->setShownPlace (globalLinkPlace());
     if (number >= 0)
     {
         globalBlockCtrl->setLinkedGlobal ((uint16_t) number);
@@ -217,9 +229,11 @@ void EffectEditorContent::updateTitle()
 
 void EffectEditorContent::closeHeaderLabelEditors()
 {
+    // The names being typed belonged to the preset that was shown: they are
+    // dropped, never written into the preset shown now.
     for (auto& label : sceneNameLabels)
         if (label != nullptr && label->isBeingEdited())
-            label->hideEditor (false);
+            label->hideEditor (true);
     if (presetNameLabel != nullptr)
         presetNameLabel->hideEditor (true);
 }

@@ -123,6 +123,14 @@ void EffectEditorContent::handleDeviceManagerChange()
     if (deviceManager == nullptr)
         return;
     const int event = deviceManager->getEvent (nullptr, nullptr);
+    if (event == 1)
+    {
+        // An operation failed or was aborted: its end event never comes,
+        // so the page is given back here.
+        if (connectedState)
+            setControlsEnabled (true);
+        return;
+    }
     if (event < 3 || event > 116)
         return;
 

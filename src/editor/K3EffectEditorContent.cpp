@@ -58,6 +58,9 @@ void K3EffectEditorContent::selectBlock (uint16_t fxId, bool requestNow)
         return;
     }
 
+    // A value being typed goes to the block it was typed for.
+    commitOpenValueEditors();
+
     effectId = fxId;
     blockType = getBlockTypeOfEffect (fxId);
     typeParamId = noParam;
@@ -78,6 +81,8 @@ void K3EffectEditorContent::selectBlock (uint16_t fxId, bool requestNow)
     collectVariantControllingParams();
 
     getUndoManager().clearUndoHistory();
+    // The cabinet picker showed the previous block's bank and slot.
+    endCabPicker();
 
     showBlock (fxId);
     fillLibraryDropdown();

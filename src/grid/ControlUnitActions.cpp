@@ -208,14 +208,15 @@ void ControlUnitContent::handleWidgetEvent (QVLEffectParam& widget)
             changePresetFromField();
         else if (component == editPresetName.get())
         {
-            if (deviceManager != nullptr)
+            // Typed for the preset shown when the editor opened, or dropped.
+            if (deviceManager != nullptr && isNameEditPlaceShown())
                 deviceManager->queueSetPresetName (editPresetName->getEnteredText());
         }
         else if (component == editSceneNumber.get())
             changeSceneFromField();
         else if (component == editSceneName.get())
         {
-            if (deviceManager != nullptr)
+            if (deviceManager != nullptr && isNameEditPlaceShown())
                 deviceManager->queueSetSceneName (presetCopy.getScene(), editSceneName->getEnteredText());
         }
         else if (component == editTempo.get())
@@ -450,6 +451,10 @@ void ControlUnitContent::handleDeviceEvent (int32_t code)
 
     switch (code)
     {
+        case 1:
+            // An operation failed or was aborted: its end event never comes.
+            setControlsEnabled (true);
+            break;
         case 4:
             updateDeviceInfo();
             setControlsEnabled (true);

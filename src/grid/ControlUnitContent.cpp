@@ -643,6 +643,31 @@ void ControlUnitContent::applyScale (bool applyTransform)
 }
 
 //==============================================================================
+bool ControlUnitContent::isNameEditPlaceShown() const
+{
+    return presetCopy.loaded && presetCopy.getPresetNumber() == nameEditPreset && presetCopy.getScene() == nameEditScene;
+}
+
+void ControlUnitContent::followNameEdits()
+{
+    bool open = false;
+    for (auto* field : { editPresetName.get(), editSceneName.get() })
+        open = open || (field != nullptr && field->isEditorOpen());
+
+    if (! open)
+    {
+        nameEditPreset = presetCopy.loaded ? presetCopy.getPresetNumber() : -1;
+        nameEditScene = presetCopy.loaded ? presetCopy.getScene() : -1;
+        return;
+    }
+    if (isNameEditPlaceShown())
+        return;
+    for (auto* field : { editPresetName.get(), editSceneName.get() })
+        if (field != nullptr && field->isEditorOpen())
+            field->hideEditor();
+    updateNames();
+}
+
 void ControlUnitContent::updateNames()
 {
     const bool loaded = presetCopy.loaded;

@@ -140,6 +140,11 @@ public:
     //==========================================================================
     // Display updates; each changes only its own widgets.
     void updateNames();
+    // The preset and scene the name fields' editors were opened on: an
+    // editor still open once the unit shows another preset or scene is
+    // closed without its text, and a text committed for another preset or
+    // scene is dropped. Run on every refresh.
+    void followNameEdits();
     void updateSceneButtons();
     void updateModeButtons();
     void updateAmpLabels();
@@ -299,6 +304,9 @@ protected:
     PanelHost* mainWindow = nullptr;
 
     StripPresetState presetCopy;
+    int nameEditPreset = -1;
+    int nameEditScene = -1;
+    bool isNameEditPlaceShown() const;
     std::array<StripWatchedValue, numWatchedValues> watched;
     bool connected = false;
     bool secondAmp = false;

@@ -947,6 +947,15 @@ bool GridUnitContent::deleteSelectedBlock()
     return queued;
 }
 
+bool GridUnitContent::deleteBlockAt (int row, int column, uint16_t effectId)
+{
+    if (effectId == 0 || getCellEffectId (row, column) != effectId || services.deviceManager == nullptr)
+        return false;
+    const bool queued = services.deviceManager->queueDeleteBlock (positionOf (row, column));
+    setPendingCellSelection (row, column);
+    return queued;
+}
+
 bool GridUnitContent::resetSelectedBlock()
 {
     int row = 0, column = 0;
@@ -1226,7 +1235,24 @@ void GridUnitContent::handleDeviceEvent()
             showInsertRefusal();
             break;
 
-        case 72: case 76:
+        case 72:
+            // A move the unit refused or that changed nothing leaves the
+            // routing as it was: the preview is replaced by the unit's
+            // routing as the next tick reads it.
+            cacheValid = false;
+            updateGrid();
+            setGridEnabled (true);
+            break;
+
+        case 76:
+            updateGrid();
+            setGridEnabled (true);
+            break;
+
+        case 1:
+            // An operation failed or was aborted: whatever it began ends
+            // here, and the grid shows the unit's routing again.
+            cacheValid = false;
             updateGrid();
             setGridEnabled (true);
             break;

@@ -136,6 +136,9 @@ public:
     // cell; true only when the operation was started.
     bool disconnectSelectedBlock();
     bool deleteSelectedBlock();
+    // Deletes the block in the cell when the cell still holds it; the cell
+    // stays selected once the grid is read again.
+    bool deleteBlockAt (int row, int column, uint16_t effectId);
     bool resetSelectedBlock();
     bool insertBlockAtSelectedCell (uint16_t effectId);
     void setGridFocusMode (bool on);

@@ -154,6 +154,7 @@ void K3ControlUnitContent::refreshFromDevice()
         presetCopy.state.bytes.fill (0);
     }
 
+    followNameEdits();
     updateNames();
     updateSceneButtons();
     updateModeButtons();

@@ -100,6 +100,9 @@ public:
     // Resets and hides an open picker; nothing when it is hidden. Sends no
     // change message.
     void closePicker() override;
+    // Counts every opening: an opener that kept the count after its
+    // openPicker tells whether the picker still shows its list.
+    int getOpenCount() const noexcept { return openCount; }
 
     // Result 1 with a change message, as the close button does.
     void requestClose();

@@ -190,6 +190,35 @@ TEST_F (BlockCommandsTest, CutCopiesTheBlockThenDeletesItAndSkipsEmptyCellsAndSh
     EXPECT_EQ (unitBlockAt (pos (2, 4)), EffectId::firstShunt);
 }
 
+TEST_F (BlockCommandsTest, CutLeavesTheBlockWhenItsCopyIsRefusedOrFails)
+{
+    startWithBlocks ({ { pos (2, 3), reverb1 }, { pos (1, 2), drive1 } });
+    select (2, 3);
+
+    // Refused: a copy of another block already runs.
+    ASSERT_TRUE (manager()->queueBlockCopy (drive1));
+    perform (1200);
+    runUntilIdle();
+    EXPECT_EQ (unitBlockAt (pos (2, 3)), reverb1);
+    EXPECT_EQ (manager()->getBlockClipboardType(), BlockType::drive);
+
+    // Failed: the unit never answers the block's dump.
+    select (2, 3);
+    unit->setSilentFunction (0x1F, true);
+    perform (1200);
+    runUntilIdle();
+    unit->setSilentFunction (0x1F, false);
+    EXPECT_EQ (unitBlockAt (pos (2, 3)), reverb1);
+
+    // A later plain copy of another block does not finish the failed cut.
+    select (1, 2);
+    perform (1201);
+    runUntilIdle();
+    EXPECT_EQ (manager()->getBlockClipboardType(), BlockType::drive);
+    EXPECT_EQ (unitBlockAt (pos (2, 3)), reverb1);
+    EXPECT_EQ (unitBlockAt (pos (1, 2)), drive1);
+}
+
 TEST_F (BlockCommandsTest, DeleteAndInsertShuntActOnTheSelectedCell)
 {
     startWithBlocks ({ { pos (2, 3), reverb1 } });

@@ -156,6 +156,63 @@ TEST_F (EditRoadEventsTest, ChangesOfOneParameterJoinOneUndoStepOnlyWithin100Ms)
     EXPECT_FALSE (history.canUndo());
 }
 
+TEST_F (EditRoadEventsTest, CtrlZAfterTheBlockMovedToAnotherChannelSendsNothingThere)
+{
+    connectWithInputAndShow (amp1);
+    auto* knob = firstControlOf<QVLRotaryKnob>();
+    ASSERT_NE (knob, nullptr);
+    const auto paramId = knob->getParamId();
+    ASSERT_TRUE (waitForUnitValueRead (amp1, paramId));
+    const auto word = [&] (int channel) {
+        return onUnit ([&] (SimUnitState& s) {
+            auto* block = s.findBlock (amp1);
+            return block != nullptr ? (int) block->getWord (channel, paramId) : -1;
+        });
+    };
+    const auto unitChannel = [&] {
+        return onUnit ([] (SimUnitState& s) {
+            int channel = -1;
+            s.getChannel (amp1, channel);
+            return channel;
+        });
+    };
+    ASSERT_EQ (unitChannel(), 0);
+
+    // Turned on channel A: one undo step.
+    const float target = unitPosition (amp1, paramId) < 0.5f ? 0.8f : 0.2f;
+    knob->setValueProportion (target);
+    knob->notifyChange (4, true, 0);
+    ASSERT_TRUE (waitForSets (amp1, paramId, 1));
+    ASSERT_TRUE (waitForSetAnswered (amp1, paramId));
+    ASSERT_TRUE (editor().getUndoManager().canUndo());
+    const int editedA = word (0);
+    const int onB = word (1);
+
+    // Channel B clicked in the header.
+    auto* channelB = editor().getChannelButton (1);
+    ASSERT_TRUE (channelB != nullptr && channelB->isShowing());
+    clickOn (*channelB);
+    ASSERT_TRUE (pollEditor ([&] {
+        int known = -1;
+        return unitChannel() == 1 && manager()->getBlockChannel (amp1, known) && known == 1;
+    }));
+    waitIdle();
+    unit->clearLog();
+
+    // Ctrl+Z in the page: channel B keeps its value, A its edit.
+    knob = firstControlOf<QVLRotaryKnob>();
+    ASSERT_NE (knob, nullptr);
+    knob->grabKeyboardFocus();
+    ASSERT_TRUE (knob->hasKeyboardFocus (false));
+    pressCommandKey ('z');
+    runTicks (5);
+    pumpEditor ([] { return false; }, 300);
+    EXPECT_TRUE (setsOf (amp1, paramId).empty());
+    EXPECT_EQ (word (1), onB);
+    EXPECT_EQ (word (0), editedA);
+    EXPECT_FALSE (editor().getUndoManager().canUndo());
+}
+
 TEST_F (EditRoadEventsTest, EachEventCodeSendsItsKind)
 {
     connectWithInputAndShow (amp1);
@@ -408,6 +465,31 @@ TEST_F (EditRoadEventsTest, ChannelButtonsAndSceneLabelsPerformTheirCommands)
         input->click (*label, label->getLocalBounds().toFloat().getCentre());
         ASSERT_TRUE (pumpEditor ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }) == i; })) << i;
     }
+}
+
+TEST_F (EditRoadEventsTest, ASceneNameBeingTypedWhenTheUnitChangesPresetIsDropped)
+{
+    startConnectedWithInput();
+    editor().selectBlock (0, false);
+    auto* label = editor().getSceneNameLabel (2);
+    ASSERT_TRUE (label != nullptr && label->isShowing());
+    waitIdle();
+    ASSERT_TRUE (pollEditor ([&] { return label->isEnabled(); }));
+    label->showEditor();
+    ASSERT_NE (label->getCurrentTextEditor(), nullptr);
+    input->typeText ("Typed Away");
+
+    const int preset = onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); });
+    ASSERT_TRUE (unit->changePreset (preset + 1));
+    ASSERT_TRUE (pollEditor ([&] {
+        PresetState state;
+        return manager()->getCurrentPresetState (state) && state.getPresetNumber() == preset + 1;
+    }));
+    runTicks (5);
+    waitIdle();
+    EXPECT_FALSE (label->isBeingEdited());
+    const auto sceneName = onUnit ([] (SimUnitState& s) { return s.getEditBuffer().sceneNames[2]; }).trimEnd();
+    EXPECT_NE (sceneName, "Typed Away");
 }
 
 TEST_F (EditRoadEventsTest, ChannelButtonDoesNothingWithoutALoadedPreset)

@@ -5,6 +5,8 @@
 
 #include "EditRoadFixture.h"
 
+#include "app/MainContentComponent.h"
+#include "grid/GridUnitContent.h"
 #include "model/K3EffectManager.h"
 #include "model/ParamDefinition.h"
 #include "widgets/QVLRotaryKnob.h"
@@ -103,6 +105,36 @@ protected:
     }
 };
 } // namespace
+
+// A number typed into a knob's readout, and the next click goes to another
+// block in the grid before Return: the number still reaches the unit's amp.
+TEST_F (EditRoadTypedValueTest, ANumberBeingTypedWhenAnotherBlockIsClickedInTheGridReachesTheUnit)
+{
+    connectTyping (33);
+    ASSERT_FALSE (HasFatalFailure());
+    auto* grid = window().getContent()->getGrid();
+    juce::Component* otherCell = nullptr;
+    for (int row = 0; row < 6 && otherCell == nullptr; ++row)
+        for (int column = 0; column < 14 && otherCell == nullptr; ++column)
+            if (const auto id = grid->getCellEffectId (row, column); id != 0 && id != amp1 && id < 1024)
+                otherCell = grid->getCell (row, column);
+    ASSERT_NE (otherCell, nullptr);
+
+    auto* knob = dynamic_cast<QVLRotaryKnob*> (controlFor (ampDrive));
+    ASSERT_TRUE (knob != nullptr && knob->getValueReadout() != nullptr);
+    const auto before = setsOf (amp1, ampDrive).size();
+    ASSERT_TRUE (knob->openValueEditor());
+    if (auto* field = knob->getValueReadout()->getEditor())
+        field->selectAll();
+    input->typeText ("4");
+    input->click (*otherCell, { 20.0f, 30.0f });
+    ASSERT_TRUE (pollEditor ([&] { return editor().getEffectId() != amp1; }));
+
+    ASSERT_TRUE (waitForSets (amp1, ampDrive, before + 1));
+    EXPECT_EQ (setsOf (amp1, ampDrive).back().command, 82u);
+    EXPECT_NEAR (setsOf (amp1, ampDrive).back().valueAsFloat(), 0.4f, 1.0e-4f);
+    EXPECT_TRUE (pumpEditor ([&] { return std::abs (unitPosition (amp1, ampDrive) - 0.4f) < 1.0e-3f; }));
+}
 
 TEST_F (EditRoadTypedValueTest, TypedIntoTheReadoutOnFirmware30)
 {

@@ -17,6 +17,7 @@
 #include "model/EffectPage.h"
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
+#include "support/ActingPrompts.h"
 #include "support/SimDefinitions.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLDrawableButton.h"
@@ -660,6 +661,51 @@ TEST_F (EditorMenusTest, ARightPressOnAKnobOpensItsModifierAndWithShiftSetsTheUn
     ASSERT_TRUE (dialog.isVisible());
     EXPECT_EQ (dialog.getTargetEffectId(), amp1);
     EXPECT_EQ (dialog.getTargetParamId(), paramId);
+}
+
+TEST_F (EditorMenusTest, SetInMultiplePresetsDropsTheValueWhenTheUnitLeavesTheBlockDuringItsQuestion)
+{
+    showAmpWithItsPresetCopies();
+    selectInGrid (amp1);
+    input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+    focusMainWindow();
+
+    auto* knob = visibleControlOfKind<QVLRotaryKnob> (true);
+    ASSERT_NE (knob, nullptr);
+    const auto paramId = knob->getParamId();
+    // Turned at the unit: the value is read and the preset is edited, so
+    // Set In Multiple Presets asks about the unsaved changes first.
+    setAtUnit (*knob, 0.3f, true);
+    knob = dynamic_cast<QVLRotaryKnob*> (waitForControlOf (paramId));
+    ASSERT_NE (knob, nullptr);
+    ASSERT_TRUE (pollUntil ([&] { return knob->isShowing() && knob->isEnabled(); }));
+
+    // While the question is open, the unit goes to an empty preset: the
+    // grid shows no block there and the page's controls are deleted.
+    const int emptyPreset = onUnit ([] (SimUnitState& s) {
+        for (int n = 13; n < s.getPresetCount(); ++n)
+            if (s.getPresetMemory().isEmptySlot (n))
+                return n;
+        return -1;
+    });
+    ASSERT_GT (emptyPreset, 0);
+    testsupport::ActingPrompts acting (prompts);
+    acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
+        onUnit ([&] (SimUnitState& s) { return s.changePreset (emptyPreset); });
+        EXPECT_TRUE (pollUntil ([&] { return editor().getEffectId() != amp1 && editor().getControls().isEmpty(); }));
+    });
+    prompts.answerMenu (101);
+    prompts.answerOkCancel (true);
+    rightPress (*knob, juce::ModifierKeys::shiftModifier);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }));
+    testsupport::pumpPending();
+
+    // Nothing is set: no picker, no batch write of the vanished block.
+    runTicks (3);
+    EXPECT_EQ (editor().getBatchSetter(), nullptr);
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_FALSE (batchSet().isRunning());
+    EXPECT_FALSE (manager()->getRunQueue().contains (&manager()->getOperation (OperationId::batchSetBlockParameter)));
 }
 
 TEST_F (EditorMenusTest, ChannelMenuFollowsTheChannelCountFirmwareAndClipboard)

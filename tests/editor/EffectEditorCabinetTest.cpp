@@ -355,6 +355,66 @@ TEST_F (EffectEditorCabinetTest, APickWritesBankAndSlotOnTheUnitTheNameFollowsAn
     page.closeCabPicker (true, false, false);
 }
 
+// The unit goes to a preset holding another block where the cab was while
+// the pinned picker is open: the picker closes with the block, a pick can no
+// longer write bank and slot into the new block, and the next reading of the
+// cabinet names opens no picker by itself.
+TEST_F (EffectEditorCabinetTest, ThePickerEndsWithItsBlockAndNoPickReachesTheBlockShownNext)
+{
+    connectWithCab (18, 0, true);
+    showCabWithInput();
+    ASSERT_TRUE (clickPageControl (65280));
+    clickOn (*picker().getPushpinButton());
+    ASSERT_TRUE (picker().isPinned());
+
+    // A stored preset as the edit buffer, but with an Amp in the cab's cell.
+    const auto amp = (uint16_t) (EffectId::firstAmp + 1);
+    const int other = onUnit ([amp] (SimUnitState& s) {
+        auto preset = s.getEditBuffer();
+        const int cell = preset.findCellOf (cab1);
+        if (cell < 0 || preset.findCellOf (amp) >= 0)
+            return -1;
+        preset.grid[(size_t) cell].blockId = amp;
+        preset.blocks.erase (cab1);
+        preset.blocks.emplace (amp, SimBlock::make (amp));
+        preset.touch();
+        const int n = s.getCurrentPreset() + 1;
+        s.putStoredPreset (n, preset);
+        return n;
+    });
+    ASSERT_GT (other, 0);
+    const auto ampWords = [&] {
+        return onUnit ([amp] (SimUnitState& s) {
+            const auto* block = s.findBlock (amp);
+            return block != nullptr ? std::make_pair ((int) block->getWord (0, 0), (int) block->getWord (0, 4))
+                                    : std::make_pair (-1, -1);
+        });
+    };
+    onUnit ([other] (SimUnitState& s) { return s.changePreset (other); });
+    ASSERT_TRUE (pollUntil ([&] { return editor().getEffectId() == amp; }));
+    const auto before = ampWords();
+    ASSERT_NE (before.first, -1);
+
+    EXPECT_FALSE (editor().isCabPickerOpen());
+    EXPECT_FALSE (picker().isVisible());
+    // Were the picker still there, a pick in it.
+    if (picker().isVisible())
+    {
+        clock.advance (PickerWindow::openGuardMs + 1);
+        searchFor ("Hyvona");
+        EXPECT_TRUE (clickPickerItem (2 * 1024 + 3));
+    }
+    runTicks (5);
+    waitIdle();
+    EXPECT_EQ (ampWords(), before);
+
+    // The names read again: no picker comes back over the Amp.
+    ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+    waitIdle();
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_FALSE (editor().isCabPickerOpen());
+}
+
 // "Refresh" in the open picker reads the unit's cabinet names again, the
 // user banks too: a cab written at the unit meanwhile shows in the picker,
 // which opens again in place, pinned, with its search text.

@@ -808,7 +808,7 @@ TEST_F (EffectEditorTrafficTest, EveryOperationLocksThePageFromItsBeginToItsEnd)
     };
     const std::set<int> disables { 3, 7, 9, 11, 13, 15, 19, 21, 25, 27, 29, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49,
                                    57, 59, 61, 65, 71, 75, 81, 85, 87, 115 };
-    const std::set<int> enables { 4, 8, 10, 12, 14, 16, 20, 22, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50,
+    const std::set<int> enables { 1, 4, 8, 10, 12, 14, 16, 20, 22, 26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50,
                                   58, 60, 62, 66, 72, 76, 82, 86, 88, 116 };
 
     for (int code = 1; code <= 118; ++code)

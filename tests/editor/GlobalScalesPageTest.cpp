@@ -10,6 +10,7 @@
 #include "model/EffectPage.h"
 #include "model/K3EffectLayoutManager.h"
 #include "model/K3EffectManager.h"
+#include "support/ActingPrompts.h"
 #include "support/UnitEnvelopes.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLLabelComponent.h"
@@ -104,6 +105,22 @@ protected:
         ASSERT_TRUE (editor().showPage (index));
         ASSERT_EQ (editor().getPage()->name, "Scales");
         prompts.clearShown();
+    }
+
+    // Until every note the page shows has been read from the unit: a scale
+    // is exported only then.
+    bool waitForShownNotes()
+    {
+        return pollUntil ([&] {
+            const auto shown = editor().getShownScaleParamIds();
+            for (const auto paramId : shown)
+            {
+                ParamValue value;
+                if (! app->get().getEffectManager()->getParamValue (global, paramId, 0, value))
+                    return false;
+            }
+            return ! shown.empty();
+        });
     }
 
     QVLEffectParam* controlFor (uint16_t paramId)
@@ -294,6 +311,8 @@ TEST_F (GlobalScalesPageTest, TheMenuArrowOffersExportAndImportAndDismissingDoes
 
     auto* arrow = controlFor (menuArrow);
     ASSERT_NE (arrow, nullptr);
+    ASSERT_TRUE (waitForShownNotes());
+    prompts.clearShown();
     editor().handleGlobalScaleButton (*arrow, menuArrow); // no answer: dismissed
     auto menu = prompts.getLastMenu();
     juce::StringArray items;
@@ -376,6 +395,7 @@ TEST_F (GlobalScalesPageTest, ExportWritesTheShownTextsAndTheUnitsIdentification
         ParamValue value;
         return cached (96, value) && value.valueIndex == 31;
     }));
+    ASSERT_TRUE (waitForShownNotes());
     prompts.answerFile (folder().getChildFile ("LOUD.GLBLSCALE"));
     editor().exportOrImportGlobalScale (true);
     EXPECT_EQ (recorder.lastInitial, folder().getChildFile ("global-scale-32.glblscale"));
@@ -388,6 +408,8 @@ TEST_F (GlobalScalesPageTest, AFailedExportShowsUnableToCreateFileAndACancelledO
     connectIdle();
     openScalesPage();
     const auto before = settings()->mruDirectory;
+    ASSERT_TRUE (waitForShownNotes());
+    prompts.clearShown();
 
     editor().exportOrImportGlobalScale (true); // cancelled
     EXPECT_EQ (settings()->mruDirectory, before);
@@ -438,6 +460,56 @@ TEST_F (GlobalScalesPageTest, ImportSetsTheShownNotesInOrderAndSkipsUnusableNumb
     }
     EXPECT_EQ (unitValue (firstNote), -12.0f);
     EXPECT_EQ (unitValue (firstNote + 4), 5.0f);
+}
+
+TEST_F (GlobalScalesPageTest, AScaleWhoseNotesWereNotReadIsNotExported)
+{
+    connectIdle();
+    // The unit answers no value reads from here on: the page never learns
+    // the notes of scale 5.
+    unit->setSilentCommand (26, true);
+    unit->setSilentCommand (27, true);
+    setAtUnit (96, 4.0f);
+    openScalesPage();
+    cache (96, 4);
+    editor().selectBlock (0, false);
+    openScalesPage();
+    runTicks (5);
+    ASSERT_FALSE (editor().getShownScaleParamIds().empty());
+
+    prompts.answerFile (folder().getChildFile ("unread.glblscale"));
+    editor().exportOrImportGlobalScale (true);
+    const auto shown = prompts.getShown();
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
+    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+    EXPECT_TRUE (shown[0].text.contains ("have not all been read from the unit yet"));
+    EXPECT_FALSE (folder().getChildFile ("unread.glblscale").existsAsFile());
+}
+
+TEST_F (GlobalScalesPageTest, AnImportWhosePageWentWhileItsChooserWasOpenSetsNothing)
+{
+    connectIdle();
+    openScalesPage();
+    unit->clearLog();
+    const auto f = writeScaleFile ("twelve.glblscale",
+                                   "<?xml version=\"1.0\"?><Global-Scale version=\"1\" deviceId=\"3\" deviceMajor=\"1\">"
+                                   "<param value=\"1\"/><param value=\"2\"/><param value=\"3\"/></Global-Scale>");
+
+    // While the chooser is open the unit changes preset: the grid shows
+    // its block again and the Scales page with its controls goes.
+    testsupport::ActingPrompts acting (prompts);
+    acting.actDuringNext (ScriptedUserPrompts::Kind::openFile, [&] {
+        const int next = onUnit ([] (SimUnitState& s) { return s.getCurrentPreset() + 1; });
+        onUnit ([next] (SimUnitState& s) { return s.changePreset (next); });
+        EXPECT_TRUE (pollUntil ([&] { return editor().getEffectId() != global && controlFor (firstNote) == nullptr; }));
+    });
+    prompts.answerFile (f);
+    editor().exportOrImportGlobalScale (false);
+    EXPECT_TRUE (acting.hasActed());
+
+    runTicks (10);
+    EXPECT_TRUE (setsReceived().empty());
 }
 
 TEST_F (GlobalScalesPageTest, ImportFailuresShowTheirTextAndSendNothing)

@@ -425,6 +425,50 @@ TEST_F (ControlStripActionsTest, TheNameFieldsRenameThePresetAndTheSceneAndTheTe
     EXPECT_TRUE (stripUntil ([&] { return fieldText ("editTempo") == shown; })) << fieldText ("editTempo");
 }
 
+// A name typed while the unit moves to another preset or scene belonged to
+// the one shown when the typing began: it is dropped, Return or not.
+TEST_F (ControlStripActionsTest, ANameBeingTypedWhenTheUnitChangesPresetOrSceneIsDropped)
+{
+    connectWithInput();
+    const juce::String typed ("Typed Away");
+    const auto unitNames = [&] {
+        return onUnit ([] (SimUnitState& s) {
+            juce::StringArray names { s.getEditBuffer().name.trimEnd() };
+            for (const auto& scene : s.getEditBuffer().sceneNames)
+                names.add (scene.trimEnd());
+            return names;
+        });
+    };
+    for (const bool presetChanges : { true, false })
+    {
+        SCOPED_TRACE (presetChanges ? "preset" : "scene");
+        waitIdle();
+        auto* field = strip().getReadout (presetChanges ? "editPresetName" : "editSceneName");
+        ASSERT_NE (field, nullptr);
+        field->showEditor();
+        ASSERT_TRUE (field->isEditorOpen());
+        input->typeText (typed);
+
+        const int preset = unitPreset(), scene = unitScene();
+        if (presetChanges)
+            ASSERT_TRUE (unit->changePreset (preset + 1));
+        else
+            ASSERT_TRUE (unit->changeScene ((scene + 1) % 8));
+        ASSERT_TRUE (stripUntil ([&] {
+            return presetChanges ? strip().getPresetCopy().getPresetNumber() == preset + 1
+                                 : strip().getPresetCopy().getScene() == (scene + 1) % 8;
+        }));
+        settle();
+        if (field->isEditorOpen())
+            input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        testsupport::pumpUntil ([&] { return ! field->isEditorOpen(); });
+        settle();
+        waitIdle();
+        EXPECT_FALSE (field->isEditorOpen());
+        EXPECT_FALSE (unitNames().contains (typed)) << unitNames().joinIntoString ("|");
+    }
+}
+
 //==============================================================================
 TEST_F (ControlStripActionsTest, TwoTapsSetTheTempoOnceAndTheThirdStartsANewPair)
 {
@@ -599,14 +643,15 @@ TEST_F (ControlStripActionsTest, TheStripFollowsTheOperationsBeginAndEndEvents)
     }
     // (4 and 8 restart the connection in the main window; connecting shows
     // them.)
-    for (int32_t end : { 10, 16, 20, 22, 40, 46, 50, 66, 116 })
+    // (1: an operation failed or was aborted, and its end never comes.)
+    for (int32_t end : { 1, 10, 16, 20, 22, 40, 46, 50, 66, 116 })
     {
         strip_.setControlsEnabled (false);
         post (end);
         EXPECT_TRUE (strip_.areControlsEnabled()) << end;
     }
     // Events of no interest change nothing.
-    for (int32_t other : { 1, 5, 11, 12, 99 })
+    for (int32_t other : { 5, 11, 12, 99 })
     {
         strip_.setControlsEnabled (false);
         post (other);

@@ -227,6 +227,57 @@ TEST_F (GridUnitEditingTest, RowSelectorDraggedFromRow1ToRow4PreviewsTheMoveAndT
     EXPECT_EQ (grid().getCellEffectId (4, 2), EffectId::firstAmp);
 }
 
+TEST_F (GridUnitEditingTest, ARowMoveThatIsRefusedOrTimesOutGivesEverythingBackAndShowsTheUnitsRouting)
+{
+    start ([] (SimulatedUnit& u) {
+        loadEmptyPreset (u);
+        u.placeBlock (pos (1, 2), EffectId::firstAmp);
+        u.placeBlock (pos (2, 2), EffectId::firstCab);
+        u.placeBlock (pos (2, 3), EffectId::firstReverb, (uint16_t) (1u << 2));
+    });
+    auto& editor = *window().getContent()->getEffectEditor();
+    auto& strip = *window().getContent()->getControlStrip();
+    auto* selector = grid().getRowSelector();
+    const auto dragRowOneDown = [&] {
+        auto* handle = selector->getButton (1);
+        const auto from = handle->getBounds().getCentre().toFloat();
+        const auto to = from + juce::Point<float> (0.0f, 180.0f);
+        input->press (*selector, from);
+        input->moveTo (*selector, from + juce::Point<float> (0.0f, 90.0f));
+        input->moveTo (*selector, to);
+        ASSERT_EQ (grid().getCellEffectId (1, 2), EffectId::firstCab);   // the preview
+        input->release (*selector, to);
+    };
+
+    // The unit never answers the move: it times out.
+    unit->setSilentCommand (54, true);
+    dragRowOneDown();
+    auto& move = operation (OperationId::moveBlock);
+    ASSERT_TRUE (move.isRunning());
+    ASSERT_TRUE (tickUntil ([&] { return ! grid().isGridEnabled(); }));
+    ASSERT_TRUE (tickUntil ([&] { return ! move.isRunning(); }, 60000));
+    unit->setSilentCommand (54, false);
+    for (int i = 0; i < 5; ++i)
+        tick();
+    EXPECT_TRUE (grid().isGridEnabled());
+    EXPECT_TRUE (editor.areControlsEnabled());
+    EXPECT_TRUE (strip.areControlsEnabled());
+    EXPECT_TRUE (tickUntil ([&] { return gridMatchesUnit(); }, 5000));
+    EXPECT_EQ (grid().getCellEffectId (1, 2), EffectId::firstAmp);
+    EXPECT_EQ (unitGrid()[(size_t) pos (1, 2)].blockId, EffectId::firstAmp);
+    runUntilIdle();
+
+    // Refused: another move is queued already; the preview goes at once.
+    ASSERT_TRUE (manager()->queueMoveBlock (pos (5, 0), 6, 1));
+    dragRowOneDown();
+    EXPECT_EQ (grid().getCellEffectId (1, 2), EffectId::firstAmp);
+    EXPECT_EQ (grid().getCellEffectId (2, 2), EffectId::firstCab);
+    EXPECT_FALSE (grid().getCables().isEmpty());
+    runUntilIdle();
+    EXPECT_TRUE (grid().isGridEnabled());
+    EXPECT_TRUE (gridMatchesUnit());
+}
+
 TEST_F (GridUnitEditingTest, ColumnSelectorFrom5To2InvokesTheMoveWithPosition30Kind4Distance3)
 {
     start();

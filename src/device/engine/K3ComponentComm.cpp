@@ -493,11 +493,27 @@ void K3ComponentComm::postParameterAction (juce::UndoManager* undoManager, const
         oldValue = static_cast<float> (current.valueIndex);
     }
 
-    ParameterAction action (this, address, coalesce, oldCommand, oldValue);
+    int placeChannel = -1, placePreset = -1;
+    getEditPlace (address.effectId, placeChannel, placePreset);
+    ParameterAction action (this, address, coalesce, oldCommand, oldValue, placeChannel, placePreset);
     if (action.startsNewTransaction (lastAction))
         undoManager->beginNewTransaction();
     undoManager->perform (new ParameterAction (action));
     lastAction = action;
+}
+
+void K3ComponentComm::getEditPlace (uint16_t effectId, int& channel, int& preset) const
+{
+    channel = -1;
+    preset = -1;
+    if (deviceManager == nullptr)
+        return;
+    int current = 0;
+    if (deviceManager->getBlockChannel (effectId, current))
+        channel = current;
+    PresetState state;
+    if (deviceManager->getCurrentPresetState (state))
+        preset = state.getPresetNumber();
 }
 
 //==============================================================================

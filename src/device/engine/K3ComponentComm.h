@@ -168,6 +168,10 @@ public:
     // starts a new undo step unless this edit joins the previous one, and
     // performs the action. Nothing without an undo manager.
     void postParameterAction (juce::UndoManager* undoManager, const ParamAddress& address, bool coalesce);
+    // The channel of the effect's block and the unit's preset as the device
+    // manager knows them now (-1 each while unknown): a set reaches the
+    // block's current channel, so an undo step is sent only where it was made.
+    void getEditPlace (uint16_t effectId, int& channel, int& preset) const;
 
     // Empties a slot's held-back set (-1: both slots; any other index does
     // nothing) and gives back the busy count it raised.

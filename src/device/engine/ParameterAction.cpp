@@ -4,19 +4,28 @@
 #include "platform/ProgramClock.h"
 
 ParameterAction::ParameterAction (K3ComponentComm* actionOwner, const ParamAddress& address, bool coalesceSets,
-                                  int32_t commandToRestore, float valueToRestore)
+                                  int32_t commandToRestore, float valueToRestore, int editChannel, int editPreset)
     : owner (actionOwner),
       newAddress (address),
       coalesce (coalesceSets),
       oldCommand (commandToRestore),
       oldValue (valueToRestore),
-      time (ProgramClock::reading())
+      time (ProgramClock::reading()),
+      channel (editChannel),
+      preset (editPreset)
 {
+}
+
+bool ParameterAction::isAtItsPlace() const
+{
+    int nowChannel = -1, nowPreset = -1;
+    owner->getEditPlace (newAddress.effectId, nowChannel, nowPreset);
+    return nowChannel == channel && nowPreset == preset;
 }
 
 bool ParameterAction::perform()
 {
-    if (owner == nullptr)
+    if (owner == nullptr || ! isAtItsPlace())
         return false;
     owner->setParameter (newAddress, coalesce, nullptr);
     return true;
@@ -24,7 +33,7 @@ bool ParameterAction::perform()
 
 bool ParameterAction::undo()
 {
-    if (owner == nullptr)
+    if (owner == nullptr || ! isAtItsPlace())
         return false;
     ParamAddress restore;
     restore.effectId = newAddress.effectId;

@@ -25,15 +25,19 @@ public:
 
     // The empty record: no owner, time 0.
     ParameterAction() = default;
-    // Takes the time from the program-wide clock.
+    // Takes the time from the program-wide clock. The channel of the block
+    // and the preset the edit was made in (-1: not known) are where the
+    // step may be sent again.
     ParameterAction (K3ComponentComm* owner, const ParamAddress& newAddress, bool coalesce, int32_t oldCommand,
-                     float oldValue);
+                     float oldValue, int channel = -1, int preset = -1);
 
-    // False without an owner (the undo manager then records nothing);
-    // otherwise sends the new value and answers true.
+    // False without an owner (the undo manager then records nothing), or
+    // when the block's channel or the unit's preset is no longer the one
+    // the edit was made in (a set always reaches the current channel, so
+    // the value would land elsewhere; the undo manager then drops its
+    // history); otherwise sends the new value and answers true.
     bool perform() override;
-    // False without an owner; otherwise sends the old value with the old
-    // command and answers true.
+    // As perform, with the old value and the old command.
     bool undo() override;
 
     // True unless the previous action was made by an owner, has the same
@@ -47,6 +51,8 @@ public:
     int32_t getOldCommand() const noexcept { return oldCommand; }
     float getOldValue() const noexcept { return oldValue; }
     uint32_t getTime() const noexcept { return time; }
+    int getChannel() const noexcept { return channel; }
+    int getPreset() const noexcept { return preset; }
 
 private:
     K3ComponentComm* owner = nullptr; // not owned
@@ -55,4 +61,8 @@ private:
     int32_t oldCommand = 0;
     float oldValue = 0.0f;
     uint32_t time = 0;
+    int channel = -1;
+    int preset = -1;
+
+    bool isAtItsPlace() const;
 };

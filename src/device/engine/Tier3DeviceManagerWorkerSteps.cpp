@@ -256,7 +256,11 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
             libraryBlocks.clear();
             workerThread->getBlocks (libraryBlocks);
             break;
-        case 55: workerThread->getFirstBlock (blockClipboard); break;
+        case 55:
+            // A copy that failed leaves the clipboard as it was.
+            if (! workerThread->hasFailed())
+                workerThread->getFirstBlock (blockClipboard);
+            break;
         case 57:
             workerThread->getFirstBlock (channelClipboard);
             channelClipboard.currentChannelOnly = true;

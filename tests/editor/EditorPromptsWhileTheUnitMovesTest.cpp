@@ -1,0 +1,304 @@
+// The block editor's questions, choosers and menus left open while the unit
+// moves on, end to end on the connected application: for every control
+// event of the page that opens one, the unit goes to another preset or
+// scene while it is open (the window's tick delivers that and rebuilds the
+// page meanwhile, as it does inside a real modal loop), the user then
+// answers as if nothing had happened, and nothing reaches the block,
+// channel or preset the unit shows now.
+
+#include "EditRoadFixture.h"
+
+#include "controls/GlobalBlockCtrl.h"
+#include "device/engine/ParamBatchSetter.h"
+#include "grid/GridUnitContent.h"
+#include "model/EffectPage.h"
+#include "support/ActingPrompts.h"
+#include "widgets/PickerWindow.h"
+#include "widgets/QVLLabelComponent.h"
+#include "widgets/QVLRotaryKnob.h"
+
+#include <functional>
+
+namespace apptest::editorpromptswhiletheunitmovestest
+{
+namespace
+{
+constexpr uint16_t global = 1;
+constexpr uint16_t scaleMenuArrow = 0xFFF2;
+
+enum class Move
+{
+    preset, // to a preset without the block
+    scene   // to a scene that puts the block on another channel
+};
+
+class EditorPromptsWhileTheUnitMovesTest : public EditRoadFixture
+{
+protected:
+    // Connected with a window for the pointer, Amp 1 shown through the
+    // grid with its values read, and the preset edited at the unit (the
+    // knob turned there), so that the questions about unsaved changes come.
+    void startOnAmp()
+    {
+        startConnectedWithInput();
+        show (amp1);
+        ASSERT_TRUE (showThroughGrid (amp1));
+        auto* knob = modifiableKnob();
+        ASSERT_NE (knob, nullptr);
+        const auto paramId = knob->getParamId();
+        ASSERT_TRUE (waitForUnitValueRead (amp1, paramId));
+        onUnit ([paramId] (SimUnitState& s) {
+            const float value = 0.35f;
+            uint32_t bits = 0;
+            std::memcpy (&bits, &value, sizeof (bits));
+            SimParamReading reading;
+            return s.setParameter (amp1, paramId, 82, bits, reading);
+        });
+        ASSERT_TRUE (pollEditor ([&] {
+            PresetState state;
+            return manager()->getCurrentPresetState (state) && state.isEdited() && modifiableKnob() != nullptr
+                   && cachesUnitValue (amp1, paramId);
+        }));
+        waitIdle();
+    }
+
+    QVLRotaryKnob* modifiableKnob()
+    {
+        for (auto* control : editor().getControls())
+            if (auto* knob = dynamic_cast<QVLRotaryKnob*> (control);
+                knob != nullptr && control->isModifiable() && knob->isShowing())
+                return knob;
+        return nullptr;
+    }
+
+    // The unit moves while the prompt is open, and the window's ticks take
+    // the move over (the page is rebuilt). What the unit holds then is
+    // kept, and its log starts anew.
+    void moveUnit (Move move)
+    {
+        movedFrom = editor().getEffectId();
+        if (move == Move::preset)
+        {
+            const int empty = onUnit ([] (SimUnitState& s) {
+                for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
+                    if (s.getPresetMemory().isEmptySlot (n))
+                        return n;
+                return -1;
+            });
+            ASSERT_GT (empty, 0);
+            onUnit ([empty] (SimUnitState& s) { return s.changePreset (empty); });
+            ASSERT_TRUE (pollUntil ([&] {
+                PresetState state;
+                return manager()->getCurrentPresetState (state) && state.getPresetNumber() == empty
+                       && editor().getEffectId() != movedFrom;
+            }));
+        }
+        else
+        {
+            const int scene = onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); });
+            const int next = (scene + 1) % 8;
+            int channel = 0;
+            onUnit ([&] (SimUnitState& s) { return s.getChannelInScene (movedFrom, scene, channel); });
+            onUnit ([&] (SimUnitState& s) { return s.setChannelInScene (movedFrom, next, (channel + 1) % 4); });
+            onUnit ([next] (SimUnitState& s) { return s.changeScene (next); });
+            ASSERT_TRUE (pollUntil ([&] {
+                PresetState state;
+                int known = -1;
+                return manager()->getCurrentPresetState (state) && state.getScene() == next
+                       && manager()->getBlockChannel (movedFrom, known) && known == (channel + 1) % 4;
+            }));
+        }
+        runTicks (3);
+        heldAfterMove = unitHolding();
+        unit->clearLog();
+    }
+
+    // The unit's edit buffer and its first stored presets, as images.
+    std::vector<std::vector<uint16_t>> unitHolding()
+    {
+        return onUnit ([] (SimUnitState& s) {
+            std::vector<std::vector<uint16_t>> images { s.getEditBuffer().getImage() };
+            for (int n = 0; n < 13; ++n)
+                images.push_back (s.getStoredPreset (n).getImage());
+            return images;
+        });
+    }
+
+    // Nothing written since the move: no parameter, link or block command
+    // in the unit's log, the same presets in the unit, no picker for a
+    // batch write.
+    void expectNothingWritten (const char* what)
+    {
+        runTicks (5);
+        waitIdle();
+        for (const auto& e : received())
+        {
+            const bool write = (e.command >= 9 && e.command <= 16) || e.command == 82 || e.command == 114
+                               || e.command == 48 || e.command == 50 || e.command == 51 || e.command == 54;
+            EXPECT_FALSE (write) << what << ": command " << e.command << " for " << e.firstArg;
+        }
+        EXPECT_TRUE (unitHolding() == heldAfterMove) << what;
+        EXPECT_FALSE (window().getContent()->getPicker()->isVisible()) << what;
+        EXPECT_FALSE (manager()->getOperation (OperationId::batchSetBlockParameter).isRunning()) << what;
+    }
+
+    // A press of the right button (with the keys given) and its release on
+    // the control, through the window's pointer.
+    void rightPress (juce::Component& control, juce::ModifierKeys keys)
+    {
+        const auto centre = control.getLocalBounds().toFloat().getCentre();
+        input->press (control, centre, keys.withFlags (juce::ModifierKeys::rightButtonModifier));
+        testsupport::pumpPending();
+        input->release (control, centre, keys);
+    }
+
+    // Chooses a command item of the last menu as the desktop's menu does
+    // once it has closed: its command manager invokes it from the menu.
+    bool chooseCommandOfLastMenu (int commandId)
+    {
+        const auto menu = prompts.getLastMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (const auto& item = it.getItem(); item.itemID == commandId && item.commandManager != nullptr)
+            {
+                juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+                info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+                return item.commandManager->invoke (info, false);
+            }
+        return false;
+    }
+
+    // The Global block's "Scales" tab opened.
+    void openScalesPage()
+    {
+        editor().selectBlock (global, true);
+        ASSERT_TRUE (pollEditor ([&] {
+            const int index = editor().findPageTabByText ("Scales");
+            return index >= 0 && editor().showPage (index);
+        }));
+        ASSERT_TRUE (pollEditor ([&] { return controlFor (scaleMenuArrow) != nullptr && controlFor (902) != nullptr; }));
+        waitIdle();
+    }
+
+    juce::File scaleFile()
+    {
+        auto f = root().getChildFile ("scales").getChildFile ("moved.glblscale");
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText ("<?xml version=\"1.0\"?><Global-Scale version=\"1\" deviceId=\"3\" deviceMajor=\"1\">"
+                           "<param value=\"3\"/><param value=\"4\"/><param value=\"5\"/></Global-Scale>");
+        return f;
+    }
+
+    uint16_t movedFrom = 0;
+    std::vector<std::vector<uint16_t>> heldAfterMove;
+};
+
+// The prompts of the page's control events, each opened as a person opens
+// it and answered as if nothing had happened; the unit moves while the
+// prompt of the kind given is open.
+enum class Opening
+{
+    setInMultiplePresets, // Shift and the right button on a knob, All Channels, the question
+    scaleImport,          // the Scales page's menu arrow, Import..., its chooser
+    channelMenu,          // the channel arrow's menu, Copy Channel A to B
+    globalLinkMenu,       // the global-block link control's menu, Load from block 1
+    gridCellMenu          // the grid cell's context menu, Delete Block
+};
+
+struct WalkCase
+{
+    const char* name;
+    Opening opening;
+    Move move;
+    ScriptedUserPrompts::Kind actDuring;
+};
+
+const WalkCase walkCases[] = {
+    { "SetInMultiplePresetsQuestionPreset", Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionScene", Opening::setInMultiplePresets, Move::scene, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsMenuPreset", Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ScaleImportChooserPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
+    { "ScaleImportMenuPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuPreset", Opening::channelMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "GlobalLinkMenuPreset", Opening::globalLinkMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuPreset", Opening::gridCellMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+};
+
+class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
+                                       public ::testing::WithParamInterface<WalkCase>
+{
+protected:
+    void openAndAnswer (Opening opening)
+    {
+        switch (opening)
+        {
+            case Opening::setInMultiplePresets:
+            {
+                startOnAmp();
+                auto* knob = modifiableKnob();
+                ASSERT_NE (knob, nullptr);
+                prompts.answerMenu (101);
+                prompts.answerOkCancel (true);
+                rightPress (*knob, juce::ModifierKeys::shiftModifier);
+                break;
+            }
+            case Opening::scaleImport:
+            {
+                startConnectedWithInput();
+                openScalesPage();
+                auto* arrow = dynamic_cast<juce::Component*> (controlFor (scaleMenuArrow));
+                ASSERT_TRUE (arrow != nullptr && arrow->isShowing());
+                prompts.answerMenu (2);
+                prompts.answerFile (scaleFile());
+                input->click (*arrow, arrow->getLocalBounds().toFloat().getCentre());
+                break;
+            }
+            case Opening::channelMenu:
+                startOnAmp();
+                prompts.answerMenu (2414);
+                editor().showHeaderMenu (editor().getChannelArrow());
+                chooseCommandOfLastMenu (2414);
+                break;
+            case Opening::globalLinkMenu:
+            {
+                startOnAmp();
+                auto* link = editor().getGlobalBlockCtrl();
+                ASSERT_TRUE (link != nullptr && link->isShowing() && link->getValueLabel() != nullptr);
+                prompts.answerMenu (GlobalBlockCtrl::commandLoad);
+                input->click (*link->getValueLabel(), link->getValueLabel()->getLocalBounds().toFloat().getCentre());
+                break;
+            }
+            case Opening::gridCellMenu:
+            {
+                startOnAmp();
+                auto* grid = window().getContent()->getGrid();
+                int row = 0, column = 0;
+                ASSERT_TRUE (grid->getSelectedCell (row, column));
+                auto* cell = grid->getCell (row, column);
+                ASSERT_NE (cell, nullptr);
+                prompts.answerMenu (1203);
+                rightPress (*cell, {});
+                chooseCommandOfLastMenu (1203);
+                break;
+            }
+        }
+    }
+};
+} // namespace
+
+TEST_P (EditorPromptsWhileTheUnitMoves, NothingReachesTheBlockChannelOrPresetShownAfterwards)
+{
+    const auto& c = GetParam();
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (c.actDuring, [&] { moveUnit (c.move); });
+        openAndAnswer (c.opening);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }, 5000));
+        testsupport::pumpPending();
+    }
+    expectNothingWritten (c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsWhileTheUnitMoves, ::testing::ValuesIn (walkCases),
+                          [] (const ::testing::TestParamInfo<WalkCase>& info) { return std::string (info.param.name); });
+} // namespace apptest::editorpromptswhiletheunitmovestest
