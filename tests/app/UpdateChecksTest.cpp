@@ -591,9 +591,10 @@ TEST_F (UpdateChecksTest, AFindingThatArrivesWhileQuittingIsNotOffered)
 TEST_F (UpdateChecksTest, QuittingDuringACheckEndsItsFetchInsteadOfWaitingForTheServer)
 {
     constexpr int holdMs = 20000;
-    // Far shorter than the hold and the fetch's no-progress limit; the quit
-    // itself takes a few hundred ms at most.
-    const auto quitDeadlineMs = static_cast<juce::uint32> (2000 * testpaths::waitScale);
+    // Far shorter than the hold and the fetch's no-progress limit (which the
+    // quit waited for before); the quit itself takes a few hundred ms, and
+    // the bound leaves room for a loaded machine.
+    const auto quitDeadlineMs = static_cast<juce::uint32> (5000 * testpaths::waitScale);
     struct Case
     {
         const char* name;
