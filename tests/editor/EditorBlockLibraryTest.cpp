@@ -332,7 +332,8 @@ TEST_F (EditorBlockLibraryTest, SavesWhileALibraryLoadRunsAreRefusedWithAMessage
     words[2] = (uint16_t) (words[2] == 0 ? 1000 : words[2] / 2);
     onUnit ([&] (SimUnitState& s) { return s.setBlockWords (amp1, words); });
 
-    // A load held half-way on a thread of its own.
+    // A load held half-way on a thread of its own; let go and joined however
+    // the test ends.
     juce::WaitableEvent started, finish, finished;
     std::thread loader ([&] {
         library().deleteAllBlocks();
@@ -345,6 +346,17 @@ TEST_F (EditorBlockLibraryTest, SavesWhileALibraryLoadRunsAreRefusedWithAMessage
         library().endFolderWalk();
         finished.signal();
     });
+    struct JoinAtEnd
+    {
+        juce::WaitableEvent& finish;
+        std::thread& loader;
+        ~JoinAtEnd()
+        {
+            finish.signal();
+            if (loader.joinable())
+                loader.join();
+        }
+    } joinAtEnd { finish, loader };
     ASSERT_TRUE (started.wait (10000));
     ASSERT_TRUE (library().isLoading());
     prompts.clearShown();
