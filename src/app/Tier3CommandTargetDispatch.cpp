@@ -374,8 +374,10 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
             break;
         }
 
-        case 1:
+        case 1: // An operation failed or was aborted: the requests that waited
+                // for a refresh go, and a cut's copy did not finish.
             dropRequestsOfEndedRefreshes();
+            pendingCut = {};
             break;
 
         case 24:
@@ -389,10 +391,6 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
 
         case 78: // Block Copy ended: its block is on the clipboard.
             finishCut();
-            break;
-
-        case 1: // An operation failed or was aborted: a cut's copy did not finish.
-            pendingCut = {};
             break;
 
         default:
