@@ -442,8 +442,14 @@ void Tier3CommandTarget::dropRequestsOfEndedRefreshes()
             pickerPurpose = 0;
         presetListExportPending = false;
         presetExchangePending = false;
+        // The memory manager that asked shows the names it has, the slots
+        // not read empty, unless the unit has gone.
         if (pendingManagerTab == 1)
+        {
+            if (deviceManager->isConnected())
+                openPresetManager();
             pendingManagerTab = 0;
+        }
     }
     if ((pendingManagerTab == 2 || pendingManagerTab == 3)
         && ! deviceManager->getOperation (OperationId::refreshCabinetNames).isRunning())

@@ -453,8 +453,12 @@ void K3EffectEditorContent::namModelsReceived (const juce::Array<juce::MemoryBlo
     for (const auto& packet : packets)
         buffer.append (packet.getData(), packet.getSize());
 
+    // Nothing dropped: the list is read again all the same.
     if (buffer.isEmpty())
+    {
+        deviceManager->refreshNamModels();
         return;
+    }
 
     // The model was confirmed: it is sent, or the user is told that it was
     // not (one transfer to the unit runs at a time).

@@ -1250,11 +1250,16 @@ void GridUnitContent::handleDeviceEvent()
             break;
 
         case 1:
-            // An operation failed or was aborted: whatever it began ends
-            // here, and the grid shows the unit's routing again.
-            cacheValid = false;
-            updateGrid();
-            setGridEnabled (true);
+            // An operation failed or was aborted. One that locked the grid
+            // (a move, an insert, a connection ...) ends here, and the grid
+            // shows the unit's routing again; after any other the grid, and
+            // the block it has selected, stay as they are.
+            if (! gridEnabled)
+            {
+                cacheValid = false;
+                updateGrid();
+                setGridEnabled (true);
+            }
             break;
 
         default:

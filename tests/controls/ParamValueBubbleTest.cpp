@@ -143,7 +143,7 @@ TEST (ParamValueBubble, Snapshot)
 
     EXPECT_TRUE (shot.hasColourAt (4, 30, juce::Colour (0xff34363c), 6)) << "the panel";
     EXPECT_TRUE (shot.hasColourAt (4, 44, testsupport::darkBackground, 6)) << "beside the pointer";
-    EXPECT_TRUE (shot.hasColourAt (48, 43, juce::Colour (0xff34363c), 10)) << "the pointer";
+    EXPECT_TRUE (shot.hasColourAt (shot.image.getWidth() / 2, 43, juce::Colour (0xff34363c), 10)) << "the pointer";
     EXPECT_GT (shot.countPixels ({ 6, 15, 84, 22 }, juce::Colour (0xffe4e4e4), 60), 10) << "the value";
     EXPECT_GT (shot.countPixels ({ 6, 3, 84, 12 }, juce::Colour (0xff8c8c8c), 40), 3) << "the name";
 }

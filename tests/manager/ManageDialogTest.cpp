@@ -309,8 +309,8 @@ TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShow
     }, 120000)) << dialog().isVisible() << " " << list().getNumCells() << " " << list().isEnabled() << " "
                  << manager()->isIdle() << " " << target().getPendingManagerTab() << " "
                  << unit->countEnvelopeRequests (presetNameCommand);
-    // One round of name reads.
-    EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512);
+    // One round of name reads, and one more try of each slot left unnamed.
+    EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512 + (512 - named));
     EXPECT_EQ (nameOf (cell (0)), onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (0); }).trim());
     EXPECT_EQ (nameOf (cell (named - 1)), onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (named - 1); }).trim());
     EXPECT_EQ (nameOf (cell (named)), "<EMPTY>");
@@ -325,7 +325,7 @@ TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShow
         return dialog().isVisible() && list().getNumCellsWithText() == 512 && list().isEnabled() && manager()->isIdle()
                && target().getPendingManagerTab() == 0 && unit->countEnvelopeRequests (presetNameCommand) > 0;
     }, 120000));
-    EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512);
+    EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512 + (512 - named));
 }
 
 // Refresh with changes: the reopen asks to discard them; Cancel keeps them
