@@ -421,40 +421,31 @@ void K3ComponentComm::clearDeferredSet (int slot)
     }
 }
 
+void K3ComponentComm::sendDeferredSet (SetSlot& slot)
+{
+    const auto address = slot.deferred;
+    if (auto* request = sendSet (address))
+    {
+        slot.inFlight = request;
+        slot.inFlightAddress = address;
+    }
+    slot.deferred.effectId = 0;
+    slot.deferred.paramId = emptyDeferredParamId;
+    releaseBusy (slot);
+}
+
 void K3ComponentComm::sendDeferredSetsNow()
 {
     for (auto& slot : setSlots)
-    {
-        if (slot.deferred.effectId == 0)
-            continue;
-        const auto address = slot.deferred;
-        if (auto* request = sendSet (address))
-        {
-            slot.inFlight = request;
-            slot.inFlightAddress = address;
-        }
-        slot.deferred.effectId = 0;
-        slot.deferred.paramId = emptyDeferredParamId;
-        releaseBusy (slot);
-    }
+        if (slot.deferred.effectId != 0)
+            sendDeferredSet (slot);
 }
 
 void K3ComponentComm::flushDeferredSets()
 {
     for (auto& slot : setSlots)
-    {
-        if (slot.deferred.effectId == 0 || slot.inFlight != nullptr)
-            continue;
-        const auto address = slot.deferred;
-        if (auto* request = sendSet (address))
-        {
-            slot.inFlight = request;
-            slot.inFlightAddress = address;
-        }
-        slot.deferred.effectId = 0;
-        slot.deferred.paramId = emptyDeferredParamId;
-        releaseBusy (slot);
-    }
+        if (slot.deferred.effectId != 0 && slot.inFlight == nullptr)
+            sendDeferredSet (slot);
 }
 
 //==============================================================================

@@ -228,6 +228,8 @@ private:
     // The channel stamp of the request whose reply is being delivered.
     uint32_t deliveredChannelStamp = 0;
     void releaseBusy (SetSlot& slot);
+    // Sends the slot's held-back value and empties the slot.
+    void sendDeferredSet (SetSlot& slot);
     // Value index of a reply value by the parameter's definition.
     int32_t scaledValueIndex (uint16_t effectId, uint16_t paramId, float value, int rule) const;
 };
