@@ -105,12 +105,14 @@ BENCHMARK (BM_TranslateFullGrid16To17)->Unit (benchmark::kMillisecond);
 // The whole path a preset of another model takes on its way to the unit, as
 // the device engine runs it: the dump read, the image translated (with its
 // log written), the dump of the result built. A full grid with every fixed
-// record; the source of the current format (327) or of an old one (290), whose
-// translation crosses the parameter maps' firmware steps.
+// record, of model 16 or (translated there first) of model 17; the source of
+// the current format (327) or of an old one (290), whose translation crosses
+// the parameter maps' firmware steps.
 void BM_ConvertPresetDumpForDevice (benchmark::State& state)
 {
-    const auto target = static_cast<uint8_t> (state.range (0));
-    const auto version = static_cast<uint16_t> (state.range (1));
+    const auto sourceModel = static_cast<uint8_t> (state.range (0));
+    const auto target = static_cast<uint8_t> (state.range (1));
+    const auto version = static_cast<uint16_t> (state.range (2));
     const auto logFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                .getChildFile ("tarqon-bench-translation-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     logFolder.createDirectory();
@@ -120,7 +122,7 @@ void BM_ConvertPresetDumpForDevice (benchmark::State& state)
     {
         BenchTranslator source;
         source.setImage (fullGridPreset (version, true), 16);
-        if (! source.convertTo (16) || ! source.buildSysEx (dump))
+        if (! source.convertTo (sourceModel) || ! source.buildSysEx (dump))
         {
             state.SkipWithError ("the source dump could not be built");
             return;
@@ -133,7 +135,7 @@ void BM_ConvertPresetDumpForDevice (benchmark::State& state)
         for (auto _ : state)
         {
             juce::MemoryBlock rebuilt;
-            ok = translator.loadSysEx (dump, 16) && translator.convertTo (target) && translator.buildSysEx (rebuilt)
+            ok = translator.loadSysEx (dump, sourceModel) && translator.convertTo (target) && translator.buildSysEx (rebuilt)
                  && ! rebuilt.isEmpty() && ok;
             benchmark::DoNotOptimize (rebuilt.getData());
         }
@@ -143,10 +145,14 @@ void BM_ConvertPresetDumpForDevice (benchmark::State& state)
         state.SkipWithError ("the conversion failed");
 }
 BENCHMARK (BM_ConvertPresetDumpForDevice)
-    ->ArgNames ({ "target", "format" })
-    ->Args ({ 17, 327 })
-    ->Args ({ 18, 327 })
-    ->Args ({ 17, 290 })
-    ->Args ({ 18, 290 })
+    ->ArgNames ({ "source", "target", "format" })
+    ->Args ({ 16, 17, 327 })
+    ->Args ({ 16, 18, 327 })
+    ->Args ({ 16, 17, 290 })
+    ->Args ({ 16, 18, 290 })
+    ->Args ({ 17, 16, 327 })
+    ->Args ({ 17, 18, 327 })
+    ->Args ({ 17, 16, 290 })
+    ->Args ({ 17, 18, 290 })
     ->Unit (benchmark::kMillisecond);
 }
