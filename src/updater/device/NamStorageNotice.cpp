@@ -37,7 +37,11 @@ std::optional<int> firmwareImageTargetMajor (const juce::MemoryBlock& data)
 
 bool erasesUserCabBank2 (const FirmwareVersion& unit, const DeviceInfo& info, std::optional<int> targetMajor) noexcept
 {
-    const bool markII = unit.model == tarqonIIIModel && info.presetCount == markIIPresetCount;
+    // Only a unit that has told its version can be known to run firmware
+    // with the bank; before its version reply the record is empty.
+    if (unit.model != tarqonIIIModel)
+        return false;
+    const bool markII = info.presetCount == markIIPresetCount;
     if (markII || (unit.major & ~IdentificationMessage::betaBit) > lastMajorWithBank2)
         return false;
     return ! targetMajor.has_value() || *targetMajor > static_cast<int> (lastMajorWithBank2);

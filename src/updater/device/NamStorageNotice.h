@@ -19,8 +19,9 @@ namespace namstoragenotice
 std::optional<int> firmwareImageTargetMajor (const juce::MemoryBlock& data);
 
 // Whether installing firmware of that major on the unit erases its second
-// user cab bank: a unit that is not a Mark II (model 16 with the memory
-// size word 1024), running firmware 32 or older (beta bit cleared), given
+// user cab bank: a Tarqon III (the version record's model 16, so a unit
+// that has answered the version query) that is not a Mark II (memory size
+// word 1024), running firmware 32 or older (beta bit cleared), given
 // firmware 33 or newer. A target whose major is not known counts as one
 // that may erase the bank: a needless question costs a click, a missing one
 // the user's IRs.
