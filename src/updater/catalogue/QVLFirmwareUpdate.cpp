@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/Launcher.h"
 #include "skin/SkinManager.h"
+#include "updater/look/UpdaterFaces.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLMultiLineLabelComponent.h"
@@ -39,6 +40,7 @@ std::unique_ptr<QVLLabelComponent> makeLabel (const SkinManager* skin, const juc
 {
     LabelProperties record;
     readLabelProperties (skin, widget, record);
+    record.font = withUpdaterSkinFace (skin, record.font);
     auto label = createQVLLabel (record);
     if (label != nullptr)
     {
@@ -170,6 +172,9 @@ void QVLFirmwareUpdate::buildFromSkin()
                 // Black on white in the light grey notice.
                 infoNotes->setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
                 infoNotes->setColour (juce::TextEditor::textColourId, juce::Colours::black);
+                // The notice is a window of its own on the editor's look: its
+                // notes take the updater's regular typeface here.
+                infoNotes->setFont (withUpdaterSkinFace (skin, infoNotes->getFont()));
                 made = infoNotes.get();
             }
             else if (name == "infoButtonLabel")

@@ -4,6 +4,7 @@
 #include "device/link/SysExMessage.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/nam/NamSysExMessages.h"
+#include "updater/device/NamStorageNotice.h"
 #include "updater/device/SendPlan.h"
 #include "updater/device/SendSheets.h"
 #include "updater/panels/UpdaterMessages.h"
@@ -182,6 +183,14 @@ bool TarqonIIIDevice::prepareSend (const juce::String& fileName, const juce::Mem
         case syxAppliedAfterReboot:
         case syxCabPack:
         {
+            // A firmware that would erase the second user cab bank of this
+            // unit goes out only after the user has said so; Cancel sends
+            // nothing.
+            if (fileType == syxFirmware
+                && namstoragenotice::erasesUserCabBank2 (versionInfo, deviceInfo,
+                                                         namstoragenotice::firmwareImageTargetMajor (data))
+                && ! namstoragenotice::confirmSend (nullptr))
+                return false;
             plan.data = data;
             const uint8_t footer = fileType == syxFirmware ? 0x7F : (fileType == syxAppliedAfterReboot ? 0x6F : 0x5F);
             plan.replyTimeouts.push_back ({ footer, footerTimeoutMs });

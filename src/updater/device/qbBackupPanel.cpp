@@ -2,6 +2,7 @@
 
 #include "base/SkinValueParsers.h"
 #include "skin/SkinManager.h"
+#include "updater/look/UpdaterFaces.h"
 #include "updater/look/SkinnedRectButton.h"
 #include "updater/panels/UpdaterHost.h"
 #include "widgets/QVLLabelComponent.h"
@@ -82,6 +83,7 @@ void qbBackupPanel::readSkin (SkinManager& newSkin)
         {
             LabelProperties record;
             readLabelProperties (skin, widget, record);
+            record.font = withUpdaterSkinFace (skin, record.font);
             heading = createQVLLabel (record);
             if (heading != nullptr)
             {

@@ -5,6 +5,7 @@
 #include "updater/look/QuorvelBotLookAndFeel.h"
 #include "updater/look/SkinnedRectButton.h"
 #include "updater/look/UpdaterDrawables.h"
+#include "updater/look/UpdaterFaces.h"
 #include "updater/look/qbDrawableImage.h"
 #include "updater/look/qbLinkButton.h"
 #include "updater/look/qbUpdateNotice.h"
@@ -42,6 +43,7 @@ std::unique_ptr<QVLLabelComponent> makeLabel (const SkinManager* skin, const juc
 {
     LabelProperties record;
     readLabelProperties (skin, e, record);
+    record.font = withUpdaterSkinFace (skin, record.font);
     return createQVLLabel (record);
 }
 
@@ -248,6 +250,7 @@ void QuorvelBotDialog::buildFromSkin (SkinManager* skinToUse)
                                                           : labelOut;
             LabelProperties record;
             readLabelProperties (skinToUse, child, record);
+            record.font = withUpdaterSkinFace (skinToUse, record.font);
             auto label = std::make_unique<QVLLabelComponent>();
             label->applyProperties (record);
             label->setInterceptsMouseClicks (false, false);
@@ -273,7 +276,7 @@ void QuorvelBotDialog::buildFromSkin (SkinManager* skinToUse)
             footerSeparator = e.getStringAttribute ("separator");
             footerColour = getSkinColour (e, "fontColor");
             readSkinFont (*skinToUse, e, "font", footerFont);
-            footerFont.setHeight (getSkinFloat (e, "fontSize", 0.0f));
+            footerFont = withUpdaterSkinFace (skinToUse, footerFont.withHeight (getSkinFloat (e, "fontSize", 0.0f)));
         }
         else if (name == "btnCopyright" || name == "btnCheckUpdate")
         {

@@ -3,6 +3,7 @@
 #include "base/SkinValueParsers.h"
 #include "skin/SkinManager.h"
 #include "updater/look/UpdaterDrawables.h"
+#include "updater/look/UpdaterFaces.h"
 #include "updater/look/qbTitleBarButton.h"
 
 #include <cmath>
@@ -192,7 +193,7 @@ juce::Font QuorvelBotLookAndFeel::makeFont (int style, float designSize) const
     const auto typeface = style == 0 ? regularTypeface : style == 1 ? mediumTypeface : style == 2 ? boldTypeface
                                                                                                    : nullptr;
     if (typeface == nullptr)
-        return juce::Font (height);
+        return inUpdaterFace (juce::Font (height));
     return juce::Font (typeface).withHeight (height);
 }
 
@@ -202,7 +203,7 @@ void QuorvelBotLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& wi
 {
     g.setColour (titleBarColour);
     g.fillRect (0, 0, w, h);
-    g.setFont (titleFont);
+    g.setFont (inUpdaterFace (titleFont));
     g.setColour (titleFontColour);
     g.drawText (window.getName(), 0, 0, w, h, juce::Justification::centred, true);
 }
@@ -388,7 +389,7 @@ void QuorvelBotLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text,
         return;
     }
     idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight : 22;
-    idealWidth = static_cast<int> (std::ceil (popupFont.getStringWidthFloat (text))) + 40;
+    idealWidth = static_cast<int> (std::ceil (getPopupMenuFont().getStringWidthFloat (text))) + 40;
 }
 
 void QuorvelBotLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
@@ -420,7 +421,7 @@ void QuorvelBotLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Re
         drawTickMark (g, static_cast<float> (area.getX() + 18),
                       static_cast<float> (area.getY() + (area.getHeight() - 14) / 2 + 6));
 
-    g.setFont (popupFont);
+    g.setFont (getPopupMenuFont());
     g.drawText (text, area.getX() + 28, area.getY(), juce::jmax (area.getWidth() - 40, 0), area.getHeight(),
                 juce::Justification::centredLeft, true);
 }
@@ -436,7 +437,7 @@ void QuorvelBotLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const
 
 juce::Font QuorvelBotLookAndFeel::getPopupMenuFont()
 {
-    return popupFont;
+    return inUpdaterFace (popupFont);
 }
 
 //==============================================================================
@@ -448,7 +449,7 @@ void QuorvelBotLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int, int, 
 
 juce::Font QuorvelBotLookAndFeel::getMenuBarFont (juce::MenuBarComponent&, int, const juce::String&)
 {
-    return menuBarFont;
+    return inUpdaterFace (menuBarFont);
 }
 
 void QuorvelBotLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int height, int, const juce::String& itemText,
@@ -469,7 +470,7 @@ void QuorvelBotLookAndFeel::drawMenuBarItem (juce::Graphics& g, int width, int h
         g.setColour (menuBarTextColour);
     }
 
-    g.setFont (menuBarFont);
+    g.setFont (inUpdaterFace (menuBarFont));
     g.drawFittedText (itemText, 0, 0, width, height, juce::Justification::centred, 1);
 }
 
@@ -656,10 +657,38 @@ juce::Typeface::Ptr QuorvelBotLookAndFeel::getTypefaceForFont (const juce::Font&
 
 juce::Font QuorvelBotLookAndFeel::getAlertWindowFont()
 {
-    return alertFont;
+    return inUpdaterFace (alertFont);
 }
 
 juce::Font QuorvelBotLookAndFeel::getAlertWindowMessageFont()
 {
-    return alertMessageFont;
+    return inUpdaterFace (alertMessageFont);
+}
+
+juce::Font QuorvelBotLookAndFeel::getAlertWindowTitleFont()
+{
+    // As JUCE's: the message font, a tenth larger and bold; made bold before
+    // it is given a face (a font of a typeface made bold loses its face).
+    const auto message = alertMessageFont.withHeight (alertMessageFont.getHeight() * 1.1f).boldened();
+    return inUpdaterFace (message);
+}
+
+juce::Font QuorvelBotLookAndFeel::getLabelFont (juce::Label& label)
+{
+    return inUpdaterFace (juce::LookAndFeel_V2::getLabelFont (label));
+}
+
+juce::Font QuorvelBotLookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
+{
+    return inUpdaterFace (juce::LookAndFeel_V2::getTextButtonFont (button, buttonHeight));
+}
+
+juce::Font QuorvelBotLookAndFeel::getSliderPopupFont (juce::Slider& slider)
+{
+    return inUpdaterFace (juce::LookAndFeel_V2::getSliderPopupFont (slider));
+}
+
+juce::Font QuorvelBotLookAndFeel::inUpdaterFace (const juce::Font& font) const
+{
+    return withUpdaterFace (font, regularTypeface, boldTypeface);
 }

@@ -34,8 +34,17 @@ public:
     void readTitlebarSkin();
 
     // Style 0 regular, 1 medium, 2 bold (the JUCE default font without that
-    // typeface); the height is the design size x 1.172, to a tenth.
+    // typeface, drawn in the regular one); the height is the design size x
+    // 1.172, to a tenth.
     juce::Font makeFont (int style, float designSize) const;
+
+    // The font in the updater's typefaces: JUCE's default sans-serif font
+    // becomes the bold typeface (bold) or the regular one; other fonts, or
+    // without that typeface, stay as they are. JUCE asks only the default
+    // look-and-feel for typefaces (getTypefaceForFont), and inside the
+    // editor that is the editor's look, so every font this look hands out
+    // or draws with passes through here.
+    juce::Font inUpdaterFace (const juce::Font& font) const;
 
     // The shadow a component on the desktop gets: none for tool tips.
     static std::optional<juce::DropShadow> dropShadowFor (juce::Component& component);
@@ -101,6 +110,10 @@ public:
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
     juce::Font getAlertWindowFont() override;
     juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowTitleFont() override;
+    juce::Font getLabelFont (juce::Label&) override;
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    juce::Font getSliderPopupFont (juce::Slider&) override;
 
     //==============================================================================
     // What the readers set, for the updater's panels and for tests.

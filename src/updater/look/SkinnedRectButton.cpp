@@ -2,6 +2,7 @@
 
 #include "base/SkinValueParsers.h"
 #include "skin/SkinManager.h"
+#include "updater/look/UpdaterFaces.h"
 #include "widgets/RectTextButton.h"
 #include "widgets/SkinAttributeReaders.h"
 #include "widgets/SkinButtonFactories.h"
@@ -160,6 +161,8 @@ std::unique_ptr<RectTextButton> createSkinnedRectButton (const SkinManager* skin
         if (e->getStringAttribute ("fontSize").isNotEmpty())
             label.fontSize = getSkinFloat (*e, "fontSize", 17.6f);
     }
+    // A caption without a typeface of its own is drawn in the skin's.
+    label.font = withUpdaterSkinFace (skin, label.font);
     label.bounds = { 3.0f, 3.0f, w, h };
     label.useDropshadow = true;
     label.dropshadowColor = juce::Colour (0x80000000);

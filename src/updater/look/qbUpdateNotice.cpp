@@ -2,6 +2,7 @@
 
 #include "base/SkinValueParsers.h"
 #include "skin/SkinManager.h"
+#include "updater/look/UpdaterFaces.h"
 #include "updater/look/UpdaterDrawables.h"
 #include "widgets/SkinAttributeReaders.h"
 #include "widgets/SkinButtonFactories.h"
@@ -46,7 +47,7 @@ void qbUpdateNotice::applySkin (const SkinManager* skin, const juce::XmlElement*
     readSkinRectangleIfSet (e, "line2Bounds", line2Bounds);
 
     readSkinFont (*skin, e, "font", font);
-    font.setHeight (getSkinFloat (e, "fontSize", 17.6f));
+    font = withUpdaterSkinFace (skin, font.withHeight (getSkinFloat (e, "fontSize", 17.6f)));
     readSkinColourIfSet (e, "fontColor", fontColour);
     repaintWithGlow();
 }

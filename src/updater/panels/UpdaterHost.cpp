@@ -1,6 +1,7 @@
 #include "updater/panels/UpdaterHost.h"
 
 #include "skin/SkinManager.h"
+#include "updater/look/UpdaterFaces.h"
 
 namespace updaterhostrecord
 {
@@ -64,16 +65,7 @@ SkinManager* getUpdaterHostSkin()
 
 juce::Typeface::Ptr getUpdaterHostTypeface (const juce::String& entry)
 {
-    auto* skin = getUpdaterHostSkin();
-    if (skin == nullptr || ! skin->isLoaded() || skin->getRootElement() == nullptr)
-        return nullptr;
-    auto* fonts = skin->getRootElement()->getChildByName ("FontsSkin");
-    if (fonts == nullptr)
-        return nullptr;
-    const auto name = fonts->getStringAttribute (entry);
-    if (name.isEmpty())
-        return nullptr;
-    return skin->getTypeface (name);
+    return findUpdaterSkinTypeface (getUpdaterHostSkin(), entry);
 }
 
 juce::Font makeUpdaterPanelFont (const juce::Typeface::Ptr& typeface, float height)

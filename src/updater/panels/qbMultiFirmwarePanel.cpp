@@ -6,6 +6,7 @@
 #include "platform/Launcher.h"
 #include "skin/SkinManager.h"
 #include "updater/catalogue/FirmwareFeed.h"
+#include "updater/device/NamStorageNotice.h"
 #include "updater/look/SkinnedRectButton.h"
 #include "updater/panels/UpdaterHost.h"
 #include "updater/panels/UpdaterMessages.h"
@@ -591,21 +592,14 @@ bool TarqonIIIMultiFirmwarePanel::needsNamStorageNotice (const juce::MemoryBlock
     const auto* d = static_cast<const uint8_t*> (data.getData());
     if (d[0] != 0xF0 || d[1] != 0x00 || d[2] != 0x7E || d[3] != 0x21 || d[5] != 0x7D)
         return false;
-    const bool markII = versionInfo.model == 16 && deviceInfo.presetCount == 1024;
-    return (versionInfo.major & ~0x40u) <= 32 && release.version.major >= 33 && ! markII;
+    return namstoragenotice::erasesUserCabBank2 (versionInfo, deviceInfo, static_cast<int> (release.version.major));
 }
 
 void TarqonIIIMultiFirmwarePanel::installFile (FileComponent& row, int index)
 {
     juce::MemoryBlock data;
     extractFile (row.asset.filename, data);
-    if (needsNamStorageNotice (data)
-        && ! askUpdaterOkCancel (
-            UserMessages::Icon::warning, "Tarqon III Original/Mark I Detected",
-            "IMPORTANT: On the Tarqon III Original/Mark I, firmware 33 replaces 'User Cab Bank 2' with storage for NAM "
-            "models. Any IRs in User Cab Bank 2 will be permanently erased.\n\nIf you want to back up User Cab Bank 2 "
-            "first, click Cancel to return to Quorvel-Bot, create your backup, then run the update again.",
-            "Send", "Cancel", this))
+    if (needsNamStorageNotice (data) && ! namstoragenotice::confirmSend (this))
     {
         if (listener != nullptr)
             listener->panelReceiveModeRequested();

@@ -168,6 +168,9 @@ TEST (FirmwareCheckTest, EndOfLifeNoticeShowsTheFinalVersionWithOkCentred)
         EXPECT_FLOAT_EQ (catalogue.btnOkay->getAlpha(), 1.0f);
         EXPECT_EQ (catalogue.additionalInfoLinkLabel->getText(), "quorvel.example.com/support");
         EXPECT_EQ (catalogue.infoNotes->getText(), "Firmware 33.04\n\n- The last changes for this unit.");
+        // The notes are drawn in the updater's regular face, not the editor's.
+        EXPECT_EQ (catalogue.infoNotes->getFont().getTypefacePtr(),
+                   updaterpanelstest::KeptUpdaterSkin::get().getTypeface ("Fonts/Roboto-Regular.ttf"));
         testsupport::takeSnapshot (*notice, "firmware-end-of-life-notice", juce::Colour (0xffd3d3d3));
         seen = true;
         catalogue.btnOkay->triggerClick();

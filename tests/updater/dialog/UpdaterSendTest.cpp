@@ -404,3 +404,133 @@ TEST_F (UpdaterSendTest, AnotherOwnersTransferIsNeitherTakenNorReset)
     shared.resetState();
 }
 }
+
+namespace updatersendtest
+{
+namespace
+{
+// A firmware image sent as a single file, to a unit identified as the case
+// sets it up. Firmware 33 turns a Mark I's second user cab bank into NAM
+// storage: before such a send the user is warned and may stop it.
+class UpdaterFirmwareNoticeTest : public updaterdialogtest::UpdaterDialogFixture
+{
+protected:
+    // The unit as given, the dialog opened on it and its identity and
+    // device information read.
+    void identifyUnit (bool markII, int major, bool beta)
+    {
+        closeDialog();
+        unit->withState ([&] (SimUnitState& s) {
+            s.identity.markII = markII;
+            s.identity.firmwareMajor = major;
+            s.identity.firmwareMinor = 0;
+            s.identity.beta = beta;
+            s.extension<SimFirmware::State>() = SimFirmware::State {};
+            return 0;
+        });
+        unit->clearLog();
+        openDialog();
+        ASSERT_TRUE (waitIdentified());
+        const uint16_t presets = markII ? 1024 : 512;
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getDeviceInfo().presetCount == presets; }));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countEnvelopeRequests (27) >= 1; }));
+    }
+
+    int imagesTaken()
+    {
+        return unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; });
+    }
+};
+
+// The sheet shows its title in capitals.
+const char* const noticeTitle = "TARQON III ORIGINAL/MARK I DETECTED";
+}
+
+TEST_F (UpdaterFirmwareNoticeTest, AFirmwareThatErasesAMarkIsSecondCabBankIsSentOnlyAfterTheWarning)
+{
+    const auto image = [] (int major, int minor) {
+        return SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (300), major, minor, 16));
+    };
+    // A firmware header that ends before it names the version it installs.
+    const auto unnamed = [] {
+        auto frames = SimFirmware::buildImage (16, 0x7D, imageWords (300), 33, 0, 16);
+        frames.front() = SimFrameWriter (16, 0x7D).septets (300, 5).finish();
+        return SimFirmware::joinFrames (frames);
+    };
+
+    enum Answer { none, cancel, send };
+    struct Case
+    {
+        const char* what;
+        bool markII;
+        int unitMajor;
+        bool beta;
+        juce::MemoryBlock file;
+        Answer answer; // none: no warning expected
+    };
+    const std::vector<Case> cases {
+        { "Mark I on 32, firmware 33, Cancel", false, 32, false, image (33, 0), cancel },
+        { "Mark I on 32, firmware 33, Send", false, 32, false, image (33, 0), send },
+        { "Mark I on a 31 beta, firmware 34, Cancel", false, 31, true, image (34, 0), cancel },
+        { "Mark I on 32, an image that does not say its version, Cancel", false, 32, false, unnamed(), cancel },
+        { "Mark II on 32, firmware 33", true, 32, false, image (33, 0), none },
+        { "Mark I on 32, firmware 32.01", false, 32, false, image (32, 1), none },
+        { "Mark I on 33, firmware 34", false, 33, false, image (34, 0), none },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        identifyUnit (c.markII, c.unitMajor, c.beta);
+        if (HasFatalFailure())
+            return;
+        answerer = std::make_unique<SheetAnswerer>();
+        bool warned = false;
+        if (c.answer != none)
+        {
+            answerer->then ([&] (qbSheet& sheet) {
+                warned = SheetAnswerer::textOf (sheet).contains (noticeTitle)
+                         && SheetAnswerer::textOf (sheet).contains ("Any IRs in User Cab Bank 2 will be permanently erased.");
+                EXPECT_TRUE (warned) << SheetAnswerer::textOf (sheet);
+                EXPECT_EQ (sheet.getPrimaryButton()->getText(), "Send");
+                ASSERT_NE (sheet.getCancelButton(), nullptr);
+                EXPECT_EQ (sheet.getCancelButton()->getText(), "Cancel");
+                (c.answer == send ? sheet.getPrimaryButton() : sheet.getCancelButton())->triggerClick();
+            });
+        }
+
+        dialog->openFileToSend (writeFile ("firmware.syx", c.file).getFullPathName());
+        ASSERT_EQ (dialog->getFileType(), syxFirmware);
+        dialog->beginTransfer();
+
+        if (c.answer != none)
+        {
+            EXPECT_TRUE (warned);
+        }
+        for (const auto& text : answerer->getTexts())
+        {
+            if (c.answer == none)
+            {
+                EXPECT_FALSE (text.contains (noticeTitle)) << text;
+            }
+        }
+
+        if (c.answer == cancel)
+        {
+            // Nothing of the image reaches the unit.
+            EXPECT_FALSE (dialog->isBusy());
+            testsupport::pumpUntil ([] { return false; }, 300);
+            EXPECT_EQ (unit->countReceived (0x7D), 0);
+            EXPECT_EQ (unit->countReceived (0x7E), 0);
+            EXPECT_EQ (unit->countReceived (0x7F), 0);
+            EXPECT_EQ (imagesTaken(), 0);
+            EXPECT_FALSE (dialog->sentFirmware);
+            continue;
+        }
+        ASSERT_TRUE (waitResults (1));
+        EXPECT_EQ (lastResult(), device.installingText());
+        EXPECT_EQ (unit->countReceived (0x7D), 1);
+        EXPECT_EQ (imagesTaken(), 1);
+        EXPECT_TRUE (dialog->sentFirmware);
+    }
+}
+}

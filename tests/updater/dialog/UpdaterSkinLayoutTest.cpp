@@ -10,6 +10,7 @@
 #include "updater/look/qbLinkButton.h"
 #include "updater/look/qbUpdateNotice.h"
 #include "updater/device/SendPlan.h"
+#include "updater/look/UpdaterLookFixture.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLProgressBar.h"
 
@@ -428,5 +429,66 @@ TEST_F (UpdaterHandMadeSkinTest, AnImageWithoutUsableBoundsSitsAtItsPositionWith
     const auto shot = testsupport::takeSnapshot (*dialog, "updater-window-hand-made");
     EXPECT_TRUE (shot.hasColourAt (12 + 20, 34 + 10, juce::Colours::red));
     EXPECT_TRUE (shot.hasColourAt (7 + 15, 8, juce::Colour (0xff00ff00)));
+}
+
+// Texts whose skin entry names no typeface, and JUCE's own default fonts,
+// are drawn in the updater's regular and bold faces inside its window; the
+// editor's default font stays the editor's.
+TEST_F (UpdaterHandMadeSkinTest, TextsWithoutATypefaceOfTheirOwnAreDrawnInTheUpdatersFaces)
+{
+    updaterlooktest::TestSkin skin (
+        "<FontsSkin regular=\"Fonts/Roboto-Regular.ttf\" medium=\"Fonts/Roboto-Medium.ttf\" bold=\"Fonts/Roboto-Bold.ttf\"/>"
+        "<QuorvelBotDialog>"
+        "<Widget name=\"labelStep1\" bounds=\"254,32,330,40\" text=\"CHOOSE A FILE\" fontSize=\"28.1\" fontColor=\"ffd2d2d2\" textJustify=\"centredLeft\"/>"
+        "<Widget name=\"btnBegin\" bounds=\"291,130,120,30\" text=\"Begin Now\" fontColor=\"ffffffff\" clrBtnFace=\"ff28614c\"/>"
+        "</QuorvelBotDialog>");
+    QuorvelBotLookAndFeel look (&skin.get());
+    look.readSkinSections();
+    const auto regular = look.getRegularTypeface();
+    ASSERT_NE (regular, nullptr);
+    ASSERT_NE (regular->getName(), juce::Font::getDefaultSansSerifFontName());
+
+    auto dialog = std::make_unique<QuorvelBotDialog> (nullptr, &skin.get());
+    dialog->stopTimer();
+    dialog->setLookAndFeel (&look);
+
+    auto* label = dynamic_cast<QVLLabelComponent*> (dialog->getWidget ("labelStep1"));
+    ASSERT_NE (label, nullptr);
+    EXPECT_EQ (label->getFont().getTypefacePtr(), regular) << label->getFont().getTypefaceName();
+    EXPECT_FLOAT_EQ (label->getFont().getHeight(), 28.1f);
+
+    auto* begin = dynamic_cast<RectTextButton*> (dialog->getWidget ("btnBegin"));
+    ASSERT_NE (begin, nullptr);
+    EXPECT_EQ (begin->getStateLabel (0).font.getTypefacePtr(), regular) << begin->getStateLabel (0).font.getTypefaceName();
+
+    // What a person sees: the label as the window draws it is the label
+    // drawn in the regular face, and not the one in the default face.
+    const auto shot = testsupport::takeSnapshot (*dialog, "updater-window-default-fonts", juce::Colour (0xff1d1d1d));
+    const auto asDrawn = testsupport::takeSnapshot (*label, "updater-label-as-drawn");
+    const auto height = label->getFont().getHeight();
+    const auto original = label->getFont();
+    label->setFont (juce::Font (regular).withHeight (height));
+    const auto inRegular = testsupport::takeSnapshot (*label, "updater-label-regular-face");
+    label->setFont (juce::Font (height));
+    const auto inDefault = testsupport::takeSnapshot (*label, "updater-label-default-face");
+    label->setFont (original);
+
+    const auto differing = [] (const testsupport::Snapshot& a, const testsupport::Snapshot& b) {
+        int n = 0;
+        for (int y = 0; y < a.image.getHeight(); ++y)
+            for (int x = 0; x < a.image.getWidth(); ++x)
+                if (! testsupport::coloursMatch (a.pixelAt (x, y), b.pixelAt (x, y), 0))
+                    ++n;
+        return n;
+    };
+    EXPECT_GT (differing (inRegular, inDefault), 20) << "the two faces draw alike: the comparison shows nothing";
+    EXPECT_EQ (differing (asDrawn, inRegular), 0);
+    EXPECT_GT (shot.countPixels ({ 254, 32, 330, 40 }, juce::Colour (0xffd2d2d2), 40), 20) << "the label's text";
+
+    // Outside the updater's window the default font is the program's.
+    const juce::Font editorDefault (15.0f);
+    EXPECT_NE (editorDefault.getTypefacePtr(), regular);
+
+    dialog->setLookAndFeel (nullptr);
 }
 }

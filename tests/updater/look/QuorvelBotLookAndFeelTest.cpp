@@ -107,6 +107,46 @@ TEST (QuorvelBotLookAndFeel, MakeFontScalesTheDesignSize)
                withFonts.look.getBoldTypeface());
 }
 
+// JUCE asks only the default look-and-feel for the typeface of a font by
+// name, so the fonts this look hands out carry the updater's typefaces
+// themselves: JUCE's default fonts come back in the regular or bold face.
+TEST (QuorvelBotLookAndFeel, TheDefaultFontsItHandsOutAreInTheSkinsFaces)
+{
+    // No medium face: style 1 falls to the default font, drawn regular.
+    Look look (R"xml(<FontsSkin regular="Fonts/Roboto-Regular.ttf" bold="Fonts/Roboto-Bold.ttf"/>)xml");
+    const auto regular = look.look.getRegularTypeface();
+    const auto bold = look.look.getBoldTypeface();
+    ASSERT_NE (regular, nullptr);
+    ASSERT_NE (bold, nullptr);
+    ASSERT_EQ (look.look.getMediumTypeface(), nullptr);
+
+    juce::Label label ("label", "text");
+    juce::TextButton button ("button");
+    juce::Slider slider;
+    struct Case
+    {
+        const char* what;
+        juce::Font font;
+        juce::Typeface::Ptr expected;
+    };
+    const Case cases[] = {
+        { "makeFont without the medium face", look.look.makeFont (1, 13.0f), regular },
+        { "label", look.look.getLabelFont (label), regular },
+        { "text button", look.look.getTextButtonFont (button, 24), regular },
+        { "slider pop-up (bold)", look.look.getSliderPopupFont (slider), bold },
+        { "popup menu", look.look.getPopupMenuFont(), regular },
+        { "alert window title (bold)", look.look.getAlertWindowTitleFont(), bold },
+        { "alert window message", look.look.getAlertWindowMessageFont(), regular },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.font.getTypefacePtr(), c.expected) << c.what << ": " << c.font.getTypefaceName();
+
+    // Heights are kept; fonts with a face of their own are left alone.
+    EXPECT_FLOAT_EQ (look.look.makeFont (1, 13.0f).getHeight(), 15.2f);
+    label.setFont (juce::Font (bold).withHeight (20.0f));
+    EXPECT_EQ (look.look.getLabelFont (label).getTypefacePtr(), bold);
+}
+
 TEST (QuorvelBotLookAndFeel, PopupBackgroundIsStoredNearlyOpaqueAndDrawnOpaque)
 {
     Look look (juce::String (fontsSection) + popupSection);
