@@ -390,6 +390,9 @@ const WalkCase walkCases[] = {
     { "CabImportChooserScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::openFile },
     { "CabExportMenuScene", Opening::cabExport, Move::scene, ScriptedUserPrompts::Kind::menu },
     { "CabExportChooserPreset", Opening::cabExport, Move::preset, ScriptedUserPrompts::Kind::saveFile },
+    { "SonalignExportQuestionPreset", Opening::sonalignExport, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryMenuPreset", Opening::libraryMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuScene", Opening::libraryMenu, Move::scene, ScriptedUserPrompts::Kind::menu },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
