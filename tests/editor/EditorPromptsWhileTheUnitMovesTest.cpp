@@ -16,6 +16,7 @@
 #include "irnam/IrTestFiles.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
+#include "library/K3BlockLibraryManager.h"
 #include "model/EffectPage.h"
 #include "sim/SimCabinetStore.h"
 #include "support/ActingPrompts.h"
@@ -38,6 +39,7 @@ constexpr uint16_t sonalignExportButton = 65522;
 // when the prompt opens, and the one the block's other channel shows.
 constexpr int askedSlot = 4, otherSlot = 9;
 const juce::String askedCab ("Asked Hall"), otherCab ("Other Room");
+const juce::String libraryEntryName ("Walk Entry");
 
 enum class Move
 {
@@ -221,6 +223,36 @@ protected:
 
     CabNameLabel* cabLabel() { return dynamic_cast<CabNameLabel*> (controlFor (cabOneLabel)); }
 
+    K3BlockLibraryManager& library() { return *app->get().getBlockLibrary(); }
+    BlockLibrarySaveDlg& libraryDialog() { return *window().getContent()->getBlockLibrarySaveDlg(); }
+
+    // Save or Save As of the library in the block editor's header, until
+    // the block was read and the name dialog opened.
+    void openLibraryDialog (int command)
+    {
+        target().performFromMenu (command);
+        waitIdle();
+        ASSERT_TRUE (pollEditor ([&] { return libraryDialog().isVisible(); }));
+    }
+
+    // Amp 1 shown, an entry of it saved as its current channel (the
+    // dialog's choice when opened) and chosen in the header.
+    void startOnAmpWithLibraryEntry()
+    {
+        startOnAmp();
+        openLibraryDialog (1700);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (libraryDialog().isCurrentChannelChosen());
+        libraryDialog().getNameEditor()->setText (libraryEntryName, false);
+        libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_FALSE (libraryDialog().isVisible());
+        auto* entry = library().findByName (BlockType::amp, libraryEntryName);
+        ASSERT_NE (entry, nullptr);
+        ASSERT_TRUE (entry->getChannelState (savedChannel));
+        ASSERT_EQ (library().getNumEntries(), 1);
+        waitIdle();
+    }
+
     // Connected with the Sonalign block (one channel) shown on its "Export"
     // page, its target read from the unit.
     void startOnSonalign()
@@ -347,6 +379,7 @@ protected:
 
     uint16_t movedFrom = 0;
     uint16_t sonalign = 0;
+    int32_t savedChannel = -1;
     std::function<bool()> movedOver;
     std::vector<std::vector<uint16_t>> heldAfterMove;
     std::vector<std::vector<uint32_t>> cabsAfterMove;
@@ -365,7 +398,9 @@ enum class Opening
     cabImport,            // the cab name label's menu, Import Cab..., its chooser
     cabExport,            // the cab name label's menu, Export Cab..., its file chooser
     sonalignExport,       // the Sonalign block's Export button, its question
-    libraryMenu           // the block library arrow's menu, Save
+    libraryMenu,          // the block library arrow's menu, Save
+    librarySaveOver,      // Save As under the name of an entry, the question whether to overwrite it
+    libraryDelete         // Delete of the chosen entry, its question
 };
 
 struct WalkCase
@@ -393,6 +428,9 @@ const WalkCase walkCases[] = {
     { "SonalignExportQuestionPreset", Opening::sonalignExport, Move::preset, ScriptedUserPrompts::Kind::okCancel },
     { "LibraryMenuPreset", Opening::libraryMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
     { "LibraryMenuScene", Opening::libraryMenu, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "LibrarySaveOverQuestionScene", Opening::librarySaveOver, Move::scene, ScriptedUserPrompts::Kind::okCancel },
+    { "LibrarySaveOverQuestionPreset", Opening::librarySaveOver, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionPreset", Opening::libraryDelete, Move::preset, ScriptedUserPrompts::Kind::okCancel },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -488,6 +526,21 @@ protected:
                 editor().showHeaderMenu (editor().getLibraryArrow());
                 chooseCommandOfLastMenu (1700);
                 break;
+            case Opening::librarySaveOver:
+                startOnAmpWithLibraryEntry();
+                ASSERT_FALSE (HasFatalFailure());
+                openLibraryDialog (1701);
+                ASSERT_FALSE (HasFatalFailure());
+                ASSERT_EQ (libraryDialog().getName(), libraryEntryName);
+                prompts.answerOkCancel (true);
+                libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                break;
+            case Opening::libraryDelete:
+                startOnAmpWithLibraryEntry();
+                ASSERT_FALSE (HasFatalFailure());
+                prompts.answerOkCancel (true);
+                target().performFromMenu (1703);
+                break;
         }
     }
 
@@ -520,6 +573,23 @@ protected:
             ASSERT_TRUE (decodeSysExDump (written, decoded)) << what;
             readIrName (decoded, name);
             EXPECT_EQ (name.trim(), askedCab) << what;
+        }
+        if (opening == Opening::librarySaveOver)
+        {
+            // Overwritten with the block as it was read, as the channel the
+            // user saw when saving it.
+            auto* entry = library().findByName (BlockType::amp, libraryEntryName);
+            ASSERT_NE (entry, nullptr) << what;
+            int32_t channel = -1;
+            EXPECT_TRUE (entry->getChannelState (channel)) << what;
+            EXPECT_EQ (channel, savedChannel) << what;
+            EXPECT_EQ (library().getNumEntries(), 1) << what;
+        }
+        if (opening == Opening::libraryDelete)
+        {
+            // The entry the question named is gone, and only it.
+            EXPECT_EQ (library().findByName (BlockType::amp, libraryEntryName), nullptr) << what;
+            EXPECT_EQ (library().getNumEntries(), 0) << what;
         }
         if (opening == Opening::libraryMenu)
         {
