@@ -43,8 +43,9 @@ const juce::String libraryEntryName ("Walk Entry");
 
 enum class Move
 {
-    preset, // to a preset without the block
-    scene   // to a scene that puts the block on another channel
+    preset,     // to a preset without the block
+    presetCopy, // to another preset holding the same blocks
+    scene       // to a scene that puts the block on another channel
 };
 
 class EditorPromptsWhileTheUnitMovesTest : public EditRoadFixture
@@ -92,14 +93,26 @@ protected:
     void moveUnit (Move move)
     {
         movedFrom = editor().getEffectId();
-        if (move == Move::preset)
+        const int empty = onUnit ([] (SimUnitState& s) {
+            for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
+                if (s.getPresetMemory().isEmptySlot (n))
+                    return n;
+            return -1;
+        });
+        if (move == Move::presetCopy)
         {
-            const int empty = onUnit ([] (SimUnitState& s) {
-                for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
-                    if (s.getPresetMemory().isEmptySlot (n))
-                        return n;
-                return -1;
-            });
+            // The edit buffer stored into an empty slot, and that preset
+            // loaded: the same block, in the same cell, of another preset.
+            ASSERT_GT (empty, 0);
+            onUnit ([empty] (SimUnitState& s) { return s.storePresetImage (empty, s.getEditBuffer().getImage()); });
+            onUnit ([empty] (SimUnitState& s) { return s.changePreset (empty); });
+            ASSERT_TRUE (pollUntil ([&] {
+                PresetState state;
+                return manager()->getCurrentPresetState (state) && state.getPresetNumber() == empty;
+            }));
+        }
+        else if (move == Move::preset)
+        {
             ASSERT_GT (empty, 0);
             onUnit ([empty] (SimUnitState& s) { return s.changePreset (empty); });
             ASSERT_TRUE (pollUntil ([&] {
@@ -418,8 +431,10 @@ const WalkCase walkCases[] = {
     { "ScaleImportChooserPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
     { "ScaleImportMenuPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu },
     { "ChannelMenuPreset", Opening::channelMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuPresetCopy", Opening::channelMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
     { "GlobalLinkMenuPreset", Opening::globalLinkMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
     { "GridCellMenuPreset", Opening::gridCellMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuPresetCopy", Opening::gridCellMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
     { "CabImportMenuScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::menu },
     { "CabImportChooserPreset", Opening::cabImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
     { "CabImportChooserScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::openFile },
@@ -427,6 +442,7 @@ const WalkCase walkCases[] = {
     { "CabExportChooserPreset", Opening::cabExport, Move::preset, ScriptedUserPrompts::Kind::saveFile },
     { "SonalignExportQuestionPreset", Opening::sonalignExport, Move::preset, ScriptedUserPrompts::Kind::okCancel },
     { "LibraryMenuPreset", Opening::libraryMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuPresetCopy", Opening::libraryMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
     { "LibraryMenuScene", Opening::libraryMenu, Move::scene, ScriptedUserPrompts::Kind::menu },
     { "LibrarySaveOverQuestionScene", Opening::librarySaveOver, Move::scene, ScriptedUserPrompts::Kind::okCancel },
     { "LibrarySaveOverQuestionPreset", Opening::librarySaveOver, Move::preset, ScriptedUserPrompts::Kind::okCancel },
