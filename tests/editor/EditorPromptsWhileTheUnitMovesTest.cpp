@@ -329,6 +329,7 @@ protected:
         {
             const bool write = (e.command >= 9 && e.command <= 16) || e.command == 82 || e.command == 114
                                || e.command == 48 || e.command == 50 || e.command == 51 || e.command == 54
+                               || e.command == 78  // a channel copied onto another
                                || e.command == 81; // the Sonalign export writes a user cab
             EXPECT_FALSE (write) << what << ": command " << e.command << " for " << e.firstArg;
         }
