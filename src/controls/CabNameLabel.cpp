@@ -26,6 +26,8 @@ const juce::String needsStandardBank (
 const juce::String needsPlenaraBank (
     "Unable to import.\nPlease select a Plenara User or Scratchpad bank when importing a Plenara IR.");
 const juce::String notValid ("Unable to import.\nNot a valid Cab IR file.");
+const juce::String slotMovedImport ("The unit moved to another cab slot before the import began.\nNothing was imported.");
+const juce::String slotMovedExport ("The unit moved to another cab slot before the export began.\nNothing was exported.");
 
 // The folder of a chosen file, as the setting remembers it: the parent
 // folder with a trailing separator.
@@ -216,24 +218,42 @@ void CabNameLabel::showCabMenu()
     menu.addItem (importItem, "Import Cab...", userBank);
     menu.addItem (exportItem, "Export Cab...", userBank);
 
+    // The menu and the chooser run modal loops, in which the unit's events
+    // keep coming: they can take the label away with its page, or point it
+    // at another bank or slot (another preset, or a scene that gives the
+    // block another channel). The import and the export act on the slot
+    // the menu was opened on, or not at all.
+    const int askedBank = cabBank, askedSlot = cabSlot;
     juce::Component::SafePointer<CabNameLabel> safeThis (this);
+    const auto onAskedSlot = [&] { return safeThis != nullptr && cabBank == askedBank && cabSlot == askedSlot; };
     const auto chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
     if (safeThis == nullptr)
         return;
 
     if (chosen == importItem && userBank)
     {
+        if (! onAskedSlot())
+        {
+            showWarning (slotMovedImport);
+            return;
+        }
         juce::String folder = settings != nullptr ? settings->mruDirImport : juce::String();
         GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
         juce::String title;
         if (textStore != nullptr)
             textStore->getText (importTitleKey, title);
 
+        auto* const config = settings;
         const auto file = UserPrompts::get().chooseFileToOpen (title, juce::File (folder), "*.syx");
-        if (safeThis == nullptr || file == juce::File())
+        if (file == juce::File())
             return;
-        if (settings != nullptr)
-            settings->mruDirImport = folderOfChosen (file);
+        if (config != nullptr)
+            config->mruDirImport = folderOfChosen (file);
+        if (! onAskedSlot())
+        {
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, slotMovedImport);
+            return;
+        }
         importCabFile (file.getFullPathName());
     }
     else if (chosen == exportItem && userBank)
@@ -241,6 +261,11 @@ void CabNameLabel::showCabMenu()
         // One export at a time: a second one waits for nothing new.
         if (waitingForExport)
             return;
+        if (! onAskedSlot())
+        {
+            showWarning (slotMovedExport);
+            return;
+        }
         deviceManager->addChangeListener (this);
         listening = true;
         waitingForExport = true;
@@ -316,16 +341,20 @@ void CabNameLabel::writeCabExport (const juce::MemoryBlock& cabData)
     if (decodeSysExDump (cabData, decoded))
         readIrName (decoded, irName);
 
+    // The chooser runs a modal loop in which the unit's events can take the
+    // label away with its page: the data and the settings are at hand
+    // already, and nothing of the label is used once it returns.
+    auto* const config = settings;
     const auto file = exportfile::chooseFileToExport ("Export Cab", proposeCabExportFile (folder, irName), ".syx");
     if (file == juce::File())
         return;
 
-    if (settings != nullptr)
-        settings->mruDirectory = folderOfChosen (file);
+    if (config != nullptr)
+        config->mruDirectory = folderOfChosen (file);
 
     const auto error = writeMemoryBlockToFile (file, cabData);
     if (error.isNotEmpty())
-        showWarning (error);
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, error);
 }
 
 //==============================================================================

@@ -395,13 +395,35 @@ void K3EffectEditorContent::sonalignAction (QVLEffectParam& control)
             updateSonalignTarget();
             const auto text = "Do you want to overwrite the following cab?\n" + sonalignTarget.bankText + ": "
                               + sonalignTarget.slotText + " : " + sonalignTarget.cabName;
-            if (UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Confirm Sonalign Export", text, "Yes",
-                                                "No"))
+            // The unit exports into the target of the Sonalign block it holds
+            // when the command arrives. The question runs a modal loop in
+            // which the unit may move to another preset or block, or take
+            // another target: the export goes out only for the block, preset
+            // and cab the question named.
+            const auto place = captureShownPlace (fxId);
+            const int askedBank = sonalignTarget.bank, askedSlot = sonalignTarget.slot;
+            juce::Component::SafePointer<juce::Component> safeThis (this);
+            if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Confirm Sonalign Export", text, "Yes",
+                                                  "No"))
+                break;
+            if (safeThis == nullptr)
+                return;
+            bool sameTarget = stillShows (place);
+            if (sameTarget)
             {
-                requestStatus();
-                if (deviceManager != nullptr)
-                    deviceManager->queueRefreshCabinetNames (false);
+                updateSonalignTarget();
+                sameTarget = sonalignTarget.bank == askedBank && sonalignTarget.slot == askedSlot;
             }
+            if (! sameTarget)
+            {
+                UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Sonalign Export",
+                                                     "The unit moved to another preset, scene, block or cab "
+                                                     "while the question was open.\nNothing was exported.");
+                break;
+            }
+            requestStatus();
+            if (deviceManager != nullptr)
+                deviceManager->queueRefreshCabinetNames (false);
             break;
         }
 

@@ -289,6 +289,11 @@ bool EffectEditorContent::resolveTakenLibraryName (BlockLibraryManager& library,
         return false;
     }
 
+    // The channel the entry stands for is the one shown when the user
+    // confirms: the question runs a modal loop in which a scene change on
+    // the unit can give the block another channel.
+    const bool oneChannel = dialog.isCurrentChannelChosen();
+    const int current = currentChannelOf (pendingLibraryEffectId);
     auto* entry = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, productTitle,
                                                   textOf (textStore, TextKeys::PROMPT_BLOCKLIB_SAVE_OVERWRITE))
                       ? library.findByName (type, name)
@@ -299,8 +304,6 @@ bool EffectEditorContent::resolveTakenLibraryName (BlockLibraryManager& library,
         return false;
     }
 
-    const bool oneChannel = dialog.isCurrentChannelChosen();
-    const int current = currentChannelOf (pendingLibraryEffectId);
     entry->copyMessagesFrom (pendingLibraryBlock.get());
     if (oneChannel)
         entry->clearChunks();

@@ -145,12 +145,13 @@ protected:
         }, 5000 + count * MainAppWindow::tickIntervalMs);
     }
 
-    // The unit connected and idle with the commands enabled, a window for
-    // the test's virtual pointer and focus (input), and the main window
-    // holding that focus.
+    // The unit (made unless a test made it already) connected and idle with
+    // the commands enabled, a window for the test's virtual pointer and
+    // focus (input), and the main window holding that focus.
     void startConnectedWithInput()
     {
-        makeUnit();
+        if (unit == nullptr)
+            makeUnit();
         startApplication();
         ASSERT_TRUE (waitUntilAccepted());
         // Idle: the operations that the end of Initialization queues have

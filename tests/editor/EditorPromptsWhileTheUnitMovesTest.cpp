@@ -8,10 +8,17 @@
 
 #include "EditRoadFixture.h"
 
+#include "controls/CabNameLabel.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "device/engine/ParamBatchSetter.h"
+#include "editor/BlockLibrarySaveDlg.h"
 #include "grid/GridUnitContent.h"
+#include "irnam/IrTestFiles.h"
+#include "irnam/ir/CabIrSysEx.h"
+#include "irnam/ir/DeviceIrBlock.h"
+#include "library/K3BlockLibraryManager.h"
 #include "model/EffectPage.h"
+#include "sim/SimCabinetStore.h"
 #include "support/ActingPrompts.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -25,11 +32,20 @@ namespace
 {
 constexpr uint16_t global = 1;
 constexpr uint16_t scaleMenuArrow = 0xFFF2;
+constexpr uint16_t cab1 = EffectId::firstCab;
+constexpr uint16_t cabOneLabel = 0xFF04;
+constexpr uint16_t sonalignExportButton = 65522;
+// The user cab slots the cab and Sonalign cases point at: the one shown
+// when the prompt opens, and the one the block's other channel shows.
+constexpr int askedSlot = 4, otherSlot = 9;
+const juce::String askedCab ("Asked Hall"), otherCab ("Other Room");
+const juce::String libraryEntryName ("Walk Entry");
 
 enum class Move
 {
-    preset, // to a preset without the block
-    scene   // to a scene that puts the block on another channel
+    preset,     // to a preset without the block
+    presetCopy, // to another preset holding the same blocks
+    scene       // to a scene that puts the block on another channel
 };
 
 class EditorPromptsWhileTheUnitMovesTest : public EditRoadFixture
@@ -77,14 +93,26 @@ protected:
     void moveUnit (Move move)
     {
         movedFrom = editor().getEffectId();
-        if (move == Move::preset)
+        const int empty = onUnit ([] (SimUnitState& s) {
+            for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
+                if (s.getPresetMemory().isEmptySlot (n))
+                    return n;
+            return -1;
+        });
+        if (move == Move::presetCopy)
         {
-            const int empty = onUnit ([] (SimUnitState& s) {
-                for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
-                    if (s.getPresetMemory().isEmptySlot (n))
-                        return n;
-                return -1;
-            });
+            // The edit buffer stored into an empty slot, and that preset
+            // loaded: the same block, in the same cell, of another preset.
+            ASSERT_GT (empty, 0);
+            onUnit ([empty] (SimUnitState& s) { return s.storePresetImage (empty, s.getEditBuffer().getImage()); });
+            onUnit ([empty] (SimUnitState& s) { return s.changePreset (empty); });
+            ASSERT_TRUE (pollUntil ([&] {
+                PresetState state;
+                return manager()->getCurrentPresetState (state) && state.getPresetNumber() == empty;
+            }));
+        }
+        else if (move == Move::preset)
+        {
             ASSERT_GT (empty, 0);
             onUnit ([empty] (SimUnitState& s) { return s.changePreset (empty); });
             ASSERT_TRUE (pollUntil ([&] {
@@ -109,8 +137,174 @@ protected:
             }));
         }
         runTicks (3);
+        // The page has taken over what the unit shows now (the values of
+        // the block's new channel), as it has once a real box is answered.
+        if (movedOver != nullptr)
+        {
+            EXPECT_TRUE (pollEditor (movedOver));
+        }
         heldAfterMove = unitHolding();
+        cabsAfterMove = userCabs();
         unit->clearLog();
+    }
+
+    // The unit's first user cab slots, as words.
+    std::vector<std::vector<uint32_t>> userCabs()
+    {
+        return onUnit ([] (SimUnitState& s) {
+            std::vector<std::vector<uint32_t>> cabs;
+            for (int slot = 0; slot < 16; ++slot)
+            {
+                std::vector<uint32_t> words;
+                s.cabinets.read (SimCabinetStore::user1, slot, s.identity, words);
+                cabs.push_back (std::move (words));
+            }
+            return cabs;
+        });
+    }
+
+    // A value set at the unit on one channel of a block; the block's current
+    // channel stays.
+    void setOnUnitChannel (uint16_t fxId, int channel, int paramId, float plain)
+    {
+        onUnit ([&] (SimUnitState& s) {
+            int current = 0;
+            s.getChannel (fxId, current);
+            s.setChannel (fxId, channel);
+            uint32_t bits = 0;
+            std::memcpy (&bits, &plain, sizeof (bits));
+            SimParamReading reading;
+            s.setParameter (fxId, paramId, 9, bits, reading);
+            return s.setChannel (fxId, current);
+        });
+    }
+
+    // The channel the block plays in the unit's current scene, and the one
+    // the scene move of moveUnit gives it.
+    std::pair<int, int> sceneChannels (uint16_t fxId)
+    {
+        int channel = 0;
+        onUnit ([&] (SimUnitState& s) { return s.getChannelInScene (fxId, s.getCurrentScene(), channel); });
+        return { channel, (channel + 1) % 4 };
+    }
+
+    // Two named IRs in User 1 (the one asked for, and the other channel's),
+    // the block pointing at them by its bank and slot parameters: on the
+    // channel of the current scene the asked slot, on the channel the scene
+    // move gives it (a block with channels) the other slot.
+    void pointChannelsAtUserCabs (uint16_t fxId, int bankParam, int slotParam)
+    {
+        onUnit ([] (SimUnitState& s) {
+            s.cabinets.write (SimCabinetStore::user1, askedSlot, s.identity, SimCabinetStore::makeIr (askedCab, 0x80, 1));
+            return s.cabinets.write (SimCabinetStore::user1, otherSlot, s.identity,
+                                     SimCabinetStore::makeIr (otherCab, 0x80, 2));
+        });
+        const auto [now, next] = sceneChannels (fxId);
+        if (onUnit ([fxId] (SimUnitState& s) { return s.findBlock (fxId)->channelCount() > 1; }))
+        {
+            setOnUnitChannel (fxId, next, bankParam, (float) SimCabinetStore::user1);
+            setOnUnitChannel (fxId, next, slotParam, (float) otherSlot);
+        }
+        setOnUnitChannel (fxId, now, bankParam, (float) SimCabinetStore::user1);
+        setOnUnitChannel (fxId, now, slotParam, (float) askedSlot);
+    }
+
+    // Connected with the Cab block shown, its first name label on the asked
+    // slot of User 1 once the page has read it.
+    void startOnCab()
+    {
+        makeUnit (SimIdentity { 16, 18, 0, false, true });
+        ASSERT_TRUE (putInPreset (cab1));
+        pointChannelsAtUserCabs (cab1, 0, 4);
+        startConnectedWithInput();
+        ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+        waitIdle();
+        show (cab1);
+        ASSERT_TRUE (pollEditor ([&] {
+            auto* label = cabLabel();
+            return label != nullptr && label->isShowing() && label->getCabBank() == SimCabinetStore::user1
+                   && label->getCabSlot() == askedSlot;
+        }));
+        // Once moved, the label is gone with its block or shows the slot of
+        // the block's new channel.
+        movedOver = [this] {
+            auto* label = cabLabel();
+            return label == nullptr || ! label->isShowing() || label->getCabSlot() == otherSlot;
+        };
+        waitIdle();
+    }
+
+    CabNameLabel* cabLabel() { return dynamic_cast<CabNameLabel*> (controlFor (cabOneLabel)); }
+
+    K3BlockLibraryManager& library() { return *app->get().getBlockLibrary(); }
+    BlockLibrarySaveDlg& libraryDialog() { return *window().getContent()->getBlockLibrarySaveDlg(); }
+
+    // Save or Save As of the library in the block editor's header, until
+    // the block was read and the name dialog opened.
+    void openLibraryDialog (int command)
+    {
+        target().performFromMenu (command);
+        waitIdle();
+        ASSERT_TRUE (pollEditor ([&] { return libraryDialog().isVisible(); }));
+    }
+
+    // Amp 1 shown, an entry of it saved as its current channel (the
+    // dialog's choice when opened) and chosen in the header.
+    void startOnAmpWithLibraryEntry()
+    {
+        startOnAmp();
+        openLibraryDialog (1700);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (libraryDialog().isCurrentChannelChosen());
+        libraryDialog().getNameEditor()->setText (libraryEntryName, false);
+        libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_FALSE (libraryDialog().isVisible());
+        auto* entry = library().findByName (BlockType::amp, libraryEntryName);
+        ASSERT_NE (entry, nullptr);
+        ASSERT_TRUE (entry->getChannelState (savedChannel));
+        ASSERT_EQ (library().getNumEntries(), 1);
+        waitIdle();
+    }
+
+    // Connected with the Sonalign block (one channel) shown on its "Export"
+    // page, its target read from the unit.
+    void startOnSonalign()
+    {
+        makeUnit();
+        sonalign = firstIdOf (BlockType::eqMatch);
+        ASSERT_TRUE (putInPreset (sonalign));
+        pointChannelsAtUserCabs (sonalign, 18, 19);
+        startConnectedWithInput();
+        ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+        waitIdle();
+        show (sonalign);
+        ASSERT_TRUE (pollEditor ([&] {
+            const int index = editor().findPageTabByText ("Export");
+            return index >= 0 && editor().showPage (index);
+        }));
+        ASSERT_TRUE (pollEditor ([&] {
+            auto* button = dynamic_cast<juce::Component*> (controlFor (sonalignExportButton));
+            return button != nullptr && button->isShowing() && cachesUnitValue (sonalign, 18)
+                   && cachesUnitValue (sonalign, 19) && editor().getSonalignTarget().slot == askedSlot;
+        }));
+        waitIdle();
+    }
+
+    juce::File irFile()
+    {
+        const auto burst = irtest::noiseBurst (4000, 10, 42, 0.002);
+        const auto file = root().getChildFile ("irs").getChildFile ("Chosen Room.wav");
+        EXPECT_TRUE (irtest::writeFile (file, irtest::makeWav (1, 44100, 4000, [burst] (int, int i) {
+                                            return burst[(size_t) i];
+                                        })));
+        return file;
+    }
+
+    juce::File exportFile()
+    {
+        const auto folder = root().getChildFile ("exports");
+        folder.createDirectory();
+        return folder.getChildFile ("exported.syx");
     }
 
     // The unit's edit buffer and its first stored presets, as images.
@@ -134,10 +328,15 @@ protected:
         for (const auto& e : received())
         {
             const bool write = (e.command >= 9 && e.command <= 16) || e.command == 82 || e.command == 114
-                               || e.command == 48 || e.command == 50 || e.command == 51 || e.command == 54;
+                               || e.command == 48 || e.command == 50 || e.command == 51 || e.command == 54
+                               || e.command == 78  // a channel copied onto another
+                               || e.command == 81; // the Sonalign export writes a user cab
             EXPECT_FALSE (write) << what << ": command " << e.command << " for " << e.firstArg;
         }
         EXPECT_TRUE (unitHolding() == heldAfterMove) << what;
+        EXPECT_TRUE (userCabs() == cabsAfterMove) << what;
+        for (const uint8_t function : { 0x7A, 0x5A, 0x5B })
+            EXPECT_EQ (countFunctionSince (0, function), 0) << what << ": a cab written with " << (int) function;
         EXPECT_FALSE (window().getContent()->getPicker()->isVisible()) << what;
         EXPECT_FALSE (manager()->getOperation (OperationId::batchSetBlockParameter).isRunning()) << what;
     }
@@ -146,10 +345,14 @@ protected:
     // the control, through the window's pointer.
     void rightPress (juce::Component& control, juce::ModifierKeys keys)
     {
+        // The press may open a menu during which the page takes the control
+        // away: nothing is released on it then.
+        juce::Component::SafePointer<juce::Component> target (&control);
         const auto centre = control.getLocalBounds().toFloat().getCentre();
         input->press (control, centre, keys.withFlags (juce::ModifierKeys::rightButtonModifier));
         testsupport::pumpPending();
-        input->release (control, centre, keys);
+        if (target != nullptr)
+            input->release (*target, centre, keys);
     }
 
     // Chooses a command item of the last menu as the desktop's menu does
@@ -189,7 +392,11 @@ protected:
     }
 
     uint16_t movedFrom = 0;
+    uint16_t sonalign = 0;
+    int32_t savedChannel = -1;
+    std::function<bool()> movedOver;
     std::vector<std::vector<uint16_t>> heldAfterMove;
+    std::vector<std::vector<uint32_t>> cabsAfterMove;
 };
 
 // The prompts of the page's control events, each opened as a person opens
@@ -201,7 +408,13 @@ enum class Opening
     scaleImport,          // the Scales page's menu arrow, Import..., its chooser
     channelMenu,          // the channel arrow's menu, Copy Channel A to B
     globalLinkMenu,       // the global-block link control's menu, Load from block 1
-    gridCellMenu          // the grid cell's context menu, Delete Block
+    gridCellMenu,         // the grid cell's context menu, Delete Block
+    cabImport,            // the cab name label's menu, Import Cab..., its chooser
+    cabExport,            // the cab name label's menu, Export Cab..., its file chooser
+    sonalignExport,       // the Sonalign block's Export button, its question
+    libraryMenu,          // the block library arrow's menu, Save
+    librarySaveOver,      // Save As under the name of an entry, the question whether to overwrite it
+    libraryDelete         // Delete of the chosen entry, its question
 };
 
 struct WalkCase
@@ -219,8 +432,22 @@ const WalkCase walkCases[] = {
     { "ScaleImportChooserPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
     { "ScaleImportMenuPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu },
     { "ChannelMenuPreset", Opening::channelMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuPresetCopy", Opening::channelMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
     { "GlobalLinkMenuPreset", Opening::globalLinkMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
     { "GridCellMenuPreset", Opening::gridCellMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuPresetCopy", Opening::gridCellMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "CabImportMenuScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "CabImportChooserPreset", Opening::cabImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
+    { "CabImportChooserScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::openFile },
+    { "CabExportMenuScene", Opening::cabExport, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "CabExportChooserPreset", Opening::cabExport, Move::preset, ScriptedUserPrompts::Kind::saveFile },
+    { "SonalignExportQuestionPreset", Opening::sonalignExport, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryMenuPreset", Opening::libraryMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuPresetCopy", Opening::libraryMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuScene", Opening::libraryMenu, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "LibrarySaveOverQuestionScene", Opening::librarySaveOver, Move::scene, ScriptedUserPrompts::Kind::okCancel },
+    { "LibrarySaveOverQuestionPreset", Opening::librarySaveOver, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionPreset", Opening::libraryDelete, Move::preset, ScriptedUserPrompts::Kind::okCancel },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -280,6 +507,111 @@ protected:
                 chooseCommandOfLastMenu (1203);
                 break;
             }
+            case Opening::cabImport:
+            {
+                startOnCab();
+                auto* label = cabLabel();
+                ASSERT_NE (label, nullptr);
+                prompts.answerMenu (CabNameLabel::importItem);
+                prompts.answerFile (irFile());
+                rightPress (*label, {});
+                break;
+            }
+            case Opening::cabExport:
+            {
+                startOnCab();
+                auto* label = cabLabel();
+                ASSERT_NE (label, nullptr);
+                prompts.answerMenu (CabNameLabel::exportItem);
+                prompts.answerFile (exportFile());
+                rightPress (*label, {});
+                break;
+            }
+            case Opening::sonalignExport:
+            {
+                startOnSonalign();
+                auto* button = dynamic_cast<juce::Component*> (controlFor (sonalignExportButton));
+                ASSERT_NE (button, nullptr);
+                prompts.answerOkCancel (true);
+                input->click (*button, button->getLocalBounds().toFloat().getCentre());
+                break;
+            }
+            case Opening::libraryMenu:
+                startOnAmp();
+                ASSERT_TRUE (editor().getLibraryArrow() != nullptr && editor().getLibraryArrow()->isShowing());
+                prompts.answerMenu (1700);
+                editor().showHeaderMenu (editor().getLibraryArrow());
+                chooseCommandOfLastMenu (1700);
+                break;
+            case Opening::librarySaveOver:
+                startOnAmpWithLibraryEntry();
+                ASSERT_FALSE (HasFatalFailure());
+                openLibraryDialog (1701);
+                ASSERT_FALSE (HasFatalFailure());
+                ASSERT_EQ (libraryDialog().getName(), libraryEntryName);
+                prompts.answerOkCancel (true);
+                libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                break;
+            case Opening::libraryDelete:
+                startOnAmpWithLibraryEntry();
+                ASSERT_FALSE (HasFatalFailure());
+                prompts.answerOkCancel (true);
+                target().performFromMenu (1703);
+                break;
+        }
+    }
+
+    // What the case's own prompt would have left: a cab exported to a file
+    // is the one its menu was opened on; no library name dialog opened for
+    // a block no longer shown; an import or export the user chose and that
+    // was dropped is told.
+    void expectCaseResult (const WalkCase& c)
+    {
+        const auto opening = c.opening;
+        const auto* what = c.name;
+        if (opening == Opening::sonalignExport || (opening == Opening::cabExport && c.move == Move::scene))
+        {
+            EXPECT_TRUE (promptShownContaining ("Nothing was exported.")) << what;
+        }
+        if (opening == Opening::cabImport)
+        {
+            EXPECT_TRUE (promptShownContaining ("Nothing was imported.")) << what;
+        }
+        if (opening == Opening::cabExport && c.move == Move::preset)
+        {
+            // The cab was read before its chooser opened: the file takes it.
+            EXPECT_TRUE (exportFile().existsAsFile()) << what;
+        }
+        if (opening == Opening::cabExport && exportFile().existsAsFile())
+        {
+            juce::MemoryBlock written, decoded;
+            ASSERT_TRUE (exportFile().loadFileAsData (written));
+            juce::String name;
+            ASSERT_TRUE (decodeSysExDump (written, decoded)) << what;
+            readIrName (decoded, name);
+            EXPECT_EQ (name.trim(), askedCab) << what;
+        }
+        if (opening == Opening::librarySaveOver)
+        {
+            // Overwritten with the block as it was read, as the channel the
+            // user saw when saving it.
+            auto* entry = library().findByName (BlockType::amp, libraryEntryName);
+            ASSERT_NE (entry, nullptr) << what;
+            int32_t channel = -1;
+            EXPECT_TRUE (entry->getChannelState (channel)) << what;
+            EXPECT_EQ (channel, savedChannel) << what;
+            EXPECT_EQ (library().getNumEntries(), 1) << what;
+        }
+        if (opening == Opening::libraryDelete)
+        {
+            // The entry the question named is gone, and only it.
+            EXPECT_EQ (library().findByName (BlockType::amp, libraryEntryName), nullptr) << what;
+            EXPECT_EQ (library().getNumEntries(), 0) << what;
+        }
+        if (opening == Opening::libraryMenu)
+        {
+            auto* dialog = window().getContent()->getBlockLibrarySaveDlg();
+            EXPECT_TRUE (dialog == nullptr || ! dialog->isVisible()) << what;
         }
     }
 };
@@ -297,6 +629,7 @@ TEST_P (EditorPromptsWhileTheUnitMoves, NothingReachesTheBlockChannelOrPresetSho
         testsupport::pumpPending();
     }
     expectNothingWritten (c.name);
+    expectCaseResult (c);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsWhileTheUnitMoves, ::testing::ValuesIn (walkCases),
