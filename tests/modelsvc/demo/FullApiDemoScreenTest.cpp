@@ -696,6 +696,9 @@ TEST_F (FullApiDemoTest, TheProgramsWindowShowsTheHintOfTheControlUnderThePointe
     storeValidTokens();
     ui::ThemeAsDefaultLook look;
     TipRecordingLook tipLook;
+    // The X server's pointer, shared by every test process, parked away from
+    // where the window opens: it sends the window no crossing events.
+    juce::Desktop::setMousePosition ({ 1919, 1199 });
     testsupport::WidgetWindow input (1, 1);
     auto window = std::make_unique<ui::DemoWindow> (appName, appSubtitle);
     window->setVisible (true);
@@ -711,15 +714,19 @@ TEST_F (FullApiDemoTest, TheProgramsWindowShowsTheHintOfTheControlUnderThePointe
     auto* profileTab = demo.getTab (5);
     ASSERT_NE (profileTab, nullptr);
     input.click (*profileTab, profileTab->getLocalBounds().getCentre().toFloat());
+    // The pointer rests on the first link; the section lays its links out
+    // again as the profile's reply and avatar arrive, so the pointer goes
+    // back onto the link whenever it is no longer over it.
     juce::Component* control = nullptr;
     ASSERT_TRUE (pumpUntil ([&] {
         control = hintedControlIn (*demo.getSection (5), *window);
-        return control != nullptr;
+        if (control == nullptr)
+            return false;
+        if (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() != control)
+            input.moveTo (*control, control->getLocalBounds().getCentre().toFloat());
+        return tips->isVisible();
     }, 20000));
     const auto hint = dynamic_cast<juce::TooltipClient*> (control)->getTooltip();
-
-    input.moveTo (*control, control->getLocalBounds().getCentre().toFloat());
-    ASSERT_TRUE (pumpUntil ([&] { return tips->isVisible(); }, 10000));
     tips->createComponentSnapshot (tips->getLocalBounds());
     EXPECT_EQ (tipLook.drawn, hint);
     EXPECT_TRUE (window->getLocalBounds().contains (tips->getBounds()));
