@@ -23,7 +23,7 @@ namespace effecteditorlibrary
 const juce::String productTitle { "Tarqon-Edit III" };
 const juce::String saveAllDoneText { "Save all Blocks completed." };
 const juce::String unreadBlockText { "The block could not be read from the unit. The library was not changed." };
-const juce::String writeFailedText { "The library entry could not be written to the library folder." };
+const juce::String writeFailedText { BlockLibraryManager::writeFailedText };
 constexpr int errorBubbleMs = 5000;
 
 // A block copied from the unit holds its dump; one whose read failed holds

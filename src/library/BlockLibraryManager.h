@@ -60,6 +60,9 @@ public:
     // readBlockFile's code when a load runs on another thread.
     static constexpr int resultLibraryBusy = 10;
     static constexpr const char* libraryBusyText = "The block library is being loaded. Please try again when it has finished.";
+    // What a save tells the user when saveBlockToLibrary could not write the
+    // entry (no library folder, or the folder cannot take the file).
+    static constexpr const char* writeFailedText = "The library entry could not be written to the library folder.";
     static constexpr const char* logFileName = "block_library.log";
 
     BlockLibraryManager();

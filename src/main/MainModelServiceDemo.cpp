@@ -15,16 +15,14 @@
 // memory, then quits.
 #include "app/TarqonEditApplication.h"
 #include "main/ExitAfter.h"
-#include "modelsvc/demo/FullApiDemoScreen.h"
+#include "modelsvc/demo/DemoWindow.h"
 #include "modelsvc/demo/ThemeLookAndFeel.h"
-#include "modelsvc/demo/StackNavigator.h"
 #include "platform/Folders.h"
 #include "platform/Launcher.h"
 #include "sim/SimModelServiceDemoSetup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -32,55 +30,6 @@ namespace
 {
 constexpr const char* applicationName = "Tarqon-Edit III";
 constexpr const char* applicationSubtitle = "TONE3000 demonstration screens";
-
-// The navigator, telling once when it has first been painted with its
-// screens.
-class DemoNavigator final : public ui::StackNavigator
-{
-public:
-    std::function<void()> onFirstPaint;
-
-    void paintOverChildren (juce::Graphics&) override
-    {
-        if (painted)
-            return;
-        painted = true;
-        if (onFirstPaint)
-            onFirstPaint();
-    }
-
-private:
-    bool painted = false;
-};
-
-class DemoWindow final : public juce::DocumentWindow
-{
-public:
-    DemoWindow()
-        : juce::DocumentWindow (applicationName, juce::Colour (0xFFF4F5F7), juce::DocumentWindow::allButtons)
-    {
-        setUsingNativeTitleBar (true);
-        navigator = new DemoNavigator();
-        navigator->push (std::make_unique<ui::FullApiDemoScreen> (navigator, applicationName, applicationSubtitle));
-        navigator->setSize (1200, 800);
-        setContentOwned (navigator, true);
-        setResizable (true, true);
-        setResizeLimits (640, 480, 10000, 10000);
-        centreWithSize (getWidth(), getHeight());
-    }
-
-    void closeButtonPressed() override
-    {
-        if (auto* app = juce::JUCEApplicationBase::getInstance())
-            app->systemRequestedQuit();
-    }
-
-    DemoNavigator* navigator = nullptr;   // owned as the content
-
-private:
-    // The hints of the buttons and links, in the window.
-    juce::TooltipWindow tooltips { this, 700 };
-};
 
 class ModelServiceDemoApplication final : public juce::JUCEApplication
 {
@@ -110,7 +59,7 @@ public:
 
         exitAfter = std::make_unique<exitafter::ExitAfter> (exitafter::environment ("TARQON_EXIT_AFTER"));
         look = std::make_unique<ui::ThemeAsDefaultLook>();
-        window = std::make_unique<DemoWindow>();
+        window = std::make_unique<ui::DemoWindow> (applicationName, applicationSubtitle);
         if (exitAfter->isActive())
         {
             window->navigator->onFirstPaint = [this] { exitAfter->windowPainted(); };
@@ -138,7 +87,7 @@ private:
     std::unique_ptr<SimModelServiceDemoSetup> setup;
     std::unique_ptr<exitafter::ExitAfter> exitAfter;
     std::unique_ptr<ui::ThemeAsDefaultLook> look;
-    std::unique_ptr<DemoWindow> window;
+    std::unique_ptr<ui::DemoWindow> window;
 };
 }
 

@@ -272,7 +272,7 @@ public:
     // made it (importEntry places whatever non-empty data comes back).
     bool convertEntryForSlot (const BROWSER_DATA* entry, juce::MemoryBlock& out);
     bool convertIrEntry (const BROWSER_DATA& entry, juce::MemoryBlock& out);
-    bool convertNamFileEntry (const BROWSER_DATA& entry, juce::MemoryBlock& out);
+    bool convertNamFileEntry (const BROWSER_DATA& entry, juce::MemoryBlock& out, int* resultCode);
     void copyEmptySlotTemplate (juce::MemoryBlock& out) const;
     bool importEntry (const BROWSER_DATA* entry, int slot);
     // Whether a file may go into the current tab; a refusal shows its one

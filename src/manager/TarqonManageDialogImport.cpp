@@ -66,6 +66,17 @@ juce::String quotedFileText (const juce::String& path, const char* tail)
     return "\"" + IrConverter::fileNameOf (path) + tail;
 }
 
+// A file far larger than any valid one of the tab (a cab dump or IR file on
+// the cab tabs, any SysEx file elsewhere) is refused before it is read: the
+// text that says so, naming the limit; empty when the file may be read.
+juce::String sizeRefusalOf (const juce::File& file, bool cabTab)
+{
+    const auto size = file.getSize();
+    if (cabTab)
+        return size > IrConverter::maxSourceFileBytes ? IrConverter::tooLargeText (file) : juce::String();
+    return size > SyxFileInfo::maxFileBytes ? SyxFileInfo::tooLargeText (file) : juce::String();
+}
+
 bool isCabEntryKind (int kind)
 {
     return kind >= BROWSER_DATA::userCab && kind <= BROWSER_DATA::rightWav;
@@ -169,11 +180,11 @@ bool TarqonManageDialog::convertIrEntry (const BROWSER_DATA& entry, juce::Memory
     return converter.buildDeviceIr (*item, mode, format, out);
 }
 
-bool TarqonManageDialog::convertNamFileEntry (const BROWSER_DATA& entry, juce::MemoryBlock& out)
+bool TarqonManageDialog::convertNamFileEntry (const BROWSER_DATA& entry, juce::MemoryBlock& out, int* resultCode)
 {
     if (entry.kind != BROWSER_DATA::namFile)
         return false;
-    return namFileToSysEx (entry.path, 0, (int) unitIdentity.model, out, nullptr);
+    return namFileToSysEx (entry.path, 0, (int) unitIdentity.model, out, resultCode);
 }
 
 bool TarqonManageDialog::convertEntryForSlot (const BROWSER_DATA* entry, juce::MemoryBlock& out)
@@ -237,10 +248,13 @@ bool TarqonManageDialog::convertEntryForSlot (const BROWSER_DATA* entry, juce::M
                 return false;
             out.reset();
             juce::MemoryBlock converted;
-            if (! convertNamFileEntry (*entry, converted))
+            int code = NamConversion::converted;
+            if (! convertNamFileEntry (*entry, converted, &code))
             {
                 UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, messageTitle,
-                                                     quotedFileText (entry->path, "\" does not contain a NAM A2 model."));
+                                                     code == NamConversion::fileTooLarge
+                                                         ? namFileTooLargeMessage (juce::File (entry->path))
+                                                         : quotedFileText (entry->path, "\" does not contain a NAM A2 model."));
                 return false;
             }
             out = std::move (converted);
@@ -452,8 +466,11 @@ void TarqonManageDialog::importToSelected()
             if (settings != nullptr)
                 settings->mruDirImport = chosen.getParentDirectory().getFullPathName();
             juce::MemoryBlock bytes;
-            if (slot >= 0 && chosen.existsAsFile() && chosen.loadFileAsData (bytes)
-                && checkDroppedData (chosen.getFullPathName(), bytes, false))
+            const auto refusal = sizeRefusalOf (chosen, currentTab == cabsTab || currentTab == plenaraTab);
+            if (refusal.isNotEmpty())
+                UserPrompts::get().showMessage (UserPrompts::Icon::warning, title, refusal);
+            else if (slot >= 0 && chosen.existsAsFile() && chosen.loadFileAsData (bytes)
+                     && checkDroppedData (chosen.getFullPathName(), bytes, false))
             {
                 BROWSER_DATA entry;
                 entry.path = chosen.getFullPathName();
@@ -535,11 +552,19 @@ bool TarqonManageDialog::readDroppedFile (const juce::String& path, bool multipl
         return unsupported();
     const juce::File file (path);
     const bool cabTab = currentTab == cabsTab || currentTab == plenaraTab;
+    // Any other file is read whole below: one far too large is refused first.
+    const bool namModelFile = currentTab == namTab && extension.equalsIgnoreCase (".nam");
+    const bool wavFile = cabTab && extension.equalsIgnoreCase (".wav");
+    if (! namModelFile && ! wavFile)
+        if (const auto refusal = sizeRefusalOf (file, cabTab); refusal.isNotEmpty())
+            return warn (refusal);
 
     // 3. A NAM model file on the NAM tab: converted as a check only; the
     // import reads the file again.
     if (currentTab == namTab && extension.equalsIgnoreCase (".nam"))
     {
+        if (file.getSize() > NamConversion::maxModelFileBytes)
+            return warn (namFileTooLargeMessage (file));
         auto record = std::make_unique<NamModelRecord>();
         int code = NamConversion::notValidModel;
         if (convertNamModel (file.loadFileAsString(), *record, &code))

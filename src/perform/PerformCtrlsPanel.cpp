@@ -737,23 +737,43 @@ void PerformCtrlsPanel::saveRequested()
     const auto name = dialog->getName().trim();
     if (library->isNameFree (performanceBlockType, name))
     {
-        auto block = std::move (pendingBlock);
+        // The library takes a copy: the pending block stays for another
+        // try when it refuses the entry.
+        auto block = std::make_unique<BlockData> (*pendingBlock);
         block->setName (name);
         block->setModified (true);
         const auto id = library->addEntry (block.release(), true, true);
-        if (id != 0)
-            library->setSelection (performanceEffect, -1, id);
+        if (id == 0)
+        {
+            // Refused (a load began meanwhile): the dialog stays with its name.
+            UserPrompts::get().showMessage (UserPrompts::Icon::warning, performProductTitle, BlockLibraryManager::libraryBusyText);
+            dialog->refocusName();
+            return;
+        }
+        library->setSelection (performanceEffect, -1, id);
         dialog->hide();
-        library->saveBlockToLibrary();
+        pendingBlock.reset();
+        tellUnwrittenSave (library->saveBlockToLibrary());
         return;
     }
 
     juce::String question;
     if (textStore == nullptr || ! textStore->getText (TextKeys::PROMPT_BLOCKLIB_SAVE_OVERWRITE, question) || question.isEmpty())
         question = overwriteDefaultText;
-    auto* entry = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, performProductTitle, question)
-                      ? library->findByName (performanceBlockType, name)
-                      : nullptr;
+    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, performProductTitle, question))
+    {
+        dialog->focusName();
+        return;
+    }
+    // A load may have begun while the question was open: the entries are
+    // not touched until it ends.
+    if (library->isLoading())
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, performProductTitle, BlockLibraryManager::libraryBusyText);
+        dialog->refocusName();
+        return;
+    }
+    auto* entry = library->findByName (performanceBlockType, name);
     if (entry == nullptr)
     {
         // Refused: the whole name selected, ready for another.
@@ -764,8 +784,17 @@ void PerformCtrlsPanel::saveRequested()
     entry->setModified (true);
     library->setSelection (performanceEffect, -1, entry->entryId);
     dialog->hide();
-    library->saveBlockToLibrary();
     pendingBlock.reset();
+    tellUnwrittenSave (library->saveBlockToLibrary());
+}
+
+void PerformCtrlsPanel::tellUnwrittenSave (bool written)
+{
+    if (written || library == nullptr)
+        return;
+    UserPrompts::get().showMessage (UserPrompts::Icon::warning, performProductTitle,
+                                    library->isLoading() ? BlockLibraryManager::libraryBusyText
+                                                         : BlockLibraryManager::writeFailedText);
 }
 
 void PerformCtrlsPanel::saveCancelled()

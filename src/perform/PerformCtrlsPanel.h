@@ -130,6 +130,9 @@ private:
     void handleButton (QVLPaintedButton* button);
     void updateButtons();
     static juce::Component* knobOf (juce::Component* component);
+    // After a library save: a write that did not happen is told (the load
+    // that refused it, or the folder that could not take the file).
+    void tellUnwrittenSave (bool written);
     PerformCtrl* performCtrlContaining (juce::Component* component) const;
 
     K3DeviceManager* device = nullptr;

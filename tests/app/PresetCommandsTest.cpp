@@ -5,6 +5,7 @@
 #include "ConnectedUnitFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "grid/ControlUnitContent.h"
 #include "model/EffectIdentifiers.h"
 #include "model/K3EffectManager.h"
 #include "online/TarqonChangeWindow.h"
@@ -171,6 +172,30 @@ TEST_F (PresetCommandsTest, SaveStoresTheEditedPresetInItsSlot)
     juce::String cached;
     ASSERT_TRUE (manager()->getCachedPresetName (4, cached));
     EXPECT_EQ (cached.trim(), "Stored Anew");
+}
+
+TEST_F (PresetCommandsTest, AStoreTheUnitRefusesSaysWhyAndShowsNoSavedBubble)
+{
+    connectIdle();
+    selectOnUnit (4);
+    const auto stored = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); });
+    editOnUnit ("Not Stored");
+    auto& strip = *window().getContent()->getControlStrip();
+    const auto bubbleBefore = strip.getLastBubble().text;
+
+    // The unit answers the store with a non-zero status and keeps its slot.
+    unit->setForcedCommandStatus (38, SimStatus::notAvailable);
+    target().performFromMenu (1118);
+    ASSERT_TRUE (pollUntil ([&] {
+        return promptShownContaining ("Unable to save the preset") || strip.getLastBubble().text == "Preset saved.";
+    }));
+    waitIdle();
+
+    EXPECT_TRUE (promptShownContaining ("Unable to save the preset: the unit refused to store it (status 2)."))
+        << promptTexts().joinIntoString ("\n");
+    EXPECT_EQ (strip.getLastBubble().text, bubbleBefore);
+    EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); }), stored);
+    EXPECT_TRUE (unitEdited());
 }
 
 TEST_F (PresetCommandsTest, RevertGoesBackToTheStoredPreset)

@@ -19,12 +19,15 @@ protected:
     void SetUp() override
     {
         EditRoadFixture::SetUp();
+        // The X server's own pointer is shared by every test process: parked
+        // in the corner before the main window opens, it never crosses that
+        // window. Parked later, it would leave the window if it was inside
+        // (as on a display just started, with the pointer at its centre),
+        // and the server's exit event, arriving whenever, would end the
+        // synthesised hover on a knob.
+        juce::Desktop::setMousePosition ({ 1919, 1199 });
         startConnectedWithInput();
         show (amp1);
-        // The X server's own pointer is shared by every test process: parked
-        // in the corner, it never crosses a window, whose enter and exit
-        // events would otherwise mix with the synthesised ones.
-        juce::Desktop::setMousePosition ({ 1919, 1199 });
         // The page's own first reads answered (the type's value may build
         // the page anew): a knob that shows the unit's value.
         ASSERT_TRUE (pumpEditor ([&] {

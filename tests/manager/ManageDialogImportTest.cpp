@@ -14,7 +14,9 @@
 #include "base/TextStoreTables.h"
 #include "device/link/IdentificationMessages.h"
 #include "device/link/PresetDumpMessages.h"
+#include "device/link/SyxFileInfo.h"
 #include "irnam/ir/CabIrSysEx.h"
+#include "irnam/ir/IrConverter.h"
 #include "irnam/ir/DeviceIrBlock.h"
 #include "irnam/ir/IrFile.h"
 #include "irnam/nam/NamModelConverter.h"
@@ -685,6 +687,108 @@ TEST_F (ManageDialogImportTest, NamModelsImportedIntoSlotsAreSavedToTheUnit)
         return juce::String (std::string (text, ::strnlen (text, 32)));
     });
     EXPECT_EQ (name, "Plexi Crunch");
+}
+
+//==============================================================================
+// Files far larger than any valid one are refused before they are read,
+// the limit named, whichever way they come: the chooser, a drop, or a NAM
+// file listed while small that has grown since. Sparse files: nothing is
+// written to the disk.
+
+TEST_F (ManageDialogImportTest, FilesFarLargerThanAnyValidOneAreRefusedUnreadWithTheLimitNamed)
+{
+    enum class Way
+    {
+        chooser,
+        drop,
+        listedEntry
+    };
+    struct Case
+    {
+        const char* label;
+        int tab;
+        Way way;
+        const char* fileName;
+        juce::int64 size;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "a preset chosen", TarqonManageDialog::presetsTab, Way::chooser, "huge.syx", SyxFileInfo::maxFileBytes + 1,
+          "The file huge.syx is larger than 128 MB, larger than any SysEx file of the unit. It was not read." },
+        { "a preset dropped", TarqonManageDialog::presetsTab, Way::drop, "huge.syx", SyxFileInfo::maxFileBytes + 1,
+          "The file huge.syx is larger than 128 MB, larger than any SysEx file of the unit. It was not read." },
+        { "a cab dump chosen", TarqonManageDialog::cabsTab, Way::chooser, "huge cab.syx", IrConverter::maxSourceFileBytes + 1,
+          "The file huge cab.syx is larger than 16 MB, larger than any Cab IR file. It was not read." },
+        { "an IR file dropped", TarqonManageDialog::cabsTab, Way::drop, "huge.ir", IrConverter::maxSourceFileBytes + 1,
+          "The file huge.ir is larger than 16 MB, larger than any Cab IR file. It was not read." },
+        { "a full-resolution cab dump dropped", TarqonManageDialog::plenaraTab, Way::drop, "huge hall.syx",
+          IrConverter::maxSourceFileBytes + 1,
+          "The file huge hall.syx is larger than 16 MB, larger than any Cab IR file. It was not read." },
+        { "a NAM model dropped", TarqonManageDialog::namTab, Way::drop, "huge.nam", NamConversion::maxModelFileBytes + 1,
+          "The file huge.nam is larger than 32 MB, larger than any NAM model. It was not read." },
+        { "a NAM model grown after it was listed", TarqonManageDialog::namTab, Way::listedEntry, "grown.nam",
+          NamConversion::maxModelFileBytes + 1,
+          "The file grown.nam is larger than 32 MB, larger than any NAM model. It was not read." },
+        { "a NAM dump dropped", TarqonManageDialog::namTab, Way::drop, "huge model.syx", SyxFileInfo::maxFileBytes + 1,
+          "The file huge model.syx is larger than 128 MB, larger than any SysEx file of the unit. It was not read." },
+    };
+
+    startFullUnit();
+    int openedTab = -1;
+    constexpr int slot = 12;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        if (c.tab != openedTab)
+        {
+            // Nothing was placed, so the dialog closes without a question
+            // (and no answer is left queued for the next chooser).
+            if (dialog().isVisible())
+            {
+                ASSERT_TRUE (dialog().requestClose());
+            }
+            openTab (c.tab);
+            openedTab = c.tab;
+        }
+        const auto huge = testsupport::makeSparseFile (file (c.fileName), c.size);
+        ASSERT_EQ (huge.getSize(), c.size);
+        const auto nameBefore = nameOf (slot);
+
+        switch (c.way)
+        {
+            case Way::chooser:
+                list().selectCell (slot, true, true, false);
+                prompts.clearShown();
+                prompts.answerFile (huge);
+                ASSERT_TRUE (pressKey ('I', ctrl));
+                break;
+            case Way::drop:
+                dropFiles (slot, { huge.getFullPathName() });
+                break;
+            case Way::listedEntry:
+            {
+                BROWSER_DATA entry;
+                entry.kind = BROWSER_DATA::namFile;
+                entry.path = huge.getFullPathName();
+                prompts.clearShown();
+                EXPECT_FALSE (dialog().importEntry (&entry, slot));
+                break;
+            }
+        }
+        testsupport::pumpUntil ([&] { return ! prompts.getShown().empty(); }, 5000);
+        testsupport::pumpPending();
+
+        juce::StringArray messages;
+        for (const auto& shown : prompts.getShown())
+            if (shown.kind == ScriptedUserPrompts::Kind::message || shown.kind == ScriptedUserPrompts::Kind::messageAsync)
+                messages.add (shown.text);
+        EXPECT_EQ (messages.joinIntoString ("|"), juce::String (c.message));
+        // Nothing placed: a save has nothing to send to the unit.
+        EXPECT_EQ (nameOf (slot), nameBefore);
+        EXPECT_FALSE (isPending (slot));
+        EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+        huge.deleteFile();
+    }
 }
 
 //==============================================================================

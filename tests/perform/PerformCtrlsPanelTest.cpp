@@ -18,6 +18,7 @@
 #include "perform/PerformCtrl.h"
 #include "perform/PerformCtrlsPanel.h"
 #include "platform/Folders.h"
+#include "support/ActingPrompts.h"
 #include "support/Snapshot.h"
 #include "support/UnitEnvelopes.h"
 #include "widgets/QVLLabelComponent.h"
@@ -27,6 +28,7 @@
 
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace performctrlspaneltest
 {
@@ -641,6 +643,153 @@ TEST_F (PerformLibraryTest, ATakenNameIsReplacedOnOkAndKeptOpenOnCancel)
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_EQ (performanceEntries().size(), 1);
 }
+
+// A save the library cannot take is told, and no entry passes for saved:
+// the library folder's path taken by a file (the tests run as root, so a
+// read-only folder would still take it), for a new name and over a taken
+// one; no library folder set; and a library load that begins while the
+// overwrite question is open.
+namespace
+{
+enum class Obstacle
+{
+    folderIsAFile,
+    noFolderSet,
+    loadDuringTheQuestion
+};
+
+struct UnsavedCase
+{
+    const char* label;
+    bool overATakenName;
+    Obstacle obstacle;
+    const char* told;
+};
+
+class PerformLibraryUnsavedTest : public PerformLibraryTest, public ::testing::WithParamInterface<UnsavedCase>
+{
+protected:
+    int countShown (const juce::String& text) const
+    {
+        int count = 0;
+        for (const auto& shown : prompts.getShownTexts())
+            count += shown == text ? 1 : 0;
+        return count;
+    }
+};
+}
+
+TEST_P (PerformLibraryUnsavedTest, IsToldAndNoEntryPassesForSaved)
+{
+    const auto& c = GetParam();
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+
+    juce::File takenFile;
+    juce::MemoryBlock takenBytes;
+    if (c.overATakenName)
+    {
+        startSave();
+        saveAs ("Gig");
+        ASSERT_EQ (performanceEntries().size(), 1);
+        takenFile = juce::File (performanceEntries()[0]->getFilePath());
+        ASSERT_TRUE (takenFile.loadFileAsData (takenBytes));
+        putSlot (false, 0, 1, amp1, ampDrive, "Changed");
+    }
+
+    const bool loadDuringTheQuestion = c.obstacle == Obstacle::loadDuringTheQuestion;
+    const juce::File folder (settings()->blocksDefsDir);
+    if (c.obstacle == Obstacle::folderIsAFile)
+    {
+        ASSERT_TRUE (folder.deleteRecursively());
+        ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+    }
+    else if (c.obstacle == Obstacle::noFolderSet)
+    {
+        settings()->blocksDefsDir = {};
+    }
+
+    // A load held half-way on a thread of its own, begun while the question
+    // is open; let go and joined however the test ends.
+    juce::WaitableEvent started, finish;
+    std::thread loader;
+    struct JoinAtEnd
+    {
+        juce::WaitableEvent& finish;
+        std::thread& loader;
+        ~JoinAtEnd()
+        {
+            finish.signal();
+            if (loader.joinable())
+                loader.join();
+        }
+    } joinAtEnd { finish, loader };
+    testsupport::ActingPrompts acting (prompts);
+    if (loadDuringTheQuestion)
+        acting.actDuringNext (testsupport::ActingPrompts::Kind::okCancel, [&] {
+            loader = std::thread ([&] {
+                library().deleteAllBlocks();
+                library().startFolderWalk();
+                started.signal();
+                finish.wait();
+                while (library().readNextBlockFile())
+                {
+                }
+                library().endFolderWalk();
+            });
+            started.wait (10000);
+        });
+
+    startSave();
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    saveAs (c.overATakenName ? "Gig" : "Live Set");
+    testsupport::pumpPending();
+    EXPECT_EQ (countShown (c.told), 1) << prompts.getShownTexts().joinIntoString ("|");
+
+    if (loadDuringTheQuestion)
+    {
+        // Refused before anything changed: the dialog keeps the name and
+        // the block for another try.
+        EXPECT_TRUE (dialog().isVisible());
+        EXPECT_NE (panel().getPendingBlock(), nullptr);
+        panel().saveCancelled();
+        finish.signal();
+        loader.join();
+        testsupport::pumpPending();
+    }
+
+    if (loadDuringTheQuestion)
+    {
+        // The entry's file is as it was, and the load read it back.
+        juce::MemoryBlock bytesNow;
+        ASSERT_TRUE (takenFile.loadFileAsData (bytesNow));
+        EXPECT_EQ (bytesNow, takenBytes);
+        EXPECT_EQ (performanceEntries().size(), 1);
+    }
+    else
+    {
+        EXPECT_FALSE (dialog().isVisible());
+        ASSERT_EQ (performanceEntries().size(), 1);
+        EXPECT_FALSE (library().isEntrySaved (performanceEntries()[0]->getEntryId()));
+        if (c.obstacle == Obstacle::folderIsAFile)
+        {
+            EXPECT_TRUE (folder.existsAsFile());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Failures, PerformLibraryUnsavedTest,
+                          ::testing::Values (UnsavedCase { "FolderIsAFileNewName", false, Obstacle::folderIsAFile,
+                                                           BlockLibraryManager::writeFailedText },
+                                             UnsavedCase { "FolderIsAFileTakenName", true, Obstacle::folderIsAFile,
+                                                           BlockLibraryManager::writeFailedText },
+                                             UnsavedCase { "NoFolderSetNewName", false, Obstacle::noFolderSet,
+                                                           BlockLibraryManager::writeFailedText },
+                                             UnsavedCase { "LoadBeginsDuringTheOverwriteQuestion", true, Obstacle::loadDuringTheQuestion,
+                                                           BlockLibraryManager::libraryBusyText }),
+                          [] (const auto& info) { return std::string (info.param.label); });
 
 //==============================================================================
 TEST_F (PerformCtrlsPanelTest, SnapshotOfTheViewWithAssignedSlots)

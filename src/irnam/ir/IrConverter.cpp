@@ -333,6 +333,12 @@ juce::String IrConverter::fileNameOf (const juce::String& path)
     return path.substring (lastSeparatorOf (path) + 1);
 }
 
+juce::String IrConverter::tooLargeText (const juce::File& file)
+{
+    return "The file " + file.getFileName() + " is larger than " + juce::String (maxSourceFileBytes / (1024 * 1024))
+           + " MB, larger than any Cab IR file. It was not read.";
+}
+
 //==============================================================================
 void IrConverter::readCabSysEx (const juce::MemoryBlock& dump, ConvertedIr& item)
 {

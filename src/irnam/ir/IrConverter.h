@@ -97,6 +97,8 @@ public:
     // No ".syx" cab dump or ".ir" file comes near this size: a larger one
     // is refused before it is read.
     static constexpr juce::int64 maxSourceFileBytes = 16 * 1024 * 1024;
+    // The text that tells a user why a cab file was refused for its size.
+    static juce::String tooLargeText (const juce::File& file);
 
     IrConverter();
     ~IrConverter();

@@ -417,3 +417,9 @@ juce::String notNamA2Message (const juce::String& path)
     const auto fileName = path.substring (cut + 1);
     return "\"" + fileName + "\" is not a NAM A2 model.\nOnly NAM A2 files are accepted.";
 }
+
+juce::String namFileTooLargeMessage (const juce::File& file)
+{
+    return "The file " + file.getFileName() + " is larger than "
+           + juce::String (NamConversion::maxModelFileBytes / (1024 * 1024)) + " MB, larger than any NAM model. It was not read.";
+}

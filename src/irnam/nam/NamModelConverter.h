@@ -13,9 +13,14 @@ namespace NamConversion
 constexpr int converted = 0;
 constexpr int notValidModel = 1;   // any failure but the one below
 constexpr int otherArchitecture = 2; // a NAM model of another kind
+constexpr int fileTooLarge = 3;      // a file over maxModelFileBytes, not read
 
 // What callers show for a code of notValidModel.
 const char* const notValidModelMessage = "The file does not contain a valid NAM A2 model.";
+
+// No ".nam" model file comes near this size: a larger one is refused before
+// it is read.
+constexpr juce::int64 maxModelFileBytes = 32 * 1024 * 1024;
 }
 
 // Converts the text of a ".nam" file. `out` is reset first and stays in its
@@ -43,3 +48,7 @@ juce::String computeNamContentHash (const juce::String& jsonText);
 
 // The message shown when a file holds a NAM model of another kind.
 juce::String notNamA2Message (const juce::String& path);
+
+// The message shown when a ".nam" file is refused for its size (code
+// fileTooLarge); it names the limit.
+juce::String namFileTooLargeMessage (const juce::File& file);

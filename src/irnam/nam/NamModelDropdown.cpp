@@ -353,8 +353,7 @@ bool NamModelDropdown::readDroppedFile (const juce::String& path, juce::String& 
         // Refused before it is read: no model file comes near this size.
         if (file.getSize() > maxModelFileBytes)
         {
-            error = "The file " + file.getFileName() + " is larger than " + juce::String (maxModelFileBytes / (1024 * 1024))
-                    + " MB, larger than any NAM model. It was not read.";
+            error = namFileTooLargeMessage (file);
             return false;
         }
         int code = NamConversion::converted;

@@ -2,6 +2,7 @@
 
 #include "controls/K3DropDownCtrl.h"
 #include "controls/NamModelDropSource.h"
+#include "irnam/nam/NamModelConverter.h"
 #include "irnam/nam/NamModelRecord.h"
 #include "widgets/SlcImageSet.h"
 
@@ -63,7 +64,7 @@ public:
     static constexpr juce::uint32 highlightColour = 0xFFFFBC00;
     static constexpr juce::uint32 emptySlotColour = 0xFF666666;
     // A dropped model file (".nam") larger than this is refused unread.
-    static constexpr juce::int64 maxModelFileBytes = 32 * 1024 * 1024;
+    static constexpr juce::int64 maxModelFileBytes = NamConversion::maxModelFileBytes;
 
     NamModelDropdown();
     ~NamModelDropdown() override;

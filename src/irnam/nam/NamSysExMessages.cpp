@@ -364,6 +364,13 @@ bool namFileToSysEx (const juce::String& path, int bank, int modelByte, juce::Me
     if (path.isNotEmpty())
     {
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        // Refused before it is read: no model file comes near this size.
+        if (file.getSize() > NamConversion::maxModelFileBytes)
+        {
+            if (resultCode != nullptr)
+                *resultCode = NamConversion::fileTooLarge;
+            return false;
+        }
         if (file.existsAsFile())
             text = file.loadFileAsString();
     }

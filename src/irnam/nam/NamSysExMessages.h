@@ -71,7 +71,8 @@ bool getNamSysExName (const juce::MemoryBlock& dump, juce::String& name);
 bool retargetNamSysEx (const juce::MemoryBlock& dump, int bank, int slot, int modelByte, juce::MemoryBlock& out);
 
 // Reads and converts a ".nam" file (result code as convertNamModel; a
-// missing file gives 1), names the model after the file when it has no name,
+// missing file gives 1, a file over NamConversion::maxModelFileBytes gives
+// NamConversion::fileTooLarge unread), names the model after the file when it has no name,
 // and appends its messages for (bank, slot 0) to out. out is unchanged on
 // failure.
 bool namFileToSysEx (const juce::String& path, int bank, int modelByte, juce::MemoryBlock& out, int* resultCode);

@@ -4,10 +4,12 @@
 #include "modelsvc/client/TokenStore.h"
 #include "modelsvc/client/ModelServiceFixture.h"
 #include "modelsvc/demo/DemoTestSupport.h"
+#include "modelsvc/demo/DemoWindow.h"
 #include "modelsvc/demo/FullApiDemoScreen.h"
 #include "modelsvc/demo/FullApiDemoSections.h"
 #include "modelsvc/demo/StackNavigator.h"
 #include "modelsvc/demo/Theme.h"
+#include "modelsvc/demo/ThemeLookAndFeel.h"
 #include "modelsvc/demo/ToneDetailScreen.h"
 #include "platform/Folders.h"
 #include "platform/Launcher.h"
@@ -15,6 +17,7 @@
 #include "platform/WebRequest.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
+#include "support/WidgetWindow.h"
 
 #include <memory>
 
@@ -642,6 +645,97 @@ TEST_F (FullApiDemoTest, ClosingDuringASignInOrWithAHeldAccountReplyIsClean)
     // The client goes while its request waits; the answer then finds no one.
     setup.reset();
     gate->signal();
+    drainPosted();
+}
+
+//==============================================================================
+// The program's window, built as the program builds it: the pointer resting
+// on a control shows the control's hint in the window's tooltip window.
+namespace
+{
+// The demonstration look, telling the text of each tooltip it draws.
+class TipRecordingLook final : public ui::ThemeLookAndFeel
+{
+public:
+    void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override
+    {
+        drawn = text;
+        ui::ThemeLookAndFeel::drawTooltip (g, text, width, height);
+    }
+    juce::String drawn;
+};
+
+juce::TooltipWindow* tooltipWindowOf (juce::Component& window)
+{
+    for (auto* child : window.getChildren())
+        if (auto* tips = dynamic_cast<juce::TooltipWindow*> (child))
+            return tips;
+    return nullptr;
+}
+
+// The first control inside the component that shows, has a hint, and is what
+// the pointer finds at its centre.
+juce::Component* hintedControlIn (juce::Component& root, juce::Component& window)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (! child->isShowing())
+            continue;
+        if (auto* client = dynamic_cast<juce::TooltipClient*> (child); client != nullptr && client->getTooltip().isNotEmpty())
+            if (window.getComponentAt (window.getLocalPoint (child, child->getLocalBounds().getCentre())) == child)
+                return child;
+        if (auto* found = hintedControlIn (*child, window))
+            return found;
+    }
+    return nullptr;
+}
+}
+
+TEST_F (FullApiDemoTest, TheProgramsWindowShowsTheHintOfTheControlUnderThePointer)
+{
+    storeValidTokens();
+    ui::ThemeAsDefaultLook look;
+    TipRecordingLook tipLook;
+    // The X server's pointer, shared by every test process, parked away from
+    // where the window opens: it sends the window no crossing events.
+    juce::Desktop::setMousePosition ({ 1919, 1199 });
+    testsupport::WidgetWindow input (1, 1);
+    auto window = std::make_unique<ui::DemoWindow> (appName, appSubtitle);
+    window->setVisible (true);
+    window->getPeer()->grabFocus();
+    auto& demo = *static_cast<ui::FullApiDemoScreen*> (window->navigator->getScreen (0));
+    ASSERT_TRUE (pumpUntil ([&] { return demo.isSignedIn() && demo.getSectionCount() == 6; }, 20000));
+
+    auto* tips = tooltipWindowOf (*window);
+    ASSERT_NE (tips, nullptr) << "the window has no tooltip window";
+    tips->setLookAndFeel (&tipLook);
+
+    // The profile's links carry their addresses as hints.
+    auto* profileTab = demo.getTab (5);
+    ASSERT_NE (profileTab, nullptr);
+    input.click (*profileTab, profileTab->getLocalBounds().getCentre().toFloat());
+    // The pointer rests on the first link; the section lays its links out
+    // again as the profile's reply and avatar arrive, so the pointer goes
+    // back onto the link whenever it is no longer over it.
+    juce::Component* control = nullptr;
+    ASSERT_TRUE (pumpUntil ([&] {
+        control = hintedControlIn (*demo.getSection (5), *window);
+        if (control == nullptr)
+            return false;
+        if (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() != control)
+            input.moveTo (*control, control->getLocalBounds().getCentre().toFloat());
+        return tips->isVisible();
+    }, 20000));
+    const auto hint = dynamic_cast<juce::TooltipClient*> (control)->getTooltip();
+    tips->createComponentSnapshot (tips->getLocalBounds());
+    EXPECT_EQ (tipLook.drawn, hint);
+    EXPECT_TRUE (window->getLocalBounds().contains (tips->getBounds()));
+
+    // Off the control, the hint goes.
+    input.moveAway();
+    EXPECT_TRUE (pumpUntil ([&] { return ! tips->isVisible(); }, 10000));
+    tips->setLookAndFeel (nullptr);
+    window.reset();
     drainPosted();
 }
 
