@@ -16,13 +16,13 @@
 #include "platform/Launcher.h"
 #include "sim/SimBlockCatalogue.h"
 #include "sim/SimHandlers.h"
+#include "support/HeldLibraryLoad.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLCheckBox.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 
-#include <thread>
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -332,32 +332,9 @@ TEST_F (EditorBlockLibraryTest, SavesWhileALibraryLoadRunsAreRefusedWithAMessage
     words[2] = (uint16_t) (words[2] == 0 ? 1000 : words[2] / 2);
     onUnit ([&] (SimUnitState& s) { return s.setBlockWords (amp1, words); });
 
-    // A load held half-way on a thread of its own; let go and joined however
-    // the test ends.
-    juce::WaitableEvent started, finish, finished;
-    std::thread loader ([&] {
-        library().deleteAllBlocks();
-        library().startFolderWalk();
-        started.signal();
-        finish.wait();
-        while (library().readNextBlockFile())
-        {
-        }
-        library().endFolderWalk();
-        finished.signal();
-    });
-    struct JoinAtEnd
-    {
-        juce::WaitableEvent& finish;
-        std::thread& loader;
-        ~JoinAtEnd()
-        {
-            finish.signal();
-            if (loader.joinable())
-                loader.join();
-        }
-    } joinAtEnd { finish, loader };
-    ASSERT_TRUE (started.wait (10000));
+    // A load held half-way on a thread of its own.
+    testsupport::HeldLibraryLoad load (library());
+    ASSERT_TRUE (load.begin());
     ASSERT_TRUE (library().isLoading());
     prompts.clearShown();
 
@@ -375,9 +352,7 @@ TEST_F (EditorBlockLibraryTest, SavesWhileALibraryLoadRunsAreRefusedWithAMessage
     ASSERT_TRUE (tickUntil ([&] { return countPrompts (BlockLibraryManager::libraryBusyText) == 1; }));
     EXPECT_NE (content().getLastBubble().text, "Save all Blocks completed.");
 
-    finish.signal();
-    ASSERT_TRUE (finished.wait (10000));
-    loader.join();
+    load.letGo();
     testsupport::pumpPending();
 
     // Nothing was written or added behind the user's back.

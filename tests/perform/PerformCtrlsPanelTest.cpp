@@ -19,6 +19,7 @@
 #include "perform/PerformCtrlsPanel.h"
 #include "platform/Folders.h"
 #include "support/ActingPrompts.h"
+#include "support/HeldLibraryLoad.h"
 #include "support/Snapshot.h"
 #include "support/UnitEnvelopes.h"
 #include "widgets/QVLLabelComponent.h"
@@ -28,7 +29,6 @@
 
 #include <cstring>
 #include <set>
-#include <thread>
 
 namespace performctrlspaneltest
 {
@@ -711,35 +711,11 @@ TEST_P (PerformLibraryUnsavedTest, IsToldAndNoEntryPassesForSaved)
     }
 
     // A load held half-way on a thread of its own, begun while the question
-    // is open; let go and joined however the test ends.
-    juce::WaitableEvent started, finish;
-    std::thread loader;
-    struct JoinAtEnd
-    {
-        juce::WaitableEvent& finish;
-        std::thread& loader;
-        ~JoinAtEnd()
-        {
-            finish.signal();
-            if (loader.joinable())
-                loader.join();
-        }
-    } joinAtEnd { finish, loader };
+    // is open.
+    testsupport::HeldLibraryLoad load (library());
     testsupport::ActingPrompts acting (prompts);
     if (loadDuringTheQuestion)
-        acting.actDuringNext (testsupport::ActingPrompts::Kind::okCancel, [&] {
-            loader = std::thread ([&] {
-                library().deleteAllBlocks();
-                library().startFolderWalk();
-                started.signal();
-                finish.wait();
-                while (library().readNextBlockFile())
-                {
-                }
-                library().endFolderWalk();
-            });
-            started.wait (10000);
-        });
+        acting.actDuringNext (testsupport::ActingPrompts::Kind::okCancel, [&] { load.begin(); });
 
     startSave();
     prompts.clearShown();
@@ -755,8 +731,7 @@ TEST_P (PerformLibraryUnsavedTest, IsToldAndNoEntryPassesForSaved)
         EXPECT_TRUE (dialog().isVisible());
         EXPECT_NE (panel().getPendingBlock(), nullptr);
         panel().saveCancelled();
-        finish.signal();
-        loader.join();
+        load.letGo();
         testsupport::pumpPending();
     }
 
