@@ -278,6 +278,9 @@ protected:
     // prompts shown or the dialog's state changes), or pumps a while.
     void rightPress (juce::Component& control, juce::ModifierKeys keys = {})
     {
+        // The press may open a question during which the page takes the
+        // control away: nothing is released on it then.
+        juce::Component::SafePointer<juce::Component> target (&control);
         const auto centre = control.getLocalBounds().toFloat().getCentre();
         const auto shown = prompts.getShown().size();
         auto& dialog = *window().getContent()->getModifierDialog();
@@ -285,7 +288,8 @@ protected:
         input->press (control, centre, keys.withFlags (juce::ModifierKeys::rightButtonModifier));
         testsupport::pumpUntil ([&] { return prompts.getShown().size() != shown || dialog.isVisible() != dialogWasVisible; },
                                 2000);
-        input->release (control, centre, keys);
+        if (target != nullptr)
+            input->release (*target, centre, keys);
     }
 
     // The item of the menu (or of its submenus) with the id.
