@@ -66,8 +66,7 @@ TEST_F (MidiProcessingTest, QueuedRequestsAreSentOneAtATimeInQueueOrder)
 
 TEST_F (MidiProcessingTest, SilenceTimesARequestOutCountedFromItsLastActivity)
 {
-    ManualProgramClock clock (100000);
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock (100000);
 
     // The reply is held back and delivered by hand, at a chosen reading.
     const auto reply = answerOf (firmwareRequestFrame());
@@ -311,8 +310,7 @@ TEST_F (MidiProcessingTest, DeletingTheTransportEndsRequestsQueuedWhileStopped)
 TEST_F (MidiProcessingTest, WithoutAnOutputEveryRequestTimesOutAtOnce)
 {
     // The clock stands still: only the missing output can end the requests.
-    ManualProgramClock clock (100000);
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock (100000);
 
     transport->stopProcessing();
     transport->closeOutput();
@@ -360,8 +358,7 @@ TEST_F (MidiProcessingTest, StartingNeedsAnOpenPortAndAnUnknownNameLeavesThePort
 
 TEST_F (MidiProcessingTest, AnUnpluggedUnitIsNoticedAndReopenedByNameWhenItReturns)
 {
-    ManualProgramClock clock (100000);
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock (100000);
 
     // The list timer notices the unit is gone (it refreshes every 2000 ms).
     unit->unplug();
@@ -399,8 +396,7 @@ TEST_F (MidiProcessingTest, AnUnpluggedUnitIsNoticedAndReopenedByNameWhenItRetur
 
 TEST_F (MidiProcessingTest, ARequestInFlightEndsWhenItsPortIsFoundGone)
 {
-    ManualProgramClock clock (100000);
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock (100000);
 
     // The unit takes the request and never answers it.
     unit->setSilentFunction (0x08, true);

@@ -123,8 +123,7 @@ TEST_F (SysExMultiMsgTimerTest, SilenceEndsTheTransferTimedOut)
 {
     // Time stands still until the unsilenced header is answered and the
     // silenced message is out, so a slow machine cannot time out earlier.
-    ManualProgramClock clock (100000);
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock (100000);
 
     unit->setSilentFunction (0x78, true);
     transfer().setDefaultTimeout (100);
@@ -142,8 +141,7 @@ TEST_F (SysExMultiMsgTimerTest, SilenceEndsTheTransferTimedOut)
 
 TEST_F (SysExMultiMsgTimerTest, APortLostDuringTheTransferStopsIt)
 {
-    ManualProgramClock clock (100000);
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock (100000);
 
     // The unit holds its answer to the first data message, so that the
     // transfer waits there: on a loaded machine one pass of the message loop
@@ -175,8 +173,7 @@ TEST_F (SysExMultiMsgTimerTest, APortLostDuringTheTransferStopsIt)
 
 TEST_F (SysExMultiMsgTimerTest, AFunctionTimeoutAppliesToEveryMessageOfItsFunction)
 {
-    ManualProgramClock clock (100000);
-    ScopedProgramClock scopedClock (clock);
+    auto& clock = useManualClock (100000);
 
     transfer().setFunctionTimeout (0x7A, 10000);
     transfer().setFunctionTimeout (0x7A, 500); // the first entry wins

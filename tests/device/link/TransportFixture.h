@@ -4,11 +4,13 @@
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExRequest.h"
 #include "platform/MidiDevices.h"
+#include "platform/ProgramClock.h"
 #include "sim/SimulatedUnit.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The real transport, its thread running, on the ports of a simulated unit
@@ -30,6 +32,17 @@ protected:
     {
         transport.reset();
         unit.reset();
+        scopedClock.reset();
+    }
+
+    // A clock the test advances by hand, in use from now until the transport
+    // and the unit have ended: the transport's thread reads the clock up to
+    // its last pass, so a clock of the test's own scope would end under it.
+    ManualProgramClock& useManualClock (uint32_t start)
+    {
+        manualClock.set (start);
+        scopedClock.emplace (manualClock);
+        return manualClock;
     }
 
     static juce::MidiMessage firmwareRequestFrame()
@@ -83,6 +96,9 @@ protected:
         return functions;
     }
 
+    // Declared first: they outlast the unit and the transport.
+    ManualProgramClock manualClock;
+    std::optional<ScopedProgramClock> scopedClock;
     VirtualMidiDevices devices;
     ScopedMidiDevices scopedDevices { devices };
     std::unique_ptr<SimulatedUnit> unit;
