@@ -13,6 +13,7 @@
 #include "platform/WebAccess.h"
 #include "sim/SimFirmwareCatalogue.h"
 #include "sim/SimUpdateFeed.h"
+#include "support/LateAnswerPrompts.h"
 #include "support/Snapshot.h"
 #include "support/TestPaths.h"
 #include "updater/catalogue/FirmwareFeed.h"
@@ -458,57 +459,6 @@ TEST_F (UpdateChecksTest, AfterConnectingANewerEditorIsOfferedByTheBackgroundChe
     EXPECT_EQ (feed->getServer().getRequestCount(), 1);
 }
 
-namespace
-{
-// The scripted prompts, but an OK/Cancel question is answered only after
-// whileAsked has run: a box the user takes a while to answer.
-class SlowQuestionPrompts final : public UserPrompts
-{
-public:
-    explicit SlowQuestionPrompts (ScriptedUserPrompts& scriptedPrompts) : scripted (scriptedPrompts) {}
-
-    std::function<void()> whileAsked;
-
-    void showMessage (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override
-    {
-        scripted.showMessage (i, t, x, b);
-    }
-    void showMessageAsync (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override
-    {
-        scripted.showMessageAsync (i, t, x, b);
-    }
-    bool askOkCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& ok,
-                      const juce::String& cancel) override
-    {
-        if (whileAsked)
-            whileAsked();
-        return scripted.askOkCancel (i, t, x, ok, cancel);
-    }
-    int askYesNoCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& a,
-                        const juce::String& b, const juce::String& c) override
-    {
-        return scripted.askYesNoCancel (i, t, x, a, b, c);
-    }
-    juce::File chooseFileToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override
-    {
-        return scripted.chooseFileToOpen (t, f, p);
-    }
-    juce::Array<juce::File> chooseFilesToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override
-    {
-        return scripted.chooseFilesToOpen (t, f, p);
-    }
-    juce::File chooseFileToSave (const juce::String& t, const juce::File& f, const juce::String& p) override
-    {
-        return scripted.chooseFileToSave (t, f, p);
-    }
-    juce::File chooseFolder (const juce::String& t, const juce::File& f) override { return scripted.chooseFolder (t, f); }
-    int showMenu (const juce::PopupMenu& m, const juce::PopupMenu::Options& o) override { return scripted.showMenu (m, o); }
-
-private:
-    ScriptedUserPrompts& scripted;
-};
-}
-
 // The background check's offer waits inside the window's tick. Answered
 // half a minute later (the window's timer firing meanwhile, as under a real
 // modal box), the connection stays, and a later reconnection does not make
@@ -516,10 +466,12 @@ private:
 TEST_F (UpdateChecksTest, AnOfferAnsweredLateKeepsTheConnectionAndIsMadeOncePerRun)
 {
     serveFeed();
-    SlowQuestionPrompts slow (prompts);
+    // The offer is answered only after the step below has run: a box the
+    // user takes a while to answer.
+    testsupport::LateAnswerPrompts slow (prompts);
     const ScopedUserPrompts scoped (slow);
     int offers = 0;
-    slow.whileAsked = [&] {
+    slow.whileAsking = [&] {
         ++offers;
         clock.advanceWallClock (30000);
         const int callbacks = window().getNumTimerCallbacks();

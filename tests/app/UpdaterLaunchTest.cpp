@@ -101,6 +101,22 @@ protected:
         return c != nullptr ? *c : none;
     }
 
+    // Runs `act` from the message loop once the updater's window shows. The
+    // editor opens it modally from its own message-loop call, so a test acts
+    // inside that modal loop; `act` sees the dialog and its window.
+    void whenUpdaterShows (std::function<void (QuorvelBotDialog*, juce::DialogWindow*)> act)
+    {
+        updaterPoll = [this, act = std::move (act)] {
+            auto& c = *window().getContent();
+            auto* dialog = c.getUpdaterDialog();
+            auto* w = c.getUpdaterWindow();
+            if (dialog == nullptr || w == nullptr || ! w->isShowing())
+                return juce::Timer::callAfterDelay (5, updaterPoll);
+            act (dialog, w);
+        };
+        juce::Timer::callAfterDelay (5, updaterPoll);
+    }
+
     juce::File writeFile (const juce::String& name, const juce::MemoryBlock& data)
     {
         auto f = home->getRoot().getChildFile ("files").getChildFile (name);
@@ -108,6 +124,9 @@ protected:
         EXPECT_TRUE (f.replaceWithData (data.getData(), data.getSize()));
         return f;
     }
+
+private:
+    std::function<void()> updaterPoll;
 };
 
 // The fixture's content, once the application runs.
@@ -126,13 +145,7 @@ TEST_F (UpdaterLaunchTest, Command1300OpensTheUpdaterModallyOnTheEditorsPorts)
     EXPECT_FALSE (c.hasUpdaterDialog()) << "later, from the message loop";
 
     bool checked = false;
-    std::function<void()> poll;
-    poll = [&] {
-        auto* dialog = c.getUpdaterDialog();
-        auto* w = c.getUpdaterWindow();
-        if (dialog == nullptr || w == nullptr || ! w->isShowing())
-            return juce::Timer::callAfterDelay (5, poll);
-
+    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
         EXPECT_TRUE (w->isCurrentlyModal());
         EXPECT_EQ (w->getName(), "Quorvel-Bot");
         EXPECT_EQ (w->getBackgroundColour(), juce::Colour (0xffd3d3d3));
@@ -168,8 +181,7 @@ TEST_F (UpdaterLaunchTest, Command1300OpensTheUpdaterModallyOnTheEditorsPorts)
 
         checked = true;
         pressEscape (*w);
-    };
-    juce::Timer::callAfterDelay (5, poll);
+    });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return checked && ! c.hasUpdaterDialog(); }, 60000));
 
     EXPECT_FALSE (c.hasUpdaterDialog());
@@ -194,14 +206,8 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
 
     std::vector<double> progress;
     bool transferring = false;
-    std::function<void()> poll;
     bool done = false;
-    poll = [&] {
-        auto* dialog = c.getUpdaterDialog();
-        auto* w = c.getUpdaterWindow();
-        if (dialog == nullptr || w == nullptr || ! w->isShowing())
-            return juce::Timer::callAfterDelay (5, poll);
-
+    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
         auto* editor = dynamic_cast<juce::TextEditor*> (dialog->getWidget ("editorDirectory"));
         auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
         ASSERT_NE (editor, nullptr);
@@ -235,8 +241,7 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return answers.getTexts().size() >= 1; }));
         done = true;
         pressEscape (*w);
-    };
-    juce::Timer::callAfterDelay (5, poll);
+    });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 120000));
 
     EXPECT_TRUE (transferring);
@@ -280,12 +285,7 @@ TEST_F (UpdaterLaunchTest, APresetBankSentFromTheUpdaterQueuesThePresetNames)
 
     bool done = false;
     target().performFromMenu (1300);
-    std::function<void()> poll;
-    poll = [&] {
-        auto* dialog = c.getUpdaterDialog();
-        auto* w = c.getUpdaterWindow();
-        if (dialog == nullptr || w == nullptr || ! w->isShowing())
-            return juce::Timer::callAfterDelay (5, poll);
+    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
         dialog->openFileToSend (file.getFullPathName());
         dialog->beginTransfer();
@@ -294,8 +294,7 @@ TEST_F (UpdaterLaunchTest, APresetBankSentFromTheUpdaterQueuesThePresetNames)
         EXPECT_FALSE (dialog->sentFirmware);
         done = true;
         pressEscape (*w);
-    };
-    juce::Timer::callAfterDelay (5, poll);
+    });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 120000));
     EXPECT_TRUE (isQueued (OperationId::refreshPresetNames));
     EXPECT_FALSE (isQueued (OperationId::refreshCabinetNames));
@@ -311,12 +310,7 @@ TEST_F (UpdaterLaunchTest, ADisconnectClosesAnIdleUpdaterButNotABusyOne)
         SCOPED_TRACE (busy);
         bool done = false;
         target().performFromMenu (1300);
-        std::function<void()> poll;
-        poll = [&] {
-            auto* dialog = c.getUpdaterDialog();
-            auto* w = c.getUpdaterWindow();
-            if (dialog == nullptr || w == nullptr || ! w->isShowing())
-                return juce::Timer::callAfterDelay (5, poll);
+        whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow*) {
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
             if (busy)
             {
@@ -350,8 +344,7 @@ TEST_F (UpdaterLaunchTest, ADisconnectClosesAnIdleUpdaterButNotABusyOne)
             {
                 done = true;
             }
-        };
-        juce::Timer::callAfterDelay (5, poll);
+        });
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 60000));
         // The unit comes back, and the editor reconnects on its own.
         ASSERT_TRUE (unit->plugIn());
@@ -399,12 +392,7 @@ TEST_F (UpdaterLaunchTest, ClosingDuringABackupAsksThenKeepsThePartialFile)
     bool done = false;
     juce::File partial;
     target().performFromMenu (1300);
-    std::function<void()> poll;
-    poll = [&] {
-        auto* dialog = c.getUpdaterDialog();
-        auto* w = c.getUpdaterWindow();
-        if (dialog == nullptr || w == nullptr || ! w->isShowing())
-            return juce::Timer::callAfterDelay (5, poll);
+    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
         dialog->setSendMode (false);
         dialog->beginTransfer();
@@ -427,8 +415,7 @@ TEST_F (UpdaterLaunchTest, ClosingDuringABackupAsksThenKeepsThePartialFile)
 
         done = true;
         w->closeButtonPressed();
-    };
-    juce::Timer::callAfterDelay (5, poll);
+    });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 60000));
 
     ASSERT_GE (answers.getTexts().size(), 3);
@@ -455,12 +442,7 @@ TEST_F (UpdaterLaunchTest, ClosingDuringAFirmwareSendCancelsItAndSaysSo)
     ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
 
     bool done = false;
-    std::function<void()> poll;
-    poll = [&] {
-        auto* dialog = c.getUpdaterDialog();
-        auto* w = c.getUpdaterWindow();
-        if (dialog == nullptr || w == nullptr || ! w->isShowing())
-            return juce::Timer::callAfterDelay (5, poll);
+    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
         auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
         EXPECT_NE (begin, nullptr);
         if (begin == nullptr)
@@ -471,8 +453,7 @@ TEST_F (UpdaterLaunchTest, ClosingDuringAFirmwareSendCancelsItAndSaysSo)
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return sender.getSentCount() > 20; }, 30000));
         done = true;
         pressEscape (*w);
-    };
-    juce::Timer::callAfterDelay (5, poll);
+    });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 60000));
 
     const auto state = transport()->getMultiMsgTimer().getState();
