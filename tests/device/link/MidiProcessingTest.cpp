@@ -310,7 +310,7 @@ TEST_F (MidiProcessingTest, DeletingTheTransportEndsRequestsQueuedWhileStopped)
 TEST_F (MidiProcessingTest, WithoutAnOutputEveryRequestTimesOutAtOnce)
 {
     // The clock stands still: only the missing output can end the requests.
-    auto& clock = useManualClock (100000);
+    useManualClock (100000);
 
     transport->stopProcessing();
     transport->closeOutput();
