@@ -49,9 +49,12 @@ std::vector<std::pair<juce::String, juce::String>> splitFields (const juce::Stri
     return fields;
 }
 
-// Bytes to the peer without SIGPIPE when it has gone; false when it has.
-bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size)
+// Bytes to the peer without SIGPIPE when it has gone; false when they could
+// not all be sent, with peerClosed set when that is because the peer closed
+// or reset the connection (rather than leaving its buffer full too long).
+bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size, bool& peerClosed)
 {
+    peerClosed = false;
     const auto handle = socket.getRawSocketHandle();
     auto* bytes = static_cast<const char*> (data);
     while (size > 0)
@@ -65,10 +68,14 @@ bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size)
             pollfd writable { handle, POLLOUT, 0 };
             if (::poll (&writable, 1, 5000) > 0 && (writable.revents & POLLOUT) != 0)
                 continue;
+            peerClosed = (writable.revents & (POLLERR | POLLHUP)) != 0;
             return false;
         }
         if (sent <= 0)
+        {
+            peerClosed = sent == 0 || errno == EPIPE || errno == ECONNRESET;
             return false;
+        }
         bytes += sent;
         size -= static_cast<size_t> (sent);
     }
@@ -571,19 +578,22 @@ bool SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply, bool
         head << "Content-Length: " << juce::String ((juce::int64) reply.body.getSize()) << "\r\n";
     head << "Connection: close\r\n\r\n";
 
-    if (! sendAll (socket, head.toRawUTF8(), head.getNumBytesAsUTF8()))
+    // A peer that closed before or while its reply goes out (a client that
+    // gave up as soon as its request was taken) has gone as surely as one
+    // that closed while the reply was held back.
+    if (! sendAll (socket, head.toRawUTF8(), head.getNumBytesAsUTF8(), peerGone))
         return false;
 
     auto bodySize = reply.body.getSize();
     if (reply.cutAfter >= 0)
         bodySize = juce::jmin (bodySize, static_cast<size_t> (reply.cutAfter));
     if (reply.trickleMs <= 0)
-        return bodySize == 0 || sendAll (socket, reply.body.getData(), bodySize);
+        return bodySize == 0 || sendAll (socket, reply.body.getData(), bodySize, peerGone);
 
     const auto* bytes = static_cast<const char*> (reply.body.getData());
     for (size_t i = 0; i < bodySize; ++i)
     {
-        if (! sendAll (socket, bytes + i, 1))
+        if (! sendAll (socket, bytes + i, 1, peerGone))
             return false;
         if (i + 1 == bodySize)
             break;

@@ -100,7 +100,8 @@ public:
     std::vector<Request> getLog() const;
     int getRequestCount() const;
     // Replies sent whole (or as far as cutAfter asks), and requests whose
-    // peer closed the connection while their reply was held back (delayMs).
+    // peer closed the connection before their reply was whole (while it was
+    // held back, trickled, or before it went out).
     int getRepliesSent() const;
     int getPeersGone() const;
     // Clears the log and the counts.
@@ -132,7 +133,8 @@ private:
     bool waitUntil (std::function<bool()> condition, int timeoutMs) const;
     Reply replyFor (const Request& request);
     // False when the reply could not be sent whole; peerGone is set when
-    // the peer closed the connection while a trickled body was being sent.
+    // that is because the peer closed the connection (before the reply, or
+    // while any part of it, a trickled body's pauses included, went out).
     bool send (juce::StreamingSocket& socket, const Reply& reply, bool& peerGone);
 
     Handler handler;
