@@ -316,8 +316,10 @@ TEST_F (MainWindowFixture, TheProgressBarShowsWhileASlowedPresetNameRefreshRuns)
         return bar->isVisible() && bar->getStatusText().isNotEmpty();
     }, 5000));
     EXPECT_EQ (bar->getBounds(), scaled (progressBarNominal, window().getContent()->getWindowScale()));
-    // The general text first, then the operation's own once it reports.
-    EXPECT_TRUE (bar->getStatusText() == "Please wait... Communicating"
+    // The general text first, then the operation's own once it reports:
+    // "Initializing..." as every job begins, then the name it reads (a slow
+    // machine, as under the thread sanitizer, can show the first of them).
+    EXPECT_TRUE (bar->getStatusText() == "Please wait... Communicating" || bar->getStatusText() == "Initializing..."
                  || bar->getStatusText().startsWith ("Reading preset name"))
         << bar->getStatusText();
     auto shot = testsupport::takeSnapshot (*bar, "progress-bar-refreshing");
