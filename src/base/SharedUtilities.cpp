@@ -218,6 +218,12 @@ juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryB
     return replaceFile (temporaryFile, file);
 }
 
+juce::String fileTooLargeText (const juce::File& file, juce::int64 limitBytes, const juce::String& largerThanAny)
+{
+    return "The file " + file.getFileName() + " is larger than " + juce::String (limitBytes / (1024 * 1024)) + " MB, larger than "
+           + largerThanAny + ". It was not read.";
+}
+
 juce::String getProgramFolderPath()
 {
     return Folders::get().getProgramFolder().getFullPathName();

@@ -87,6 +87,10 @@ bool makeTimestampedFile (const juce::File& folder, const juce::String& baseName
 // so a failed write leaves an existing file as it was.
 juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryBlock& data);
 
+// What a user is told when a file is refused unread for its size: its name,
+// the limit in MB and what no file comes near that size ("any NAM model").
+juce::String fileTooLargeText (const juce::File& file, juce::int64 limitBytes, const juce::String& largerThanAny);
+
 // The full path of the folder that holds the program file.
 juce::String getProgramFolderPath();
 

@@ -66,12 +66,15 @@ juce::String quotedFileText (const juce::String& path, const char* tail)
     return "\"" + IrConverter::fileNameOf (path) + tail;
 }
 
-// A file far larger than any valid one of the tab (a cab dump or IR file on
-// the cab tabs, any SysEx file elsewhere) is refused before it is read: the
-// text that says so, naming the limit; empty when the file may be read.
-juce::String sizeRefusalOf (const juce::File& file, bool cabTab)
+// A file far larger than any valid one of its kind (a NAM model file, a cab
+// dump or IR file on the cab tabs, any SysEx file elsewhere) is refused
+// before it is read: the text that says so, naming the limit; empty when the
+// file may be read.
+juce::String sizeRefusalOf (const juce::File& file, bool cabTab, bool namModelFile = false)
 {
     const auto size = file.getSize();
+    if (namModelFile)
+        return size > NamConversion::maxModelFileBytes ? namFileTooLargeMessage (file) : juce::String();
     if (cabTab)
         return size > IrConverter::maxSourceFileBytes ? IrConverter::tooLargeText (file) : juce::String();
     return size > SyxFileInfo::maxFileBytes ? SyxFileInfo::tooLargeText (file) : juce::String();
@@ -552,19 +555,17 @@ bool TarqonManageDialog::readDroppedFile (const juce::String& path, bool multipl
         return unsupported();
     const juce::File file (path);
     const bool cabTab = currentTab == cabsTab || currentTab == plenaraTab;
-    // Any other file is read whole below: one far too large is refused first.
+    // Every file but a WAV file (which the audio reader reads in parts) is
+    // read whole below: one far too large is refused first.
     const bool namModelFile = currentTab == namTab && extension.equalsIgnoreCase (".nam");
-    const bool wavFile = cabTab && extension.equalsIgnoreCase (".wav");
-    if (! namModelFile && ! wavFile)
-        if (const auto refusal = sizeRefusalOf (file, cabTab); refusal.isNotEmpty())
+    if (! (cabTab && extension.equalsIgnoreCase (".wav")))
+        if (const auto refusal = sizeRefusalOf (file, cabTab, namModelFile); refusal.isNotEmpty())
             return warn (refusal);
 
     // 3. A NAM model file on the NAM tab: converted as a check only; the
     // import reads the file again.
-    if (currentTab == namTab && extension.equalsIgnoreCase (".nam"))
+    if (namModelFile)
     {
-        if (file.getSize() > NamConversion::maxModelFileBytes)
-            return warn (namFileTooLargeMessage (file));
         auto record = std::make_unique<NamModelRecord>();
         int code = NamConversion::notValidModel;
         if (convertNamModel (file.loadFileAsString(), *record, &code))

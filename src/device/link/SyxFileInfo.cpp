@@ -1,4 +1,5 @@
 #include "device/link/SyxFileInfo.h"
+#include "base/SharedUtilities.h"
 #include "device/link/IdentificationMessages.h"
 #include "device/link/IrCaptureMessages.h"
 #include "device/link/PresetDumpMessages.h"
@@ -113,8 +114,7 @@ bool SyxFileInfo::loadFile (const juce::File& file)
 
 juce::String SyxFileInfo::tooLargeText (const juce::File& file)
 {
-    return "The file " + file.getFileName() + " is larger than " + juce::String (maxFileBytes / (1024 * 1024))
-           + " MB, larger than any SysEx file of the unit. It was not read.";
+    return fileTooLargeText (file, maxFileBytes, "any SysEx file of the unit");
 }
 
 int SyxFileInfo::analyse() const

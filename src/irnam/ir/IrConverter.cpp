@@ -1,4 +1,5 @@
 #include "irnam/ir/IrConverter.h"
+#include "base/SharedUtilities.h"
 
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
@@ -335,8 +336,7 @@ juce::String IrConverter::fileNameOf (const juce::String& path)
 
 juce::String IrConverter::tooLargeText (const juce::File& file)
 {
-    return "The file " + file.getFileName() + " is larger than " + juce::String (maxSourceFileBytes / (1024 * 1024))
-           + " MB, larger than any Cab IR file. It was not read.";
+    return fileTooLargeText (file, maxSourceFileBytes, "any Cab IR file");
 }
 
 //==============================================================================

@@ -1,4 +1,5 @@
 #include "irnam/nam/NamModelConverter.h"
+#include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
 #include "base/Utf8Text.h"
 
@@ -420,6 +421,5 @@ juce::String notNamA2Message (const juce::String& path)
 
 juce::String namFileTooLargeMessage (const juce::File& file)
 {
-    return "The file " + file.getFileName() + " is larger than "
-           + juce::String (NamConversion::maxModelFileBytes / (1024 * 1024)) + " MB, larger than any NAM model. It was not read.";
+    return fileTooLargeText (file, NamConversion::maxModelFileBytes, "any NAM model");
 }
