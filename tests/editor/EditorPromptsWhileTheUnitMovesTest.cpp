@@ -374,27 +374,20 @@ protected:
     void openScalesPage()
     {
         // The grid shows its own selection in the editor again once it has
-        // the unit's preset state, which would replace the Global block: the
-        // block is chosen after that. The values that choose the block's
-        // pages then arrive, and handling them may build the page anew (a
-        // click on a control deleted so is lost): every reply is in and
-        // handled before the page is chosen, and again before a test takes
-        // the page's controls.
+        // the unit's preset state, which would replace the Global block and
+        // its page (a click on a control deleted so is lost): the block is
+        // chosen after that.
         auto* grid = window().getContent()->getGrid();
         ASSERT_TRUE (pollEditor ([&] { return grid->isInSyncWithDevice(); }));
         waitIdle();
-        editor().processReplies();
         testsupport::pumpPending();
         editor().selectBlock (global, true);
-        waitIdle();
-        editor().processReplies();
         ASSERT_TRUE (pollEditor ([&] {
             const int index = editor().findPageTabByText ("Scales");
             return index >= 0 && editor().showPage (index);
         }));
         ASSERT_TRUE (pollEditor ([&] { return controlFor (scaleMenuArrow) != nullptr && controlFor (902) != nullptr; }));
         waitIdle();
-        editor().processReplies();
     }
 
     juce::File scaleFile()
