@@ -269,7 +269,7 @@ void SceneControl::setChannel (int scene, int effectId, int channel)
                            : codec.buildSetBlockChannelInScene (message, (uint32_t) effectId, (uint32_t) channel,
                                                                 (uint8_t) scene);
     if (built)
-        sendRequest (message);
+        sendEdit (message);
 }
 
 void SceneControl::setBypass (int scene, int effectId, int value)
@@ -282,7 +282,7 @@ void SceneControl::setBypass (int scene, int effectId, int value)
                            : codec.buildSetBlockBypassInScene (message, (uint32_t) effectId, (uint32_t) value,
                                                                (uint8_t) scene);
     if (built)
-        sendRequest (message);
+        sendEdit (message);
 }
 
 void SceneControl::setAllBlocksBypass (int value)
@@ -302,7 +302,7 @@ void SceneControl::setAllBlocksBypass (int value)
                                      : codec.buildSetBlockBypassInScene (message, (uint32_t) id, (uint32_t) value,
                                                                          (uint8_t) sceneIndex);
         if (built)
-            sendRequest (message);
+            sendEdit (message);
     }
 }
 
@@ -323,7 +323,7 @@ void SceneControl::setAllBlocksChannel (int channel)
                                      : codec.buildSetBlockChannelInScene (message, (uint32_t) id, (uint32_t) channel,
                                                                           (uint8_t) sceneIndex);
         if (built)
-            sendRequest (message);
+            sendEdit (message);
     }
 }
 

@@ -538,7 +538,7 @@ void SceneManagerPanel::showNamesMenu()
     {
         juce::MidiMessage message;
         if (codec.buildSetSceneName (message, (uint32_t) scene, {}))
-            sendRequest (message);
+            sendEdit (message);
     }
 }
 

@@ -601,6 +601,85 @@ TEST_F (SceneManagerPanelTest, NamesAreShownRenamedAndClearedOnTheUnit)
     ASSERT_TRUE (tickUntil ([&] { return row (2).getNameLabel()->getText().isEmpty(); }));
 }
 
+// The panel's sets are edits: whatever withdraws its reads at once (the
+// panel closing, Reset, communication pausing) leaves every one of them to
+// reach a slow unit.
+TEST_F (SceneManagerPanelTest, ItsWritesReachASlowUnitWhenThePanelClosesResetsOrCommunicationPausesAtOnce)
+{
+    startWithDefaults();
+    open();
+
+    struct Action
+    {
+        const char* name;
+        std::function<void()> perform;
+        std::function<bool()> doneOnUnit;
+    };
+    const auto everyScene = [] (const std::function<bool (int)>& check) {
+        for (int scene = 0; scene < 8; ++scene)
+            if (! check (scene))
+                return false;
+        return true;
+    };
+    const Action actions[] = {
+        { "Clear All Names",
+          [&] { prompts.answerMenu (1); panel().showNamesMenu(); },
+          [&] { return everyScene ([&] (int scene) {
+                    return onUnit ([scene] (SimUnitState& s) { return s.getEditBuffer().sceneNames[(size_t) scene]; }).isEmpty();
+                }); } },
+        { "the column's Channel B in All Scenes",
+          [&] { prompts.answerMenu (SceneManagerPanel::channelAAll + 1); panel().showColumnMenu (0); },
+          [&] { return everyScene ([&] (int scene) { return channelInScene (amp1, scene) == 1; }); } },
+        { "the column's Bypass in All Scenes",
+          [&] { prompts.answerMenu (SceneManagerPanel::bypassAll); panel().showColumnMenu (2); },
+          [&] { return everyScene ([&] (int scene) { return bypassInScene (drive1, scene) == 1; }); } },
+        { "All Blocks, Bypass, in scene 6",
+          [&] { prompts.answerMenu (SceneControl::allBypass); row (5).showSceneMenu(); },
+          [&] { return bypassInScene (amp1, 5) == 1 && bypassInScene (drive1, 5) == 1 && bypassInScene (delay1, 5) == 1; } },
+    };
+    enum class Withdraw { closed, reset, paused };
+    const std::pair<const char*, Withdraw> withdraws[] = {
+        { "panel closed", Withdraw::closed }, { "Reset", Withdraw::reset }, { "communication paused", Withdraw::paused }
+    };
+
+    for (const auto& action : actions)
+        for (const auto& [withdrawName, withdraw] : withdraws)
+        {
+            SCOPED_TRACE (juce::String (action.name) + ", " + withdrawName);
+            // Names in every scene, channel A and engaged everywhere.
+            onUnit ([] (SimUnitState& s) {
+                for (int scene = 0; scene < 8; ++scene)
+                {
+                    s.setSceneName (scene, "Scene " + juce::String (scene + 1));
+                    for (const int id : { amp1, cab1, drive1, delay1 })
+                    {
+                        s.setChannelInScene (id, scene, 0);
+                        s.setBypassInScene (id, scene, 0);
+                    }
+                }
+                return 0;
+            });
+            if (! panel().isVisible())
+                open();
+            ASSERT_FALSE (HasFatalFailure());
+            ASSERT_TRUE (tickUntil ([&] { return manager()->isIdle(); }));
+
+            // Each answer takes a while: the writes queue behind the first.
+            unit->setReplyDelay (40);
+            action.perform();
+            switch (withdraw)
+            {
+                case Withdraw::closed: panel().closePanel(); break;
+                case Withdraw::reset: panel().resetColumns(); break;
+                case Withdraw::paused: transport()->setCommunicationPaused (true); break;
+            }
+            unit->setReplyDelay (0);
+            EXPECT_TRUE (tickUntil (action.doneOnUnit, 10000));
+            if (withdraw == Withdraw::paused)
+                transport()->setCommunicationPaused (false);
+        }
+}
+
 TEST_F (SceneManagerPanelTest, WithoutSceneSwappingTheRowsMenuHasNoSwap)
 {
     // A row on its own, its device manager on a 7.xx unit.

@@ -269,13 +269,13 @@ SysExRequest* K3ComponentComm::sendCommand57 (uint32_t firstArg, uint32_t second
 SysExRequest* K3ComponentComm::sendCommand58 (uint32_t firstArg, uint32_t secondArg)
 {
     juce::MidiMessage m;
-    return sendEnvelope (codec.buildCommand58 (m, firstArg, secondArg), m);
+    return codec.buildCommand58 (m, firstArg, secondArg) ? sendEdit (m) : nullptr;
 }
 
 SysExRequest* K3ComponentComm::sendCommand59 (uint32_t firstArg)
 {
     juce::MidiMessage m;
-    return sendEnvelope (codec.buildCommand59 (m, firstArg), m);
+    return codec.buildCommand59 (m, firstArg) ? sendEdit (m) : nullptr;
 }
 
 SysExRequest* K3ComponentComm::sendCommand114 (uint32_t firstArg, uint32_t value, uint32_t secondArg)

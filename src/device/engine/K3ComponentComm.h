@@ -124,6 +124,10 @@ public:
     // when there is no transport.
 
     SysExRequest* sendRequest (const juce::MidiMessage& message);
+    // Sends a message that changes the unit (a set, an assignment, a name):
+    // marked as an edit, it cannot be cancelled, so no closing view, pause
+    // or quit withdraws it; a stopping transport still sends it.
+    SysExRequest* sendEdit (const juce::MidiMessage& message);
     // Takes an already built request: clears its flags, keeps and queues it.
     // Nothing without a transport or request (the caller keeps it then).
     SysExRequest* addRequest (SysExRequest* request);
@@ -135,6 +139,7 @@ public:
     SysExRequest* sendCommand34 (uint32_t firstArg, uint32_t secondArg);
     SysExRequest* sendCommand35 (uint32_t firstArg, uint32_t secondArg);
     SysExRequest* sendCommand57 (uint32_t firstArg, uint32_t secondArg);
+    // Assigns a modifier to a parameter, and removes it: edits.
     SysExRequest* sendCommand58 (uint32_t firstArg, uint32_t secondArg);
     SysExRequest* sendCommand59 (uint32_t firstArg);
     // Command 114 (121 on model 18).
@@ -212,7 +217,6 @@ private:
     // Keeps and queues a built request; deletes it and answers null without
     // a transport. An edit is marked as one and cannot be cancelled.
     SysExRequest* queueRequest (std::unique_ptr<SysExRequest> request, bool edit = false);
-    SysExRequest* sendEdit (const juce::MidiMessage& message);
     // Sends every held-back value now, behind the set still on its way.
     void sendDeferredSetsNow();
     // Builds the envelope command of the codec's request descriptor and

@@ -182,7 +182,7 @@ void IrCaptureDialog::sendCaptureName()
 
     juce::MidiMessage message;
     if (buildCaptureTarget (message, target, codec.getModel()))
-        sendRequest (message);
+        sendEdit (message);
 }
 
 void IrCaptureDialog::startTestOrCapture (bool capture)

@@ -12,6 +12,7 @@
 #include "widgets/QVLEffectParam_Impl.h"
 #include "platform/ProgramClock.h"
 #include "sim/SimFrame.h"
+#include "sim/SimModifiers.h"
 
 #include <cmath>
 #include <memory>
@@ -780,7 +781,8 @@ TEST_F (K3ComponentCommTest, DestroyingAPageWithAHeldBackSetGivesBackTheBusyCoun
 
 // Whatever withdraws a page's requests (the view closing, the transport
 // pausing, the page going) withdraws only its reads: every edit queued
-// behind slow reads, and the value held back, reach the unit.
+// behind slow reads (parameter sets, a modifier assigned and one removed),
+// and the value held back, reach the unit.
 TEST_F (K3ComponentCommTest, EditsAndTheHeldBackValueReachTheUnitWhateverWithdrawsTheReads)
 {
     enum class Withdraw { viewClosed, paused, destroyed };
@@ -801,6 +803,18 @@ TEST_F (K3ComponentCommTest, EditsAndTheHeldBackValueReachTheUnitWhateverWithdra
     {
         SCOPED_TRACE (c.label);
         unit->clearLog();
+        // A modifier the page removes; none yet on the reverb's mix, which
+        // the page assigns one.
+        const auto modifierToRemove = unit->withState ([] (SimUnitState& s) {
+            auto& modifiers = s.extension<SimModifiers>();
+            if (const auto old = modifiers.findAttached (reverb, reverbGlobalMix))
+                modifiers.remove (old);
+            return modifiers.attach (amp, bass);
+        });
+        ASSERT_NE (modifierToRemove, 0);
+        const auto attached = [&] (uint16_t effect, uint16_t param) {
+            return unit->withState ([=] (SimUnitState& s) { return s.extension<SimModifiers>().findAttached (effect, param); });
+        };
         unit->setReplyDelay (40);
         auto page = std::make_unique<TestPage>();
 
@@ -808,6 +822,10 @@ TEST_F (K3ComponentCommTest, EditsAndTheHeldBackValueReachTheUnitWhateverWithdra
         page->setParameter (address (amp, drive, 82, c.first), true, nullptr);
         page->requestParameterValue (amp, bass);
         page->setParameter (address (reverb, reverbGlobalMix, 82, c.other), true, nullptr);
+        page->requestParameterValue (amp, bass);
+        page->sendCommand58 (reverb, reverbGlobalMix);
+        page->requestParameterValue (amp, bass);
+        page->sendCommand59 ((uint32_t) modifierToRemove);
         page->requestParameterValue (amp, bass);
         page->setParameter (address (amp, drive, 82, c.held), true, nullptr);
         ASSERT_TRUE (page->holdsBackASet());
@@ -824,15 +842,19 @@ TEST_F (K3ComponentCommTest, EditsAndTheHeldBackValueReachTheUnitWhateverWithdra
             if (page != nullptr)
                 page->processReplies();
             const auto drives = setValuesReceived (82, amp, drive);
-            return ! drives.empty() && drives.back() == c.held && ! setValuesReceived (82, reverb, reverbGlobalMix).empty();
+            return ! drives.empty() && drives.back() == c.held && ! setValuesReceived (82, reverb, reverbGlobalMix).empty()
+                   && attached (reverb, reverbGlobalMix) != 0 && attached (amp, bass) == 0;
         };
         ASSERT_TRUE (testsupport::pumpUntil (reached, 10000))
-            << setValuesReceived (82, amp, drive).size() << " " << setValuesReceived (82, reverb, reverbGlobalMix).size();
+            << setValuesReceived (82, amp, drive).size() << " " << setValuesReceived (82, reverb, reverbGlobalMix).size()
+            << " assigned " << received (58).size() << " removed " << received (59).size();
         EXPECT_EQ (setValuesReceived (82, amp, drive).front(), c.first);
         EXPECT_EQ (setValuesReceived (82, reverb, reverbGlobalMix), (std::vector<float> { c.other }));
         EXPECT_NEAR (unitValue (amp, drive), c.held, wordPrecision);
+        EXPECT_EQ (received (58).size(), 1u);
+        EXPECT_EQ (received (59).size(), 1u);
         // The reads queued behind the first were withdrawn.
-        EXPECT_LT (received (26).size(), 3u);
+        EXPECT_LT (received (26).size(), 5u);
 
         if (c.withdraw == Withdraw::paused)
             transport->setCommunicationPaused (false);
