@@ -217,9 +217,12 @@ void PreferencesDialog::ensureBuilt()
 //==============================================================================
 void PreferencesDialog::showDialog()
 {
+    // A window that refuses to close (the memory manager's running job, its
+    // unsaved changes) keeps the preferences from opening: the answer
+    // stands.
     if (auto* content = dynamic_cast<MainContentComponent*> (getParentComponent()))
-        if (content->getOpenDialog() != nullptr)
-            content->closeDialogs (true, true);
+        if (content->getOpenDialog() != nullptr && ! content->closeDialogs (true, true))
+            return;
 
     ensureBuilt();
     reloadAllPages();

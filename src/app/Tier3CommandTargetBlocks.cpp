@@ -549,7 +549,8 @@ void Tier3CommandTarget::toggleFootControllerEditor()
     }
     else
     {
-        mainContent->closeDialogs (true, true);
+        if (! mainContent->closeDialogs (true, true))
+            return;
         mainContent->closeSidePanels (true);
         grid->updateGrid();
         page->activate();
@@ -573,7 +574,8 @@ void Tier3CommandTarget::togglePerPresetFootswitchPanel()
     {
         // The selection stays: the layout page picks the switch before it
         // runs this command.
-        mainContent->closeDialogs (true, true);
+        if (! mainContent->closeDialogs (true, true))
+            return;
         mainContent->closeSidePanels (true);
         grid->updateGrid();
         page->showPage();
@@ -594,7 +596,8 @@ void Tier3CommandTarget::toggleQuickBuild()
     }
     else
     {
-        mainContent->closeDialogs (true, true);
+        if (! mainContent->closeDialogs (true, true))
+            return;
         mainContent->closeSidePanels (true);
         panel->refreshBlocks();
     }
@@ -621,7 +624,8 @@ void Tier3CommandTarget::toggleSceneManager()
         if (shown == EffectId::global || shown == EffectId::control || shown == EffectId::performance)
             editor->selectBlock (0, false);
     }
-    mainContent->closeDialogs (true, true);
+    if (! mainContent->closeDialogs (true, true))
+        return;
     mainContent->closeSidePanels (true);
     panel->showPanel();
 }
@@ -639,7 +643,8 @@ void Tier3CommandTarget::togglePerformanceControls()
         showGridSelectionAgain (*grid);
         return;
     }
-    mainContent->closeDialogs (true, true);
+    if (! mainContent->closeDialogs (true, true))
+        return;
     mainContent->closeSidePanels (true);
     panel->show();
 }

@@ -17,8 +17,10 @@ void Tier3CommandTarget::showTuner()
 {
     if (mainContent == nullptr)
         return;
-    if (mainContent->getOpenDialog() != nullptr)
-        mainContent->closeDialogs (true, true);
+    // A window that refuses to close (the memory manager's running job)
+    // keeps this one from opening.
+    if (mainContent->getOpenDialog() != nullptr && ! mainContent->closeDialogs (true, true))
+        return;
     if (auto* tuner = mainContent->getTuner())
         tuner->showTuner (deviceManager != nullptr ? getCurrentModelByte() : (uint8_t) 0);
 }
@@ -33,8 +35,10 @@ void Tier3CommandTarget::openSongsAndSetLists()
         UserPrompts::get().showMessage (UserPrompts::Icon::info, "Tarqon-Edit III", reason);
         return;
     }
-    if (mainContent->getOpenDialog() != nullptr)
-        mainContent->closeDialogs (true, true);
+    // A window that refuses to close (the memory manager's running job)
+    // keeps this one from opening.
+    if (mainContent->getOpenDialog() != nullptr && ! mainContent->closeDialogs (true, true))
+        return;
     if (auto* dialog = mainContent->getSongSetListDlg())
         dialog->show (getCurrentModelByte());
 }
@@ -55,7 +59,8 @@ void Tier3CommandTarget::openIrCapture()
     auto* dialog = mainContent->getIrCaptureDialog();
     if (dialog == nullptr)
         return;
-    mainContent->closeDialogs (true, true);
+    if (! mainContent->closeDialogs (true, true))
+        return;
 
     uint8_t model = 16;
     FirmwareVersion version;

@@ -289,8 +289,8 @@ void Tier3CommandTarget::showPresetPicker()
     const bool sortOption = configuration != nullptr && configuration->presetPickerSort;
     const bool bankOption = configuration != nullptr && configuration->presetPickerPkBanks;
 
-    if (mainContent != nullptr && mainContent->getOpenDialog() != nullptr)
-        mainContent->closeDialogs (true, true);
+    if (mainContent != nullptr && mainContent->getOpenDialog() != nullptr && ! mainContent->closeDialogs (true, true))
+        return;
 
     PresetSnapshot current;
     juce::StringArray names;

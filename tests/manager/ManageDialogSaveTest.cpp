@@ -6,7 +6,15 @@
 
 #include "ManageDialogFixture.h"
 
+#include "app/PreferencesDialog.h"
 #include "base/TextStore.h"
+#include "footctl/PPSwitchEditor.h"
+#include "footctl/PkSwitchEditor.h"
+#include "irnam/capture/IrCaptureDialog.h"
+#include "perform/PerformCtrlsPanel.h"
+#include "perform/SceneManagerPanel.h"
+#include "perform/SongSetListDlg.h"
+#include "perform/TunerContent.h"
 #include "base/TextStoreTables.h"
 
 #include "device/link/PresetDumpMessages.h"
@@ -427,6 +435,61 @@ TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndSaysWhy)
     // The save goes on to its end.
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 60000));
     unit->setReplyDelay (0);
+}
+
+// A window that opens closes the open ones first; when the memory manager
+// refuses to close (the person keeps its save running), the window that
+// asked does not open and the save goes on.
+TEST_F (ManageDialogSaveTest, AManagerThatRefusesToCloseKeepsEveryOtherWindowFromOpening)
+{
+    openPresets();
+    auto& presets = *dialog().getCurrentList();
+    for (int slot = 30; slot < 36; ++slot)
+    {
+        ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
+        renameSlot (slot, "Keep " + juce::String (slot));
+    }
+    unit->setReplyDelay (40);
+    settings()->promptManagerSave = false;
+    dialog().confirmAndSave();
+    ASSERT_TRUE (dialog().hasWorkerThread());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+
+    auto& c = *window().getContent();
+    struct Opener
+    {
+        const char* name;
+        int command;
+        std::function<bool()> isOpen;
+    };
+    const auto shows = [] (juce::Component* component) { return component != nullptr && component->isVisible(); };
+    const Opener openers[] = {
+        { "Preferences", 1400, [&] { return shows (c.getPreferences()); } },
+        { "Tuner", 1301, [&] { return shows (c.getTuner()); } },
+        { "Songs and set lists", 2547, [&] { return shows (c.getSongSetListDlg()); } },
+        { "IR Capture", 2536, [&] { return shows (c.getIrCaptureDialog()); } },
+        { "the foot-controller page", 2406, [&] { return shows (c.getPkSwitchEditor()); } },
+        { "the per-preset switches", 2513, [&] { return shows (c.getPPSwitchEditor()); } },
+        { "the scene manager", 2407, [&] { return shows (c.getSceneManagerPanel()); } },
+        { "the performance controls", 2514, [&] { return shows (c.getPerformCtrlsPanel()); } },
+    };
+    for (const auto& opener : openers)
+    {
+        SCOPED_TRACE (opener.name);
+        ASSERT_TRUE (dialog().hasWorkerThread()) << "the save ended before every window was tried";
+        prompts.clearShown();
+        prompts.answerOkCancel (false);
+        target().performFromMenu (opener.command);
+        testsupport::pumpPending();
+        EXPECT_FALSE (opener.isOpen());
+        EXPECT_TRUE (dialog().isVisible());
+        EXPECT_FALSE (transport()->isCommunicationPaused());
+    }
+    // The save goes on to its end.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 60000));
+    unit->setReplyDelay (0);
+    for (int slot = 30; slot < 36; ++slot)
+        EXPECT_EQ (onUnit ([slot] (SimUnitState& s) { return s.getStoredPresetName (slot); }).trim(), "Keep " + juce::String (slot)) << slot;
 }
 
 TEST_F (ManageDialogSaveTest, ClosingDuringASaveAsksToStopAndQuitWaitsForTheThread)
