@@ -454,6 +454,11 @@ private:
     // asking first when it is edited; true when the paste was queued.
     bool importDroppedPreset (int index);
     void clearDroppedPresets();
+    // A preset picker of ours that something other than its own result
+    // closed (a dialog opening, the unit going) or that another list took
+    // over: its purpose and dropped presets go, so that nothing reopens it
+    // or acts on its pick later.
+    void forgetPickerClosedElsewhere();
 
     // Preset files, snapshots, SysEx file information, logs and release notes
     // (Tier3CommandTargetFiles.cpp).
@@ -519,6 +524,8 @@ private:
 
     bool commandsEnabled = true;
     int pickerPurpose = 0;
+    // The picker's opening count once it showed our list.
+    int pickerOpening = -1;
     int pendingManagerTab = 0;
     bool presetListExportPending = false;
     // The cut whose copy runs: its block, cell and preset (block 0: none).

@@ -20,6 +20,7 @@
 #include "model/EffectIdentifiers.h"
 #include "platform/UserPrompts.h"
 #include "device/engine/ListPicker.h"
+#include "widgets/PickerWindow.h"
 
 namespace
 {
@@ -363,7 +364,10 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
             const bool exchangeWaiting = presetExchangePending;
             presetListExportPending = false;
             presetExchangePending = false;
-            if (pickerPurpose != 0)
+            // An open picker of the unit's presets shows the new names; one
+            // waiting for them opens. A bank file's list is not the unit's.
+            forgetPickerClosedElsewhere();
+            if (pickerPurpose >= 1 && pickerPurpose <= 4)
                 showPresetPicker();
             if (pendingManagerTab == 1)
                 openPresetManager();
@@ -529,6 +533,19 @@ void Tier3CommandTarget::clearDroppedPresets()
 {
     droppedPresets.clear();
     droppedPresetModel = 254;
+}
+
+void Tier3CommandTarget::forgetPickerClosedElsewhere()
+{
+    // Purposes 2 and 4 wait for the names with no picker open yet.
+    if (pickerPurpose == 0 || pickerPurpose == 2 || pickerPurpose == 4)
+        return;
+    // A picker of another kind cannot tell: it keeps what it was opened for.
+    auto* window = dynamic_cast<PickerWindow*> (picker);
+    if (window == nullptr || (window->isVisible() && window->getOpenCount() == pickerOpening))
+        return;
+    pickerPurpose = 0;
+    clearDroppedPresets();
 }
 
 //==============================================================================

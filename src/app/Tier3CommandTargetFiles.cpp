@@ -297,6 +297,7 @@ void Tier3CommandTarget::showDroppedPresetPicker()
     auto* window = dynamic_cast<PickerWindow*> (picker);
     if (window == nullptr)
         return;
+    pickerOpening = window->getOpenCount();
     window->setManageShown (false);
     window->setSaveCancelShown (false);
     window->setRefreshShown (false);

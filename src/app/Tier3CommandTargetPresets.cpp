@@ -345,6 +345,7 @@ void Tier3CommandTarget::showPresetPicker()
     }
 
     window->openPicker (this, list, current.number, true);
+    pickerOpening = window->getOpenCount();
 
     const bool saveLayout = pickerPurpose == 3;
     window->setManageShown (! saveLayout);

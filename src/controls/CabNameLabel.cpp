@@ -35,6 +35,94 @@ juce::String folderOfChosen (const juce::File& chosen)
 {
     return chosen.getParentDirectory().getFullPathName() + juce::File::getSeparatorString();
 }
+
+void warnAsync (const juce::String& text)
+{
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, text);
+}
+
+// Writes the IR the unit sent to a file the user chooses. Nothing of a
+// label is used: the chooser runs a modal loop in which the unit's events
+// can take the label away with its page.
+void writeCabExportFile (const juce::MemoryBlock& cabData, K3GlobalConfiguration* config)
+{
+    if (cabData.isEmpty())
+    {
+        warnAsync ("No cab data was received from the unit. Nothing was saved.");
+        return;
+    }
+
+    juce::String folderPath = config != nullptr ? config->mruDirectory : juce::String();
+    GlobalConfiguration::ensureDocumentsFolderIfMissing (folderPath);
+    const juce::File folder (folderPath);
+
+    juce::MemoryBlock decoded;
+    juce::String irName;
+    if (decodeSysExDump (cabData, decoded))
+        readIrName (decoded, irName);
+
+    const auto file = exportfile::chooseFileToExport ("Export Cab", proposeCabExportFile (folder, irName), ".syx");
+    if (file == juce::File())
+        return;
+
+    if (config != nullptr)
+        config->mruDirectory = folderOfChosen (file);
+
+    const auto error = writeMemoryBlockToFile (file, cabData);
+    if (error.isNotEmpty())
+        warnAsync (error);
+}
+
+// An export whose label went with its page while the unit was still sending
+// the IR: it waits for the export's end in the label's place and offers the
+// file all the same, or tells the user that nothing was exported. It deletes
+// itself at the end.
+class CabExportHandOver final : private juce::ChangeListener
+{
+public:
+    static void take (K3DeviceManager& device, K3GlobalConfiguration* config)
+    {
+        new CabExportHandOver (device, config);
+    }
+
+private:
+    CabExportHandOver (K3DeviceManager& device, K3GlobalConfiguration* config) : deviceManager (device), settings (config)
+    {
+        deviceManager.addChangeListener (this);
+    }
+
+    ~CabExportHandOver() override
+    {
+        // The device manager may have gone with its application; one that
+        // is still the registered one takes the listener back.
+        auto* services = ServiceRegistry::getInstance();
+        if (services != nullptr && services->getDeviceManager() == &deviceManager)
+            deviceManager.removeChangeListener (this);
+    }
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override
+    {
+        if (source != &deviceManager)
+            return;
+        const auto event = deviceManager.getEvent (nullptr, nullptr);
+        if (event == exportEndEvent)
+        {
+            juce::MemoryBlock cabData;
+            deviceManager.getCabDumpData (cabData);
+            auto* config = settings;
+            juce::MessageManager::callAsync ([cabData, config] { writeCabExportFile (cabData, config); });
+            delete this;
+        }
+        else if (event == abortedEvent && ! deviceManager.getOperation (OperationId::exportUserCab).isRunning())
+        {
+            warnAsync ("The cab could not be read from the unit.\nNothing was exported.");
+            delete this;
+        }
+    }
+
+    K3DeviceManager& deviceManager;
+    K3GlobalConfiguration* const settings;
+};
 }
 
 juce::File proposeCabExportFile (const juce::File& folder, const juce::String& irName)
@@ -60,7 +148,12 @@ CabNameLabel::CabNameLabel()
 
 CabNameLabel::~CabNameLabel()
 {
+    // An export the user asked for outlives the label: its page may be
+    // rebuilt while the unit is read.
+    const bool handOver = listening && waitingForExport && deviceManager != nullptr;
     stopListening();
+    if (handOver)
+        CabExportHandOver::take (*deviceManager, settings);
 }
 
 void CabNameLabel::setCabBank (int bank)
@@ -297,9 +390,12 @@ void CabNameLabel::changeListenerCallback (juce::ChangeBroadcaster* source)
         juce::MemoryBlock cabData;
         deviceManager->getCabDumpData (cabData);
         juce::Component::SafePointer<CabNameLabel> safeThis (this);
-        juce::MessageManager::callAsync ([safeThis, cabData] {
+        auto* config = settings;
+        juce::MessageManager::callAsync ([safeThis, cabData, config] {
             if (safeThis != nullptr)
                 safeThis->writeCabExport (cabData);
+            else
+                writeCabExportFile (cabData, config);
         });
     }
     else if (event == abortedEvent
@@ -326,35 +422,7 @@ void CabNameLabel::writeCabExport (const juce::MemoryBlock& cabData)
     waitingForExport = false;
     if (deviceManager == nullptr)
         return;
-    if (cabData.isEmpty())
-    {
-        showWarning ("No cab data was received from the unit. Nothing was saved.");
-        return;
-    }
-
-    juce::String folderPath = settings != nullptr ? settings->mruDirectory : juce::String();
-    GlobalConfiguration::ensureDocumentsFolderIfMissing (folderPath);
-    const juce::File folder (folderPath);
-
-    juce::MemoryBlock decoded;
-    juce::String irName;
-    if (decodeSysExDump (cabData, decoded))
-        readIrName (decoded, irName);
-
-    // The chooser runs a modal loop in which the unit's events can take the
-    // label away with its page: the data and the settings are at hand
-    // already, and nothing of the label is used once it returns.
-    auto* const config = settings;
-    const auto file = exportfile::chooseFileToExport ("Export Cab", proposeCabExportFile (folder, irName), ".syx");
-    if (file == juce::File())
-        return;
-
-    if (config != nullptr)
-        config->mruDirectory = folderOfChosen (file);
-
-    const auto error = writeMemoryBlockToFile (file, cabData);
-    if (error.isNotEmpty())
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, error);
+    writeCabExportFile (cabData, settings);
 }
 
 //==============================================================================

@@ -468,31 +468,7 @@ void K3EffectEditorContent::registerNamDropdown (QVLEffectParam& control)
 
 void K3EffectEditorContent::namModelsReceived (const juce::Array<juce::MemoryBlock>& packets)
 {
-    if (deviceManager == nullptr)
-        return;
-
-    juce::MemoryBlock buffer;
-    for (const auto& packet : packets)
-        buffer.append (packet.getData(), packet.getSize());
-
-    // Nothing dropped: the list is read again all the same.
-    if (buffer.isEmpty())
-    {
-        deviceManager->refreshNamModels();
-        return;
-    }
-
-    // The model was confirmed: it is sent, or the user is told that it was
-    // not (one transfer to the unit runs at a time).
-    if (! deviceManager->queueDownload (buffer))
-    {
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
-                                             "The unit is busy with another transfer. The NAM model was not sent.\n"
-                                             "Please drop it again when the transfer has finished.");
-        return;
-    }
-
-    deviceManager->refreshNamModels();
+    NamModelDropdown::sendModelToUnit (deviceManager, packets);
 }
 
 void K3EffectEditorContent::applyNamModelRule (QVLEffectParam* c, const ParamValue& v)

@@ -294,10 +294,21 @@ bool EffectEditorContent::resolveTakenLibraryName (BlockLibraryManager& library,
     // the unit can give the block another channel.
     const bool oneChannel = dialog.isCurrentChannelChosen();
     const int current = currentChannelOf (pendingLibraryEffectId);
-    auto* entry = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, productTitle,
-                                                  textOf (textStore, TextKeys::PROMPT_BLOCKLIB_SAVE_OVERWRITE))
-                      ? library.findByName (type, name)
-                      : nullptr;
+    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, productTitle,
+                                          textOf (textStore, TextKeys::PROMPT_BLOCKLIB_SAVE_OVERWRITE)))
+    {
+        dialog.refocusName();
+        return false;
+    }
+    // A load may have begun while the question was open: the entries are
+    // not touched until it ends, and the dialog keeps the name and block.
+    if (library.isLoading())
+    {
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle, BlockLibraryManager::libraryBusyText);
+        dialog.refocusName();
+        return false;
+    }
+    auto* entry = library.findByName (type, name);
     if (entry == nullptr || ! holdsDump (pendingLibraryBlock.get()))
     {
         dialog.refocusName();

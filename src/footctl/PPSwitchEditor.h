@@ -126,6 +126,12 @@ public:
     void copyFunction (bool tap);
     void pasteFunction (bool tap);
     void resetFunction (bool tap);
+    // The preset the unit shows now (-1 when not known).
+    int presetShown() const;
+    // Whether the page still shows the preset and per-preset switch a menu
+    // or question was opened on (-1: any switch), with the unit there; else
+    // tells the user once that nothing was changed.
+    bool stillShows (int preset, int presetSwitch);
     void setRingColour (int colourValue);
 
     //==========================================================================

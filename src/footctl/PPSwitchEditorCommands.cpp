@@ -214,11 +214,32 @@ void PPSwitchEditor::copyAllOverrides()
     overrideClipboard.filled = true;
 }
 
+int PPSwitchEditor::presetShown() const
+{
+    int preset = -1;
+    if (device == nullptr || ! device->getCurrentPresetNumber (preset))
+        return -1;
+    return preset;
+}
+
+bool PPSwitchEditor::stillShows (int preset, int presetSwitch)
+{
+    // The page's edits are parameters of the current preset: one that the
+    // unit left while the menu or question was open is not written.
+    const bool shown = isVisible() && device != nullptr && device->isConnected() && presetShown() == preset
+                       && (presetSwitch < 0 || selected == presetSwitch);
+    if (! shown)
+        ppTell ("The unit moved to another preset or switch, or went away, while the question was open.\n"
+                "Nothing was changed.");
+    return shown;
+}
+
 void PPSwitchEditor::pasteAllOverrides()
 {
     if (! overrideClipboard.filled)
         return;
-    if (! ppConfirm ("Are you sure you want to overwrite all the overrides?"))
+    const int preset = presetShown();
+    if (! ppConfirm ("Are you sure you want to overwrite all the overrides?") || ! stillShows (preset, -1))
         return;
     for (int row = 0; row < numRows; ++row)
         sendValue (effectPresetPk, (uint16_t) (paramOverrides + row), (float) overrideClipboard.values[(size_t) row],
@@ -227,7 +248,8 @@ void PPSwitchEditor::pasteAllOverrides()
 
 void PPSwitchEditor::clearAllOverrides()
 {
-    if (! ppConfirm ("Are you sure you want to clear all the overrides?"))
+    const int preset = presetShown();
+    if (! ppConfirm ("Are you sure you want to clear all the overrides?") || ! stillShows (preset, -1))
         return;
     for (int row = 0; row < numRows; ++row)
         sendValue (effectPresetPk, (uint16_t) (paramOverrides + row), -1.0f, false);
@@ -248,7 +270,12 @@ void PPSwitchEditor::showSwitchMenu()
     menu.addSeparator();
     menu.addItem (menuResetAllSwitches, "Reset All Switches");
 
+    const int preset = presetShown();
     const int chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withMousePosition());
+    // The items act on the preset (and switch) the menu was opened on.
+    const bool allSwitches = chosen == menuCopyAllSwitches || chosen == menuPasteAllSwitches || chosen == menuResetAllSwitches;
+    if (chosen != 0 && ! stillShows (preset, allSwitches ? -1 : s))
+        return;
     switch (chosen)
     {
         case menuCopySwitch:
@@ -263,7 +290,8 @@ void PPSwitchEditor::showSwitchMenu()
                 device->queuePastePresetSwitch (s, switchClipboard);
             break;
         case menuResetSwitch:
-            if (ppConfirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr)
+            if (ppConfirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr
+                && stillShows (preset, s))
                 device->queueClearPresetSwitch (s);
             break;
         case menuCopyAllSwitches:
@@ -278,7 +306,8 @@ void PPSwitchEditor::showSwitchMenu()
                 device->queuePastePresetSwitch (-1, switchClipboard);
             break;
         case menuResetAllSwitches:
-            if (ppConfirm ("Are you sure you want to reset the tap and hold of all switches?") && device != nullptr)
+            if (ppConfirm ("Are you sure you want to reset the tap and hold of all switches?") && device != nullptr
+                && stillShows (preset, -1))
                 device->queueClearPresetSwitch (-1);
             break;
         default:
@@ -330,9 +359,10 @@ void PPSwitchEditor::pasteFunction (bool tap)
 void PPSwitchEditor::resetFunction (bool tap)
 {
     const int s = selected;
+    const int preset = presetShown();
     const auto text = juce::String::formatted (tap ? "Reset tap function for switch %d?" : "Reset hold function for switch %d?",
                                                s + 1);
-    if (! ppConfirm (text))
+    if (! ppConfirm (text) || ! stillShows (preset, s))
         return;
     const int base = tap ? 0 : paramHoldCategory;
     // The custom label keeps its text.

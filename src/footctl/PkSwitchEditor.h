@@ -156,7 +156,14 @@ public:
     void showLayoutListMenu();
     void showSwitchMenu (juce::Component* component);
     void exportLayouts();
+    // Imports into the layout shown now (every layout for all).
     void importLayouts (bool all);
+    // Imports into the layout a question was asked about (-1: every layout).
+    void importLayouts (bool all, int askedLayout);
+    // Whether the page still shows the layout and switch a menu, question or
+    // chooser was opened on (-1: any), with the unit there; else tells the
+    // user once that nothing was done.
+    bool stillShows (int layout, int switchIndex, const juce::String& nothingDone);
     // The result of a finished switch copy becomes the switch clipboard.
     void takeSwitchClipboard();
 

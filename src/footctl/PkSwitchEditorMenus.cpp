@@ -157,6 +157,17 @@ juce::File startFolder (juce::String folder)
 using namespace pkswitchmenus;
 
 //==============================================================================
+bool PkSwitchEditor::stillShows (int layout, int switchIndex, const juce::String& nothingDone)
+{
+    // In EZ mode and with show-edits on, the page follows the layout the
+    // player chooses at the unit; a disconnect closes the page.
+    const bool shown = active && isVisible() && device != nullptr && device->isConnected()
+                       && (layout < 0 || currentLayout == layout) && (switchIndex < 0 || currentSwitch == switchIndex);
+    if (! shown)
+        tell ("The unit moved to another layout or switch, or went away, while the question was open.\n" + nothingDone);
+    return shown;
+}
+
 void PkSwitchEditor::showSwitchMenu (juce::Component* component)
 {
     const int l = currentLayout, s = currentSwitch;
@@ -172,6 +183,9 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
     menu.addItem (menuClearOverride, "Clear Override", overrideValue >= 0);
 
     const int chosen = UserPrompts::get().showMenu (menu, menuOptions (component));
+    // Every item acts on the switch the menu was opened on.
+    if (chosen != 0 && ! stillShows (l, s, "Nothing was changed."))
+        return;
     switch (chosen)
     {
         case menuCopySwitch:
@@ -186,7 +200,8 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
                 device->queuePasteSwitch (l, s, &switchClipboard);
             break;
         case menuResetSwitch:
-            if (confirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr)
+            if (confirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr
+                && stillShows (l, s, "Nothing was changed."))
                 device->queueClearSwitch (l, s);
             break;
         case menuCopyOverride:
@@ -239,6 +254,11 @@ void PkSwitchEditor::showLayoutMenu()
     menu.addItem (menuExportAllLayouts, "Export All Layouts...");
 
     const int chosen = UserPrompts::get().showMenu (menu, menuOptions (btnEditMenu.get()));
+    // The items of one layout act on the layout the menu was opened on; the
+    // others on every layout, with the unit still there.
+    const bool allLayouts = chosen == menuClearAllLayouts || chosen == menuImportAllLayouts || chosen == menuExportAllLayouts;
+    if (chosen != 0 && ! stillShows (allLayouts ? -1 : l, -1, "Nothing was changed."))
+        return;
     switch (chosen)
     {
         case menuCopyLayout:
@@ -255,16 +275,17 @@ void PkSwitchEditor::showLayoutMenu()
             break;
         case menuClearLayout:
             if (confirm ("Are you sure you want to reset ALL tap and hold switches in the current layout?")
-                && device != nullptr)
+                && device != nullptr && stillShows (l, -1, "Nothing was changed."))
                 device->queueClearLayout (l);
             break;
         case menuClearAllLayouts:
-            if (confirm ("Are you sure you want to reset ALL tap and hold switches in ALL layouts?") && device != nullptr)
+            if (confirm ("Are you sure you want to reset ALL tap and hold switches in ALL layouts?") && device != nullptr
+                && stillShows (-1, -1, "Nothing was changed."))
                 device->queueClearLayout (-1);
             break;
         case menuImportLayout:
             if (confirm ("Importing a layout will completely overwrite the current layout. Continue?"))
-                importLayouts (false);
+                importLayouts (false, l);
             break;
         case menuExportLayout:
             if (device != nullptr && device->queueCopyLayout (l))
@@ -272,7 +293,7 @@ void PkSwitchEditor::showLayoutMenu()
             break;
         case menuImportAllLayouts:
             if (confirm ("Importing 'All Layouts' will completely overwrite all 9 layouts. Continue?"))
-                importLayouts (true);
+                importLayouts (true, -1);
             break;
         case menuExportAllLayouts:
             if (device != nullptr && device->queueCopyLayout (-1))
@@ -346,7 +367,7 @@ void PkSwitchEditor::resetFunction (bool tap)
     const int l = currentLayout, s = currentSwitch;
     const auto text = juce::String::formatted (tap ? "Reset tap function for switch %d?" : "Reset hold function for switch %d?",
                                                s + 1);
-    if (! confirm (text))
+    if (! confirm (text) || ! stillShows (l, s, "Nothing was changed."))
         return;
     const int offset = tap ? 0 : 972;
     // The custom text stays.
@@ -404,12 +425,25 @@ void PkSwitchEditor::exportLayouts()
 
 void PkSwitchEditor::importLayouts (bool all)
 {
+    importLayouts (all, all ? -1 : currentLayout);
+}
+
+void PkSwitchEditor::importLayouts (bool all, int askedLayout)
+{
+    // The layout the user confirmed (every layout for all) is the one
+    // written; each question and the chooser below may see the page follow
+    // the unit to another layout, or the unit go.
+    const juce::String nothingImported ("Nothing was imported.");
+    if (! stillShows (askedLayout, -1, nothingImported))
+        return;
     const auto folder = startFolder (configuration != nullptr ? configuration->mruDirImport : juce::String());
     const auto chosen = UserPrompts::get().chooseFileToOpen ("Import Layout", folder, filePattern);
     if (chosen == juce::File())
         return;
     if (configuration != nullptr)
         configuration->mruDirImport = chosen.getParentDirectory().getFullPathName();
+    if (! stillShows (askedLayout, -1, nothingImported))
+        return;
 
     const PkLayoutDeviceInfo unit { modelByte, (int) firmware.major, (int) firmware.minor };
     PkLayoutDeviceInfo fileDevice;
@@ -429,13 +463,15 @@ void PkSwitchEditor::importLayouts (bool all)
         const bool newer = fileMajor > unitMajor || (fileMajor == unitMajor && fileDevice.deviceMinor > unit.deviceMinor);
         if (newer && ! confirm ("The selected layout was saved from a newer firmware and may not be compatible. Continue?"))
             return;
+        if (newer && ! stillShows (askedLayout, -1, nothingImported))
+            return;
     }
     else
     {
         const char* model = findDeviceModelName (fileDevice.deviceId);
         const juce::String text = juce::String ("The selected layout is from the ") + (model != nullptr ? model : "")
                                   + " and may not be compatible. Continue ? ";
-        if (! confirm (text))
+        if (! confirm (text) || ! stillShows (askedLayout, -1, nothingImported))
             return;
     }
 
@@ -459,7 +495,7 @@ void PkSwitchEditor::importLayouts (bool all)
     }
 
     // What the page's own fields could not set does not reach the unit.
-    const int firstLayout = all ? 0 : currentLayout;
+    const int firstLayout = all ? 0 : askedLayout;
     const auto problems = keepWhatThePageCouldSet (layouts, firstLayout, device);
     if (! problems.isEmpty())
     {
@@ -472,7 +508,9 @@ void PkSwitchEditor::importLayouts (bool all)
         if (! confirm ("The selected layout file holds values this unit cannot take:\n" + shown.joinIntoString ("\n")
                        + "\n\nImport the rest?"))
             return;
+        if (! stillShows (askedLayout, -1, nothingImported))
+            return;
     }
     if (device != nullptr)
-        device->queuePasteLayout (all ? -1 : currentLayout, layouts);
+        device->queuePasteLayout (all ? -1 : askedLayout, layouts);
 }

@@ -141,6 +141,8 @@ public:
     static constexpr const char* cellDragDescription = "Tarqon-Manage Cell";
     static constexpr const char* switchTabWarning =
         "Warning: your unsaved changes will be discarded when switching tabs.\n\nDo you want to switch tabs?";
+    static constexpr const char* promptDroppedText =
+        "The memory manager closed while the question was open.\nNothing was changed.";
     static constexpr const char* jumpOutOfViewMessage =
         "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.";
 
@@ -153,6 +155,10 @@ public:
     // Enters a tab and shows the dialog (the listener is kept for the
     // dialog's reports).
     void setTab (Listener* newListener, int tab);
+    // After a menu or question opened on the tab: whether the dialog is
+    // still open on it (the unit's going closes it meanwhile); else tells
+    // the user once that nothing was changed.
+    bool stillOpenOn (int tab);
     // From the tab buttons: asks before discarding unsaved changes, then
     // enters the tab; the buttons always show the current tab afterwards.
     void switchTab (int tab);

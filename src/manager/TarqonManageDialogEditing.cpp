@@ -161,9 +161,11 @@ void TarqonManageDialog::startListOperation()
     // 3. Many sources take long: ask first.
     if (sources.size() > largeOperationSources && settings != nullptr && settings->promptManagerWaitTime)
     {
+        const int askedTab = currentTab;
         if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
                                               textOr (TextKeys::PROMPT_MANAGER_WARN_WAIT_TIME,
-                                                      "Large Manage operations increase waiting times.\n\nDo you wish to continue?")))
+                                                      "Large Manage operations increase waiting times.\n\nDo you wish to continue?"))
+            || ! stillOpenOn (askedTab))
             return;
     }
 
@@ -482,8 +484,10 @@ void TarqonManageDialog::pasteClipboard()
 
     if (c == 1 && n > 1)
     {
+        const int askedTab = currentTab;
         if (UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
-                                            textOfKey (TextKeys::PROMPT_MANAGER_PASTE_ONE_TO_MANY)))
+                                            textOfKey (TextKeys::PROMPT_MANAGER_PASTE_ONE_TO_MANY))
+            && stillOpenOn (askedTab))
             for (auto t : selected)
                 pasteInto (0, t);
         return;

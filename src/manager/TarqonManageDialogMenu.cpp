@@ -179,10 +179,13 @@ bool TarqonManageDialog::showListMenu()
     buildListMenu (menu);
 
     juce::Component::SafePointer<TarqonManageDialog> safeThis (this);
+    const int askedTab = currentTab;
     const auto chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (memoryList.get())
                                                                                       .withMousePosition());
     if (safeThis == nullptr)
         return false;
+    if (chosen != 0 && ! stillOpenOn (askedTab))
+        return true;
     if (chosen == cmdRename)
         return ! renameSelected();
     performListMenuCommand (chosen);

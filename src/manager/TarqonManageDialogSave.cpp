@@ -72,10 +72,11 @@ void TarqonManageDialog::confirmAndSave()
     if (generationSettings == nullptr || generationSettings->promptManagerSave)
     {
         bool dontAskAgain = false;
+        const int askedTab = currentTab;
         const bool ok = UserPrompts::get().askOkCancelWithCheckBox (
             UserPrompts::Icon::warning, title, question, dontShow, dontAskAgain,
             [this] (juce::AlertWindow& window) { styleAlertWindow (window, "OK"); });
-        if (! ok)
+        if (! ok || ! stillOpenOn (askedTab))
             return;
         if (dontAskAgain && generationSettings != nullptr)
             generationSettings->promptManagerSave = false;

@@ -508,7 +508,8 @@ void TarqonManageDialog::revertToSaved (bool all, bool ask)
     {
         if (! hasUnsavedChanges())
             return;
-        if (ask && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, textOfKey (69)))
+        const int askedTab = currentTab;
+        if (ask && (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, textOfKey (69)) || ! stillOpenOn (askedTab)))
             return;
         for (int i = 0; i < memoryList->getNumCells(); ++i)
             targets.add (i);

@@ -243,13 +243,32 @@ void TarqonManageDialog::switchTab (int tab)
         {
             setTab (listener, tab);
         }
-        else if (UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, switchTabWarning))
+        else
         {
-            revertToSaved (true, false);
-            setTab (listener, tab);
+            // The question runs a modal loop in which the unit may go, and
+            // the dialog closes with it: a closed dialog is not opened again
+            // by the answer, nor the tab switched under another one.
+            const int askedFrom = currentTab;
+            juce::Component::SafePointer<TarqonManageDialog> safeThis (this);
+            const bool confirmed = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, switchTabWarning);
+            if (safeThis == nullptr)
+                return;
+            if (confirmed && stillOpenOn (askedFrom))
+            {
+                revertToSaved (true, false);
+                setTab (listener, tab);
+            }
         }
     }
     updateTabButtons();
+}
+
+bool TarqonManageDialog::stillOpenOn (int tab)
+{
+    const bool open = isVisible() && currentTab == tab;
+    if (! open)
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, messageTitle, promptDroppedText);
+    return open;
 }
 
 void TarqonManageDialog::updateTabButtons()

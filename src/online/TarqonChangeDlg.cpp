@@ -88,6 +88,7 @@ TarqonChangeDlg::~TarqonChangeDlg()
 {
     *alive = false;
     client.reset();
+    fileClient.reset();
     if (picker != nullptr)
         picker->removeChangeListener (this);
     if (list != nullptr)
@@ -522,14 +523,21 @@ juce::String TarqonChangeDlg::modelText (int model) const
 void TarqonChangeDlg::withCheckedFile (const PresetExchangeItem& item, const juce::String& activity,
                                        std::function<void (const juce::MemoryBlock&)> action)
 {
-    if (client == nullptr || busy)
+    if (client != nullptr)
+        withCheckedFile (*client, item, activity, std::move (action));
+}
+
+void TarqonChangeDlg::withCheckedFile (PresetExchangeClient& via, const PresetExchangeItem& item,
+                                       const juce::String& activity, std::function<void (const juce::MemoryBlock&)> action)
+{
+    if (busy)
         return;
     busy = true;
     updateButtons();
     setMessage (activity + " " + tarqonchangedlg::quoted (item.name) + "...", false);
 
     std::weak_ptr<bool> guard = alive;
-    client->download (item, acceptedModels,
+    via.download (item, acceptedModels,
                       [this, guard, action = std::move (action)] (const PresetExchangeClient::DownloadResult& result) {
                           if (guard.expired())
                               return;
@@ -661,7 +669,12 @@ void TarqonChangeDlg::saveSelected()
     if (chosen == juce::File())
         return;
 
-    withCheckedFile (item, "Downloading", [this, chosen] (const juce::MemoryBlock& bytes) {
+    // The unit may have gone while the chooser was open, closing the dialog
+    // and its client: the file is saved all the same.
+    const auto base = PresetExchangeClient::resolveBaseUrl (tarqonchangedlg::settingsFile());
+    if (fileClient == nullptr || fileClient->getBaseUrl() != base)
+        fileClient = std::make_unique<PresetExchangeClient> (base);
+    withCheckedFile (*fileClient, item, "Downloading", [this, chosen] (const juce::MemoryBlock& bytes) {
         const auto error = writeMemoryBlockToFile (chosen, bytes);
         if (error.isNotEmpty())
         {
@@ -670,7 +683,11 @@ void TarqonChangeDlg::saveSelected()
         }
         if (auto* settingsStore = tarqonchangedlg::settings())
             settingsStore->mruDirectory = chosen.getParentDirectory().getFullPathName();
-        setMessage ("Saved " + tarqonchangedlg::quoted (chosen.getFileName()) + ".", false);
+        const auto saved = "Saved " + tarqonchangedlg::quoted (chosen.getFileName()) + ".";
+        setMessage (saved, false);
+        // A dialog closed meanwhile shows no message line.
+        if (! isShowing())
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::info, title, saved);
     });
 }
 

@@ -137,6 +137,9 @@ private:
     // Downloads and checks the item, then runs the action with the bytes.
     void withCheckedFile (const PresetExchangeItem& item, const juce::String& activity,
                           std::function<void (const juce::MemoryBlock&)> action);
+    // The same through the client of saves to files.
+    void withCheckedFile (PresetExchangeClient& via, const PresetExchangeItem& item, const juce::String& activity,
+                          std::function<void (const juce::MemoryBlock&)> action);
     void openSlotPicker (const PresetExchangeItem& item);
     void slotPicked (int slot);
 
@@ -144,6 +147,9 @@ private:
     juce::Array<int> acceptedModels { 16, 17, 18 };
     int numberOffset = 0;
     std::unique_ptr<PresetExchangeClient> client;
+    // Saves to files need no unit: their downloads go through a client of
+    // their own, which closing the dialog (as the unit going does) keeps.
+    std::unique_ptr<PresetExchangeClient> fileClient;
 
     std::vector<PresetExchangeItem> items;
     int selectedIndex = -1;

@@ -11,6 +11,7 @@
 #include "online/TarqonChangeWindow.h"
 #include "sim/SimPresetExchange.h"
 #include "sim/SimPresetGenerator.h"
+#include "support/ActingPrompts.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaginationComponent.h"
@@ -363,6 +364,38 @@ TEST_F (PresetExchangeWindowTest, SaveToFileWritesTheSameBytesAndAFailedWriteKee
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! warnings().isEmpty(); }, 30000));
     EXPECT_TRUE (warnings()[0].startsWith ("The file could not be written.")) << warnings()[0];
     EXPECT_EQ (blocked.loadFileAsString(), old);
+}
+
+// A save to a file needs no unit: the unit going while the chooser is open
+// closes the window, and the file is saved all the same, and said so.
+TEST_F (PresetExchangeWindowTest, SaveToFileGoesOnWhenTheUnitGoesDuringTheChooser)
+{
+    connectIdle();
+    openWindow();
+    const auto id = exchange->getPresetId (18);
+    choose (id);
+
+    const auto target = root().getChildFile ("saved").getChildFile ("while unplugged.syx");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    prompts.clearShown();
+    prompts.answerFile (target);
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::saveFile, [&] {
+            unit->unplug();
+            EXPECT_TRUE (pollUntil ([&] { return ! window().isConnected(); }, 30000));
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! exchangeWindow().isVisible(); }));
+        });
+        dialog().saveSelected();
+        ASSERT_TRUE (acting.hasActed());
+    }
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return target.existsAsFile(); }, 30000));
+    ASSERT_TRUE (waitUntilNotBusy());
+    juce::MemoryBlock written;
+    ASSERT_TRUE (target.loadFileAsData (written));
+    EXPECT_EQ (written, exchange->getFile (id));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return prompts.getShownTexts().contains ("Saved \"while unplugged.syx\"."); }))
+        << prompts.getShownTexts().joinIntoString ("|");
 }
 
 TEST_F (PresetExchangeWindowTest, RefusedFilesReachNeitherTheUnitNorAFile)

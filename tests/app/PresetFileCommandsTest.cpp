@@ -6,6 +6,7 @@
 #include "support/LateAnswerPrompts.h"
 
 #include "app/MainContentComponent.h"
+#include "app/PreferencesDialog.h"
 #include "updater/dialog/QuorvelBotDialog.h"
 #include "updater/panels/qbSheet.h"
 #include "widgets/SnapshotList.h"
@@ -254,6 +255,38 @@ TEST_F (PresetFileCommandsTest, AnEditedPresetIsReplacedOnlyAfterOkWhenTheSettin
 }
 
 //==============================================================================
+// A bank file's picker that the preferences closed is gone with its presets:
+// the next refresh of the unit's names neither reopens it over the
+// preferences nor lists the unit's presets for a paste of the bank's.
+TEST_F (PresetFileCommandsTest, ABankFilePickerClosedFromOutsideForgetsItsPresets)
+{
+    connectIdle();
+    const juce::MemoryBlock dumps[] = { presetDump (3), presetDump (4) };
+    FakeDumpReader reader ([&] (const juce::MemoryBlock& dump, juce::String& name) {
+        for (int i = 0; i < 2; ++i)
+            if (dump == dumps[i])
+                name = "Bank preset " + juce::String (i + 1);
+        return name.isNotEmpty();
+    });
+    target().setPresetDumpReader (&reader);
+    const auto file = writeFile ("bank.syx", join ({ dumps[0], dumps[1] }));
+    EXPECT_TRUE (target().openFile (file.getFullPathName(), true));
+    ASSERT_TRUE (picker().isVisible());
+    ASSERT_EQ (target().getPickerPurpose(), 5);
+
+    target().performFromMenu (1400);
+    auto* preferences = window().getContent()->getPreferences();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return preferences->isVisible() && ! picker().isVisible(); }));
+
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    waitIdle();
+    runTicks (5);
+    EXPECT_FALSE (picker().isVisible());
+    EXPECT_TRUE (preferences->isVisible());
+    EXPECT_EQ (target().getPickerPurpose(), 0);
+    EXPECT_EQ (target().getNumDroppedPresets(), 0);
+}
+
 TEST_F (PresetFileCommandsTest, ABankFileListsItsPresetsInThePickerAndThePickedOneIsPasted)
 {
     connectIdle();

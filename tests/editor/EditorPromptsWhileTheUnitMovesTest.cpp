@@ -8,6 +8,8 @@
 
 #include "EditRoadFixture.h"
 
+#include "../irnam/nam/NamTestFiles.h"
+
 #include "controls/CabNameLabel.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "device/engine/ParamBatchSetter.h"
@@ -16,10 +18,14 @@
 #include "irnam/IrTestFiles.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
+#include "irnam/nam/NamModelDropdown.h"
 #include "library/K3BlockLibraryManager.h"
 #include "model/EffectPage.h"
+#include "device/link/CabDumpMessages.h"
 #include "sim/SimCabinetStore.h"
+#include "sim/SimNamStore.h"
 #include "support/ActingPrompts.h"
+#include "support/HeldLibraryLoad.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
@@ -642,4 +648,247 @@ TEST_P (EditorPromptsWhileTheUnitMoves, NothingReachesTheBlockChannelOrPresetSho
 
 INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsWhileTheUnitMoves, ::testing::ValuesIn (walkCases),
                           [] (const ::testing::TestParamInfo<WalkCase>& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// The page's prompts whose answer was given while their page went (rebuilt
+// for another preset, another block chosen), while a library load began or
+// while the unit went away, and an export whose page went while the unit
+// was still read: what the user confirmed reaches the slot, entry or file
+// it was confirmed for, or the user is told once that nothing was done.
+namespace
+{
+enum class Outlasted
+{
+    namDrop,           // a NAM model file dropped on the player's model list, "Install to slot N?"
+    librarySaveOver,   // Save As under a taken name, the question whether to overwrite the entry
+    cabExportRead      // Export Cab chosen, the unit still sending the IR
+};
+
+enum class Meanwhile
+{
+    presetMove,   // the unit moves to a preset without the block: the page is rebuilt
+    otherBlock,   // another block is chosen in the grid: the page is rebuilt
+    libraryLoad,  // a block library load begins
+    unplug        // the unit goes away
+};
+
+struct OutlastCase
+{
+    const char* name;
+    Outlasted opening;
+    Meanwhile meanwhile;
+};
+
+const OutlastCase outlastCases[] = {
+    { "NamDropQuestionPresetMove", Outlasted::namDrop, Meanwhile::presetMove },
+    { "NamDropQuestionUnplug", Outlasted::namDrop, Meanwhile::unplug },
+    { "LibrarySaveOverQuestionLoad", Outlasted::librarySaveOver, Meanwhile::libraryLoad },
+    { "CabExportReadOtherBlock", Outlasted::cabExportRead, Meanwhile::otherBlock },
+    { "CabExportReadUnplug", Outlasted::cabExportRead, Meanwhile::unplug },
+};
+
+constexpr uint16_t namPlayer1 = EffectId::firstNamPlayer;
+constexpr int askedNamSlot = 10;
+const juce::String namNotInstalled ("The NAM model was not installed.");
+const juce::String cabNotExported ("Nothing was exported.");
+
+class EditorPromptsWhileThePageGoes : public EditorPromptsWhileTheUnitMovesTest,
+                                      public ::testing::WithParamInterface<OutlastCase>
+{
+protected:
+    // The unit goes, and the window notices.
+    void unplugUnit()
+    {
+        unit->unplug();
+        for (int i = 0; i < 40 && window().isConnected(); ++i)
+        {
+            clock.advance (1100);
+            runTicks (3);
+        }
+        EXPECT_FALSE (window().isConnected());
+    }
+
+    void happen (Meanwhile meanwhile)
+    {
+        switch (meanwhile)
+        {
+            case Meanwhile::presetMove:
+                moveUnit (Move::preset);
+                break;
+            case Meanwhile::otherBlock:
+            {
+                juce::Component::SafePointer<juce::Component> label (cabLabel());
+                editor().selectBlock (amp1, true);
+                EXPECT_TRUE (pumpEditor ([&] { return label == nullptr; }));
+                break;
+            }
+            case Meanwhile::libraryLoad:
+                EXPECT_TRUE (load != nullptr && load->begin());
+                break;
+            case Meanwhile::unplug:
+                unplugUnit();
+                break;
+        }
+    }
+
+    bool namSlotHoldsModel (int slot)
+    {
+        return onUnit ([slot] (SimUnitState& s) {
+            std::vector<uint32_t> words;
+            return s.nam.read (0, slot, s.identity, words) && (words[7] & 0xFF000000u) == SimNamStore::formatMarker;
+        });
+    }
+
+    juce::File namFile()
+    {
+        const auto json = namtest::toJson (namtest::typicalFile());
+        auto file = root().getChildFile ("drops").getChildFile ("Crunch.nam");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (json.data(), json.size());
+        return file;
+    }
+
+    int countShownContaining (const juce::String& part) const
+    {
+        int n = 0;
+        for (const auto& text : prompts.getShownTexts())
+            n += text.contains (part) ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<testsupport::HeldLibraryLoad> load;
+};
+} // namespace
+
+TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUserIsTold)
+{
+    const auto& c = GetParam();
+    const auto what = c.name;
+    switch (c.opening)
+    {
+        case Outlasted::namDrop:
+        {
+            makeUnit (SimIdentity { 16, 33, 0, false, true });
+            ASSERT_TRUE (onUnit ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); }));
+            ASSERT_TRUE (putInPreset (namPlayer1));
+            setOnUnit (namPlayer1, 0, (float) askedNamSlot);
+            startConnectedWithInput();
+            ASSERT_TRUE (manager()->refreshNamModels());
+            waitIdle();
+            show (namPlayer1);
+            NamModelDropdown* dropDown = nullptr;
+            ASSERT_TRUE (pollEditor ([&] {
+                dropDown = dynamic_cast<NamModelDropdown*> (controlFor (0));
+                return dropDown != nullptr && dropDown->isShowing() && dropDown->getTargetSlot() == askedNamSlot;
+            }));
+            ASSERT_FALSE (namSlotHoldsModel (askedNamSlot));
+            waitIdle();
+
+            testsupport::ActingPrompts acting (prompts);
+            acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile); });
+            prompts.answerOkCancel (true);
+            const auto file = namFile().getFullPathName();
+            dropDown->fileDragEnter ({ file }, 5, 5);
+            dropDown->filesDropped ({ file }, 5, 5);
+            ASSERT_TRUE (acting.hasActed()) << what;
+            testsupport::pumpPending();
+            if (c.meanwhile == Meanwhile::unplug)
+            {
+                // Nothing could be sent: said once, for the reason it has.
+                runTicks (5);
+                EXPECT_EQ (countShownContaining (namNotInstalled), 1) << what << ": " << promptTexts().joinIntoString ("|");
+                EXPECT_FALSE (promptShownContaining ("busy")) << what;
+                EXPECT_FALSE (namSlotHoldsModel (askedNamSlot)) << what;
+            }
+            else
+            {
+                // The slot the box named takes the model, though the page
+                // that asked is gone.
+                EXPECT_TRUE (pollUntil ([&] { return namSlotHoldsModel (askedNamSlot); }, 60000)) << what;
+                waitIdle();
+                EXPECT_EQ (countShownContaining (namNotInstalled), 0) << what;
+            }
+            break;
+        }
+        case Outlasted::librarySaveOver:
+        {
+            startOnAmpWithLibraryEntry();
+            ASSERT_FALSE (HasFatalFailure());
+            auto* entry = library().findByName (BlockType::amp, libraryEntryName);
+            ASSERT_NE (entry, nullptr);
+            const juce::File entryFile (entry->filePath);
+            juce::MemoryBlock fileBefore;
+            ASSERT_TRUE (entryFile.loadFileAsData (fileBefore));
+            openLibraryDialog (1701);
+            ASSERT_FALSE (HasFatalFailure());
+            ASSERT_EQ (libraryDialog().getName(), libraryEntryName);
+
+            load = std::make_unique<testsupport::HeldLibraryLoad> (library());
+            {
+                testsupport::ActingPrompts acting (prompts);
+                acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile); });
+                prompts.clearShown();
+                prompts.answerOkCancel (true);
+                libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+                ASSERT_TRUE (acting.hasActed()) << what;
+            }
+            testsupport::pumpPending();
+            // Refused for the load, before anything changed: the dialog
+            // keeps the name for another try.
+            EXPECT_EQ (countShownContaining (BlockLibraryManager::libraryBusyText), 1)
+                << what << ": " << promptTexts().joinIntoString ("|");
+            EXPECT_FALSE (promptShownContaining (BlockLibraryManager::writeFailedText)) << what;
+            EXPECT_TRUE (libraryDialog().isVisible()) << what;
+            libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            load->letGo();
+            testsupport::pumpPending();
+
+            // The entry's file is as it was, and the load read it back.
+            juce::MemoryBlock fileNow;
+            ASSERT_TRUE (entryFile.loadFileAsData (fileNow));
+            EXPECT_EQ (fileNow, fileBefore) << what;
+            EXPECT_NE (library().findByName (BlockType::amp, libraryEntryName), nullptr) << what;
+            break;
+        }
+        case Outlasted::cabExportRead:
+        {
+            startOnCab();
+            ASSERT_FALSE (HasFatalFailure());
+            auto* label = cabLabel();
+            ASSERT_NE (label, nullptr);
+            // The unit holds its answer to the IR's read back.
+            unit->setHeldReplies (CabDumpFunction::getUserCab, true);
+            prompts.answerMenu (CabNameLabel::exportItem);
+            prompts.answerFile (exportFile());
+            rightPress (*label, {});
+            ASSERT_TRUE (pumpEditor ([&] { return unit->countReceived (CabDumpFunction::getUserCab) > 0; })) << what;
+            happen (c.meanwhile);
+            unit->setHeldReplies (CabDumpFunction::getUserCab, false);
+            if (c.meanwhile == Meanwhile::unplug)
+            {
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return countShownContaining (cabNotExported) > 0; }, 20000))
+                    << what << ": " << promptTexts().joinIntoString ("|");
+                runTicks (5);
+                EXPECT_EQ (countShownContaining (cabNotExported), 1) << what;
+                EXPECT_FALSE (exportFile().existsAsFile()) << what;
+            }
+            else
+            {
+                // The chooser comes, and the file takes the cab asked for.
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return exportFile().existsAsFile(); }, 20000))
+                    << what << ": " << promptTexts().joinIntoString ("|");
+                juce::MemoryBlock written, decoded;
+                ASSERT_TRUE (exportFile().loadFileAsData (written));
+                ASSERT_TRUE (decodeSysExDump (written, decoded)) << what;
+                juce::String name;
+                readIrName (decoded, name);
+                EXPECT_EQ (name.trim(), askedCab) << what;
+            }
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsWhileThePageGoes, ::testing::ValuesIn (outlastCases),
+                          [] (const ::testing::TestParamInfo<OutlastCase>& info) { return std::string (info.param.name); });
 } // namespace apptest::editorpromptswhiletheunitmovestest

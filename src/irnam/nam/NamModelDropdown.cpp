@@ -1,5 +1,6 @@
 #include "irnam/nam/NamModelDropdown.h"
 
+#include "base/ServiceRegistry.h"
 #include "controls/Tier3ControlManager.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/NamDevice.h"
@@ -418,15 +419,24 @@ bool NamModelDropdown::handleDroppedFile (const juce::String& path)
 
     juce::Component::SafePointer<NamModelDropdown> safeThis (this);
     const bool confirmed = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, title, text);
-    if (! confirmed || safeThis == nullptr)
+    if (! confirmed)
         return false;
 
-    packedMessages.clear();
-    packNamModelSysEx (*record, bank, slot, model, packedMessages);
-
+    // The slot lives in the unit, not in the page: a page rebuilt while the
+    // box was open (the unit moved to another preset or scene) does not
+    // drop the model the user confirmed. It goes from here to the unit.
+    juce::OwnedArray<juce::MidiMessage> packed;
+    packNamModelSysEx (*record, bank, slot, model, packed);
     juce::Array<juce::MemoryBlock> packets;
-    for (const auto* message : packedMessages)
+    for (const auto* message : packed)
         packets.add (juce::MemoryBlock (message->getRawData(), static_cast<size_t> (message->getRawDataSize())));
+    if (safeThis == nullptr)
+    {
+        auto* services = ServiceRegistry::getInstance();
+        sendModelToUnit (services != nullptr ? services->getDeviceManager() : nullptr, packets);
+        return true;
+    }
+    packedMessages.swapWith (packed);
 
     juce::Array<NamModelDropListener*> toTell;
     {
@@ -440,6 +450,40 @@ bool NamModelDropdown::handleDroppedFile (const juce::String& path)
             break;
     }
     return true;
+}
+
+void NamModelDropdown::sendModelToUnit (K3DeviceManager* device, const juce::Array<juce::MemoryBlock>& packets)
+{
+    juce::MemoryBlock buffer;
+    for (const auto& packet : packets)
+        buffer.append (packet.getData(), packet.getSize());
+
+    if (device == nullptr || ! device->isConnected())
+    {
+        if (! buffer.isEmpty())
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle,
+                                                 "The unit went away while the question was open.\n"
+                                                 "The NAM model was not installed.");
+        return;
+    }
+
+    // Nothing dropped: the list is read again all the same.
+    if (buffer.isEmpty())
+    {
+        device->refreshNamModels();
+        return;
+    }
+
+    // The model was confirmed: it is sent, or the user is told that it was
+    // not (one transfer to the unit runs at a time).
+    if (! device->queueDownload (buffer))
+    {
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle,
+                                             "The unit is busy with another transfer. The NAM model was not sent.\n"
+                                             "Please drop it again when the transfer has finished.");
+        return;
+    }
+    device->refreshNamModels();
 }
 
 void NamModelDropdown::addNamModelDropListener (NamModelDropListener* listener)

@@ -54,6 +54,8 @@ int namGearCategory (const juce::String& gearType);
 // read ends in one message box.
 //
 // Message thread only.
+class K3DeviceManager;
+
 class NamModelDropdown : public K3DropDownCtrl,
                          public juce::FileDragAndDropTarget,
                          public NamModelDropSource
@@ -90,8 +92,14 @@ public:
     const juce::OwnedArray<juce::MidiMessage>& getPackedMessages() const noexcept { return packedMessages; }
 
     // Reads, checks, confirms and packs one file as a drop does; true when
-    // the user confirmed and the listeners were told.
+    // the user confirmed and the model went to the listeners, or to the
+    // unit itself when the page went while the question was open.
     bool handleDroppedFile (const juce::String& path);
+
+    // Sends a confirmed model's packets to the unit, or tells the user it
+    // was not sent (no unit, or another transfer running). An empty list
+    // only reads the models again.
+    static void sendModelToUnit (K3DeviceManager* device, const juce::Array<juce::MemoryBlock>& packets);
 
     // The sort column and filter every NAM model picker opens with (the
     // user's last choice of the run).

@@ -284,11 +284,17 @@ void QuorvelBotDialog::saveDownloadedFirmware()
     if (! initial.isAChildOf (folder))
         initial = folder.getChildFile (fallbackFirmwareName);
 
+    // The chooser runs a modal loop in which the unit may go, and the
+    // dialog forgets its file with it: what is written is the firmware as
+    // it is now. A save to a file needs no unit.
+    const juce::MemoryBlock firmware (fileData);
+    if (firmware.isEmpty())
+        return;
     const auto chosen = exportfile::chooseFileToExport ("Save Firmware", initial, ".syx", productTitle);
     if (chosen == juce::File())
         return;
 
-    const auto error = writeMemoryBlockToFile (chosen, fileData);
+    const auto error = writeMemoryBlockToFile (chosen, firmware);
     if (error.isNotEmpty())
         showUpdaterMessageAsync (productTitle, error, {}, this);
     else

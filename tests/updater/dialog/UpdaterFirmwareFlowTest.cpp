@@ -13,6 +13,7 @@
 #include "platform/WebAccess.h"
 #include "sim/SimHandlers.h"
 #include "sim/SimWebServer.h"
+#include "support/ActingPrompts.h"
 #include "support/Snapshot.h"
 #include "updater/catalogue/FirmwareFeed.h"
 #include "updater/catalogue/QVLFirmwareUpdate.h"
@@ -550,6 +551,43 @@ TEST_F (UpdaterFirmwareFlowTest, CtrlAndAClickOnTheDownloadedNoticeSaveTheFirmwa
     EXPECT_EQ (saved, image);
     EXPECT_FALSE (saveDir.getChildFile ("my firmware").exists());
     EXPECT_EQ (dialog->getFolder (false), saveDir.getFullPathName());
+}
+
+// The unit goes while the Save chooser is open, and the dialog forgets its
+// file with it: the firmware downloaded before is what the file holds (a
+// save to a file needs no unit), never an empty file.
+TEST_F (UpdaterFirmwareFlowTest, TheFirmwareSavedWhileTheUnitGoesIsTheDownloadedOne)
+{
+    const auto image = firmwareImage (34, 0);
+    web.script (FirmwareSite::feedUrl(), ScriptedWebAccess::Answer::text (feedText (34, 0)));
+    web.script (firmwareUrl, ScriptedWebAccess::Answer::bytes (image));
+    openChecked();
+    ASSERT_TRUE (downloadFromPanel());
+    ASSERT_TRUE (dialog->isFirmwareInMemory());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog->getUpdateNotice()->isDone(); }));
+
+    const auto saveDir = root().getChildFile ("saved");
+    ASSERT_TRUE (saveDir.createDirectory().wasOk());
+    const auto target = saveDir.getChildFile ("kept.syx");
+    ASSERT_TRUE (target.replaceWithText ("an older file"));
+    dialog->setCtrlKeyReader ([] { return true; });
+    prompts.answerFile (target);
+    prompts.answerOkCancel (true); // replace it
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::saveFile, [&] {
+            unit->unplug();
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! dialog->isConnected(); }, 10000));
+            EXPECT_TRUE (dialog->getFileData().isEmpty());
+        });
+        dialog->onUpdateNoticeClicked();
+        ASSERT_TRUE (acting.hasActed());
+    }
+    testsupport::pumpPending();
+
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (target.loadFileAsData (saved));
+    EXPECT_EQ (saved, image);
 }
 
 TEST (UpdaterFirmwareSaveName, TheOfferedNameIsOneLegalFileName)

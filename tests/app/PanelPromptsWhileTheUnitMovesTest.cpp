@@ -1,0 +1,365 @@
+// The questions, choosers and menus of the panels outside the block editor
+// left open while the unit moves on, end to end on the connected
+// application: the foot-controller page follows the layout a player chooses
+// at the unit, or the unit goes away, while the prompt is open; the user
+// then answers as if nothing had happened. Nothing reaches a layout or
+// switch other than the one the prompt was opened on, nothing reopens what
+// the unit's going closed, and the user is told once that nothing was done.
+// The preset picker closed by something other than its own result (a dialog
+// opening, the unit going) stays closed.
+
+#include "ConnectedUnitFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "app/PreferencesDialog.h"
+#include "footctl/PkLayoutFile.h"
+#include "footctl/PkSwitchEditor.h"
+#include "manager/TarqonManageDialog.h"
+#include "sim/SimFootController.h"
+#include "support/ActingPrompts.h"
+#include "widgets/PickerWindow.h"
+#include "widgets/QVLPaintedButton.h"
+
+#include <functional>
+#include <vector>
+
+namespace apptest::panelpromptswhiletheunitmovestest
+{
+namespace
+{
+constexpr int footController = 199;
+constexpr int askedLayout = 2, otherLayout = 5;
+constexpr int askedSwitch = 3;
+// The foot-controller parameters that hold the layouts: the tap and hold
+// halves, their values and texts, the layout names, the ring colours.
+constexpr int layoutDataEnd = 4617, ringColourFirst = 4618, ringColourEnd = 4618 + 12 * 9;
+
+enum class Opening
+{
+    importLayout,   // the layout menu's Import Layout..., its question, its chooser
+    clearLayout,    // the layout menu's Clear Layout, its question
+    resetSwitch,    // the switch menu's Reset Switch, its question
+    resetTap,       // the tap half's Reset, its question
+    managerTabs     // the memory manager's tab button with a change not saved, its question
+};
+
+enum class Meanwhile
+{
+    layout,   // the player chooses another layout at the unit (EZ mode): the page follows
+    unplug    // the unit goes away
+};
+
+struct WalkCase
+{
+    const char* name;
+    Opening opening;
+    Meanwhile meanwhile;
+    ScriptedUserPrompts::Kind actDuring;
+    const char* told;   // a part of the one message that says nothing was done
+};
+
+const WalkCase walkCases[] = {
+    { "ImportLayoutMenuLayout", Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "ImportLayoutQuestionLayout", Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was imported." },
+    { "ImportLayoutChooserLayout", Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
+    { "ImportLayoutChooserUnplug", Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
+    { "ClearLayoutQuestionLayout", Opening::clearLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ClearLayoutQuestionUnplug", Opening::clearLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ResetSwitchQuestionLayout", Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ResetSwitchMenuLayout", Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "ResetTapQuestionLayout", Opening::resetTap, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ManagerTabsQuestionUnplug", Opening::managerTabs, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      TarqonManageDialog::promptDroppedText },
+};
+
+class PanelPromptsWhileTheUnitMoves : public ConnectedUnitFixture, public ::testing::WithParamInterface<WalkCase>
+{
+protected:
+    PkSwitchEditor& page() { return *window().getContent()->getPkSwitchEditor(); }
+    TarqonManageDialog& managerDialog() { return *window().getContent()->getManageDialog(); }
+
+    void connectWithInput()
+    {
+        connectIdle();
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+    }
+
+    // The foot-controller page open in EZ mode on the asked layout and
+    // switch, the switch's tap and hold set at the unit.
+    void openFootPage()
+    {
+        makeUnit();
+        onUnit ([] (SimUnitState& s) {
+            for (int i = 0; i < 9; ++i)
+                SimFootController::setText (s, footController, 1944 + 32 * i, 32, "Layout Name " + juce::String (i + 1));
+            for (int offset : { 0, 972 })
+                SimFootController::setValue (s, footController, 12 * askedLayout + askedSwitch + offset, 6);
+            for (int effect : { 1, 199, 200 })
+                s.bumpChangeCount (effect);
+            return 0;
+        });
+        connectWithInput();
+        target().performFromMenu (2406);
+        ASSERT_TRUE (page().isVisible());
+        ASSERT_TRUE (pollUntil ([&] { return ! page().getLayoutName (8).isEmpty(); }));
+        auto* ez = page().getButton ("btnEZMode");
+        ASSERT_NE (ez, nullptr);
+        input->click (*ez, ez->getLocalBounds().getCentre().toFloat());
+        ASSERT_TRUE (pollUntil ([&] { return page().isEzModeOn(); }));
+        playerChooses (askedLayout);
+        page().selectSwitch (askedSwitch);
+        ASSERT_EQ (page().getCurrentSwitch(), askedSwitch);
+        waitIdle();
+    }
+
+    // The player at the unit chooses the layout; the page follows.
+    void playerChooses (int layout)
+    {
+        SimFootController::EzPlayer player;
+        player.controller = 0;
+        player.controllerCount = 1;
+        player.switchCount = 12;
+        player.layout = layout;
+        player.view = 0;
+        player.pressedSwitch = askedSwitch;
+        onUnit ([&] (SimUnitState& s) {
+            SimFootController::playerReport (s, player);
+            return 0;
+        });
+        ASSERT_TRUE (pollUntil ([&] { return page().getCurrentLayout() == layout; }));
+    }
+
+    std::vector<int> footLayouts()
+    {
+        return onUnit ([] (SimUnitState& s) {
+            std::vector<int> values;
+            for (int p = 0; p < layoutDataEnd; ++p)
+                values.push_back (SimFootController::getValue (s, footController, p));
+            for (int p = ringColourFirst; p < ringColourEnd; ++p)
+                values.push_back (SimFootController::getValue (s, footController, p));
+            return values;
+        });
+    }
+
+    juce::File layoutFile()
+    {
+        juce::Array<PkLayoutData> one;
+        one.add (PkLayoutData());
+        auto& layout = one.getReference (0);
+        layout.valid = true;
+        layout.name = "Imported";
+        for (int sw : { 0, 1, 2 })
+        {
+            layout.switches[(size_t) sw].tap.valid = true;
+            layout.switches[(size_t) sw].tap.category = 6;
+            layout.switches[(size_t) sw].hold.valid = true;
+        }
+        FirmwareVersion firmware;
+        manager()->getFirmwareInfo (firmware, false);
+        const auto file = root().getChildFile ("layouts").getChildFile ("one.pklayout");
+        file.getParentDirectory().createDirectory();
+        EXPECT_EQ (writeLayoutFile (file, one, { (int) firmware.model, (int) (firmware.major & ~0x40u), (int) firmware.minor }),
+                   "");
+        return file;
+    }
+
+    // The unit goes, and the window notices.
+    void unplugUnit()
+    {
+        unit->unplug();
+        for (int i = 0; i < 40 && window().isConnected(); ++i)
+        {
+            clock.advance (1100);
+            runTicks (3);
+        }
+        EXPECT_FALSE (window().isConnected());
+    }
+
+    void happen (Meanwhile meanwhile)
+    {
+        if (meanwhile == Meanwhile::layout)
+            playerChooses (otherLayout);
+        else
+            unplugUnit();
+        heldAfterMove = footLayouts();
+    }
+
+    int countShownContaining (const juce::String& part) const
+    {
+        int n = 0;
+        for (const auto& text : prompts.getShownTexts())
+            n += text.contains (part) ? 1 : 0;
+        return n;
+    }
+
+    void openAndAnswer (Opening opening)
+    {
+        switch (opening)
+        {
+            case Opening::importLayout:
+                prompts.answerMenu (PkSwitchEditor::menuImportLayout);
+                prompts.answerOkCancel (true);
+                prompts.answerFile (layoutFile());
+                page().showLayoutMenu();
+                break;
+            case Opening::clearLayout:
+                prompts.answerMenu (PkSwitchEditor::menuClearLayout);
+                prompts.answerOkCancel (true);
+                page().showLayoutMenu();
+                break;
+            case Opening::resetSwitch:
+                prompts.answerMenu (PkSwitchEditor::menuResetSwitch);
+                prompts.answerOkCancel (true);
+                page().showSwitchMenu (nullptr);
+                break;
+            case Opening::resetTap:
+                prompts.answerOkCancel (true);
+                page().resetFunction (true);
+                break;
+            case Opening::managerTabs:
+            {
+                refreshNames();
+                target().performFromMenu (1302);
+                ASSERT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); }));
+                auto& presets = managerDialog().getItemList (TarqonManageDialog::presetsTab);
+                ASSERT_TRUE (presets.setName (4, "Changed", true));
+                prompts.answerOkCancel (true);
+                managerDialog().buttonClicked (managerDialog().getTabButton (TarqonManageDialog::cabsTab));
+                break;
+            }
+        }
+    }
+
+    std::vector<int> heldAfterMove;
+};
+} // namespace
+
+TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
+{
+    const auto& c = GetParam();
+    if (c.opening == Opening::managerTabs)
+    {
+        connectWithInput();
+    }
+    else
+    {
+        openFootPage();
+        ASSERT_FALSE (HasFatalFailure());
+    }
+    prompts.clearShown();
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (c.actDuring, [&] { happen (c.meanwhile); });
+        openAndAnswer (c.opening);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }, 5000));
+        testsupport::pumpPending();
+    }
+    runTicks (5);
+    if (c.meanwhile == Meanwhile::layout)
+        waitIdle();
+    testsupport::pumpPending();
+
+    EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+    if (c.opening == Opening::managerTabs)
+    {
+        // The manager the unit's going closed stays closed, on its tab.
+        EXPECT_FALSE (managerDialog().isVisible()) << c.name;
+        EXPECT_EQ (managerDialog().getCurrentTab(), TarqonManageDialog::presetsTab) << c.name;
+    }
+    else
+    {
+        EXPECT_TRUE (footLayouts() == heldAfterMove) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, PanelPromptsWhileTheUnitMoves, ::testing::ValuesIn (walkCases),
+                          [] (const ::testing::TestParamInfo<WalkCase>& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// The preset picker, open for choosing a preset, closed by something other
+// than its own result: the next refresh of the names does not open it again
+// over what closed it.
+namespace
+{
+enum class ClosedBy
+{
+    managerOpening,
+    preferencesOpening,
+    unplug
+};
+
+struct PickerCase
+{
+    const char* name;
+    ClosedBy closedBy;
+};
+
+const PickerCase pickerCases[] = {
+    { "ManagerOpening", ClosedBy::managerOpening },
+    { "PreferencesOpening", ClosedBy::preferencesOpening },
+    { "Unplug", ClosedBy::unplug },
+};
+
+class PresetPickerClosedFromOutside : public ConnectedUnitFixture, public ::testing::WithParamInterface<PickerCase>
+{
+protected:
+    PickerWindow& picker() { return *window().getContent()->getPicker(); }
+};
+} // namespace
+
+TEST_P (PresetPickerClosedFromOutside, ForgetsWhatItWasOpenedForAndDoesNotReopen)
+{
+    const auto& c = GetParam();
+    connectIdle();
+    refreshNames();
+    target().performFromMenu (1117);
+    ASSERT_TRUE (picker().isVisible());
+    ASSERT_EQ (target().getPickerPurpose(), 1);
+
+    juce::Component* opened = nullptr;
+    switch (c.closedBy)
+    {
+        case ClosedBy::managerOpening:
+            target().performFromMenu (1302);
+            opened = window().getContent()->getManageDialog();
+            break;
+        case ClosedBy::preferencesOpening:
+            target().performFromMenu (1400);
+            opened = window().getContent()->getPreferences();
+            break;
+        case ClosedBy::unplug:
+            unit->unplug();
+            for (int i = 0; i < 40 && window().isConnected(); ++i)
+            {
+                clock.advance (1100);
+                runTicks (3);
+            }
+            ASSERT_FALSE (window().isConnected());
+            ASSERT_TRUE (unit->plugIn());
+            ASSERT_TRUE (pollUntil ([&] { return window().isConnected(); }, 30000));
+            waitIdle();
+            break;
+    }
+    if (opened != nullptr)
+    {
+        ASSERT_TRUE (pollUntil ([&] { return opened->isVisible(); }));
+    }
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! picker().isVisible(); }));
+
+    // The names are read again (the strip's refresh, the manager's...).
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    waitIdle();
+    runTicks (5);
+    EXPECT_FALSE (picker().isVisible()) << c.name;
+    EXPECT_EQ (target().getPickerPurpose(), 0) << c.name;
+    if (opened != nullptr)
+    {
+        EXPECT_TRUE (opened->isVisible()) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryCloser, PresetPickerClosedFromOutside, ::testing::ValuesIn (pickerCases),
+                          [] (const ::testing::TestParamInfo<PickerCase>& info) { return std::string (info.param.name); });
+} // namespace apptest::panelpromptswhiletheunitmovestest
