@@ -42,6 +42,7 @@
 #include "platform/Launcher.h"
 #include "platform/ProgramClock.h"
 #include "updater/catalogue/FirmwareFeed.h"
+#include "updater/dialog/QuorvelBotDialog.h"
 #include "updater/catalogue/QVLFirmwareUpdate.h"
 #include "platform/StartupTrace.h"
 #include "platform/UserPrompts.h"
@@ -1361,6 +1362,12 @@ bool MainAppWindow::canQuit()
     if (! confirmQuit())
         return false;
 
+    // The person chose to stop what still writes to the unit: each is
+    // stopped now, and what it leaves unfinished is logged.
+    for (const auto& write : findRunningWrites())
+        if (const auto text = write.stop(); text.isNotEmpty())
+            juce::Logger::writeToLog (text);
+
     // Panels that tell the unit something as they close (the tuner's mode,
     // the foot-controller page's EZ mode) close while the transport still
     // sends, and their messages reach the unit before it pauses.
@@ -1391,6 +1398,12 @@ bool MainAppWindow::canQuit()
         settings->mainWindowState = getWindowStateAsString();
         if (deviceManager != nullptr)
             deviceManager->saveRecentPresets (settings->presetMru);
+        // Written while a box can still be shown: a folder that cannot be
+        // written would otherwise lose the session's settings without a
+        // word. The program ends either way.
+        if (! settings->save())
+            UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                            getSettingsNotSavedText (settings->getLastSaveError()));
     }
     return true;
 }
@@ -1413,34 +1426,99 @@ bool MainAppWindow::confirmQuit()
         return false;
     }
 
-    // An operation that writes to the unit would be cut half-way.
-    if (const auto writing = findRunningWrite(); writing.isNotEmpty())
-    {
-        const auto text = writing + " is still writing to the unit. Quitting now stops it before it has "
-                                    "finished.\n\nStop it and quit, or keep it running?";
-        if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text, "Stop and Quit", "Keep Running"))
-            return false;
-    }
+    // Whatever writes to the unit would be cut half-way.
+    juce::StringArray agreed;
+    if (! confirmStoppingWrites (agreed))
+        return false;
 
     // The manager asks about its unsaved changes; Cancel keeps it open.
     if (manager != nullptr && manager->isVisible() && ! manager->requestClose())
         return false;
+
+    // The questions waited for a person while the program ran on: a write
+    // that began meanwhile is asked about too.
+    return confirmStoppingWrites (agreed);
+}
+
+bool MainAppWindow::confirmStoppingWrites (juce::StringArray& agreed)
+{
+    juce::StringArray names;
+    for (const auto& write : findRunningWrites())
+        if (! agreed.contains (write.name))
+            names.addIfNotAlreadyThere (write.name);
+    if (names.isEmpty())
+        return true;
+    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III", getRunningWritesQuestion (names),
+                                          "Stop and Quit", "Keep Running"))
+        return false;
+    agreed.addArray (names);
     return true;
 }
 
-juce::String MainAppWindow::findRunningWrite() const
+juce::String MainAppWindow::getRunningWritesQuestion (const juce::StringArray& names)
 {
+    juce::String list;
+    for (int i = 0; i < names.size(); ++i)
+        list << (i == 0 ? "" : i == names.size() - 1 ? " and " : ", ") << names[i];
+    const bool one = names.size() == 1;
+    return list + (one ? " is" : " are") + " still writing to the unit. Quitting now stops "
+           + (one ? "it" : "them") + " before " + (one ? "it has" : "they have") + " finished.\n\nStop "
+           + (one ? "it" : "them") + " and quit, or keep " + (one ? "it" : "them") + " running?";
+}
+
+juce::String MainAppWindow::getStoppedOperationText (const juce::String& name)
+{
+    return name + " was stopped by quitting before it had finished; the unit may hold only part of it.";
+}
+
+juce::String MainAppWindow::getSettingsNotSavedText (const juce::String& reason)
+{
+    return "The settings could not be saved, so the changes made to them in this session will be missing at the "
+           "next start.\n\n"
+           + reason;
+}
+
+std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() const
+{
+    std::vector<RunningWrite> writes;
+
+    // Queued or running, with or without a progress bar: the quit's pause
+    // would withdraw a queued one before it begins.
     if (deviceManager != nullptr)
-        for (const auto id : { OperationId::importPresetBundle, OperationId::importUserCab, OperationId::pastePreset,
-                               OperationId::download, OperationId::batchSetBlockParameter })
+    {
+        const auto* table = getNamedOperations();
+        for (int i = 0; i < numNamedOperations; ++i)
         {
-            const auto& operation = deviceManager->getOperation (id);
-            if (operation.isRunning() && operation.showsProgress())
-                return operation.getName();
+            if (! table[i].writesToUnit)
+                continue;
+            const auto& operation = deviceManager->getOperation (table[i].id);
+            if (operation.isRunning())
+            {
+                const auto name = operation.getName();
+                writes.push_back ({ name, [name] { return getStoppedOperationText (name); } });
+            }
         }
+    }
+
     if (auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr; songs != nullptr && songs->isWriteJobRunning())
-        return "A song or set list job";
-    return {};
+        writes.push_back ({ "A song or set list job", [] { return getStoppedOperationText ("A song or set list job"); } });
+
+    // The firmware updater's send or backup: its window is modal, yet the
+    // window manager's close and the desktop's quit still reach the quit.
+    if (auto* updater = content != nullptr ? content->getUpdaterDialog() : nullptr;
+        updater != nullptr && updater->isTransferRunning())
+    {
+        auto* owner = content;
+        writes.push_back ({ updater->isSendMode() ? "The firmware updater's send" : "The firmware updater's backup",
+                            [owner] {
+                                juce::String text;
+                                if (auto* dialog = owner->getUpdaterDialog())
+                                    text = dialog->stopTransfers();
+                                owner->closeUpdaterDialog();
+                                return text;
+                            } });
+    }
+    return writes;
 }
 
 void MainAppWindow::closePanelsThatTellTheUnit()

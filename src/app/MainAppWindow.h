@@ -5,7 +5,9 @@
 #include "widgets/PanelHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class K3DeviceManager;
 class MainContentComponent;
@@ -244,9 +246,29 @@ private:
     void limitMaximumToDisplay();
     // The questions of the quit, before anything changes: false when refused.
     bool confirmQuit();
-    // The name of a running operation or job that writes to the unit and
-    // shows its progress; empty when none runs.
-    juce::String findRunningWrite() const;
+public:
+    // One write to the unit that quitting now would cut: what the quit's
+    // question calls it, and how the quit stops it (the text it logs then).
+    struct RunningWrite
+    {
+        juce::String name;
+        std::function<juce::String()> stop;
+    };
+    // Every write to the unit under way: each operation of the engine that
+    // its table marks as writing and that is queued or running, a song or
+    // set list job that writes, and the firmware updater's send or backup.
+    std::vector<RunningWrite> findRunningWrites() const;
+    // The question the quit asks about the writes it would cut.
+    static juce::String getRunningWritesQuestion (const juce::StringArray& names);
+    // The text the quit logs for an operation of the engine it stopped.
+    static juce::String getStoppedOperationText (const juce::String& name);
+    // The warning shown when the settings could not be saved at quit.
+    static juce::String getSettingsNotSavedText (const juce::String& reason);
+private:
+    // Asks about the writes under way that were not asked about yet
+    // (named in `agreed`, which takes the new names): false when the person
+    // keeps them running.
+    bool confirmStoppingWrites (juce::StringArray& agreed);
     // Closes the tuner and the foot-controller page, then waits (at most
     // leaveMessagesWaitMs) until what they sent on closing was answered or
     // failed.

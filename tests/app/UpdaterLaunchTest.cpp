@@ -467,4 +467,160 @@ TEST_F (UpdaterLaunchTest, ClosingDuringAFirmwareSendCancelsItAndSaysSo)
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 0);
     ASSERT_TRUE (pollUntil ([&] { return settings()->refreshIntervals[0] == 750; }));
 }
+
+// The window manager's close of the main window (or the desktop's quit)
+// reaches the quit while the updater's modal window sends or backs up: the
+// quit asks first. Keep Running leaves the transfer going to its end; Stop
+// and Quit stops it, logs the updater's own text and closes the updater.
+TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswersHold)
+{
+    class LogCapture final : public juce::Logger
+    {
+    public:
+        LogCapture() { juce::Logger::setCurrentLogger (this); }
+        ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
+        juce::StringArray lines;
+
+    private:
+        void logMessage (const juce::String& message) override { lines.add (message); }
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool send;
+        bool stop;
+    };
+    const Case cases[] = {
+        { "firmware send, Keep Running", true, false },
+        { "firmware send, Stop and Quit", true, true },
+        { "backup, Keep Running", false, false },
+        { "backup, Stop and Quit", false, true },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        if (app != nullptr)
+        {
+            input.reset();
+            app->get().shutdown();
+            app.reset();
+        }
+        unit.reset();
+        quitRequests = 0;
+        prompts.clearShown();
+        connectIdle();
+        auto& c = CONTENT;
+        LogCapture log;
+        SheetAnswers answers;
+        bool done = false;
+        juce::String question;
+        bool runningAfterKeep = false;
+        bool continued = false;
+        bool completed = false;
+
+        const auto image = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (64 * 300), 34, 1, 16));
+        if (k.send)
+        {
+            const auto file = writeFile ("tarqon3-34.01.syx", image);
+            prompts.answerOkCancel (true);
+            ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
+        }
+        else
+        {
+            target().performFromMenu (1300);
+        }
+
+        whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
+            const auto& sender = transport()->getMultiMsgTimer();
+            // How far the transfer has come.
+            const auto progress = [&] { return k.send ? sender.getSentCount() : unit->countReceived (0x03); };
+            if (k.send)
+            {
+                auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
+                EXPECT_NE (begin, nullptr);
+                if (begin == nullptr)
+                    return;
+                EXPECT_TRUE (testsupport::pumpUntil ([&] { return begin->isEnabled(); }, 20000));
+                begin->triggerClick();
+            }
+            else
+            {
+                unit->setReplyDelay (2);
+                EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+                dialog->setSendMode (false);
+                dialog->beginTransfer();
+                auto* panel = dynamic_cast<TarqonIIIBackupDialog*> (dialog->getBackupPanelShown());
+                EXPECT_NE (panel, nullptr);
+                if (panel == nullptr)
+                    return;
+                panel->setAllItems (0);
+                panel->getToggle ("PresetBankAToggle")->setToggleState (true, juce::sendNotificationSync);
+                dialog->panelAccepted();
+            }
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return progress() > 3; }, 30000));
+            EXPECT_TRUE (dialog->isTransferRunning());
+
+            // The window manager closes the main window.
+            prompts.clearShown();
+            prompts.answerOkCancel (k.stop);
+            window().closeButtonPressed();
+            const auto shown = prompts.getShown();
+            if (! shown.empty())
+                question = shown[0].text;
+
+            if (! k.stop)
+            {
+                runningAfterKeep = c.hasUpdaterDialog() && dialog->isTransferRunning();
+                const auto before = progress();
+                continued = testsupport::pumpUntil ([&] { return progress() > before + 2; }, 30000);
+                if (k.send)
+                {
+                    completed = testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000)
+                                && dialog->sentFirmware;
+                    testsupport::pumpUntil ([&] { return answers.getTexts().size() >= 1; });
+                }
+                else
+                {
+                    completed = testsupport::pumpUntil ([&] { return ! dialog->isTransferRunning(); }, 90000);
+                }
+                done = true;
+                pressEscape (*w);
+            }
+            done = true;
+        });
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 180000));
+        unit->setReplyDelay (0);
+
+        const auto name = juce::String (k.send ? "The firmware updater's send" : "The firmware updater's backup");
+        EXPECT_EQ (question, MainAppWindow::getRunningWritesQuestion (juce::StringArray (name)));
+        if (k.stop)
+        {
+            EXPECT_EQ (quitRequests, 1);
+            const auto text = k.send ? juce::String ("The firmware transfer was stopped before it finished.\nThe Tarqon III "
+                                                     "may need the firmware sent again.")
+                                     : juce::String ("Backup has been cancelled.");
+            EXPECT_TRUE (log.lines.joinIntoString ("\n").contains (text)) << log.lines.joinIntoString ("|");
+            const auto state = transport()->getMultiMsgTimer().getState();
+            EXPECT_NE (state, SysExMultiMsgTimer::running);
+            EXPECT_NE (state, SysExMultiMsgTimer::paused);
+            if (k.send)
+            {
+                EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 0);
+            }
+        }
+        else
+        {
+            EXPECT_EQ (quitRequests, 0);
+            EXPECT_TRUE (runningAfterKeep);
+            EXPECT_TRUE (continued);
+            EXPECT_TRUE (completed);
+            if (k.send)
+            {
+                EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 1);
+            }
+        }
+    }
+}
 }

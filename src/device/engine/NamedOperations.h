@@ -79,8 +79,9 @@ constexpr int numNamedOperations = 62;
 constexpr int toIndex (OperationId id) noexcept { return static_cast<int> (id); }
 
 // How one operation is set up: its display name, its event pair (0: none),
-// its step codes, which step (if any) is optional, and the changes it makes
-// to the default progress behaviour.
+// its step codes, which step (if any) is optional, the changes it makes
+// to the default progress behaviour, and whether it changes what the unit
+// holds (the quit asks before it cuts such an operation, queued or running).
 struct NamedOperation
 {
     static constexpr int maxSteps = 8;
@@ -94,6 +95,7 @@ struct NamedOperation
     int optionalStepIndex;   // -1: every step is mandatory
     bool silent;             // no progress bar and no wait cursor
     bool immediateStatus;    // the progress bar shows at once (no status delay)
+    bool writesToUnit;       // changes the unit's presets, blocks, scenes, layouts, cabinets or names
 };
 
 // The 62 operations in set-up order (which is index order).

@@ -205,6 +205,9 @@ public:
 
     bool isSendMode() const noexcept { return sendMode; }
     bool isBusy() const noexcept { return busy; }
+    // Stops the dialog's send and backup at once (also when the editor
+    // quits); the outcome text, empty when nothing ran.
+    juce::String stopTransfers();
     bool isConnected() const noexcept { return connected; }
     bool isDeviceIdentified() const noexcept { return deviceIdentified; }
     bool isVersionValid() const noexcept { return versionValid; }
@@ -329,9 +332,6 @@ private:
     void runIdentitySteps();
     bool testConnection() const;
     void forgetRequest (SysExRequest* request);
-    // Stops the dialog's send and backup; the outcome text, empty when
-    // nothing ran.
-    juce::String stopTransfers();
     bool isOwnSendRunning() const;
     // The send's outcome when the connection went before it finished.
     juce::String connectionLostText() const;
