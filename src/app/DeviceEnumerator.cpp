@@ -11,6 +11,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLProgressBar.h"
+#include "platform/TickMark.h"
 
 #include <cmath>
 
@@ -355,6 +356,7 @@ void DeviceEnumerator::testClicked()
 
 void DeviceEnumerator::timerCallback()
 {
+    const tickmark::Scope marked ("port scan");
     if (thread == nullptr)
         return;
 

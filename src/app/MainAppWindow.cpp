@@ -53,6 +53,7 @@
 #include "platform/WebAccess.h"
 #include "platform/WorkerStop.h"
 #include "widgets/QvlLookAndFeel.h"
+#include "platform/TickMark.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -517,6 +518,7 @@ void MainAppWindow::timerCallback()
     if (insideTick)
         return;
     const juce::ScopedValueSetter<bool> inside (insideTick, true);
+    const tickmark::Scope marked ("main window");
     ++ticksRun;
 
     // The program-wide clock reads the system's millisecond timer at every
@@ -531,8 +533,6 @@ void MainAppWindow::timerCallback()
         int64_t& last;
         ~EndOfTick() { last = ProgramClock::wallClockReading(); }
     } const endOfTick { lastWallClock };
-
-    collectUpdateCheckThread();
 
     // While the firmware updater is open it shares the transport: no page
     // asks for values, and a clock gap does not take the ports from it.
@@ -617,8 +617,9 @@ void MainAppWindow::timerCallback()
             settings->applyRefreshRate();
     }
 
-    // A check whose feed came in shows its prompts now.
-    collectUpdateFetches();
+    // A check whose feed came in shows its prompts once the tick has
+    // returned.
+    postUpdateFindings();
 
     if (pendingAction == 0 && ! actionQueue.isEmpty() && ! closing)
     {
@@ -1069,6 +1070,23 @@ void MainAppWindow::startUpdateCheckThread()
     updateCheckThread->startCheck (0, settings, 1, 15, 3, major, minor, {});
 }
 
+void MainAppWindow::postUpdateFindings()
+{
+    const auto ended = [] (const auto& thread) { return thread != nullptr && ! thread->isThreadRunning(); };
+    if (updateFindingsPosted || closing
+        || ! (ended (updateCheckThread) || ended (editorFeedFetch) || ended (firmwareFeedFetch)))
+        return;
+    updateFindingsPosted = true;
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainAppWindow> (this)] {
+        if (safe == nullptr)
+            return;
+        safe->updateFindingsPosted = false;
+        safe->collectUpdateCheckThread();
+        if (safe != nullptr)
+            safe->collectUpdateFetches();
+    });
+}
+
 bool MainAppWindow::isUpdateCheckResultWaiting() const
 {
     return updateCheckThread != nullptr && ! updateCheckThread->isThreadRunning();
@@ -1166,8 +1184,10 @@ void MainAppWindow::checkFirmwareUpdates (bool forFactoryPresets)
     {
         // Without the unit's version there is nothing to compare with, and
         // nothing to try again later: the user is told to connect it.
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, forFactoryPresets ? "Factory Presets Update" : "Firmware Update",
-                                        noUnitForCheckText);
+        // Asked for by a deferred action, inside the tick: told once it has
+        // returned.
+        UserPrompts::postMessage (UserPrompts::Icon::warning, forFactoryPresets ? "Factory Presets Update" : "Firmware Update",
+                                  noUnitForCheckText);
         if (pendingAction == firmwareUpdateCheck || pendingAction == factoryPresetCheck)
             pendingAction = 0;
         return;
@@ -1269,6 +1289,8 @@ void MainAppWindow::finishFirmwareCheck (bool read, const FirmwareReleaseInfo& r
 
 void MainAppWindow::handleDeviceEvent (int32_t event)
 {
+    // The tick delivers these events: what they tell is shown once it has
+    // returned.
     const auto productName = juce::String ("Tarqon-Edit III");
 
     if (event == 2)
@@ -1277,7 +1299,7 @@ void MainAppWindow::handleDeviceEvent (int32_t event)
         // other ports, and do not try these again by themselves.
         forgetPortsAndClose();
         performCommand (commandPreferences);
-        UserPrompts::get().showMessage (UserPrompts::Icon::info, productName, deviceInUseText (productName));
+        UserPrompts::postMessage (UserPrompts::Icon::info, productName, deviceInUseText (productName));
     }
     else if (event == 4)
     {
@@ -1317,8 +1339,8 @@ bool MainAppWindow::checkFirmwareCompatibility()
     FirmwareVersion firmware;
     if (! deviceManager->getFirmwareInfo (firmware, false))
     {
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Unknown device",
-                                        "The version information could not be queried.");
+        UserPrompts::postMessage (UserPrompts::Icon::warning, "Unknown device",
+                                  "The version information could not be queried.");
         return false;
     }
 
@@ -1329,8 +1351,8 @@ bool MainAppWindow::checkFirmwareCompatibility()
 
     if (required == nullptr)
     {
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Incompatible Firmware Version",
-                                        "The connected device is not compatible with " + versionText);
+        UserPrompts::postMessage (UserPrompts::Icon::warning, "Incompatible Firmware Version",
+                                  "The connected device is not compatible with " + versionText);
         return false;
     }
 
@@ -1348,9 +1370,9 @@ bool MainAppWindow::checkFirmwareCompatibility()
     juce::String deviceName, requiredText;
     formatDeviceVersion (requiredVersion, deviceName, requiredText, nullptr);
 
-    UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Incompatible Firmware Version",
-                                    versionText + " requires " + deviceName + " firmware version " + requiredText
-                                        + " or later.\nPlease update the connected device.");
+    UserPrompts::postMessage (UserPrompts::Icon::warning, "Incompatible Firmware Version",
+                              versionText + " requires " + deviceName + " firmware version " + requiredText
+                                  + " or later.\nPlease update the connected device.");
     return false;
 }
 

@@ -238,6 +238,9 @@ private:
     void collectUpdateCheckThread();
     // The ends of the fetches of the checks the user asked for.
     void collectUpdateFetches();
+    // From the tick: when a check's worker has ended, posts the two above
+    // (once), whose offers and answers wait on the user.
+    void postUpdateFindings();
     void finishEditorUpdateCheck (const updatefeed::Reading& reading, bool askedByUser);
     void finishFirmwareCheck (bool read, const FirmwareReleaseInfo& record, bool forFactoryPresets);
     // Whether the firmware updater is open, or about to open.
@@ -328,6 +331,7 @@ private:
     bool editorUpdateOffered = false;
 
     bool insideTick = false;
+    bool updateFindingsPosted = false;
     // Set by the quit check: its last tick and any after it show no prompt
     // and start nothing (a box would wait for an answer nobody gives).
     bool closing = false;

@@ -56,6 +56,7 @@
 #include "updater/dialog/QuorvelBotDialog.h"
 #include "updater/look/QuorvelBotLookAndFeel.h"
 #include "updater/look/UpdaterSkin.h"
+#include "platform/TickMark.h"
 
 #include <cmath>
 
@@ -982,6 +983,8 @@ void MainContentComponent::handleAsyncUpdate()
 
     updaterWindow = std::make_unique<UpdaterWindow> (dialog);
     updaterWindow->setLookAndFeel (look.get());
+    // Waits on the person: never inside a tick.
+    tickmark::checkPrompt ("firmware updater window");
     updaterWindow->runModalLoop();
     updaterWindow->setLookAndFeel (nullptr);
     updaterWindow.reset();

@@ -3,6 +3,7 @@
 #include "base/GlobalConfiguration.h"
 #include "editor/GlobalScaleFiles.h"
 #include "base/SkinValueParsers.h"
+#include "platform/TickMark.h"
 
 namespace
 {
@@ -169,6 +170,7 @@ void DebugSetParamDlg::updateBusyHold()
 
 void DebugSetParamDlg::timerCallback()
 {
+    const tickmark::Scope marked ("parameter debug dialog");
     processReplies();
 }
 

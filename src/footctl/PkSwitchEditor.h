@@ -7,6 +7,7 @@
 #include "editor/EditHold.h"
 #include "footctl/PkFunctionFields.h"
 #include "footctl/PkLayoutData.h"
+#include "footctl/PkLayoutFile.h"
 #include "widgets/BoxProperties.h"
 #include "widgets/QVLResizableComponent.h"
 
@@ -155,8 +156,15 @@ public:
     void showLayoutMenu();
     void showLayoutListMenu();
     void showSwitchMenu (juce::Component* component);
+    // The end of a layout copy the user asked to export: posts the chooser.
     void exportLayouts();
-    // Imports into the layout shown now (every layout for all).
+    // Asks where to save the layouts read (asking before a file is
+    // replaced) and writes them.
+    void saveExportedLayouts (const juce::File& initial, const juce::Array<PkLayoutData>& layouts,
+                              const PkLayoutDeviceInfo& unit);
+    // An export asked for whose layouts have not come yet ends here, and the
+    // user is told that nothing was saved.
+    void dropWantedExport();
     void importLayouts (bool all);
     // Imports into the layout a question was asked about (-1: every layout).
     void importLayouts (bool all, int askedLayout);

@@ -101,6 +101,8 @@ void PkSwitchEditor::deactivate()
     active = false;
     if (device != nullptr)
         device->removeChangeListener (this);
+    // The copy's end will not reach the page any more.
+    dropWantedExport();
     setVisible (false);
 
     for (auto* field : { editLayoutNumber.get(), editLayoutName.get() })

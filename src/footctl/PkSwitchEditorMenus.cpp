@@ -23,6 +23,9 @@ void tell (const juce::String& text)
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, text);
 }
 
+const char* const exportDroppedText = "The layout export was cancelled before the layouts had been read from the "
+                                      "unit. Nothing was saved.";
+
 bool confirm (const juce::String& text)
 {
     return UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, text);
@@ -263,7 +266,8 @@ void PkSwitchEditor::showLayoutMenu()
     {
         case menuCopyLayout:
             layoutClipboard = PkLayoutData();
-            exportWanted = false;
+            // The copy's end is taken for this copy, not for the export.
+            dropWantedExport();
             if (device != nullptr)
                 device->queueCopyLayout (l);
             break;
@@ -411,16 +415,37 @@ void PkSwitchEditor::exportLayouts()
     else
         makeTimestampedFile (folder, "all-layouts", PkLayoutFile::extension, true, initial);
 
+    // The copy's end comes inside the window's tick: the chooser (and its
+    // replace question) open once the tick has returned, with the layouts
+    // read and the unit they came from.
+    const PkLayoutDeviceInfo unit { modelByte, (int) firmware.major, (int) firmware.minor };
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<PkSwitchEditor> (this), initial, layouts,
+                                      unit] {
+        if (safe != nullptr)
+            safe->saveExportedLayouts (initial, layouts, unit);
+    });
+}
+
+void PkSwitchEditor::saveExportedLayouts (const juce::File& initial, const juce::Array<PkLayoutData>& layouts,
+                                          const PkLayoutDeviceInfo& unit)
+{
     const auto chosen = exportfile::chooseFileToExport ("Export Layout", initial, PkLayoutFile::extension);
     if (chosen == juce::File())
         return;
     if (configuration != nullptr)
         configuration->mruDirectory = chosen.getParentDirectory().getFullPathName();
 
-    const PkLayoutDeviceInfo unit { modelByte, (int) firmware.major, (int) firmware.minor };
     const auto result = writeLayoutFile (chosen, layouts, unit);
     if (result.isNotEmpty())
         tell (result);
+}
+
+void PkSwitchEditor::dropWantedExport()
+{
+    if (! exportWanted)
+        return;
+    exportWanted = false;
+    tell (exportDroppedText);
 }
 
 void PkSwitchEditor::importLayouts (bool all)

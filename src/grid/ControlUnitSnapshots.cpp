@@ -45,6 +45,8 @@ juce::File folderOf (const juce::String& setting)
 //==============================================================================
 void ControlUnitContent::saveSnapshot()
 {
+    // Runs inside the window's tick (the unit's dump has come in): the file
+    // is written now, and what went wrong is told once the tick has returned.
     juce::String savedText;
     if (textStore != nullptr)
         textStore->getText (TextKeys::TOOLTIP_SNAPSHOT_SAVED, savedText);
@@ -53,7 +55,7 @@ void ControlUnitContent::saveSnapshot()
         deviceManager->getPresetDumpData (data);
     if (data.isEmpty())
     {
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle, noDumpText);
+        UserPrompts::postMessage (UserPrompts::Icon::warning, productTitle, noDumpText);
         return;
     }
 
@@ -67,15 +69,15 @@ void ControlUnitContent::saveSnapshot()
     juce::File file;
     if (folder == juce::File() || ! makeTimestampedFile (folder, baseName + stamp, snapshotExtension, false, file))
     {
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle,
-                                        "Unable to generate unique name for snapshot.  Please try again.");
+        UserPrompts::postMessage (UserPrompts::Icon::warning, productTitle,
+                                  "Unable to generate unique name for snapshot.  Please try again.");
         return;
     }
 
     const auto error = writeMemoryBlockToFile (file, data);
     if (error.isNotEmpty())
     {
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, productTitle, error);
+        UserPrompts::postMessage (UserPrompts::Icon::warning, productTitle, error);
         return;
     }
 

@@ -13,6 +13,7 @@
 #include "widgets/QvlLookAndFeel.h"
 #include "widgets/SkinAttributeReaders.h"
 #include "widgets/SkinButtonFactories.h"
+#include "platform/TickMark.h"
 
 #include <cmath>
 
@@ -363,10 +364,10 @@ void BrowserChooserDlg::cancelOrClose()
         return;
     }
     // Never stopThread: it kills a thread that outlasts the wait, which could
-    // leave one of the worker's locks held. A worker still reading one long
-    // file ends on its own and the timer collects it.
+    // leave one of the worker's locks held. Nor a wait here: the worker ends
+    // after the file in hand (each read is bounded by its size limit) and
+    // the timer collects it, while the window goes on.
     worker.signalThreadShouldExit();
-    worker.waitForThreadToExit (stopWaitMs);
     cancelRequested = true;
 }
 
@@ -400,6 +401,7 @@ void BrowserChooserDlg::showCount()
 
 void BrowserChooserDlg::timerCallback()
 {
+    const tickmark::Scope marked ("library browser scan");
     showCount();
 
     if (worker.isThreadRunning())
@@ -427,9 +429,13 @@ void BrowserChooserDlg::timerCallback()
 
 void BrowserChooserDlg::collectWorker()
 {
+    const auto refusals = worker.takeRefusals();
     if (isVisible())
     {
         worker.takeItems (results);
+        // Told once the scan's tick has returned.
+        if (! refusals.isEmpty())
+            UserPrompts::postMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", refusals.joinIntoString ("\n\n"));
         return;
     }
     // The dialog was closed while the scan ran: what it found goes.

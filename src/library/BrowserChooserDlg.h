@@ -52,7 +52,6 @@ public:
     };
 
     static constexpr int timerIntervalMs = 50;
-    static constexpr int stopWaitMs = 3000;
     static constexpr float panelCornerSize = 6.0f;
 
     // The stores are not owned; any may be null (no texts, no settings, no

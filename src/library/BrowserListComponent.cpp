@@ -794,6 +794,12 @@ void BrowserListComponent::filesDropped (int eventCode)
         const juce::File file (paths[0]);
         if (file.existsAsFile() && file.getFileExtension().equalsIgnoreCase (".nam"))
         {
+            // Far larger than any model: refused before it is read.
+            if (file.getSize() > NamConversion::maxModelFileBytes)
+            {
+                showWarning (namFileTooLargeMessage (file));
+                return;
+            }
             auto record = std::make_unique<NamModelRecord>();
             int resultCode = NamConversion::converted;
             convertNamModel (file.loadFileAsString(), *record, &resultCode);

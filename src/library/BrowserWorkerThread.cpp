@@ -5,6 +5,7 @@
 #include "device/link/SyxFileInfo.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
+#include "irnam/ir/IrConverter.h"
 #include "irnam/ir/IrFile.h"
 #include "irnam/nam/NamModelConverter.h"
 #include "irnam/nam/NamModelRecord.h"
@@ -223,7 +224,7 @@ void BrowserWorkerThread::readFile (const juce::File& file)
 
     if (extension.equalsIgnoreCase (".nam"))
     {
-        if (kind == namList)
+        if (kind == namList && ! refusedForSize (file, NamConversion::maxModelFileBytes, namFileTooLargeMessage (file)))
             readNamFile (file);
     }
     else if (extension.equalsIgnoreCase (".wav"))
@@ -233,7 +234,7 @@ void BrowserWorkerThread::readFile (const juce::File& file)
     }
     else if (extension.equalsIgnoreCase (".ir"))
     {
-        if (cabList)
+        if (cabList && ! refusedForSize (file, IrConverter::maxSourceFileBytes, IrConverter::tooLargeText (file)))
         {
             juce::MemoryBlock data;
             if (file.loadFileAsData (data))
@@ -246,11 +247,37 @@ void BrowserWorkerThread::readFile (const juce::File& file)
     }
 }
 
+bool BrowserWorkerThread::refusedForSize (const juce::File& file, juce::int64 limitBytes, const juce::String& text)
+{
+    if (file.getSize() <= limitBytes)
+        return false;
+    addRefusal (text);
+    return true;
+}
+
+void BrowserWorkerThread::addRefusal (const juce::String& text)
+{
+    const juce::ScopedLock sl (itemsLock);
+    refusals.add (text);
+}
+
+juce::StringArray BrowserWorkerThread::takeRefusals()
+{
+    const juce::ScopedLock sl (itemsLock);
+    auto taken = refusals;
+    refusals.clear();
+    return taken;
+}
+
 void BrowserWorkerThread::readSyxFile (const juce::File& file, int32_t kind)
 {
     SyxFileInfo info;
     if (! info.loadFile (file))
+    {
+        if (info.wasTooLarge())
+            addRefusal (SyxFileInfo::tooLargeText (file));
         return;
+    }
 
     const auto& data = info.getData();
     const int type = info.analyse();
@@ -478,7 +505,9 @@ void BrowserWorkerThread::readIrFile (const juce::File& file, const juce::Memory
 
 void BrowserWorkerThread::readWavFile (const juce::File& file)
 {
-    auto stream = file.createInputStream();
+    // Only the chunks the reader needs: a metadata chunk claiming gigabytes
+    // is never read (nor allocated).
+    auto stream = IrConverter::essentialWavStream (file.createInputStream());
     if (stream == nullptr)
         return;
     juce::WavAudioFormat format;

@@ -55,6 +55,9 @@ public:
     // Appends every item found to the destination, which takes ownership,
     // and empties the worker's list; then clears the current file.
     void takeItems (juce::OwnedArray<BROWSER_DATA>& destination);
+    // The texts of the files the scan refused unread for their size (far
+    // larger than any file of their kind), and empties that list.
+    juce::StringArray takeRefusals();
 
     // The scan: every path of the request in order.
     void run() override;
@@ -112,6 +115,9 @@ private:
     void readIrFile (const juce::File& file, const juce::MemoryBlock& data);
     void readWavFile (const juce::File& file);
     void readNamFile (const juce::File& file);
+    // True (and the text kept) when the file is larger than the limit.
+    bool refusedForSize (const juce::File& file, juce::int64 limitBytes, const juce::String& text);
+    void addRefusal (const juce::String& text);
     void readNamSysEx (const juce::File& file, const juce::MemoryBlock& chunk, bool fromBank);
 
     void addItem (const juce::String& path, const juce::String& progressText, const juce::String& name, int32_t kind,
@@ -119,6 +125,7 @@ private:
 
     mutable juce::CriticalSection itemsLock;
     juce::OwnedArray<BROWSER_DATA> items;
+    juce::StringArray refusals;
     int32_t nextId = 0;
 
     mutable juce::CriticalSection targetLock;

@@ -369,6 +369,12 @@ public:
     // Writes the read slots of a finished export (type 7) to files
     // (TarqonManageDialogExport.cpp).
     void exportToSyx();
+    // The export's end comes inside the operation timer: its chooser opens
+    // once the timer has returned. While the "stop?" question is open the
+    // export waits for its answer: kept going it is asked then, stopped it
+    // is dropped with the lists.
+    void postExport();
+    void runPostedExport();
 
     // Context menu, preset load and bank view (TarqonManageDialogMenu.cpp).
     // True when the list should take the focus back.
@@ -624,6 +630,9 @@ private:
     juce::Array<int> failedReads;
     // The tab being entered asked for its names: its controls stay off.
     bool namesRequested = false;
+    // The "stop?" question is open; an export that ended meanwhile waits.
+    bool askingToStop = false;
+    bool exportHeld = false;
     // Per tab: its names were asked for again since the dialog opened (a
     // unit that never reports every slot is asked once, not in a loop).
     std::array<bool, 4> namesRefreshedForTab {};

@@ -256,7 +256,7 @@ void TarqonManageDialog::finishListOperation()
         case pendingDropCopy: dropItems (true); deselect = true; break;
         case pendingDropMove: dropItems (false); deselect = true; break;
         case pendingExchange: exchangeItems(); deselect = true; break;
-        case pendingExport: exportToSyx(); break;
+        case pendingExport: postExport(); break;
         case pendingAudition: auditionUnitCab(); break;
         case pendingAlphabetize: alphabetizeItems(); break;
         default: deselect = true; break;

@@ -20,6 +20,28 @@ constexpr int fullResolutionBankKind = 6;
 constexpr int skinBubbleTime = -1;   // the skin's default time
 }
 
+void TarqonManageDialog::postExport()
+{
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<TarqonManageDialog> (this)] {
+        if (safe != nullptr)
+            safe->runPostedExport();
+    });
+}
+
+void TarqonManageDialog::runPostedExport()
+{
+    // Only the export that ended: closing the dialog meanwhile drops it
+    // with the lists.
+    if (currentList == nullptr || ! currentList->pendingOperation || currentList->pendingOperationType != pendingExport)
+        return;
+    if (askingToStop)
+    {
+        exportHeld = true;
+        return;
+    }
+    exportToSyx();
+}
+
 void TarqonManageDialog::exportToSyx()
 {
     if (currentList == nullptr)

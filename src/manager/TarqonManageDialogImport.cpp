@@ -85,9 +85,9 @@ bool isCabEntryKind (int kind)
     return kind >= BROWSER_DATA::userCab && kind <= BROWSER_DATA::rightWav;
 }
 
-// The channel count of a WAV file as JUCE's WAV reader opens it; 0 unless the
-// reader has a sample rate, channels, a frame size and at most 32 bits per
-// sample.
+// The channel count of a WAV file as JUCE's WAV reader opens its essential
+// chunks (no metadata chunk is read); 0 unless the reader has a sample rate,
+// channels, a frame size and at most 32 bits per sample.
 int countWavChannels (const juce::String& path)
 {
     const juce::File file (path);
@@ -96,8 +96,11 @@ int countWavChannels (const juce::String& path)
     auto stream = file.createInputStream();
     if (stream == nullptr || ! stream->openedOk())
         return 0;
+    auto essential = IrConverter::essentialWavStream (std::move (stream));
+    if (essential == nullptr)
+        return 0;
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (essential.release(), true));
     if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->numChannels == 0
         || reader->numChannels * reader->bitsPerSample / 8 < 1 || reader->bitsPerSample > 32)
         return 0;

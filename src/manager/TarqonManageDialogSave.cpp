@@ -16,6 +16,7 @@
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
 #include "widgets/TarqonReadout.h"
+#include "platform/TickMark.h"
 
 namespace
 {
@@ -192,6 +193,7 @@ void TarqonManageDialog::markItemSaved (int itemIndex)
 //==============================================================================
 void TarqonManageDialog::timerCallback()
 {
+    const tickmark::Scope marked ("memory manager operation");
     // 1.
     if (workerThread == nullptr)
     {

@@ -419,9 +419,19 @@ bool TarqonManageDialog::requestClose()
                               : operation >= 4 && operation <= 6 ? TextKeys::PROMPT_MANAGER_STOP_QUERY_OPERATION
                                                                  : -1;
                 const auto text = key >= 0 ? textOfKey (key) : juce::String();
-                if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text))
+                bool stop = false;
+                {
+                    const juce::ScopedValueSetter<bool> asking (askingToStop, true);
+                    stop = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text);
+                }
+                // An export that ended while the question was open goes on
+                // only when the operation was kept going.
+                const bool heldExport = std::exchange (exportHeld, false);
+                if (! stop)
                 {
                     resumeOperation (false);
+                    if (heldExport)
+                        postExport();
                     return false;
                 }
             }

@@ -12,6 +12,7 @@
 #include "widgets/QVLProgressBar.h"
 #include "widgets/SkinAttributeReaders.h"
 #include "platform/WorkerStop.h"
+#include "platform/TickMark.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -273,6 +274,7 @@ double QVLAutoUpdate::getShownProgress() const noexcept
 
 void QVLAutoUpdate::timerCallback()
 {
+    const tickmark::Scope marked ("editor update download");
     if (download == nullptr)
     {
         stopTimer();

@@ -272,8 +272,6 @@ public:
     std::unique_ptr<SongSetListThread> jobThread;
     juce::Array<SongData> songList;
     juce::Array<SetListData> setListList;
-    bool songsExported = false;
-    bool setListsExported = false;
     // The job was abandoned when the unit went away: it ends without results.
     bool jobAbandoned = false;
     bool songClipboardFull = false;

@@ -165,17 +165,6 @@ void SongSetListDlg::refreshFromDevice()
 
     pollJob();
 
-    if (songsExported)
-    {
-        songsExported = false;
-        saveExportedSongs();
-    }
-    else if (setListsExported)
-    {
-        setListsExported = false;
-        saveExportedSetLists();
-    }
-
     processReplies();
 }
 
@@ -470,8 +459,6 @@ void SongSetListDlg::connectionLost()
     if (! jobAbandoned)
     {
         jobAbandoned = true;
-        songsExported = false;
-        setListsExported = false;
         jobThread->signalThreadShouldExit();
         // Without waiting: this runs inside the window's tick.
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
@@ -520,7 +507,6 @@ void SongSetListDlg::pollJob()
         case SongSetListThread::exportSetListsJob:
             setListList.clearQuick();
             jobThread->getSetLists (setListList);
-            setListsExported = true;
             break;
         case SongSetListThread::readSongJob:
             jobThread->getSong (songClipboard);
@@ -529,7 +515,6 @@ void SongSetListDlg::pollJob()
         case SongSetListThread::exportSongsJob:
             songList.clearQuick();
             jobThread->getSongs (songList);
-            songsExported = true;
             break;
         default:
             break;
@@ -538,5 +523,28 @@ void SongSetListDlg::pollJob()
     setControlsEnabled (true);
     if (progressBar != nullptr)
         progressBar->setVisible (false);
-    showJobFailures (failed);
+
+    // This runs inside the window's tick. What the job's end asks of the
+    // person (its failures, then where to save what an export read) is asked
+    // once the tick has returned, in that order, with the lists the export
+    // read.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SongSetListDlg> (this), failed, job,
+                                      songs = songList, setLists = setListList] {
+        if (safe == nullptr)
+            return;
+        safe->showJobFailures (failed);
+        // The box's wait may have closed the dialog.
+        if (safe == nullptr)
+            return;
+        if (job == SongSetListThread::exportSongsJob)
+        {
+            safe->songList = songs;
+            safe->saveExportedSongs();
+        }
+        else if (job == SongSetListThread::exportSetListsJob)
+        {
+            safe->setListList = setLists;
+            safe->saveExportedSetLists();
+        }
+    });
 }

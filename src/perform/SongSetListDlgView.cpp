@@ -644,7 +644,6 @@ void SongSetListDlg::applyScale (bool applyTransform)
 void SongSetListDlg::show (uint8_t model)
 {
     codec.setModel (model);
-    songsExported = false;
 
     toFront (false);
     setVisible (true);

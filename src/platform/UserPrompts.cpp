@@ -1,5 +1,7 @@
 #include "platform/UserPrompts.h"
 
+#include "platform/TickMark.h"
+
 namespace
 {
 std::atomic<UserPrompts*> installedPrompts { nullptr };
@@ -43,6 +45,7 @@ void UserPrompts::setInstance (UserPrompts* prompts) noexcept
 //==============================================================================
 void DesktopUserPrompts::showMessage (Icon icon, const juce::String& title, const juce::String& text, const juce::String& button)
 {
+    tickmark::checkPrompt ("message \"" + text + "\"");
     juce::AlertWindow::showMessageBox (toJuceIcon (icon), title, text, button);
 }
 
@@ -54,29 +57,34 @@ void DesktopUserPrompts::showMessageAsync (Icon icon, const juce::String& title,
 bool DesktopUserPrompts::askOkCancel (Icon icon, const juce::String& title, const juce::String& text,
                                       const juce::String& okText, const juce::String& cancelText)
 {
+    tickmark::checkPrompt ("question \"" + text + "\"");
     return juce::AlertWindow::showOkCancelBox (toJuceIcon (icon), title, text, okText, cancelText, nullptr, nullptr);
 }
 
 int DesktopUserPrompts::askYesNoCancel (Icon icon, const juce::String& title, const juce::String& text,
                                         const juce::String& yesText, const juce::String& noText, const juce::String& cancelText)
 {
+    tickmark::checkPrompt ("question \"" + text + "\"");
     return juce::AlertWindow::showYesNoCancelBox (toJuceIcon (icon), title, text, yesText, noText, cancelText, nullptr, nullptr);
 }
 
 juce::File DesktopUserPrompts::chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
 {
+    tickmark::checkPrompt ("chooser \"" + title + "\"");
     juce::FileChooser chooser (title, initial, patterns);
     return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
 }
 
 juce::Array<juce::File> DesktopUserPrompts::chooseFilesToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns)
 {
+    tickmark::checkPrompt ("chooser \"" + title + "\"");
     juce::FileChooser chooser (title, initial, patterns);
     return chooser.browseForMultipleFilesToOpen() ? chooser.getResults() : juce::Array<juce::File>();
 }
 
 juce::File DesktopUserPrompts::chooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns)
 {
+    tickmark::checkPrompt ("chooser \"" + title + "\"");
     juce::FileChooser chooser (title, initial, patterns);
     return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
 }
@@ -84,6 +92,7 @@ juce::File DesktopUserPrompts::chooseFileToSave (const juce::String& title, cons
 juce::File DesktopUserPrompts::chooseFileToSaveWithoutOverwriteWarning (const juce::String& title, const juce::File& initial,
                                                                     const juce::String& patterns)
 {
+    tickmark::checkPrompt ("chooser \"" + title + "\"");
     juce::FileChooser chooser (title, initial, patterns);
     return chooser.browseForFileToSave (false) ? chooser.getResult() : juce::File();
 }
@@ -96,6 +105,7 @@ juce::File UserPrompts::chooseFileToSaveWithoutOverwriteWarning (const juce::Str
 
 juce::File DesktopUserPrompts::chooseFolder (const juce::String& title, const juce::File& initial)
 {
+    tickmark::checkPrompt ("chooser \"" + title + "\"");
     juce::FileChooser chooser (title, initial);
     return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
 }
@@ -121,15 +131,25 @@ void DesktopUserPrompts::chooseFileToSaveAsync (const juce::String& title, const
 void UserPrompts::chooseFileToSaveAsync (const juce::String& title, const juce::File& initial,
                                          const juce::String& patterns, FileCallback callback)
 {
-    const auto chosen = chooseFileToSave (title, initial, patterns);
+    // The answer is taken now and comes later: nothing waits here.
+    const auto chosen = [&] {
+        const tickmark::Unmarked answeredAtOnce;
+        return chooseFileToSave (title, initial, patterns);
+    }();
     juce::MessageManager::callAsync ([callback = std::move (callback), chosen] {
         if (callback)
             callback (chosen);
     });
 }
 
+void UserPrompts::postMessage (Icon icon, const juce::String& title, const juce::String& text)
+{
+    juce::MessageManager::callAsync ([icon, title, text] { get().showMessage (icon, title, text); });
+}
+
 int DesktopUserPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
+    tickmark::checkPrompt ("menu");
     juce::PopupMenu copy (menu);
     return copy.showMenu (options);
 }
@@ -147,7 +167,11 @@ void DesktopUserPrompts::showMenuAsync (const juce::PopupMenu& menu, const juce:
 void UserPrompts::showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                                  MenuCallback callback)
 {
-    const int result = showMenu (menu, options);
+    // The answer is taken now and comes later: nothing waits here.
+    const int result = [&] {
+        const tickmark::Unmarked answeredAtOnce;
+        return showMenu (menu, options);
+    }();
     juce::MessageManager::callAsync ([callback = std::move (callback), result] {
         if (callback)
             callback (result);
@@ -158,6 +182,10 @@ void UserPrompts::showMenuAsync (const juce::PopupMenu& menu, const juce::PopupM
 void ScriptedUserPrompts::record (Kind kind, Icon icon, const juce::String& title, const juce::String& text,
                                   const juce::File& initial)
 {
+    // A prompt that waits for its answer may not be opened inside a tick.
+    if (kind != Kind::messageAsync)
+        tickmark::checkPrompt ("prompt \"" + title + "\" \"" + text + "\"");
+
     std::function<void()> action;
     {
         const juce::ScopedLock sl (lock);
@@ -343,6 +371,7 @@ bool DesktopUserPrompts::askOkCancelWithCheckBox (Icon icon, const juce::String&
                                                   const juce::String& checkText, bool& checked,
                                                   const AlertStyler& styler)
 {
+    tickmark::checkPrompt ("question \"" + text + "\"");
     std::unique_ptr<juce::ToggleButton> checkBox;
     auto window = makeCheckBoxQuestion (icon, title, text, checkText, checkBox);
     if (styler)
@@ -359,6 +388,7 @@ bool DesktopUserPrompts::askOkCancelWithCheckBox (Icon icon, const juce::String&
 void DesktopUserPrompts::showStyledMessage (Icon icon, const juce::String& title, const juce::String& text,
                                             const AlertStyler& styler)
 {
+    tickmark::checkPrompt ("message \"" + text + "\"");
     auto window = makeMessageWindow (icon, title, text);
     if (styler)
         styler (*window);

@@ -50,6 +50,12 @@ public:
     virtual void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                                 MenuCallback callback);
 
+    // Shows a modal message once the running callback has returned, never
+    // inside this call: for code inside a tick (or a device event the tick
+    // delivers), where a box that waits would stop every tick until it is
+    // answered. The box is asked of the prompts installed when it shows.
+    static void postMessage (Icon icon, const juce::String& title, const juce::String& text);
+
     // Dresses an alert window before it shows (its look-and-feel, the colours
     // of its confirming button).
     using AlertStyler = std::function<void (juce::AlertWindow&)>;

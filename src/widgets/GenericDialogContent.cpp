@@ -2,6 +2,7 @@
 
 #include "platform/Launcher.h"
 #include "widgets/QVLToggleButton.h"
+#include "platform/TickMark.h"
 
 #include <cmath>
 #include <limits>
@@ -261,6 +262,8 @@ void GenericDialogContent::runModalDialog (const juce::String& title, juce::Comp
     // deletes itself once it is dismissed.
     auto* window = options.launchAsync();
     grabKeyboardFocus();
+    // Waits on the person: never inside a tick.
+    tickmark::checkPrompt ("dialog \"" + options.dialogTitle + "\"");
     window->runModalLoop();
 }
 

@@ -7,6 +7,8 @@
 #include "controls/ParamValueBubble.h"
 #include "device/link/IdentificationMessages.h"
 #include "editor/K3EffectEditorContent.h"
+#include "platform/TickMark.h"
+#include "support/LateAnswerPrompts.h"
 #include "widgets/QvlLookAndFeel.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -91,39 +93,48 @@ TEST_F (MainWindowFixture, RefreshIntervalsFollowTheRateAndAreZeroWhileBusy)
 
 namespace
 {
-// Prompts that run a nested message loop while a box is "shown", as a real
-// modal box does, and record what the window's timer did meanwhile.
-class NestedLoopPrompts final : public UserPrompts
-{
-public:
-    std::function<void()> whileShown;
-    juce::StringArray texts;
+juce::StringArray promptsInsideTicks;
 
-    void showMessage (Icon, const juce::String&, const juce::String& text, const juce::String&) override
-    {
-        texts.add (text);
-        if (whileShown)
-            whileShown();
-    }
-    void showMessageAsync (Icon, const juce::String&, const juce::String& text, const juce::String&) override { texts.add (text); }
-    bool askOkCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return false; }
-    int askYesNoCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return 0; }
-    juce::File chooseFileToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
-    juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
-    juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override { return {}; }
-    juce::File chooseFolder (const juce::String&, const juce::File&) override { return {}; }
-    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }
-};
+void recordPromptInsideTick (const juce::String& tickName, const juce::String& prompt)
+{
+    promptsInsideTicks.add (tickName + ": " + prompt);
 }
 
-TEST_F (MainWindowFixture, ATimerCallbackDuringABoxShownByTheTickReturnsAtOnce)
+// Asks a question from inside the window's tick, as a page whose device
+// event asked at once would: once, at the first event after it is armed.
+class AskingDeviceListener final : public juce::ChangeListener
 {
-    NestedLoopPrompts nested;
-    ScopedUserPrompts scoped (nested);
+public:
+    bool armed = false;
+    int asked = 0;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        if (! armed)
+            return;
+        armed = false;
+        ++asked;
+        UserPrompts::get().askOkCancel (UserPrompts::Icon::question, "Tarqon-Edit III", "Asked inside the tick?");
+    }
+};
+} // namespace
+
+// A question opened inside the window's tick: the tick's re-entry guard keeps
+// the timer's callbacks meanwhile from running a tick inside it (so nothing
+// is handled until the box is answered), and the check every prompt makes
+// reports it, naming the tick. The tests fail on such a report.
+TEST_F (MainWindowFixture, AQuestionOpenedInsideTheTickIsReportedAndTheTickIsNotRunAgainFromItsLoop)
+{
+    makeUnit();
+    startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
 
     int callbacksDuringBox = 0;
     int ticksDuringBox = -1;
-    nested.whileShown = [&] {
+    int questionsAsked = 0;
+    const auto loopWhileShown = [&] {
+        ++questionsAsked;
         const int callbacksBefore = window().getNumTimerCallbacks();
         const int ticksBefore = window().getNumTicksRun();
         testsupport::pumpUntil ([&] { return window().getNumTimerCallbacks() >= callbacksBefore + 5; });
@@ -131,18 +142,31 @@ TEST_F (MainWindowFixture, ATimerCallbackDuringABoxShownByTheTickReturnsAtOnce)
         ticksDuringBox = window().getNumTicksRun() - ticksBefore;
     };
 
-    SimIdentity identity;
-    identity.firmwareMajor = 3;
-    identity.firmwareMinor = 1;
-    makeUnit (identity);
-    startApplication();
+    // The question goes through the scripted prompts (which make the check)
+    // and runs a nested loop while it is "open", as a real box does.
+    ScriptedUserPrompts scripted;
+    testsupport::LateAnswerPrompts late (scripted);
+    late.whileAsking = loopWhileShown;
+    const ScopedUserPrompts scoped (late);
 
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return nested.texts.size() > 0; }, 10000));
+    AskingDeviceListener listener;
+    manager()->addChangeListener (&listener);
+    promptsInsideTicks.clear();
+    const auto previous = tickmark::setReporter (&recordPromptInsideTick);
+    listener.armed = true;
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    const bool asked = testsupport::pumpUntil ([&] { return listener.asked > 0; }, 20000);
+    tickmark::setReporter (previous);
+    manager()->removeChangeListener (&listener);
+    ASSERT_TRUE (asked);
+
+    ASSERT_EQ (promptsInsideTicks.size(), 1) << promptsInsideTicks.joinIntoString ("|");
+    EXPECT_TRUE (promptsInsideTicks[0].startsWith ("main window: ")) << promptsInsideTicks[0];
+    EXPECT_TRUE (promptsInsideTicks[0].contains ("Asked inside the tick?")) << promptsInsideTicks[0];
+    EXPECT_EQ (questionsAsked, 1);
     EXPECT_GE (callbacksDuringBox, 5);
     EXPECT_EQ (ticksDuringBox, 0);
-    // One box: the tick that showed it was not run again from its own loop.
-    runTicks (5);
-    EXPECT_EQ (nested.texts.size(), 1) << nested.texts.joinIntoString ("|");
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 20000));
 }
 
 TEST_F (MainWindowFixture, RecentPresetsAndWindowStateComeBackAndAreWrittenOnQuit)

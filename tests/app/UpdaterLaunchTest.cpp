@@ -24,6 +24,8 @@
 #include <functional>
 #include <vector>
 
+#include "support/AnsweredMark.h"
+
 namespace updaterlaunchtest
 {
 namespace
@@ -46,14 +48,10 @@ public:
 private:
     void timerCallback() override
     {
+        // Each sheet once, by the mark it carries (never by its address).
         auto* modal = dynamic_cast<qbSheet*> (juce::Component::getCurrentlyModalComponent());
-        if (modal == nullptr || modal == lastActed)
-        {
-            if (modal == nullptr)
-                lastActed = nullptr;
+        if (modal == nullptr || ! testsupport::markAnswered (*modal))
             return;
-        }
-        lastActed = modal;
         juce::StringArray parts;
         for (const auto& block : modal->getBlocks())
             parts.add (block.text);
@@ -70,7 +68,6 @@ private:
 
     std::vector<Step> steps;
     juce::StringArray texts;
-    qbSheet* lastActed = nullptr;
 };
 
 std::vector<uint32_t> imageWords (int count)

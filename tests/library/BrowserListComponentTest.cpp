@@ -792,6 +792,22 @@ TEST_F (BrowserListTest, ANamFileOfAnotherKindDroppedAloneShowsTheMessageAndOpen
     EXPECT_FALSE (chooser->isVisible());
 }
 
+// A NAM model file far larger than any model, dropped alone on the NAM list,
+// is refused before anything of it is read, with the limit named.
+TEST_F (BrowserListTest, ANamFileFarLargerThanAnyModelDroppedAloneIsRefusedUnread)
+{
+    makeChooser();
+    show();
+    pane->setListKind (BrowserListComponent::namList);
+    const auto path = testsupport::makeSparseFile (root().getChildFile ("Huge.nam"),
+                                                   (juce::int64) 4 * 1024 * 1024 * 1024);
+
+    window->dropFiles (list(), { 50.0f, 100.0f }, { path.getFullPathName() });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return warnings().size() == 1; }));
+    EXPECT_EQ (warnings()[0], "The file Huge.nam is larger than 32 MB, larger than any NAM model. It was not read.");
+    EXPECT_FALSE (chooser->isVisible());
+}
+
 TEST_F (BrowserListTest, FilesDroppedWithShiftAreAddedAfterOkAndWithoutShiftReplaceTheList)
 {
     makeChooser();

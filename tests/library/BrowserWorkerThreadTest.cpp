@@ -562,4 +562,86 @@ TEST (BrowserScanRules, DisplayNameIsTheFileNameUnlessTheItemComesFromABank)
         EXPECT_EQ (BrowserWorkerThread::getDisplayName (item), c.display) << c.path;
     }
 }
+
+namespace
+{
+// The process's peak of address space, in KiB, from the system's record.
+juce::int64 peakAddressSpaceKiB()
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith ("VmPeak:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    return -1;
+}
+
+// A 300-byte WAV (mono, 16-bit, 48 kHz) whose "bext" chunk, before its
+// format, claims 4 GiB less a few bytes.
+juce::MemoryBlock wavClaimingAHugeChunk()
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (292);
+    out.write ("WAVE", 4);
+    out.write ("bext", 4);
+    out.writeInt (static_cast<int> (0xFFFFFFF0u));
+    while (out.getDataSize() < 300)
+        out.writeByte (0);
+    return out.getMemoryBlock();
+}
+} // namespace
+
+// Files far larger than any of their kind lying in a scanned folder are
+// refused unread, each named with its limit, and the scan goes on; a few
+// hundred bytes of WAV whose chunk claims 4 GiB are skipped, without that
+// much memory being taken.
+TEST_F (BrowserScan, OversizedFilesAreRefusedUnreadAndAHugeChunkClaimIsNeverTaken)
+{
+    const auto folder = root().getChildFile ("large");
+    constexpr juce::int64 threeGiB = (juce::int64) 3 * 1024 * 1024 * 1024;
+    for (const auto* name : { "huge.syx", "huge.ir", "huge.nam" })
+        ASSERT_EQ (testsupport::makeSparseFile (folder.getChildFile (name), threeGiB).getSize(), threeGiB) << name;
+    ASSERT_TRUE (browsertest::write (folder.getChildFile ("claims.wav"), wavClaimingAHugeChunk()));
+    ASSERT_TRUE (browsertest::write (folder.getChildFile ("sub/mono.wav"), tree->bytes ("mono.wav")));
+    ASSERT_TRUE (browsertest::write (folder.getChildFile ("sub/named.nam"), tree->bytes ("named.nam")));
+
+    struct Case
+    {
+        int listKind;
+        juce::StringArray refusals;
+        const char* foundName;
+    };
+    const Case cases[] = {
+        { BrowserWorkerThread::userCabList,
+          { "The file huge.ir is larger than 16 MB, larger than any Cab IR file. It was not read.",
+            "The file huge.syx is larger than 128 MB, larger than any SysEx file of the unit. It was not read." },
+          "mono" },
+        { BrowserWorkerThread::namList,
+          { "The file huge.nam is larger than 32 MB, larger than any NAM model. It was not read.",
+            "The file huge.syx is larger than 128 MB, larger than any SysEx file of the unit. It was not read." },
+          "Amber Crunch" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.listKind);
+        BrowserWorkerThread worker;
+        worker.setListKind (c.listKind);
+        worker.setTargetUnit (unitOfModel (16));
+        const auto peakBefore = peakAddressSpaceKiB();
+        const auto items = scan (worker, { folder.getFullPathName() }, true, true);
+        const auto peakAfter = peakAddressSpaceKiB();
+
+        auto refusals = worker.takeRefusals();
+        refusals.sort (false);
+        EXPECT_EQ (refusals, c.refusals);
+        EXPECT_TRUE (worker.takeRefusals().isEmpty()) << "taken once";
+        // The files beside them are found; the WAV whose chunk claims 4 GiB
+        // is no WAV the scan can read.
+        ASSERT_EQ (items.size(), 1);
+        EXPECT_EQ (items[0]->name, c.foundName);
+        ASSERT_GT (peakBefore, 0);
+        EXPECT_LT (peakAfter - peakBefore, 512 * 1024) << "the scan took " << (peakAfter - peakBefore) << " KiB more";
+    }
+}
 }

@@ -12,6 +12,7 @@
 #include "irnam/ir/CabIrSysEx.h"
 #include "sim/SimCabinetStore.h"
 #include "sim/SimulatedUnit.h"
+#include "support/ActingPrompts.h"
 
 namespace apptest::manageexporttest
 {
@@ -274,5 +275,83 @@ TEST_F (ManageDialogExportTest, ASlotThatCannotBeMadeIntoADumpWritesNoFileAndIsN
     EXPECT_TRUE (named) << prompts.getShownTexts().joinIntoString ("|");
     EXPECT_NE (bubble().text, "Export complete.");
     EXPECT_FALSE (cabs.pendingOperation);
+}
+
+// Escape during the export's read opens the "stop?" question; the read ends
+// while it is open. The export's chooser does not open over the question (nor
+// is anything written meanwhile): kept going, the export asks where to save
+// once the question is answered, with the window's tick and the operation's
+// timer running while it asks; stopped, it is dropped and nothing is written.
+TEST_F (ManageDialogExportTest, TheChooserWaitsForTheStopQuestionAndOpensOnlyWhenTheExportGoesOn)
+{
+    openCabs ({ "Kept", "Dropped" });
+
+    for (const bool keepGoing : { true, false })
+    {
+        SCOPED_TRACE (keepGoing ? "kept going" : "stopped");
+        const int slot = keepGoing ? 0 : 1;
+        if (! dialog().isVisible())
+        {
+            target().performFromMenu (1303);
+            ASSERT_TRUE (openedOn (TarqonManageDialog::cabsTab, 1024));
+        }
+        select ({ slot });
+        const auto chosen = folder.getChildFile (keepGoing ? "kept" : "dropped");
+        prompts.clearShown();
+
+        testsupport::ActingPrompts acting (prompts);
+        bool readEndedWhileAsked = false;
+        int choosersWhileAsked = -1;
+        bool ticksRanWhileChoosing = false;
+        acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
+            readEndedWhileAsked = testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 60000);
+            // The message loop goes on under the question for a while.
+            testsupport::pumpUntil ([] { return false; }, 200);
+            choosersWhileAsked = 0;
+            for (const auto& shown : prompts.getShown())
+                if (shown.kind == ScriptedUserPrompts::Kind::saveFile)
+                    ++choosersWhileAsked;
+            // Then the chooser, if any, is watched.
+            acting.actDuringNext (ScriptedUserPrompts::Kind::saveFile, [&] {
+                const int before = window().getNumTicksRun();
+                ticksRanWhileChoosing = testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= before + 3; });
+            });
+        });
+
+        // A slow unit: the read is still running when Escape comes.
+        unit->setReplyDelay (30);
+        dialog().exportSelected();
+        // Escape while the (only) read is under way, past the point where
+        // a pause would hold it back.
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            juce::String status;
+            return dialog().hasWorkerThread() && dialog().getWorkerThread()->isThreadRunning()
+                   && (dialog().getWorkerThread()->getProgress (status), status.startsWith ("Exporting"));
+        }));
+        prompts.answerOkCancel (! keepGoing);
+        prompts.answerFile (chosen);
+        EXPECT_TRUE (dialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        unit->setReplyDelay (0);
+
+        EXPECT_TRUE (readEndedWhileAsked);
+        EXPECT_EQ (choosersWhileAsked, 0) << "the chooser opened over the question";
+        if (keepGoing)
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return chosen.withFileExtension (".syx").existsAsFile(); }, 20000))
+                << prompts.getShownTexts().joinIntoString ("|");
+            EXPECT_TRUE (ticksRanWhileChoosing) << "the chooser held the tick";
+            EXPECT_TRUE (dialog().isVisible());
+        }
+        else
+        {
+            testsupport::pumpUntil ([] { return false; }, 300);
+            EXPECT_FALSE (dialog().isVisible());
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+            for (const auto& shown : prompts.getShown())
+                EXPECT_NE (shown.kind, ScriptedUserPrompts::Kind::saveFile);
+            // The answer meant for a chooser was never taken.
+            EXPECT_EQ (prompts.getNumPendingAnswers(), 1);
+        }
+    }
 }
 }

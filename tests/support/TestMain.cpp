@@ -6,6 +6,7 @@
 #include "device/link/SysExMessage.h"
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/QVLAutoUpdate.h"
+#include "platform/TickMark.h"
 #include "platform/WorkerStop.h"
 
 #include <iostream>
@@ -42,6 +43,13 @@ void failOnWorkerOverrun (const juce::String& threadName, int waitMs)
 {
     ADD_FAILURE() << "worker \"" << threadName << "\" did not stop within " << waitMs << " ms";
 }
+
+// A box, chooser or menu opened inside a tick stops every tick until it is
+// answered: here it fails the running test.
+void failOnPromptInsideTick (const juce::String& tickName, const juce::String& prompt)
+{
+    ADD_FAILURE() << "a " << prompt << " was opened inside the tick \"" << tickName << "\"";
+}
 }
 
 int main (int argc, char** argv)
@@ -49,6 +57,7 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new ModelByteGuard());
     workerstop::setOverrunReporter (&failOnWorkerOverrun);
+    tickmark::setReporter (&failOnPromptInsideTick);
 
     // JUCE installs its X error handlers (which log and go on, instead of the
     // default handler that ends the process) only in a standalone program.

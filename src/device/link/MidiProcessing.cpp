@@ -5,6 +5,7 @@
 #include "device/link/SysExRequest.h"
 #include "platform/ProgramClock.h"
 #include "platform/WorkerStop.h"
+#include "platform/TickMark.h"
 
 #include <algorithm>
 
@@ -361,6 +362,7 @@ void MidiProcessing::clearPausedState()
 //==============================================================================
 void MidiProcessing::timerCallback()
 {
+    const tickmark::Scope marked ("MIDI port list");
     bool due = false;
     {
         const juce::ScopedLock sl (listRefreshLock);

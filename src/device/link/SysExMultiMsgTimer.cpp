@@ -3,6 +3,7 @@
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SysExRequest.h"
+#include "platform/TickMark.h"
 
 namespace
 {
@@ -346,6 +347,7 @@ bool SysExMultiMsgTimer::enterFinalState (int32_t finalState)
 
 void SysExMultiMsgTimer::timerCallback()
 {
+    const tickmark::Scope marked ("multi-message send");
     step();
 }
 

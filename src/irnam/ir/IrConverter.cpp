@@ -334,6 +334,11 @@ juce::String IrConverter::fileNameOf (const juce::String& path)
     return path.substring (lastSeparatorOf (path) + 1);
 }
 
+std::unique_ptr<juce::InputStream> IrConverter::essentialWavStream (std::unique_ptr<juce::InputStream> source)
+{
+    return source != nullptr ? essentialWavChunks (std::move (source)) : nullptr;
+}
+
 juce::String IrConverter::tooLargeText (const juce::File& file)
 {
     return fileTooLargeText (file, maxSourceFileBytes, "any Cab IR file");

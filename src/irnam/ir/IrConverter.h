@@ -154,6 +154,13 @@ public:
     // The text after the last "/" or "\" of a path (all of it without one).
     static juce::String fileNameOf (const juce::String& path);
 
+    // A WAV file as a stream of only the chunks a WAV reader needs (its
+    // header, "ds64", "fmt " and the sample data read in place), so that no
+    // metadata chunk is ever sized by the length the file claims for it;
+    // null when the file has no RIFF/RF64 "WAVE" header, "fmt " or "data"
+    // chunk. Every WAV the program reads goes through it.
+    static std::unique_ptr<juce::InputStream> essentialWavStream (std::unique_ptr<juce::InputStream> source);
+
 private:
     void convertPath (const juce::String& path, ConvertedIr& item);
 

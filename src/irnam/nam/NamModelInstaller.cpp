@@ -8,6 +8,7 @@
 #include "widgets/PickerWindow.h"
 #include "widgets/SlcItem.h"
 #include "platform/WorkerStop.h"
+#include "platform/TickMark.h"
 
 #include <algorithm>
 #include <climits>
@@ -493,6 +494,7 @@ void NamModelInstaller::sendFailed()
 
 void NamModelInstaller::timerCallback()
 {
+    const tickmark::Scope marked ("NAM model installer");
     switch (state)
     {
         case 1:

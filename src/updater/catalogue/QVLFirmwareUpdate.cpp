@@ -11,6 +11,7 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLMultiLineLabelComponent.h"
 #include "widgets/SkinButtonFactories.h"
+#include "platform/TickMark.h"
 
 namespace firmwareupdate
 {
@@ -271,7 +272,10 @@ int QVLFirmwareUpdate::checkForUpdate (FirmwareReleaseInfo* copy)
         return 0;
     if (! parseFirmwareFeed (modelId, release, 0))
         return 0;
-    return compareWithInstalled (copy);
+    const int code = compareWithInstalled (copy);
+    if (code == 2)
+        showEndOfLifeNotice();
+    return code;
 }
 
 int QVLFirmwareUpdate::compareWithInstalled (FirmwareReleaseInfo* copy)
@@ -288,7 +292,6 @@ int QVLFirmwareUpdate::compareWithInstalled (FirmwareReleaseInfo* copy)
     }
     else if (release.eol)
     {
-        showEndOfLifeNotice();
         code = 2;
     }
 
@@ -337,6 +340,8 @@ void QVLFirmwareUpdate::showEndOfLifeNotice()
     launchOptions.useNativeTitleBar = true;
     launchOptions.resizable = false;
     const juce::ScopedValueSetter<bool> showing (noticeShowing, true);
+    // Waits on the person: never inside a tick.
+    tickmark::checkPrompt ("end-of-life notice");
     launchOptions.runModal();
 }
 
@@ -417,6 +422,7 @@ void QVLFirmwareUpdate::setProgressText (const juce::String& text)
 
 void QVLFirmwareUpdate::timerCallback (int timerId)
 {
+    const tickmark::Scope marked ("firmware catalogue");
     if (timerId == progressTimerId)
     {
         shownProgress = progress.load();

@@ -61,11 +61,16 @@ public:
     void loadSettings();
 
     // 0 when skipCheck is set or the feed has no release for the model;
-    // otherwise compareWithInstalled. The feed is read with time-out 0.
+    // otherwise compareWithInstalled, and for an end-of-life release (2) the
+    // notice is shown. The feed is read with time-out 0.
     int checkForUpdate (FirmwareReleaseInfo* copy);
     // Compares release with the installed version; copies release into copy
-    // when given.
+    // when given. 2 for a release at its end of life that is not newer: the
+    // caller shows the notice (outside any tick).
     int compareWithInstalled (FirmwareReleaseInfo* copy);
+    // The end-of-life notice, modal, over the catalogue's parent; nothing
+    // without a skin.
+    void showEndOfLifeNotice();
 
     void getReleaseVersion (juce::String& text, uint32_t& major, uint32_t& revision) const;
 
@@ -111,7 +116,6 @@ public:
     std::unique_ptr<QVLDrawableButton> progressCancelButton;
 
 private:
-    void showEndOfLifeNotice();
     static void closeDialogOf (juce::Component* content, int result);
 
     SkinManager* skin = nullptr;

@@ -34,6 +34,9 @@ constexpr const char* receiveDirKey = "RCV_DIR";
 constexpr const char* skipKey = "SKIP_FW";
 constexpr const char* hideLegacyKey = "HIDE_LEGACY";
 constexpr const char* productTitle = "Tarqon-Edit III";
+// No file the updater sends (a firmware image the largest) comes near this
+// size, the limit of every SysEx file the program reads.
+constexpr juce::int64 maxSysExFileBytes = 128 * 1024 * 1024;
 
 // The dialog's own settings file: "Quorvel-Bot.settings" in the folder
 // "Quorvel-Bot" beside the editor's application-data folder (both inside
@@ -324,6 +327,23 @@ void QuorvelBotDialog::openFileToSend (const juce::String& path)
     const juce::File file (path);
     if (! file.existsAsFile())
         return;
+
+    // A file far larger than any the unit takes is refused before anything
+    // of it is read (a multi-GB file would hold the window while it loads).
+    const bool namModel = file.hasFileExtension (".nam");
+    if (file.getSize() > (namModel ? NamConversion::maxModelFileBytes : quorvelbotdialogfiles::maxSysExFileBytes))
+    {
+        showUpdaterMessage (UserMessages::Icon::info, quorvelbotdialogfiles::productTitle,
+                            namModel ? namFileTooLargeMessage (file)
+                                     : fileTooLargeText (file, quorvelbotdialogfiles::maxSysExFileBytes,
+                                                         "any SysEx file of the unit"),
+                            {}, this);
+        fileData.reset();
+        fileType = 0;
+        filePath.clear();
+        fileDisplayName.clear();
+        return;
+    }
 
     juce::MemoryBlock block;
     if (! file.loadFileAsData (block))

@@ -148,6 +148,14 @@ void QuorvelBotDialog::evaluateFirmwareCatalogue (bool fetched, const FirmwareRe
     if (forceFirmwareNotice && code == 0 && releaseInfo.modelId != 0)
         code = 1;
 
+    // The check ends inside the poll tick: the end-of-life notice opens once
+    // the tick has returned, for the catalogue that found it.
+    if (code == 2)
+        juce::MessageManager::callAsync ([found = juce::Component::SafePointer<QVLFirmwareUpdate> (catalogue.get())] {
+            if (found != nullptr)
+                found->showEndOfLifeNotice();
+        });
+
     switch (code)
     {
         case 0: firmwareUpdateAvailable = false; break;

@@ -15,6 +15,7 @@
 #include "updater/panels/qbMultiFirmwarePanel.h"
 #include "updater/panels/qbTextPanel.h"
 #include "updater/panels/UpdaterMessages.h"
+#include "platform/TickMark.h"
 
 #include <cstring>
 
@@ -93,6 +94,7 @@ void QuorvelBotDialog::timerCallback()
     if (insideTick)
         return;
     const juce::ScopedValueSetter<bool> inside (insideTick, true);
+    const tickmark::Scope marked ("updater poll");
     pollTick();
 }
 

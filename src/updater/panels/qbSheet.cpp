@@ -3,6 +3,7 @@
 #include "updater/panels/SheetButtons.h"
 #include "updater/panels/UpdaterHost.h"
 #include "widgets/RectTextButton.h"
+#include "platform/TickMark.h"
 
 #include <cmath>
 
@@ -413,6 +414,8 @@ int qbSheet::runModal()
 {
     if (! show (*this))
         return 0;
+    // Waits on the person: never inside a tick.
+    tickmark::checkPrompt ("updater sheet");
     const int result = runModalLoop();
     if (auto* parent = getParentComponent())
         parent->removeChildComponent (this);

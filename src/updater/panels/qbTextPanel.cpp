@@ -4,6 +4,7 @@
 #include "updater/panels/SheetButtons.h"
 #include "updater/panels/UpdaterHost.h"
 #include "widgets/RectTextButton.h"
+#include "platform/TickMark.h"
 
 namespace qbtextpanellayout
 {
@@ -118,6 +119,8 @@ int qbTextPanel::runModal()
 {
     if (! isUpdaterHostActive())
         return 0;
+    // Waits on the person: never inside a tick.
+    tickmark::checkPrompt ("updater panel \"" + getName() + "\"");
     runningModally = true;
     presentOnUpdaterHost (this, true);
     const int result = runModalLoop();

@@ -12,6 +12,7 @@
 //     EXPECT_TRUE (device.prepareSend (...));
 //     EXPECT_TRUE (script.finished());
 
+#include "support/AnsweredMark.h"
 #include "support/TestSupport.h"
 #include "updater/panels/UpdaterPanelsFixture.h"
 #include "updater/panels/qbSheet.h"
@@ -31,12 +32,10 @@ public:
     explicit SheetScript (updaterpanelstest::ScopedHost& hostToUse) : host (hostToUse) {}
     ~SheetScript() override { stopTimer(); }
 
-    // A step added after the sheets before it have ended acts on the next
-    // sheet, even one shown at the same place as the last.
+    // Each step acts on the next sheet not yet acted on, even one shown at
+    // the same place as the last.
     SheetScript& then (Step step)
     {
-        if (steps.empty())
-            lastActed = nullptr;
         steps.push_back (std::move (step));
         return *this;
     }
@@ -84,18 +83,15 @@ private:
                 any->exitModalState (-99);
             return;
         }
-        if (modal == nullptr || modal != lastActed)
-            lastActed = nullptr;
-        if (modal == nullptr || modal == lastActed)
+        // Each sheet once, by the mark it carries (never by its address).
+        if (modal == nullptr || ! testsupport::markAnswered (*modal))
             return;
         if (steps.empty())
         {
             ADD_FAILURE() << "an unscripted sheet: " << textOf (*modal);
-            lastActed = modal;
             modal->exitModalState (0);
             return;
         }
-        lastActed = modal;
         texts.add (textOf (*modal));
         auto step = std::move (steps.front());
         steps.pop_front();
@@ -105,7 +101,6 @@ private:
     updaterpanelstest::ScopedHost& host;
     std::deque<Step> steps;
     juce::StringArray texts;
-    qbSheet* lastActed = nullptr;
     juce::uint32 started = 0;
 };
 }

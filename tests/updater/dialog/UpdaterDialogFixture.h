@@ -17,6 +17,7 @@
 #include "platform/Launcher.h"
 #include "platform/WebAccess.h"
 #include "sim/SimFirmwareImage.h"
+#include "support/AnsweredMark.h"
 #include "support/WidgetWindow.h"
 #include "updater/device/SendSheets.h"
 #include "updater/device/TarqonIIIBackupDialog.h"
@@ -60,14 +61,10 @@ public:
 private:
     void timerCallback() override
     {
+        // Each sheet once, by the mark it carries (never by its address).
         auto* modal = dynamic_cast<qbSheet*> (juce::Component::getCurrentlyModalComponent());
-        if (modal == nullptr || modal == lastActed)
-        {
-            if (modal == nullptr)
-                lastActed = nullptr;
+        if (modal == nullptr || ! testsupport::markAnswered (*modal))
             return;
-        }
-        lastActed = modal;
         texts.add (textOf (*modal));
         if (! steps.empty())
         {
@@ -81,7 +78,6 @@ private:
 
     std::deque<Step> steps;
     juce::StringArray texts;
-    qbSheet* lastActed = nullptr;
 };
 
 class UpdaterDialogFixture : public enginetest::EngineFixture

@@ -193,6 +193,53 @@ TEST_F (UpdaterFilesTest, FilesTheUnitCannotTakeAreRefusedWithTheirMessages)
     EXPECT_EQ (dialog->getFilePath(), good.getFullPathName());
 }
 
+// A file far larger than any the unit takes, chosen or dropped, is refused
+// before anything of it is read, with the limit named; the file chosen
+// before is gone.
+TEST_F (UpdaterFilesTest, AFileFarLargerThanAnyTheUnitTakesIsRefusedUnread)
+{
+    openDialog();
+    ASSERT_TRUE (waitIdentified());
+    SysExRequest request (3000);
+    buildGetPresetDump (request, { 0, 3, 0 }, 16);
+    const auto good = writeFile ("preset.syx", unitAnswer (request.message));
+    constexpr juce::int64 fourGiB = (juce::int64) 4 * 1024 * 1024 * 1024;
+
+    struct Case
+    {
+        const char* name;
+        bool dropped;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "firmware.syx", false,
+          "The file firmware.syx is larger than 128 MB, larger than any SysEx file of the unit. It was not read." },
+        { "model.nam", true, "The file model.nam is larger than 32 MB, larger than any NAM model. It was not read." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        dialog->openFileToSend (good.getFullPathName());
+        ASSERT_EQ (dialog->getFileType(), syxSinglePreset);
+        const auto large = testsupport::makeSparseFile (root().getChildFile ("large").getChildFile (c.name), fourGiB);
+        const int shownBefore = answerer->getTexts().size();
+        if (c.dropped)
+        {
+            dialog->filesDropped ({ large.getFullPathName() }, 10, 10);
+        }
+        else
+        {
+            prompts.answerFile (large);
+            dialog->browseForFile();
+        }
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return answerer->getTexts().size() > shownBefore; }));
+        EXPECT_TRUE (answerer->getTexts()[shownBefore].contains (c.text)) << answerer->getTexts()[shownBefore];
+        EXPECT_EQ (dialog->getFileType(), 0);
+        EXPECT_TRUE (dialog->getFileData().isEmpty());
+        EXPECT_TRUE (dialog->getFilePath().isEmpty());
+    }
+}
+
 TEST_F (UpdaterFilesTest, ReceivedFilesAreNamedFromTheirDataInsideTheFolder)
 {
     openDialog();

@@ -432,6 +432,46 @@ TEST_F (UpdaterFirmwareFlowTest, TheEndOfLifeNoticeLeftOpenIsShownOnceAndItsCata
     EXPECT_EQ (feedFetches(), 1);
 }
 
+// The check that finds the model's final release ends inside the dialog's
+// poll tick; its notice opens after the tick, and while it is open the tick
+// runs on: the unit unplugged meanwhile is noticed.
+TEST_F (UpdaterFirmwareFlowTest, WhileTheEndOfLifeNoticeIsOpenThePollTickNoticesTheUnitGoing)
+{
+    web.script (FirmwareSite::feedUrl(), ScriptedWebAccess::Answer::text (feedText (33, 0, false, {}, true)));
+
+    struct NoticeWatcher final : juce::Timer
+    {
+        explicit NoticeWatcher (std::function<void()> whileOpen) : action (std::move (whileOpen)) { startTimer (5); }
+        ~NoticeWatcher() override { stopTimer(); }
+        void timerCallback() override
+        {
+            auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+            if (window == nullptr || window->getName() != "Firmware Update")
+                return;
+            stopTimer();
+            ++notices;
+            if (action)
+                action();
+            window->exitModalState (1);
+        }
+        std::function<void()> action;
+        int notices = 0;
+    };
+
+    bool unitGoneNoticed = false;
+    NoticeWatcher watcher ([&] {
+        ASSERT_TRUE (dialog->isConnected());
+        unit->unplug();
+        unitGoneNoticed = testsupport::pumpUntil ([&] { return ! dialog->isConnected(); }, 10000);
+    });
+
+    openDialog();
+    ASSERT_TRUE (waitIdentified());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return watcher.notices > 0; }, 20000));
+    EXPECT_TRUE (unitGoneNoticed) << "the notice held the poll tick";
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
 TEST_F (UpdaterFirmwareFlowTest, WithTheCheckSwitchedOffNothingIsFetched)
 {
     openDialog (false);
