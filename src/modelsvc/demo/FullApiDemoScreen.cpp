@@ -345,7 +345,11 @@ void FullApiDemoScreen::signOut()
 
 void FullApiDemoScreen::openWebSite()
 {
-    openInBrowser (webSiteAddress() + "/tones");
+    // A refusal is said in the banner, as for every other link the screens
+    // open.
+    const auto address = webSiteAddress() + "/tones";
+    if (! openInBrowser (address))
+        showError (linkRefusedText (address));
 }
 
 //==============================================================================

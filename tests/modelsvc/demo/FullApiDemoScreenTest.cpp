@@ -391,6 +391,45 @@ TEST_F (FullApiDemoTest, BrowseOpensTheCatalogueInTheDesktopBrowser)
     EXPECT_TRUE (browser().getOpened().isEmpty());
 }
 
+// The desktop refuses to open the page: the banner says so, as for every
+// other link the screens open.
+TEST_F (FullApiDemoTest, BrowseSaysWhenThePageCannotBeOpened)
+{
+    struct RefusingLauncher final : Launcher
+    {
+        bool openUrl (const juce::String& url) override
+        {
+            asked.add (url);
+            return false;
+        }
+        bool openFile (const juce::File&) override { return false; }
+        bool openFolder (const juce::File&) override { return false; }
+        bool revealFile (const juce::File&) override { return false; }
+        juce::StringArray asked;
+    } refusing;
+
+    SimModelService::Options options;
+    options.creators = 4;
+    options.tones = 12;
+    setup.reset();
+    drainPosted();
+    setup = std::make_unique<SimModelServiceDemoSetup> (Folders::get().getAppDataFolder(), refusing, options);
+    ASSERT_TRUE (setup->isRunning());
+    storeValidTokens();
+    makeScreen();
+    click (screen().browseButton);
+    const auto address = service().getBaseUrl() + "/tones";
+    EXPECT_EQ (refusing.asked, juce::StringArray (address));
+    EXPECT_EQ (bannerText(), "The link could not be opened: " + address);
+
+    // The setup goes before the launcher it forwards to.
+    navigator.reset();
+    drainPosted();
+    browser().waitForAll();
+    setup.reset();
+    drainPosted();
+}
+
 // A sign-in outlives the program: the next start over the same folders
 // opens signed in, and the service still knows the session.
 TEST_F (FullApiDemoTest, TheSecondStartOpensSignedInAndListsTones)
