@@ -246,6 +246,9 @@ void FullApiDemoScreen::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     if (signedIn && (client == nullptr || ! client->isSignedIn()))
         showError (sessionEndedText);
+    // Told once, as a sign-in that could not be saved is.
+    else if (client != nullptr && client->takeUnsavedRefresh())
+        showError (t3k::refreshNotSavedText (client->getConfig()));
     refreshSignInState();
 }
 
