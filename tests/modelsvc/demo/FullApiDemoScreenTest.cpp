@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "modelsvc/client/Client.h"
+#include "modelsvc/client/ServiceTexts.h"
 #include "modelsvc/client/TokenStore.h"
 #include "modelsvc/client/ModelServiceFixture.h"
 #include "modelsvc/demo/DemoTestSupport.h"
@@ -318,6 +319,35 @@ TEST_F (FullApiDemoTest, AStoredSessionThatTheServiceRefusesEndsWithTheBanner)
     EXPECT_TRUE (showsIntro());
     EXPECT_EQ (screen().getSectionCount(), 0);
     EXPECT_GE (requestsTo ("/api/v1/oauth/token"), 1);
+}
+
+// A renewed sign-in that cannot be saved goes on in memory, and the banner
+// says so once, as for a first sign-in that cannot be saved.
+TEST_F (FullApiDemoTest, ARenewedSignInThatCannotBeSavedIsSaidInTheBanner)
+{
+    makeScreen();
+    signIn();
+    // A folder with something in it where the token file is: the renewed
+    // pair cannot replace it.
+    const auto file = setup->getConfig().getTokenStoreFile();
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (file.getChildFile ("kept").create());
+    service().expireAccessTokens();
+
+    const auto tones = testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones ({}, cb); });
+    EXPECT_TRUE (tones.ok);
+    ASSERT_TRUE (pumpUntil ([&] { return bannerText().isNotEmpty(); }, 20000));
+    EXPECT_EQ (bannerText(), t3k::refreshNotSavedText (setup->getConfig()));
+    EXPECT_TRUE (screen().isSignedIn());
+    navigator->setSize (1200, 800);
+    testsupport::takeSnapshot (*navigator, "demo-full-api-renewal-not-saved");
+
+    // Once: the next request says nothing more.
+    screen().banner.setVisible (false);
+    EXPECT_TRUE (testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones ({}, cb); }).ok);
+    drainPosted();
+    EXPECT_EQ (bannerText(), "");
+    EXPECT_TRUE (screen().isSignedIn());
 }
 
 TEST_F (FullApiDemoTest, AChangeMessageWhileStillSignedInChangesNothing)
