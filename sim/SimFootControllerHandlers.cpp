@@ -14,7 +14,7 @@ using SimEnvelopeWrap::textPayload;
 
 // Replaces the handler of the command with one that answers for the
 // foot-controller blocks and passes the rest on.
-void wrap (SimHandlerTable& table, uint32_t command, SimEnvelopeHandler own)
+void wrapFootControllerCommand (SimHandlerTable& table, uint32_t command, SimEnvelopeHandler own)
 {
     SimEnvelopeWrap::wrap (table, command, [] (int effectId) { return SimFootController::handles (effectId); },
                            std::move (own));
@@ -38,7 +38,7 @@ void registerFootControllerHandlers (SimHandlerTable& table)
 {
     for (uint32_t command : { 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u })
     {
-        wrap (table, command, [command] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+        wrapFootControllerCommand (table, command, [command] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
             uint16_t word = 0;
             const auto status = SimFootController::set (ctx.state, asInt (r.firstArg), asInt (r.secondArg),
                                                         static_cast<int> (command), r.valueAsFloat(), word);
@@ -47,7 +47,7 @@ void registerFootControllerHandlers (SimHandlerTable& table)
     }
 
     // Value and display text.
-    wrap (table, 26, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+    wrapFootControllerCommand (table, 26, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         // The word is read before it is passed on: as one call's arguments
         // their order of evaluation is not fixed.
         uint16_t word = 0;
@@ -56,14 +56,14 @@ void registerFootControllerHandlers (SimHandlerTable& table)
     });
 
     // The single value: the parameter's 16-bit word.
-    wrap (table, 27, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+    wrapFootControllerCommand (table, 27, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         uint16_t word = 0;
         const auto status = SimFootController::read (ctx.state, asInt (r.firstArg), asInt (r.secondArg), word);
         ctx.replyEnvelope (r, r.firstArg, r.secondArg, status == SimStatus::ok ? word : 0u, status);
     });
 
     // The block's change count.
-    wrap (table, 132, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+    wrapFootControllerCommand (table, 132, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
         ctx.replyEnvelope (r, r.firstArg, 0, ctx.state.getChangeCount (asInt (r.firstArg)), 0);
     });
 }

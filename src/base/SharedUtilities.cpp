@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <system_error>
 
+#if ! JUCE_WINDOWS
+ #include <unistd.h>
+#endif
+
 #if JUCE_WINDOWS
  #include <windows.h>
 #endif
@@ -216,6 +220,80 @@ juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryB
 
     // The temporary file goes away with `temporary` when the move fails.
     return replaceFile (temporaryFile, file);
+}
+
+namespace
+{
+// Gives the temporary file the target's name unless a file has that name:
+// then false with alreadyTaken set, the temporary file left where it is.
+bool moveToFreeName (const juce::File& temporary, const juce::File& target, bool& alreadyTaken, juce::String& error)
+{
+    alreadyTaken = false;
+   #if JUCE_WINDOWS
+    if (MoveFileExW (temporary.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
+                     MOVEFILE_WRITE_THROUGH))
+        return true;
+    const auto code = GetLastError();
+    alreadyTaken = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS;
+    error = "The file could not be written (error " + juce::String (static_cast<int> (code)) + ")";
+    return false;
+   #else
+    // A hard link is made only when the name is free; the temporary name
+    // then goes.
+    if (::link (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+    {
+        temporary.deleteFile();
+        return true;
+    }
+    alreadyTaken = errno == EEXIST;
+    error = lastErrorText();
+    return false;
+   #endif
+}
+}
+
+juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::String& stem, const juce::String& extension,
+                                        const juce::MemoryBlock& data, juce::File& written)
+{
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return "The folder " + folder.getFullPathName() + " could not be made";
+
+    const auto first = folder.getNonexistentChildFile (stem, extension, false);
+    if (first.getParentDirectory() != folder)
+        return "The name is not one of a file in the folder";
+
+    juce::TemporaryFile temporary (first, juce::TemporaryFile::useHiddenFile);
+    const juce::File& temporaryFile = temporary.getFile();
+    {
+        juce::FileOutputStream stream (temporaryFile, 16384);
+        if (stream.failedToOpen())
+            return stream.getStatus().getErrorMessage();
+        if (data.getSize() > 0 && ! stream.write (data.getData(), data.getSize()))
+        {
+            const auto status = stream.getStatus();
+            return status.failed() ? status.getErrorMessage() : juce::String ("The file could not be written");
+        }
+        stream.flush();
+        if (stream.getStatus().failed())
+            return stream.getStatus().getErrorMessage();
+    }
+
+    // Each failed try found the name taken, so the next free name is
+    // another; the bound only stops a folder that keeps filling up.
+    juce::String error;
+    for (int attempt = 0; attempt < 1000; ++attempt)
+    {
+        const auto candidate = attempt == 0 ? first : folder.getNonexistentChildFile (stem, extension, false);
+        bool taken = false;
+        if (moveToFreeName (temporaryFile, candidate, taken, error))
+        {
+            written = candidate;
+            return {};
+        }
+        if (! taken)
+            return error;
+    }
+    return "No free name was found for " + stem + extension;
 }
 
 juce::String fileTooLargeText (const juce::File& file, juce::int64 limitBytes, const juce::String& largerThanAny)

@@ -87,6 +87,18 @@ bool makeTimestampedFile (const juce::File& folder, const juce::String& baseName
 // so a failed write leaves an existing file as it was.
 juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryBlock& data);
 
+// Writes the block to a new file in the folder and returns the error text,
+// empty on success; `written` is then the file. The file is named stem plus
+// extension (with its dot) or, when that is taken, the free name
+// juce::File::getNonexistentChildFile makes of them (without brackets). The
+// name is taken as the file is written, never before: the bytes go to a
+// temporary sibling first, which then takes the free name in one step that
+// fails when another file took that name meanwhile (the next free name is
+// tried then). So two writes at once never end in one file, and no file is
+// ever replaced.
+juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::String& stem, const juce::String& extension,
+                                        const juce::MemoryBlock& data, juce::File& written);
+
 // What a user is told when a file is refused unread for its size: its name,
 // the limit in MB and what no file comes near that size ("any NAM model").
 juce::String fileTooLargeText (const juce::File& file, juce::int64 limitBytes, const juce::String& largerThanAny);

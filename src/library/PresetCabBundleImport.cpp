@@ -453,6 +453,21 @@ void PresetCabBundleImport::importBundle()
     auto* device = services.deviceManager;
     if (device == nullptr || device->getOperation (OperationId::importPresetBundle).isRunning())
         return;
+
+    // Writing the bundle's preset changes the unit's preset, which discards
+    // the current preset's unsaved edits: asked first, as every other
+    // preset change is.
+    if (model.getBundle().importPreset != 0 && services.settings != nullptr && services.settings->promptEdited)
+    {
+        PresetState state;
+        if (device->getCurrentPresetState (state) && state.isEdited()
+            && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, bundleimport::productTitle,
+                                                 "The current preset is edited.\nDo you want to import the preset?"))
+            return;
+        // The unit may have started an import while the question was open.
+        if (device->getOperation (OperationId::importPresetBundle).isRunning())
+            return;
+    }
     device->queueImportPresetBundle (&model.getBundle());
 }
 

@@ -24,11 +24,12 @@
 #include "online/QVLAutoUpdate.h"
 #include "platform/BackgroundThreads.h"
 #include "platform/FirstChildStart.h"
+#include "platform/Folders.h"
 #include "platform/MidiDevices.h"
 #include "platform/StartupTrace.h"
 #include "updater/catalogue/FirmwareFeed.h"
 #include "sim/SimFirmwareCatalogue.h"
-#include "sim/SimModelService.h"
+#include "sim/SimEditorModelService.h"
 #include "sim/SimPresetExchange.h"
 #include "sim/SimBrowser.h"
 #include "sim/SimUpdateFeed.h"
@@ -115,7 +116,7 @@ struct SimulatedSetup
             unregisterSimulatedUnits (devices);
             Launcher::setInstance (nullptr);
             signInBrowser.reset();
-            t3k::ServiceConfig::pin (std::nullopt);
+            // Unpins its configuration.
             modelService.reset();
             FirmwareSite::pin (std::nullopt);
             firmwareCatalogue.reset();
@@ -161,15 +162,9 @@ struct SimulatedSetup
     {
         const StartupTrace::Section section ("sim.services");
 
-        // The model service's catalogue answers without a sign-in here.
-        SimModelService::Options serviceOptions;
-        serviceOptions.openCatalogue = true;
-        modelService = std::make_unique<SimModelService> (serviceOptions);
-        t3k::ServiceConfig config;
-        config.apiBase = modelService->getBaseUrl();
-        config.webUrl = modelService->getBaseUrl();
-        config.clientId = "simulated-client";
-        t3k::ServiceConfig::pin (config);
+        // The model service, pinned; its sign-in and model cache are kept
+        // apart from the real editor's.
+        modelService = std::make_unique<SimEditorModelService> (Folders::get().getAppDataFolder());
 
         // The firmware feed offers the next release for the unit.
         firmwareCatalogue = std::make_unique<SimFirmwareCatalogue>();
@@ -204,7 +199,7 @@ struct SimulatedSetup
     // The unit and the services are set by the worker that makes them, and
     // read once it was waited for (simulationReady).
     std::unique_ptr<SimulatedUnit> unit;
-    std::unique_ptr<SimModelService> modelService;
+    std::unique_ptr<SimEditorModelService> modelService;
     // Opens every address but the sign-in page; outlives the browser.
     DesktopLauncher desktopLauncher;
     std::unique_ptr<SimBrowser> signInBrowser;

@@ -95,6 +95,7 @@ PresetExchangeClient::~PresetExchangeClient()
 {
     shared->close();
     worker.removeAllJobs (true, 30000);
+    countWorker.removeAllJobs (true, 30000);
 }
 
 void PresetExchangeClient::pinBaseUrl (std::optional<juce::String> url)
@@ -167,7 +168,15 @@ void PresetExchangeClient::download (const PresetExchangeItem& item, const juce:
     }
 
     const auto countUrl = buildDownloadCountUrl (baseUrl, item.id);
-    worker.addJob (std::function<void()> ([s = shared, item, acceptedModels, countUrl, callback = std::move (callback)]() mutable {
+    // On the message thread, where results arrive only while the client
+    // lives: a file that passed is counted, then handed back.
+    std::function<void (const DownloadResult&)> counted = [this, countUrl, callback = std::move (callback)] (const DownloadResult& result) {
+        if (result.ok)
+            queueCount (countUrl);
+        if (callback)
+            callback (result);
+    };
+    worker.addJob (std::function<void()> ([s = shared, item, acceptedModels, countUrl, callback = std::move (counted)]() mutable {
         DownloadResult result;
         WebRequest::Options options;
         options.url = item.fileUrl;
@@ -186,24 +195,25 @@ void PresetExchangeClient::download (const PresetExchangeItem& item, const juce:
         else
             result.error = presetexchange::checkDownloadedFile (item, response.body, acceptedModels);
 
-        const bool passed = result.error.isEmpty();
-        if (passed)
+        if (result.error.isEmpty())
         {
             result.ok = true;
             result.bytes = std::move (response.body);
         }
-        // The checked file goes back at once; the count follows on its own.
         Shared::deliver (s, std::move (callback), std::move (result));
-        if (passed)
-        {
-            // The service counts the download; its answer changes nothing here.
-            WebRequest::Options count;
-            count.method = WebRequest::Method::postForm;
-            count.url = countUrl;
-            count.connectionTimeoutMs = connectionTimeoutMs;
-            count.totalTimeoutMs = requestTimeoutMs;
-            count.maxBytes = 64 * 1024;
-            s->exchange (count);
-        }
+    }));
+}
+
+void PresetExchangeClient::queueCount (const juce::String& countUrl)
+{
+    countWorker.addJob (std::function<void()> ([s = shared, countUrl] {
+        // The service counts the download; its answer changes nothing here.
+        WebRequest::Options count;
+        count.method = WebRequest::Method::postForm;
+        count.url = countUrl;
+        count.connectionTimeoutMs = connectionTimeoutMs;
+        count.totalTimeoutMs = requestTimeoutMs;
+        count.maxBytes = 64 * 1024;
+        s->exchange (count);
     }));
 }

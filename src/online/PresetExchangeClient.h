@@ -16,7 +16,9 @@
 //        its checks (the service counts downloads)
 //
 // Requests run one after another on the client's worker thread; each result
-// reaches its callback once, on the message thread. Destroying the client
+// reaches its callback once, on the message thread. The download counts run
+// on a worker of their own, so that a count the service is slow to answer
+// never delays the next request. Destroying the client
 // cancels the exchange in flight, drops the waiting ones and calls no
 // callback any more. Every address goes through WebRequest: https only,
 // plain http only to this computer.
@@ -59,7 +61,8 @@ public:
     void search (const Query& query, std::function<void (const SearchResult&)> callback);
 
     // Downloads the item's file and checks it (presetexchange::checkDownloadedFile);
-    // a file that passes is handed back at once, then counted with the POST.
+    // a file that passes is handed back at once, then counted with the POST
+    // on the count worker.
     void download (const PresetExchangeItem& item, const juce::Array<int>& acceptedModels,
                    std::function<void (const DownloadResult&)> callback);
 
@@ -80,9 +83,13 @@ public:
     struct Shared;
 
 private:
+    // Queues the POST that counts a download; its answer changes nothing.
+    void queueCount (const juce::String& countUrl);
+
     juce::String baseUrl;
     std::shared_ptr<Shared> shared;
     juce::ThreadPool worker { 1 };
+    juce::ThreadPool countWorker { 1 };
 
     JUCE_DECLARE_NON_COPYABLE (PresetExchangeClient)
 };

@@ -638,6 +638,63 @@ TEST_F (PresetCabBundleImportTest, AFailedImportLeavesTheDialogOpenWithTheChoice
     EXPECT_FALSE (prompts.getShown().empty());
 }
 
+// Writing a bundle's preset changes the unit's preset: with "Prompt on
+// edited preset" on and the current preset edited, the same question as
+// every other preset change comes first; Cancel leaves the unit and its
+// edits alone, OK imports.
+TEST_F (PresetCabBundleImportTest, ABundleWithAPresetAsksFirstWhenTheCurrentPresetIsEdited)
+{
+    makeUnit ({});
+    connect ({});
+    PresetBundle bundle;
+    bundle.deviceId = 16;
+    manager()->queueFileOperation (5);
+    waitIdle();
+    manager()->getPresetBundle (bundle);
+    bundle.preset.name = "Imported";
+    bundle.preset.location = 9;
+    dialog().refreshItemList (bundle);
+    prompts.answerOkCancel (true);
+    dialog().useCurrentLocations();
+    ASSERT_EQ (model().countPickedRows(), model().getNumRows());
+
+    const auto exported = onUnit ([] (SimUnitState& s) { return s.getEditBuffer().name; });
+    ASSERT_NE (exported, "Edited here");
+    settings()->promptEdited = true;
+    onUnit ([] (SimUnitState& s) {
+        s.setPresetName ("Edited here");
+        return true;
+    });
+    ASSERT_TRUE (pollUntil ([&] {
+        PresetState state;
+        return manager()->getCurrentPresetState (state) && state.isEdited();
+    }));
+    waitIdle();
+
+    const juce::String question ("The current preset is edited.\nDo you want to import the preset?");
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    dialog().importBundle();
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].kind, ScriptedUserPrompts::Kind::okCancel);
+    EXPECT_EQ (prompts.getShown()[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (prompts.getShown()[0].title, "Tarqon-Edit III");
+    EXPECT_EQ (prompts.getShown()[0].text, question);
+    runTicks (10);
+    EXPECT_FALSE (manager()->getOperation (OperationId::importPresetBundle).isRunning());
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getEditBuffer().name; }), juce::String ("Edited here"));
+
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    dialog().importBundle();
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].text, question);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().isVisible(); }, 120000));
+    waitIdle();
+    EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPreset (9).name; }), exported);
+}
+
 TEST_F (PresetCabBundleImportTest, ImportWithUnpickedRowsAsksAndCancelChangesNothing)
 {
     connect ({});

@@ -363,6 +363,43 @@ TEST_F (PresetExchangeClientTest, TheCheckedFileComesBackWhileTheCountIsStillUna
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return exchange.getServer().getRepliesSent() == 2; }, 20000));
 }
 
+// A count the service does not answer delays no other request: the next
+// search and the next download come back while it is still held, and the
+// client going away ends it.
+TEST_F (PresetExchangeClientTest, AnUnansweredCountDelaysNoOtherRequest)
+{
+    const auto id = exchange.getPresetId (16);
+    const auto item = listed (id);
+    auto held = SimWebServer::Reply::json (200, "{}");
+    held.gate = std::make_shared<juce::WaitableEvent> (true);
+    exchange.getServer().script ("POST", "/api/v1/items/" + id + "/downloads", held);
+
+    {
+        PresetExchangeClient client (exchange.getBaseUrl());
+        exchange.getServer().clearLog();
+        ASSERT_TRUE (downloadWith (client, item).ok);
+        ASSERT_TRUE (exchange.getServer().waitForRequests (2, 15000));
+
+        Outcome<PresetExchangeClient::SearchResult> search;
+        client.search ({}, [&] (const auto& r) { search.result = r; ++search.calls; });
+        Outcome<PresetExchangeClient::DownloadResult> again;
+        client.download (item, family, [&] (const auto& r) { again.result = r; ++again.calls; });
+        const bool answered = testsupport::pumpUntil ([&] { return search.calls > 0 && again.calls > 0; }, 15000);
+        const auto repliesWhileHeld = exchange.getServer().getRepliesSent();
+        EXPECT_TRUE (answered);
+        ASSERT_TRUE (search.result.has_value());
+        EXPECT_TRUE (search.result->ok) << search.result->error;
+        ASSERT_TRUE (again.result.has_value());
+        EXPECT_TRUE (again.result->ok) << again.result->error;
+        // The file, the search and the second file; the held count not.
+        EXPECT_EQ (repliesWhileHeld, 3);
+    }
+    // Gone: the held count ended with the client, unanswered.
+    testsupport::pumpPending();
+    EXPECT_TRUE (exchange.getServer().waitForPeersGone (1, 15000));
+    held.gate->signal();
+}
+
 TEST_F (PresetExchangeClientTest, RefusedDownloadsAreNotCounted)
 {
     using Special = SimPresetExchange::Special;

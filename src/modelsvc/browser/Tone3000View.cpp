@@ -388,8 +388,12 @@ bool Tone3000View::keyPressed (const juce::KeyPress& key)
 
 void Tone3000View::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == &client)
-        refreshSignInState();
+    if (source != &client)
+        return;
+    // Told once, as a sign-in that could not be saved is.
+    if (client.takeUnsavedRefresh())
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, appName, t3k::refreshNotSavedText (client.getConfig()));
+    refreshSignInState();
 }
 
 void Tone3000View::lookUpSuggestions (int field, const juce::String& text, std::function<void (const std::vector<SUGGESTION>&)> reply)

@@ -323,10 +323,6 @@ public:
     // to 128 characters, trimmed; names of only dots or blanks become
     // "model" and names reserved on Windows get a "_".
     static juce::String legalModelFileName (const juce::String& name);
-    // The file for a model in the folder: its legal name with ".nam", made
-    // free by a number when taken; an invalid File when it would not lie in
-    // the folder.
-    static juce::File freeModelFileIn (const juce::File& folder, const juce::String& name);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -373,6 +369,8 @@ public:
     bool busy = false;
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::unique_ptr<DownloadPanel> downloadPanel;
+    // The client's request group of the running download (0: none).
+    int downloadGroup = 0;
     std::unique_ptr<GuidancePanel> guidancePanel;
     t3k::Model pendingAuditionModel;
     AUDITION_GUIDANCE auditionGuidance = session;

@@ -57,13 +57,16 @@ void Tone3000View::InstallModels (const juce::Array<t3k::Model>& models)
 
     showDownloadProgress (0, models.size(), models.getReference (0).name);
 
+    // One group for the batch, so that Cancel withdraws all of it.
+    downloadGroup = client.makeRequestGroup();
     for (int i = 0; i < models.size(); ++i)
     {
         client.downloadModel (models.getReference (i),
                               [this, weak = std::weak_ptr<int> (downloadToken), batch, i] (const t3k::Result<juce::MemoryBlock>& result) {
                                   if (weak.lock() != nullptr)
                                       installDownloadFinished (*batch, i, result);
-                              });
+                              },
+                              downloadGroup);
     }
 }
 
@@ -148,6 +151,11 @@ void Tone3000View::showDownloadProgress (int done, int total, const juce::String
 
 void Tone3000View::cancelDownload()
 {
+    // The downloads themselves stop: those in flight end, those still queued
+    // are withdrawn, so the next request waits for none of them and the
+    // service counts no abandoned download.
+    client.cancelRequestGroup (downloadGroup);
+    downloadGroup = 0;
     renewToken (downloadToken);
     busy = false;
     setMouseCursor (juce::MouseCursor::NormalCursor);
@@ -231,10 +239,11 @@ void Tone3000View::startAudition (const t3k::Model& model)
     hidePreview();
     showDownloadProgress (0, 1, model.name);
 
+    downloadGroup = client.makeRequestGroup();
     client.downloadModel (model, [this, weak = std::weak_ptr<int> (downloadToken), name = model.name] (const t3k::Result<juce::MemoryBlock>& result) {
         if (weak.lock() != nullptr)
             auditionDownloadFinished (name, result);
-    });
+    }, downloadGroup);
 }
 
 void Tone3000View::auditionDownloadFinished (const juce::String& name, const t3k::Result<juce::MemoryBlock>& result)
@@ -298,14 +307,6 @@ juce::String Tone3000View::legalModelFileName (const juce::String& name)
     return legal;
 }
 
-juce::File Tone3000View::freeModelFileIn (const juce::File& folder, const juce::String& name)
-{
-    const auto file = folder.getNonexistentChildFile (legalModelFileName (name), ".nam", false);
-    if (file.getParentDirectory() != folder || ! file.isAChildOf (folder))
-        return {};
-    return file;
-}
-
 void Tone3000View::saveModelsAsFiles (const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& blocks)
 {
     // The chooser is modal: it runs after the current message (the
@@ -335,15 +336,19 @@ void Tone3000View::writeChosenFiles (const juce::File& target, const juce::Strin
     for (int i = 0; i < count; ++i)
     {
         const auto& block = blocks.getReference (i);
-        const auto file = names.size() == 1 ? target : freeModelFileIn (target, names[i]);
         // An empty download is no model: nothing is written, and a file of
         // that name stays as it was.
-        if (file == juce::File() || block.getSize() == 0)
+        if (block.getSize() == 0)
         {
             failed = true;
             continue;
         }
-        if (writeMemoryBlockToFile (file, block).isNotEmpty())
+        // Into a folder, the free name is taken as the file is written: a
+        // file that appeared meanwhile is never replaced.
+        juce::File written;
+        const auto error = names.size() == 1 ? writeMemoryBlockToFile (target, block)
+                                             : writeMemoryBlockToNewFile (target, legalModelFileName (names[i]), ".nam", block, written);
+        if (error.isNotEmpty())
             failed = true;
     }
     if (count == 0)

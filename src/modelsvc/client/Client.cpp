@@ -7,13 +7,20 @@
 #include "platform/WebRequest.h"
 #include "base/SharedUtilities.h"
 
+#include <algorithm>
 #include <atomic>
+#include <set>
+#include <vector>
 
 namespace t3k
 {
 namespace
 {
 std::atomic<Client*> currentClient { nullptr };
+
+// The request group of the job the calling thread runs; 0 outside a job of
+// a group.
+thread_local int currentRequestGroup = 0;
 
 const char* const unreadableReply = "The reply could not be read.";
 const char* const modelDownloadMessage = "Model download";
@@ -90,23 +97,25 @@ struct Client::Shared
     {
     }
 
-    // Runs one exchange that close() can cancel.
+    // Runs one exchange that close() can cancel, and cancelGroup() when the
+    // job that runs it belongs to a group.
     WebRequest::Response exchange (const WebRequest::Options& options)
     {
         WebRequest request;
+        const RunningRequest entry { &request, currentRequestGroup };
         {
             const juce::ScopedLock sl (requestLock);
-            if (closing)
+            if (closing || cancelledGroups.count (entry.group) > 0)
                 request.cancel();
             else
-                running.add (&request);
+                running.push_back (entry);
         }
 
         auto response = request.perform (options);
 
         {
             const juce::ScopedLock sl (requestLock);
-            running.removeFirstMatchingValue (&request);
+            running.erase (std::remove (running.begin(), running.end(), entry), running.end());
         }
         return response;
     }
@@ -116,8 +125,28 @@ struct Client::Shared
     {
         const juce::ScopedLock sl (requestLock);
         closing = true;
-        for (auto* request : running)
-            request->cancel();
+        for (auto& r : running)
+            r.request->cancel();
+    }
+
+    // Cancels the group's exchanges in flight and every later one of it.
+    void cancelGroup (int group)
+    {
+        if (group <= 0)
+            return;
+        const juce::ScopedLock sl (requestLock);
+        cancelledGroups.insert (group);
+        for (auto& r : running)
+            if (r.group == group)
+                r.request->cancel();
+    }
+
+    bool isGroupCancelled (int group) const
+    {
+        if (group <= 0)
+            return false;
+        const juce::ScopedLock sl (requestLock);
+        return cancelledGroups.count (group) > 0;
     }
 
     // The Authorization value for an address: the access token, only for
@@ -211,8 +240,14 @@ struct Client::Shared
         // The service has retired the old refresh token: the new pair is
         // held even when the file could not take it (the next start then
         // asks to sign in again).
+        // The user is told (takeUnsavedRefresh), as after a first sign-in
+        // that could not be saved.
         if (storeTokensIf (*fresh, since, false, false) == StoreOutcome::notSaved)
+        {
             juce::Logger::writeToLog ("The refreshed sign-in could not be saved to " + store.getFile().getFullPathName());
+            unsavedRefresh = true;
+            postChangeMessage();
+        }
         return RefreshOutcome::refreshed;
     }
 
@@ -346,8 +381,19 @@ struct Client::Shared
     Client* owner = nullptr;
     std::weak_ptr<Shared> self;
 
-    juce::CriticalSection requestLock;
-    juce::Array<WebRequest*> running;
+    // A refresh whose tokens could not be saved, not yet told.
+    std::atomic<bool> unsavedRefresh { false };
+
+    struct RunningRequest
+    {
+        WebRequest* request = nullptr;
+        int group = 0;
+        bool operator== (const RunningRequest& other) const noexcept { return request == other.request; }
+    };
+
+    mutable juce::CriticalSection requestLock;
+    std::vector<RunningRequest> running;
+    std::set<int> cancelledGroups;
     bool closing = false;
 };
 
@@ -355,17 +401,45 @@ namespace
 {
 // Hands the result to the message thread, where the callback runs unless the
 // client has gone meanwhile.
+// A result of a cancelled group is dropped there too.
 template <typename Value>
 void deliver (const std::shared_ptr<Client::Shared>& shared, Client::Callback<Value> callback, Result<Value> result)
 {
     if (callback == nullptr)
         return;
-    juce::MessageManager::callAsync ([shared, callback = std::move (callback), result = std::move (result)] {
-        if (shared->alive)
+    const int group = currentRequestGroup;
+    juce::MessageManager::callAsync ([shared, group, callback = std::move (callback), result = std::move (result)] {
+        if (shared->alive && ! shared->isGroupCancelled (group))
             callback (result);
     });
 }
 }
+
+//==============================================================================
+// One job of the request pool, with the group it belongs to.
+class Client::RequestJob final : public juce::ThreadPoolJob
+{
+public:
+    RequestJob (std::shared_ptr<Shared> s, int g, std::function<void (const std::shared_ptr<Shared>&)> w)
+        : juce::ThreadPoolJob ("model service request"), shared (std::move (s)), group (g), work (std::move (w))
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        currentRequestGroup = group;
+        if (! shared->isGroupCancelled (group))
+            work (shared);
+        currentRequestGroup = 0;
+        return jobHasFinished;
+    }
+
+    const std::shared_ptr<Shared> shared;
+    const int group;
+
+private:
+    const std::function<void (const std::shared_ptr<Shared>&)> work;
+};
 
 //==============================================================================
 Client::Client() : Client (ServiceConfig::current()) {}
@@ -438,6 +512,11 @@ void Client::abandonSignIn()
     ++shared->generation;
 }
 
+bool Client::takeUnsavedRefresh()
+{
+    return shared->unsavedRefresh.exchange (false);
+}
+
 void Client::exchangeAuthorizationCode (const juce::String& code, const juce::String& codeVerifier,
                                         const juce::String& redirectUri, Callback<Nothing> callback)
 {
@@ -483,9 +562,36 @@ void Client::exchangeAuthorizationCode (const juce::String& code, const juce::St
     }));
 }
 
-void Client::addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work)
+void Client::addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work, int group)
 {
-    requestPool.addJob (std::function<void()> ([s = shared, work = std::move (work)] { work (s); }));
+    requestPool.addJob (new RequestJob (shared, group, std::move (work)), true);
+}
+
+int Client::makeRequestGroup()
+{
+    return ++lastRequestGroup;
+}
+
+void Client::cancelRequestGroup (int group)
+{
+    if (group <= 0)
+        return;
+    // First the flag, so that a job the pool starts meanwhile sends nothing;
+    // then the jobs still queued go, and the running ones, whose exchanges
+    // end at once, are not waited for.
+    shared->cancelGroup (group);
+
+    struct GroupSelector final : juce::ThreadPool::JobSelector
+    {
+        explicit GroupSelector (int g) : group (g) {}
+        bool isJobSuitable (juce::ThreadPoolJob* job) override
+        {
+            auto* request = dynamic_cast<RequestJob*> (job);
+            return request != nullptr && request->group == group;
+        }
+        const int group;
+    } selector (group);
+    requestPool.removeAllJobs (false, 0, &selector);
 }
 
 //==============================================================================
@@ -667,14 +773,18 @@ void Client::getToneDownload (int toneId, Callback<ToneDownload> callback)
 }
 
 //==============================================================================
-void Client::downloadModel (const Model& model, Callback<juce::MemoryBlock> callback)
+void Client::downloadModel (const Model& model, Callback<juce::MemoryBlock> callback, int group)
 {
     addRequestJob ([model, callback] (const std::shared_ptr<Shared>& s) {
         deliver (s, callback, s->download (model));
-    });
+    }, group);
 }
 
-juce::File Client::getCacheFile (const juce::File& cacheFolder, const Model& model)
+namespace
+{
+// The extension of a model's cache file, without its dot: that of the
+// model's file cut to ASCII letters and digits, at most 12 of them.
+juce::String cacheExtension (const Model& model)
 {
     juce::String extension;
     for (auto c : Model::fileExtension (model).fromFirstOccurrenceOf (".", false, false))
@@ -684,19 +794,29 @@ juce::File Client::getCacheFile (const juce::File& cacheFolder, const Model& mod
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
             extension += juce::String::charToString (c);
     }
+    return extension.isNotEmpty() ? "." + extension : juce::String();
+}
+
+const char* const unnumberedModelName = "unnumbered-model";
+}
+
+juce::File Client::getCacheFile (const juce::File& cacheFolder, const Model& model)
+{
+    const auto extension = cacheExtension (model);
     // A model without an id has no name of its own in the cache: it gets a
     // file nobody else has, never one that another such model would share.
     if (model.id <= 0)
-        return cacheFolder.getNonexistentChildFile ("unnumbered-model", extension.isNotEmpty() ? "." + extension : juce::String(), false);
-    const auto name = juce::String (model.id) + (extension.isNotEmpty() ? "." + extension : juce::String());
-    return cacheFolder.getChildFile (name);
+        return cacheFolder.getNonexistentChildFile (unnumberedModelName, extension, false);
+    return cacheFolder.getChildFile (juce::String (model.id) + extension);
 }
 
 void Client::downloadModelToCache (const Model& model, Callback<juce::File> callback)
 {
     addRequestJob ([model, callback] (const std::shared_ptr<Shared>& s) {
-        const auto file = getCacheFile (s->config.getModelCacheFolder(), model);
-        if (file.existsAsFile() && file.getSize() > 0)
+        const auto folder = s->config.getModelCacheFolder();
+        const bool numbered = model.id > 0;
+        auto file = numbered ? getCacheFile (folder, model) : juce::File();
+        if (numbered && file.existsAsFile() && file.getSize() > 0)
         {
             deliver (s, callback, Result<juce::File>::success (file));
             return;
@@ -709,7 +829,11 @@ void Client::downloadModelToCache (const Model& model, Callback<juce::File> call
             return;
         }
 
-        const auto error = writeMemoryBlockToFile (file, *data.value);
+        // Without an id the free name is taken as the file is written: a
+        // name chosen before the download would be free for every such
+        // model downloading at the same time.
+        const auto error = numbered ? writeMemoryBlockToFile (file, *data.value)
+                                    : writeMemoryBlockToNewFile (folder, unnumberedModelName, cacheExtension (model), *data.value, file);
         if (error.isNotEmpty())
         {
             deliver (s, callback, Result<juce::File>::failure (0, "The model could not be saved: " + error));

@@ -74,6 +74,12 @@ public:
     // A sign-in whose code exchange may still be running was given up: its
     // tokens are not stored.
     void abandonSignIn();
+    // A refresh whose new tokens could not be saved on this computer keeps
+    // them in memory (the service has retired the old pair), sends a change
+    // message and is held here until taken: true once per such refresh, so
+    // that the listener that takes it tells the user, once, that the next
+    // start will ask to sign in again.
+    bool takeUnsavedRefresh();
 
     // Exchanges a sign-in code for tokens on the token pool (POST form to
     // /api/v1/oauth/token, no client secret). The tokens are stored before
@@ -117,33 +123,51 @@ public:
     // GET /api/v1/tones/{id}/download.
     void getToneDownload (int toneId, Callback<ToneDownload> callback);
 
+    // A group of requests that are withdrawn together, such as the
+    // downloads of one batch. Each call gives a new number; 0 is no group.
+    int makeRequestGroup();
+    // Withdraws the group's requests: the exchanges in flight are cancelled
+    // and end at once, the jobs still waiting in the pool's queue are removed
+    // without running, and no callback of the group is called any more.
+    // Returns at once, without waiting for the cancelled exchanges to wind
+    // up, so the requests made next start at once. Message thread.
+    void cancelRequestGroup (int group);
+
     // GET of the model's model_url, the token sent only when that address is
     // on the service's origin (and dropped when a redirect leaves it). A
     // status of 200 to 299 with a body gives the body; any other status, and
     // an empty body, give an error with the status and "Model download".
-    void downloadModel (const Model& model, Callback<juce::MemoryBlock> callback);
+    // With a group, cancelRequestGroup withdraws it.
+    void downloadModel (const Model& model, Callback<juce::MemoryBlock> callback, int group = 0);
     // The model's file in the model cache folder, downloaded as downloadModel
     // does when it is not there yet. Written through a temporary sibling, so
-    // a failed write leaves no partial file.
+    // a failed write leaves no partial file. A model without an id has no
+    // file of its own in the cache: it is downloaded each time and written
+    // to a free name ("unnumbered-model", then "unnumbered-model2" ...)
+    // chosen as the file is written, so two such models saved at once never
+    // share one file.
     void downloadModelToCache (const Model& model, Callback<juce::File> callback);
 
     // The cache file of a model: the model id and, when the model's file has
     // an extension, "." and that extension cut to ASCII letters and digits,
-    // at most 12 of them.
+    // at most 12 of them. For a model without an id, a name that is free now
+    // (downloadModelToCache chooses its own as it writes).
     static juce::File getCacheFile (const juce::File& cacheFolder, const Model& model);
 
     // The pool for the work on the sign-in tokens (one thread).
     juce::ThreadPool& getTokenPool() noexcept { return tokenPool; }
 
     struct Shared;
+    class RequestJob;
 
 private:
-    void addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work);
+    void addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work, int group = 0);
     void getTonePage (const juce::String& path, const ToneListQuery& query, Callback<Page<Tone>> callback);
     void getTaxonomyPage (const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback);
     void setFavorite (int toneId, bool favourite, Callback<Nothing> callback);
 
     std::shared_ptr<Shared> shared;
+    int lastRequestGroup = 0;
     juce::ThreadPool requestPool { requestThreads };
     juce::ThreadPool tokenPool { 1 };
 

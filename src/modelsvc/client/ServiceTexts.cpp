@@ -81,4 +81,10 @@ juce::String signOutNotSavedText (const ServiceConfig& config)
     return "You are signed out, but the saved sign-in could not be removed from this computer:\n"
            + config.getTokenStoreFile().getFullPathName();
 }
+
+juce::String refreshNotSavedText (const ServiceConfig& config)
+{
+    return "The renewed TONE3000 sign-in could not be saved on this computer:\n" + config.getTokenStoreFile().getFullPathName()
+           + "\nYou stay signed in until the program ends; the next start asks you to sign in again.";
+}
 }

@@ -28,4 +28,7 @@ struct ServiceConfig;
 // After a sign-out whose token file could not be removed: says so, with the
 // file's path.
 juce::String signOutNotSavedText (const ServiceConfig& config);
+// After a refresh whose new sign-in could not be saved (the session goes on
+// until the program ends): says so, with the file's path.
+juce::String refreshNotSavedText (const ServiceConfig& config);
 }

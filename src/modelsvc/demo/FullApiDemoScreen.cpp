@@ -246,6 +246,9 @@ void FullApiDemoScreen::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     if (signedIn && (client == nullptr || ! client->isSignedIn()))
         showError (sessionEndedText);
+    // Told once, as a sign-in that could not be saved is.
+    else if (client != nullptr && client->takeUnsavedRefresh())
+        showError (t3k::refreshNotSavedText (client->getConfig()));
     refreshSignInState();
 }
 
@@ -345,7 +348,11 @@ void FullApiDemoScreen::signOut()
 
 void FullApiDemoScreen::openWebSite()
 {
-    openInBrowser (webSiteAddress() + "/tones");
+    // A refusal is said in the banner, as for every other link the screens
+    // open.
+    const auto address = webSiteAddress() + "/tones";
+    if (! openInBrowser (address))
+        showError (linkRefusedText (address));
 }
 
 //==============================================================================

@@ -12,8 +12,10 @@
 #include "modelsvc/client/Client.h"
 #include "modelsvc/client/ImageLoader.h"
 #include "modelsvc/client/ModelServiceFixture.h"
+#include "modelsvc/client/ServiceTexts.h"
 #include "modelsvc/client/TokenStore.h"
 #include "platform/Launcher.h"
+#include "platform/UserPrompts.h"
 #include "skin/SkinManager.h"
 #include "sim/SimModelService.h"
 #include "support/OpenMenus.h"
@@ -649,6 +651,48 @@ TEST_F (BrowserViewTest, ARefusedRefreshEndsTheSession)
     ASSERT_TRUE (pumpUntil ([this] { return ! view->signedIn; }, 15000));
     EXPECT_EQ (view->messagePanel->message, "Your TONE3000 session has ended. Sign in again to search and install NAM captures.");
     EXPECT_EQ (view->resultsPage->getNumRows(), 0);
+}
+
+// A renewed sign-in that cannot be saved goes on in memory and is told
+// once, as a first sign-in that cannot be saved is.
+TEST_F (BrowserViewTest, ARenewedSignInThatCannotBeSavedIsTold)
+{
+    ScriptedUserPrompts prompts;
+    ScopedUserPrompts scopedPrompts (prompts);
+    open (false);
+    service->setAuthorizeAnswer (SimModelService::AuthorizeAnswer::grant);
+    view->messagePanel->onButton();
+    ASSERT_TRUE (pumpUntil ([this] { return view->signedIn && view->page == Tone3000View::results; }, 15000));
+    ASSERT_TRUE (firstSearchArrives());
+    browser.waitForAll();
+
+    // A folder with something in it where the token file is: the renewed
+    // pair cannot replace it.
+    const auto file = config.getTokenStoreFile();
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (file.getChildFile ("kept").create());
+    service->expireAccessTokens();
+    const int refreshes = service->getRefreshCount();
+    view->startSearch();
+    ASSERT_TRUE (pumpUntil ([&] { return ! prompts.getShown().empty(); }, 15000));
+    ASSERT_TRUE (searchSettles (25));
+    EXPECT_EQ (service->getRefreshCount(), refreshes + 1);
+
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    const auto told = prompts.getShown()[0];
+    EXPECT_EQ (told.kind, ScriptedUserPrompts::Kind::messageAsync);
+    EXPECT_EQ (told.icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (told.title, "Tarqon-Edit III");
+    EXPECT_EQ (told.text, t3k::refreshNotSavedText (config));
+    EXPECT_TRUE (told.text.contains (file.getFullPathName()));
+    EXPECT_TRUE (view->signedIn);
+
+    // Once: the session goes on without a second word.
+    view->startSearch();
+    ASSERT_TRUE (searchSettles (25));
+    drainMessages();
+    EXPECT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_TRUE (view->signedIn);
 }
 
 TEST_F (BrowserViewTest, ProfileIsDisabledWithoutAProfileAddress)

@@ -19,6 +19,7 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,7 +276,9 @@ TEST_F (ModelDownloadFlowTest, CancelEndsTheBatchAtOnceAndLateResultsChangeNothi
 
     second->signal();
     third->signal();
-    ASSERT_TRUE (repliesArrive (3));
+    // The cancelled downloads end as their connections close or their
+    // replies go out.
+    ASSERT_TRUE (server().waitForEnded (3, 15000));
     drainMessages();
     drainMessages();
     EXPECT_TRUE (listener.installs.empty());
@@ -312,9 +315,70 @@ TEST_F (ModelDownloadFlowTest, EscapeWhileBusyOnlyCancels)
 
     a->signal();
     b->signal();
-    ASSERT_TRUE (repliesArrive (2));
+    ASSERT_TRUE (server().waitForEnded (2, 15000));
     drainMessages();
     EXPECT_TRUE (listener.installs.empty());
+}
+
+// Every way of cancelling a batch stops its downloads: the ones in flight
+// end (their connections close unanswered), the ones still queued are never
+// sent, and the next request starts at once instead of waiting behind them.
+TEST_F (ModelDownloadFlowTest, CancelStopsTheBatchSoTheNextRequestStartsAtOnce)
+{
+    // More than the client's pool runs at once, so that some wait queued.
+    const int count = t3k::Client::requestThreads + 2;
+    const auto models = modelsOfOneTone (count);
+    ASSERT_EQ (models.size(), count);
+
+    struct Way
+    {
+        const char* name;
+        std::function<void()> cancel;
+    };
+    const Way ways[] = {
+        { "Cancel button", [this] {
+              auto& button = view->downloadPanel->cancelButton;
+              window->click (button, button.getLocalBounds().getCentre().toFloat());
+          } },
+        { "Escape", [this] { view->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "closing the view", [this] { view->close(); } },
+        { "hiding the view", [this] { view->hide(); } },
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        view->show();
+        // Each file comes a byte at a time, fast enough that the transfer
+        // never counts as stalled: only a cancel ends it.
+        server().clearScripts();
+        for (const auto& m : models)
+            server().script ("GET", pathOf (m), Reply::trickle (1024 * 1024, 2));
+        server().clearLog();
+
+        view->InstallModels (models);
+        ASSERT_TRUE (view->busy);
+        ASSERT_NE (view->downloadPanel, nullptr);
+        ASSERT_TRUE (server().waitForRequests (t3k::Client::requestThreads, 15000));
+        way.cancel();
+        EXPECT_FALSE (view->busy);
+
+        // The downloads in flight end, their files not yet whole.
+        EXPECT_TRUE (server().waitForPeersGone (t3k::Client::requestThreads, 15000));
+        // The next request waits for none of them.
+        const auto tags = testsupport::awaitResult<t3k::Page<t3k::Taxonomy>> (
+            [&] (auto cb) { view->client.getTags ({}, cb); });
+        ASSERT_TRUE (tags.ok);
+        drainMessages();
+
+        int modelRequests = 0;
+        for (const auto& r : server().getLog())
+            for (const auto& m : models)
+                modelRequests += r.path == pathOf (m) ? 1 : 0;
+        EXPECT_EQ (modelRequests, t3k::Client::requestThreads);
+        EXPECT_TRUE (listener.installs.empty());
+        EXPECT_TRUE (prompts.getShown().empty());
+        EXPECT_EQ (view->downloadPanel, nullptr);
+    }
 }
 
 TEST_F (ModelDownloadFlowTest, AllFailedShowsTheBoxOnlyAndTheViewGoingAwayDropsLateResults)

@@ -216,6 +216,55 @@ TEST_F (ModelDownloadTest, ModelsWithoutAnIdNeverShareACacheFile)
     EXPECT_NE (files[0], files[1]);
 }
 
+// Two models without an id saved at the same time: each takes a free name
+// as its file is written, so neither overwrites the other, nor a file that
+// was there before.
+TEST_F (ModelDownloadTest, ModelsWithoutAnIdSavedAtOnceGetAFileEach)
+{
+    const auto list = models (2);
+    ASSERT_EQ (list.size(), 2u);
+    ASSERT_TRUE (config.modelCacheFolder.createDirectory());
+    ASSERT_TRUE (config.modelCacheFolder.getChildFile ("unnumbered-model.nam").replaceWithText ("kept"));
+
+    // Both downloads are at the server before either is answered.
+    const auto gate = std::make_shared<juce::WaitableEvent> (true);
+    for (const auto& m : list)
+    {
+        auto reply = Reply::bytes (200, service->getModelFile (m.id), "application/octet-stream");
+        reply.gate = gate;
+        server().script ("GET", pathOf (m), reply);
+    }
+    server().clearLog();
+
+    std::vector<std::shared_ptr<testsupport::Delivery<juce::File>>> deliveries;
+    for (auto model : list)
+    {
+        model.id = 0;
+        auto d = testsupport::makeDelivery<juce::File>();
+        deliveries.push_back (d);
+        client->downloadModelToCache (model, d->callback (d));
+    }
+    ASSERT_TRUE (server().waitForRequests (2, 10000));
+    gate->signal();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return deliveries[0]->calls > 0 && deliveries[1]->calls > 0; }, 15000));
+    testsupport::drainMessages();
+
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        const auto& d = *deliveries[i];
+        EXPECT_EQ (d.calls, 1);
+        ASSERT_TRUE (d.result->ok) << d.result->error.message;
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (d.result->value->loadFileAsData (bytes));
+        EXPECT_EQ (bytes, service->getModelFile (list[i].id)) << i;
+        EXPECT_EQ (d.result->value->getParentDirectory(), config.modelCacheFolder);
+    }
+    EXPECT_NE (*deliveries[0]->result->value, *deliveries[1]->result->value);
+    EXPECT_EQ (config.modelCacheFolder.getChildFile ("unnumbered-model.nam").loadFileAsString(), "kept");
+    // The two models and the file that was there; no temporary file left.
+    EXPECT_EQ (config.modelCacheFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
+}
+
 TEST_F (ModelDownloadTest, TheCacheAnswersTheSecondCallWithoutARequest)
 {
     const auto model = models (1).front();

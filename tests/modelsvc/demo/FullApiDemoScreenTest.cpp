@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "modelsvc/client/Client.h"
+#include "modelsvc/client/ServiceTexts.h"
 #include "modelsvc/client/TokenStore.h"
 #include "modelsvc/client/ModelServiceFixture.h"
 #include "modelsvc/demo/DemoTestSupport.h"
@@ -320,6 +321,35 @@ TEST_F (FullApiDemoTest, AStoredSessionThatTheServiceRefusesEndsWithTheBanner)
     EXPECT_GE (requestsTo ("/api/v1/oauth/token"), 1);
 }
 
+// A renewed sign-in that cannot be saved goes on in memory, and the banner
+// says so once, as for a first sign-in that cannot be saved.
+TEST_F (FullApiDemoTest, ARenewedSignInThatCannotBeSavedIsSaidInTheBanner)
+{
+    makeScreen();
+    signIn();
+    // A folder with something in it where the token file is: the renewed
+    // pair cannot replace it.
+    const auto file = setup->getConfig().getTokenStoreFile();
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (file.getChildFile ("kept").create());
+    service().expireAccessTokens();
+
+    const auto tones = testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones ({}, cb); });
+    EXPECT_TRUE (tones.ok);
+    ASSERT_TRUE (pumpUntil ([&] { return bannerText().isNotEmpty(); }, 20000));
+    EXPECT_EQ (bannerText(), t3k::refreshNotSavedText (setup->getConfig()));
+    EXPECT_TRUE (screen().isSignedIn());
+    navigator->setSize (1200, 800);
+    testsupport::takeSnapshot (*navigator, "demo-full-api-renewal-not-saved");
+
+    // Once: the next request says nothing more.
+    screen().banner.setVisible (false);
+    EXPECT_TRUE (testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones ({}, cb); }).ok);
+    drainPosted();
+    EXPECT_EQ (bannerText(), "");
+    EXPECT_TRUE (screen().isSignedIn());
+}
+
 TEST_F (FullApiDemoTest, AChangeMessageWhileStillSignedInChangesNothing)
 {
     storeValidTokens();
@@ -389,6 +419,45 @@ TEST_F (FullApiDemoTest, BrowseOpensTheCatalogueInTheDesktopBrowser)
     ASSERT_EQ (calls.size(), 1u);
     EXPECT_EQ (calls[0].target, service().getBaseUrl() + "/tones");
     EXPECT_TRUE (browser().getOpened().isEmpty());
+}
+
+// The desktop refuses to open the page: the banner says so, as for every
+// other link the screens open.
+TEST_F (FullApiDemoTest, BrowseSaysWhenThePageCannotBeOpened)
+{
+    struct RefusingLauncher final : Launcher
+    {
+        bool openUrl (const juce::String& url) override
+        {
+            asked.add (url);
+            return false;
+        }
+        bool openFile (const juce::File&) override { return false; }
+        bool openFolder (const juce::File&) override { return false; }
+        bool revealFile (const juce::File&) override { return false; }
+        juce::StringArray asked;
+    } refusing;
+
+    SimModelService::Options options;
+    options.creators = 4;
+    options.tones = 12;
+    setup.reset();
+    drainPosted();
+    setup = std::make_unique<SimModelServiceDemoSetup> (Folders::get().getAppDataFolder(), refusing, options);
+    ASSERT_TRUE (setup->isRunning());
+    storeValidTokens();
+    makeScreen();
+    click (screen().browseButton);
+    const auto address = service().getBaseUrl() + "/tones";
+    EXPECT_EQ (refusing.asked, juce::StringArray (address));
+    EXPECT_EQ (bannerText(), "The link could not be opened: " + address);
+
+    // The setup goes before the launcher it forwards to.
+    navigator.reset();
+    drainPosted();
+    browser().waitForAll();
+    setup.reset();
+    drainPosted();
 }
 
 // A sign-in outlives the program: the next start over the same folders

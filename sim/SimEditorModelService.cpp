@@ -1,0 +1,37 @@
+#include "sim/SimEditorModelService.h"
+
+namespace
+{
+SimModelService::Options serviceOptions (const juce::File& ownFolder)
+{
+    SimModelService::Options options;
+    // The catalogue answers without a sign-in here.
+    options.openCatalogue = true;
+    options.tokenFile = ownFolder.getChildFile ("simulated-service-sessions.txt");
+    return options;
+}
+}
+
+juce::File SimEditorModelService::getOwnFolder (const juce::File& appDataFolder)
+{
+    return appDataFolder.getChildFile (ownFolderName);
+}
+
+SimEditorModelService::SimEditorModelService (const juce::File& appDataFolder)
+    : service (std::make_unique<SimModelService> (serviceOptions (getOwnFolder (appDataFolder))))
+{
+    const auto ownFolder = getOwnFolder (appDataFolder);
+    config.apiBase = service->getBaseUrl();
+    config.webUrl = service->getBaseUrl();
+    config.clientId = clientId;
+    config.tokenStoreFile = ownFolder.getChildFile ("tone3000-session.settings");
+    config.modelCacheFolder = ownFolder.getChildFile ("TONE3000 Models");
+    previousPin = t3k::ServiceConfig::getPinned();
+    t3k::ServiceConfig::pin (config);
+}
+
+SimEditorModelService::~SimEditorModelService()
+{
+    t3k::ServiceConfig::pin (previousPin);
+    service.reset();
+}
