@@ -74,11 +74,14 @@ public:
 
     // The quit check and what is saved before quitting: false (after telling
     // the user, with nothing changed) while the memory manager's operation
-    // runs, when the user keeps a writing operation running or keeps the
-    // manager's unsaved changes; otherwise closes the panels that tell the
-    // unit something on closing and waits a short while for their messages,
-    // then stops communication, closes the other panels, runs one last tick
-    // and stores "MAIN_WINDOW_STATE" and "PRESET_MRU" in the settings.
+    // runs, when the user keeps a write to the unit running (see
+    // findRunningWrites) or keeps the manager's unsaved changes; otherwise
+    // stops the writes the user chose to stop (logging what each left
+    // unfinished), closes the panels that tell the unit something on closing
+    // and waits a short while for their messages, then stops communication,
+    // closes the other panels, runs one last tick, stores
+    // "MAIN_WINDOW_STATE" and "PRESET_MRU" and writes the settings, warning
+    // when they could not be written.
     bool canQuit();
     // How long the quit waits at most for the closing panels' messages.
     static constexpr uint32_t leaveMessagesWaitMs = 1000;
