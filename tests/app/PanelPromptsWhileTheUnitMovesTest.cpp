@@ -22,6 +22,7 @@
 #include "support/UnitEnvelopes.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QvlScrollableListCtrl.h"
 
 #include <functional>
 #include <vector>
@@ -45,7 +46,8 @@ enum class Opening
     resetTap,       // the tap half's Reset, its question
     presetResetTap, // the per-preset page's tap Reset, its question
     presetSwitchMenu, // the per-preset page's switch menu, Reset Switch, its question
-    managerTabs     // the memory manager's tab button with a change not saved, its question
+    managerTabs,    // the memory manager's tab button with a change not saved, its question
+    managerListMenu // the memory manager's list menu on a preset, Clear
 };
 
 enum class Meanwhile
@@ -78,6 +80,8 @@ const WalkCase walkCases[] = {
     { "PresetSwitchMenuPreset", Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
     { "PresetSwitchQuestionPreset", Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "ManagerTabsQuestionUnplug", Opening::managerTabs, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      TarqonManageDialog::promptDroppedText },
+    { "ManagerListMenuUnplug", Opening::managerListMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       TarqonManageDialog::promptDroppedText },
 };
 
@@ -286,6 +290,17 @@ protected:
                 managerDialog().buttonClicked (managerDialog().getTabButton (TarqonManageDialog::cabsTab));
                 break;
             }
+            case Opening::managerListMenu:
+            {
+                constexpr int clearCommand = 2102;
+                refreshNames();
+                target().performFromMenu (1302);
+                ASSERT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); }));
+                managerDialog().getMemoryList()->selectCell (4, true, true, false);
+                prompts.answerMenu (clearCommand);
+                managerDialog().showListMenu();
+                break;
+            }
         }
     }
 
@@ -296,7 +311,7 @@ protected:
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
 {
     const auto& c = GetParam();
-    if (c.opening == Opening::managerTabs)
+    if (c.opening == Opening::managerTabs || c.opening == Opening::managerListMenu)
     {
         connectWithInput();
     }
@@ -325,11 +340,16 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     testsupport::pumpPending();
 
     EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
-    if (c.opening == Opening::managerTabs)
+    if (c.opening == Opening::managerTabs || c.opening == Opening::managerListMenu)
     {
-        // The manager the unit's going closed stays closed, on its tab.
+        // The manager the unit's going closed stays closed, on its tab; the
+        // menu's command changed nothing in it.
         EXPECT_FALSE (managerDialog().isVisible()) << c.name;
         EXPECT_EQ (managerDialog().getCurrentTab(), TarqonManageDialog::presetsTab) << c.name;
+        if (c.opening == Opening::managerListMenu)
+        {
+            EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).findFirstFlagged(), -1) << c.name;
+        }
     }
     else
     {
