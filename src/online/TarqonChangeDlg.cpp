@@ -638,6 +638,13 @@ void TarqonChangeDlg::slotPicked (int slot)
         setMessage ("Nothing was stored.", false);
         return;
     }
+    // The unit going while the question was open closed the dialog.
+    if (client == nullptr)
+    {
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
+                                             "The unit went away while the question was open.\nNothing was stored.");
+        return;
+    }
 
     withCheckedFile (item, "Downloading", [this, item, slot, number] (const juce::MemoryBlock& bytes) {
         auto dump = tarqonchangedlg::presetDumpOf (bytes);

@@ -1,10 +1,11 @@
 // The questions, choosers and menus of the panels outside the block editor
 // left open while the unit moves on, end to end on the connected
 // application: the foot-controller page follows the layout a player chooses
-// at the unit, or the unit goes away, while the prompt is open; the user
-// then answers as if nothing had happened. Nothing reaches a layout or
-// switch other than the one the prompt was opened on, nothing reopens what
-// the unit's going closed, and the user is told once that nothing was done.
+// at the unit, the unit moves to another preset under the per-preset page,
+// or the unit goes away, while the prompt is open; the user then answers as
+// if nothing had happened. Nothing reaches a layout, preset or switch other
+// than the one the prompt was opened on, nothing reopens what the unit's
+// going closed, and the user is told once that nothing was done.
 // The preset picker closed by something other than its own result (a dialog
 // opening, the unit going) stays closed.
 
@@ -12,13 +13,16 @@
 
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
+#include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
 #include "manager/TarqonManageDialog.h"
 #include "sim/SimFootController.h"
 #include "support/ActingPrompts.h"
+#include "support/UnitEnvelopes.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/QvlScrollableListCtrl.h"
 
 #include <functional>
 #include <vector>
@@ -40,12 +44,16 @@ enum class Opening
     clearLayout,    // the layout menu's Clear Layout, its question
     resetSwitch,    // the switch menu's Reset Switch, its question
     resetTap,       // the tap half's Reset, its question
-    managerTabs     // the memory manager's tab button with a change not saved, its question
+    presetResetTap, // the per-preset page's tap Reset, its question
+    presetSwitchMenu, // the per-preset page's switch menu, Reset Switch, its question
+    managerTabs,    // the memory manager's tab button with a change not saved, its question
+    managerListMenu // the memory manager's list menu on a preset, Clear
 };
 
 enum class Meanwhile
 {
     layout,   // the player chooses another layout at the unit (EZ mode): the page follows
+    preset,   // the unit moves to another preset
     unplug    // the unit goes away
 };
 
@@ -68,7 +76,12 @@ const WalkCase walkCases[] = {
     { "ResetSwitchQuestionLayout", Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "ResetSwitchMenuLayout", Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
     { "ResetTapQuestionLayout", Opening::resetTap, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetResetTapQuestionPreset", Opening::presetResetTap, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetSwitchMenuPreset", Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "PresetSwitchQuestionPreset", Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "ManagerTabsQuestionUnplug", Opening::managerTabs, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      TarqonManageDialog::promptDroppedText },
+    { "ManagerListMenuUnplug", Opening::managerListMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       TarqonManageDialog::promptDroppedText },
 };
 
@@ -76,6 +89,7 @@ class PanelPromptsWhileTheUnitMoves : public ConnectedUnitFixture, public ::test
 {
 protected:
     PkSwitchEditor& page() { return *window().getContent()->getPkSwitchEditor(); }
+    PPSwitchEditor& presetPage() { return *window().getContent()->getPPSwitchEditor(); }
     TarqonManageDialog& managerDialog() { return *window().getContent()->getManageDialog(); }
 
     void connectWithInput()
@@ -176,13 +190,52 @@ protected:
         EXPECT_FALSE (window().isConnected());
     }
 
+    // The per-preset page open on its first switch, its values read.
+    void openPresetPage()
+    {
+        makeUnit();
+        onUnit ([] (SimUnitState& s) {
+            for (int effect : { 1, 199, 200 })
+                s.bumpChangeCount (effect);
+            return 0;
+        });
+        connectWithInput();
+        target().performFromMenu (2513);
+        ASSERT_TRUE (presetPage().isVisible());
+        const int passes = presetPage().getRefreshPassCount();
+        ASSERT_TRUE (pollUntil ([&] { return presetPage().getRefreshPassCount() >= passes + 2; }));
+        waitIdle();
+    }
+
+    // Another stored preset: the unit loads it.
+    void unitChangesPreset()
+    {
+        const int next = onUnit ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
+        onUnit ([next] (SimUnitState& s) { return s.changePreset (next); });
+        int current = -1;
+        ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == next; }));
+        runTicks (3);
+    }
+
     void happen (Meanwhile meanwhile)
     {
         if (meanwhile == Meanwhile::layout)
             playerChooses (otherLayout);
+        else if (meanwhile == Meanwhile::preset)
+            unitChangesPreset();
         else
             unplugUnit();
         heldAfterMove = footLayouts();
+        unit->clearLog();
+    }
+
+    // The per-preset switches' writes the unit received since the move.
+    int presetSwitchWrites()
+    {
+        int n = 0;
+        for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+            n += e.firstArg == (uint32_t) PPSwitchEditor::effectPresetPk ? 1 : 0;
+        return n;
     }
 
     int countShownContaining (const juce::String& part) const
@@ -217,6 +270,15 @@ protected:
                 prompts.answerOkCancel (true);
                 page().resetFunction (true);
                 break;
+            case Opening::presetResetTap:
+                prompts.answerOkCancel (true);
+                presetPage().resetFunction (true);
+                break;
+            case Opening::presetSwitchMenu:
+                prompts.answerMenu (PPSwitchEditor::menuResetSwitch);
+                prompts.answerOkCancel (true);
+                presetPage().showSwitchMenu();
+                break;
             case Opening::managerTabs:
             {
                 refreshNames();
@@ -226,6 +288,17 @@ protected:
                 ASSERT_TRUE (presets.setName (4, "Changed", true));
                 prompts.answerOkCancel (true);
                 managerDialog().buttonClicked (managerDialog().getTabButton (TarqonManageDialog::cabsTab));
+                break;
+            }
+            case Opening::managerListMenu:
+            {
+                constexpr int clearCommand = 2102;
+                refreshNames();
+                target().performFromMenu (1302);
+                ASSERT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); }));
+                managerDialog().getMemoryList()->selectCell (4, true, true, false);
+                prompts.answerMenu (clearCommand);
+                managerDialog().showListMenu();
                 break;
             }
         }
@@ -238,9 +311,14 @@ protected:
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
 {
     const auto& c = GetParam();
-    if (c.opening == Opening::managerTabs)
+    if (c.opening == Opening::managerTabs || c.opening == Opening::managerListMenu)
     {
         connectWithInput();
+    }
+    else if (c.opening == Opening::presetResetTap || c.opening == Opening::presetSwitchMenu)
+    {
+        openPresetPage();
+        ASSERT_FALSE (HasFatalFailure());
     }
     else
     {
@@ -262,15 +340,21 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     testsupport::pumpPending();
 
     EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
-    if (c.opening == Opening::managerTabs)
+    if (c.opening == Opening::managerTabs || c.opening == Opening::managerListMenu)
     {
-        // The manager the unit's going closed stays closed, on its tab.
+        // The manager the unit's going closed stays closed, on its tab; the
+        // menu's command changed nothing in it.
         EXPECT_FALSE (managerDialog().isVisible()) << c.name;
         EXPECT_EQ (managerDialog().getCurrentTab(), TarqonManageDialog::presetsTab) << c.name;
+        if (c.opening == Opening::managerListMenu)
+        {
+            EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).findFirstFlagged(), -1) << c.name;
+        }
     }
     else
     {
         EXPECT_TRUE (footLayouts() == heldAfterMove) << c.name;
+        EXPECT_EQ (presetSwitchWrites(), 0) << c.name;
     }
 }
 

@@ -398,6 +398,34 @@ TEST_F (PresetExchangeWindowTest, SaveToFileGoesOnWhenTheUnitGoesDuringTheChoose
         << prompts.getShownTexts().joinIntoString ("|");
 }
 
+// The unit going while "Store to Slot" asks closes the window: nothing is
+// stored, and the user is told so once.
+TEST_F (PresetExchangeWindowTest, StoreToSlotAnsweredAfterTheUnitWentIsToldAndStoresNothing)
+{
+    connectIdle();
+    openWindow();
+    const auto id = exchange->getPresetId (16);
+    const auto before = storedImage (5);
+    choose (id);
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
+            unit->unplug();
+            EXPECT_TRUE (pollUntil ([&] { return ! window().isConnected(); }, 30000));
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! exchangeWindow().isVisible(); }));
+        });
+        dialog().storeSelected();
+        dialog().getPicker()->setResultPicked ({ 5 });
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }));
+    }
+    runTicks (5);
+    EXPECT_EQ (warnings(), juce::StringArray ("The unit went away while the question was open.\nNothing was stored."));
+    EXPECT_EQ (exchange->getTotalDownloadReports(), 0);
+    EXPECT_EQ (storedImage (5), before);
+}
+
 TEST_F (PresetExchangeWindowTest, RefusedFilesReachNeitherTheUnitNorAFile)
 {
     connectIdle();
