@@ -169,6 +169,8 @@ TEST_F (PresetCommandsTest, SaveStoresTheEditedPresetInItsSlot)
     ASSERT_TRUE (pollUntil ([&] {
         return onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); }) == "Stored Anew" && ! unitEdited();
     }));
+    // The name cache takes the name once the unit has answered the store.
+    waitIdle();
     juce::String cached;
     ASSERT_TRUE (manager()->getCachedPresetName (4, cached));
     EXPECT_EQ (cached.trim(), "Stored Anew");
@@ -177,6 +179,7 @@ TEST_F (PresetCommandsTest, SaveStoresTheEditedPresetInItsSlot)
 TEST_F (PresetCommandsTest, AStoreTheUnitRefusesSaysWhyAndShowsNoSavedBubble)
 {
     connectIdle();
+    refreshNames();
     selectOnUnit (4);
     const auto stored = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); });
     editOnUnit ("Not Stored");
@@ -196,6 +199,11 @@ TEST_F (PresetCommandsTest, AStoreTheUnitRefusesSaysWhyAndShowsNoSavedBubble)
     EXPECT_EQ (strip.getLastBubble().text, bubbleBefore);
     EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); }), stored);
     EXPECT_TRUE (unitEdited());
+    // The name cache keeps the slot's stored name: the lists, the export and
+    // the next question before a save show what the slot holds.
+    juce::String cached;
+    ASSERT_TRUE (manager()->getCachedPresetName (4, cached));
+    EXPECT_EQ (cached.trim(), stored.trim());
 }
 
 TEST_F (PresetCommandsTest, RevertGoesBackToTheStoredPreset)
