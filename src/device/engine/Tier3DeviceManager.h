@@ -469,6 +469,10 @@ protected:
     // The bundle steps: the bundle thread imports presetBundle into the unit,
     // or exports the unit's preset into it. idle as above.
     void executeBundleStep (PresetStateMachine& operation, bool exportToFile, bool idle);
+    // The box that ends a bundle job: why it failed and what it skipped or
+    // left out; empty for a job done whole.
+    static juce::String bundleOutcomeText (bool exportToFile, bool failed, const juce::StringArray& failures,
+                                           const juce::StringArray& leftOut);
 
     MidiProcessing* transport = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;
