@@ -173,6 +173,7 @@ public:
     bool refreshNamModels() override;
     bool isDownloading() override;
     bool lastDownloadCompleted() override;
+    juce::String lastDownloadFailure() override;
     double getDownloadProgress() override;
     void setGlobalTransferFlag (bool on) override;
     bool hasNamScratchpad (int* unused) override;
@@ -584,6 +585,9 @@ protected:
         refused    // the data could not be loaded or started
     };
     TransferOutcome transferOutcome = TransferOutcome::none;
+    // How the last transfer step ended: the transfer's state, or -1 when
+    // nothing could be started.
+    int32_t lastTransferEnd = -1;
     // Set by a step that failed its operation and already told the user
     // why: the tick then shows no time-out alert for that operation.
     bool failureAlertShown = false;
