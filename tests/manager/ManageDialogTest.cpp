@@ -282,8 +282,9 @@ TEST_F (ManageDialogTest, ANameCacheOfTheWrongSizeIsReadAgainAndTheTabReopensWit
 }
 
 // A unit that never names every slot is asked once per opening: the list
-// shows the names it gave and the other slots empty.
-TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShownEmpty)
+// shows the names it gave, each in its slot, and the other slots marked
+// unread, never empty.
+TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShownUnread)
 {
     constexpr uint32_t presetNameCommand = 42;
     constexpr int named = 500;
@@ -313,8 +314,8 @@ TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShow
     EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512 + (512 - named));
     EXPECT_EQ (nameOf (cell (0)), onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (0); }).trim());
     EXPECT_EQ (nameOf (cell (named - 1)), onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (named - 1); }).trim());
-    EXPECT_EQ (nameOf (cell (named)), "<EMPTY>");
-    EXPECT_EQ (nameOf (cell (511)), "<EMPTY>");
+    EXPECT_EQ (nameOf (cell (named)), "<NOT READ>");
+    EXPECT_EQ (nameOf (cell (511)), "<NOT READ>");
 
     // A new opening asks once more.
     ASSERT_TRUE (dialog().requestClose());
@@ -327,6 +328,47 @@ TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShow
     }, 120000));
     EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512 + (512 - named));
 }
+
+// One name the unit refuses (or does not answer) keeps its place marked
+// unread; every later name stays in its own slot, none is shown empty.
+class ManageDialogUnreadName : public ManageDialogTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (ManageDialogUnreadName, KeepsItsPlaceAndTheLaterNamesTheirs)
+{
+    constexpr uint32_t presetNameCommand = 42;
+    constexpr int unreadSlot = 7;
+    const bool silent = GetParam();
+    start();
+    unit->addHandlers ([silent] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (presetNameCommand, [silent] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            const int n = (int) r.value;
+            if (n == unreadSlot && silent)
+                return;
+            if (n == unreadSlot || ! ctx.state.isPresetNumber (n))
+                return ctx.replyEnvelope (r, 0, 0, r.value, 5);
+            auto payload = std::vector<uint8_t> (32, 0);
+            const auto name = ctx.state.getStoredPresetName (n);
+            std::memcpy (payload.data(), name.toRawUTF8(), (size_t) juce::jmin (31, (int) name.getNumBytesAsUTF8()));
+            ctx.replyEnvelope (r, 0, 0, r.value, 0, payload);
+        });
+    });
+    setCachedNames (numberedNames (100));
+
+    target().performFromMenu (1302);
+    // The program's clock runs on, so that the name left unanswered times out.
+    ASSERT_TRUE (pollUntil ([&] {
+        return dialog().isVisible() && list().getNumCellsWithText() == 512 && list().isEnabled() && manager()->isIdle()
+               && target().getPendingManagerTab() == 0;
+    }, 120000));
+    EXPECT_EQ (nameOf (cell (unreadSlot)), "<NOT READ>");
+    for (const int slot : { unreadSlot - 1, unreadSlot + 1, 511 })
+        EXPECT_EQ (nameOf (cell (slot)), onUnit ([slot] (SimUnitState& s) { return s.getStoredPresetName (slot); }).trim());
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, ManageDialogUnreadName, ::testing::Values (false, true),
+                          [] (const auto& info) { return std::string (info.param ? "Silent" : "Refused"); });
 
 // Refresh with changes: the reopen asks to discard them; Cancel keeps them
 // and gives every control back.

@@ -413,7 +413,13 @@ public:
 
     //==============================================================================
     // Name caches, reply values and preset conversion.
+    // The names stay positional: slot n holds preset n's name, "<EMPTY>" for
+    // an empty one and unreadPresetName for a slot whose name could not be
+    // read (never shown or taken as empty).
     void getPresetNames (juce::StringArray& names, bool includeEdited) const;
+    static constexpr const char* unreadPresetName = "<NOT READ>";
+    // Every slot of the unit named, none unread.
+    static bool isCompletePresetNameList (const juce::StringArray& names, int expected);
     bool getCachedPresetName (int index, juce::String& out) const;
     void setCachedPresetName (int index, const juce::String& name);
     ParamDefinition::Ptr clearPresetNames();
