@@ -370,6 +370,71 @@ TEST_P (ManageDialogUnreadName, KeepsItsPlaceAndTheLaterNamesTheirs)
 INSTANTIATE_TEST_SUITE_P (Faults, ManageDialogUnreadName, ::testing::Values (false, true),
                           [] (const auto& info) { return std::string (info.param ? "Silent" : "Refused"); });
 
+// A names refresh that the cab or NAM tab asked for and that did not finish
+// (aborted by the engine) gives the controls back, and an unsaved cut stays.
+struct EndedRefresh
+{
+    const char* name;
+    int tab;
+    OperationId refresh;
+    int key;
+};
+
+class ManageDialogEndedRefresh : public ManageDialogTest, public ::testing::WithParamInterface<EndedRefresh>
+{
+};
+
+TEST_P (ManageDialogEndedRefresh, GivesTheControlsBackAndKeepsTheEdits)
+{
+    const auto& c = GetParam();
+    makeUnit();
+    ASSERT_EQ (0, onUnit ([] (SimUnitState& s) {
+        s.cabinets.write (SimCabinetStore::user1, 0, s.identity, SimCabinetStore::makeIr ("Crunch 4x12", 0x80, 1));
+        return 0;
+    }));
+    ASSERT_TRUE (onUnit ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); }));
+    start();
+    refreshCabNames();
+    ASSERT_TRUE (manager()->refreshNamModels());
+    waitIdle();
+
+    const int ctrl = juce::ModifierKeys::ctrlModifier, shift = juce::ModifierKeys::shiftModifier;
+    ASSERT_TRUE (pressKey (c.key, juce::ModifierKeys (ctrl | shift)));
+    ASSERT_TRUE (openedOn (c.tab, 128));
+
+    // An unsaved edit: slot 0 is cut.
+    list().selectCell (-1, false, false, false);
+    list().selectCell (0, true, false, false);
+    ASSERT_TRUE (dialog().keyPressed (juce::KeyPress ('x', juce::ModifierKeys::ctrlModifier, 0)));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return ! dialog().hasWorkerThread() && ! dialog().getCurrentList()->pendingOperation;
+    }, 120000));
+    ASSERT_EQ (nameOf (cell (0)), "<EMPTY>");
+
+    // The refresh runs slowly and is aborted before it ends.
+    unit->setReplyDelay (300);
+    dialog().requestNameRefresh();
+    EXPECT_FALSE (list().isEnabled());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getOperation (c.refresh).isRunning(); }));
+    manager()->tickGuarded (true);
+    unit->setReplyDelay (0);
+
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return ! manager()->getOperation (c.refresh).isRunning() && target().getPendingManagerTab() == 0
+               && list().isEnabled();
+    }, 30000)) << list().isEnabled() << " " << target().getPendingManagerTab();
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_EQ (dialog().getCurrentTab(), c.tab);
+    EXPECT_EQ (nameOf (cell (0)), "<EMPTY>");
+    EXPECT_EQ (cell (0)->getNumberColour(), dialog().getSkinValues().pendingColour);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Tabs, ManageDialogEndedRefresh,
+    ::testing::Values (EndedRefresh { "Cabs", TarqonManageDialog::cabsTab, OperationId::refreshCabinetNames, 'M' },
+                       EndedRefresh { "Nam", TarqonManageDialog::namTab, OperationId::refreshNamModels, 'N' }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 // Refresh with changes: the reopen asks to discard them; Cancel keeps them
 // and gives every control back.
 TEST_F (ManageDialogTest, CancellingTheDiscardAfterARefreshKeepsTheChangesAndTheControls)
