@@ -446,20 +446,35 @@ void Tier3CommandTarget::dropRequestsOfEndedRefreshes()
             pickerPurpose = 0;
         presetListExportPending = false;
         presetExchangePending = false;
-        // The memory manager that asked shows the names it has, the slots
-        // not read empty, unless the unit has gone.
-        if (pendingManagerTab == 1)
-        {
-            if (deviceManager->isConnected())
-                openPresetManager();
-            pendingManagerTab = 0;
-        }
     }
-    if ((pendingManagerTab == 2 || pendingManagerTab == 3)
-        && ! deviceManager->getOperation (OperationId::refreshCabinetNames).isRunning())
+
+    // The memory manager that asked, on any tab, is never left without its
+    // controls: with unsaved changes it takes them back and keeps the edits;
+    // otherwise it shows the names it has, unless the unit has gone.
+    struct ManagerRefresh
+    {
+        int pendingTab;
+        OperationId refresh;
+        int tab;
+    };
+    static constexpr ManagerRefresh managerRefreshes[] = {
+        { 1, OperationId::refreshPresetNames, TarqonManageDialog::presetsTab },
+        { 2, OperationId::refreshCabinetNames, TarqonManageDialog::cabsTab },
+        { 3, OperationId::refreshCabinetNames, TarqonManageDialog::plenaraTab },
+        { 4, OperationId::refreshNamModels, TarqonManageDialog::namTab },
+    };
+    for (const auto& entry : managerRefreshes)
+    {
+        if (pendingManagerTab != entry.pendingTab || deviceManager->getOperation (entry.refresh).isRunning())
+            continue;
         pendingManagerTab = 0;
-    if (pendingManagerTab == 4 && ! deviceManager->getOperation (OperationId::refreshNamModels).isRunning())
-        pendingManagerTab = 0;
+        auto* dialog = mainContent != nullptr ? mainContent->getManageDialog() : nullptr;
+        if (dialog != nullptr && dialog->nameRefreshFailed())
+            break;
+        if (deviceManager->isConnected())
+            openManager (entry.tab);
+        break;
+    }
 }
 
 void Tier3CommandTarget::saveDefinitionsAndVersion()

@@ -300,7 +300,8 @@ void Tier3CommandTarget::showPresetPicker()
         deviceManager->getPresetNames (names, true);
     }
 
-    if (names.size() != expectedPresetCount() && pickerPurpose != 2 && pickerPurpose != 4)
+    if (! Tier3DeviceManager::isCompletePresetNameList (names, expectedPresetCount()) && pickerPurpose != 2
+        && pickerPurpose != 4)
     {
         // The picker lists every slot: the names come first, and the end of
         // their refresh opens it (with whatever names there are by then).
@@ -383,7 +384,7 @@ void Tier3CommandTarget::requestPresetListExport()
 
     juce::StringArray names;
     deviceManager->getPresetNames (names, true);
-    if (names.size() == expectedPresetCount())
+    if (Tier3DeviceManager::isCompletePresetNameList (names, expectedPresetCount()))
     {
         exportPresetList();
         return;
@@ -410,7 +411,7 @@ void Tier3CommandTarget::openTarqonChange()
 
     // After one refresh the window opens with the names there are: a unit
     // that keeps some names back must not start refresh after refresh.
-    if (names.size() != expectedPresetCount() && ! presetExchangeRefreshed)
+    if (! Tier3DeviceManager::isCompletePresetNameList (names, expectedPresetCount()) && ! presetExchangeRefreshed)
     {
         presetExchangePending = true;
         presetExchangeRefreshed = true;

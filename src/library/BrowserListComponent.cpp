@@ -916,8 +916,12 @@ void BrowserListComponent::saveListAsBank()
     if (file == juce::File())
         return;
 
+    // A bank holds SysEx dumps only: a NAM model is converted to its dump;
+    // presets and cabs are taken as the dumps they were read from. A WAV
+    // item carries no data and an .ir file's bytes are not a dump: those,
+    // like a model that does not convert, are named and left out.
     juce::MemoryBlock bank;
-    int failed = 0;
+    juce::StringArray leftOut;
     int converted = 0;
     for (auto* item : *list)
     {
@@ -931,21 +935,34 @@ void BrowserListComponent::saveListAsBank()
             }
             else
             {
-                ++failed;
+                leftOut.add (item->name);
             }
         }
-        else
+        else if ((item->kind == BROWSER_DATA::preset || item->kind == BROWSER_DATA::userCab
+                  || item->kind == BROWSER_DATA::plenaraCab)
+                 && ! item->data.isEmpty())
         {
             bank.append (item->data.getData(), item->data.getSize());
         }
+        else
+        {
+            leftOut.add (item->name);
+        }
     }
 
-    if (failed > 0)
-        showWarning (juce::String (failed) + (failed == 1 ? " item does" : " items do")
-                     + " not contain a valid NAM model and will not be saved.");
+    if (! leftOut.isEmpty())
+    {
+        const int failed = leftOut.size();
+        auto text = juce::String (failed) + (failed == 1 ? " item does" : " items do")
+                  + (listKind == namList ? " not contain a valid NAM model" : " not contain a SysEx dump")
+                  + " and will not be saved: " + leftOut.joinIntoString (", ") + ".";
+        // A bank with nothing in it would only replace the chosen file
+        // with an empty one: no file is written, and the user is told.
+        if (bank.isEmpty())
+            text << "\nNothing was saved.";
+        showWarning (text);
+    }
 
-    // A bank with nothing in it would only replace the chosen file with an
-    // empty one.
     if (bank.isEmpty())
         return;
 

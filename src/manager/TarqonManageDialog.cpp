@@ -454,10 +454,12 @@ void TarqonManageDialog::setUpMemoryList (int slotToSelect)
             memoryList->scrollToShowCell (cell);
     }
 
-    // The empty slot's name would make a save erase the slot.
+    // The empty slot's name would make a save erase the slot; the mark of a
+    // name not read is no name either.
     memoryList->clearReservedNames();
     if (currentTab == cabsTab || currentTab == plenaraTab || currentTab == namTab)
         memoryList->addReservedName (emptyName);
+    memoryList->addReservedName (Tier3DeviceManager::unreadPresetName);
 }
 
 void TarqonManageDialog::fillJumpDropDown()

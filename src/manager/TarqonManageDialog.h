@@ -177,6 +177,11 @@ public:
     // Disables the controls and asks the listener to read the current tab's
     // names again.
     void requestNameRefresh();
+    // A names refresh the dialog waited for did not finish. With unsaved
+    // changes the controls come back at once and rows and edits stay as they
+    // are (true); without, the caller reopens the tab with the names there
+    // are (false).
+    bool nameRefreshFailed();
     // The unit's connection changed; losing it closes a visible dialog.
     void connectionChanged (bool connected);
 

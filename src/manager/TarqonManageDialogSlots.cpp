@@ -80,14 +80,17 @@ int TarqonManageDialog::fillPresetRows()
 
     // A cache that does not match the unit's capacity is read again; the
     // rows still show what it holds.
-    // Once per opening: a unit that keeps reporting another count has its
-    // list shown as it is, the slots it did not name empty.
+    // Once per opening: a unit that keeps reporting another count, or keeps
+    // some names back, has its list shown as it is, the slots it did not
+    // name marked unread (never empty: a paste there would overwrite a
+    // preset nobody has seen).
     const auto capacity = presetCountForModel (unitIdentity, &unitInfo);
-    if ((uint32_t) names.size() != capacity && listener != nullptr && ! namesRefreshedForTab[presetsTab])
+    if (! Tier3DeviceManager::isCompletePresetNameList (names, (int) capacity) && listener != nullptr
+        && ! namesRefreshedForTab[presetsTab])
         requestNameRefresh();
     else
         while ((uint32_t) names.size() < capacity)
-            names.add (emptyName);
+            names.add (Tier3DeviceManager::unreadPresetName);
 
     clearItemLists (false);
     auto& list = itemLists[presetsTab];

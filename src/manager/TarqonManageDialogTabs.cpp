@@ -367,6 +367,15 @@ void TarqonManageDialog::requestNameRefresh()
     listener->unitMemoryChanged (currentRefreshKind());
 }
 
+bool TarqonManageDialog::nameRefreshFailed()
+{
+    if (! isVisible() || ! hasUnsavedChanges())
+        return false;
+    namesRequested = false;
+    enableControls (true);
+    return true;
+}
+
 void TarqonManageDialog::connectionChanged (bool connected)
 {
     if (! connected && isVisible())

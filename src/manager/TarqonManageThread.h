@@ -162,8 +162,9 @@ protected:
     void runOnEveryAmpChannel (const char* statusFormat, const std::function<bool (uint16_t amp)>& perChannel);
     // Operation 9: the preset state, a preset's blocks and one block.
     bool readPresetState();
+    // The blocks that could not be read are named in unread.
     bool exportPresetBlocksOf (const ManageJob& job, int jobIndex, int jobCount, const juce::String& runFolder,
-                               juce::OwnedArray<BlockData>& exported);
+                               juce::OwnedArray<BlockData>& exported, juce::StringArray& unread);
     bool readBlockData (BlockData& block, uint16_t effectId);
     bool readRawBlockData (uint16_t id, juce::MemoryBlock& out);
 

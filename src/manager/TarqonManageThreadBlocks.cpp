@@ -103,7 +103,8 @@ bool TarqonManageThread::readBlockData (BlockData& block, uint16_t effectId)
 // performance blocks) into the export list. False when a block could not be
 // read (it is left out) or no legal label could be made.
 bool TarqonManageThread::exportPresetBlocksOf (const ManageJob& job, int jobIndex, int jobCount,
-                                               const juce::String& runFolder, juce::OwnedArray<BlockData>& exported)
+                                               const juce::String& runFolder, juce::OwnedArray<BlockData>& exported,
+                                               juce::StringArray& unread)
 {
     const auto label = ManageReplies::makePresetLabel (presetNumberOffset + job.number,
                                                        ManageReplies::readPresetName (presetState));
@@ -131,6 +132,7 @@ bool TarqonManageThread::exportPresetBlocksOf (const ManageJob& job, int jobInde
         if (! readBlockData (*block, effectId))
         {
             allRead = false;
+            unread.add (instanceName.isNotEmpty() ? instanceName : juce::String (effectId));
             continue;
         }
 
@@ -155,6 +157,8 @@ void TarqonManageThread::runExportPresetBlocks()
     setProgress (0.0, "Exporting Preset Blocks: Initializing...");
 
     juce::OwnedArray<BlockData> exported;
+    // The presets not read whole, each with what could not be read.
+    juce::StringArray unreadPresets;
     // The job index of each exported block; the jobs whose preset was read
     // whole. A job is marked done only after the library step.
     juce::Array<int> jobOfBlock;
@@ -171,12 +175,29 @@ void TarqonManageThread::runExportPresetBlocks()
             continue;
 
         const int firstBlock = exported.size();
+        juce::StringArray unread;
         bool ok = ! threadShouldExit() && changePreset (job->number);
         ok = ok && ! threadShouldExit() && readPresetState();
-        ok = ok && ! threadShouldExit() && exportPresetBlocksOf (*job, index, count, runFolder, exported);
-        for (int b = firstBlock; b < exported.size(); ++b)
-            jobOfBlock.add (index);
-        readWhole.set (index, ok && ! threadShouldExit());
+        ok = ok && ! threadShouldExit() && exportPresetBlocksOf (*job, index, count, runFolder, exported, unread);
+        ok = ok && ! threadShouldExit();
+
+        // The library gets nothing of a preset not read whole: its other
+        // blocks would stand there as if saved, and a retry would add a
+        // second set beside them.
+        if (ok)
+        {
+            for (int b = firstBlock; b < exported.size(); ++b)
+                jobOfBlock.add (index);
+        }
+        else
+        {
+            exported.removeRange (firstBlock, exported.size() - firstBlock);
+            if (! threadShouldExit())
+                unreadPresets.add (juce::String (presetNumberOffset + job->number)
+                                   + (unread.isEmpty() ? juce::String (": the preset could not be read from the unit")
+                                                       : ": could not read " + unread.joinIntoString (", ")));
+        }
+        readWhole.set (index, ok);
 
         if (threadShouldExit())
             break;
@@ -223,4 +244,10 @@ void TarqonManageThread::runExportPresetBlocks()
     }
     if (unwritten)
         failureText = problem;
+    if (! unreadPresets.isEmpty())
+    {
+        const auto unreadText = "Not read whole from the unit, nothing of it saved: preset "
+                              + unreadPresets.joinIntoString ("; preset ") + ".";
+        failureText = failureText.isEmpty() ? unreadText : failureText + "\n" + unreadText;
+    }
 }

@@ -428,10 +428,14 @@ void ScrollableListCell::labelTextChanged (juce::Label* label)
     if (label != &editor)
         return;
 
+    // The name is compared and kept without its outer blanks: the unit pads
+    // names with blanks and hands them back trimmed, so a padded reserved
+    // name ("<EMPTY> ") would read back as the reserved name itself.
     const auto typed = editor.getText();
-    if (! reservedNames.contains (typed, true))
+    const auto name = typed.trim();
+    if (! reservedNames.contains (name, true))
     {
-        item.name = typed;
+        item.name = name;
         auto* list = getList();
         const QvlScrollableListCtrl::CellCallScope scope (list);
         sendEvent (eventNameEdited, 0);

@@ -169,6 +169,8 @@ TEST_F (PresetCommandsTest, SaveStoresTheEditedPresetInItsSlot)
     ASSERT_TRUE (pollUntil ([&] {
         return onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); }) == "Stored Anew" && ! unitEdited();
     }));
+    // The name cache takes the name once the unit has answered the store.
+    waitIdle();
     juce::String cached;
     ASSERT_TRUE (manager()->getCachedPresetName (4, cached));
     EXPECT_EQ (cached.trim(), "Stored Anew");
@@ -177,6 +179,7 @@ TEST_F (PresetCommandsTest, SaveStoresTheEditedPresetInItsSlot)
 TEST_F (PresetCommandsTest, AStoreTheUnitRefusesSaysWhyAndShowsNoSavedBubble)
 {
     connectIdle();
+    refreshNames();
     selectOnUnit (4);
     const auto stored = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); });
     editOnUnit ("Not Stored");
@@ -196,6 +199,11 @@ TEST_F (PresetCommandsTest, AStoreTheUnitRefusesSaysWhyAndShowsNoSavedBubble)
     EXPECT_EQ (strip.getLastBubble().text, bubbleBefore);
     EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); }), stored);
     EXPECT_TRUE (unitEdited());
+    // The name cache keeps the slot's stored name: the lists, the export and
+    // the next question before a save show what the slot holds.
+    juce::String cached;
+    ASSERT_TRUE (manager()->getCachedPresetName (4, cached));
+    EXPECT_EQ (cached.trim(), stored.trim());
 }
 
 TEST_F (PresetCommandsTest, RevertGoesBackToTheStoredPreset)
@@ -491,7 +499,13 @@ TEST_F (PresetCommandsTest, ARefreshThatStillMissesNamesFailsAndOpensNoPicker)
     EXPECT_FALSE (picker().isVisible());
     EXPECT_EQ (target().getPickerPurpose(), 0);
     EXPECT_FALSE (manager()->getOperation (OperationId::refreshPresetNames).isRunning());
-    EXPECT_EQ (cachedNameCount(), 0);
+    // Every slot stands unread in its place: none is taken for empty.
+    juce::StringArray cached;
+    manager()->getPresetNames (cached, false);
+    EXPECT_EQ (cached.size(), 512);
+    EXPECT_FALSE (Tier3DeviceManager::isCompletePresetNameList (cached, 512));
+    for (const auto& name : cached)
+        ASSERT_EQ (name, Tier3DeviceManager::unreadPresetName);
 }
 
 namespace
@@ -510,7 +524,8 @@ class UnreadPresetNameTest : public PresetCommandsTest, public ::testing::WithPa
 // One name the unit will not give at first: no later name moves into its
 // slot. Asked once more, the name is read and the picker opens with every
 // name at its own preset; refused again, the refresh fails, the user is
-// told, no picker opens, and the names kept are each at their own preset.
+// told, no picker opens, and every name is kept at its own preset, the one
+// not read marked unread.
 TEST_P (UnreadPresetNameTest, NoNameShiftsIntoAnUnreadSlot)
 {
     constexpr int refused = 5;
@@ -562,9 +577,9 @@ TEST_P (UnreadPresetNameTest, NoNameShiftsIntoAnUnreadSlot)
     EXPECT_FALSE (picker().isVisible());
     juce::StringArray cached;
     manager()->getPresetNames (cached, false);
-    EXPECT_LE (cached.size(), refused);
-    for (int n = 0; n < cached.size(); ++n)
-        EXPECT_EQ (cached[n], "Slot " + juce::String (n)) << n;
+    EXPECT_EQ (cached.size(), 512);
+    for (int n = 0; n < 12; ++n)
+        EXPECT_EQ (cached[n], n == refused ? juce::String (Tier3DeviceManager::unreadPresetName) : "Slot " + juce::String (n)) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P (Refusals, UnreadPresetNameTest,

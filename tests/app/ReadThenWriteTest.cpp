@@ -27,6 +27,9 @@ struct ReadFailure
     int command;
     // A part of the text the user is shown.
     const char* told;
+    // The unit does not answer: the program's clock runs on, so that its
+    // requests time out.
+    bool silent = false;
 };
 
 class ReadThenWriteTest : public ConnectedUnitFixture, public ::testing::WithParamInterface<ReadFailure>
@@ -95,7 +98,8 @@ TEST_P (ReadThenWriteTest, AFailedReadWritesNothingAndSaysSo)
     c.fault (*unit);
     target().performFromMenu (c.command);
 
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining (c.told); }, 120000))
+    const auto told = [&] { return promptShownContaining (c.told); };
+    ASSERT_TRUE (c.silent ? pollUntil (told, 120000) : testsupport::pumpUntil (told, 120000))
         << promptTexts().joinIntoString (" | ");
     waitIdle();
     runTicks (10);
@@ -119,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P (
         ReadFailure { "SnapshotDamagedDump", damagePresetDumps, 1000, "damaged" },
         ReadFailure { "ExportPresetDamagedDump", damagePresetDumps, 1002, "damaged" },
         ReadFailure { "ExportTemplateDamagedDump", damagePresetDumps, 1004, "damaged" },
-        ReadFailure { "BundleExportStateRefused", [] (SimulatedUnit& u) { refuseCommand (u, 46); }, 1005, "Export Preset Bundle" },
+        ReadFailure { "BundleExportStateRefused", [] (SimulatedUnit& u) { refuseCommand (u, 46); }, 1005,
+                      "Unable to export the preset bundle.\nUnable to read the current preset" },
+        ReadFailure { "BundleExportStateSilent", [] (SimulatedUnit& u) { u.setSilentCommand (46, true); }, 1005,
+                      "Unable to export the preset bundle.\nUnable to read the current preset", true },
         ReadFailure { "PresetListNamesRefused", [] (SimulatedUnit& u) { refuseCommand (u, 42); }, 1304, "Refresh Preset Names" }),
     [] (const auto& info) { return std::string (info.param.label); });
 } // namespace readthenwritetest

@@ -683,7 +683,7 @@ TEST_F (BrowserListTest, ANamBankHoldsTheConvertibleModelsInSlotsFromZeroAndCoun
 
     prompts.answerFile (root().getChildFile ("nam.SYX"));
     pane->saveListAsBank();
-    EXPECT_EQ (warnings(), juce::StringArray ({ "1 item does not contain a valid NAM model and will not be saved." }));
+    EXPECT_EQ (warnings(), juce::StringArray ({ "1 item does not contain a valid NAM model and will not be saved: Broken." }));
 
     juce::MemoryBlock written;
     ASSERT_TRUE (root().getChildFile ("nam.SYX").loadFileAsData (written));
@@ -716,7 +716,7 @@ TEST_F (BrowserListTest, ANamBankHoldsTheConvertibleModelsInSlotsFromZeroAndCoun
     prompts.clearShown();
     prompts.answerFile (root().getChildFile ("nam2.syx"));
     pane->saveListAsBank();
-    EXPECT_EQ (warnings(), juce::StringArray ({ "2 items do not contain a valid NAM model and will not be saved." }));
+    EXPECT_EQ (warnings(), juce::StringArray ({ "2 items do not contain a valid NAM model and will not be saved: Broken, Wav." }));
 }
 
 TEST_F (BrowserListTest, AWriteErrorIsShownAndANamBankWithNothingConvertibleReplacesNoFile)
@@ -743,8 +743,67 @@ TEST_F (BrowserListTest, AWriteErrorIsShownAndANamBankWithNothingConvertibleRepl
     prompts.answerFile (existing);
     prompts.answerOkCancel (true); // replace it
     pane->saveListAsBank();
-    EXPECT_EQ (warnings(), juce::StringArray ({ "1 item does not contain a valid NAM model and will not be saved." }));
+    EXPECT_EQ (warnings(), juce::StringArray ({ "1 item does not contain a valid NAM model and will not be saved: Short.\n"
+                                                "Nothing was saved." }));
     EXPECT_EQ (existing.loadFileAsString(), "the user's old bank");
+}
+
+// A cab bank holds the cab dumps of the list; WAV items (no data) and .ir
+// files (bytes that are no dump) are counted and named, and a list with no
+// dump at all writes nothing and says so.
+TEST_F (BrowserListTest, ACabBankNamesTheItemsItLeavesOutAndSaysWhenNothingWasSaved)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, int>> items;
+        const char* warning;
+        std::vector<const char*> saved;
+    };
+    const Case cases[] = {
+        { "mixed",
+          { { "Room", BROWSER_DATA::userCab }, { "Hall", BROWSER_DATA::userIrFile }, { "Mic", BROWSER_DATA::monoWav },
+            { "Full", BROWSER_DATA::plenaraCab } },
+          "2 items do not contain a SysEx dump and will not be saved: Hall, Mic.", { "Room", "Full" } },
+        { "only WAV and .ir",
+          { { "Left", BROWSER_DATA::leftWav }, { "Plate", BROWSER_DATA::plenaraIrFile } },
+          "2 items do not contain a SysEx dump and will not be saved: Left, Plate.\nNothing was saved.", {} },
+    };
+
+    pane->setListKind (BrowserListComponent::userCabList);
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        pane->clearItems();
+        std::vector<std::unique_ptr<BROWSER_DATA>> items;
+        for (const auto& [name, kind] : c.items)
+        {
+            auto item = makeItem (n++, name, kind, juce::String ("/c/") + name);
+            if (kind == BROWSER_DATA::monoWav || kind == BROWSER_DATA::leftWav)
+                item->data.reset();
+            items.push_back (std::move (item));
+        }
+        addItems (std::move (items));
+
+        const auto target = root().getChildFile (juce::String ("cabs ") + juce::String (n) + ".syx");
+        prompts.clearShown();
+        prompts.answerFile (target);
+        pane->saveListAsBank();
+        EXPECT_EQ (warnings(), juce::StringArray ({ c.warning }));
+
+        if (c.saved.empty())
+        {
+            EXPECT_FALSE (target.exists());
+            continue;
+        }
+        juce::MemoryBlock expected;
+        for (const auto* name : c.saved)
+            expected.append (name, strlen (name));
+        juce::MemoryBlock written;
+        ASSERT_TRUE (target.loadFileAsData (written));
+        EXPECT_EQ (written, expected);
+    }
 }
 
 TEST_F (BrowserListTest, ConvertNamItemRetargetsDumpsAndPacksRecordsForTheSlotAndModel)

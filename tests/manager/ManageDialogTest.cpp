@@ -282,8 +282,9 @@ TEST_F (ManageDialogTest, ANameCacheOfTheWrongSizeIsReadAgainAndTheTabReopensWit
 }
 
 // A unit that never names every slot is asked once per opening: the list
-// shows the names it gave and the other slots empty.
-TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShownEmpty)
+// shows the names it gave, each in its slot, and the other slots marked
+// unread, never empty.
+TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShownUnread)
 {
     constexpr uint32_t presetNameCommand = 42;
     constexpr int named = 500;
@@ -313,8 +314,8 @@ TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShow
     EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512 + (512 - named));
     EXPECT_EQ (nameOf (cell (0)), onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (0); }).trim());
     EXPECT_EQ (nameOf (cell (named - 1)), onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (named - 1); }).trim());
-    EXPECT_EQ (nameOf (cell (named)), "<EMPTY>");
-    EXPECT_EQ (nameOf (cell (511)), "<EMPTY>");
+    EXPECT_EQ (nameOf (cell (named)), "<NOT READ>");
+    EXPECT_EQ (nameOf (cell (511)), "<NOT READ>");
 
     // A new opening asks once more.
     ASSERT_TRUE (dialog().requestClose());
@@ -327,6 +328,112 @@ TEST_F (ManageDialogTest, AUnitThatNeverNamesEverySlotIsAskedOnceAndItsSlotsShow
     }, 120000));
     EXPECT_EQ (unit->countEnvelopeRequests (presetNameCommand), 512 + (512 - named));
 }
+
+// One name the unit refuses (or does not answer) keeps its place marked
+// unread; every later name stays in its own slot, none is shown empty.
+class ManageDialogUnreadName : public ManageDialogTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (ManageDialogUnreadName, KeepsItsPlaceAndTheLaterNamesTheirs)
+{
+    constexpr uint32_t presetNameCommand = 42;
+    constexpr int unreadSlot = 7;
+    const bool silent = GetParam();
+    start();
+    unit->addHandlers ([silent] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (presetNameCommand, [silent] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            const int n = (int) r.value;
+            if (n == unreadSlot && silent)
+                return;
+            if (n == unreadSlot || ! ctx.state.isPresetNumber (n))
+                return ctx.replyEnvelope (r, 0, 0, r.value, 5);
+            auto payload = std::vector<uint8_t> (32, 0);
+            const auto name = ctx.state.getStoredPresetName (n);
+            std::memcpy (payload.data(), name.toRawUTF8(), (size_t) juce::jmin (31, (int) name.getNumBytesAsUTF8()));
+            ctx.replyEnvelope (r, 0, 0, r.value, 0, payload);
+        });
+    });
+    setCachedNames (numberedNames (100));
+
+    target().performFromMenu (1302);
+    // The program's clock runs on, so that the name left unanswered times out.
+    ASSERT_TRUE (pollUntil ([&] {
+        return dialog().isVisible() && list().getNumCellsWithText() == 512 && list().isEnabled() && manager()->isIdle()
+               && target().getPendingManagerTab() == 0;
+    }, 120000));
+    EXPECT_EQ (nameOf (cell (unreadSlot)), "<NOT READ>");
+    for (const int slot : { unreadSlot - 1, unreadSlot + 1, 511 })
+        EXPECT_EQ (nameOf (cell (slot)), onUnit ([slot] (SimUnitState& s) { return s.getStoredPresetName (slot); }).trim());
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, ManageDialogUnreadName, ::testing::Values (false, true),
+                          [] (const auto& info) { return std::string (info.param ? "Silent" : "Refused"); });
+
+// A names refresh that the cab or NAM tab asked for and that did not finish
+// (aborted by the engine) gives the controls back, and an unsaved cut stays.
+struct EndedRefresh
+{
+    const char* name;
+    int tab;
+    OperationId refresh;
+    int key;
+};
+
+class ManageDialogEndedRefresh : public ManageDialogTest, public ::testing::WithParamInterface<EndedRefresh>
+{
+};
+
+TEST_P (ManageDialogEndedRefresh, GivesTheControlsBackAndKeepsTheEdits)
+{
+    const auto& c = GetParam();
+    makeUnit();
+    ASSERT_EQ (0, onUnit ([] (SimUnitState& s) {
+        s.cabinets.write (SimCabinetStore::user1, 0, s.identity, SimCabinetStore::makeIr ("Crunch 4x12", 0x80, 1));
+        return 0;
+    }));
+    ASSERT_TRUE (onUnit ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); }));
+    start();
+    refreshCabNames();
+    ASSERT_TRUE (manager()->refreshNamModels());
+    waitIdle();
+
+    const int ctrl = juce::ModifierKeys::ctrlModifier, shift = juce::ModifierKeys::shiftModifier;
+    ASSERT_TRUE (pressKey (c.key, juce::ModifierKeys (ctrl | shift)));
+    ASSERT_TRUE (openedOn (c.tab, 128));
+
+    // An unsaved edit: slot 0 is cut.
+    list().selectCell (-1, false, false, false);
+    list().selectCell (0, true, false, false);
+    ASSERT_TRUE (dialog().keyPressed (juce::KeyPress ('x', juce::ModifierKeys::ctrlModifier, 0)));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return ! dialog().hasWorkerThread() && ! dialog().getCurrentList()->pendingOperation;
+    }, 120000));
+    ASSERT_EQ (nameOf (cell (0)), "<EMPTY>");
+
+    // The refresh runs slowly and is aborted before it ends.
+    unit->setReplyDelay (300);
+    dialog().requestNameRefresh();
+    EXPECT_FALSE (list().isEnabled());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->getOperation (c.refresh).isRunning(); }));
+    manager()->tickGuarded (true);
+    unit->setReplyDelay (0);
+
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return ! manager()->getOperation (c.refresh).isRunning() && target().getPendingManagerTab() == 0
+               && list().isEnabled();
+    }, 30000)) << list().isEnabled() << " " << target().getPendingManagerTab();
+    EXPECT_TRUE (dialog().isVisible());
+    EXPECT_EQ (dialog().getCurrentTab(), c.tab);
+    EXPECT_EQ (nameOf (cell (0)), "<EMPTY>");
+    EXPECT_EQ (cell (0)->getNumberColour(), dialog().getSkinValues().pendingColour);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Tabs, ManageDialogEndedRefresh,
+    ::testing::Values (EndedRefresh { "Cabs", TarqonManageDialog::cabsTab, OperationId::refreshCabinetNames, 'M' },
+                       EndedRefresh { "Nam", TarqonManageDialog::namTab, OperationId::refreshNamModels, 'N' }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 // Refresh with changes: the reopen asks to discard them; Cancel keeps them
 // and gives every control back.

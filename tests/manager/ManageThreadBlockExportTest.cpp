@@ -150,7 +150,10 @@ TEST_F (ManageThreadBlockExportTest, AStateReplyThatIsNotASuccessfulStateFailsTh
     EXPECT_TRUE (blockFiles().isEmpty());
 }
 
-TEST_F (ManageThreadBlockExportTest, ABlockThatCannotBeReadIsLeftOutAndFailsThePreset)
+// A preset with a block the unit refuses to describe gives the library
+// nothing: its other blocks are not written either, and the reason names
+// the preset and the block.
+TEST_F (ManageThreadBlockExportTest, APresetWithABlockThatCannotBeReadGivesTheLibraryNothing)
 {
     namePreset (4, "Broken");
     const auto grid = gridOf (4);
@@ -159,6 +162,8 @@ TEST_F (ManageThreadBlockExportTest, ABlockThatCannotBeReadIsLeftOutAndFailsTheP
         if (id < 1024)
             unreadable = id;
     ASSERT_NE (unreadable, 0);
+    juce::String instance;
+    getEffectInstanceName (unreadable, instance);
     unit->addHandlers ([unreadable] (SimHandlerTable& table) {
         table.setEnvelopeHandler (1, [unreadable] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
             std::vector<uint8_t> record;
@@ -173,11 +178,9 @@ TEST_F (ManageThreadBlockExportTest, ABlockThatCannotBeReadIsLeftOutAndFailsTheP
     thread->addJob (0, 4);
     ASSERT_TRUE (runOperation (*thread, TarqonManageThread::exportPresetBlocks));
     EXPECT_FALSE (thread->isJobDone (0));
-
-    const auto files = blockFiles();
-    EXPECT_EQ (files.size(), (int) grid.size() + 2 - 1);
-    for (const auto& f : files)
-        EXPECT_NE (f.getFileName(), blockFileName ("0004_Broken", unreadable));
+    EXPECT_TRUE (blockFiles().isEmpty()) << blockFiles().getFirst().getFullPathName();
+    EXPECT_EQ (thread->getFailureText(),
+               "Not read whole from the unit, nothing of it saved: preset 4: could not read " + instance + ".");
 }
 
 TEST_F (ManageThreadBlockExportTest, APresetNameCannotLeadOutOfTheLibraryFolder)

@@ -119,6 +119,41 @@ TEST (ScrollableListRename, AReservedNameInAnotherCaseIsRefusedAndTheEditorReope
     EXPECT_EQ (f.prompts.getShown().size(), 1u);
 }
 
+// The unit keeps names blank-padded and hands them back trimmed: a reserved
+// name with blanks around it is the reserved name, in any case.
+class ScrollableListPaddedReservedName : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (ScrollableListPaddedReservedName, IsRefusedAndTheItemKeepsItsName)
+{
+    RenameFixture f;
+    f.list->addReservedName ("<EMPTY>");
+    ASSERT_TRUE (f.cell().beginRename());
+
+    f.window->typeText (GetParam());
+    pressAndSettle (*f.window, juce::KeyPress::returnKey, [&] { return ! f.prompts.getShown().empty(); });
+
+    ASSERT_EQ (f.prompts.getShown().size(), 1u);
+    EXPECT_EQ (f.prompts.getShown()[0].text, "This name is reserved.\nPlease enter a different name.");
+    EXPECT_EQ (f.cell().getItemRecord().name, "Preset 3");
+    EXPECT_TRUE (f.log->settle().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, ScrollableListPaddedReservedName,
+                          ::testing::Values ("<EMPTY> ", " <empty>", "  <Empty>  "),
+                          [] (const auto& info) { return "Case" + std::to_string (info.index); });
+
+TEST (ScrollableListRename, AnAcceptedNameIsKeptWithoutItsOuterBlanks)
+{
+    RenameFixture f;
+    ASSERT_TRUE (f.cell().beginRename());
+    f.window->typeText ("  Lead 2 ");
+    pressAndSettle (*f.window, juce::KeyPress::returnKey, [&] { return ! f.cell().isEditorOpen(); });
+    EXPECT_EQ (f.cell().getItemRecord().name, "Lead 2");
+    EXPECT_EQ (f.log->settle(), juce::Array<int> ({ 9 }));
+}
+
 TEST (ScrollableListRename, AnAcceptedNameReachesTheOwnerAtOnceAheadOfLaterEvents)
 {
     RenameFixture f;

@@ -290,11 +290,13 @@ void DeviceManagerThread::jobReadPresetNames()
 
     const bool complete = ! threadShouldExit() && attempted == total && unread.isEmpty();
 
-    // The editor's list takes the names read, up to the first slot that has
-    // none (or where a stop ended the reading): a shorter list is known to be
-    // incomplete, so the pickers refresh it before they open, while every
-    // name in it sits at its own preset.
-    const int usable = unread.isEmpty() ? attempted : juce::jmin (attempted, unread.getFirst());
+    // The editor's list takes every name read, each at its own preset; a
+    // slot whose name could not be read is marked unread in its place (never
+    // empty, so nothing takes it for a free slot). A stop leaves the list
+    // shorter: it is known to be incomplete, so the pickers refresh it.
+    for (auto preset : unread)
+        presetNames.set (preset, Tier3DeviceManager::unreadPresetName);
+    const int usable = attempted;
 
     if (effectManager != nullptr)
     {

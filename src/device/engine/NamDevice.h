@@ -40,6 +40,9 @@ public:
     // Whether the last "Download" operation ended completed: false while one
     // runs, after one failed or was aborted, and before the first.
     virtual bool lastDownloadCompleted() = 0;
+    // Why the last "Download" did not complete, as the user reads it ("the
+    // unit refused it", "the unit did not answer", "no unit is connected").
+    virtual juce::String lastDownloadFailure() = 0;
     // 0.0 to 1.0.
     virtual double getDownloadProgress() = 0;
     virtual void setGlobalTransferFlag (bool on) = 0;

@@ -57,7 +57,7 @@ void ParamBatchSetter::start (const ParamAddress& parameter, int32_t channelToSe
     deviceManager->getPresetNames (presetNames, false);
 
     const auto expected = static_cast<int> (presetCountForModel (version, haveInfo ? &info : nullptr));
-    if (presetNames.size() == expected)
+    if (Tier3DeviceManager::isCompletePresetNameList (presetNames, expected))
     {
         openPicker (false);
         return;

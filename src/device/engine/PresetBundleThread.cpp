@@ -49,3 +49,34 @@ void PresetBundleThread::getBundle (PresetBundle& out) const
     if (! isThreadRunning())
         out = bundle;
 }
+
+juce::StringArray PresetBundleThread::getFailures() const
+{
+    const juce::ScopedLock sl (outcomeLock);
+    return failures;
+}
+
+juce::StringArray PresetBundleThread::getItemsLeftOut() const
+{
+    const juce::ScopedLock sl (outcomeLock);
+    return itemsLeftOut;
+}
+
+void PresetBundleThread::noteFailure (const juce::String& reason)
+{
+    const juce::ScopedLock sl (outcomeLock);
+    failures.addIfNotAlreadyThere (reason);
+}
+
+void PresetBundleThread::noteLeftOut (const juce::String& item)
+{
+    const juce::ScopedLock sl (outcomeLock);
+    itemsLeftOut.addIfNotAlreadyThere (item);
+}
+
+void PresetBundleThread::clearOutcome()
+{
+    const juce::ScopedLock sl (outcomeLock);
+    failures.clear();
+    itemsLeftOut.clear();
+}

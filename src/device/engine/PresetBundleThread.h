@@ -47,10 +47,23 @@ public:
     // After an export: a deep copy of the bundle read from the unit.
     void getBundle (PresetBundle& out) const;
 
+    // After the job: what failed, in the job's own words (empty when it
+    // named nothing), and the items it skipped or left out, each with why.
+    juce::StringArray getFailures() const;
+    juce::StringArray getItemsLeftOut() const;
+
 protected:
+    // The job keeps what failed and what it left out (cleared at its start).
+    void noteFailure (const juce::String& reason);
+    void noteLeftOut (const juce::String& item);
+    void clearOutcome();
+
     bool exportMode = false;
     PresetBundle bundle;
 
 private:
+    mutable juce::CriticalSection outcomeLock;
+    juce::StringArray failures, itemsLeftOut;
+
     JUCE_DECLARE_NON_COPYABLE (PresetBundleThread)
 };

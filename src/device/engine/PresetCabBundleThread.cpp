@@ -112,6 +112,8 @@ void PresetCabBundleThread::publish (const juce::String& text)
 void PresetCabBundleThread::fail (const juce::String& text)
 {
     publish (text);
+    const juce::String prefix ("Preset Bundle: ");
+    noteFailure (text.startsWith (prefix) ? text.substring (prefix.length()) : text);
     markFailed();
 }
 
@@ -139,6 +141,8 @@ void PresetCabBundleThread::run()
         history.clear();
     }
     skipped.clear();
+    leftOut.clear();
+    clearOutcome();
 
     if (transport == nullptr || deviceManager == nullptr)
     {
@@ -150,6 +154,11 @@ void PresetCabBundleThread::run()
         runExport();
     else
         runImport();
+
+    // What the job went without is told with its outcome, not only in a
+    // status line that the next one replaces.
+    for (const auto& item : exportMode ? leftOut : skipped)
+        noteLeftOut (item);
 }
 
 //==============================================================================

@@ -173,6 +173,7 @@ public:
     bool refreshNamModels() override;
     bool isDownloading() override;
     bool lastDownloadCompleted() override;
+    juce::String lastDownloadFailure() override;
     double getDownloadProgress() override;
     void setGlobalTransferFlag (bool on) override;
     bool hasNamScratchpad (int* unused) override;
@@ -412,7 +413,13 @@ public:
 
     //==============================================================================
     // Name caches, reply values and preset conversion.
+    // The names stay positional: slot n holds preset n's name, "<EMPTY>" for
+    // an empty one and unreadPresetName for a slot whose name could not be
+    // read (never shown or taken as empty).
     void getPresetNames (juce::StringArray& names, bool includeEdited) const;
+    static constexpr const char* unreadPresetName = "<NOT READ>";
+    // Every slot of the unit named, none unread.
+    static bool isCompletePresetNameList (const juce::StringArray& names, int expected);
     bool getCachedPresetName (int index, juce::String& out) const;
     void setCachedPresetName (int index, const juce::String& name);
     ParamDefinition::Ptr clearPresetNames();
@@ -469,6 +476,10 @@ protected:
     // The bundle steps: the bundle thread imports presetBundle into the unit,
     // or exports the unit's preset into it. idle as above.
     void executeBundleStep (PresetStateMachine& operation, bool exportToFile, bool idle);
+    // The box that ends a bundle job: why it failed and what it skipped or
+    // left out; empty for a job done whole.
+    static juce::String bundleOutcomeText (bool exportToFile, bool failed, const juce::StringArray& failures,
+                                           const juce::StringArray& leftOut);
 
     MidiProcessing* transport = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;
@@ -580,6 +591,9 @@ protected:
         refused    // the data could not be loaded or started
     };
     TransferOutcome transferOutcome = TransferOutcome::none;
+    // How the last transfer step ended: the transfer's state, or -1 when
+    // nothing could be started.
+    int32_t lastTransferEnd = -1;
     // Set by a step that failed its operation and already told the user
     // why: the tick then shows no time-out alert for that operation.
     bool failureAlertShown = false;

@@ -77,11 +77,47 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
     }
 
     const bool failed = bundleThread->hasFailed();
+    const auto failures = bundleThread->getFailures();
+    const auto leftOut = bundleThread->getItemsLeftOut();
     bundleThread.reset();
     operation.hold = false;
+
+    // The user reads the job's own outcome in one box: why it failed, and
+    // what it skipped or left out; never the time-out alert of the ports.
+    const auto text = bundleOutcomeText (exportToFile, failed, failures, leftOut);
+    if (text.isNotEmpty())
+    {
+        UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Tarqon-Edit III", text);
+        failureAlertShown = failed;
+    }
 
     // A bundle that could not be moved whole fails its operation, so that
     // the user is told instead of seeing it pass as done.
     if (failed)
         operation.finish (QvlStateMachine::resultFailed);
+}
+
+juce::String Tier3DeviceManager::bundleOutcomeText (bool exportToFile, bool failed, const juce::StringArray& failures,
+                                                    const juce::StringArray& leftOut)
+{
+    if (! failed && leftOut.isEmpty())
+        return {};
+
+    juce::String text;
+    if (failed)
+    {
+        text = exportToFile ? "Unable to export the preset bundle." : "Unable to import the preset bundle.";
+        for (const auto& reason : failures)
+            text << "\n" << reason << (reason.endsWithChar ('.') ? "" : ".");
+        if (failures.isEmpty())
+            text << "\nThe transfer did not finish.";
+    }
+    else
+    {
+        text = exportToFile ? "The preset bundle was read from the unit." : "The preset bundle was imported.";
+    }
+
+    if (! leftOut.isEmpty())
+        text << "\n\n" << (exportToFile ? "Left out: " : "Skipped: ") << leftOut.joinIntoString (", ") << ".";
+    return text;
 }

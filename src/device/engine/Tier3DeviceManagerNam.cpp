@@ -82,6 +82,20 @@ bool Tier3DeviceManager::lastDownloadCompleted()
     return ! operation.isRunning() && operation.getResult() == QvlStateMachine::resultCompleted;
 }
 
+juce::String Tier3DeviceManager::lastDownloadFailure()
+{
+    if (! isConnected())
+        return "no unit is connected";
+    switch (lastTransferEnd)
+    {
+        case SysExMultiMsgTimer::failed:    return "the unit refused it";
+        case SysExMultiMsgTimer::timedOut:  return "the unit did not answer";
+        case SysExMultiMsgTimer::stopped:   return "the unit's port was closed";
+        case SysExMultiMsgTimer::cancelled: return "the transfer was cancelled";
+        default:                            return "the transfer could not be started";
+    }
+}
+
 double Tier3DeviceManager::getDownloadProgress()
 {
     if (transferTimer == nullptr)

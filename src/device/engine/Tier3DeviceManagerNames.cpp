@@ -94,6 +94,7 @@ void Tier3DeviceManager::getPresetNames (juce::StringArray& names, bool includeE
                 name = name.trimEnd();
                 names.add (name.isEmpty() ? juce::String ("<EMPTY>") : name);
             }
+            // (A slot not read holds unreadPresetName, which passes as is.)
         }
     }
 
@@ -113,10 +114,19 @@ void Tier3DeviceManager::getPresetNames (juce::StringArray& names, bool includeE
 
     if (current < 0)
         return;
+    // Past the end of a shorter list the slots between are not known: they
+    // stand unread, so that the edited name lands in its own slot.
+    while (names.size() < current)
+        names.add (unreadPresetName);
     if (current < names.size())
         names.set (current, editedName);
     else
         names.add (editedName);
+}
+
+bool Tier3DeviceManager::isCompletePresetNameList (const juce::StringArray& names, int expected)
+{
+    return names.size() == expected && ! names.contains (unreadPresetName);
 }
 
 bool Tier3DeviceManager::getCachedPresetName (int index, juce::String& out) const

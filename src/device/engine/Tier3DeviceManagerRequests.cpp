@@ -118,12 +118,14 @@ void Tier3DeviceManager::queueSavePreset (int preset)
 
     operation->number = preset;
 
-    // The saved slot now holds the current preset: its name goes into the
-    // cached name list. Without a state taken over there is no name to give,
-    // and the cached one stays rather than being blanked.
+    // The name the slot will hold once the unit has stored the preset; the
+    // cached name list takes it only when the store succeeds (a refused or
+    // unanswered store leaves the slot, and its cached name, as they were).
+    // Without a state taken over there is no name to give, and the cached
+    // one stays rather than being blanked.
     juce::String name;
-    if (getCurrentPresetName (name))
-        setCachedPresetName (preset, name);
+    operation->argument = getCurrentPresetName (name) ? 1 : 0;
+    operation->text = name;
 }
 
 bool Tier3DeviceManager::queueFileOperation (int kind)

@@ -450,6 +450,8 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             if (status != 0)
                 refusal = "Unable to save the preset: the unit refused to store it (status "
                           + juce::String ((int) status) + ").";
+            else if (operation->argument != 0)
+                setCachedPresetName (operation->number, operation->text);
         }
     }
 

@@ -81,6 +81,7 @@ void Tier3DeviceManager::startDataTransfer (const juce::MemoryBlock& data)
         return;
 
     transferOutcome = TransferOutcome::refused;
+    lastTransferEnd = -1;
     if (transferTimer != nullptr && transferTimer->loadMessages (data.getData(), data.getSize(), firmwareVersion.model)
         && transferTimer->startTransfer (1))
         transferOutcome = TransferOutcome::started;
@@ -106,6 +107,8 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
             const auto outcome = transferOutcome;
             transferOutcome = TransferOutcome::none;
             const bool done = transferTimer != nullptr && transferTimer->getState() == SysExMultiMsgTimer::done;
+            lastTransferEnd = outcome == TransferOutcome::started && transferTimer != nullptr
+                                ? (int32_t) transferTimer->getState() : -1;
             if (outcome == TransferOutcome::refused || (outcome == TransferOutcome::started && ! done))
                 operation.finish (QvlStateMachine::resultFailed);
             return true;

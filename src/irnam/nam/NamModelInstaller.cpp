@@ -469,8 +469,10 @@ void NamModelInstaller::writeNextModel()
 
 bool NamModelInstaller::sendCurrentModel()
 {
+    sendFailure = "no unit is connected";
     if (current >= (int) queue.size() || ! isDeviceUsable())
         return false;
+    sendFailure = "the transfer could not be started";
 
     const auto& entry = queue[(size_t) current];
     if (audition)
@@ -487,8 +489,22 @@ bool NamModelInstaller::sendCurrentModel()
 void NamModelInstaller::sendFailed()
 {
     stopTimer();
-    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, naminstaller::productTitle,
-                                         naminstaller::quotedName (currentModelName()) + " could not be sent to the device.");
+    // The run ends here: the user reads what was installed, which model
+    // failed and why, and which were never sent.
+    auto text = naminstaller::quotedName (currentModelName()) + " could not be sent to the device: " + sendFailure + ".";
+    if (! audition)
+    {
+        text << "\n\n"
+             << (written == 0 ? juce::String ("No Capture was installed.")
+                 : written == 1 ? juce::String ("1 Capture was installed.")
+                                : juce::String (written) + " Captures were installed.");
+        juce::StringArray notSent;
+        for (int k = current + 1; k < (int) queue.size(); ++k)
+            notSent.add (naminstaller::quotedName (getNamText (queue[(size_t) k].record->info.name)));
+        if (! notSent.isEmpty())
+            text << "\nNot sent: " << notSent.joinIntoString (", ") << ".";
+    }
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, naminstaller::productTitle, text);
     reset();
 }
 
@@ -532,6 +548,7 @@ void NamModelInstaller::timerCallback()
             {
                 // The transfer failed (refused by the unit, timed out, the
                 // unit gone): this model is not on the unit.
+                sendFailure = device != nullptr ? device->lastDownloadFailure() : juce::String ("no unit is connected");
                 sendFailed();
             }
             else

@@ -194,6 +194,8 @@ private:
     std::vector<QueuedModel> queue;
     int current = 0;
     int written = 0;
+    // Why the current model could not be sent, as the user reads it.
+    juce::String sendFailure;
     std::unique_ptr<ProgressPanel> overlay;
     std::unique_ptr<ParseThread> checkThread;
     int lastShownIndex = -1;

@@ -123,6 +123,8 @@ struct BundleScript
 {
     bool available = true;
     bool fail = false;
+    // What the thread says it failed on and what it went without.
+    juce::StringArray failures, leftOut;
     bool holdUntilReleased = false;
     PresetBundle exportContent;
 
@@ -194,6 +196,10 @@ public:
             bundle.preset.name = "written";
         }
 
+        for (const auto& reason : script.failures)
+            noteFailure (reason);
+        for (const auto& item : script.leftOut)
+            noteLeftOut (item);
         if (script.fail)
             markFailed();
     }
@@ -380,30 +386,84 @@ TEST_F (BundleStepsTest, WhileTheThreadRunsTheOperationHoldsAndShowsItsStatus)
     }
 }
 
-// A bundle that could not be moved whole fails its operation, reported like
-// the other worker jobs: the time-out alert and the aborted event.
-TEST_F (BundleStepsTest, AFailingThreadFailsTheOperation)
+// A bundle that could not be moved whole fails its operation with the
+// aborted event and one alert in the job's own words: why it failed and what
+// it skipped, never the ports' time-out text.
+TEST_F (BundleStepsTest, AFailingThreadFailsTheOperationAndTellsItsOwnReason)
 {
+    struct Case
+    {
+        const char* what;
+        OperationId id;
+        juce::StringArray failures, leftOut;
+        juce::StringArray told;
+    };
+    const Case cases[] = {
+        { "export", OperationId::exportPresetBundle, { "Unable to read block 106" }, {},
+          { "Unable to export the preset bundle.\nUnable to read block 106." } },
+        { "import", OperationId::importPresetBundle, { "Unable to store preset 13" }, { "\"Room\" (no user slot)" },
+          { "Unable to import the preset bundle.\nUnable to store preset 13.", "Skipped: \"Room\" (no user slot)." } },
+        { "no reason given", OperationId::importPresetBundle, {}, {},
+          { "Unable to import the preset bundle.\nThe transfer did not finish." } },
+    };
+
     const auto queued = makeBundle ("Clean", 0x33);
     script.fail = true;
     script.exportContent = makeBundle ("Half", 0x44);
 
-    for (const auto id : { OperationId::exportPresetBundle, OperationId::importPresetBundle })
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE ((int) id);
+        SCOPED_TRACE (c.what);
         prompts.clearShown();
         timer->events.clear();
+        script.failures = c.failures;
+        script.leftOut = c.leftOut;
 
-        if (id == OperationId::exportPresetBundle)
+        if (c.id == OperationId::exportPresetBundle)
             ASSERT_TRUE (bundleManager->queueFileOperation (5));
         else
             ASSERT_TRUE (bundleManager->queueImportPresetBundle (&queued));
         ASSERT_TRUE (runUntilIdle (*bundleManager));
 
-        EXPECT_EQ (resultOf (id), resultFailed);
-        EXPECT_EQ (alertsContaining ("Communication time-out:"), 1);
+        EXPECT_EQ (resultOf (c.id), resultFailed);
+        EXPECT_EQ (alertsContaining ("Communication time-out:"), 0);
+        ASSERT_EQ (prompts.getShownTexts().size(), 1) << prompts.getShownTexts().joinIntoString (" | ");
+        for (const auto& part : c.told)
+            EXPECT_TRUE (prompts.getShownTexts()[0].contains (part)) << prompts.getShownTexts()[0];
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return eventSeen (abortedEvent, 0, 0); }, 5000));
         EXPECT_FALSE (bundleManager->hasBundleThread());
+    }
+}
+
+// A job done that went without some items names them in one box.
+TEST_F (BundleStepsTest, ACompletedJobThatWentWithoutItemsNamesThem)
+{
+    struct Case
+    {
+        OperationId id;
+        const char* told;
+    };
+    const Case cases[] = {
+        { OperationId::exportPresetBundle, "The preset bundle was read from the unit.\n\nLeft out: User 1 slot 5 (empty on the unit)." },
+        { OperationId::importPresetBundle, "The preset bundle was imported.\n\nSkipped: \"Room\" (no user slot)." },
+    };
+    const auto queued = makeBundle ("Clean", 0x33);
+    script.exportContent = makeBundle ("Lead", 0x21);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.told);
+        prompts.clearShown();
+        script.leftOut = { c.id == OperationId::exportPresetBundle ? "User 1 slot 5 (empty on the unit)" : "\"Room\" (no user slot)" };
+        if (c.id == OperationId::exportPresetBundle)
+            ASSERT_TRUE (bundleManager->queueFileOperation (5));
+        else
+            ASSERT_TRUE (bundleManager->queueImportPresetBundle (&queued));
+        ASSERT_TRUE (runUntilIdle (*bundleManager));
+
+        EXPECT_EQ (resultOf (c.id), resultDone);
+        ASSERT_EQ (prompts.getShownTexts().size(), 1) << prompts.getShownTexts().joinIntoString (" | ");
+        EXPECT_EQ (prompts.getShownTexts()[0], c.told);
     }
 }
 
@@ -443,18 +503,18 @@ TEST_F (BundleStepsTest, WithoutABundleThreadTheOperationFailsWithItsAlert)
     }
 
     // The failure is explained once: a later failing operation gets its
-    // time-out alert again.
+    // own alert again.
     script.available = true;
     script.fail = true;
     prompts.clearShown();
     ASSERT_TRUE (bundleManager->queueFileOperation (5));
     ASSERT_TRUE (runUntilIdle (*bundleManager));
-    EXPECT_EQ (alertsContaining ("Communication time-out:"), 1);
+    EXPECT_EQ (alertsContaining ("Unable to export the preset bundle.\nThe transfer did not finish."), 1);
 }
 
 // The program's own manager runs the unit's bundle thread: a bundle whose
-// data the unit cannot take fails with the engine's alert, not with the
-// alert of a missing thread.
+// data the unit cannot take fails with that thread's own reason, not with
+// the alert of a missing thread or the ports' time-out text.
 TEST_F (BundleStepsTest, TheProgramsManagerRunsTheUnitsBundleThread)
 {
     timer.reset();
@@ -467,8 +527,9 @@ TEST_F (BundleStepsTest, TheProgramsManagerRunsTheUnitsBundleThread)
     ASSERT_TRUE (manager->queueImportPresetBundle (&queued));
     ASSERT_TRUE (EngineFixture::runUntilIdle (60000));
     EXPECT_EQ (manager->getOperation (OperationId::importPresetBundle).getResult(), resultFailed);
-    EXPECT_EQ (alertsContaining ("Unable to import the preset bundle"), 0);
-    EXPECT_EQ (alertsContaining ("Communication time-out:"), 1);
+    EXPECT_EQ (alertsContaining ("preset bundles cannot be transferred"), 0);
+    EXPECT_EQ (alertsContaining ("Communication time-out:"), 0);
+    EXPECT_EQ (alertsContaining ("Unable to import the preset bundle.\n"), 1) << prompts.getShownTexts().joinIntoString (" | ");
 }
 
 // An abort (the unit went away) stops the running bundle thread and drops it

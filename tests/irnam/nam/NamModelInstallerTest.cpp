@@ -563,6 +563,52 @@ INSTANTIATE_TEST_SUITE_P (Table, NamModelInstallerCases,
                           [] (const ::testing::TestParamInfo<InstallerCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================
+// A run that fails part-way says how many models were installed, which one
+// failed and why, and which were never sent.
+struct FailedRun
+{
+    const char* name;
+    bool silent;   // the unit does not answer model dumps; else it refuses slot 10
+    const char* told;
+};
+
+class NamModelInstallerFailedRun : public NamModelInstallerTest, public ::testing::WithParamInterface<FailedRun>
+{
+};
+
+TEST_P (NamModelInstallerFailedRun, NamesWhatWasInstalledWhatFailedAndWhy)
+{
+    const auto& c = GetParam();
+    makeUnit();
+    if (! c.silent)
+        unit->setRefusedNamSlot (0, 10, 3);
+    start();
+    installAndOpenPicker (makeModels (3));
+    if (c.silent)
+        unit->setSilentFunction (namHeader, true);
+    chooseRow (9, true);
+    // The program's clock runs on, so that a request the unit leaves
+    // unanswered times out.
+    ASSERT_TRUE (tickUntil ([&] {
+        clock.advance (100);
+        return installer().getState() == 0 && manager()->isIdle() && promptTexts().contains (c.told);
+    }, 120000)) << promptTexts().joinIntoString (" | ");
+    for (const auto& text : promptTexts())
+        EXPECT_FALSE (text.contains ("successfully installed")) << text;
+    EXPECT_FALSE (slotHoldsModel (0, 10));
+    EXPECT_FALSE (slotHoldsModel (0, 11));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Faults, NamModelInstallerFailedRun,
+    ::testing::Values (FailedRun { "Refused", false,
+                                   "\"B\" could not be sent to the device: the unit refused it.\n\n"
+                                   "1 Capture was installed.\nNot sent: \"C\"." },
+                       FailedRun { "Silent", true,
+                                   "\"A\" could not be sent to the device: the unit did not answer.\n\n"
+                                   "No Capture was installed.\nNot sent: \"B\", \"C\"." }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (NamModelInstallerTest, AModelTheUnitRefusesEndsTheRunWithoutSuccess)
 {
     makeUnit();
@@ -571,7 +617,9 @@ TEST_F (NamModelInstallerTest, AModelTheUnitRefusesEndsTheRunWithoutSuccess)
     installAndOpenPicker (makeModels (3));
     chooseRow (9, true);
     ASSERT_TRUE (waitForRunEnd());
-    ASSERT_TRUE (tickUntil ([&] { return promptTexts().contains ("\"B\" could not be sent to the device."); }));
+    ASSERT_TRUE (tickUntil ([&] {
+        return promptTexts().joinIntoString ("\n").contains ("\"B\" could not be sent to the device: the unit refused it.");
+    }));
     testsupport::pumpPending();
 
     // A stays, B was refused, C never went out.
