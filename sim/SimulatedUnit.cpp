@@ -144,6 +144,15 @@ void SimulatedUnit::setForcedStatusOnNth (uint8_t function, int n, int status)
         forcedOnNth[function] = { n, 0, status & 0x7F };
 }
 
+void SimulatedUnit::setCommandFaultOnNth (uint32_t command, int n, int status)
+{
+    const juce::ScopedLock sl (faultLock);
+    if (n <= 0)
+        commandFaultOnNth.erase (command);
+    else
+        commandFaultOnNth[command] = { n, 0, status < 0 ? -1 : status & 0x3FFF };
+}
+
 void SimulatedUnit::setHeldReplies (uint8_t function, bool held)
 {
     {
@@ -557,6 +566,15 @@ std::vector<juce::MidiMessage> SimulatedUnit::respondTo (const juce::MidiMessage
         {
             forced = it->second.status;
             forcedOnNth.erase (it);
+        }
+        if (auto it = commandFaultOnNth.find (command); isEnvelope && it != commandFaultOnNth.end()
+                                                        && ++it->second.seen == it->second.n)
+        {
+            if (it->second.status < 0)
+                silent = true;
+            else
+                forced = it->second.status;
+            commandFaultOnNth.erase (it);
         }
         if (auto it = unplugOnNth.find (function); it != unplugOnNth.end() && ++it->second.seen == it->second.n)
         {

@@ -147,6 +147,10 @@ public:
     // The n-th message of the function from now on (1 = the next) is
     // answered with this status and nothing else; -1 switches it off.
     void setForcedStatusOnNth (uint8_t function, int n, int status);
+    // The n-th envelope request of the command from now on (1 = the next)
+    // is answered with this status and nothing else, or, with status -1,
+    // not at all; n 0 switches it off.
+    void setCommandFaultOnNth (uint32_t command, int n, int status);
     // After answering the n-th message of the function from now on, the
     // unit is unplugged (its ports leave the lists); 0 switches it off.
     void setUnplugAfterNth (uint8_t function, int n);
@@ -293,6 +297,7 @@ private:
         int status = -1;
     };
     std::map<uint8_t, NthSwitch> forcedOnNth;
+    std::map<uint32_t, NthSwitch> commandFaultOnNth;
     std::map<uint8_t, NthSwitch> unplugOnNth;
     std::atomic<bool> unplugAfterReply { false }; // set by the last respondTo
     std::atomic<int> extraDelayMs { 0 };          // from the last respondTo

@@ -36,6 +36,14 @@ struct EditHold
         return held && ProgramClock::elapsed (start, ProgramClock::reading()) < length;
     }
 
+    // Whether a reply of the unit has given the value.
+    bool isRead() const noexcept { return updateCount > 0; }
+
+    // Never read, and no request for it on its way: none was asked, or the
+    // one asked has gone unanswered for longer than the hold's length (its
+    // reply was lost, and it is asked again).
+    bool awaitsReading() const noexcept { return updateCount == 0 && ! isActive(); }
+
     // Stores the text and ends the hold.
     static void setText (EditHold& hold, const juce::String& newText)
     {

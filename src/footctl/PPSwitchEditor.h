@@ -228,6 +228,10 @@ private:
     std::unique_ptr<QVLPaintedButton> makePaintedButton (const juce::XmlElement& element, juce::Point<int> origin,
                                                          juce::Component& parent);
     K3DropDownCtrl* findFunctionDropDown (const juce::String& name) const;
+    // Which value fields of a column show (the function's own values).
+    std::array<bool, PkFunctionFields::numValues> shownValues (bool tap) const;
+    // Whether all a copy of the column takes was read from the unit.
+    bool isColumnRead (bool tap) const;
     PkFunctionFields::Fields fieldsOf (bool tap) const;
     PkFunctionFields::Holds& column (bool tap) noexcept { return tap ? tapColumn : holdColumn; }
 
@@ -329,6 +333,7 @@ private:
         int category = 0, function = 0, displayFunc = 0;
         juce::String displayCustom;
         std::array<int, numValues> values {};
+        std::array<bool, numValues> valueRead {}; // only these are pasted
     } functionClipboard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PPSwitchEditor)

@@ -316,16 +316,38 @@ void PPSwitchEditor::showSwitchMenu()
 }
 
 //==============================================================================
+std::array<bool, PkFunctionFields::numValues> PPSwitchEditor::shownValues (bool tap) const
+{
+    std::array<bool, PkFunctionFields::numValues> shown {};
+    for (int i = 0; i < PkFunctionFields::numValues; ++i)
+    {
+        auto* field = findFunctionDropDown ((tap ? "ddTapValue" : "ddHoldValue") + juce::String (i + 1));
+        shown[(size_t) i] = field != nullptr && field->isVisible();
+    }
+    return shown;
+}
+
+bool PPSwitchEditor::isColumnRead (bool tap) const
+{
+    return (tap ? tapColumn : holdColumn).isRead (shownValues (tap));
+}
+
 void PPSwitchEditor::copyFunction (bool tap)
 {
     const auto& c = column (tap);
+    // Nothing unread is copied (the button waits, disabled, until then).
+    if (! isColumnRead (tap))
+        return;
     functionClipboard.valid = true;
     functionClipboard.category = c.category.currentValue;
     functionClipboard.function = c.function.currentValue;
     functionClipboard.displayFunc = c.display.currentValue;
     functionClipboard.displayCustom = c.custom.text;
     for (int i = 0; i < numValues; ++i)
+    {
         functionClipboard.values[(size_t) i] = c.values[(size_t) i].currentValue;
+        functionClipboard.valueRead[(size_t) i] = c.values[(size_t) i].isRead();
+    }
 }
 
 void PPSwitchEditor::pasteFunction (bool tap)
@@ -346,14 +368,20 @@ void PPSwitchEditor::pasteFunction (bool tap)
     const int customBase = (tap ? paramTapCustom : paramHoldCustom) + 11 * s;
     for (int c = 0; c < PkFunctionFields::customCharacters; ++c)
         put (customBase + c, c < text.length() ? (int) text[c] : 0);
+    // Only the values that were read are written.
+    int lastParam = customBase + PkFunctionFields::customCharacters - 1;
     const int valueBase = (tap ? paramTapValues : paramHoldValues) + 6 * s;
     for (int i = 0; i < numValues; ++i)
-        put (valueBase + i, f.values[(size_t) i]);
+        if (f.valueRead[(size_t) i])
+        {
+            put (valueBase + i, f.values[(size_t) i]);
+            lastParam = valueBase + i;
+        }
 
     // Everything is read again once the last write is answered.
     confirmationWatch.armed = true;
     confirmationWatch.effectId = effectPresetPk;
-    confirmationWatch.paramId = (uint16_t) (valueBase + numValues - 1);
+    confirmationWatch.paramId = (uint16_t) lastParam;
 }
 
 void PPSwitchEditor::resetFunction (bool tap)

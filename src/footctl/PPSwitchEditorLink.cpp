@@ -143,6 +143,11 @@ void PPSwitchEditor::refreshFromDevice()
     processReplies();
     if (btnCopyAll != nullptr && btnCopyAll->isEnabled() != allOverridesRead())
         btnCopyAll->setEnabled (allOverridesRead());
+    // A column is copied only once all of it was read.
+    for (const bool tap : { true, false })
+        if (auto* button = (tap ? btnTapCopy : btnHoldCopy).get())
+            if (button->isEnabled() != isColumnRead (tap))
+                button->setEnabled (isColumnRead (tap));
 }
 
 bool PPSwitchEditor::due (uint16_t effectId, EditHold& hold, bool force)
@@ -152,8 +157,9 @@ bool PPSwitchEditor::due (uint16_t effectId, EditHold& hold, bool force)
     timer.start = hold.start;
     const bool result = needsRefresh (&watchedBlocks, (int16_t) effectId, &timer);
     hold.held = timer.active;
-    // A value the page has never had is asked until a request is on its way.
-    return force || result || (hold.updateCount == 0 && ! hold.held);
+    // A value the page has never had is asked until a request is on its
+    // way, and again when that request's reply was lost.
+    return force || result || hold.awaitsReading();
 }
 
 void PPSwitchEditor::askValue (uint16_t effectId, uint16_t paramId, EditHold& hold, uint32_t now)

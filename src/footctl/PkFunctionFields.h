@@ -47,6 +47,21 @@ public:
     {
         EditHold category, function, display, custom;
         std::array<EditHold, numValues> values;
+
+        // Whether every field a copy of the column takes was read from the
+        // unit: category, function, mini-display label and custom label,
+        // and each value whose field shows (a hidden value is no part of
+        // the function, and is neither asked nor copied).
+        bool isRead (const std::array<bool, numValues>& valueShown) const noexcept
+        {
+            for (const auto* hold : { &category, &function, &display, &custom })
+                if (! hold->isRead())
+                    return false;
+            for (size_t i = 0; i < values.size(); ++i)
+                if (valueShown[i] && ! values[i].isRead())
+                    return false;
+            return true;
+        }
     };
 
     // The drop-downs of one column; any may be missing (null).

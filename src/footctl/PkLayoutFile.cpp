@@ -208,6 +208,11 @@ void convertHalf (PkFunctionData& half, const PkLayoutDeviceInfo& fileDevice, co
 }
 } // namespace
 
+bool hasUnmappedBlock (const PkFunctionData& half) noexcept
+{
+    return half.valid && half.category == blockCategory && half.params[0] < 0;
+}
+
 bool readFlag (const juce::String& text) noexcept
 {
     const auto first = text[0];

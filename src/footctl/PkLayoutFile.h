@@ -80,6 +80,11 @@ void convertLayouts (juce::Array<PkLayoutData>& layouts, int first, const PkLayo
 // The boolean of a file attribute: true when its text begins with 1, T, t,
 // Y or y; false otherwise, and when empty.
 bool readFlag (const juce::String& text) noexcept;
+
+// Whether a half's function names a block by its position in the unit's
+// block list and the conversion found no such block on this unit (the
+// position is then -1): such a half must not be written.
+bool hasUnmappedBlock (const PkFunctionData& half) noexcept;
 } // namespace PkLayoutFile
 
 // Writes the layouts as a version 2 file through a temporary sibling that

@@ -290,6 +290,10 @@ private:
     std::unique_ptr<TarqonReadout> makeReadout (const juce::XmlElement& element, int maximumLength,
                                                 const juce::String& allowed);
     K3DropDownCtrl* findFunctionDropDown (const juce::String& name) const;
+    // Which value fields of a column show (the function's own values).
+    std::array<bool, PkFunctionFields::numValues> shownValues (bool tap) const;
+    // Whether all a copy of the column takes was read from the unit.
+    bool isColumnRead (bool tap) const;
     ColumnHolds& column (bool tap) noexcept { return tap ? tapColumn : holdColumn; }
     PkFunctionFields::Fields fieldsOf (bool tap) const;
     void takeColumnValue (bool tap, int id, int32_t number);
@@ -422,6 +426,7 @@ private:
         int category = 0, function = 0, displayFunc = 0;
         juce::String displayCustom;
         std::array<int, numValues> values {};
+        std::array<bool, numValues> valueRead {}; // only these are pasted
     } functionClipboard;
     PkSwitchData switchClipboard;
     PkLayoutData layoutClipboard;

@@ -138,6 +138,12 @@ void PkSwitchEditor::refreshFromDevice()
             refreshPass (now);
     }
     processReplies();
+
+    // A column is copied only once all of it was read.
+    for (const bool tap : { true, false })
+        if (auto* button = (tap ? btnTapCopy : btnHoldCopy).get())
+            if (button->isEnabled() != isColumnRead (tap))
+                button->setEnabled (isColumnRead (tap));
 }
 
 bool PkSwitchEditor::due (uint16_t effectId, EditHold& hold)
@@ -149,13 +155,14 @@ bool PkSwitchEditor::due (uint16_t effectId, EditHold& hold)
     timer.start = hold.start;
     const bool result = needsRefresh (&watchedBlocks, (int16_t) effectId, &timer);
     hold.held = timer.active;
-    // A value the page has never had is asked until a request is on its way.
-    return rereadAll || result || (hold.updateCount == 0 && ! hold.held);
+    // A value the page has never had is asked until a request is on its
+    // way, and again when that request's reply was lost.
+    return rereadAll || result || hold.awaitsReading();
 }
 
 bool PkSwitchEditor::dueByCounters (EditHold& hold)
 {
-    if (rereadAll || (hold.updateCount == 0 && ! hold.held))
+    if (rereadAll || hold.awaitsReading())
         return true;
     if (watchedBlocks.countersSupported())
         return watchedBlocks.hasChanged ((int16_t) effectFootController);

@@ -89,6 +89,18 @@ juce::String problemOfHalf (const PkFunctionData& half, bool withRing, K3DeviceM
     if (withRing && ! juce::isPositiveAndNotGreaterThan ((int) half.ringColor, ringColourOff))
         return "ring colour " + juce::String (half.ringColor);
 
+    if (PkLayoutFile::hasUnmappedBlock (half))
+        return "block (no such block on this unit)";
+
+    // The links to the controllers' layouts (none or 1..9) and views (1 or
+    // 2; 0 where a link was reset) are what the page's lists offer.
+    for (size_t k = 0; k < half.links.size(); ++k)
+        if (half.links[k] < 0 || half.links[k] > PkLayoutData::numLayouts)
+            return "layout link " + juce::String ((int) k + 1) + " (" + juce::String (half.links[k]) + ")";
+    for (size_t k = 0; k < half.views.size(); ++k)
+        if (half.views[k] < 0 || half.views[k] > 2)
+            return "view link " + juce::String ((int) k + 1) + " (" + juce::String (half.views[k]) + ")";
+
     // The values are the unit's signed 16-bit numbers. Their ranges in the
     // catalogue are not applied: the unit itself keeps values outside them
     // (0 in a field whose list starts at 1, after a reset), and a file
@@ -175,13 +187,15 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
 {
     const int l = currentLayout, s = currentSwitch;
     const int overrideValue = getOverride (s);
+    // The override is copied only once it was read.
+    const bool overrideRead = juce::isPositiveAndBelow (s, numSwitches) && switches[(size_t) s].override_.isRead();
 
     juce::PopupMenu menu;
     menu.addItem (menuCopySwitch, "Copy Switch");
     menu.addItem (menuPasteSwitch, "Paste Switch", hasSwitchClipboard());
     menu.addItem (menuResetSwitch, "Reset Switch");
     menu.addSeparator();
-    menu.addItem (menuCopyOverride, "Copy Override");
+    menu.addItem (menuCopyOverride, "Copy Override", overrideRead);
     menu.addItem (menuPasteOverride, "Paste Override", overrideClipboard != 65535);
     menu.addItem (menuClearOverride, "Clear Override", overrideValue >= 0);
 
@@ -208,7 +222,8 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
                 device->queueClearSwitch (l, s);
             break;
         case menuCopyOverride:
-            overrideClipboard = overrideValue;
+            if (overrideRead)
+                overrideClipboard = overrideValue;
             break;
         case menuPasteOverride:
             if (overrideClipboard < -1)
@@ -325,16 +340,38 @@ void PkSwitchEditor::showLayoutListMenu()
 }
 
 //==============================================================================
+std::array<bool, PkFunctionFields::numValues> PkSwitchEditor::shownValues (bool tap) const
+{
+    std::array<bool, PkFunctionFields::numValues> shown {};
+    for (int i = 0; i < PkFunctionFields::numValues; ++i)
+    {
+        auto* field = findFunctionDropDown ((tap ? "ddTapValue" : "ddHoldValue") + juce::String (i + 1));
+        shown[(size_t) i] = field != nullptr && field->isVisible();
+    }
+    return shown;
+}
+
+bool PkSwitchEditor::isColumnRead (bool tap) const
+{
+    return (tap ? tapColumn : holdColumn).isRead (shownValues (tap));
+}
+
 void PkSwitchEditor::copyFunction (bool tap)
 {
     const auto& c = column (tap);
+    // Nothing unread is copied (the button waits, disabled, until then).
+    if (! isColumnRead (tap))
+        return;
     functionClipboard.filled = true;
     functionClipboard.category = c.category.currentValue;
     functionClipboard.function = c.function.currentValue;
     functionClipboard.displayFunc = c.display.currentValue;
     functionClipboard.displayCustom = c.custom.text;
     for (int i = 0; i < numValues; ++i)
+    {
         functionClipboard.values[(size_t) i] = c.values[(size_t) i].currentValue;
+        functionClipboard.valueRead[(size_t) i] = c.values[(size_t) i].isRead();
+    }
 }
 
 void PkSwitchEditor::pasteFunction (bool tap)
@@ -356,14 +393,20 @@ void PkSwitchEditor::pasteFunction (bool tap)
     const int customBase = (tap ? 2241 : 3429) + 132 * l + 11 * s;
     for (int i = 0; i < PkFunctionFields::customCharacters; ++i)
         put (customBase + i, i < f.displayCustom.length() ? (int) f.displayCustom[i] : 0);
+    // Only the values that were read are written.
+    int lastParam = customBase + PkFunctionFields::customCharacters - 1;
     const int valueBase = 324 + offset + 72 * l + 6 * s;
     for (int j = 0; j < numValues; ++j)
-        put (valueBase + j, f.values[(size_t) j]);
+        if (f.valueRead[(size_t) j])
+        {
+            put (valueBase + j, f.values[(size_t) j]);
+            lastParam = valueBase + j;
+        }
 
     // Everything is read again once the last write is answered.
     confirmationWatch.armed = true;
     confirmationWatch.effectId = effectFootController;
-    confirmationWatch.paramId = (uint16_t) (valueBase + numValues - 1);
+    confirmationWatch.paramId = (uint16_t) lastParam;
 }
 
 void PkSwitchEditor::resetFunction (bool tap)
@@ -398,13 +441,16 @@ void PkSwitchEditor::exportLayouts()
     }
     exportWanted = false;
 
-    // A copy that read nothing usable writes no file.
-    bool anyValid = false;
+    // A copy that could not read every layout it was asked for gives
+    // nothing, and the user has been shown its reason: no file is written.
+    if (layouts.isEmpty())
+        return;
+    bool allValid = true;
     for (const auto& layout : layouts)
-        anyValid = anyValid || layout.valid;
-    if (! anyValid)
+        allValid = allValid && layout.valid;
+    if (! allValid)
     {
-        tell ("Unable to read the layout from the unit.");
+        tell ("Unable to read the layout from the unit: no file was written.");
         return;
     }
 

@@ -261,6 +261,8 @@ public:
     bool isSetListClipboardFull() const noexcept { return setListClipboardFull; }
     // The job's failed requests, shown when it ended.
     static juce::String failedRequestsText (int count);
+    // Names the songs or set lists a job could not read whole.
+    static juce::String unreadItemsText (int job, const juce::Array<int>& unread);
 
     //==============================================================================
     // The unit's firmware record and model byte as they were when the

@@ -502,19 +502,27 @@ void SongSetListDlg::pollJob()
     }
 
     const int failed = jobThread->getFailedRequestCount();
+    // An export or a copy that could not read everything gives nothing: no
+    // file and no clipboard holds a default in place of what the unit has.
+    const auto unread = jobThread->getUnreadItems();
     switch (job)
     {
         case SongSetListThread::exportSetListsJob:
             setListList.clearQuick();
-            jobThread->getSetLists (setListList);
+            if (unread.isEmpty())
+                jobThread->getSetLists (setListList);
             break;
         case SongSetListThread::readSongJob:
-            jobThread->getSong (songClipboard);
-            songClipboardFull = true;
+            if (unread.isEmpty())
+            {
+                jobThread->getSong (songClipboard);
+                songClipboardFull = true;
+            }
             break;
         case SongSetListThread::exportSongsJob:
             songList.clearQuick();
-            jobThread->getSongs (songList);
+            if (unread.isEmpty())
+                jobThread->getSongs (songList);
             break;
         default:
             break;
@@ -529,9 +537,15 @@ void SongSetListDlg::pollJob()
     // once the tick has returned, in that order, with the lists the export
     // read.
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SongSetListDlg> (this), failed, job,
-                                      songs = songList, setLists = setListList] {
+                                      songs = songList, setLists = setListList, unread] {
         if (safe == nullptr)
             return;
+        // An export or copy that left items unread names them and saves nothing.
+        if (! unread.isEmpty())
+        {
+            UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", unreadItemsText (job, unread));
+            return;
+        }
         safe->showJobFailures (failed);
         // The box's wait may have closed the dialog.
         if (safe == nullptr)
@@ -547,4 +561,29 @@ void SongSetListDlg::pollJob()
             safe->saveExportedSetLists();
         }
     });
+}
+
+juce::String SongSetListDlg::unreadItemsText (int job, const juce::Array<int>& unread)
+{
+    // Up to a dozen numbers are named, the rest counted.
+    constexpr int named = 12;
+    juce::StringArray numbers;
+    for (int i = 0; i < unread.size() && i < named; ++i)
+        numbers.add (juce::String (unread[i] + 1));
+    juce::String list = numbers[0];
+    if (unread.size() > named)
+    {
+        list = numbers.joinIntoString (", ") + " and " + juce::String (unread.size() - named) + " more";
+    }
+    else if (numbers.size() > 1)
+    {
+        const auto last = numbers[numbers.size() - 1];
+        numbers.remove (numbers.size() - 1);
+        list = numbers.joinIntoString (", ") + " and " + last;
+    }
+    const bool setLists = job == SongSetListThread::exportSetListsJob;
+    const juce::String what = setLists ? (unread.size() == 1 ? "Set list " : "Set lists ")
+                                       : (unread.size() == 1 ? "Song " : "Songs ");
+    return what + list + " could not be read from the unit: "
+           + (job == SongSetListThread::readSongJob ? "nothing was copied." : "nothing was exported.");
 }

@@ -37,6 +37,7 @@ bool SongSetListThread::startJob (int32_t code)
 
     job = code;
     failedRequests = 0;
+    unreadItems.clearQuick();
     setStatusText ({});
     // The operation argument of the base class is not used by these jobs.
     return startOperation (code, 0);
@@ -176,6 +177,11 @@ void SongSetListThread::getSong (SongData& out) const
         out = songRecord;
 }
 
+juce::Array<int> SongSetListThread::getUnreadItems() const
+{
+    return isThreadRunning() ? juce::Array<int>() : unreadItems;
+}
+
 //==============================================================================
 void SongSetListThread::run()
 {
@@ -190,7 +196,10 @@ void SongSetListThread::run()
         case swapSectionsJob: swapSections(); break;
         case setAllSectionPresetsJob: setAllSectionPresets(); break;
         case clearSongJob: clearSong (song); break;
-        case readSongJob: readSong (song, songRecord); break;
+        case readSongJob:
+            if (! readSong (song, songRecord))
+                unreadItems.add (song);
+            break;
         case writeSongJob: writeSong (song, songRecord); break;
         case clearSongsJob: clearAllSongs(); break;
         case exportSongsJob: exportAllSongs(); break;
@@ -282,28 +291,38 @@ void SongSetListThread::writeSong (int songNumber, const SongData& record)
     }
 }
 
-void SongSetListThread::readSong (int songNumber, SongData& record)
+bool SongSetListThread::readSong (int songNumber, SongData& record)
 {
     record = SongData();
     record.id = songNumber;
     if (! isSongNumber (songNumber))
-        return;
+        return false;
 
+    bool whole = true;
     juce::String text;
     if (readText (songNameParameter (songNumber), text))
         record.name = text;
+    else
+        whole = false;
 
     for (int s = 0; s < songSectionCount; ++s)
     {
         auto& section = record.sections[static_cast<size_t> (s)];
         if (readText (sectionNameParameter (songNumber, s), text))
             section.name = text;
+        else
+            whole = false;
         int32_t value = 0;
         if (readValue (sectionPresetParameter (songNumber, s), value))
             section.preset = value;
+        else
+            whole = false;
         if (readValue (sectionSceneParameter (songNumber, s), value))
             section.scene = value;
+        else
+            whole = false;
     }
+    return whole;
 }
 
 void SongSetListThread::clearSection (int songNumber, int section)
@@ -372,15 +391,20 @@ void SongSetListThread::exportSetLists()
         SetListData record;
         record.id = d;
         juce::String text;
-        if (readText (setListNameParameter (d), text))
+        bool whole = readText (setListNameParameter (d), text);
+        if (whole)
             record.name = text;
 
         for (int j = 0; j < setListSlotCount; ++j)
         {
             setStatusText (juce::String::formatted ("Exporting Setlist %d: Song %d of %d", d + 1, j + 1, setListSlotCount));
             int32_t value = 0;
-            record.songs[static_cast<size_t> (j)] = readValue (setListSlotParameter (d, j), value) ? value : 0;
+            const bool read = readValue (setListSlotParameter (d, j), value);
+            record.songs[static_cast<size_t> (j)] = read ? value : 0;
+            whole = whole && read;
         }
+        if (! whole)
+            unreadItems.add (d);
         setLists.add (record);
     }
     setStatusText ("Export complete.");
@@ -485,7 +509,8 @@ void SongSetListThread::exportAllSongs()
     {
         setStatusText (juce::String::formatted ("Exporting Song: %d of %d", i + 1, songCount));
         SongData record;
-        readSong (i, record);
+        if (! readSong (i, record))
+            unreadItems.add (i);
         songs.add (record);
     }
     setStatusText ("Export complete.");

@@ -87,6 +87,9 @@ public:
     // The requests of the last job that failed, timed out or were refused
     // by the unit (its steps were left undone); read once the job ended.
     int getFailedRequestCount() const noexcept { return failedRequests.load(); }
+    // The songs (of jobs 10 and 13) or set lists (of job 3), numbered from
+    // 0, that could not be read whole: such a job gives no result.
+    juce::Array<int> getUnreadItems() const;
     // The code of the job last started (0 before any).
     int32_t getJob() const noexcept { return job; }
 
@@ -98,9 +101,10 @@ public:
     void writeName (int firstParamId, const juce::String& text);
     // The song's name, then each section's name, preset and scene.
     void writeSong (int song, const SongData& record);
-    // A fresh record with the song's id, each field read from the unit; a
-    // field whose request failed keeps its default.
-    void readSong (int song, SongData& record);
+    // A fresh record with the song's id, each field read from the unit;
+    // false when a request failed (that field then keeps its default, and
+    // the record is no reading of the unit).
+    bool readSong (int song, SongData& record);
     // Resets the section's name parameters, then sets preset and scene to 0.
     void clearSection (int song, int section);
     // Clears sections 5 to 0, then resets the song's name parameters.
@@ -145,6 +149,7 @@ protected:
     juce::Array<SetListData> setLists;
 
     std::atomic<int> failedRequests { 0 };
+    juce::Array<int> unreadItems; // written by the job, read once it ended
 
 private:
     JUCE_DECLARE_NON_COPYABLE (SongSetListThread)

@@ -506,7 +506,7 @@ TEST_F (PPSwitchEditorTest, SwitchMenuCopiesPastesAndResetsSwitches)
     EXPECT_EQ (prompts.getShownTexts().strings.getLast(), "Are you sure you want to reset the tap and hold of all switches?");
 }
 
-TEST_F (PPSwitchEditorTest, ARecordWhoseHoldReadsFailedPastesItsTapHalfOnly)
+TEST_F (PPSwitchEditorTest, ASwitchWhoseHoldCannotBeReadIsNotCopiedAndTheCopySaysWhy)
 {
     makeUnit();
     onUnit ([] (SimUnitState& s) {
@@ -533,10 +533,14 @@ TEST_F (PPSwitchEditorTest, ARecordWhoseHoldReadsFailedPastesItsTapHalfOnly)
     openPage();
     ASSERT_TRUE (settle());
 
+    // The copy of PP#3 fails and says why; the clipboard stays empty, so a
+    // paste has nothing to write.
+    const juce::String told = "Per-preset switch 3 could not be read whole from the unit: nothing was copied.";
+    prompts.clearShown();
     runSwitchMenu (2, PPSwitchEditor::menuCopySwitch);
-    ASSERT_TRUE (pollUntil ([&] { return page().getSwitchClipboard().size() == 1 && operationsDone(); }));
-    EXPECT_TRUE (page().getSwitchClipboard()[0].tap.valid);
-    EXPECT_FALSE (page().getSwitchClipboard()[0].hold.valid);
+    ASSERT_TRUE (pollUntil ([&] { return prompts.getShownTexts().contains (told) && operationsDone(); }))
+        << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_TRUE (page().getSwitchClipboard().isEmpty());
     prompts.clearShown();
     unit->clearLog();
     runSwitchMenu (9, PPSwitchEditor::menuPasteSwitch);
@@ -547,21 +551,12 @@ TEST_F (PPSwitchEditorTest, ARecordWhoseHoldReadsFailedPastesItsTapHalfOnly)
     EXPECT_EQ (prompts.getShown()[1].text, "Switch clipboard has no data.");
     EXPECT_TRUE (sets().empty());
 
-    // Within all 24, its tap half is written and its hold half skipped.
+    // Within all 24 the same: the copy names PP#3 and gives nothing.
+    prompts.clearShown();
     runSwitchMenu (0, PPSwitchEditor::menuCopyAllSwitches);
-    ASSERT_TRUE (pollUntil ([&] { return page().getSwitchClipboard().size() == 24 && operationsDone(); }, 60000));
-    onUnit ([] (SimUnitState& s) {
-        for (int d = 0; d < 24; ++d)
-            for (int p : switchParams (d))
-                SimFootController::setValue (s, pk, p, 0);
-        return 0;
-    });
-    runSwitchMenu (0, PPSwitchEditor::menuPasteAllSwitches);
-    ASSERT_TRUE (pollUntil ([&] { return pkValue (1069 + 23) == 1 + 24 % 11 && operationsDone(); }, 60000));
-    EXPECT_EQ (pkValue (2), 1 + 3 % 7);    // PP#3's tap category
-    EXPECT_EQ (pkValue (216 + 2), 0);      // its hold untouched
-    EXPECT_EQ (pkValue (288 + 6 * 2), 0);
-    EXPECT_EQ (pkValue (216 + 3), 1 + 6 % 7); // PP#4's hold written
+    ASSERT_TRUE (pollUntil ([&] { return prompts.getShownTexts().contains (told) && operationsDone(); }, 60000))
+        << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_TRUE (page().getSwitchClipboard().isEmpty());
 }
 
 //==============================================================================
@@ -589,19 +584,20 @@ TEST_F (PPSwitchEditorTest, FunctionClipboardResetAndRingColours)
     ASSERT_TRUE (page().hasFunctionClipboard());
     unit->clearLog();
     clickWidget (page().getButton ("btnHoldPaste"));
-    // The values the column shows are what it holds (the function has four).
+    // The values the column shows are what it holds (the function has
+    // four); the two it does not show were never read, and are not written.
     // Until all of the column's writes are in (its last values are written last).
     ASSERT_TRUE (pollUntil ([&] {
-        return pkValue (216 + 4) == 3 && pkValues (rangeOf (288 + 24, 6)) == std::vector<int> { 2, 3, 4, 5, 0, 0 }
-               && sets().size() >= 3u + 11u + 6u;
+        return pkValue (216 + 4) == 3 && pkValues (rangeOf (288 + 24, 6)) == std::vector<int> { 2, 3, 4, 5, 16, 17 }
+               && sets().size() >= 3u + 11u + 4u;
     }));
-    EXPECT_EQ (pkValues (rangeOf (288 + 24, 6)), (std::vector<int> { 2, 3, 4, 5, 0, 0 }));
+    EXPECT_EQ (pkValues (rangeOf (288 + 24, 6)), (std::vector<int> { 2, 3, 4, 5, 16, 17 }));
     EXPECT_EQ (pkValue (240 + 4), pkValue (24 + 4));
     EXPECT_EQ (pkValue (264 + 4), 1);
     EXPECT_EQ (onUnit ([] (SimUnitState& s) { return SimFootController::getText (s, pk, 696 + 44, 11); }), "SOLO");
     const auto written = sets();
-    ASSERT_EQ (written.size(), 3u + 11u + 6u);
-    EXPECT_EQ (written.back().first, (uint32_t) (288 + 6 * 4 + 5));
+    ASSERT_EQ (written.size(), 3u + 11u + 4u);
+    EXPECT_EQ (written.back().first, (uint32_t) (288 + 6 * 4 + 3));
     // Once its last write is answered the page reads everything again.
     ASSERT_TRUE (pollUntil ([&] { return shows (page().getDropDown ("ddHoldCategory"), 3); }));
 

@@ -601,6 +601,7 @@ TEST_F (PkSwitchEditingTest, FunctionClipboardCopiesPastesAndResets)
     clickWidget (page().getButton ("btnHoldPaste"));
     EXPECT_TRUE (shownTexts().contains ("Function clipboard has no data."));
 
+    ASSERT_TRUE (pollUntil ([&] { return page().getButton ("btnTapCopy")->isEnabled(); }));
     clickWidget (page().getButton ("btnTapCopy"));
     ASSERT_TRUE (page().hasFunctionClipboard());
     clickWidget (page().getButton ("btnHoldPaste"));
@@ -620,6 +621,55 @@ TEST_F (PkSwitchEditingTest, FunctionClipboardCopiesPastesAndResets)
     ASSERT_TRUE (pollUntil ([&] { return footValue (0) == 0 && footValue (324) == 0; }));
     EXPECT_EQ (footValue (108), 0);
     EXPECT_EQ (footText (2241), "SCN");
+}
+
+// A copy takes only what the page has read: the function's Copy button and
+// Copy Override wait, disabled, and a read whose reply was lost is asked
+// again, on a quiet unit as well.
+TEST_F (PkSwitchEditingTest, CopyWaitsUntilWhatItTakesWasReadAndALostReadIsAskedAgain)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) {
+        SimFootController::setValue (s, 199, 0, 3);
+        SimFootController::setValue (s, 199, 325, 7);
+        SimFootController::setValue (s, 200, 960, 4);
+        return 0;
+    });
+    const auto silentValue = silenceFoot (27, 325);
+    auto silentOverride = std::make_shared<std::atomic<bool>> (true);
+    unit->addHandlers ([silentOverride] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (27);
+        table.setEnvelopeHandler (27, [previous, silentOverride] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == 200u && r.secondArg == 960u && silentOverride->load())
+                return;
+            previous (ctx, f, r);
+        });
+    });
+    connectAndOpen();
+    settle();
+
+    auto* tapCopy = page().getButton ("btnTapCopy");
+    ASSERT_NE (tapCopy, nullptr);
+    EXPECT_FALSE (tapCopy->isEnabled()) << "tap value 2 was never read";
+    ASSERT_TRUE (pollUntil ([&] { return page().getButton ("btnHoldCopy")->isEnabled(); }));
+    prompts.answerMenu (0);
+    page().showSwitchMenu (nullptr);
+    EXPECT_FALSE (lastMenuItems()["Copy Override"].first) << "the override was never read";
+
+    // The unit answers again: the lost reads are asked again.
+    silentValue->store (false);
+    silentOverride->store (false);
+    ASSERT_TRUE (pollUntil ([&] { return tapCopy->isEnabled(); }, 60000));
+    ASSERT_TRUE (pollUntil ([&] { return page().getOverride (0) == 4; }, 60000));
+    // The overridden switch's notice covers the function columns until
+    // dismissed.
+    clickWidget (page().getButton ("btnPPOverlayDismiss"));
+    clickWidget (tapCopy);
+    EXPECT_TRUE (page().hasFunctionClipboard());
+    prompts.answerMenu (PkSwitchEditor::menuCopyOverride);
+    page().showSwitchMenu (nullptr);
+    EXPECT_TRUE (lastMenuItems()["Copy Override"].first);
+    EXPECT_EQ (page().getOverrideClipboard(), 4);
 }
 
 //==============================================================================
@@ -862,6 +912,10 @@ TEST_F (PkSwitchEditingTest, ImportedValuesThePageCouldNotSetAreNamedAndLeftOut)
     layout.switches[2].tap.ringColor = 40;
     layout.switches[3].perPresetOverride = 40;
     layout.switches[5].hold.function = 77;
+    layout.switches[6].tap.links[1] = 12;
+    layout.switches[7].hold.views[2] = 3;
+    layout.switches[8].tap.category = 4;
+    layout.switches[8].tap.params[0] = -1; // a block the conversion found no place for
     const auto file = dir.getChildFile ("odd.pklayout");
     ASSERT_EQ (writeLayoutFile (file, one, unitIdentity()), "");
 
@@ -872,6 +926,9 @@ TEST_F (PkSwitchEditingTest, ImportedValuesThePageCouldNotSetAreNamedAndLeftOut)
         "Layout 1, switch 3 tap: ring colour 40 (left as it is)",
         "Layout 1, switch 4: per-preset override 40 (set to none)",
         "Layout 1, switch 6 hold: function 77 (left as it is)",
+        "Layout 1, switch 7 tap: layout link 2 (12) (left as it is)",
+        "Layout 1, switch 8 hold: view link 3 (3) (left as it is)",
+        "Layout 1, switch 9 tap: block (no such block on this unit) (left as it is)",
     };
     const auto question = "The selected layout file holds values this unit cannot take:\n" + named.joinIntoString ("\n")
                           + "\n\nImport the rest?";
@@ -899,6 +956,9 @@ TEST_F (PkSwitchEditingTest, ImportedValuesThePageCouldNotSetAreNamedAndLeftOut)
     EXPECT_EQ (footValue (4618 + 2), 0) << "no ring colour 40";
     EXPECT_EQ (footValue (960 + 3, 200), -1);
     EXPECT_EQ (footValue (4), 6);
+    EXPECT_EQ (footValue (6), 0) << "switch 7's tap half stays";
+    EXPECT_EQ (footValue (8), 0) << "switch 9's tap half stays";
+    EXPECT_EQ (footValue (7), 6) << "switch 8's tap half is written";
     for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
     {
         if (e.firstArg != 199)
@@ -963,8 +1023,12 @@ TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothing)
     prompts.answerMenu (PkSwitchEditor::menuExportLayout);
     prompts.answerFile (dir.getChildFile ("x.pklayout"));
     page().showLayoutMenu();
-    ASSERT_TRUE (pollUntil ([&] { return shownTexts().contains ("Unable to read the layout from the unit."); }, 60000));
+    ASSERT_TRUE (pollUntil ([&] {
+        return shownTexts().contains ("Layout 1 could not be read whole from the unit: nothing was copied.");
+    }, 60000)) << shownTexts().joinIntoString (" | ");
     unit->setSilentCommand (26, false);
+    for (const auto& shown : prompts.getShown())
+        EXPECT_NE (shown.kind, ScriptedUserPrompts::Kind::saveFile) << "no save dialog";
     EXPECT_FALSE (dir.getChildFile ("x.pklayout").exists());
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0);
 }

@@ -794,6 +794,38 @@ TEST_F (IrCaptureDialogTest, TheCabNameIsAskedWhateverTheStoreAnswers)
     EXPECT_TRUE (prompts.getShown().empty()) << promptTexts().joinIntoString ("|");
 }
 
+TEST_F (IrCaptureDialogTest, AStoreTheUnitNeverAnswersIsToldAndTheNameIsAskedAgain)
+{
+    connectWith();
+    openAndFetch();
+    setName ("Silent");
+    auto* picker = window().getContent()->getPicker();
+    dialog().openSavePicker();
+    ASSERT_TRUE (picker->isVisible());
+    prompts.clearShown();
+    unit->clearLog();
+    // The unit takes the name but never answers the store.
+    unit->setSilentFunction (0x40, true);
+    picker->setResultPicked ({ 2 * 1024 + 5 });
+    testsupport::pumpPending();
+    ASSERT_TRUE (pollUntil ([&] { return countSubCode (3) == 1; }));
+
+    // The program's clock runs on until the store times out.
+    ASSERT_TRUE (pollUntil ([&] { return ! prompts.getShown().empty(); }, 60000));
+    unit->setSilentFunction (0x40, false);
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (prompts.getShown()[0].title, "IR Capture");
+    EXPECT_EQ (prompts.getShown()[0].text,
+               "Save Cab to Tarqon failed: the unit did not answer, so the cab may not be stored.");
+    ASSERT_TRUE (pollUntil ([&] {
+        for (const auto& r : received())
+            if (r.function == 0x01 && r.envelope.command == 75 && r.envelope.value == 2 * 1024 + 5)
+                return true;
+        return false;
+    }));
+}
+
 TEST_F (IrCaptureDialogTest, HelpButtonsShowTheirTexts)
 {
     connectWith();

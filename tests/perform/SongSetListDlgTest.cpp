@@ -610,23 +610,113 @@ TEST_F (SongSetListDlgTest, JobsShowProgressDisableWhereTheyMustAndReportFailure
     }
     unit->setReplyDelay (0);
 
-    // An export whose reads fail: the count, then the save dialog.
+    // An export whose reads fail: the songs it could not read are named,
+    // and no save dialog opens.
     ASSERT_TRUE (settle());
     unit->setForcedCommandStatus (26, 2);
     prompts.clearShown();
     prompts.answerMenu (5018);
     d.showSongsMenu();
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr && prompts.getShown().size() >= 3; }, 120000));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr && prompts.getShown().size() >= 2; }, 120000));
+    runTicks (5);
     const auto shown = prompts.getShown();
-    // The menu, the warning, the save dialog (cancelled).
-    EXPECT_EQ (shown[1].kind, ScriptedUserPrompts::Kind::message);
+    // The menu, the warning.
+    ASSERT_EQ (shown.size(), 2u);
+    EXPECT_EQ (shown[1].kind, ScriptedUserPrompts::Kind::messageAsync);
     EXPECT_EQ (shown[1].title, "Tarqon-Edit III");
     EXPECT_EQ (shown[1].icon, UserPrompts::Icon::warning);
-    EXPECT_EQ (shown[1].text, SongSetListDlg::failedRequestsText (128 * 7));
-    EXPECT_EQ (shown[2].kind, ScriptedUserPrompts::Kind::saveFile);
+    EXPECT_EQ (shown[1].text, "Songs 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 and 116 more could not be read from the unit: "
+                              "nothing was exported.");
     unit->setForcedCommandStatus (26, -1);
     d.close();
 }
+
+// An export or a song copy one of whose reads fails (refused, or never
+// answered): no file and no clipboard, and the songs or set lists it could
+// not read are named.
+struct UnreadSongRead
+{
+    const char* label;
+    int menuItem;       // of the songs, song or set-list menu
+    uint32_t command;   // 26: a name, 27: a value
+    int paramId;
+    bool silent;
+    const char* told;
+};
+
+class SongSetListUnreadTest : public SongSetListDlgTest, public ::testing::WithParamInterface<UnreadSongRead>
+{
+};
+
+TEST_P (SongSetListUnreadTest, AnExportOrCopyWithAFailedReadWritesNothingAndNamesWhatItCouldNotRead)
+{
+    connectWithSongs();
+    openSettled();
+    auto& d = dialog();
+    const auto& c = GetParam();
+
+    const auto exports = root().getChildFile ("exports");
+    ASSERT_TRUE (exports.createDirectory());
+    const auto filesBefore = exports.findChildFiles (juce::File::findFiles, true).size();
+
+    unit->addHandlers ([c] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (c.command);
+        table.setEnvelopeHandler (c.command, [previous, c] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg != 1 || (int) r.secondArg != c.paramId)
+                previous (ctx, f, r);
+            else if (! c.silent)
+                ctx.replyEnvelopeStatus (r, 1);
+        });
+    });
+    prompts.clearShown();
+    prompts.answerMenu (c.menuItem);
+    // Answers a save dialog, should one open.
+    prompts.answerFile (exports.getChildFile ("songs.syx"));
+    if (c.menuItem == 5015)
+    {
+        d.getSongsTable()->selectRow (0);
+        d.showSongMenu();
+    }
+    else if (c.menuItem == 5018)
+    {
+        d.showSongsMenu();
+    }
+    else
+    {
+        d.showSetListMenu();
+    }
+
+    // The program's clock runs, so that an unanswered read times out.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (100);
+        return d.jobThread == nullptr && promptShownContaining (c.told);
+    }, 120000)) << promptTexts().joinIntoString (" | ");
+    runTicks (5);
+
+    for (const auto& shown : prompts.getShown())
+        EXPECT_NE (shown.kind, ScriptedUserPrompts::Kind::saveFile) << "no save dialog";
+    EXPECT_EQ (exports.findChildFiles (juce::File::findFiles, true).size(), filesBefore);
+    EXPECT_FALSE (d.songClipboardFull);
+    EXPECT_EQ (prompts.getNumPendingAnswers(), 1) << "the file answer is left";
+    d.close();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Reads, SongSetListUnreadTest,
+    ::testing::Values (
+        UnreadSongRead { "ExportSongsNameRefused", 5018, 26, songNameParameter (6), false,
+                         "Song 7 could not be read from the unit: nothing was exported." },
+        UnreadSongRead { "ExportSongsPresetSilent", 5018, 27, sectionPresetParameter (3, 2), true,
+                         "Song 4 could not be read from the unit: nothing was exported." },
+        UnreadSongRead { "ExportSetListSlotRefused", 5023, 27, setListSlotParameter (0, 5), false,
+                         "Set list 1 could not be read from the unit: nothing was exported." },
+        UnreadSongRead { "ExportAllSetListsNameSilent", 5024, 26, setListNameParameter (2), true,
+                         "Set list 3 could not be read from the unit: nothing was exported." },
+        UnreadSongRead { "CopySongPresetRefused", 5015, 27, sectionPresetParameter (0, 1), false,
+                         "Song 1 could not be read from the unit: nothing was copied." },
+        UnreadSongRead { "CopySongSectionNameSilent", 5015, 26, sectionNameParameter (0, 4), true,
+                         "Song 1 could not be read from the unit: nothing was copied." }),
+    [] (const auto& info) { return std::string (info.param.label); });
 
 // A quit while a song job waits on a unit that has stopped answering: the
 // job's worker is told to stop and waited for until the request in hand runs

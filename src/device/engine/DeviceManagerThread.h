@@ -173,10 +173,12 @@ protected:
     void markFailed (const juce::String& reason);
     // Counts values that did not reach the unit.
     void countValuesNotWritten (int count);
-    // The end of a foot-controller job: a stopped job did not finish; one
-    // that could not write every value fails with their number and the
-    // outcome (what the unit now holds).
-    void endFootJob (const juce::String& outcome);
+    // The end of a job that writes to the unit: a stopped job did not
+    // finish; one that could not write every value fails with their number
+    // and the outcome (what the unit now holds).
+    void endWritingJob (const juce::String& outcome);
+    // The same, for the foot-controller jobs.
+    void endFootJob (const juce::String& outcome) { endWritingJob (outcome); }
 
     //==============================================================================
     // Helpers of the jobs (worker thread).
@@ -190,6 +192,14 @@ protected:
     // descriptor: true when its status is 0.
     bool envelopeRoundTrip (const juce::MidiMessage& message);
 
+    // A message that changes the unit, sent and waited for: true when the
+    // unit answered with status 0. A refusal or no answer is counted as a
+    // value not written (unless the job is being stopped).
+    bool writeRoundTrip (const juce::MidiMessage& message);
+    // sendAndWait, counting a value that was not written.
+    bool writeValue (uint16_t effectId, uint16_t paramId, int32_t command, float value);
+    // An envelope command with a value; true when the unit answered with
+    // status 0 (a refusal is no write).
     bool sendAndWait (uint16_t firstArg, uint16_t secondArg, int32_t command, float value);
     int32_t waitForReply (SysExRequest* request);
     bool waitForTransfer (const juce::MemoryBlock& messages);

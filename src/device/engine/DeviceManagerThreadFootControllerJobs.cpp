@@ -173,12 +173,7 @@ std::pair<int, int> splitSwitchArgument (int32_t argument) noexcept
 
 bool DeviceManagerThread::writeFootParam (uint16_t effectId, uint16_t paramId, int32_t command, float value)
 {
-    if (threadShouldExit())
-        return false;
-    const bool written = sendAndWait (effectId, paramId, command, value);
-    if (! written)
-        countValuesNotWritten (1);
-    return written;
+    return writeValue (effectId, paramId, command, value);
 }
 
 bool DeviceManagerThread::readFootParam (uint16_t effectId, uint16_t paramId, int32_t& value)
@@ -319,6 +314,29 @@ juce::String valuesNotWrittenText (int count, const juce::String& outcome)
            + " could not be written to the unit: " + outcome;
 }
 
+// "Layout 5", "Layouts 2 and 5", "Layouts 1, 2 and 5" (numbers from 0).
+juce::String numberedListText (const juce::String& singular, const juce::String& plural, const juce::Array<int>& items)
+{
+    juce::StringArray numbers;
+    for (const int item : items)
+        numbers.add (juce::String (item + 1));
+    if (numbers.size() == 1)
+        return singular + " " + numbers[0];
+    const auto last = numbers[numbers.size() - 1];
+    numbers.remove (numbers.size() - 1);
+    return plural + " " + numbers.joinIntoString (", ") + " and " + last;
+}
+
+juce::String layoutListText (const juce::Array<int>& layouts)
+{
+    return numberedListText ("Layout", "Layouts", layouts);
+}
+
+juce::String switchListText (const juce::Array<int>& presetSwitches)
+{
+    return numberedListText ("Per-preset switch", "Per-preset switches", presetSwitches);
+}
+
 // The number of link parameters of a switch (both halves).
 int switchLinkCount (bool withViews) noexcept
 {
@@ -340,18 +358,23 @@ bool DeviceManagerThread::readSwitchHalf (int layout, int layoutSwitch, bool tap
     if (! readHalfFields (layoutHalfMap (layout, layoutSwitch, tap), half, read, readText))
         return false;
 
+    // A link or view the unit did not give is unknown: the half is then no
+    // reading of the unit (a stand-in would be written over the unit's own
+    // link when the half is pasted or moved). A link without an address on
+    // this unit is neither read nor written.
     for (int k = 1; k <= linkCount; ++k)
     {
         uint16_t effectId = 0, paramId = 0;
         int32_t link = -1;
-        if (! getPkSwitchParamId2 (tap, layout, layoutSwitch, k, effectId, paramId) || ! readFootParam (effectId, paramId, link))
-            link = -1;
+        if (getPkSwitchParamId2 (tap, layout, layoutSwitch, k, effectId, paramId) && ! readFootParam (effectId, paramId, link))
+            return false;
         half.links[(size_t) (k - 1)] = link;
 
         int32_t view = 0;
         if (viewLinksSupported && getPkSwitchParamId (tap, layout, layoutSwitch, k, effectId, paramId)
-            && readFootParam (effectId, paramId, view))
-            half.views[(size_t) (k - 1)] = view;
+            && ! readFootParam (effectId, paramId, view))
+            return false;
+        half.views[(size_t) (k - 1)] = view;
     }
 
     // Stopped half-way, the half is no reading of the unit.
@@ -489,7 +512,7 @@ void DeviceManagerThread::countValuesNotWritten (int count)
         valuesNotWritten += count;
 }
 
-void DeviceManagerThread::endFootJob (const juce::String& outcome)
+void DeviceManagerThread::endWritingJob (const juce::String& outcome)
 {
     if (threadShouldExit())
         markFailed();
@@ -528,7 +551,10 @@ void DeviceManagerThread::jobPasteSwitch()
     viewLinksSupported = unitKeepsViewLinks (deviceManager);
 
     if (switches.isEmpty())
+    {
+        markFailed ("Switch clipboard has no data: nothing was pasted.");
         return;
+    }
 
     const auto [layout, layoutSwitch] = splitSwitchArgument (argument);
 
@@ -657,9 +683,10 @@ void DeviceManagerThread::jobCopyLayouts()
 
     layouts.clearQuick();
 
-    // Reads one layout; false when its name could not be read, which ends
-    // the layout's reading: without its name the layout is no reading of
-    // the unit.
+    // Reads one layout; true only when its name, every half of every switch
+    // and every override were read: a layout read in part is no reading of
+    // the unit, and a copy, a paste or an export of it would pass a stand-in
+    // for what could not be read.
     const auto copyLayout = [this] (int layout, PkLayoutData& data) {
         setStatusText ("Copying layout...");
         data = PkLayoutData();
@@ -673,28 +700,28 @@ void DeviceManagerThread::jobCopyLayouts()
             return false;
         }
 
-        for (int s = 0; s < switchesPerLayout; ++s)
+        bool whole = true;
+        for (int s = 0; s < switchesPerLayout && whole && ! threadShouldExit(); ++s)
         {
             auto& target = data.switches[(size_t) s];
-            readSwitchHalf (layout, s, true, target.tap);
-            readSwitchHalf (layout, s, false, target.hold);
-            getSwitchOverride (layout, s, target.perPresetOverride);
+            whole = readSwitchHalf (layout, s, true, target.tap) && readSwitchHalf (layout, s, false, target.hold)
+                    && getSwitchOverride (layout, s, target.perPresetOverride);
         }
 
-        data.valid = ! threadShouldExit();
+        data.valid = whole && ! threadShouldExit();
         return data.valid;
     };
 
+    juce::Array<int> unread;
     if (argument == -1)
     {
         // Entry i is layout i: a layout that could not be read keeps its
-        // place as an invalid entry, so that a paste or an export of the
-        // list puts every later layout under its own number (both skip
-        // invalid entries).
+        // place as an invalid entry.
         for (int layout = 0; layout < layoutCount && ! threadShouldExit(); ++layout)
         {
             PkLayoutData data;
-            copyLayout (layout, data);
+            if (! copyLayout (layout, data))
+                unread.add (layout);
             if (! threadShouldExit())
                 layouts.add (data);
         }
@@ -704,10 +731,14 @@ void DeviceManagerThread::jobCopyLayouts()
         PkLayoutData data;
         if (copyLayout (argument, data))
             layouts.add (data);
+        else
+            unread.add (argument);
     }
 
     if (threadShouldExit())
         markFailed();
+    else if (! unread.isEmpty())
+        markFailed (layoutListText (unread) + " could not be read whole from the unit: nothing was copied.");
 }
 
 // 25
@@ -719,12 +750,16 @@ void DeviceManagerThread::jobPasteLayouts()
 
     int target = juce::isPositiveAndBelow (argument, layoutCount) ? argument : 0;
     bool nameWritesFailed = false;
+    juce::Array<int> skipped;
 
     for (int i = 0; i < layouts.size() && target < layoutCount && ! threadShouldExit(); ++i, ++target)
     {
         const auto& layout = layouts.getReference (i);
         if (! layout.valid)
+        {
+            skipped.add (target);
             continue;
+        }
 
         // Once a name could not be written the unit is not taking names;
         // the switches still go.
@@ -751,6 +786,17 @@ void DeviceManagerThread::jobPasteLayouts()
     }
 
     endFootJob ("the unit holds only part of the layouts.");
+
+    // An entry that holds no layout leaves the unit's own: the paste is not
+    // complete, and says which layouts it left alone.
+    if (! threadShouldExit() && ! skipped.isEmpty())
+    {
+        auto text = layoutListText (skipped) + " " + (skipped.size() == 1 ? "was" : "were")
+                    + " not pasted: nothing whole was copied for " + (skipped.size() == 1 ? "it." : "them.");
+        if (const int count = valuesNotWritten.load(); count > 0)
+            text << " " << valuesNotWrittenText (count, "the unit holds only part of the layouts.");
+        markFailed (text);
+    }
 }
 
 // 26
@@ -798,11 +844,14 @@ void DeviceManagerThread::jobCopyPresetSwitches()
 {
     switches.clearQuick();
 
-    const auto copySwitch = [this] (int presetSwitch) {
-        readPresetSwitchHalf (presetSwitch, true, workSwitch.tap);
-        readPresetSwitchHalf (presetSwitch, false, workSwitch.hold);
-        // Kept even when a read failed: its halves are then not valid and a
-        // later paste skips them.
+    // A switch copied in part is no reading of the unit: the copy then
+    // fails and names every switch it could not read whole.
+    juce::Array<int> unread;
+    const auto copySwitch = [this, &unread] (int presetSwitch) {
+        const bool tapRead = readPresetSwitchHalf (presetSwitch, true, workSwitch.tap);
+        const bool holdRead = readPresetSwitchHalf (presetSwitch, false, workSwitch.hold);
+        if (! tapRead || ! holdRead)
+            unread.add (presetSwitch);
         switches.add (workSwitch);
     };
 
@@ -818,6 +867,8 @@ void DeviceManagerThread::jobCopyPresetSwitches()
 
     if (threadShouldExit())
         markFailed();
+    else if (! unread.isEmpty())
+        markFailed (switchListText (unread) + " could not be read whole from the unit: nothing was copied.");
 }
 
 // 28
@@ -826,14 +877,29 @@ void DeviceManagerThread::jobPastePresetSwitches()
     setStatusText ("Pasting switch...");
 
     int target = juce::isPositiveAndBelow (argument, presetSwitchCount) ? argument : 0;
+    juce::Array<int> skipped;
     for (int i = 0; i < switches.size() && target < presetSwitchCount && ! threadShouldExit(); ++i, ++target)
     {
         const auto& data = switches.getReference (i);
+        if (! isWhole (data))
+        {
+            skipped.add (target);
+            continue;
+        }
         writePresetSwitchHalf (target, true, data.tap);
         writePresetSwitchHalf (target, false, data.hold);
     }
 
     endFootJob ("the per-preset switches hold only part of what was pasted.");
+
+    if (! threadShouldExit() && ! skipped.isEmpty())
+    {
+        auto text = switchListText (skipped) + " " + (skipped.size() == 1 ? "was" : "were")
+                    + " not pasted: nothing whole was copied for " + (skipped.size() == 1 ? "it." : "them.");
+        if (const int count = valuesNotWritten.load(); count > 0)
+            text << " " << valuesNotWrittenText (count, "the per-preset switches hold only part of what was pasted.");
+        markFailed (text);
+    }
 }
 
 // 29

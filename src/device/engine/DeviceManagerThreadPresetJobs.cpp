@@ -33,6 +33,8 @@ constexpr int32_t setPositionCommand = 82;
 constexpr int outputLevelParam = 18;
 constexpr int controlSceneOffsets[] = { 72, 80, 88, 96 };
 const char* const emptyPresetName = "<EMPTY>";
+// The unit's answer to a request about a block that is not there.
+constexpr uint32_t noBlockStatus = 2;
 
 
 // A 32-byte name of the state record: bytes with the top bit set read as
@@ -119,19 +121,20 @@ void DeviceManagerThread::jobCopyScene()
         outputLevels.add (value);
     }
 
-    bool answered = true;
+    // Every write is sent whatever the one before answered; each one the
+    // unit refused or left unanswered is counted.
     for (int scene = 0; scene < numScenes && ! threadShouldExit(); ++scene)
     {
-        juce::MidiMessage message, reply;
+        juce::MidiMessage message;
         if (inMask (mask, scene) && codec.buildCommand79 (message, (uint8_t) scene, (uint8_t) source))
-            answered = requestReply (message, reply) && answered;
+            writeRoundTrip (message);
     }
 
     for (int scene = 0; scene < numScenes && ! threadShouldExit(); ++scene)
     {
-        juce::MidiMessage message, reply;
+        juce::MidiMessage message;
         if (inMask (mask, scene) && codec.buildSetSceneName (message, (uint32_t) scene, name))
-            answered = requestReply (message, reply) && answered;
+            writeRoundTrip (message);
     }
 
     for (int scene = 0; scene < numScenes && ! threadShouldExit(); ++scene)
@@ -139,31 +142,16 @@ void DeviceManagerThread::jobCopyScene()
         if (! inMask (mask, scene))
             continue;
         for (size_t i = 0; i < std::size (controlSceneOffsets); ++i)
-            answered = sendAndWait (controlBlock, (uint16_t) (scene + controlSceneOffsets[i]), setValueCommand,
-                                    controlValues[i])
-                       && answered;
+            writeValue (controlBlock, (uint16_t) (scene + controlSceneOffsets[i]), setValueCommand, controlValues[i]);
     }
 
     // The output blocks' scene levels.
-    for (int b = 0; b < outputs.size(); ++b)
-    {
-        if (threadShouldExit())
-            break;
+    for (int b = 0; b < outputs.size() && ! threadShouldExit(); ++b)
         for (int scene = 0; scene < numScenes; ++scene)
-        {
-            if (! inMask (mask, scene) || scene == source)
-                continue;
-            if (threadShouldExit()
-                || ! sendAndWait (outputs[b], (uint16_t) (scene + outputLevelParam), setPositionCommand, outputLevels[b]))
-            {
-                answered = false;
-                break;
-            }
-        }
-    }
+            if (inMask (mask, scene) && scene != source)
+                writeValue (outputs[b], (uint16_t) (scene + outputLevelParam), setPositionCommand, outputLevels[b]);
 
-    if (threadShouldExit() || ! answered)
-        markFailed();
+    endWritingJob ("the target scenes hold only part of the copied scene.");
 }
 
 //==============================================================================
@@ -219,53 +207,51 @@ void DeviceManagerThread::jobSwapScenes()
         levelsB.add (valueB);
     }
 
-    bool answered = true;
+    // Every write is sent whatever the one before answered; each one the
+    // unit refused or left unanswered is counted.
     if (! threadShouldExit())
     {
-        juce::MidiMessage message, reply;
+        juce::MidiMessage message;
         if (codec.buildCommand131 (message, (uint8_t) sceneB, (uint8_t) sceneA))
-            answered = requestReply (message, reply) && answered;
+            writeRoundTrip (message);
     }
 
     for (size_t i = 0; i < std::size (controlSceneOffsets) && ! threadShouldExit(); ++i)
     {
-        answered = sendAndWait (controlBlock, (uint16_t) (sceneA + controlSceneOffsets[i]), setValueCommand, controlB[i]) && answered;
-        answered = sendAndWait (controlBlock, (uint16_t) (sceneB + controlSceneOffsets[i]), setValueCommand, controlA[i]) && answered;
+        writeValue (controlBlock, (uint16_t) (sceneA + controlSceneOffsets[i]), setValueCommand, controlB[i]);
+        writeValue (controlBlock, (uint16_t) (sceneB + controlSceneOffsets[i]), setValueCommand, controlA[i]);
     }
 
     for (int b = 0; b < outputs.size() && ! threadShouldExit(); ++b)
     {
-        answered = sendAndWait (outputs[b], (uint16_t) (sceneA + outputLevelParam), setPositionCommand, levelsB[b]) && answered;
-        answered = sendAndWait (outputs[b], (uint16_t) (sceneB + outputLevelParam), setPositionCommand, levelsA[b]) && answered;
+        writeValue (outputs[b], (uint16_t) (sceneA + outputLevelParam), setPositionCommand, levelsB[b]);
+        writeValue (outputs[b], (uint16_t) (sceneB + outputLevelParam), setPositionCommand, levelsA[b]);
     }
 
     for (const auto scene : { sceneB, sceneA })
     {
-        juce::MidiMessage message, reply;
+        juce::MidiMessage message;
         if (! threadShouldExit() && codec.buildChangeScene (message, (uint32_t) scene))
-            answered = requestReply (message, reply) && answered;
+            writeRoundTrip (message);
     }
 
-    if (threadShouldExit() || ! answered)
-        markFailed();
+    endWritingJob ("the two scenes hold only part of the swap.");
 }
 
 //==============================================================================
 // 17
 void DeviceManagerThread::jobConnectBlocks()
 {
-    bool answered = true;
     for (const auto entry : connections)
     {
         if (threadShouldExit())
             break;
-        juce::MidiMessage message, reply;
+        juce::MidiMessage message;
         if (codec.buildCommand53 (message, (uint32_t) (entry >> 32), (uint8_t) (entry & 0xFF), (uint8_t) ((entry >> 8) & 0xFF)))
-            answered = requestReply (message, reply) && answered;
+            writeRoundTrip (message);
     }
 
-    if (threadShouldExit() || ! answered)
-        markFailed();
+    endWritingJob ("not every cable was connected.");
 }
 
 //==============================================================================
@@ -299,31 +285,46 @@ void DeviceManagerThread::jobClearPreset()
 {
     setStatusText ("Clearing preset...");
 
-    // Every request is sent whatever the one before answered; one that went
-    // unanswered still leaves the job failed.
-    bool answered = true;
-    auto roundTrip = [this, &answered] (bool built, const juce::MidiMessage& message) {
-        juce::MidiMessage reply;
-        if (built && ! threadShouldExit())
-            answered = requestReply (message, reply) && answered;
+    // Every request is sent whatever the one before answered; each one the
+    // unit refused or left unanswered is counted.
+    auto roundTrip = [this] (bool built, const juce::MidiMessage& message) {
+        if (built)
+            writeRoundTrip (message);
     };
 
     for (int cell = 0; cell < Grid::numCells && ! threadShouldExit(); ++cell)
     {
         juce::MidiMessage select, remove;
         roundTrip (codec.buildCommand48 (select, (uint32_t) cell), select);
-        roundTrip (codec.buildCommand51 (remove), remove);
+
+        // An empty cell has nothing to remove: the unit answers that no
+        // block is there, which leaves the cell as cleared as a removal.
+        juce::MidiMessage reply;
+        if (codec.buildCommand51 (remove) && ! threadShouldExit())
+        {
+            const bool answered = requestReply (remove, reply);
+            const auto status = answered ? codec.readStatus (reply) : 0u;
+            if (! answered || (status != 0 && status != noBlockStatus))
+                countValuesNotWritten (1);
+        }
     }
     {
         juce::MidiMessage select;
         roundTrip (codec.buildCommand48 (select, 0), select);
     }
 
+    // A block whose record cannot be read keeps its channels: the job says so.
+    juce::StringArray unread;
     for (const uint16_t block : { controlBlock, static_cast<uint16_t> (performanceBlock) })
     {
         BlockStatus record;
-        if (threadShouldExit() || ! readBlockRecord (block, record))
+        if (threadShouldExit())
+            break;
+        if (! readBlockRecord (block, record))
+        {
+            unread.add (block == controlBlock ? "Control" : "Performance");
             continue;
+        }
 
         const int channels = record.getChannelCount();
         for (int channel = 0; channel < channels && ! threadShouldExit(); ++channel)
@@ -346,8 +347,18 @@ void DeviceManagerThread::jobClearPreset()
         roundTrip (codec.buildSetSceneName (message, (uint32_t) scene, {}), message);
     }
 
-    if (threadShouldExit() || ! answered)
-        markFailed();
+    endWritingJob ("the preset was not cleared completely.");
+    if (! threadShouldExit() && ! unread.isEmpty())
+    {
+        const auto blocks = unread.joinIntoString (" and ") + (unread.size() == 1 ? " block" : " blocks");
+        const auto notWritten = getValuesNotWritten();
+        markFailed ("The " + blocks + " could not be read from the unit: "
+                    + (unread.size() == 1 ? "its" : "their") + " channels were not reset"
+                    + (notWritten > 0 ? ", and " + juce::String (notWritten)
+                                            + (notWritten == 1 ? " value" : " values") + " could not be written."
+                                      : ".")
+                    + " The preset was not cleared completely.");
+    }
 }
 
 //==============================================================================
@@ -461,8 +472,8 @@ void DeviceManagerThread::jobBatchSetParameter()
         chain = ! threadShouldExit() && changePreset (savedPreset);
     if (chain)
     {
-        juce::MidiMessage message, reply;
-        chain = codec.buildChangeScene (message, (uint32_t) savedScene) && requestReply (message, reply);
+        juce::MidiMessage message;
+        chain = codec.buildChangeScene (message, (uint32_t) savedScene) && envelopeRoundTrip (message);
     }
 
     if (! chain || threadShouldExit())

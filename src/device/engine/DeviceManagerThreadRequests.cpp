@@ -84,6 +84,26 @@ bool DeviceManagerThread::envelopeRoundTrip (const juce::MidiMessage& message)
     return requestReply (message, reply) && codec.readStatus (reply) == 0;
 }
 
+bool DeviceManagerThread::writeRoundTrip (const juce::MidiMessage& message)
+{
+    if (threadShouldExit())
+        return false;
+    const bool written = envelopeRoundTrip (message);
+    if (! written)
+        countValuesNotWritten (1);
+    return written;
+}
+
+bool DeviceManagerThread::writeValue (uint16_t effectId, uint16_t paramId, int32_t command, float value)
+{
+    if (threadShouldExit())
+        return false;
+    const bool written = sendAndWait (effectId, paramId, command, value);
+    if (! written)
+        countValuesNotWritten (1);
+    return written;
+}
+
 //==============================================================================
 bool DeviceManagerThread::sendAndWait (uint16_t firstArg, uint16_t secondArg, int32_t command, float value)
 {
@@ -97,12 +117,9 @@ bool DeviceManagerThread::sendAndWait (uint16_t firstArg, uint16_t secondArg, in
     if (! codec.buildCommand (message, static_cast<uint32_t> (command), firstArg, secondArg, valueBits))
         return false;
 
-    OwnedSysExRequest request (new SysExRequest (message));
-    request->setExpectedReplyCount (1);
-    if (! transport->enqueue (request.get()))
-        return false;
-
-    return waitForReply (request.get()) == SysExRequest::complete;
+    // Written only when the unit answered and took the value: a refusal
+    // (non-zero status) is no write.
+    return envelopeRoundTrip (message);
 }
 
 bool DeviceManagerThread::waitForTransfer (const juce::MemoryBlock& messages)

@@ -624,6 +624,8 @@ void K3ComponentComm::processReplies()
 
         if (state == SysExRequest::complete)
             dispatchCompleted (*request);
+        else if (state == SysExRequest::timedOut)
+            requestUnanswered (request);
 
         request->setFlags (request->getFlags() | SysExRequest::flagProcessed);
         deleteUnlessKept (request);

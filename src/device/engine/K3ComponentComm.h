@@ -39,7 +39,7 @@ struct PerformControlSetting
 // in the order they were sent (a request still on its way holds back every
 // later one), each completed one is turned into a call of one of the virtual
 // callbacks below (empty by default), and every finished one is deleted. A
-// request that timed out or was cancelled gets no callback.
+// request that timed out gets requestUnanswered; a cancelled one no callback.
 //
 // Parameter edits: a coalescing set of the parameter whose set is on its
 // way does not go out; it replaces a held-back value that is sent when the
@@ -109,6 +109,10 @@ public:
     // A completed request of any other function (0 for a message that is not
     // SysEx, such as a control change). The request stays the mixin's.
     virtual void rawReplyReceived (SysExRequest* /*request*/, uint8_t /*function*/) {}
+    // A request the unit never answered (it timed out), just before it is
+    // deleted: an owner that must tell the user of a write gone unanswered
+    // does so here.
+    virtual void requestUnanswered (SysExRequest* /*request*/) {}
 
     // Sends one edit: with an undo manager as an undoable action, otherwise
     // at once, or held back when coalescing and a set of the same effect,

@@ -30,6 +30,9 @@ void PresetStateMachine::reset()
     presetList.clear();
     insertList.clear();
     connectionList.clear();
+    pasteBlock = BlockData();
+    layouts.clear();
+    switches.clear();
     channelList.clear();
     clearWorkData();
     paramAddress = ParamAddress {};

@@ -2,6 +2,8 @@
 
 #include "device/engine/QvlStateMachine.h"
 #include "device/link/ParamAddress.h"
+#include "footctl/PkLayoutData.h"
+#include "library/BlockData.h"
 #include "model/StateMachineWorkRecord.h"
 
 // A named operation's state machine: the generic machine plus loops, a hold
@@ -59,6 +61,11 @@ public:
     ParamAddress paramAddress;
     juce::Array<int32_t> insertList;      // grid position in bits 0-7, block id in bits 16-31
     juce::Array<uint64_t> connectionList;
+    // What a paste writes (a block or channel, layouts, switches), taken
+    // when it is queued: every queued paste keeps its own.
+    BlockData pasteBlock;
+    juce::Array<PkLayoutData> layouts;
+    juce::Array<PkSwitchData> switches;
     juce::Array<ChannelChange> channelList;
     uint16_t copyBlockId = 0;
     int32_t copyChannelA = 0;

@@ -572,7 +572,6 @@ protected:
     BlockData blockClipboard;
     BlockData channelClipboard;
     juce::OwnedArray<BlockData> libraryBlocks;
-    BlockData pasteSource;
     juce::Array<PkSwitchData> switchClipboard;
     juce::Array<PkLayoutData> layoutClipboard;
 

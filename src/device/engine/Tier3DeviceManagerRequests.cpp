@@ -447,7 +447,7 @@ bool Tier3DeviceManager::queueBlockPaste (int blockId, const BlockData* source, 
 
     operation->blockId = blockIdOf (blockId);
     operation->pasteFlag = flag;
-    pasteSource = source != nullptr ? *source : blockClipboard;
+    operation->pasteBlock = source != nullptr ? *source : blockClipboard;
     return true;
 }
 
@@ -470,7 +470,7 @@ bool Tier3DeviceManager::queueChannelPaste (int blockId, int channel, const Bloc
 
     operation->pasteFlag = flag;
     operation->argument = packChannelAndBlock (channel, blockId);
-    pasteSource = source != nullptr ? *source : channelClipboard;
+    operation->pasteBlock = source != nullptr ? *source : channelClipboard;
     return true;
 }
 
@@ -597,7 +597,7 @@ bool Tier3DeviceManager::queuePasteLayout (int layout, const juce::Array<PkLayou
         return false;
 
     operation->argument = layout;
-    layoutClipboard = layouts;
+    operation->layouts = layouts;
     return true;
 }
 
@@ -629,10 +629,9 @@ bool Tier3DeviceManager::queuePasteSwitch (int layout, int switchIndex, const Pk
 
     operation->argument = packLayoutAndSwitch (layout, switchIndex);
     if (switchData != nullptr)
-    {
-        switchClipboard.clearQuick();
-        switchClipboard.add (*switchData);
-    }
+        operation->switches.add (*switchData);
+    else
+        operation->switches = switchClipboard;
     return true;
 }
 
@@ -674,7 +673,7 @@ bool Tier3DeviceManager::queuePastePresetSwitch (int switchIndex, const juce::Ar
         return false;
 
     operation->argument = switchIndex;
-    switchClipboard = switches;
+    operation->switches = switches;
     return true;
 }
 

@@ -221,10 +221,10 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
                 case 30: workerThread->setPresetUpdateArgs (operation.presetList, operation.number, operation.paramAddress); break;
                 case 53: workerThread->setConnectionList (operation.connectionList); break;
                 case 56:
-                case 58: workerThread->setBlock (&pasteSource); break;
-                case 62: workerThread->setLayouts (layoutClipboard); break;
+                case 58: workerThread->setBlock (&operation.pasteBlock); break;
+                case 62: workerThread->setLayouts (operation.layouts); break;
                 case 65:
-                case 69: workerThread->setSwitches (switchClipboard); break;
+                case 69: workerThread->setSwitches (operation.switches); break;
                 default: break;
             }
 
@@ -269,9 +269,19 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
             channelClipboard.currentChannelOnly = true;
             channelClipboard.channel = operation.channel;
             break;
-        case 61: workerThread->getLayouts (layoutClipboard); break;
+        // A copy that could not read all it was asked for gives nothing:
+        // its reason is shown, and no clipboard or file takes a part of it.
+        case 61:
+            layoutClipboard.clearQuick();
+            if (! workerThread->hasFailed())
+                workerThread->getLayouts (layoutClipboard);
+            break;
         case 64:
-        case 68: workerThread->getSwitches (switchClipboard); break;
+        case 68:
+            switchClipboard.clearQuick();
+            if (! workerThread->hasFailed())
+                workerThread->getSwitches (switchClipboard);
+            break;
         default: break;
     }
 

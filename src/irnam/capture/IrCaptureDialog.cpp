@@ -292,8 +292,22 @@ void IrCaptureDialog::rawReplyReceived (SysExRequest* request, uint8_t function)
         handleCaptureReply (*request);
 }
 
+void IrCaptureDialog::requestUnanswered (SysExRequest* request)
+{
+    if (request == nullptr || request != saveRequest)
+        return;
+    saveRequest = nullptr;
+    // The cab may or may not be stored: the slot's name is read back, and
+    // the user is told that the unit never confirmed the store.
+    requestCabName ((uint32_t) saveBank * slotsPerBank + saveSlot);
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "IR Capture",
+                                         "Save Cab to Tarqon failed: the unit did not answer, so the cab may not be stored.");
+}
+
 void IrCaptureDialog::handleCaptureReply (const SysExRequest& request)
 {
+    if (&request == saveRequest)
+        saveRequest = nullptr;
     if (request.getNumReplies() == 0)
         return;
     IrCaptureReply reply;
@@ -573,7 +587,7 @@ void IrCaptureDialog::handlePickerResult()
             closePopups();
             picker->closePicker();
             sendCaptureName();
-            sendCaptureRequest (3);
+            saveRequest = sendCaptureRequest (3);
             break;
         case PickerWindow::resultRefresh:
             if (device != nullptr)

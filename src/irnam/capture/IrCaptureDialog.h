@@ -179,6 +179,7 @@ public:
     void command35DataReceived (uint32_t firstArg, uint32_t trace, const uint8_t* data, int wordCount) override;
     void cabNameReceived (const juce::String& name, uint32_t value) override;
     void rawReplyReceived (SysExRequest* request, uint8_t function) override;
+    void requestUnanswered (SysExRequest* request) override;
 
     // The capture reply handler, for any completed 0x40 request.
     void handleCaptureReply (const SysExRequest& request);
@@ -232,6 +233,9 @@ private:
     int previousCaptureState = 0;
     int captureState = 0;
     int fetchPhase = 0;
+    // The store of "Save Cab to Tarqon" on its way (only compared, never
+    // followed: the mixin owns it).
+    const SysExRequest* saveRequest = nullptr;
     juce::MemoryBlock irSamples;
     juce::MemoryBlock exportSysEx;
     uint16_t saveBank = 0;

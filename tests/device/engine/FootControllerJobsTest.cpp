@@ -369,9 +369,12 @@ TEST_F (FootControllerJobsTest, ALayoutWhoseNameCannotBeReadKeepsItsPlaceAndIsNo
         });
     });
 
+    // The copy is not complete and says which layout it could not read (the
+    // device manager then hands none of it to a clipboard or a file).
     juce::Array<PkLayoutData> clipboard;
     auto worker = runJob (24, -1);
-    EXPECT_FALSE (worker->hasFailed());
+    EXPECT_TRUE (worker->hasFailed());
+    EXPECT_EQ (worker->getFailureText(), "Layout 5 could not be read whole from the unit: nothing was copied.");
     worker->getLayouts (clipboard);
     ASSERT_EQ (clipboard.size(), 9) << "entry i stays layout i";
     for (int i = 0; i < 9; ++i)
@@ -383,7 +386,7 @@ TEST_F (FootControllerJobsTest, ALayoutWhoseNameCannotBeReadKeepsItsPlaceAndIsNo
     EXPECT_EQ (clipboard[5].switches[0].tap.displayCustom, "Tap 26") << "layout 6's own switches";
 
     // The unit's layouts change; pasting the list back puts every read
-    // layout under its own number and leaves layout 5 alone.
+    // layout under its own number, leaves layout 5 alone and says so.
     for (int layout = 0; layout < 9; ++layout)
         seedLayout (layout, "Changed " + juce::String (layout + 1), layout * 5 + 300);
     const auto changedFifth = values (allLayoutParams (4));
@@ -391,7 +394,8 @@ TEST_F (FootControllerJobsTest, ALayoutWhoseNameCannotBeReadKeepsItsPlaceAndIsNo
 
     unit->clearLog();
     auto paster = runJob (25, -1, [&] (DeviceManagerThread& w) { w.setLayouts (clipboard); });
-    EXPECT_FALSE (paster->hasFailed());
+    EXPECT_TRUE (paster->hasFailed());
+    EXPECT_EQ (paster->getFailureText(), "Layout 5 was not pasted: nothing whole was copied for it.");
 
     for (int layout = 0; layout < 9; ++layout)
     {

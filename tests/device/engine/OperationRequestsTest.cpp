@@ -519,10 +519,11 @@ TEST_F (OperationRequestsTest, PastesTakeTheGivenSourceOrTheClipboard)
 
     // No source: the block clipboard's contents.
     ASSERT_TRUE (manager->queueBlockPaste (67, nullptr, false));
-    EXPECT_EQ (manager->pasteSourceRef().blockType, 12);
-    EXPECT_EQ (manager->pasteSourceRef().name, "Hall");
-    ASSERT_EQ (manager->pasteSourceRef().messages.size(), 1);
-    EXPECT_NE (manager->pasteSourceRef().messages[0], copied.messages[0]);   // a copy of its own
+    const auto& blockPaste = op (OperationId::blockPaste).pasteBlock;
+    EXPECT_EQ (blockPaste.blockType, 12);
+    EXPECT_EQ (blockPaste.name, "Hall");
+    ASSERT_EQ (blockPaste.messages.size(), 1);
+    EXPECT_NE (blockPaste.messages[0], copied.messages[0]);   // a copy of its own
     manager->clearRunQueue();
 
     // A given source is copied; later changes to it do not reach the paste.
@@ -530,24 +531,28 @@ TEST_F (OperationRequestsTest, PastesTakeTheGivenSourceOrTheClipboard)
     source.name = "Plate";
     ASSERT_TRUE (manager->queueChannelPaste (66, 1, &source, false));
     source.name = "changed";
-    EXPECT_EQ (manager->pasteSourceRef().name, "Plate");
+    EXPECT_EQ (op (OperationId::channelPaste).pasteBlock.name, "Plate");
     manager->clearRunQueue();
 
     // An empty clipboard gives an empty paste source.
     manager->blockClipboardRef() = BlockData();
     ASSERT_TRUE (manager->queueBlockPaste (67, nullptr, false));
-    EXPECT_EQ (manager->pasteSourceRef().blockType, 0);
-    EXPECT_TRUE (manager->pasteSourceRef().messages.isEmpty());
+    EXPECT_EQ (op (OperationId::blockPaste).pasteBlock.blockType, 0);
+    EXPECT_TRUE (op (OperationId::blockPaste).pasteBlock.messages.isEmpty());
     manager->clearRunQueue();
 
     // The channel clipboard for a channel paste without a source; a refused
-    // paste leaves the paste source alone.
+    // paste leaves the queued paste's data alone, and a block paste queued
+    // beside it keeps its own.
     manager->channelClipboardRef() = BlockData (14);
     ASSERT_TRUE (manager->queueChannelPaste (66, 0, nullptr, false));
-    EXPECT_EQ (manager->pasteSourceRef().blockType, 14);
+    EXPECT_EQ (op (OperationId::channelPaste).pasteBlock.blockType, 14);
     EXPECT_FALSE (manager->queueChannelPaste (66, 0, &source, false));   // running
     EXPECT_FALSE (manager->queueBlockPaste (1024, &source, false));      // a shunt
-    EXPECT_EQ (manager->pasteSourceRef().blockType, 14);
+    EXPECT_EQ (op (OperationId::channelPaste).pasteBlock.blockType, 14);
+    ASSERT_TRUE (manager->queueBlockPaste (67, &source, false));
+    EXPECT_EQ (op (OperationId::blockPaste).pasteBlock.blockType, 13);
+    EXPECT_EQ (op (OperationId::channelPaste).pasteBlock.blockType, 14);
 }
 
 TEST_F (OperationRequestsTest, FootControllerClipboardsAreCopies)
@@ -555,39 +560,36 @@ TEST_F (OperationRequestsTest, FootControllerClipboardsAreCopies)
     PkLayoutData layout;
     layout.valid = true;
     layout.name = "Live";
+    // Each paste keeps a copy of what it was queued with; the device's
+    // clipboards (the results of its copies) are not touched.
     ASSERT_TRUE (manager->queuePasteLayout (-1, { layout, layout }));
-    juce::Array<PkLayoutData> layouts;
-    manager->getLayoutClipboard (layouts);
+    layout.name = "changed";
+    const auto& layouts = op (OperationId::pasteLayout).layouts;
     ASSERT_EQ (layouts.size(), 2);
     EXPECT_EQ (layouts[1].name, "Live");
     EXPECT_EQ (op (OperationId::pasteLayout).argument, -1);
+    juce::Array<PkLayoutData> clipboard;
+    manager->getLayoutClipboard (clipboard);
+    EXPECT_TRUE (clipboard.isEmpty());
 
     PkSwitchData one;
     one.tap.valid = true;
     one.tap.displayCustom = "Boost";
     ASSERT_TRUE (manager->queuePastePresetSwitch (-1, { one, one, one }));
-    juce::Array<PkSwitchData> switches;
-    manager->getSwitchClipboard (switches);
-    EXPECT_EQ (switches.size(), 3);
+    EXPECT_EQ (op (OperationId::pastePresetSwitch).switches.size(), 3);
 
-    // A single switch replaces the clipboard with one copy of it; none given
-    // keeps the clipboard.
+    // A single switch: one copy of it, apart from the per-preset paste's.
     one.tap.displayCustom = "Solo";
     ASSERT_TRUE (manager->queuePasteSwitch (1, 4, &one));
-    manager->getSwitchClipboard (switches);
-    ASSERT_EQ (switches.size(), 1);
-    EXPECT_EQ (switches[0].tap.displayCustom, "Solo");
-    manager->clearRunQueue();
-    ASSERT_TRUE (manager->queuePasteSwitch (1, 4, nullptr));
-    manager->getSwitchClipboard (switches);
-    ASSERT_EQ (switches.size(), 1);
-    EXPECT_EQ (switches[0].tap.displayCustom, "Solo");
+    const auto& pasted = op (OperationId::pasteSwitch).switches;
+    ASSERT_EQ (pasted.size(), 1);
+    EXPECT_EQ (pasted[0].tap.displayCustom, "Solo");
+    EXPECT_EQ (op (OperationId::pastePresetSwitch).switches[0].tap.displayCustom, "Boost");
 
-    // Refused while running: the clipboard stays.
+    // Refused while running: the queued paste keeps its data.
     const PkSwitchData other;
     EXPECT_FALSE (manager->queuePasteSwitch (1, 4, &other));
-    manager->getSwitchClipboard (switches);
-    EXPECT_EQ (switches[0].tap.displayCustom, "Solo");
+    EXPECT_EQ (op (OperationId::pasteSwitch).switches[0].tap.displayCustom, "Solo");
 }
 
 TEST_F (OperationRequestsTest, ABundleToImportIsCopiedDeeply)

@@ -181,7 +181,6 @@ public:
 
     BlockData& blockClipboardRef() { return blockClipboard; }
     BlockData& channelClipboardRef() { return channelClipboard; }
-    const BlockData& pasteSourceRef() const { return pasteSource; }
     const PresetBundle& presetBundleRef() const { return *presetBundle; }
     juce::OwnedArray<BlockData>& libraryBlocksRef() { return libraryBlocks; }
     juce::MemoryBlock& presetDumpRef() { return presetDumpData; }

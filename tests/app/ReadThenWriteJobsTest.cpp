@@ -1,0 +1,396 @@
+// The device manager's copy, paste, clear, move and scene jobs in the running
+// application against the simulated unit, beside ReadThenWriteTest:
+// - a copy whose reads fail in turn (refused or unanswered) fills no
+//   clipboard, writes nothing and tells the user which part it could not read;
+// - a writing job whose unit refuses or leaves unanswered one write fails and
+//   says how many values were not written;
+// - every queued paste writes the data it was queued with.
+#include "ConnectedUnitFixture.h"
+
+#include "device/engine/K3DeviceManager.h"
+#include "sim/SimFootController.h"
+#include "sim/SimFrame.h"
+
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+
+namespace readthenwritejobstest
+{
+using apptest::ConnectedUnitFixture;
+
+namespace
+{
+constexpr int fc = SimFootController::footControllerBlock;
+constexpr int pk = SimFootController::presetPkBlock;
+
+// The envelope commands that change the unit (model-16 numbers).
+const std::set<uint32_t> unitWrites { 9, 15, 22, 40, 43, 51, 52, 53, 79, 82, 131 };
+
+// The parameters of a layout switch's half, as the unit numbers them.
+struct SwitchParams
+{
+    int category, value, ring, link, view;
+};
+
+SwitchParams layoutSwitchParams (int layout, int sw, bool tap)
+{
+    const int n = layout * 12 + sw;
+    const int h = tap ? 0 : 972;
+    return { n + h, 324 + layout * 72 + sw * 6 + 2 + h, n + 4618, n + (tap ? 4730 : 5162) + 1 * 108,
+             n + (tap ? 5653 : 6085) + 2 * 108 };
+}
+
+int overrideParam (int layout, int sw)
+{
+    return SimFootController::overrideBase + layout * 12 + sw;
+}
+
+class JobsFixture : public ConnectedUnitFixture
+{
+protected:
+    Tier3DeviceManager& device() { return *manager(); }
+
+    int writesReceived() const
+    {
+        int count = 0;
+        for (const auto& entry : unit->getLog())
+        {
+            SimEnvelope envelope;
+            if (SimEnvelope::read (SimFrame::read (entry.frame), envelope) && unitWrites.count (envelope.command) != 0)
+                ++count;
+        }
+        return count;
+    }
+
+    // Gives every layout, switch and per-preset switch values that differ
+    // from the unit's defaults (links and views within their lists).
+    void seedFootController()
+    {
+        unit->withState ([] (SimUnitState& s) {
+            for (int layout = 0; layout < 9; ++layout)
+            {
+                SimFootController::setText (s, fc, SimFootController::layoutNameBase + layout * 32, 32,
+                                            "Layout " + juce::String (layout + 1));
+                for (int sw = 0; sw < 12; ++sw)
+                {
+                    const int n = layout * 12 + sw;
+                    for (const bool tap : { true, false })
+                    {
+                        const int h = tap ? 0 : 972;
+                        SimFootController::setValue (s, fc, n + h, 1 + sw % 5);
+                        SimFootController::setValue (s, fc, n + 108 + h, 1 + sw % 3);
+                        for (int j = 0; j < 6; ++j)
+                            SimFootController::setValue (s, fc, 324 + layout * 72 + sw * 6 + j + h, j + n % 7 + 1);
+                        for (int k = 0; k < 4; ++k)
+                        {
+                            SimFootController::setValue (s, fc, n + (tap ? 4730 : 5162) + k * 108, 1 + (n + k) % 9);
+                            SimFootController::setValue (s, fc, n + (tap ? 5653 : 6085) + k * 108, 1 + (n + k) % 2);
+                        }
+                    }
+                    SimFootController::setValue (s, fc, n + 4618, 1 + n % 11);
+                    SimFootController::setValue (s, pk, overrideParam (layout, sw), n % 24);
+                }
+            }
+            for (int p = 0; p < 24; ++p)
+                for (const bool tap : { true, false })
+                {
+                    const int q = tap ? 0 : 216;
+                    SimFootController::setValue (s, pk, p + q, 1 + p % 5);
+                    for (int j = 0; j < 6; ++j)
+                        SimFootController::setValue (s, pk, p * 6 + 72 + j + q, p + j + 2);
+                }
+        });
+    }
+
+    // Waits for the shown text, letting the program's clock run so that a
+    // request the unit leaves unanswered times out.
+    bool shownContaining (const juce::String& part)
+    {
+        return pollUntil ([&] { return promptShownContaining (part); }, 120000);
+    }
+
+public:
+    // Until the engine is idle, with the program's clock running.
+    void settle()
+    {
+        ASSERT_TRUE (pollUntil ([&] { return manager()->isIdle(); }, 120000));
+    }
+};
+
+//==============================================================================
+// Reads failing in turn.
+
+// How the unit fails one read: it refuses it, or gives no answer at all.
+enum class Failure
+{
+    refused,
+    silent
+};
+
+struct ReadFault
+{
+    const char* label;
+    uint32_t command;   // 26 (value with text) or 27 (value)
+    int effect, param;
+    Failure failure;
+    std::function<void (Tier3DeviceManager&)> queue;
+    // A part of the text the user is shown.
+    const char* told;
+    bool layoutCopy;    // else a switch copy
+};
+
+void failRead (SimulatedUnit& unit, uint32_t command, int effect, int param, Failure failure)
+{
+    unit.addHandlers ([=] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (command);
+        table.setEnvelopeHandler (command, [=] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if ((int) r.firstArg != effect || (int) r.secondArg != param)
+                previous (ctx, f, r);
+            else if (failure == Failure::refused)
+                ctx.replyEnvelopeStatus (r, 1);
+        });
+    });
+}
+
+class UnreadFootControllerValuesTest : public JobsFixture, public ::testing::WithParamInterface<ReadFault>
+{
+};
+
+TEST_P (UnreadFootControllerValuesTest, ACopyWithAFailedReadFillsNoClipboardWritesNothingAndSaysWhy)
+{
+    connectIdle();
+    seedFootController();
+    const auto& c = GetParam();
+
+    unit->clearLog();
+    prompts.clearShown();
+    failRead (*unit, c.command, c.effect, c.param, c.failure);
+    c.queue (device());
+
+    ASSERT_TRUE (shownContaining (c.told)) << promptTexts().joinIntoString (" | ");
+    settle();
+
+    EXPECT_EQ (writesReceived(), 0);
+    juce::Array<PkLayoutData> layouts;
+    device().getLayoutClipboard (layouts);
+    juce::Array<PkSwitchData> switches;
+    device().getSwitchClipboard (switches);
+    EXPECT_TRUE (c.layoutCopy ? layouts.isEmpty() : switches.isEmpty()) << "a copy read in part fills no clipboard";
+}
+
+const auto copyLayout4 = [] (Tier3DeviceManager& m) { ASSERT_TRUE (m.queueCopyLayout (3)); };
+const auto copyAllLayouts = [] (Tier3DeviceManager& m) { ASSERT_TRUE (m.queueCopyLayout (-1)); };
+const auto copySwitch5 = [] (Tier3DeviceManager& m) { ASSERT_TRUE (m.queueCopySwitch (2, 4)); };
+const auto moveSwitch5 = [] (Tier3DeviceManager& m) { ASSERT_TRUE (m.queueSwapSwitches (2, 4, 9, 1)); };
+const auto swapSwitch5 = [] (Tier3DeviceManager& m) { ASSERT_TRUE (m.queueSwapSwitches (2, 4, 9, 3)); };
+const auto copyPresetSwitch4 = [] (Tier3DeviceManager& m) { ASSERT_TRUE (m.queueCopyPresetSwitch (3)); };
+const auto copyAllPresetSwitches = [] (Tier3DeviceManager& m) { ASSERT_TRUE (m.queueCopyPresetSwitch (-1)); };
+
+ReadFault layoutRead (const char* label, int effect, int param, Failure failure, bool all)
+{
+    return { label, 27, effect, param, failure, all ? std::function<void (Tier3DeviceManager&)> (copyAllLayouts)
+                                                    : std::function<void (Tier3DeviceManager&)> (copyLayout4),
+             "Layout 4 could not be read whole from the unit", true };
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Reads, UnreadFootControllerValuesTest,
+    ::testing::Values (
+        layoutRead ("CopyLayoutCategoryRefused", fc, layoutSwitchParams (3, 0, false).category, Failure::refused, false),
+        layoutRead ("CopyLayoutValueRefused", fc, layoutSwitchParams (3, 6, true).value, Failure::refused, false),
+        layoutRead ("CopyLayoutValueSilent", fc, layoutSwitchParams (3, 6, true).value, Failure::silent, false),
+        layoutRead ("CopyLayoutRingRefused", fc, layoutSwitchParams (3, 2, true).ring, Failure::refused, false),
+        layoutRead ("CopyLayoutLinkRefused", fc, layoutSwitchParams (3, 1, true).link, Failure::refused, false),
+        layoutRead ("CopyLayoutLinkSilent", fc, layoutSwitchParams (3, 1, true).link, Failure::silent, false),
+        layoutRead ("CopyLayoutViewRefused", fc, layoutSwitchParams (3, 11, false).view, Failure::refused, false),
+        layoutRead ("CopyLayoutViewSilent", fc, layoutSwitchParams (3, 11, false).view, Failure::silent, false),
+        layoutRead ("CopyLayoutOverrideRefused", pk, overrideParam (3, 5), Failure::refused, false),
+        layoutRead ("CopyLayoutOverrideSilent", pk, overrideParam (3, 5), Failure::silent, false),
+        layoutRead ("CopyAllLayoutsLinkRefused", fc, layoutSwitchParams (3, 7, false).link, Failure::refused, true),
+        layoutRead ("CopyAllLayoutsOverrideRefused", pk, overrideParam (3, 0), Failure::refused, true),
+        ReadFault { "CopySwitchLinkRefused", 27, fc, layoutSwitchParams (2, 4, true).link, Failure::refused, copySwitch5,
+                    "Switch 5 could not be read from the unit", false },
+        ReadFault { "CopySwitchViewSilent", 27, fc, layoutSwitchParams (2, 4, false).view, Failure::silent, copySwitch5,
+                    "Switch 5 could not be read from the unit", false },
+        ReadFault { "MoveSwitchLinkRefused", 27, fc, layoutSwitchParams (2, 4, false).link, Failure::refused, moveSwitch5,
+                    "nothing was moved", false },
+        ReadFault { "MoveSwitchViewSilent", 27, fc, layoutSwitchParams (2, 4, true).view, Failure::silent, moveSwitch5,
+                    "nothing was moved", false },
+        ReadFault { "SwapSwitchTargetLinkRefused", 27, fc, layoutSwitchParams (2, 9, true).link, Failure::refused,
+                    swapSwitch5, "nothing was swapped", false },
+        ReadFault { "CopyPresetSwitchValueRefused", 27, pk, 3 * 6 + 72 + 4, Failure::refused, copyPresetSwitch4,
+                    "Per-preset switch 4 could not be read whole", false },
+        ReadFault { "CopyAllPresetSwitchesHoldSilent", 27, pk, 3 + 216, Failure::silent, copyAllPresetSwitches,
+                    "Per-preset switch 4 could not be read whole", false }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+//==============================================================================
+// Writes the unit refuses.
+
+struct WriteFault
+{
+    const char* label;
+    // Queues the job (after whatever copy it needs, run without a fault).
+    std::function<void (JobsFixture&, Tier3DeviceManager&)> queue;
+    uint32_t command;
+    int nth;
+    int status; // -1: no answer at all
+};
+
+class RefusedWritesTest : public JobsFixture, public ::testing::WithParamInterface<WriteFault>
+{
+};
+
+TEST_P (RefusedWritesTest, AJobWithAWriteTheUnitDidNotTakeFailsAndCountsIt)
+{
+    connectIdle();
+    seedFootController();
+    const auto& c = GetParam();
+
+    prompts.clearShown();
+    c.queue (*this, device());
+    unit->setCommandFaultOnNth (c.command, c.nth, c.status);
+
+    ASSERT_TRUE (shownContaining ("could not be written")) << promptTexts().joinIntoString (" | ");
+    settle();
+    unit->setCommandFaultOnNth (c.command, 0, -1);
+
+    // The job's own text, with the number of values.
+    const std::regex counted (R"((^|\s)(1 value|([2-9]|[1-9][0-9]+) values) could not be written to the unit: )");
+    bool told = false;
+    for (const auto& text : promptTexts())
+        told = told || std::regex_search (text.toStdString(), counted);
+    EXPECT_TRUE (told) << promptTexts().joinIntoString (" | ");
+}
+
+// The copies the pastes take, read from the unit without a fault.
+juce::Array<PkLayoutData> copiedLayout (JobsFixture& f, Tier3DeviceManager& m)
+{
+    EXPECT_TRUE (m.queueCopyLayout (2));
+    f.settle();
+    juce::Array<PkLayoutData> layouts;
+    m.getLayoutClipboard (layouts);
+    EXPECT_EQ (layouts.size(), 1);
+    return layouts;
+}
+
+PkSwitchData copiedSwitch (JobsFixture& f, Tier3DeviceManager& m)
+{
+    EXPECT_TRUE (m.queueCopySwitch (1, 2));
+    f.settle();
+    juce::Array<PkSwitchData> switches;
+    m.getSwitchClipboard (switches);
+    EXPECT_EQ (switches.size(), 1);
+    return switches.isEmpty() ? PkSwitchData() : switches.getFirst();
+}
+
+juce::Array<PkSwitchData> copiedPresetSwitch (JobsFixture& f, Tier3DeviceManager& m)
+{
+    EXPECT_TRUE (m.queueCopyPresetSwitch (2));
+    f.settle();
+    juce::Array<PkSwitchData> switches;
+    m.getSwitchClipboard (switches);
+    EXPECT_EQ (switches.size(), 1);
+    return switches;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Writes, RefusedWritesTest,
+    ::testing::Values (
+        WriteFault { "CopySceneNameRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueCopyScene (0, 0b110)); },
+                     43, 2, 1 },
+        WriteFault { "CopySceneStateRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueCopyScene (0, 0b10)); },
+                     79, 1, 1 },
+        WriteFault { "CopySceneControlSilent", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueCopyScene (0, 0b10)); },
+                     9, 3, -1 },
+        WriteFault { "SwapScenesRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueSwapScenes (0, 1)); },
+                     131, 1, 1 },
+        WriteFault { "SwapScenesControlRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueSwapScenes (0, 1)); },
+                     9, 2, 1 },
+        WriteFault { "ClearPresetSceneNameRefused", [] (JobsFixture&, Tier3DeviceManager& m) { m.queueClearPreset(); }, 43, 3, 1 },
+        WriteFault { "ClearPresetResetSilent", [] (JobsFixture&, Tier3DeviceManager& m) { m.queueClearPreset(); }, 52, 1, -1 },
+        WriteFault { "ClearLayoutRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueClearLayout (2)); },
+                     15, 5, 1 },
+        WriteFault { "ClearAllLayoutsSilent", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueClearLayout (-1)); },
+                     15, 300, -1 },
+        WriteFault { "PasteLayoutRefused",
+                     [] (JobsFixture& f, Tier3DeviceManager& m) { ASSERT_TRUE (m.queuePasteLayout (7, copiedLayout (f, m))); },
+                     9, 40, 1 },
+        WriteFault { "ClearSwitchRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueClearSwitch (1, 3)); },
+                     15, 1, 1 },
+        WriteFault { "PasteSwitchRefused",
+                     [] (JobsFixture& f, Tier3DeviceManager& m) {
+                         const auto data = copiedSwitch (f, m);
+                         ASSERT_TRUE (m.queuePasteSwitch (6, 11, &data));
+                     },
+                     9, 1, 1 },
+        WriteFault { "PasteSwitchLinkSilent",
+                     [] (JobsFixture& f, Tier3DeviceManager& m) {
+                         const auto data = copiedSwitch (f, m);
+                         ASSERT_TRUE (m.queuePasteSwitch (6, 11, &data));
+                     },
+                     9, 22, -1 },
+        WriteFault { "CopySwitchToRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueSwapSwitches (4, 1, 8, 2)); },
+                     9, 10, 1 },
+        WriteFault { "MoveSwitchRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueSwapSwitches (4, 1, 8, 1)); },
+                     15, 2, 1 },
+        WriteFault { "SwapSwitchRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueSwapSwitches (4, 1, 8, 3)); },
+                     9, 60, 1 },
+        WriteFault { "ClearPresetSwitchRefused", [] (JobsFixture&, Tier3DeviceManager& m) { ASSERT_TRUE (m.queueClearPresetSwitch (5)); },
+                     15, 30, 1 },
+        WriteFault { "PastePresetSwitchRefused",
+                     [] (JobsFixture& f, Tier3DeviceManager& m) { ASSERT_TRUE (m.queuePastePresetSwitch (10, copiedPresetSwitch (f, m))); },
+                     9, 4, 1 }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+//==============================================================================
+// Queued pastes.
+
+class QueuedPasteDataTest : public JobsFixture
+{
+};
+
+TEST_F (QueuedPasteDataTest, ALayoutImportQueuedWhileAllLayoutsAreCopiedWritesTheImportedLayouts)
+{
+    connectIdle();
+    seedFootController();
+
+    // What a file would hold: six layouts unlike the unit's.
+    juce::Array<PkLayoutData> imported;
+    ASSERT_TRUE (device().queueCopyLayout (0));
+    settle();
+    juce::Array<PkLayoutData> first;
+    device().getLayoutClipboard (first);
+    ASSERT_EQ (first.size(), 1);
+    for (int i = 0; i < 6; ++i)
+    {
+        auto layout = first.getFirst();
+        layout.name = "Imported " + juce::String (i + 1);
+        for (auto& sw : layout.switches)
+            sw.tap.params[0] = 1000 + i;
+        imported.add (layout);
+    }
+
+    // The export's copy is queued first; the import while it runs.
+    ASSERT_TRUE (device().queueCopyLayout (-1));
+    ASSERT_TRUE (device().queuePasteLayout (3, imported));
+    settle();
+
+    unit->withState ([] (SimUnitState& s) {
+        for (int layout = 3; layout < 9; ++layout)
+        {
+            SCOPED_TRACE (layout);
+            EXPECT_EQ (SimFootController::getText (s, fc, SimFootController::layoutNameBase + layout * 32, 32),
+                       "Imported " + juce::String (layout - 2));
+            EXPECT_EQ (SimFootController::getValue (s, fc, 324 + layout * 72), 1000 + layout - 3);
+        }
+    });
+    juce::Array<PkLayoutData> exported;
+    device().getLayoutClipboard (exported);
+    ASSERT_EQ (exported.size(), 9) << "the export's copy keeps what it read";
+    EXPECT_EQ (exported[5].name, "Layout 6");
+}
+}
+} // namespace readthenwritejobstest
