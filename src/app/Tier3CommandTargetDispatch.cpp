@@ -343,10 +343,15 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
         case 22:
             saveDefinitionsAndVersion();
             setPickerControlsEnabled (true);
-            if (pendingManagerTab == 2)
-                openCabManager (0);
-            else if (pendingManagerTab == 3)
-                openCabManager (1);
+            // The manager asks what it asks on opening (closing other
+            // dialogs, its introduction) once the tick that delivered the
+            // refresh's end has returned.
+            if (pendingManagerTab == 2 || pendingManagerTab == 3)
+            {
+                const int variant = pendingManagerTab == 2 ? 0 : 1;
+                pendingManagerTab = 0;
+                postAfterEvent ([variant] (Tier3CommandTarget& target) { target.openCabManager (variant); });
+            }
             break;
 
         case 19:
@@ -366,7 +371,10 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
             if (pickerPurpose != 0)
                 showPresetPicker();
             if (pendingManagerTab == 1)
-                openPresetManager();
+            {
+                pendingManagerTab = 0;
+                postAfterEvent ([] (Tier3CommandTarget& target) { target.openPresetManager(); });
+            }
             if (exportWaiting)
                 postAfterEvent ([] (Tier3CommandTarget& target) { target.exportPresetList(); });
             if (exchangeWaiting)
@@ -382,7 +390,10 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
 
         case 24:
             if (pendingManagerTab == 4)
-                openNamManager();
+            {
+                pendingManagerTab = 0;
+                postAfterEvent ([] (Tier3CommandTarget& target) { target.openNamManager(); });
+            }
             break;
 
         case 118:
@@ -446,9 +457,12 @@ void Tier3CommandTarget::dropRequestsOfEndedRefreshes()
         // not read empty, unless the unit has gone.
         if (pendingManagerTab == 1)
         {
-            if (deviceManager->isConnected())
-                openPresetManager();
             pendingManagerTab = 0;
+            if (deviceManager->isConnected())
+                postAfterEvent ([] (Tier3CommandTarget& target) {
+                    if (target.deviceManager != nullptr && target.deviceManager->isConnected())
+                        target.openPresetManager();
+                });
         }
     }
     if ((pendingManagerTab == 2 || pendingManagerTab == 3)
