@@ -344,10 +344,15 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
         case 22:
             saveDefinitionsAndVersion();
             setPickerControlsEnabled (true);
-            if (pendingManagerTab == 2)
-                openCabManager (0);
-            else if (pendingManagerTab == 3)
-                openCabManager (1);
+            // The manager asks what it asks on opening (closing other
+            // dialogs, its introduction) once the tick that delivered the
+            // refresh's end has returned.
+            if (pendingManagerTab == 2 || pendingManagerTab == 3)
+            {
+                const int variant = pendingManagerTab == 2 ? 0 : 1;
+                pendingManagerTab = 0;
+                postAfterEvent ([variant] (Tier3CommandTarget& target) { target.openCabManager (variant); });
+            }
             break;
 
         case 19:
@@ -370,7 +375,10 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
             if (pickerPurpose >= 1 && pickerPurpose <= 4)
                 showPresetPicker();
             if (pendingManagerTab == 1)
-                openPresetManager();
+            {
+                pendingManagerTab = 0;
+                postAfterEvent ([] (Tier3CommandTarget& target) { target.openPresetManager(); });
+            }
             if (exportWaiting)
                 postAfterEvent ([] (Tier3CommandTarget& target) { target.exportPresetList(); });
             if (exchangeWaiting)
@@ -386,7 +394,10 @@ void Tier3CommandTarget::handleDeviceEvent (int32_t event)
 
         case 24:
             if (pendingManagerTab == 4)
-                openNamManager();
+            {
+                pendingManagerTab = 0;
+                postAfterEvent ([] (Tier3CommandTarget& target) { target.openNamManager(); });
+            }
             break;
 
         case 118:
@@ -471,8 +482,15 @@ void Tier3CommandTarget::dropRequestsOfEndedRefreshes()
         auto* dialog = mainContent != nullptr ? mainContent->getManageDialog() : nullptr;
         if (dialog != nullptr && dialog->nameRefreshFailed())
             break;
+        // Opened after the event: its box must not wait inside the tick.
         if (deviceManager->isConnected())
-            openManager (entry.tab);
+        {
+            const int tab = entry.tab;
+            postAfterEvent ([tab] (Tier3CommandTarget& target) {
+                if (target.deviceManager != nullptr && target.deviceManager->isConnected())
+                    target.openManager (tab);
+            });
+        }
         break;
     }
 }

@@ -102,6 +102,8 @@ TEST_F (MainWindowFixture, AUnitWhoseVersionIsUnknownGetsTheUnknownDeviceBox)
     ASSERT_FALSE (manager()->isFirmwareKnown());
 
     EXPECT_FALSE (window().checkFirmwareCompatibility());
+    // Shown once the running callback (in the program, the tick) returns.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShown().empty(); }));
     const auto shown = prompts.getShown();
     ASSERT_EQ (shown.size(), 1u);
     EXPECT_EQ (shown.back().title, "Unknown device");

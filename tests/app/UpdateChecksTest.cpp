@@ -459,10 +459,10 @@ TEST_F (UpdateChecksTest, AfterConnectingANewerEditorIsOfferedByTheBackgroundChe
     EXPECT_EQ (feed->getServer().getRequestCount(), 1);
 }
 
-// The background check's offer waits inside the window's tick. Answered
-// half a minute later (the window's timer firing meanwhile, as under a real
-// modal box), the connection stays, and a later reconnection does not make
-// the offer again.
+// The background check's offer is made after the window's tick has
+// returned. Answered half a minute later (the window ticking on meanwhile,
+// as under a real modal box), the connection stays, and a later reconnection
+// does not make the offer again.
 TEST_F (UpdateChecksTest, AnOfferAnsweredLateKeepsTheConnectionAndIsMadeOncePerRun)
 {
     serveFeed();
@@ -473,9 +473,12 @@ TEST_F (UpdateChecksTest, AnOfferAnsweredLateKeepsTheConnectionAndIsMadeOncePerR
     int offers = 0;
     slow.whileAsking = [&] {
         ++offers;
-        clock.advanceWallClock (30000);
-        const int callbacks = window().getNumTimerCallbacks();
-        testsupport::pumpUntil ([&] { return window().getNumTimerCallbacks() >= callbacks + 3; });
+        for (int second = 0; second < 30; ++second)
+        {
+            clock.advanceWallClock (1000);
+            const int ticks = window().getNumTicksRun();
+            testsupport::pumpUntil ([&] { return window().getNumTicksRun() > ticks; });
+        }
     };
     prompts.answerOkCancel (false);
 
