@@ -18,6 +18,7 @@
 #include "perform/PerformCtrl.h"
 #include "perform/PerformCtrlsPanel.h"
 #include "platform/Folders.h"
+#include "platform/Launcher.h"
 #include "support/ActingPrompts.h"
 #include "support/HeldLibraryLoad.h"
 #include "support/Snapshot.h"
@@ -642,6 +643,37 @@ TEST_F (PerformLibraryTest, ATakenNameIsReplacedOnOkAndKeptOpenOnCancel)
     EXPECT_EQ (panel().getPendingBlock(), nullptr);
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_EQ (performanceEntries().size(), 1);
+}
+
+// "Show Folder" in the arrow's menu shows the performance controls' folder
+// of the library, whatever the block editor has chosen; before any
+// performance entry was saved, the library folder itself.
+TEST_F (PerformLibraryTest, ShowFolderShowsThePerformanceFolder)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+    const auto root = library().getLibraryFolder();
+    ASSERT_TRUE (root.isDirectory());
+
+    RecordingLauncher launcher;
+    const auto shownFolder = [&] {
+        ScopedLauncher scoped (launcher);
+        launcher.clear();
+        prompts.answerMenu (PerformCtrlsPanel::itemShowFolder);
+        panel().showLibraryMenu();
+        return launcher.getCalls().size() == 1 && launcher.getCalls()[0].kind == RecordingLauncher::Kind::folder
+                   ? launcher.getCalls()[0].target
+                   : juce::String ("(" + juce::String ((int) launcher.getCalls().size()) + " calls)");
+    };
+    EXPECT_EQ (shownFolder(), root.getFullPathName());
+
+    startSave();
+    saveAs ("Gig");
+    ASSERT_EQ (performanceEntries().size(), 1);
+    const auto folder = juce::File (performanceEntries()[0]->getFilePath()).getParentDirectory();
+    ASSERT_EQ (folder.getFileName(), "Performance");
+    EXPECT_EQ (shownFolder(), folder.getFullPathName());
 }
 
 // A save the library cannot take is told, and no entry passes for saved:
