@@ -234,6 +234,54 @@ TEST_F (PerformCtrlsPanelTest, OpensFromTheToolsMenuTheStripAndThePerformanceBlo
     EXPECT_EQ (panel().getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));
 }
 
+namespace
+{
+// Where a label draws characters start to start + count - 1 of its text, in
+// its parent's coordinates: laid out as the label paints its text (one
+// fitted line in the area inside its border).
+juce::Rectangle<float> drawnSpan (const QVLLabelComponent& label, int start, int count)
+{
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (label.getFont(), label.getText(), (float) area.getX(), (float) area.getY(),
+                          (float) area.getWidth(), (float) area.getHeight(), label.getJustificationType(), 1,
+                          label.getMinimumHorizontalScale());
+    return glyphs.getBoundingBox (start, count, true).translated ((float) label.getX(), (float) label.getY());
+}
+}
+
+// The second title line leaves a gap in brackets for the blue arrow; the
+// arrow, placed by the skin, is drawn inside that gap with this skin's
+// typeface, so a change of typeface or text cannot move it out unseen.
+TEST_F (PerformCtrlsPanelTest, TheTitleArrowIsDrawnInsideTheBracketsOfTheSecondTitle)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+    auto* title = panel().getTitle (2);
+    auto* arrow = panel().getTitleArrow();
+    ASSERT_NE (title, nullptr);
+    ASSERT_NE (arrow, nullptr);
+    const auto text = title->getText();
+    const int open = text.lastIndexOf ("(");
+    const int close = text.lastIndexOf (")");
+    ASSERT_GT (open, 0);
+    ASSERT_GT (close, open + 1);
+    ASSERT_TRUE (text.substring (open + 1, close).trim().isEmpty()) << "the gap holds only blanks";
+    ASSERT_TRUE (arrow->getText().isNotEmpty());
+
+    const auto gapStart = drawnSpan (*title, open, 1).getRight();
+    const auto gapEnd = drawnSpan (*title, close, 1).getX();
+    const auto glyph = drawnSpan (*arrow, 0, arrow->getText().length());
+    EXPECT_EQ (arrow->getX(), 1028);
+    EXPECT_GT (glyph.getWidth(), 0.0f);
+    EXPECT_GE (glyph.getX(), gapStart) << "the arrow starts before the opening bracket ends";
+    EXPECT_LE (glyph.getRight(), gapEnd) << "the arrow ends after the closing bracket begins";
+    // On the title's line.
+    EXPECT_TRUE (arrow->getBounds().toFloat().getVerticalRange().intersects (title->getBounds().toFloat().getVerticalRange()));
+    testsupport::takeSnapshot (panel(), "perform-view-title-arrow");
+}
+
 TEST_F (PerformCtrlsPanelTest, OpeningReadsAllTwentySlotsOnce)
 {
     startWithAmps();
