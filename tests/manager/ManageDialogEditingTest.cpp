@@ -340,6 +340,69 @@ TEST_F (ManageDialogEditingTest, TheDragCursorTellsExchangeCopyOrMove)
     EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
 }
 
+// F2 renames only with exactly one slot selected; with none or several the
+// key is left to others.
+TEST_F (ManageDialogEditingTest, F2IsTakenOnlyWithExactlyOneSlotSelected)
+{
+    openCabs();
+    ASSERT_FALSE (HasFatalFailure());
+    struct Case
+    {
+        const char* what;
+        std::vector<int> slots;
+        bool taken;
+    };
+    for (const auto& c : { Case { "none", {}, false }, Case { "two", { 1, 2 }, false }, Case { "one", { 2 }, true } })
+    {
+        SCOPED_TRACE (c.what);
+        list().selectCell (-1, false, false, false);
+        for (auto slot : c.slots)
+            list().selectCell (slot, true, false, false);
+        EXPECT_EQ (dialog().keyPressed (juce::KeyPress (juce::KeyPress::F2Key)), c.taken);
+        ASSERT_TRUE (settled());
+        EXPECT_EQ (cell (2)->isEditorOpen(), c.taken);
+    }
+    cell (2)->getEditorLabel().hideEditor (true);
+}
+
+// After the Save button and after the scratchpad menu (from its button or
+// its arrow) the memory list has the keyboard focus again, so that Return
+// does not save a second time.
+TEST_F (ManageDialogEditingTest, SaveAndTheScratchpadMenuGiveTheFocusBackToTheList)
+{
+    openCabs();
+    ASSERT_FALSE (HasFatalFailure());
+    struct Case
+    {
+        const char* what;
+        juce::Component* control;
+    };
+    const Case cases[] = {
+        { "btnSave", dialog().getSaveButton() },
+        { "cab_scratchpad", dialog().getScratchpadButton() },
+        { "cab_arrowScratchpad", dialog().getScratchpadArrow() },
+    };
+    const juce::String nothingToSave ("Nothing to save.");
+    list().selectCell (-1, false, false, false);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_NE (c.control, nullptr);
+        ASSERT_TRUE (c.control->isShowing());
+        prompts.clearShown();
+        // The menu is left without a choice.
+        input->click (*c.control, c.control->getLocalBounds().toFloat().getCentre());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return list().hasKeyboardFocus (true); }, 5000))
+            << "the focus is on " << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                                          ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                                          : juce::String ("nothing"));
+        const int shown = prompts.getShownTexts().size();
+        EXPECT_EQ (prompts.getShownTexts().contains (nothingToSave), c.control == dialog().getSaveButton());
+        input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_EQ (prompts.getShownTexts().size(), shown) << prompts.getShownTexts().joinIntoString (" | ");
+    }
+}
+
 TEST_F (ManageDialogEditingTest, DropRefusalsComeBeforeAnyRead)
 {
     openPresets();
