@@ -903,13 +903,22 @@ namespace
 class UpdaterWindow final : public juce::DialogWindow
 {
 public:
-    explicit UpdaterWindow (QuorvelBotDialog& content)
+    // A tooltip delay above 0 gives the updater a tooltip window of its own,
+    // drawn in the updater's look.
+    UpdaterWindow (QuorvelBotDialog& content, int tooltipDelayMs)
         : juce::DialogWindow ("Quorvel-Bot", juce::Colour (0xffd3d3d3), true, true), dialog (content)
     {
         setContentNonOwned (&dialog, true);
         centreAroundComponent (nullptr, getWidth(), getHeight());
         setResizable (false, false);
         setUsingNativeTitleBar (false);
+        if (tooltipDelayMs > 0)
+        {
+            // A child of the window (beside its content, so over the title
+            // bar's button too), taking the window's look.
+            tooltips = std::make_unique<juce::TooltipWindow> (nullptr, tooltipDelayMs);
+            juce::Component::addChildComponent (tooltips.get());
+        }
     }
 
     void closeButtonPressed() override
@@ -926,6 +935,7 @@ public:
 
 private:
     QuorvelBotDialog& dialog;
+    std::unique_ptr<juce::TooltipWindow> tooltips;
 };
 }
 
@@ -981,7 +991,10 @@ void MainContentComponent::handleAsyncUpdate()
         dialog.openFileToSend (path);
     }
 
-    updaterWindow = std::make_unique<UpdaterWindow> (dialog);
+    // Tooltips as the editor has them: on with its delay, or off.
+    auto* app = Tier3Application::getInstance();
+    auto* editorTips = app != nullptr ? app->getTooltipWindow() : nullptr;
+    updaterWindow = std::make_unique<UpdaterWindow> (dialog, editorTips != nullptr ? editorTips->getDelayMs() : 0);
     updaterWindow->setLookAndFeel (look.get());
     // Waits on the person: never inside a tick.
     tickmark::checkPrompt ("firmware updater window");

@@ -48,6 +48,15 @@ void Tier3Application::anotherInstanceStarted (const juce::String&)
                                              + " was trying to start.\nOnly one instance can execute at a time.");
 }
 
+juce::String ApplicationTooltipWindow::getTipFor (juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        for (auto* child : c->getChildren())
+            if (child != this && dynamic_cast<juce::TooltipWindow*> (child) != nullptr)
+                return {};
+    return juce::TooltipWindow::getTipFor (component);
+}
+
 void Tier3Application::setTooltipsEnabled (bool on)
 {
     if (! on)

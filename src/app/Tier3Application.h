@@ -8,12 +8,15 @@
 #include <memory>
 
 // The tooltip window of the application, which remembers the delay it was
-// made with.
+// made with. A window with a tooltip window of its own (the firmware
+// updater's, in its own look) shows its tips itself: this one gives none for
+// the components inside it.
 class ApplicationTooltipWindow : public juce::TooltipWindow
 {
 public:
     explicit ApplicationTooltipWindow (int delayMs) : juce::TooltipWindow (nullptr, delayMs), delay (delayMs) {}
     int getDelayMs() const noexcept { return delay; }
+    juce::String getTipFor (juce::Component& component) override;
 
 private:
     const int delay;

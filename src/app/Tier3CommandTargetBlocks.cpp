@@ -25,7 +25,9 @@
 #include "perform/PerformCtrlsPanel.h"
 #include "perform/SceneManagerPanel.h"
 #include "library/BlockLibraryAccess.h"
+#include "library/K3BlockLibraryManager.h"
 #include "model/EffectIdentifiers.h"
+#include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 
 namespace
@@ -57,6 +59,22 @@ BlockLibraryAccess* getLibrary()
 {
     auto* app = Tier3Application::getInstance();
     return app != nullptr ? app->getBlockLibraryAccess() : nullptr;
+}
+
+// Shows the library's folder of one block type; while that type has no
+// folder yet, the library folder itself.
+void showLibraryFolderOfType (int blockType)
+{
+    auto* app = Tier3Application::getInstance();
+    auto* library = app != nullptr ? app->getBlockLibrary() : nullptr;
+    if (library == nullptr)
+        return;
+    const auto root = library->getLibraryFolder();
+    if (root == juce::File() || ! root.isDirectory())
+        return;
+    const auto name = BlockLibraryManager::getFolderNameOfType (blockType);
+    const auto folder = name.isNotEmpty() ? root.getChildFile (name) : root;
+    Launcher::get().openFolder (folder.isDirectory() && folder.isAChildOf (root) ? folder : root);
 }
 
 void warn (const juce::String& title, const juce::String& text)
@@ -112,8 +130,14 @@ void Tier3CommandTarget::performBlockCommand (int commandId)
                 deviceManager->queueLibraryLoad();
             break;
         // Rename, Delete and Show Folder act on the entry chosen in the
-        // editor's library drop-down.
+        // editor's library drop-down; Show Folder given a block type (the
+        // performance view's menu) shows that type's folder instead.
         case 1702: case 1703: case 1704:
+            if (command == 1704 && argument != 0)
+            {
+                showLibraryFolderOfType (argument);
+                break;
+            }
             if (auto* editor = mainContent != nullptr ? mainContent->getEffectEditor() : nullptr)
             {
                 if (command == 1702)

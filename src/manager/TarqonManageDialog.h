@@ -450,6 +450,9 @@ public:
 
     void showBrowserMenu();
     void showScratchpadMenu();
+    // The scratchpad menu from its button or arrow; afterwards the memory
+    // list takes the keyboard focus.
+    void showScratchpadMenuAndRefocus();
     // The next (or previous) search match after (before) the first selected
     // slot; without a selection the first (last) match; no wrap-around.
     void findNext (bool forward);

@@ -418,6 +418,9 @@ bool TarqonManageDialog::keyPressed (const juce::KeyPress& key)
         }
         if (code == juce::KeyPress::F2Key)
         {
+            // A rename needs exactly one slot; else the key is not taken.
+            if (memoryList == nullptr || memoryList->getNumSelectedCells() != 1)
+                return false;
             if (! renameSelected())
                 focusMemoryList();
             return true;

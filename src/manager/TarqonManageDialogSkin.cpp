@@ -5,10 +5,12 @@
 #include "irnam/nam/NamMetadataViews.h"
 
 #include "base/GlobalConfiguration.h"
+#include "base/ServiceRegistry.h"
 #include "base/SkinValueParsers.h"
 #include "controls/K3DropDownCtrl.h"
 #include "library/BrowserListComponent.h"
 #include "skin/ImageDepot.h"
+#include "skin/K3ImageDepot.h"
 #include "skin/SkinManager.h"
 #include "widgets/DropDownCtrl.h"
 #include "widgets/LedReadoutCheckBoxFactories.h"
@@ -228,6 +230,14 @@ void TarqonManageDialog::createMemoryList (const juce::XmlElement& e)
     memoryList->setMultipleSelection (true);
     memoryList->setCellDragDescription (cellDragDescription);
     memoryList->setAcceptedDragDescriptions ({ BrowserListComponent::cellDragDescription });
+    // The drag cursors tell what a drop will do: Ctrl moves, Shift copies,
+    // a plain drag exchanges (the list's operations 1, 2 and 3).
+    if (auto* services = ServiceRegistry::getInstance())
+        if (auto* depot = services->getImageDepot())
+            memoryList->setDragCursors (depot->getCursor (ImageDepot::Cursor::move),
+                                        depot->getCursor (ImageDepot::Cursor::swap),
+                                        depot->getCursor (ImageDepot::Cursor::copy),
+                                        depot->getCursor (ImageDepot::Cursor::notAllowed));
     memoryList->addChangeListener (this);
     addAndMakeVisible (*memoryList);
     juce::ignoreUnused (e);
@@ -523,6 +533,8 @@ void TarqonManageDialog::createWidget (const juce::XmlElement& widget)
             namMetadataView = createNamMetadataInfo (style);
             namMetadataView->setName (name);
             addChildComponent (*namMetadataView);
+            // Behind its siblings: the status line moves over its top.
+            namMetadataView->toBack();
         }
     }
     else if (name == "tabCabsTM" || name == "tabCabsPNTM")

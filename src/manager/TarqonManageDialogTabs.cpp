@@ -121,7 +121,7 @@ void TarqonManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source
     if (scratchpadArrow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (scratchpadArrow.get()))
     {
         if (scratchpadArrow->getValue() == 1)
-            showScratchpadMenu();
+            showScratchpadMenuAndRefocus();
         return;
     }
 
@@ -193,7 +193,11 @@ void TarqonManageDialog::buttonClicked (juce::Button* button)
     }
     else if (button == saveButton.get())
     {
+        // The focus leaves the button, so that Return does not save again.
+        juce::Component::SafePointer<TarqonManageDialog> safeThis (this);
         confirmAndSave();
+        if (safeThis != nullptr)
+            focusMemoryList();
     }
     else if (button == helpButton.get())
     {
@@ -219,7 +223,7 @@ void TarqonManageDialog::buttonClicked (juce::Button* button)
     }
     else if (button == scratchpadButton.get())
     {
-        showScratchpadMenu();
+        showScratchpadMenuAndRefocus();
     }
     else if (button == autoAuditionButton.get())
     {
@@ -231,6 +235,14 @@ void TarqonManageDialog::buttonClicked (juce::Button* button)
         pkBankButton->setToggleState (! pkBankButton->getToggleState(), juce::dontSendNotification);
         applyBankView (pkBankButton->getToggleState());
     }
+}
+
+void TarqonManageDialog::showScratchpadMenuAndRefocus()
+{
+    juce::Component::SafePointer<TarqonManageDialog> safeThis (this);
+    showScratchpadMenu();
+    if (safeThis != nullptr)
+        focusMemoryList();
 }
 
 //==============================================================================

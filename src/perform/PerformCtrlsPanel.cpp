@@ -686,10 +686,15 @@ void PerformCtrlsPanel::handleLibraryItem (int itemId)
             requestBlockData (performanceEffect);
             break;
         case itemRefresh:
-        case itemShowFolder:
         case itemRecall:
             if (commands != nullptr)
                 commands->performFromMenu (itemId);
+            break;
+        case itemShowFolder:
+            // The command carries the block type whose folder it shows: the
+            // performance controls', not the editor's chosen entry's.
+            if (commands != nullptr)
+                commands->performFromMenu ((performanceBlockType << 16) | itemShowFolder);
             break;
         default:
             break;

@@ -82,6 +82,7 @@ public:
     QVLPaintedButton* getButton (const juce::String& name) const;
     QVLLabelComponent* getLibraryArrow() const noexcept { return labelPresetArrow.get(); }
     QVLLabelComponent* getTitle (int line) const noexcept { return line == 1 ? labelTitle1.get() : labelTitle2.get(); }
+    QVLLabelComponent* getTitleArrow() const noexcept { return labelTitleArrow.get(); }
     ParamValueBubble* getValueBubble() const noexcept { return bubble.get(); }
     bool isBusy() const noexcept { return busy; }
     bool isWaitCursorShown() const noexcept { return waitCursorShown; }

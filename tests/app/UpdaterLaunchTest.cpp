@@ -10,10 +10,13 @@
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExRequest.h"
 #include "sim/SimFirmwareImage.h"
+#include "support/OpenMenus.h"
 #include "support/Snapshot.h"
+#include "support/WidgetWindow.h"
 #include "updater/device/SendSheets.h"
 #include "updater/device/TarqonIIIBackupDialog.h"
 #include "updater/dialog/QuorvelBotDialog.h"
+#include "updater/look/QuorvelBotLookAndFeel.h"
 #include "updater/look/UpdaterSkin.h"
 #include "updater/panels/qbSheet.h"
 #include "widgets/QVLLabelComponent.h"
@@ -21,6 +24,7 @@
 #include "widgets/RectTextButton.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -619,5 +623,148 @@ TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswe
             }
         }
     }
+}
+}
+
+namespace updaterlaunchtest
+{
+namespace
+{
+// A device object with one legacy model, so that the device menu shows its
+// "LEGACY" heading.
+struct LegacyDevice final : qbDevice
+{
+    LegacyDevice()
+    {
+        ModelDescriptor d;
+        d.id = 200;
+        d.name = "Old Unit";
+        d.inputPortName = d.outputPortName = "nothing of that name";
+        d.legacy = true;
+        addModelDescriptor (d);
+    }
+    SyxFileType classifyFile (const juce::MemoryBlock&, juce::String&) override { return syxUnrecognised; }
+    bool prepareSend (const juce::String&, const juce::MemoryBlock&, SendPlan&) override { return false; }
+    TarqonIIIBackupDialog* getBackupPanel() override { return nullptr; }
+    void buildReceiveList() override {}
+    SysExRequest* buildReceiveRequests (juce::String&, juce::String&, juce::String&, double&, bool&) override
+    {
+        return nullptr;
+    }
+};
+}
+
+// The device menu opened from the updater the editor shows drops down from
+// the device drop-down, at least as wide, drawn in the updater's look
+// (its dark surface, border and grey "LEGACY" heading), not the editor's.
+TEST_F (UpdaterLaunchTest, TheDeviceMenuDropsDownFromItsDropDownInTheUpdatersLook)
+{
+    connectIdle();
+    auto& c = CONTENT;
+    LegacyDevice legacy;
+    bool checked = false;
+    target().performFromMenu (1300);
+    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
+        auto* look = dynamic_cast<QuorvelBotLookAndFeel*> (&dialog->getLookAndFeel());
+        ASSERT_NE (look, nullptr);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+        dialog->addDevice (&legacy);
+        auto& dropDown = widget (*dialog, "ddDevice");
+
+        // The dialog's own call, with the menu and options it builds.
+        prompts.answerMenu (0);
+        dialog->showDeviceMenu();
+        const auto options = prompts.getLastMenuOptions();
+        EXPECT_EQ (options.getTargetComponent(), &dropDown);
+        EXPECT_GE (options.getMinimumWidth(), dropDown.getWidth());
+        // Shown as the desktop's prompts show it.
+        juce::PopupMenu shown (prompts.getLastMenu());
+        shown.showMenuAsync (options);
+        ASSERT_TRUE (testsupport::pumpUntil ([] { return testsupport::findOpenMenuWindow() != nullptr; }));
+        auto* menuWindow = testsupport::findOpenMenuWindow();
+        EXPECT_EQ (&menuWindow->getLookAndFeel(), look);
+        const auto below = dropDown.getScreenBounds();
+        const auto menuArea = menuWindow->getScreenBounds();
+        EXPECT_GE (menuArea.getWidth(), below.getWidth());
+        EXPECT_LE (std::abs (menuArea.getY() - below.getBottom()), 12) << menuArea.toString() << " " << below.toString();
+        EXPECT_LE (std::abs (menuArea.getX() - below.getX()), 12) << menuArea.toString() << " " << below.toString();
+
+        const auto menuShot = testsupport::takeSnapshot (*menuWindow, "updater-device-menu");
+        const auto area = menuShot.image.getBounds();
+        EXPECT_GT (menuShot.countPixels (area, juce::Colour (0xff1c1c1c), 2), area.getWidth() * area.getHeight() / 3)
+            << "the updater's menu surface";
+        EXPECT_GT (menuShot.countPixels (area, juce::Colour (0xff3a3a3a), 2), area.getWidth()) << "its border";
+        EXPECT_GT (menuShot.countPixels (area, juce::Colour (0xff8c8c8c), 40), 10) << "the grey heading";
+        EXPECT_GT (menuShot.countPixels (area, juce::Colour (0xffd2d2d2), 40), 20) << "the item texts";
+        // One picture of the window with the menu over it.
+        auto windowShot = testsupport::takeSnapshot (*w, "updater-device-menu-window");
+        {
+            juce::Image combined (windowShot.image.createCopy());
+            juce::Graphics g (combined);
+            const auto at = menuWindow->getScreenPosition() - w->getScreenPosition();
+            g.drawImageAt (menuShot.image, at.x, at.y);
+            const auto file = windowShot.file.getSiblingFile ("updater-device-menu-over-window.png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            EXPECT_TRUE (out.openedOk());
+            juce::PNGImageFormat().writeImageToStream (combined, out);
+        }
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE (testsupport::pumpUntil ([] { return testsupport::findOpenMenuWindow() == nullptr; }));
+        checked = true;
+        pressEscape (*w);
+    });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return checked && ! c.hasUpdaterDialog(); }, 60000));
+}
+
+// A control of the updater shows its tip in a tooltip window of the
+// updater's own, in the updater's look (black, grey outline, light text);
+// the editor's tooltip window shows none over it.
+TEST_F (UpdaterLaunchTest, TheUpdatersTooltipsAreDrawnInItsOwnLook)
+{
+    connectIdle();
+    auto& c = CONTENT;
+    app->get().setTooltipsEnabled (true);
+    auto* editorTips = app->get().getTooltipWindow();
+    ASSERT_NE (editorTips, nullptr);
+    // The X server's pointer, shared by every test process, parked away from
+    // where the window opens: it sends the window no crossing events.
+    juce::Desktop::setMousePosition ({ 1919, 1199 });
+    testsupport::WidgetWindow input (1, 1);
+    bool checked = false;
+    target().performFromMenu (1300);
+    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
+        juce::TooltipWindow* tips = nullptr;
+        for (auto* child : w->getChildren())
+            if (auto* t = dynamic_cast<juce::TooltipWindow*> (child))
+                tips = t;
+        ASSERT_NE (tips, nullptr) << "the updater has no tooltip window";
+        EXPECT_NE (dynamic_cast<QuorvelBotLookAndFeel*> (&tips->getLookAndFeel()), nullptr);
+
+        auto& control = widget (*dialog, "btnTabSend");
+        const auto hint = dynamic_cast<juce::TooltipClient&> (control).getTooltip();
+        ASSERT_EQ (hint, "Send files to the device.");
+        EXPECT_EQ (editorTips->getTipFor (control), "") << "the editor's tooltip window would show it too";
+
+        // The pointer rests on the control until the tip shows.
+        const auto centre = control.getLocalBounds().toFloat().getCentre();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            if (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() != &control)
+                input.moveTo (control, centre);
+            return tips->isVisible();
+        }, 20000));
+        EXPECT_FALSE (editorTips->isVisible());
+        const auto tipShot = testsupport::takeSnapshot (*tips, "updater-tooltip");
+        const auto area = tipShot.image.getBounds();
+        EXPECT_GT (tipShot.countPixels (area, juce::Colours::black, 2), area.getWidth() * area.getHeight() / 3)
+            << "the updater's black tip";
+        EXPECT_GT (tipShot.countPixels (area, juce::Colour (0xff3a3a3a), 16), area.getWidth()) << "its outline";
+        EXPECT_GT (tipShot.countPixels (area, juce::Colour (0xffd2d2d2), 40), 10) << "its text";
+        testsupport::takeSnapshot (*w, "updater-tooltip-window");
+        input.moveAway();
+        checked = true;
+        pressEscape (*w);
+    });
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return checked && ! c.hasUpdaterDialog(); }, 60000));
 }
 }

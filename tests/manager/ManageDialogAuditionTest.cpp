@@ -5,6 +5,7 @@
 // the room the panel takes.
 
 #include "ManageDialogFixture.h"
+#include "widgets/QVLProgressBar.h"
 
 #include "device/link/PresetDumpMessages.h"
 #include "irnam/ir/DeviceIrBlock.h"
@@ -430,6 +431,19 @@ TEST_F (ManageDialogAuditionTest, ThePanelTakesRoomOnTheNamTabOnly)
     EXPECT_GT (shot.countPainted (cellArea.withTrimmedLeft (cellArea.getWidth() / 2)), 20);
     // Below the shortened lists the frame shows through.
     EXPECT_TRUE (shot.hasColourAt (30, viewArea.getY() + 40, v.titleBarColour));
+
+    // The panel lies behind all its siblings: the progress bar of a save,
+    // which the skin lays across it, is drawn over it.
+    EXPECT_EQ (dialog().getIndexOfChildComponent (dialog().getNamMetadataView()), 0);
+    auto* bar = dialog().getProgressBar();
+    ASSERT_NE (bar, nullptr);
+    ASSERT_TRUE (bar->getBounds().intersects (viewArea));
+    bar->setVisible (true);
+    auto barShot = testsupport::takeSnapshot (dialog(), "manage-dialog-nam-details-progress");
+    const auto overlap = bar->getBounds().getIntersection (viewArea);
+    EXPECT_GT (barShot.countPixels (overlap, bar->findColour (juce::ProgressBar::backgroundColourId), 24),
+               overlap.getWidth() * overlap.getHeight() / 3);
+    bar->setVisible (false);
     prompts.answerOkCancel (true);
     ASSERT_TRUE (dialog().requestClose());
 

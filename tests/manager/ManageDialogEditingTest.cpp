@@ -6,12 +6,14 @@
 
 #include "ManageDialogFixture.h"
 
+#include "base/ServiceRegistry.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
 #include "library/K3BlockLibraryManager.h"
 #include "sim/SimCabinetStore.h"
 #include "sim/SimNamStore.h"
 #include "sim/SimulatedUnit.h"
+#include "skin/K3ImageDepot.h"
 #include "widgets/QVLProgressBar.h"
 
 #include <algorithm>
@@ -280,6 +282,125 @@ TEST_F (ManageDialogEditingTest, ADragMoveReadsItsCellsFirstAndLandsThem)
     saveAll();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (unitPresetName (100 + i), names[i]);
+}
+
+// While a cell is dragged the pointer shows what the drop will do: a plain
+// drag exchanges, Shift copies and Ctrl moves, over a taken slot and over a
+// free one alike; the drag's end gives the cell its normal pointer back.
+TEST_F (ManageDialogEditingTest, TheDragCursorTellsExchangeCopyOrMove)
+{
+    openCabs();
+    ASSERT_FALSE (HasFatalFailure());
+    auto* services = ServiceRegistry::getInstance();
+    auto* depot = services != nullptr ? services->getImageDepot() : nullptr;
+    ASSERT_NE (depot, nullptr);
+    constexpr int source = 1, taken = 4, free = 12;
+    ASSERT_TRUE (nameOf (taken).isNotEmpty());
+    // The unit holds IRs in its first six user slots only.
+    ASSERT_EQ (nameOf (free), "<EMPTY>");
+
+    struct Case
+    {
+        const char* what;
+        juce::ModifierKeys keys;
+        int target;
+        ImageDepot::Cursor cursor;
+    };
+    const Case cases[] = {
+        { "plain, over a taken slot", {}, taken, ImageDepot::Cursor::swap },
+        { "plain, over a free slot", {}, free, ImageDepot::Cursor::swap },
+        { "Shift, over a taken slot", juce::ModifierKeys::shiftModifier, taken, ImageDepot::Cursor::copy },
+        { "Shift, over a free slot", juce::ModifierKeys::shiftModifier, free, ImageDepot::Cursor::copy },
+        { "Ctrl, over a taken slot", juce::ModifierKeys::ctrlModifier, taken, ImageDepot::Cursor::move },
+        { "Ctrl, over a free slot", juce::ModifierKeys::ctrlModifier, free, ImageDepot::Cursor::move },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto* expected = depot->getCursor (c.cursor);
+        ASSERT_NE (expected, nullptr);
+        auto& from = *cell (source);
+        auto& to = *cell (c.target);
+        const auto start = from.getLocalBounds().toFloat().getCentre();
+        const auto end = from.getLocalPoint (&to, to.getLocalBounds().toFloat().getCentre());
+        input->moveTo (from, start);
+        input->press (from, start);
+        for (int i = 1; i <= 6; ++i)
+            input->moveTo (from, start + (end - start) * ((float) i / 6.0f), c.keys);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return from.getMouseCursor() == *expected; }, 5000))
+            << "not the cursor of the drop";
+        // Back onto the cell itself, where a drop does nothing.
+        for (int i = 5; i >= 0; --i)
+            input->moveTo (from, start + (end - start) * ((float) i / 6.0f), c.keys);
+        input->release (from, start);
+        EXPECT_TRUE (from.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
+        ASSERT_TRUE (settled());
+    }
+    // Nothing was dropped.
+    EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+}
+
+// F2 renames only with exactly one slot selected; with none or several the
+// key is left to others.
+TEST_F (ManageDialogEditingTest, F2IsTakenOnlyWithExactlyOneSlotSelected)
+{
+    openCabs();
+    ASSERT_FALSE (HasFatalFailure());
+    struct Case
+    {
+        const char* what;
+        std::vector<int> slots;
+        bool taken;
+    };
+    for (const auto& c : { Case { "none", {}, false }, Case { "two", { 1, 2 }, false }, Case { "one", { 2 }, true } })
+    {
+        SCOPED_TRACE (c.what);
+        list().selectCell (-1, false, false, false);
+        for (auto slot : c.slots)
+            list().selectCell (slot, true, false, false);
+        EXPECT_EQ (dialog().keyPressed (juce::KeyPress (juce::KeyPress::F2Key)), c.taken);
+        ASSERT_TRUE (settled());
+        EXPECT_EQ (cell (2)->isEditorOpen(), c.taken);
+    }
+    cell (2)->getEditorLabel().hideEditor (true);
+}
+
+// After the Save button and after the scratchpad menu (from its button or
+// its arrow) the memory list has the keyboard focus again, so that Return
+// does not save a second time.
+TEST_F (ManageDialogEditingTest, SaveAndTheScratchpadMenuGiveTheFocusBackToTheList)
+{
+    openCabs();
+    ASSERT_FALSE (HasFatalFailure());
+    struct Case
+    {
+        const char* what;
+        juce::Component* control;
+    };
+    const Case cases[] = {
+        { "btnSave", dialog().getSaveButton() },
+        { "cab_scratchpad", dialog().getScratchpadButton() },
+        { "cab_arrowScratchpad", dialog().getScratchpadArrow() },
+    };
+    const juce::String nothingToSave ("Nothing to save.");
+    list().selectCell (-1, false, false, false);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_NE (c.control, nullptr);
+        ASSERT_TRUE (c.control->isShowing());
+        prompts.clearShown();
+        // The menu is left without a choice.
+        input->click (*c.control, c.control->getLocalBounds().toFloat().getCentre());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return list().hasKeyboardFocus (true); }, 5000))
+            << "the focus is on " << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                                          ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                                          : juce::String ("nothing"));
+        const int shown = prompts.getShownTexts().size();
+        EXPECT_EQ (prompts.getShownTexts().contains (nothingToSave), c.control == dialog().getSaveButton());
+        input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_EQ (prompts.getShownTexts().size(), shown) << prompts.getShownTexts().joinIntoString (" | ");
+    }
 }
 
 TEST_F (ManageDialogEditingTest, DropRefusalsComeBeforeAnyRead)

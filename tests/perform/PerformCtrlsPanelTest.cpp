@@ -18,6 +18,7 @@
 #include "perform/PerformCtrl.h"
 #include "perform/PerformCtrlsPanel.h"
 #include "platform/Folders.h"
+#include "platform/Launcher.h"
 #include "support/ActingPrompts.h"
 #include "support/HeldLibraryLoad.h"
 #include "support/Snapshot.h"
@@ -231,6 +232,54 @@ TEST_F (PerformCtrlsPanelTest, OpensFromTheToolsMenuTheStripAndThePerformanceBlo
     EXPECT_EQ (ctrl (false, 9).getPosition(), juce::Point<int> (481, 236));
     EXPECT_EQ (ctrl (true, 0).getPosition(), juce::Point<int> (713, 112));
     EXPECT_EQ (panel().getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));
+}
+
+namespace
+{
+// Where a label draws characters start to start + count - 1 of its text, in
+// its parent's coordinates: laid out as the label paints its text (one
+// fitted line in the area inside its border).
+juce::Rectangle<float> drawnSpan (const QVLLabelComponent& label, int start, int count)
+{
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (label.getFont(), label.getText(), (float) area.getX(), (float) area.getY(),
+                          (float) area.getWidth(), (float) area.getHeight(), label.getJustificationType(), 1,
+                          label.getMinimumHorizontalScale());
+    return glyphs.getBoundingBox (start, count, true).translated ((float) label.getX(), (float) label.getY());
+}
+}
+
+// The second title line leaves a gap in brackets for the blue arrow; the
+// arrow, placed by the skin, is drawn inside that gap with this skin's
+// typeface, so a change of typeface or text cannot move it out unseen.
+TEST_F (PerformCtrlsPanelTest, TheTitleArrowIsDrawnInsideTheBracketsOfTheSecondTitle)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+    auto* title = panel().getTitle (2);
+    auto* arrow = panel().getTitleArrow();
+    ASSERT_NE (title, nullptr);
+    ASSERT_NE (arrow, nullptr);
+    const auto text = title->getText();
+    const int open = text.lastIndexOf ("(");
+    const int close = text.lastIndexOf (")");
+    ASSERT_GT (open, 0);
+    ASSERT_GT (close, open + 1);
+    ASSERT_TRUE (text.substring (open + 1, close).trim().isEmpty()) << "the gap holds only blanks";
+    ASSERT_TRUE (arrow->getText().isNotEmpty());
+
+    const auto gapStart = drawnSpan (*title, open, 1).getRight();
+    const auto gapEnd = drawnSpan (*title, close, 1).getX();
+    const auto glyph = drawnSpan (*arrow, 0, arrow->getText().length());
+    EXPECT_EQ (arrow->getX(), 1028);
+    EXPECT_GT (glyph.getWidth(), 0.0f);
+    EXPECT_GE (glyph.getX(), gapStart) << "the arrow starts before the opening bracket ends";
+    EXPECT_LE (glyph.getRight(), gapEnd) << "the arrow ends after the closing bracket begins";
+    // On the title's line.
+    EXPECT_TRUE (arrow->getBounds().toFloat().getVerticalRange().intersects (title->getBounds().toFloat().getVerticalRange()));
+    testsupport::takeSnapshot (panel(), "perform-view-title-arrow");
 }
 
 TEST_F (PerformCtrlsPanelTest, OpeningReadsAllTwentySlotsOnce)
@@ -642,6 +691,37 @@ TEST_F (PerformLibraryTest, ATakenNameIsReplacedOnOkAndKeptOpenOnCancel)
     EXPECT_EQ (panel().getPendingBlock(), nullptr);
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_EQ (performanceEntries().size(), 1);
+}
+
+// "Show Folder" in the arrow's menu shows the performance controls' folder
+// of the library, whatever the block editor has chosen; before any
+// performance entry was saved, the library folder itself.
+TEST_F (PerformLibraryTest, ShowFolderShowsThePerformanceFolder)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    open();
+    const auto root = library().getLibraryFolder();
+    ASSERT_TRUE (root.isDirectory());
+
+    RecordingLauncher launcher;
+    const auto shownFolder = [&] {
+        ScopedLauncher scoped (launcher);
+        launcher.clear();
+        prompts.answerMenu (PerformCtrlsPanel::itemShowFolder);
+        panel().showLibraryMenu();
+        return launcher.getCalls().size() == 1 && launcher.getCalls()[0].kind == RecordingLauncher::Kind::folder
+                   ? launcher.getCalls()[0].target
+                   : juce::String ("(" + juce::String ((int) launcher.getCalls().size()) + " calls)");
+    };
+    EXPECT_EQ (shownFolder(), root.getFullPathName());
+
+    startSave();
+    saveAs ("Gig");
+    ASSERT_EQ (performanceEntries().size(), 1);
+    const auto folder = juce::File (performanceEntries()[0]->getFilePath()).getParentDirectory();
+    ASSERT_EQ (folder.getFileName(), "Performance");
+    EXPECT_EQ (shownFolder(), folder.getFullPathName());
 }
 
 // A save the library cannot take is told, and no entry passes for saved:

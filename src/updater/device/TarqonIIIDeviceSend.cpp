@@ -76,6 +76,7 @@ bool TarqonIIIDevice::prepareSend (const juce::String& fileName, const juce::Mem
     using namespace tarqoniiisend;
     plan.reset();
     plan.leadWaitsReply = false;
+    backupFirstRequested = false;
 
     const auto* bytes = static_cast<const uint8_t*> (data.getData());
     const auto size = data.getSize();
@@ -184,13 +185,17 @@ bool TarqonIIIDevice::prepareSend (const juce::String& fileName, const juce::Mem
         case syxCabPack:
         {
             // A firmware that would erase the second user cab bank of this
-            // unit goes out only after the user has said so; Cancel sends
-            // nothing.
+            // unit goes out only after the user has said so, asked here once
+            // for a single file and for a file of a multi-file release alike;
+            // Cancel sends nothing and leads to Receive, to back the bank up.
             if (fileType == syxFirmware
                 && namstoragenotice::erasesUserCabBank2 (versionInfo, deviceInfo,
                                                          namstoragenotice::firmwareImageTargetMajor (data))
                 && ! namstoragenotice::confirmSend (nullptr))
+            {
+                backupFirstRequested = true;
                 return false;
+            }
             plan.data = data;
             const uint8_t footer = fileType == syxFirmware ? 0x7F : (fileType == syxAppliedAfterReboot ? 0x6F : 0x5F);
             plan.replyTimeouts.push_back ({ footer, footerTimeoutMs });

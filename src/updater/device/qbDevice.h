@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class SkinManager;
@@ -132,6 +133,11 @@ public:
     const FirmwareVersion& getVersionInfo() const noexcept { return versionInfo; }
     const DeviceInfo& getDeviceInfo() const noexcept { return deviceInfo; }
 
+    // True once after prepareSend ended because the user cancelled at a
+    // warning that asks to make a backup first: the transfer engine then
+    // switches to Receive.
+    bool takeBackupFirstRequest() noexcept { return std::exchange (backupFirstRequested, false); }
+
     // Set by the transfer engine before prepareSend; the success line shows it.
     void setSendFileName (const juce::String& name) { sendFileName = name; }
     const juce::String& getSendFileName() const noexcept { return sendFileName; }
@@ -167,4 +173,5 @@ protected:
     juce::StringArray lastBankNames;
     int32_t lastBank = -1;
     int32_t numberingOffset = 0;
+    bool backupFirstRequested = false;
 };

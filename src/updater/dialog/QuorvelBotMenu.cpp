@@ -80,7 +80,12 @@ void QuorvelBotDialog::showDeviceMenu()
         menu.addItem (anyModel->id, anyModel->name, true, anyModel->id == current);
     }
 
+    // The menu drops down from the device drop-down, at least as wide as
+    // it, in the updater's own look (the "LEGACY" heading included).
+    menu.setLookAndFeel (&getLookAndFeel());
     auto options = juce::PopupMenu::Options().withMaximumNumColumns (1);
+    if (ddDevice != nullptr)
+        options = options.withTargetComponent (ddDevice.get()).withMinimumWidth (ddDevice->getWidth());
     const auto result = UserPrompts::get().showMenu (menu, options);
     if (result != 0)
         selectModel (result);

@@ -34,6 +34,8 @@ constexpr const char* partialLine = "\nPartial backup file written to disk.";
 constexpr const char* notWrittenLine = "Backup file could not be written:\n";
 constexpr const char* partialNotWrittenLine = "Partial backup file could not be written:\n";
 constexpr const char* noPort = "<< none >>";
+constexpr const char* otherTransferRunningText =
+    "Another transfer to the unit is running, so nothing was sent.\nPlease try again when it has finished.";
 constexpr int statusFunction = 0x64;
 
 bool sameVersion (const FirmwareVersion& a, const FirmwareVersion& b) noexcept
@@ -268,17 +270,46 @@ void QuorvelBotDialog::beginTransfer()
         return;
     }
 
-    device->setDeviceInfo (model.id, versionInfo, deviceInfo);
-    device->setSendFileName (fileDisplayName);
-    SendPlan plan;
-    if (! device->prepareSend (fileDisplayName, fileData, plan) || busy || engineTransport == nullptr)
+    if (busy || engineTransport == nullptr)
         return;
-
     // The transport's sender is shared: while another owner's transfer runs
-    // the updater leaves it alone and waits.
-    auto& sender = engineTransport->getMultiMsgTimer();
-    if (sender.getState() == SysExMultiMsgTimer::running || sender.getState() == SysExMultiMsgTimer::paused)
+    // the updater sends nothing and says why, before its sheets and again
+    // after them (a transfer may have begun while they were open).
+    const auto othersTransferRuns = [this] {
+        const auto state = engineTransport->getMultiMsgTimer().getState();
+        return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
+    };
+    const auto tellOthersTransferRuns = [this] {
+        showUpdaterMessage (UserMessages::Icon::warning, productTitle, otherTransferRunningText, {}, this);
+    };
+    if (othersTransferRuns())
+    {
+        tellOthersTransferRuns();
         return;
+    }
+
+    auto* const preparing = device;
+    preparing->setDeviceInfo (model.id, versionInfo, deviceInfo);
+    preparing->setSendFileName (fileDisplayName);
+    SendPlan plan;
+    juce::Component::SafePointer<QuorvelBotDialog> safeThis (this);
+    const bool prepared = preparing->prepareSend (fileDisplayName, fileData, plan);
+    // After the sheets: the same device, and nothing started meanwhile.
+    if (safeThis == nullptr || device != preparing || busy || engineTransport == nullptr)
+        return;
+    if (! prepared)
+    {
+        // Cancel at the warning that asks for a backup first: Receive.
+        if (preparing->takeBackupFirstRequest())
+            panelReceiveModeRequested();
+        return;
+    }
+    if (othersTransferRuns())
+    {
+        tellOthersTransferRuns();
+        return;
+    }
+    auto& sender = engineTransport->getMultiMsgTimer();
 
     if (isRealMessage (plan.preRequest))
     {

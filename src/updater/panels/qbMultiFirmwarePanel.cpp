@@ -6,7 +6,6 @@
 #include "platform/Launcher.h"
 #include "skin/SkinManager.h"
 #include "updater/catalogue/FirmwareFeed.h"
-#include "updater/device/NamStorageNotice.h"
 #include "updater/look/SkinnedRectButton.h"
 #include "updater/panels/UpdaterHost.h"
 #include "updater/panels/UpdaterMessages.h"
@@ -585,25 +584,3 @@ void TarqonIIIMultiFirmwarePanel::createRows()
         addRow (new TarqonIIIFileComponent(), i);
 }
 
-bool TarqonIIIMultiFirmwarePanel::needsNamStorageNotice (const juce::MemoryBlock& data) const
-{
-    if (data.getSize() < 6)
-        return false;
-    const auto* d = static_cast<const uint8_t*> (data.getData());
-    if (d[0] != 0xF0 || d[1] != 0x00 || d[2] != 0x7E || d[3] != 0x21 || d[5] != 0x7D)
-        return false;
-    return namstoragenotice::erasesUserCabBank2 (versionInfo, deviceInfo, static_cast<int> (release.version.major));
-}
-
-void TarqonIIIMultiFirmwarePanel::installFile (FileComponent& row, int index)
-{
-    juce::MemoryBlock data;
-    extractFile (row.asset.filename, data);
-    if (needsNamStorageNotice (data) && ! namstoragenotice::confirmSend (this))
-    {
-        if (listener != nullptr)
-            listener->panelReceiveModeRequested();
-        return;
-    }
-    handOver (index, data);
-}

@@ -146,9 +146,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (qbMultiFirmwarePanel)
 };
 
-// The Tarqon III's multi-file firmware panel: before a firmware that turns a
-// Mark I's second user cab bank into NAM storage it asks first, and Cancel
-// sends the user to Receive mode to back the bank up.
+// The Tarqon III's multi-file firmware panel. A firmware that turns a Mark
+// I's second user cab bank into NAM storage is asked about once, by the send
+// preparation that every file to the unit goes through (TarqonIIIDevice).
 class TarqonIIIMultiFirmwarePanel : public qbMultiFirmwarePanel
 {
 public:
@@ -159,8 +159,4 @@ public:
     TarqonIIIMultiFirmwarePanel() = default;
 
     void createRows() override;
-    void installFile (FileComponent& row, int index) override;
-
-    // Whether the file needs the NAM storage notice on the unit.
-    bool needsNamStorageNotice (const juce::MemoryBlock& data) const;
 };

@@ -870,6 +870,25 @@ TEST_F (UpdaterMultiFirmwareTest, AMarkIRunning32IsWarnedBeforeFirmware33AndCanc
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 0);
 }
 
+// Send at the warning installs the file, and the warning came once: the
+// panel's Begin and the send preparation do not each ask.
+TEST_F (UpdaterMultiFirmwareTest, AMarkIRunning32IsWarnedOnceAndSendInstallsTheFile)
+{
+    setUnitFirmware (32, 0);
+    auto* panel = openMultiPanel (firmwareImage (33, 0), firmwareImage (33, 1), 33);
+    ASSERT_NE (panel, nullptr);
+    const auto before = answerer->getTexts().size();
+    // Every sheet is answered with its first button, Send for the warning.
+    panel->getRow (0)->beginButton->triggerClick();
+    ASSERT_TRUE (waitResults (1, 60000));
+    int warnings = 0;
+    for (int i = before; i < answerer->getTexts().size(); ++i)
+        warnings += answerer->getTexts()[i].contains ("firmware 33 replaces 'User Cab Bank 2'") ? 1 : 0;
+    EXPECT_EQ (warnings, 1) << answerer->getTexts().joinIntoString (" | ");
+    EXPECT_TRUE (dialog->isSendMode());
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 1);
+}
+
 TEST_F (UpdaterMultiFirmwareTest, AMarkIIIsNeverWarned)
 {
     unit->setMarkII (true);

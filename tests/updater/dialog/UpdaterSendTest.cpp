@@ -407,6 +407,65 @@ TEST_F (UpdaterSendTest, AnotherOwnersTransferIsNeitherTakenNorReset)
 
 namespace updatersendtest
 {
+// Begin while another owner's transfer holds the transport's sender, or
+// after one began while the bank sheet was open: nothing is sent, and the
+// updater says why; the other owner's transfer runs on.
+TEST_F (UpdaterSendTest, BeginWhileAnotherOwnersTransferRunsSaysWhyAndSendsNothing)
+{
+    const auto bank = bankAFile();
+    const juce::String why ("Another transfer to the unit is running, so nothing was sent.\n"
+                            "Please try again when it has finished.");
+    unit->setReplyDelay (3);
+    auto& shared = sender();
+    const auto startOthers = [&] {
+        shared.loadMessages (bank.getData(), bank.getSize(), 16);
+        return shared.startTransfer (1);
+    };
+    struct Case
+    {
+        const char* what;
+        bool whileSheetOpen;
+    };
+    for (const auto& c : { Case { "running before Begin", false }, Case { "begun while the sheet is open", true } })
+    {
+        SCOPED_TRACE (c.what);
+        answerer = std::make_unique<SheetAnswerer>();
+        if (c.whileSheetOpen)
+        {
+            answerer->then ([&] (qbSheet& s) {
+                if (auto* choice = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId)))
+                    choice->setSelectedId (2, juce::sendNotificationSync);
+                EXPECT_TRUE (startOthers());
+                clickPrimary (s);
+            });
+        }
+        else
+        {
+            ASSERT_TRUE (startOthers());
+        }
+        dialog->openFileToSend (writeFile ("bank-a.syx", bank).getFullPathName());
+        ASSERT_EQ (dialog->getFileType(), syxPresetBank);
+        unit->clearLog();
+        dialog->beginTransfer();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return answerer->getTexts().contains (why); }, 5000))
+            << answerer->getTexts().joinIntoString (" | ");
+        // The bank sheet only when the other transfer began while it was open.
+        bool sheetShown = false;
+        for (const auto& text : answerer->getTexts())
+            sheetShown = sheetShown || text.contains ("SEND BANK FILE");
+        EXPECT_EQ (sheetShown, c.whileSheetOpen);
+        EXPECT_FALSE (dialog->isBusy());
+        EXPECT_EQ (shared.getState(), SysExMultiMsgTimer::running) << "the other owner's transfer runs on";
+        shared.cancel();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return shared.getState() != SysExMultiMsgTimer::running; }, 20000));
+        EXPECT_TRUE (dialog->getShownResults().isEmpty()) << dialog->getShownResults().joinIntoString ("|");
+        shared.resetState();
+    }
+}
+}
+
+namespace updatersendtest
+{
 namespace
 {
 // A firmware image sent as a single file, to a unit identified as the case
@@ -524,6 +583,8 @@ TEST_F (UpdaterFirmwareNoticeTest, AFirmwareThatErasesAMarkIsSecondCabBankIsSent
             EXPECT_EQ (unit->countReceived (0x7F), 0);
             EXPECT_EQ (imagesTaken(), 0);
             EXPECT_FALSE (dialog->sentFirmware);
+            // Cancel leads to Receive, where the bank can be backed up.
+            EXPECT_FALSE (dialog->isSendMode());
             continue;
         }
         ASSERT_TRUE (waitResults (1));

@@ -9,9 +9,11 @@
 #include "support/TestSupport.h"
 #include "updater/catalogue/FirmwareFeed.h"
 #include "updater/panels/UpdaterPanelsFixture.h"
+#include "updater/device/NamStorageNotice.h"
 #include "updater/panels/qbMultiFirmwarePanel.h"
 #include "updater/panels/qbSheet.h"
 
+#include <optional>
 #include <vector>
 
 namespace multifirmwarepaneltest
@@ -219,14 +221,19 @@ TEST (MultiFirmwarePanelTest, NotesGoToARandomlyNamedPdfInTheTemporaryFolder)
     host.host.removeChildComponent (&panel);
 }
 
+// The rule the send preparation asks by, for a file of a multi-file release
+// as for a single file: the firmware image names the major it installs.
 TEST (MultiFirmwarePanelTest, TheNamStorageNoticeIsForAMarkIBelow33GettingFirmware33)
 {
-    // F0 00 7E 21 <model> 7D: a firmware header of the maker.
-    const uint8_t header[] = { 0xF0, 0x00, 0x7E, 0x21, 0x10, 0x7D, 0x00, 0xF7 };
-    const juce::MemoryBlock firmware (header, sizeof (header));
-    auto other = firmware;
+    // F0 00 7E 21 <model> 7D, the word count in five septets, the major it
+    // installs: a firmware header of the maker.
+    const auto imageOf = [] (uint8_t major) {
+        const uint8_t header[] = { 0xF0, 0x00, 0x7E, 0x21, 0x10, 0x7D, 0x00, 0x00, 0x00, 0x00, 0x01, major, 0x00, 0xF7 };
+        return juce::MemoryBlock (header, sizeof (header));
+    };
+    auto other = imageOf (33);
     static_cast<uint8_t*> (other.getData())[5] = 0x6D;
-    auto foreign = firmware;
+    auto foreign = imageOf (33);
     static_cast<uint8_t*> (foreign.getData())[3] = 0x22;
 
     struct Case
@@ -234,33 +241,32 @@ TEST (MultiFirmwarePanelTest, TheNamStorageNoticeIsForAMarkIBelow33GettingFirmwa
         const char* what;
         uint32_t unitMajor;
         uint16_t presetCount;
-        int releaseMajor;
-        const juce::MemoryBlock* data;
+        juce::MemoryBlock data;
+        std::optional<int> major;
         bool notice;
     };
     const Case cases[] = {
-        { "Mark I on 32, release 33", 32, 512, 33, &firmware, true },
-        { "Mark I on a 32 beta, release 34", 0x40 | 32, 512, 34, &firmware, true },
-        { "Mark I on 33", 33, 512, 34, &firmware, false },
-        { "Mark I on 32, release 32", 32, 512, 32, &firmware, false },
-        { "Mark II on 32", 32, 1024, 33, &firmware, false },
-        { "not a firmware message", 32, 512, 33, &other, false },
-        { "another maker", 32, 512, 33, &foreign, false },
+        { "Mark I on 32, release 33", 32, 512, imageOf (33), 33, true },
+        { "Mark I on a 32 beta, release 34", 0x40 | 32, 512, imageOf (34), 34, true },
+        { "Mark I on 33", 33, 512, imageOf (34), 34, false },
+        { "Mark I on 32, release 32", 32, 512, imageOf (32), 32, false },
+        { "Mark II on 32", 32, 1024, imageOf (33), 33, false },
+        // No firmware header: no major read, and the file is no firmware.
+        { "not a firmware message", 32, 512, other, std::nullopt, true },
+        { "another maker", 32, 512, foreign, std::nullopt, true },
+        { "a header cut short", 32, 512, juce::MemoryBlock (imageOf (33).getData(), 5), std::nullopt, true },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TarqonIIIMultiFirmwarePanel panel;
         FirmwareVersion version;
         version.model = 16;
         version.major = c.unitMajor;
         DeviceInfo info;
         info.presetCount = c.presetCount;
-        panel.setDeviceInfo (version, info);
-        panel.setRelease ({}, releaseWith (c.releaseMajor, {}));
-        EXPECT_EQ (panel.needsNamStorageNotice (*c.data), c.notice);
+        const auto major = namstoragenotice::firmwareImageTargetMajor (c.data);
+        EXPECT_EQ (major, c.major);
+        EXPECT_EQ (namstoragenotice::erasesUserCabBank2 (version, info, major), c.notice);
     }
-    TarqonIIIMultiFirmwarePanel panel;
-    EXPECT_FALSE (panel.needsNamStorageNotice (juce::MemoryBlock (header, 5)));
 }
 }
