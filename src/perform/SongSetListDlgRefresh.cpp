@@ -543,7 +543,7 @@ void SongSetListDlg::pollJob()
         // An export or copy that left items unread names them and saves nothing.
         if (! unread.isEmpty())
         {
-            UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", unreadItemsText (job, unread));
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III", unreadItemsText (job, unread));
             return;
         }
         safe->showJobFailures (failed);
