@@ -475,15 +475,28 @@ TEST_F (UpdaterLaunchTest, ClosingDuringAFirmwareSendCancelsItAndSaysSo)
 // and Quit stops it, logs the updater's own text and closes the updater.
 TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswersHold)
 {
+    // Every line logged, from whichever thread logs it.
     class LogCapture final : public juce::Logger
     {
     public:
         LogCapture() { juce::Logger::setCurrentLogger (this); }
         ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
-        juce::StringArray lines;
+
+        juce::String getText() const
+        {
+            const juce::ScopedLock sl (lock);
+            return lines.joinIntoString ("\n");
+        }
 
     private:
-        void logMessage (const juce::String& message) override { lines.add (message); }
+        void logMessage (const juce::String& message) override
+        {
+            const juce::ScopedLock sl (lock);
+            lines.add (message);
+        }
+
+        juce::CriticalSection lock;
+        juce::StringArray lines;
     };
 
     struct Case
@@ -602,7 +615,7 @@ TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswe
             const auto text = k.send ? juce::String ("The firmware transfer was stopped before it finished.\nThe Tarqon III "
                                                      "may need the firmware sent again.")
                                      : juce::String ("Backup has been cancelled.");
-            EXPECT_TRUE (log.lines.joinIntoString ("\n").contains (text)) << log.lines.joinIntoString ("|");
+            EXPECT_TRUE (log.getText().contains (text)) << log.getText();
             const auto state = transport()->getMultiMsgTimer().getState();
             EXPECT_NE (state, SysExMultiMsgTimer::running);
             EXPECT_NE (state, SysExMultiMsgTimer::paused);
