@@ -404,13 +404,16 @@ void ControlUnitContent::showPopupMenu (juce::Component* widget)
     // snapshots are plain items that the strip loads itself. The scene menu
     // copies, swaps and bypasses the current scene of the current preset,
     // and the save menu stores the current preset: a command chosen there
-    // is performed only while the unit still shows the preset and scene the
-    // menu was opened on.
+    // is performed only while the unit still shows the preset (and, for the
+    // scene menu, the scene) the menu was opened on.
     // A command that cannot run any more (the unit went away) is not
     // performed at all: the strip tells of its choice itself.
     const bool placeBound = table == sceneMenu || table == saveMenu;
     const auto placeAtOpen = UnitPlace::capture (applicationDeviceManager());
-    const auto placeShown = [placeAtOpen] { return placeAtOpen.stillShown (applicationDeviceManager()); };
+    const bool sceneBound = table == sceneMenu;
+    const auto placeShown = [placeAtOpen, sceneBound] {
+        return placeAtOpen.stillShown (applicationDeviceManager(), sceneBound);
+    };
     if (placeBound)
         MenuCommandGuard::hold (placeShown, table == sceneMenu ? "the scene menu" : "the save menu");
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (widget));

@@ -666,6 +666,7 @@ enum class PanelOpening
     stripCopyToAll,        // the strip's scene menu, Copy current scene to ALL
     stripCopyToScene,      // the same, Copy current scene to Scene 8
     stripSwap,             // the same, Swap current scene with Scene 8
+    stripSaveToNew,        // the strip's save menu, Save to New Preset Number...
     gridResetChannel,      // the grid cell's menu, Reset Current Channel
     gridBypass,            // the same, Bypass/Engage
     gridNextChannel,       // the same, Next Channel
@@ -705,6 +706,7 @@ const PanelWalkCase panelWalkCases[] = {
     { "StripSceneMenuCopyToSceneScene", PanelOpening::stripCopyToScene, Shift::scene },
     { "StripSceneMenuSwapScene", PanelOpening::stripSwap, Shift::scene },
     { "StripSceneMenuSwapPreset", PanelOpening::stripSwap, Shift::presetCopy },
+    { "StripSaveMenuSaveToNewPreset", PanelOpening::stripSaveToNew, Shift::presetCopy },
     { "GridCellResetChannelScene", PanelOpening::gridResetChannel, Shift::scene },
     { "GridCellBypassScene", PanelOpening::gridBypass, Shift::scene },
     { "GridCellNextChannelScene", PanelOpening::gridNextChannel, Shift::scene },
@@ -727,6 +729,7 @@ const PanelWalkCase panelWalkCases[] = {
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
+constexpr int saveToNewPresetCommand = 1119;
 constexpr int resetChannelCommand = 1208, bypassEngageCommand = 1206, nextChannelCommand = 1207;
 const juce::String nothingChanged ("nothing was changed.");
 
@@ -847,6 +850,11 @@ protected:
                 chooseCommandOfLastMenu (command);
                 break;
             }
+            case PanelOpening::stripSaveToNew:
+                prompts.answerMenu (saveToNewPresetCommand);
+                strip->showPopupMenu (strip->findWidget ("btnSave"));
+                chooseCommandOfLastMenu (saveToNewPresetCommand);
+                break;
             case PanelOpening::gridResetChannel:
             case PanelOpening::gridBypass:
             case PanelOpening::gridNextChannel:
