@@ -1,4 +1,5 @@
 #include "controls/GlobalBlockCtrl.h"
+#include "controls/UnitPlace.h"
 
 #include "platform/UserPrompts.h"
 #include "widgets/SkinAttributeReaders.h"
@@ -135,12 +136,21 @@ void GlobalBlockCtrl::showLinkMenu()
     const auto placeAtOpen = shownPlace;
     juce::Component::SafePointer<GlobalBlockCtrl> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
+    // A choice for a place the page no longer shows is dropped, and told.
     if (safeThis == nullptr)
+    {
+        if (result != 0)
+            tellPlaceMoved ("the link menu");
         return;
+    }
     if (result != 0 && shownPlace == placeAtOpen)
+    {
         postCommand (result & 0xFFFF, result >> 16);
-    else
-        repaint();
+        return;
+    }
+    if (result != 0)
+        tellPlaceMoved ("the link menu");
+    repaint();
 }
 
 void GlobalBlockCtrl::postCommand (int code, int argument)

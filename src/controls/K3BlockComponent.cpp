@@ -593,26 +593,27 @@ void K3BlockComponent::showContextMenu()
         return;
 
     const auto menu = buildContextMenu();
-    // The menu acts on this cell's block in the preset shown now: once the
-    // unit shows another preset, or the cell another block, its choice is
-    // dropped.
+    // The menu acts on this cell's block, on the channel it plays in the
+    // scene and preset shown now: once the unit shows another preset or
+    // scene, the block another channel, or the cell another block, its
+    // choice is dropped and the user told.
     const auto openedFor = getEffectId();
-    const auto presetNow = [] {
-        auto* services = ServiceRegistry::getInstance();
-        auto* device = services != nullptr ? services->getDeviceManager() : nullptr;
-        PresetState state;
-        return device != nullptr && device->getCurrentPresetState (state) ? state.getPresetNumber() : -1;
-    };
-    const int presetAtOpen = presetNow();
+    const auto placeAtOpen = UnitPlace::capture (applicationDeviceManager(), openedFor);
     juce::Component::SafePointer<K3BlockComponent> safeThis (this);
-    const auto placeShown = [safeThis, openedFor, presetAtOpen, presetNow] {
-        return safeThis != nullptr && safeThis->getEffectId() == openedFor && presetNow() == presetAtOpen;
+    const auto placeShown = [safeThis, openedFor, placeAtOpen] {
+        return safeThis != nullptr && safeThis->getEffectId() == openedFor
+               && placeAtOpen.stillShown (applicationDeviceManager());
     };
-    MenuCommandGuard::hold (placeShown);
+    MenuCommandGuard::hold (placeShown, "the block's menu");
     const auto result = UserPrompts::get().showMenu (*menu, juce::PopupMenu::Options().withTargetComponent (this));
     MenuCommandGuard::releaseAfterPostedCommands();
-    if (! placeShown())
+    if (result == 0)
         return;
+    if (! placeShown())
+    {
+        MenuCommandGuard::tellDropped();
+        return;
+    }
     const int command = result & 0xffff;
     const int argument = (int) (((uint32_t) result >> 16) & 0xffff);
     if (command == 2000)

@@ -1094,14 +1094,6 @@ void EffectEditorContent::createControls (const PageLayout* pageLayout, const Ef
     }
 }
 
-bool EffectEditorContent::isValueBeingTyped() const
-{
-    for (auto* control : controls)
-        if (control->isValueEditorOpen())
-            return true;
-    return false;
-}
-
 namespace
 {
 // The text field a control types its value into, if it has one.
@@ -1115,6 +1107,26 @@ TarqonReadout* valueFieldOf (QVLEffectParam& control)
         return readoutControl->getReadout();
     return dynamic_cast<TarqonReadout*> (&control);
 }
+}
+
+bool EffectEditorContent::isValueBeingTyped() const
+{
+    for (auto* control : controls)
+    {
+        if (control->isValueEditorOpen())
+            return true;
+        // Closed with Return or by the focus loss, its text-entered event
+        // still on its way: the value is still the one typed where the
+        // field opened.
+        auto* field = valueFieldOf (*control);
+        if (field != nullptr && field->getValue() == 10 && field->getEnteredText().isNotEmpty())
+        {
+            const auto heard = typedHeard.find (control);
+            if (heard == typedHeard.end() || heard->second != field->getEnteredText())
+                return true;
+        }
+    }
+    return false;
 }
 
 void EffectEditorContent::commitOpenValueEditors()

@@ -9,6 +9,7 @@
 #include "controls/K3ReadoutCtrl.h"
 #include "controls/K3ToggleCtrl.h"
 #include "controls/OrvaneControl.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
@@ -336,6 +337,14 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
                     typedHeard[&control] = knob->getValueReadout()->getEnteredText();
                 else if (auto* readoutControl = dynamic_cast<ReadoutControl*> (&control); readoutControl != nullptr && readoutControl->getReadout() != nullptr)
                     typedHeard[&control] = readoutControl->getReadout()->getEnteredText();
+                // The value was typed for the block, channel, scene and
+                // preset the page showed when the field opened: once the
+                // unit shows another place, it is not sent anywhere.
+                if (valueEditPlace.connected && ! stillShows (valueEditPlace))
+                {
+                    tellPlaceMoved (deviceManager, "the value field");
+                    break;
+                }
                 applyTypedValue (control);
                 graphResumePending = true;
             }

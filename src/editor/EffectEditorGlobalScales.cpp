@@ -1,6 +1,7 @@
 #include "editor/EffectEditorContent.h"
 
 #include "base/GlobalConfiguration.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/GlobalScaleFiles.h"
 #include "model/EffectIdentifiers.h"
@@ -87,8 +88,18 @@ void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint
         const auto shownIds = getShownScaleParamIds();
         juce::Component::SafePointer<juce::Component> safeThis (this);
         const int chosen = UserPrompts::get().showMenu (menu, options);
-        if (safeThis == nullptr || effectId != EffectId::global || getShownScaleParamIds() != shownIds)
+        if (chosen == 0)
             return;
+        if (safeThis == nullptr)
+        {
+            tellPlaceMoved ("the scale's menu");
+            return;
+        }
+        if (effectId != EffectId::global || getShownScaleParamIds() != shownIds)
+        {
+            tellPlaceMoved (deviceManager, "the scale's menu");
+            return;
+        }
         if (chosen == 1 || chosen == 2)
             exportOrImportGlobalScale (chosen == 1);
     }
@@ -160,8 +171,13 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
     const auto folder = folderOfSetting (configuration != nullptr ? configuration->mruDirImport : juce::String());
     juce::Component::SafePointer<juce::Component> safeThis (this);
     const auto chosen = UserPrompts::get().chooseFileToOpen ("Import Global Scale", folder, "*.glblscale");
-    if (chosen == juce::File() || safeThis == nullptr)
+    if (chosen == juce::File())
         return;
+    if (safeThis == nullptr)
+    {
+        tellPlaceMoved ("the file chooser");
+        return;
+    }
     if (configuration != nullptr)
         configuration->mruDirImport = folderSettingOf (chosen);
 
@@ -178,7 +194,10 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
     // was open the page may have been cleared or moved to another scale,
     // and then nothing is set.
     if (effectId != EffectId::global || getShownScaleParamIds() != shownIds)
+    {
+        tellPlaceMoved (deviceManager, "the file chooser");
         return;
+    }
 
     // Pairs the shown values with the file's texts in order; a text whose
     // number is unusable leaves its value alone.

@@ -1,5 +1,6 @@
 #include "editor/EffectEditorContent.h"
 #include "controls/MenuCommandGuard.h"
+#include "controls/UnitPlace.h"
 
 #include "base/ServiceRegistry.h"
 #include "widgets/PanelHost.h"
@@ -177,8 +178,13 @@ void EffectEditorContent::showParamContextMenu (QVLEffectParam& control)
     // channel and preset, and the control is still one of the page's.
     const auto place = captureShownPlace (control.getEffectId() != 0 ? control.getEffectId() : effectId);
     const int result = UserPrompts::get().showMenu (menu, options);
-    if (safeThis == nullptr || result == 0 || ! stillShows (place) || ! controls.contains (&control))
+    if (safeThis == nullptr || result == 0)
         return;
+    if (! stillShows (place) || ! controls.contains (&control))
+    {
+        tellPlaceMoved (deviceManager, "the parameter's menu");
+        return;
+    }
 
     if (result == editModifierItem)
     {
@@ -291,8 +297,13 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
             return;
         // The value belongs to the block, channel and preset the page showed
         // when the user asked: once the unit moved elsewhere, nothing is set.
-        if (safeThis == nullptr || ! stillShows (place))
+        if (safeThis == nullptr)
             return;
+        if (! stillShows (place))
+        {
+            tellPlaceMoved (deviceManager, "the question");
+            return;
+        }
     }
 
     if (batchSetter == nullptr)
@@ -332,9 +343,14 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         MenuCommandGuard::hold ([safeThis, place] {
             auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
             return page != nullptr && page->stillShows (place);
-        });
-        UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
+        }, "the channel menu");
+        const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
         MenuCommandGuard::releaseAfterPostedCommands();
+        // A command that can no longer run is not performed at all: its
+        // choice is told here.
+        auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
+        if (result != 0 && (page == nullptr || ! page->stillShows (place)))
+            MenuCommandGuard::tellDropped();
         return;
     }
 
@@ -346,9 +362,14 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         MenuCommandGuard::hold ([safeThis, place] {
             auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
             return page != nullptr && page->stillShows (place);
-        });
-        UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
+        }, "the library menu");
+        const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
         MenuCommandGuard::releaseAfterPostedCommands();
+        // A command that can no longer run is not performed at all: its
+        // choice is told here.
+        auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
+        if (result != 0 && (page == nullptr || ! page->stillShows (place)))
+            MenuCommandGuard::tellDropped();
         return;
     }
 

@@ -4,6 +4,7 @@
 // follows the device manager's operations.
 #include "grid/ControlUnitContent.h"
 #include "grid/ControlUnitNumbers.h"
+#include "controls/MenuCommandGuard.h"
 
 #include "base/GlobalConfiguration.h"
 #include "widgets/SnapshotList.h"
@@ -208,9 +209,12 @@ void ControlUnitContent::handleWidgetEvent (QVLEffectParam& widget)
             changePresetFromField();
         else if (component == editPresetName.get())
         {
-            // Typed for the preset shown when the editor opened, or dropped.
+            // Typed for the preset shown when the editor opened, or dropped
+            // and told.
             if (deviceManager != nullptr && isNameEditPlaceShown())
                 deviceManager->queueSetPresetName (editPresetName->getEnteredText());
+            else if (deviceManager != nullptr)
+                tellPlaceMoved (deviceManager, "the preset name field");
         }
         else if (component == editSceneNumber.get())
             changeSceneFromField();
@@ -218,6 +222,8 @@ void ControlUnitContent::handleWidgetEvent (QVLEffectParam& widget)
         {
             if (deviceManager != nullptr && isNameEditPlaceShown())
                 deviceManager->queueSetSceneName (presetCopy.getScene(), editSceneName->getEnteredText());
+            else if (deviceManager != nullptr)
+                tellPlaceMoved (deviceManager, "the scene name field");
         }
         else if (component == editTempo.get())
             setTempoFromField();
@@ -395,8 +401,28 @@ void ControlUnitContent::showPopupMenu (juce::Component* widget)
         buildLoadSnapshotMenu (*snapshotList, &menu, commandManager);
 
     // Command items are performed by the command manager when chosen; the
-    // snapshots are plain items that the strip loads itself.
+    // snapshots are plain items that the strip loads itself. The scene menu
+    // copies, swaps and bypasses the current scene of the current preset,
+    // and the save menu stores the current preset: a command chosen there
+    // is performed only while the unit still shows the preset (and, for the
+    // scene menu, the scene) the menu was opened on.
+    // A command that cannot run any more (the unit went away) is not
+    // performed at all: the strip tells of its choice itself.
+    const bool placeBound = table == sceneMenu || table == saveMenu;
+    const auto placeAtOpen = UnitPlace::capture (applicationDeviceManager());
+    const bool sceneBound = table == sceneMenu;
+    const auto placeShown = [placeAtOpen, sceneBound] {
+        return placeAtOpen.stillShown (applicationDeviceManager(), sceneBound);
+    };
+    if (placeBound)
+        MenuCommandGuard::hold (placeShown, table == sceneMenu ? "the scene menu" : "the save menu");
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (widget));
+    if (placeBound)
+    {
+        MenuCommandGuard::releaseAfterPostedCommands();
+        if (result != 0 && ! placeShown())
+            MenuCommandGuard::tellDropped();
+    }
     if (table == snapshotMenu && (result & 0xffff) == SnapshotList::loadSnapshotCommandId && commandTarget != nullptr)
         commandTarget->loadSnapshot ((int) ((uint32_t) result >> 16));
 }

@@ -28,6 +28,7 @@
 #include "widgets/SkinAttributeReaders.h"
 
 #include <cmath>
+#include <utility>
 
 const juce::String PerformCtrl::effectDragDescription { "EFFECT_TO_PERFORM" };
 const juce::String PerformCtrl::performDragDescription { "PERFORM_TO_PERFORM" };
@@ -515,10 +516,30 @@ void PerformCtrl::writeLabel (int which, const juce::String& text)
     }
 }
 
+void PerformCtrl::editorShown (juce::Label* label, juce::TextEditor&)
+{
+    if (label == nullptr || (label != label1Editor.get() && label != label2Editor.get()))
+        return;
+    labelEditPlace = UnitPlace::capture (device);
+    labelEditOpen = true;
+}
+
 void PerformCtrl::labelTextChanged (juce::Label* label)
 {
     if (label == nullptr)
         return;
+    // A label typed for a per-preset slot belongs to the preset shown when
+    // its field opened, a global slot's to the unit then connected.
+    if (std::exchange (labelEditOpen, false))
+    {
+        const bool samePlace = isGlobal != 0 ? UnitPlace::capture (device).known == labelEditPlace.known
+                                             : labelEditPlace.stillShown (device, false);
+        if (! samePlace)
+        {
+            tellPlaceMoved (device, "the label field");
+            return;
+        }
+    }
     if (label == label1Editor.get())
         writeLabel (1, label->getText());
     else if (label == label2Editor.get())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
 #include "editor/EditHold.h"
 #include "widgets/QVLResizableComponent.h"
@@ -211,7 +212,7 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
-    void editorShown (juce::Label*, juce::TextEditor&) override {}
+    void editorShown (juce::Label* label, juce::TextEditor&) override;
     void editorHidden (juce::Label*, juce::TextEditor&) override {}
 
     bool isInterestedInDragSource (const SourceDetails& details) override;
@@ -258,6 +259,10 @@ private:
     bool isDragging = false;
     std::unique_ptr<QVLLabelComponent> label1Editor;
     std::unique_ptr<QVLLabelComponent> label2Editor;
+    // Where the label being typed belongs: the preset shown (for a global
+    // slot, the unit connected) when its field opened.
+    UnitPlace labelEditPlace;
+    bool labelEditOpen = false;
 
     std::function<PickerWindow*()> pickerSource;
     juce::Component* pressedComponent = nullptr;

@@ -7,6 +7,7 @@
 #include "base/TextStoreTables.h"
 #include "controls/K3ControlManager.h"
 #include "controls/ParamValueBubble.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/K3EffectEditorContent.h"
 #include "library/BlockData.h"
@@ -508,8 +509,25 @@ void PerformCtrlsPanel::clearSet (bool global)
 {
     const auto text = global ? juce::String ("Clear Global Performance Controls?")
                              : juce::String ("Clear Per-Preset Performance Controls?");
+    // The per-preset controls are those of the preset shown when the
+    // question opened; either set is cleared only while the unit that
+    // showed it is still there.
+    const auto placeAtOpen = UnitPlace::capture (device);
+    juce::Component::SafePointer<PerformCtrlsPanel> safeThis (this);
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, performProductTitle, text, "Yes", "Cancel"))
         return;
+    if (safeThis == nullptr)
+    {
+        tellPlaceMoved ("the question");
+        return;
+    }
+    const bool samePlace = global ? UnitPlace::capture (device).known == placeAtOpen.known
+                                  : placeAtOpen.stillShown (device, false);
+    if (! samePlace)
+    {
+        tellPlaceMoved (device, "the question");
+        return;
+    }
     for (auto& c : global ? globalCtrls : presetCtrls)
         c->clearControl (true);
     resetCounters();
@@ -673,7 +691,23 @@ void PerformCtrlsPanel::showLibraryMenu()
     auto options = juce::PopupMenu::Options();
     if (labelPresetArrow != nullptr)
         options = options.withTargetComponent (labelPresetArrow.get());
-    handleLibraryItem (UserPrompts::get().showMenu (menu, options));
+    // Saving reads, and loading writes, the Performance block of the preset
+    // shown when the menu opened: not of another one.
+    const auto placeAtOpen = UnitPlace::capture (device);
+    juce::Component::SafePointer<PerformCtrlsPanel> safeThis (this);
+    const int itemId = UserPrompts::get().showMenu (menu, options);
+    const int item = itemId & 0xffff;
+    const bool placeBound = item == itemSave || item == itemRecall;
+    if (itemId != 0 && placeBound && (safeThis == nullptr || ! placeAtOpen.stillShown (device, false)))
+    {
+        if (safeThis != nullptr)
+            tellPlaceMoved (device, "the library menu");
+        else
+            tellPlaceMoved ("the library menu");
+        return;
+    }
+    if (safeThis != nullptr)
+        handleLibraryItem (itemId);
 }
 
 void PerformCtrlsPanel::handleLibraryItem (int itemId)

@@ -8,6 +8,7 @@
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3PaintedButton.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/ModifierDialog.h"
 #include "model/EffectIdentifiers.h"
@@ -19,6 +20,8 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/SkinPropertyRecords.h"
+
+#include <utility>
 
 namespace
 {
@@ -505,10 +508,26 @@ void SceneControl::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 }
 
+void SceneControl::editorShown (juce::Label* label, juce::TextEditor&)
+{
+    if (label == nullptr || label != labelName.get())
+        return;
+    nameEditPlace = UnitPlace::capture (deviceManager);
+    nameEditOpen = true;
+}
+
 void SceneControl::labelTextChanged (juce::Label* label)
 {
     if (label == nullptr || label != labelName.get() || deviceManager == nullptr)
         return;
+    // The name was typed for this scene of the preset shown when its field
+    // opened.
+    const bool typed = std::exchange (nameEditOpen, false);
+    if (typed && ! nameEditPlace.stillShown (deviceManager, false))
+    {
+        tellPlaceMoved (deviceManager, "the scene name field");
+        return;
+    }
     deviceManager->queueSetSceneName (sceneIndex, label->getText().trim());
 }
 
@@ -589,9 +608,18 @@ void SceneControl::showSceneMenu()
         menu.addSubMenu ("Swap", swap);
     menu.addSubMenu ("All Blocks", all);
 
+    // The row names its own scene in every item; the preset is the one
+    // shown when the menu opened, and nothing is done in another.
+    const auto placeAtOpen = UnitPlace::capture (deviceManager);
+    juce::Component::SafePointer<SceneControl> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSceneArrow.get()));
-    if (deviceManager == nullptr || result == 0)
+    if (result == 0)
         return;
+    if (safeThis == nullptr || deviceManager == nullptr || ! placeAtOpen.stillShown (deviceManager, false))
+    {
+        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), "the scene's menu");
+        return;
+    }
 
     if (result >= copyToScene && result < copyToScene + numScenes)
         deviceManager->queueCopyScene (sceneIndex, 1 << (result - copyToScene));

@@ -4,6 +4,7 @@
 #include "base/SkinValueParsers.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "editor/BlockSortPosition.h"
@@ -514,7 +515,19 @@ void SceneManagerPanel::showColumnMenu (int column)
     menu.addItem (patternAbcdItem, "A-B-C-D-A-B-C-D", id != 0);
     menu.addItem (patternAabbItem, "A-A-B-B-C-C-D-D", id != 0);
 
+    // The items name every scene themselves; they act on the column's block
+    // in the preset shown when the menu opened, and on nothing once the unit
+    // shows another preset or the column another block.
+    const auto placeAtOpen = UnitPlace::capture (deviceManager);
+    juce::Component::SafePointer<SceneManagerPanel> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
+    if (result == 0)
+        return;
+    if (safeThis == nullptr || shownId (column) != id || ! placeAtOpen.stillShown (deviceManager, false))
+    {
+        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), "the column's menu");
+        return;
+    }
     if (result == bypassAll || result == engageAll)
         setBypassInAllScenes (id, result == bypassAll ? 1 : 0);
     else if (result >= channelAAll && result < channelAAll + 4)
@@ -531,9 +544,17 @@ void SceneManagerPanel::showNamesMenu()
         return;
     juce::PopupMenu menu;
     menu.addItem (namesMenuClearAll, "Clear All Names");
+    // The names are those of the preset shown when the menu opened.
+    const auto placeAtOpen = UnitPlace::capture (deviceManager);
+    juce::Component::SafePointer<SceneManagerPanel> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSceneNameArrow.get()));
     if (result != namesMenuClearAll)
         return;
+    if (safeThis == nullptr || ! placeAtOpen.stillShown (deviceManager, false))
+    {
+        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), "the names menu");
+        return;
+    }
     for (int scene = 0; scene < numRows; ++scene)
     {
         juce::MidiMessage message;

@@ -22,6 +22,13 @@
 #include "library/K3BlockLibraryManager.h"
 #include "model/EffectPage.h"
 #include "device/link/CabDumpMessages.h"
+#include "perform/PerformCtrl.h"
+#include "perform/PerformCtrlsPanel.h"
+#include "perform/SceneControl.h"
+#include "perform/SceneManagerPanel.h"
+#include "grid/ControlUnitContent.h"
+#include "library/BlockData.h"
+#include "sim/SimBlockDumpFrames.h"
 #include "sim/SimCabinetStore.h"
 #include "sim/SimNamStore.h"
 #include "support/ActingPrompts.h"
@@ -31,6 +38,8 @@
 #include "widgets/QVLRotaryKnob.h"
 
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace apptest::editorpromptswhiletheunitmovestest
 {
@@ -891,4 +900,401 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
 
 INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsWhileThePageGoes, ::testing::ValuesIn (outlastCases),
                           [] (const ::testing::TestParamInfo<OutlastCase>& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// The prompts of the control strip, the grid's cell menu, the scene manager
+// and the performance view, and values and names typed while the unit moves:
+// each takes its preset, scene, channel and block when it opens. The unit
+// moves (or goes away) while it is open or being typed into, the user then
+// answers or presses Return as if nothing had happened: nothing is sent, to
+// the place shown now or anywhere, and one message says that nothing was
+// changed.
+namespace
+{
+enum class PanelOpening
+{
+    stripCopyToAll,        // the strip's scene menu, Copy current scene to ALL
+    stripCopyToScene,      // the same, Copy current scene to Scene 8
+    stripSwap,             // the same, Swap current scene with Scene 8
+    stripSaveToNew,        // the strip's save menu, Save to New Preset Number...
+    gridResetChannel,      // the grid cell's menu, Reset Current Channel
+    gridBypass,            // the same, Bypass/Engage
+    gridNextChannel,       // the same, Next Channel
+    typedValue,            // a value typed into a knob's field, then Return
+    sceneRowCopyToAll,     // a scene row's menu, Copy to ALL
+    sceneRowSwap,          // the same, Swap with Scene 8
+    sceneRowAllBypass,     // the same, All Blocks > Bypass
+    sceneRowAllChannel,    // the same, All Blocks > Set to Ch. B
+    sceneColumnBypass,     // a block column's menu, Bypass in All Scenes
+    sceneColumnChannel,    // the same, Channel B in All Scenes
+    sceneClearNames,       // the names arrow's menu, Clear All Names
+    sceneNameTyped,        // a scene name typed into its row, then Return
+    performClearPerPreset, // the performance view's Clear Per-Preset question
+    performLoadFromLibrary,// its library menu, Load from library > an entry
+    performLabelTyped      // a per-preset slot's label typed, then Return
+};
+
+enum class Shift
+{
+    preset,     // to an empty preset
+    presetCopy, // to another preset holding the same blocks
+    scene,      // to the next scene, the shown block on another channel there
+    disconnect  // the unit unplugged
+};
+
+struct PanelWalkCase
+{
+    const char* name;
+    PanelOpening opening;
+    Shift shift;
+};
+
+const PanelWalkCase panelWalkCases[] = {
+    { "StripSceneMenuCopyToAllScene", PanelOpening::stripCopyToAll, Shift::scene },
+    { "StripSceneMenuCopyToAllPreset", PanelOpening::stripCopyToAll, Shift::presetCopy },
+    { "StripSceneMenuCopyToAllDisconnect", PanelOpening::stripCopyToAll, Shift::disconnect },
+    { "StripSceneMenuCopyToSceneScene", PanelOpening::stripCopyToScene, Shift::scene },
+    { "StripSceneMenuSwapScene", PanelOpening::stripSwap, Shift::scene },
+    { "StripSceneMenuSwapPreset", PanelOpening::stripSwap, Shift::presetCopy },
+    { "StripSaveMenuSaveToNewPreset", PanelOpening::stripSaveToNew, Shift::presetCopy },
+    { "GridCellResetChannelScene", PanelOpening::gridResetChannel, Shift::scene },
+    { "GridCellBypassScene", PanelOpening::gridBypass, Shift::scene },
+    { "GridCellNextChannelScene", PanelOpening::gridNextChannel, Shift::scene },
+    { "GridCellResetChannelDisconnect", PanelOpening::gridResetChannel, Shift::disconnect },
+    { "TypedValueScene", PanelOpening::typedValue, Shift::scene },
+    { "TypedValuePresetCopy", PanelOpening::typedValue, Shift::presetCopy },
+    { "SceneRowCopyToAllPreset", PanelOpening::sceneRowCopyToAll, Shift::presetCopy },
+    { "SceneRowCopyToAllDisconnect", PanelOpening::sceneRowCopyToAll, Shift::disconnect },
+    { "SceneRowSwapPreset", PanelOpening::sceneRowSwap, Shift::presetCopy },
+    { "SceneRowAllBlocksBypassPreset", PanelOpening::sceneRowAllBypass, Shift::presetCopy },
+    { "SceneRowAllBlocksChannelPreset", PanelOpening::sceneRowAllChannel, Shift::presetCopy },
+    { "SceneColumnBypassPreset", PanelOpening::sceneColumnBypass, Shift::presetCopy },
+    { "SceneColumnChannelPreset", PanelOpening::sceneColumnChannel, Shift::presetCopy },
+    { "SceneClearAllNamesPreset", PanelOpening::sceneClearNames, Shift::presetCopy },
+    { "SceneNameTypedPreset", PanelOpening::sceneNameTyped, Shift::presetCopy },
+    { "PerformClearPerPresetPreset", PanelOpening::performClearPerPreset, Shift::presetCopy },
+    { "PerformClearPerPresetDisconnect", PanelOpening::performClearPerPreset, Shift::disconnect },
+    { "PerformLoadFromLibraryPreset", PanelOpening::performLoadFromLibrary, Shift::presetCopy },
+    { "PerformLabelTypedPreset", PanelOpening::performLabelTyped, Shift::presetCopy },
+};
+
+constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
+constexpr int saveToNewPresetCommand = 1119;
+constexpr int resetChannelCommand = 1208, bypassEngageCommand = 1206, nextChannelCommand = 1207;
+const juce::String nothingChanged ("nothing was changed.");
+
+class ControlPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
+                                      public ::testing::WithParamInterface<PanelWalkCase>
+{
+protected:
+    static bool isTyped (PanelOpening opening)
+    {
+        return opening == PanelOpening::typedValue || opening == PanelOpening::sceneNameTyped
+               || opening == PanelOpening::performLabelTyped;
+    }
+
+    static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
+    {
+        return opening == PanelOpening::performClearPerPreset ? ScriptedUserPrompts::Kind::okCancel
+                                                              : ScriptedUserPrompts::Kind::menu;
+    }
+
+    SceneManagerPanel& scenes() { return *window().getContent()->getSceneManagerPanel(); }
+    PerformCtrlsPanel& perform() { return *window().getContent()->getPerformCtrlsPanel(); }
+
+    // Everything up to the prompt or the field: Amp 1 shown in the editor,
+    // the panel the case works in open and read.
+    void prepare (PanelOpening opening)
+    {
+        startOnAmp();
+        ASSERT_FALSE (HasFatalFailure());
+        switch (opening)
+        {
+            case PanelOpening::sceneRowCopyToAll:
+            case PanelOpening::sceneRowSwap:
+            case PanelOpening::sceneRowAllBypass:
+            case PanelOpening::sceneRowAllChannel:
+            case PanelOpening::sceneColumnBypass:
+            case PanelOpening::sceneColumnChannel:
+            case PanelOpening::sceneClearNames:
+            case PanelOpening::sceneNameTyped:
+                target().performFromMenu (SceneManagerPanel::commandSceneManager);
+                ASSERT_TRUE (scenes().isVisible());
+                ASSERT_TRUE (pollUntil ([&] { return scenes().isLoaded() && ! scenes().areListsDirty(); }));
+                ASSERT_EQ (scenes().getColumnEffectId (0), (int) amp1);
+                break;
+            case PanelOpening::performClearPerPreset:
+            case PanelOpening::performLoadFromLibrary:
+            case PanelOpening::performLabelTyped:
+                target().performFromMenu (PerformCtrlsPanel::commandPerformView);
+                ASSERT_TRUE (perform().isVisible());
+                // Every slot of both sets read (a slot's first reads build
+                // its labels anew).
+                ASSERT_TRUE (pollUntil ([&] {
+                    for (const bool global : { false, true })
+                        for (int slot = 0; slot < PerformCtrl::numSlots; ++slot)
+                            for (int record = 0; record < 5; ++record)
+                                if (const auto& hold = perform().getCtrl (global, slot)->getRecord (record).hold;
+                                    hold.held || hold.updateCount == 0)
+                                    return false;
+                    return true;
+                }));
+                if (opening == PanelOpening::performLoadFromLibrary)
+                    saveLibraryEntry();
+                break;
+            default:
+                break;
+        }
+        waitIdle();
+    }
+
+    // A Performance entry saved through the view's own menu.
+    void saveLibraryEntry()
+    {
+        prompts.answerMenu (PerformCtrlsPanel::itemSave);
+        perform().showLibraryMenu();
+        ASSERT_TRUE (pollUntil ([&] { return libraryDialog().isVisible(); }));
+        libraryDialog().getNameEditor()->setText ("Walk Set", false);
+        perform().saveRequested();
+        ASSERT_FALSE (libraryDialog().isVisible());
+        juce::Array<BlockData*> entries;
+        library().getEntriesForType (performanceType, entries);
+        ASSERT_EQ (entries.size(), 1);
+        recallItem = (int) entries[0]->getEntryId() * 65536 + PerformCtrlsPanel::itemRecall;
+    }
+
+    // The move of the case, taken over by the program as the window's
+    // ticks take it over during a real modal loop.
+    void shift (Shift how)
+    {
+        if (how != Shift::disconnect)
+        {
+            moveUnit (how == Shift::preset ? Move::preset : how == Shift::presetCopy ? Move::presetCopy : Move::scene);
+            return;
+        }
+        unit->unplug();
+        ASSERT_TRUE (pollUntil ([&] { return ! window().isConnected(); }, 30000));
+        runTicks (3);
+        heldAfterMove = unitHolding();
+        cabsAfterMove = userCabs();
+        unit->clearLog();
+    }
+
+    // Opens the case's prompt (its answer queued first) and answers it.
+    void openAndAnswer (PanelOpening opening)
+    {
+        auto* strip = window().getContent()->getControlStrip();
+        auto* grid = window().getContent()->getGrid();
+        int row = 0, column = 0;
+        switch (opening)
+        {
+            case PanelOpening::stripCopyToAll:
+            case PanelOpening::stripCopyToScene:
+            case PanelOpening::stripSwap:
+            {
+                const int command = opening == PanelOpening::stripCopyToAll     ? copyToAllCommand
+                                    : opening == PanelOpening::stripCopyToScene ? copyToSceneEightCommand
+                                                                                 : swapWithSceneEightCommand;
+                prompts.answerMenu (command);
+                strip->showPopupMenu (strip->findWidget ("btnScenePicker"));
+                chooseCommandOfLastMenu (command);
+                break;
+            }
+            case PanelOpening::stripSaveToNew:
+                prompts.answerMenu (saveToNewPresetCommand);
+                strip->showPopupMenu (strip->findWidget ("btnSave"));
+                chooseCommandOfLastMenu (saveToNewPresetCommand);
+                break;
+            case PanelOpening::gridResetChannel:
+            case PanelOpening::gridBypass:
+            case PanelOpening::gridNextChannel:
+            {
+                ASSERT_TRUE (grid->getSelectedCell (row, column));
+                auto* cell = grid->getCell (row, column);
+                ASSERT_NE (cell, nullptr);
+                const int command = opening == PanelOpening::gridResetChannel ? resetChannelCommand
+                                    : opening == PanelOpening::gridBypass     ? bypassEngageCommand
+                                                                              : nextChannelCommand;
+                prompts.answerMenu (command);
+                rightPress (*cell, {});
+                chooseCommandOfLastMenu (command);
+                break;
+            }
+            case PanelOpening::sceneRowCopyToAll:
+                prompts.answerMenu (SceneControl::copyToAll);
+                scenes().getRow (0)->showSceneMenu();
+                break;
+            case PanelOpening::sceneRowSwap:
+                prompts.answerMenu (SceneControl::swapWithScene + 7);
+                scenes().getRow (0)->showSceneMenu();
+                break;
+            case PanelOpening::sceneRowAllBypass:
+                prompts.answerMenu (SceneControl::allBypass);
+                scenes().getRow (0)->showSceneMenu();
+                break;
+            case PanelOpening::sceneRowAllChannel:
+                prompts.answerMenu (SceneControl::allChannel + 1);
+                scenes().getRow (0)->showSceneMenu();
+                break;
+            case PanelOpening::sceneColumnBypass:
+                prompts.answerMenu (SceneManagerPanel::bypassAll);
+                scenes().showColumnMenu (0);
+                break;
+            case PanelOpening::sceneColumnChannel:
+                prompts.answerMenu (SceneManagerPanel::channelAAll + 1);
+                scenes().showColumnMenu (0);
+                break;
+            case PanelOpening::sceneClearNames:
+                prompts.answerMenu (1);
+                scenes().showNamesMenu();
+                break;
+            case PanelOpening::performClearPerPreset:
+                prompts.answerOkCancel (true);
+                perform().clearSet (false);
+                break;
+            case PanelOpening::performLoadFromLibrary:
+                prompts.answerMenu (recallItem);
+                perform().showLibraryMenu();
+                break;
+            default:
+                ADD_FAILURE() << "not a prompt";
+                break;
+        }
+    }
+
+    // A value, scene name or label typed into its field, the unit moving
+    // before Return.
+    void typeMoveAndCommit (PanelOpening opening, Shift how)
+    {
+        if (opening == PanelOpening::typedValue)
+        {
+            auto* knob = modifiableKnob();
+            ASSERT_TRUE (knob != nullptr && knob->getValueReadout() != nullptr);
+            ASSERT_TRUE (knob->openValueEditor());
+            if (auto* field = knob->getValueReadout()->getEditor())
+                field->selectAll();
+            input->typeText ("4");
+            shift (how);
+            ASSERT_FALSE (HasFatalFailure());
+            // The field is still open (the page was not rebuilt): Return
+            // commits what was typed.
+            ASSERT_TRUE (knob->isValueEditorOpen());
+            input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+            return;
+        }
+        juce::Label* label = opening == PanelOpening::sceneNameTyped ? static_cast<juce::Label*> (scenes().getRow (1)->getNameLabel())
+                                                                      : perform().getCtrl (false, 0)->getLabel1();
+        ASSERT_NE (label, nullptr);
+        label->showEditor();
+        auto* field = label->getCurrentTextEditor();
+        ASSERT_NE (field, nullptr);
+        field->setText ("Walk Typed");
+        shift (how);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (label->isBeingEdited());
+        label->hideEditor (false);
+    }
+
+    // Nothing reached the unit since the move: no parameter, channel,
+    // bypass, scene or name command in its log, the same presets in it.
+    void expectNothingReached (const PanelWalkCase& c)
+    {
+        runTicks (5);
+        if (c.shift != Shift::disconnect)
+            waitIdle();
+        static const std::set<uint32_t> writes { 9,  10, 11, 12, 13, 14, 15, 16, 18, 22, 42, 43, 48,  50,
+                                                 51, 52, 54, 78, 79, 81, 82, 87, 89, 114, 131 };
+        for (const auto& e : received())
+            EXPECT_EQ (writes.count (e.command), 0u) << c.name << ": command " << e.command << " for " << e.firstArg;
+        // A block pasted from the library goes as a block dump.
+        for (const uint8_t function : { SimBlockDump::headerFunction, SimBlockDump::dataFunction })
+            EXPECT_EQ (countFunctionSince (0, function), 0) << c.name << ": a block written with " << (int) function;
+        EXPECT_TRUE (unitHolding() == heldAfterMove) << c.name;
+        EXPECT_FALSE (window().getContent()->getPicker()->isVisible()) << c.name;
+    }
+
+    int nothingChangedMessages() const
+    {
+        int count = 0;
+        for (const auto& text : prompts.getShownTexts())
+            count += text.contains (nothingChanged) ? 1 : 0;
+        return count;
+    }
+
+    static constexpr int performanceType = 58;
+    int recallItem = 0;
+};
+} // namespace
+
+TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
+{
+    const auto& c = GetParam();
+    prepare (c.opening);
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    if (isTyped (c.opening))
+    {
+        typeMoveAndCommit (c.opening, c.shift);
+        ASSERT_FALSE (HasFatalFailure());
+        testsupport::pumpPending();
+    }
+    else
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (promptKind (c.opening), [&] { shift (c.shift); });
+        openAndAnswer (c.opening);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }, 5000));
+        testsupport::pumpPending();
+    }
+    expectNothingReached (c);
+    EXPECT_EQ (nothingChangedMessages(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, ::testing::ValuesIn (panelWalkCases),
+                          [] (const ::testing::TestParamInfo<PanelWalkCase>& info) { return std::string (info.param.name); });
+// The block editor's own prompts of the walk above whose answer the move
+// drops (the cab, Sonalign and library prompts say their own word or act
+// on what they named): the drop is told, once.
+namespace
+{
+std::vector<WalkCase> droppedAndToldCases()
+{
+    std::vector<WalkCase> cases;
+    for (const auto& c : walkCases)
+        if (c.opening == Opening::setInMultiplePresets || c.opening == Opening::scaleImport
+            || c.opening == Opening::channelMenu || c.opening == Opening::globalLinkMenu
+            || c.opening == Opening::gridCellMenu || c.opening == Opening::libraryMenu)
+            cases.push_back (c);
+    return cases;
+}
+
+class EditorPromptsTellWhatTheyDrop : public EditorPromptsWhileTheUnitMoves
+{
+};
+} // namespace
+
+TEST_P (EditorPromptsTellWhatTheyDrop, TheUserIsToldOnceThatNothingWasChanged)
+{
+    const auto& c = GetParam();
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (c.actDuring, [&] {
+            moveUnit (c.move);
+            prompts.clearShown();
+        });
+        openAndAnswer (c.opening);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }, 5000));
+        testsupport::pumpPending();
+    }
+    expectNothingWritten (c.name);
+    int told = 0;
+    for (const auto& text : prompts.getShownTexts())
+        told += text.contains (nothingChanged) ? 1 : 0;
+    EXPECT_EQ (told, 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsTellWhatTheyDrop, ::testing::ValuesIn (droppedAndToldCases()),
+                          [] (const ::testing::TestParamInfo<WalkCase>& info) { return std::string (info.param.name); });
 } // namespace apptest::editorpromptswhiletheunitmovestest
