@@ -144,10 +144,13 @@ TEST_F (NameCachesTest, TheEditedPresetShowsItsUnsavedName)
     manager->getPresetNames (names, false);
     EXPECT_EQ (names, juce::StringArray ({ "A", "B", "C" }));
 
-    // Beyond the known names: appended.
+    // Beyond the known names: in its own slot, the slots between unread.
     manager->setPresetState (5, 1, "Far");
     manager->getPresetNames (names, true);
-    EXPECT_EQ (names, juce::StringArray ({ "A", "B", "C", "Far" }));
+    EXPECT_EQ (names, juce::StringArray ({ "A", "B", "C", "<NOT READ>", "<NOT READ>", "Far" }));
+    manager->setPresetState (3, 1, "Next");
+    manager->getPresetNames (names, true);
+    EXPECT_EQ (names, juce::StringArray ({ "A", "B", "C", "Next" }));
 
     // Not edited: the unit's names.
     manager->setPresetState (1, 0, "Unsaved");

@@ -484,16 +484,20 @@ TEST_F (OperationRequestsTest, ChangingPresetAsksOnlyAboutAnEditedPresetWhenTheS
     EXPECT_EQ (op (OperationId::changePreset).number, 1);
 }
 
-TEST_F (OperationRequestsTest, SavingNamesTheSlotAfterTheCurrentPreset)
+TEST_F (OperationRequestsTest, SavingCarriesTheCurrentPresetsNameAndRenamesNothingBeforeTheStore)
 {
     auto* effects = app->get().getEffectManager();
     for (const char* name : { "Zero", "One", "Two" })
         ASSERT_TRUE (effects->addParamValueString (EffectId::global, 0xFFFF, name));
 
+    // The store carries the name the slot will hold; the cached list keeps
+    // the unit's name until the unit has stored it.
     manager->queueSavePreset (1);
+    EXPECT_EQ (op (OperationId::savePreset).argument, 1);
+    EXPECT_EQ (op (OperationId::savePreset).text, "Lead");
     juce::String name;
     ASSERT_TRUE (manager->getCachedPresetName (1, name));
-    EXPECT_EQ (name, "Lead");
+    EXPECT_EQ (name, "One");
     manager->clearRunQueue();
 
     // Outside the list nothing is written.
