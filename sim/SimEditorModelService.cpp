@@ -12,6 +12,18 @@ SimModelService::Options serviceOptions (const juce::File& ownFolder)
 }
 }
 
+t3k::ServiceConfig simModelServiceConfig (const SimModelService& service, const juce::File& ownFolder,
+                                          const juce::String& clientId)
+{
+    t3k::ServiceConfig config;
+    config.apiBase = service.getBaseUrl();
+    config.webUrl = service.getBaseUrl();
+    config.clientId = clientId;
+    config.tokenStoreFile = ownFolder.getChildFile ("tone3000-session.settings");
+    config.modelCacheFolder = ownFolder.getChildFile ("TONE3000 Models");
+    return config;
+}
+
 juce::File SimEditorModelService::getOwnFolder (const juce::File& appDataFolder)
 {
     return appDataFolder.getChildFile (ownFolderName);
@@ -20,12 +32,7 @@ juce::File SimEditorModelService::getOwnFolder (const juce::File& appDataFolder)
 SimEditorModelService::SimEditorModelService (const juce::File& appDataFolder)
     : service (std::make_unique<SimModelService> (serviceOptions (getOwnFolder (appDataFolder))))
 {
-    const auto ownFolder = getOwnFolder (appDataFolder);
-    config.apiBase = service->getBaseUrl();
-    config.webUrl = service->getBaseUrl();
-    config.clientId = clientId;
-    config.tokenStoreFile = ownFolder.getChildFile ("tone3000-session.settings");
-    config.modelCacheFolder = ownFolder.getChildFile ("TONE3000 Models");
+    config = simModelServiceConfig (*service, getOwnFolder (appDataFolder), clientId);
     previousPin = t3k::ServiceConfig::getPinned();
     t3k::ServiceConfig::pin (config);
 }

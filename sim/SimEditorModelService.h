@@ -16,6 +16,11 @@
 // application-data folder, and the service keeps the sessions it issued in
 // that folder too, so that a sign-in outlives the program's start as it does
 // with the real service.
+// The client configuration for a simulated service: its address, the client
+// id, and the token file and model cache in the program's own folder.
+t3k::ServiceConfig simModelServiceConfig (const SimModelService& service, const juce::File& ownFolder,
+                                          const juce::String& clientId);
+
 class SimEditorModelService
 {
 public:

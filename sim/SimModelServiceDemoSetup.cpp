@@ -1,4 +1,5 @@
 #include "sim/SimModelServiceDemoSetup.h"
+#include "sim/SimEditorModelService.h"
 
 #include "modelsvc/client/PreviewPlayer.h"
 
@@ -23,12 +24,7 @@ SimModelServiceDemoSetup::SimModelServiceDemoSetup (const juce::File& appDataFol
                                                     const SimModelService::Options& options)
     : service (std::make_unique<SimModelService> (withTokenFile (options, getOwnFolder (appDataFolder))))
 {
-    const auto ownFolder = getOwnFolder (appDataFolder);
-    config.apiBase = service->getBaseUrl();
-    config.webUrl = service->getBaseUrl();
-    config.clientId = clientId;
-    config.tokenStoreFile = ownFolder.getChildFile ("tone3000-session.settings");
-    config.modelCacheFolder = ownFolder.getChildFile ("TONE3000 Models");
+    config = simModelServiceConfig (*service, getOwnFolder (appDataFolder), clientId);
     previousPin = t3k::ServiceConfig::getPinned();
     t3k::ServiceConfig::pin (config);
 

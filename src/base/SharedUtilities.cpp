@@ -182,6 +182,24 @@ juce::String replaceFile (const juce::File& temporary, const juce::File& target)
     return lastErrorText();
    #endif
 }
+
+// Writes the data as the whole of a new (temporary) file: an empty text, or
+// the reason it could not be written.
+juce::String writeWholeFile (const juce::File& file, const juce::MemoryBlock& data)
+{
+    juce::FileOutputStream stream (file, 16384);
+    if (stream.failedToOpen())
+        return stream.getStatus().getErrorMessage();
+    if (data.getSize() > 0 && ! stream.write (data.getData(), data.getSize()))
+    {
+        const auto status = stream.getStatus();
+        return status.failed() ? status.getErrorMessage() : juce::String ("The file could not be written");
+    }
+    stream.flush();
+    if (stream.getStatus().failed())
+        return stream.getStatus().getErrorMessage();
+    return {};
+}
 }
 
 juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryBlock& data)
@@ -204,19 +222,8 @@ juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryB
 
     juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
     const juce::File& temporaryFile = temporary.getFile();
-    {
-        juce::FileOutputStream stream (temporaryFile, 16384);
-        if (stream.failedToOpen())
-            return stream.getStatus().getErrorMessage();
-        if (data.getSize() > 0 && ! stream.write (data.getData(), data.getSize()))
-        {
-            const auto status = stream.getStatus();
-            return status.failed() ? status.getErrorMessage() : juce::String ("The file could not be written");
-        }
-        stream.flush();
-        if (stream.getStatus().failed())
-            return stream.getStatus().getErrorMessage();
-    }
+    if (const auto error = writeWholeFile (temporaryFile, data); error.isNotEmpty())
+        return error;
 
     // The temporary file goes away with `temporary` when the move fails.
     return replaceFile (temporaryFile, file);
@@ -264,19 +271,8 @@ juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::St
 
     juce::TemporaryFile temporary (first, juce::TemporaryFile::useHiddenFile);
     const juce::File& temporaryFile = temporary.getFile();
-    {
-        juce::FileOutputStream stream (temporaryFile, 16384);
-        if (stream.failedToOpen())
-            return stream.getStatus().getErrorMessage();
-        if (data.getSize() > 0 && ! stream.write (data.getData(), data.getSize()))
-        {
-            const auto status = stream.getStatus();
-            return status.failed() ? status.getErrorMessage() : juce::String ("The file could not be written");
-        }
-        stream.flush();
-        if (stream.getStatus().failed())
-            return stream.getStatus().getErrorMessage();
-    }
+    if (const auto error = writeWholeFile (temporaryFile, data); error.isNotEmpty())
+        return error;
 
     // Each failed try found the name taken, so the next free name is
     // another; the bound only stops a folder that keeps filling up.
