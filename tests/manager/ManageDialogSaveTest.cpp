@@ -6,6 +6,7 @@
 
 #include "ManageDialogFixture.h"
 
+#include "app/MainAppWindow.h"
 #include "app/PreferencesDialog.h"
 #include "base/TextStore.h"
 #include "footctl/PPSwitchEditor.h"
@@ -81,6 +82,30 @@ public:
 private:
     ScriptedUserPrompts& scripted;
     std::function<bool()> condition;
+};
+
+// Keeps every line the program logs while it lives.
+class LogCapture final : public juce::Logger
+{
+public:
+    LogCapture() { juce::Logger::setCurrentLogger (this); }
+    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    juce::StringArray getLines() const
+    {
+        const juce::ScopedLock sl (lock);
+        return lines;
+    }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        lines.add (message);
+    }
+
+    juce::CriticalSection lock;
+    juce::StringArray lines;
 };
 
 // What the test watched while an operation ran.
@@ -389,17 +414,21 @@ TEST_F (ManageDialogSaveTest, TheBusyMarkFollowsTheUnitsModelAndFirmware)
 
 //==============================================================================
 // Quitting asks the manager before anything is paused or closed: Cancel to
-// its unsaved changes keeps the program as it was, and while its own
-// operation runs the quit is refused with the manager's own text.
-TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndSaysWhy)
+// its unsaved changes keeps the program as it was. Its running save is one
+// of the writes the quit asks about: Keep Running lets it finish on the
+// unit, Stop and Quit stops it and logs what was cut, with no second
+// question from the manager.
+TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndItsSaveIsAskedAboutLikeEveryWrite)
 {
     openPresets();
+    auto& presets = *dialog().getCurrentList();
+    for (int slot = 30; slot < 39; ++slot)
+        ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
     renameSlot (30, "Keep Me");
     ASSERT_NE (dialog().getCurrentList()->findFirstFlagged(), -1);
     const auto intervals = settings()->refreshIntervals;
-    juce::String warnText, exitText;
+    juce::String warnText;
     app->get().getTextStore()->getText (TextKeys::PROMPT_MANAGER_WARN_CLOSE, warnText);
-    app->get().getTextStore()->getText (TextKeys::PROMPT_APP_EXIT_MANAGER_OPEN, exitText);
 
     prompts.clearShown();
     prompts.answerOkCancel (false);
@@ -412,28 +441,60 @@ TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndSaysWhy)
     EXPECT_FALSE (transport()->isCommunicationPaused());
     EXPECT_EQ (settings()->refreshIntervals, intervals);
 
-    // The manager's save runs (a slow unit keeps it running).
+    const auto saveName = TarqonManageThread::getWriteName (TarqonManageThread::writePresets);
+    ASSERT_TRUE (saveName.isNotEmpty());
+    const auto question = MainAppWindow::getRunningWritesQuestion (juce::StringArray (saveName));
+    const auto storedName = [this] (int preset) {
+        return onUnit ([preset] (SimUnitState& s) { return s.getStoredPresetName (preset).trim(); });
+    };
+
+    // The manager's save runs (a slow unit keeps it running); Keep Running
+    // changes nothing and the save goes on to its end on the unit.
     unit->setReplyDelay (40);
     settings()->promptManagerSave = false;
     dialog().confirmAndSave();
     ASSERT_TRUE (dialog().hasWorkerThread());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
     prompts.clearShown();
+    prompts.answerOkCancel (false);
     app->get().systemRequestedQuit();
     EXPECT_EQ (quitRequests, 0);
-    const auto shown = prompts.getShown();
+    auto shown = prompts.getShown();
     ASSERT_EQ (shown.size(), 1u) << promptTexts().joinIntoString ("|");
-    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
-    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
     EXPECT_EQ (shown[0].title, "Tarqon-Edit III");
-    EXPECT_EQ (shown[0].text, exitText);
-    EXPECT_EQ (exitText, "Please close Manage Presets/Cabs/NAM before exiting the application.");
+    EXPECT_EQ (shown[0].text, question);
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_TRUE (dialog().hasWorkerThread());
     EXPECT_FALSE (transport()->isCommunicationPaused());
-
-    // The save goes on to its end.
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 60000));
+    EXPECT_EQ (storedName (30), "Keep Me");
+    EXPECT_TRUE (isSavedCell (30));
+
+    // Stop and Quit: the save stops part-way, the quit goes on without the
+    // manager asking again, and the log names what was cut.
+    for (int slot = 31; slot < 39; ++slot)
+        renameSlot (slot, "Cut " + juce::String (slot));
+    dialog().confirmAndSave();
+    ASSERT_TRUE (dialog().hasWorkerThread());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+    LogCapture log;
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 1);
+    shown = prompts.getShown();
+    ASSERT_GE (shown.size(), 1u);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+    EXPECT_EQ (shown[0].text, question);
+    for (const auto& s : shown)
+        EXPECT_NE (s.text, warnText);
+    EXPECT_FALSE (dialog().hasWorkerThread());
+    EXPECT_FALSE (dialog().isVisible());
+    EXPECT_TRUE (transport()->isCommunicationPaused());
+    EXPECT_TRUE (log.getLines().contains (MainAppWindow::getStoppedOperationText (saveName)))
+        << log.getLines().joinIntoString ("|");
+    EXPECT_NE (storedName (38), "Cut 38");
     unit->setReplyDelay (0);
 }
 
