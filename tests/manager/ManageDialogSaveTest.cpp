@@ -29,6 +29,7 @@
 
 #include "base/TextStoreTables.h"
 
+#include <map>
 #include <set>
 
 namespace apptest::managesavetest
@@ -496,6 +497,155 @@ TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndItsSaveIsAs
         << log.getLines().joinIntoString ("|");
     EXPECT_NE (storedName (38), "Cut 38");
     unit->setReplyDelay (0);
+}
+
+// Every operation of the manager's worker that writes to the unit, started
+// against a slow unit, is one of the writes the quit asks about, by the
+// name the worker gives it: Keep Running lets it finish, Stop and Quit stops
+// it and logs what was cut. A writing operation without a row fails.
+TEST_F (ManageDialogSaveTest, EveryWritingOperationOfTheManagerIsAskedAboutAtQuitForBothAnswers)
+{
+    using Thread = TarqonManageThread;
+    struct Row
+    {
+        SimIdentity identity;
+        // Opens the tab the operation runs on.
+        std::function<void()> open;
+        // Makes a change (a new one for each round) and starts the operation.
+        std::function<void (int round)> begin;
+    };
+    const auto selectOnly = [this] (int slot) {
+        list().selectCell (-1, false, false, false);
+        list().selectCell (slot, true, false, false);
+    };
+    const auto resetAmps = [this, selectOnly] (int round) {
+        selectOnly (1 + round);
+        dialog().resetAmpBlocks (0);
+    };
+    const auto openPresetsTab = [this] {
+        refreshNames();
+        target().performFromMenu (1302);
+        ASSERT_TRUE (openedOn (TarqonManageDialog::presetsTab, 512));
+    };
+
+    std::map<int32_t, Row> rows;
+    rows[Thread::writePresets] = { {}, openPresetsTab, [this] (int round) {
+                                      for (int slot = 30 + 10 * round; slot < 36 + 10 * round; ++slot)
+                                      {
+                                          ASSERT_TRUE (dialog().getCurrentList()->setData (slot, storedDump (slot), false));
+                                          renameSlot (slot, "Quit " + juce::String (slot));
+                                      }
+                                      dialog().confirmAndSave();
+                                  } };
+    rows[Thread::writeCabs] = { {}, [this] {
+                                   if (! manager()->getOperation (OperationId::refreshCabinetNames).isRunning())
+                                   {
+                                       ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+                                   }
+                                   waitIdle (240000);
+                                   target().performFromMenu (1303);
+                                   ASSERT_TRUE (openedOn (TarqonManageDialog::cabsTab, 1024));
+                               },
+                               [this] (int round) {
+                                   for (int slot = 3 + 4 * round; slot < 6 + 4 * round; ++slot)
+                                   {
+                                       const auto name = "Quit Cab " + juce::String (slot);
+                                       const auto words = SimCabinetStore::makeIr (name, 0x80, (uint32_t) slot);
+                                       ASSERT_TRUE (dialog().getCurrentList()->setData (slot, bytesOfWords (words), true));
+                                       cell (slot)->setTexts (cell (slot)->getItemRecord().number, name);
+                                       dialog().setSlotStatus (cell (slot), TarqonManageDialog::pending);
+                                   }
+                                   dialog().confirmAndSave();
+                               } };
+    rows[Thread::writeNamModels] = { {}, [this] {
+                                        ASSERT_TRUE (onUnit ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); }));
+                                        ASSERT_TRUE (manager()->refreshNamModels());
+                                        waitIdle();
+                                        target().performFromMenu (1315);
+                                        ASSERT_TRUE (openedOn (TarqonManageDialog::namTab, 128));
+                                    },
+                                    [this, selectOnly] (int round) {
+                                        selectOnly (round);
+                                        dialog().clearSelected();
+                                        ASSERT_NE (dialog().getCurrentList()->findFirstFlagged(), -1);
+                                        dialog().confirmAndSave();
+                                    } };
+    // The unit's firmware decides between the channel update and the soft reset.
+    rows[Thread::updateAmpChannels] = { SimIdentity { 16, 28, 5, false, false }, openPresetsTab, resetAmps };
+    rows[Thread::softResetAmps] = { SimIdentity { 16, 28, 6, false, false }, openPresetsTab, resetAmps };
+
+    for (int32_t code = 0; code <= Thread::exportPresetBlocks; ++code)
+    {
+        const auto name = Thread::getWriteName (code);
+        if (name.isEmpty())
+            continue;
+        SCOPED_TRACE (name);
+        const auto found = rows.find (code);
+        if (found == rows.end())
+        {
+            ADD_FAILURE() << "No way to start \"" << name << "\" (operation " << code
+                          << "), which writes to the unit: give it a row.";
+            continue;
+        }
+        const auto& row = found->second;
+        const auto question = MainAppWindow::getRunningWritesQuestion (juce::StringArray (name));
+
+        // A fresh program on a fresh unit of the row's firmware.
+        input.reset();
+        if (app != nullptr)
+        {
+            app->get().shutdown();
+            app.reset();
+        }
+        unit.reset();
+        quitRequests = 0;
+        start (row.identity);
+        settings()->promptManagerSave = false;
+        row.open();
+        ASSERT_FALSE (HasFatalFailure());
+        unit->setReplyDelay (40);
+
+        for (const bool stop : { false, true })
+        {
+            SCOPED_TRACE (stop ? "Stop and Quit" : "Keep Running");
+            row.begin (stop ? 1 : 0);
+            ASSERT_FALSE (HasFatalFailure());
+            ASSERT_TRUE (dialog().hasWorkerThread());
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+            EXPECT_EQ (dialog().getWorkerThread()->getOperation(), code);
+
+            LogCapture log;
+            prompts.clearShown();
+            if (stop)
+                prompts.answerOkCancel (true);
+            app->get().systemRequestedQuit();
+            const auto shown = prompts.getShown();
+            ASSERT_GE (shown.size(), 1u);
+            EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+            EXPECT_EQ (shown[0].text, question);
+            // The one question: the manager does not ask about its own
+            // operation or its changes as well.
+            for (size_t i = 1; i < shown.size(); ++i)
+                EXPECT_NE (shown[i].kind, ScriptedUserPrompts::Kind::okCancel) << shown[i].text;
+
+            if (! stop)
+            {
+                EXPECT_EQ (quitRequests, 0);
+                EXPECT_TRUE (dialog().isVisible());
+                EXPECT_FALSE (transport()->isCommunicationPaused());
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 240000));
+                EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+                continue;
+            }
+            EXPECT_EQ (quitRequests, 1);
+            EXPECT_FALSE (dialog().hasWorkerThread());
+            EXPECT_FALSE (dialog().isVisible());
+            EXPECT_TRUE (transport()->isCommunicationPaused());
+            EXPECT_TRUE (log.getLines().contains (MainAppWindow::getStoppedOperationText (name)))
+                << log.getLines().joinIntoString ("|");
+        }
+        unit->setReplyDelay (0);
+    }
 }
 
 // A window that opens closes the open ones first; when the memory manager
