@@ -648,6 +648,48 @@ TEST_F (ManageDialogSaveTest, EveryWritingOperationOfTheManagerIsAskedAboutAtQui
     }
 }
 
+// An operation of the manager that writes nothing to the unit (saving the
+// blocks of presets to the library) is not cut by the quit unasked: the
+// manager asks with the question its close asks for that operation; Cancel
+// keeps it running and the program as it was, OK stops it and the quit goes
+// on.
+TEST_F (ManageDialogSaveTest, AQuitDuringTheManagersBlockExportAsksTheManagersOwnQuestion)
+{
+    openPresets();
+    juce::String stopText;
+    app->get().getTextStore()->getText (TextKeys::PROMPT_MANAGER_STOP_AMP_RESET_OPERATION, stopText);
+    ASSERT_TRUE (stopText.isNotEmpty());
+    unit->setReplyDelay (40);
+
+    for (const bool stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "OK" : "Cancel");
+        list().selectCell (-1, false, false, false);
+        list().selectCell (3, true, false, false);
+        dialog().saveAllBlocksToLibrary();
+        ASSERT_TRUE (dialog().hasWorkerThread());
+        ASSERT_EQ (dialog().getWorkerThread()->getOperation(), TarqonManageThread::exportPresetBlocks);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+
+        prompts.clearShown();
+        if (stop)
+            prompts.answerOkCancel (true);
+        app->get().systemRequestedQuit();
+        const auto shown = prompts.getShown();
+        ASSERT_GE (shown.size(), 1u);
+        EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+        EXPECT_EQ (shown[0].text, stopText);
+        EXPECT_EQ (quitRequests, stop ? 1 : 0);
+        EXPECT_EQ (dialog().isVisible(), ! stop);
+        EXPECT_EQ (transport()->isCommunicationPaused(), stop);
+        if (! stop)
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 240000));
+        }
+    }
+    unit->setReplyDelay (0);
+}
+
 // A window that opens closes the open ones first; when the memory manager
 // refuses to close (the person keeps its save running), the window that
 // asked does not open and the save goes on.
