@@ -1432,29 +1432,19 @@ bool MainAppWindow::canQuit()
 
 bool MainAppWindow::confirmQuit()
 {
-    const juce::String title ("Tarqon-Edit III");
     auto* manager = content != nullptr ? content->getManageDialog() : nullptr;
 
-    // The memory manager's own operation runs to its end, or the user stops
-    // it there.
-    if (manager != nullptr && manager->hasWorkerThread())
-    {
-        juce::String text;
-        if (textStore != nullptr)
-            textStore->getText (TextKeys::PROMPT_APP_EXIT_MANAGER_OPEN, text);
-        if (text.isEmpty())
-            text = "Please close Manage Presets/Cabs/NAM before exiting the application.";
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, title, text);
-        return false;
-    }
-
-    // Whatever writes to the unit would be cut half-way.
+    // Whatever writes to the unit would be cut half-way, the memory
+    // manager's save among them.
     juce::StringArray agreed;
     if (! confirmStoppingWrites (agreed))
         return false;
 
-    // The manager asks about its unsaved changes; Cancel keeps it open.
-    if (manager != nullptr && manager->isVisible() && ! manager->requestClose())
+    // The manager asks about its unsaved changes or the reading it runs;
+    // Cancel keeps it open. A save of its changes was asked about above and
+    // is stopped with the other writes.
+    if (manager != nullptr && manager->isVisible() && manager->getRunningWriteName().isEmpty()
+        && ! manager->requestClose())
         return false;
 
     // The questions waited for a person while the program ran on: a write
@@ -1519,6 +1509,20 @@ std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() cons
                 const auto name = operation.getName();
                 writes.push_back ({ name, [name] { return getStoppedOperationText (name); } });
             }
+        }
+    }
+
+    // The memory manager's save or amp-channel work.
+    if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr)
+    {
+        if (const auto name = manager->getRunningWriteName(); name.isNotEmpty())
+        {
+            auto* owner = content;
+            writes.push_back ({ name, [owner] {
+                                   auto* dialog = owner->getManageDialog();
+                                   const auto stopped = dialog != nullptr ? dialog->stopWriteForQuit() : juce::String();
+                                   return stopped.isEmpty() ? stopped : getStoppedOperationText (stopped);
+                               } });
         }
     }
 

@@ -72,9 +72,8 @@ public:
     // Makes the window visible and starts its tick.
     void show();
 
-    // The quit check and what is saved before quitting: false (after telling
-    // the user, with nothing changed) while the memory manager's operation
-    // runs, when the user keeps a write to the unit running (see
+    // The quit check and what is saved before quitting: false (with nothing
+    // changed) when the user keeps a write to the unit running (see
     // findRunningWrites) or keeps the manager's unsaved changes; otherwise
     // stops the writes the user chose to stop (logging what each left
     // unfinished), closes the panels that tell the unit something on closing
@@ -261,8 +260,9 @@ public:
         std::function<juce::String()> stop;
     };
     // Every write to the unit under way: each operation of the engine that
-    // its table marks as writing and that is queued or running, a song or
-    // set list job that writes, and the firmware updater's send or backup.
+    // its table marks as writing and that is queued or running, the memory
+    // manager's save or amp-channel work, a song or set list job that
+    // writes, and the firmware updater's send or backup.
     std::vector<RunningWrite> findRunningWrites() const;
     // The question the quit asks about the writes it would cut.
     static juce::String getRunningWritesQuestion (const juce::StringArray& names);

@@ -172,6 +172,14 @@ public:
     void resumeOperation (bool stop);
     // Closes the dialog unless the user keeps it open; true when it closed.
     virtual bool requestClose();
+    // What the running operation is called when it writes to the unit;
+    // empty when none runs or it only reads.
+    juce::String getRunningWriteName() const;
+    // The quit stops the running write: the worker is stopped, the jobs it
+    // finished become saved slots, what it did not write is dropped with the
+    // dialog, which closes without asking again. Returns the write's name
+    // (empty when none ran).
+    juce::String stopWriteForQuit();
     // The dialog's share of the main window's tick.
     void tick();
     // Disables the controls and asks the listener to read the current tab's

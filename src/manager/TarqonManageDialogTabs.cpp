@@ -12,6 +12,7 @@
 #include "library/BrowserChooserDlg.h"
 #include "manager/TarqonManageThread.h"
 #include "platform/UserPrompts.h"
+#include "platform/WorkerStop.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/PanelHost.h"
@@ -366,6 +367,29 @@ void TarqonManageDialog::resumeOperation (bool stop)
     }
     setUnitBusy (true);
     workerThread->setPaused (false);
+}
+
+juce::String TarqonManageDialog::getRunningWriteName() const
+{
+    if (workerThread == nullptr || ! workerThread->isThreadRunning())
+        return {};
+    return TarqonManageThread::getWriteName (workerThread->getOperation());
+}
+
+juce::String TarqonManageDialog::stopWriteForQuit()
+{
+    const auto name = getRunningWriteName();
+    if (name.isEmpty())
+        return {};
+    workerstop::stop (workerThread.get(), TarqonManageThread::stopWaitMs);
+    // The stopped operation ends as its timer ends it.
+    timerCallback();
+    // What it did not write goes with the program: the dialog closes
+    // without asking about the changes the person chose to stop.
+    revertToSaved (true, false);
+    if (isVisible())
+        requestClose();
+    return name;
 }
 
 void TarqonManageDialog::requestNameRefresh()

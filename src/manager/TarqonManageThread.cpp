@@ -95,6 +95,19 @@ int TarqonManageThread::getNumJobs() const
     return jobs.size();
 }
 
+juce::String TarqonManageThread::getWriteName (int32_t code)
+{
+    switch (code)
+    {
+        case writePresets: return "Saving presets in Manage Presets";
+        case writeCabs: return "Saving cabs in Manage Cabs";
+        case writeNamModels: return "Saving NAM models in Manage NAM";
+        case updateAmpChannels: return "Updating amp channels in Manage Presets";
+        case softResetAmps: return "Resetting amp blocks in Manage Presets";
+        default: return {};
+    }
+}
+
 bool TarqonManageThread::startOperation (int32_t code)
 {
     if (isThreadRunning())

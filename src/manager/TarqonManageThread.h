@@ -91,6 +91,10 @@ public:
     void clearJobs();
     int getNumJobs() const;
 
+    // What the quit's question calls an operation that writes to the unit
+    // (its saves and amp-channel work); empty for one that only reads.
+    static juce::String getWriteName (int32_t code);
+
     // False while the thread runs; otherwise stores the code and starts it.
     bool startOperation (int32_t code);
     int32_t getOperation() const noexcept { return operation; }

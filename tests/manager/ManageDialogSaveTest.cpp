@@ -6,6 +6,7 @@
 
 #include "ManageDialogFixture.h"
 
+#include "app/MainAppWindow.h"
 #include "app/PreferencesDialog.h"
 #include "base/TextStore.h"
 #include "footctl/PPSwitchEditor.h"
@@ -28,6 +29,7 @@
 
 #include "base/TextStoreTables.h"
 
+#include <map>
 #include <set>
 
 namespace apptest::managesavetest
@@ -81,6 +83,30 @@ public:
 private:
     ScriptedUserPrompts& scripted;
     std::function<bool()> condition;
+};
+
+// Keeps every line the program logs while it lives.
+class LogCapture final : public juce::Logger
+{
+public:
+    LogCapture() { juce::Logger::setCurrentLogger (this); }
+    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    juce::StringArray getLines() const
+    {
+        const juce::ScopedLock sl (lock);
+        return lines;
+    }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        lines.add (message);
+    }
+
+    juce::CriticalSection lock;
+    juce::StringArray lines;
 };
 
 // What the test watched while an operation ran.
@@ -389,17 +415,21 @@ TEST_F (ManageDialogSaveTest, TheBusyMarkFollowsTheUnitsModelAndFirmware)
 
 //==============================================================================
 // Quitting asks the manager before anything is paused or closed: Cancel to
-// its unsaved changes keeps the program as it was, and while its own
-// operation runs the quit is refused with the manager's own text.
-TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndSaysWhy)
+// its unsaved changes keeps the program as it was. Its running save is one
+// of the writes the quit asks about: Keep Running lets it finish on the
+// unit, Stop and Quit stops it and logs what was cut, with no second
+// question from the manager.
+TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndItsSaveIsAskedAboutLikeEveryWrite)
 {
     openPresets();
+    auto& presets = *dialog().getCurrentList();
+    for (int slot = 30; slot < 39; ++slot)
+        ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
     renameSlot (30, "Keep Me");
     ASSERT_NE (dialog().getCurrentList()->findFirstFlagged(), -1);
     const auto intervals = settings()->refreshIntervals;
-    juce::String warnText, exitText;
+    juce::String warnText;
     app->get().getTextStore()->getText (TextKeys::PROMPT_MANAGER_WARN_CLOSE, warnText);
-    app->get().getTextStore()->getText (TextKeys::PROMPT_APP_EXIT_MANAGER_OPEN, exitText);
 
     prompts.clearShown();
     prompts.answerOkCancel (false);
@@ -412,28 +442,251 @@ TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndSaysWhy)
     EXPECT_FALSE (transport()->isCommunicationPaused());
     EXPECT_EQ (settings()->refreshIntervals, intervals);
 
-    // The manager's save runs (a slow unit keeps it running).
+    const auto saveName = TarqonManageThread::getWriteName (TarqonManageThread::writePresets);
+    ASSERT_TRUE (saveName.isNotEmpty());
+    const auto question = MainAppWindow::getRunningWritesQuestion (juce::StringArray (saveName));
+    const auto storedName = [this] (int preset) {
+        return onUnit ([preset] (SimUnitState& s) { return s.getStoredPresetName (preset).trim(); });
+    };
+
+    // The manager's save runs (a slow unit keeps it running); Keep Running
+    // changes nothing and the save goes on to its end on the unit.
     unit->setReplyDelay (40);
     settings()->promptManagerSave = false;
     dialog().confirmAndSave();
     ASSERT_TRUE (dialog().hasWorkerThread());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
     prompts.clearShown();
+    prompts.answerOkCancel (false);
     app->get().systemRequestedQuit();
     EXPECT_EQ (quitRequests, 0);
-    const auto shown = prompts.getShown();
+    auto shown = prompts.getShown();
     ASSERT_EQ (shown.size(), 1u) << promptTexts().joinIntoString ("|");
-    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::message);
-    EXPECT_EQ (shown[0].icon, UserPrompts::Icon::warning);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
     EXPECT_EQ (shown[0].title, "Tarqon-Edit III");
-    EXPECT_EQ (shown[0].text, exitText);
-    EXPECT_EQ (exitText, "Please close Manage Presets/Cabs/NAM before exiting the application.");
+    EXPECT_EQ (shown[0].text, question);
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_TRUE (dialog().hasWorkerThread());
     EXPECT_FALSE (transport()->isCommunicationPaused());
-
-    // The save goes on to its end.
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 60000));
+    EXPECT_EQ (storedName (30), "Keep Me");
+    EXPECT_TRUE (isSavedCell (30));
+
+    // Stop and Quit: the save stops part-way, the quit goes on without the
+    // manager asking again, and the log names what was cut.
+    for (int slot = 31; slot < 39; ++slot)
+        renameSlot (slot, "Cut " + juce::String (slot));
+    dialog().confirmAndSave();
+    ASSERT_TRUE (dialog().hasWorkerThread());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+    LogCapture log;
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 1);
+    shown = prompts.getShown();
+    ASSERT_GE (shown.size(), 1u);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+    EXPECT_EQ (shown[0].text, question);
+    for (const auto& s : shown)
+        EXPECT_NE (s.text, warnText);
+    EXPECT_FALSE (dialog().hasWorkerThread());
+    EXPECT_FALSE (dialog().isVisible());
+    EXPECT_TRUE (transport()->isCommunicationPaused());
+    EXPECT_TRUE (log.getLines().contains (MainAppWindow::getStoppedOperationText (saveName)))
+        << log.getLines().joinIntoString ("|");
+    EXPECT_NE (storedName (38), "Cut 38");
+    unit->setReplyDelay (0);
+}
+
+// Every operation of the manager's worker that writes to the unit, started
+// against a slow unit, is one of the writes the quit asks about, by the
+// name the worker gives it: Keep Running lets it finish, Stop and Quit stops
+// it and logs what was cut. A writing operation without a row fails.
+TEST_F (ManageDialogSaveTest, EveryWritingOperationOfTheManagerIsAskedAboutAtQuitForBothAnswers)
+{
+    using Thread = TarqonManageThread;
+    struct Row
+    {
+        SimIdentity identity;
+        // Opens the tab the operation runs on.
+        std::function<void()> open;
+        // Makes a change (a new one for each round) and starts the operation.
+        std::function<void (int round)> begin;
+    };
+    const auto selectOnly = [this] (int slot) {
+        list().selectCell (-1, false, false, false);
+        list().selectCell (slot, true, false, false);
+    };
+    const auto resetAmps = [this, selectOnly] (int round) {
+        selectOnly (1 + round);
+        dialog().resetAmpBlocks (0);
+    };
+    const auto openPresetsTab = [this] {
+        refreshNames();
+        target().performFromMenu (1302);
+        ASSERT_TRUE (openedOn (TarqonManageDialog::presetsTab, 512));
+    };
+
+    std::map<int32_t, Row> rows;
+    rows[Thread::writePresets] = { {}, openPresetsTab, [this] (int round) {
+                                      for (int slot = 30 + 10 * round; slot < 36 + 10 * round; ++slot)
+                                      {
+                                          ASSERT_TRUE (dialog().getCurrentList()->setData (slot, storedDump (slot), false));
+                                          renameSlot (slot, "Quit " + juce::String (slot));
+                                      }
+                                      dialog().confirmAndSave();
+                                  } };
+    rows[Thread::writeCabs] = { {}, [this] {
+                                   if (! manager()->getOperation (OperationId::refreshCabinetNames).isRunning())
+                                   {
+                                       ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+                                   }
+                                   waitIdle (240000);
+                                   target().performFromMenu (1303);
+                                   ASSERT_TRUE (openedOn (TarqonManageDialog::cabsTab, 1024));
+                               },
+                               [this] (int round) {
+                                   for (int slot = 3 + 4 * round; slot < 6 + 4 * round; ++slot)
+                                   {
+                                       const auto name = "Quit Cab " + juce::String (slot);
+                                       const auto words = SimCabinetStore::makeIr (name, 0x80, (uint32_t) slot);
+                                       ASSERT_TRUE (dialog().getCurrentList()->setData (slot, bytesOfWords (words), true));
+                                       cell (slot)->setTexts (cell (slot)->getItemRecord().number, name);
+                                       dialog().setSlotStatus (cell (slot), TarqonManageDialog::pending);
+                                   }
+                                   dialog().confirmAndSave();
+                               } };
+    rows[Thread::writeNamModels] = { {}, [this] {
+                                        ASSERT_TRUE (onUnit ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); }));
+                                        ASSERT_TRUE (manager()->refreshNamModels());
+                                        waitIdle();
+                                        target().performFromMenu (1315);
+                                        ASSERT_TRUE (openedOn (TarqonManageDialog::namTab, 128));
+                                    },
+                                    [this, selectOnly] (int round) {
+                                        selectOnly (round);
+                                        dialog().clearSelected();
+                                        ASSERT_NE (dialog().getCurrentList()->findFirstFlagged(), -1);
+                                        dialog().confirmAndSave();
+                                    } };
+    // The unit's firmware decides between the channel update and the soft reset.
+    rows[Thread::updateAmpChannels] = { SimIdentity { 16, 28, 5, false, false }, openPresetsTab, resetAmps };
+    rows[Thread::softResetAmps] = { SimIdentity { 16, 28, 6, false, false }, openPresetsTab, resetAmps };
+
+    for (int32_t code = 0; code <= Thread::exportPresetBlocks; ++code)
+    {
+        const auto name = Thread::getWriteName (code);
+        if (name.isEmpty())
+            continue;
+        SCOPED_TRACE (name);
+        const auto found = rows.find (code);
+        if (found == rows.end())
+        {
+            ADD_FAILURE() << "No way to start \"" << name << "\" (operation " << code
+                          << "), which writes to the unit: give it a row.";
+            continue;
+        }
+        const auto& row = found->second;
+        const auto question = MainAppWindow::getRunningWritesQuestion (juce::StringArray (name));
+
+        // A fresh program on a fresh unit of the row's firmware.
+        input.reset();
+        if (app != nullptr)
+        {
+            app->get().shutdown();
+            app.reset();
+        }
+        unit.reset();
+        quitRequests = 0;
+        start (row.identity);
+        settings()->promptManagerSave = false;
+        row.open();
+        ASSERT_FALSE (HasFatalFailure());
+        unit->setReplyDelay (40);
+
+        for (const bool stop : { false, true })
+        {
+            SCOPED_TRACE (stop ? "Stop and Quit" : "Keep Running");
+            row.begin (stop ? 1 : 0);
+            ASSERT_FALSE (HasFatalFailure());
+            ASSERT_TRUE (dialog().hasWorkerThread());
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+            EXPECT_EQ (dialog().getWorkerThread()->getOperation(), code);
+
+            LogCapture log;
+            prompts.clearShown();
+            if (stop)
+                prompts.answerOkCancel (true);
+            app->get().systemRequestedQuit();
+            const auto shown = prompts.getShown();
+            ASSERT_GE (shown.size(), 1u);
+            EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+            EXPECT_EQ (shown[0].text, question);
+            // The one question: the manager does not ask about its own
+            // operation or its changes as well.
+            for (size_t i = 1; i < shown.size(); ++i)
+                EXPECT_NE (shown[i].kind, ScriptedUserPrompts::Kind::okCancel) << shown[i].text;
+
+            if (! stop)
+            {
+                EXPECT_EQ (quitRequests, 0);
+                EXPECT_TRUE (dialog().isVisible());
+                EXPECT_FALSE (transport()->isCommunicationPaused());
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 240000));
+                EXPECT_EQ (dialog().getCurrentList()->findFirstFlagged(), -1);
+                continue;
+            }
+            EXPECT_EQ (quitRequests, 1);
+            EXPECT_FALSE (dialog().hasWorkerThread());
+            EXPECT_FALSE (dialog().isVisible());
+            EXPECT_TRUE (transport()->isCommunicationPaused());
+            EXPECT_TRUE (log.getLines().contains (MainAppWindow::getStoppedOperationText (name)))
+                << log.getLines().joinIntoString ("|");
+        }
+        unit->setReplyDelay (0);
+    }
+}
+
+// An operation of the manager that writes nothing to the unit (saving the
+// blocks of presets to the library) is not cut by the quit unasked: the
+// manager asks with the question its close asks for that operation; Cancel
+// keeps it running and the program as it was, OK stops it and the quit goes
+// on.
+TEST_F (ManageDialogSaveTest, AQuitDuringTheManagersBlockExportAsksTheManagersOwnQuestion)
+{
+    openPresets();
+    juce::String stopText;
+    app->get().getTextStore()->getText (TextKeys::PROMPT_MANAGER_STOP_AMP_RESET_OPERATION, stopText);
+    ASSERT_TRUE (stopText.isNotEmpty());
+    unit->setReplyDelay (40);
+
+    for (const bool stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "OK" : "Cancel");
+        list().selectCell (-1, false, false, false);
+        list().selectCell (3, true, false, false);
+        dialog().saveAllBlocksToLibrary();
+        ASSERT_TRUE (dialog().hasWorkerThread());
+        ASSERT_EQ (dialog().getWorkerThread()->getOperation(), TarqonManageThread::exportPresetBlocks);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+
+        prompts.clearShown();
+        if (stop)
+            prompts.answerOkCancel (true);
+        app->get().systemRequestedQuit();
+        const auto shown = prompts.getShown();
+        ASSERT_GE (shown.size(), 1u);
+        EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+        EXPECT_EQ (shown[0].text, stopText);
+        EXPECT_EQ (quitRequests, stop ? 1 : 0);
+        EXPECT_EQ (dialog().isVisible(), ! stop);
+        EXPECT_EQ (transport()->isCommunicationPaused(), stop);
+        if (! stop)
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 240000));
+        }
+    }
     unit->setReplyDelay (0);
 }
 
