@@ -13,11 +13,14 @@
 
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
+#include "device/link/PresetDumpMessages.h"
+#include "device/engine/Tier3DeviceManager.h"
 #include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
 #include "manager/TarqonManageDialog.h"
 #include "sim/SimFootController.h"
+#include "sim/SimulatedUnit.h"
 #include "support/ActingPrompts.h"
 #include "support/UnitEnvelopes.h"
 #include "widgets/PickerWindow.h"
@@ -47,7 +50,13 @@ enum class Opening
     presetResetTap, // the per-preset page's tap Reset, its question
     presetSwitchMenu, // the per-preset page's switch menu, Reset Switch, its question
     managerTabs,    // the memory manager's tab button with a change not saved, its question
-    managerListMenu // the memory manager's list menu on a preset, Clear
+    managerListMenu, // the memory manager's list menu on a preset, Clear
+    managerSave,     // the memory manager's Save with a changed name, its question
+    managerLargeOperation, // a copy of eleven presets, the question about the wait
+    managerPasteOneToMany, // one copied preset pasted onto three, its question
+    managerRevert,   // revert all with a changed name, its question
+    managerImport,   // Import... on a preset slot, its chooser
+    managerExport    // export of a preset slot read from the unit, its chooser
 };
 
 enum class Meanwhile
@@ -63,7 +72,8 @@ struct WalkCase
     Opening opening;
     Meanwhile meanwhile;
     ScriptedUserPrompts::Kind actDuring;
-    const char* told;   // a part of the one message that says nothing was done
+    const char* told;   // a part of the one message that says nothing was done;
+                        // none: the answer needs no unit and is carried out
 };
 
 const WalkCase walkCases[] = {
@@ -83,7 +93,24 @@ const WalkCase walkCases[] = {
       TarqonManageDialog::promptDroppedText },
     { "ManagerListMenuUnplug", Opening::managerListMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       TarqonManageDialog::promptDroppedText },
+    { "ManagerSaveQuestionUnplug", Opening::managerSave, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancelCheck,
+      TarqonManageDialog::promptDroppedText },
+    { "ManagerLargeOperationQuestionUnplug", Opening::managerLargeOperation, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, TarqonManageDialog::promptDroppedText },
+    { "ManagerPasteOneToManyQuestionUnplug", Opening::managerPasteOneToMany, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, TarqonManageDialog::promptDroppedText },
+    { "ManagerRevertQuestionUnplug", Opening::managerRevert, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      TarqonManageDialog::promptDroppedText },
+    { "ManagerImportChooserUnplug", Opening::managerImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile,
+      TarqonManageDialog::promptDroppedText },
+    { "ManagerExportChooserUnplug", Opening::managerExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+      nullptr },
 };
+
+bool isManagerOpening (Opening opening)
+{
+    return opening >= Opening::managerTabs;
+}
 
 class PanelPromptsWhileTheUnitMoves : public ConnectedUnitFixture, public ::testing::WithParamInterface<WalkCase>
 {
@@ -301,19 +328,113 @@ protected:
                 managerDialog().showListMenu();
                 break;
             }
+            case Opening::managerSave:
+                openManager();
+                ASSERT_TRUE (managerDialog().getItemList (TarqonManageDialog::presetsTab).setName (4, "Changed", true));
+                settings()->promptManagerSave = true;
+                prompts.answerOkCancel (true);
+                managerDialog().confirmAndSave();
+                break;
+            case Opening::managerLargeOperation:
+                openManager();
+                selectSlots ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
+                settings()->promptManagerWaitTime = true;
+                prompts.answerOkCancel (true);
+                managerDialog().keyPressed (juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0));
+                break;
+            case Opening::managerPasteOneToMany:
+                openManager();
+                selectSlots ({ 2 });
+                managerDialog().keyPressed (juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0));
+                ASSERT_TRUE (managerSettled());
+                ASSERT_EQ (managerDialog().getCurrentList()->clipboard.size(), 1);
+                selectSlots ({ 20, 21, 22 });
+                prompts.answerOkCancel (true);
+                managerDialog().keyPressed (juce::KeyPress ('v', juce::ModifierKeys::ctrlModifier, 0));
+                break;
+            case Opening::managerRevert:
+                openManager();
+                ASSERT_TRUE (managerDialog().getItemList (TarqonManageDialog::presetsTab).setName (4, "Changed", true));
+                prompts.answerOkCancel (true);
+                managerDialog().revertToSaved (true, true);
+                break;
+            case Opening::managerImport:
+            {
+                openManager();
+                const auto file = root().getChildFile ("imports").getChildFile ("preset.syx");
+                file.getParentDirectory().createDirectory();
+                const auto dump = presetDump (2);
+                ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
+                selectSlots ({ 4 });
+                prompts.answerFile (file);
+                managerDialog().importToSelected();
+                break;
+            }
+            case Opening::managerExport:
+                openManager();
+                exportExpected = presetDump (6);
+                exportFile().getParentDirectory().createDirectory();
+                selectSlots ({ 6 });
+                prompts.answerFile (exportFile());
+                managerDialog().exportSelected();
+                break;
         }
     }
 
+    // The memory manager open on the presets, the names read.
+    void openManager()
+    {
+        refreshNames();
+        target().performFromMenu (1302);
+        ASSERT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); }));
+    }
+
+    void selectSlots (std::initializer_list<int> slots)
+    {
+        auto& list = *managerDialog().getMemoryList();
+        list.selectCell (-1, false, false, false);
+        for (auto slot : slots)
+            list.selectCell (slot, true, false, false);
+    }
+
+    // Until the manager has no worker thread and no recorded operation.
+    bool managerSettled()
+    {
+        return testsupport::pumpUntil ([&] {
+            return ! managerDialog().hasWorkerThread() && ! managerDialog().getCurrentList()->pendingOperation;
+        }, 120000);
+    }
+
+    // A stored preset as the unit dumps it, its header naming the slot.
+    juce::MemoryBlock presetDump (int preset)
+    {
+        const auto words = onUnit ([preset] (SimUnitState& s) { return s.getStoredPreset (preset).getImage(); });
+        PresetImage image;
+        image.words.append (words.data(), words.size() * sizeof (uint16_t));
+        juce::Array<juce::MidiMessage> frames;
+        EXPECT_TRUE (buildPresetDumpFrames (image, frames));
+        juce::MemoryBlock bytes;
+        for (const auto& f : frames)
+            bytes.append (f.getRawData(), (size_t) f.getRawDataSize());
+        EXPECT_TRUE (manager()->rewritePresetDumpHeader (0, preset, bytes));
+        return bytes;
+    }
+
+    juce::File exportFile() { return root().getChildFile ("exports").getChildFile ("preset.syx"); }
+
     std::vector<int> heldAfterMove;
+    juce::MemoryBlock exportExpected;
+    juce::String presetNameBefore;
 };
 } // namespace
 
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
 {
     const auto& c = GetParam();
-    if (c.opening == Opening::managerTabs || c.opening == Opening::managerListMenu)
+    if (isManagerOpening (c.opening))
     {
         connectWithInput();
+        presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); });
     }
     else if (c.opening == Opening::presetResetTap || c.opening == Opening::presetSwitchMenu)
     {
@@ -339,8 +460,22 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         waitIdle();
     testsupport::pumpPending();
 
-    EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
-    if (c.opening == Opening::managerTabs || c.opening == Opening::managerListMenu)
+    if (c.told != nullptr)
+    {
+        EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+    }
+    if (c.opening == Opening::managerExport)
+    {
+        // A save to a file of what was already read needs no unit: the
+        // file holds the slot as the unit sent it, and nothing says it was
+        // dropped.
+        EXPECT_EQ (countShownContaining (TarqonManageDialog::promptDroppedText), 0) << c.name;
+        ASSERT_TRUE (exportFile().existsAsFile()) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        juce::MemoryBlock written;
+        ASSERT_TRUE (exportFile().loadFileAsData (written));
+        EXPECT_TRUE (written == exportExpected) << c.name << ": " << written.getSize() << " bytes";
+    }
+    if (isManagerOpening (c.opening))
     {
         // The manager the unit's going closed stays closed, on its tab; the
         // menu's command changed nothing in it.
@@ -350,6 +485,10 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         {
             EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).findFirstFlagged(), -1) << c.name;
         }
+        // Nothing was placed in a slot, copied or stored on the unit.
+        EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).findFirstFlagged(), -1) << c.name;
+        EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).clipboard.size(), 0) << c.name;
+        EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); }), presetNameBefore) << c.name;
     }
     else
     {
