@@ -19,6 +19,7 @@
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
 #include "manager/TarqonManageDialog.h"
+#include "perform/SongSetListDlg.h"
 #include "sim/SimFootController.h"
 #include "sim/SimulatedUnit.h"
 #include "support/ActingPrompts.h"
@@ -56,7 +57,12 @@ enum class Opening
     managerPasteOneToMany, // one copied preset pasted onto three, its question
     managerRevert,   // revert all with a changed name, its question
     managerImport,   // Import... on a preset slot, its chooser
-    managerExport    // export of a preset slot read from the unit, its chooser
+    managerExport,   // export of a preset slot read from the unit, its chooser
+    songsClearSong,  // the song menu's Clear Song, its question
+    songsClearAll,   // the songs menu's Clear All Songs, its question
+    songsClearSetList, // the setlist menu's Clear Setlist, its question
+    songsSectionMenu,  // a song section's menu, Clear Section
+    songsSetListChooser // the setlist number's menu, another setlist
 };
 
 enum class Meanwhile
@@ -75,6 +81,9 @@ struct WalkCase
     const char* told;   // a part of the one message that says nothing was done;
                         // none: the answer needs no unit and is carried out
 };
+
+// The one message for an answer dropped because the unit went away.
+constexpr const char* wentOffline = "The unit went offline while";
 
 const WalkCase walkCases[] = {
     { "ImportLayoutMenuLayout", Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
@@ -105,11 +114,26 @@ const WalkCase walkCases[] = {
       TarqonManageDialog::promptDroppedText },
     { "ManagerExportChooserUnplug", Opening::managerExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
+    { "SongsClearSongQuestionUnplug", Opening::songsClearSong, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "SongsClearAllQuestionUnplug", Opening::songsClearAll, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "SongsClearSetListQuestionUnplug", Opening::songsClearSetList, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "SongsSectionMenuUnplug", Opening::songsSectionMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+      wentOffline },
+    { "SongsSetListChooserUnplug", Opening::songsSetListChooser, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+      wentOffline },
 };
 
 bool isManagerOpening (Opening opening)
 {
-    return opening >= Opening::managerTabs;
+    return opening >= Opening::managerTabs && opening <= Opening::managerExport;
+}
+
+bool isSongsOpening (Opening opening)
+{
+    return opening >= Opening::songsClearSong;
 }
 
 class PanelPromptsWhileTheUnitMoves : public ConnectedUnitFixture, public ::testing::WithParamInterface<WalkCase>
@@ -118,6 +142,14 @@ protected:
     PkSwitchEditor& page() { return *window().getContent()->getPkSwitchEditor(); }
     PPSwitchEditor& presetPage() { return *window().getContent()->getPPSwitchEditor(); }
     TarqonManageDialog& managerDialog() { return *window().getContent()->getManageDialog(); }
+    SongSetListDlg& songs() { return *window().getContent()->getSongSetListDlg(); }
+
+    void openSongs()
+    {
+        target().performFromMenu (2547);
+        ASSERT_TRUE (songs().isVisible());
+        waitIdle();
+    }
 
     void connectWithInput()
     {
@@ -370,6 +402,34 @@ protected:
                 managerDialog().importToSelected();
                 break;
             }
+            case Opening::songsClearSong:
+                openSongs();
+                prompts.answerMenu (5014);
+                prompts.answerOkCancel (true);
+                songs().showSongMenu();
+                break;
+            case Opening::songsClearAll:
+                openSongs();
+                prompts.answerMenu (5017);
+                prompts.answerOkCancel (true);
+                songs().showSongsMenu();
+                break;
+            case Opening::songsClearSetList:
+                openSongs();
+                prompts.answerMenu (5020);
+                prompts.answerOkCancel (true);
+                songs().showSetListMenu();
+                break;
+            case Opening::songsSectionMenu:
+                openSongs();
+                prompts.answerMenu (5000);
+                songs().showSectionMenu (1);
+                break;
+            case Opening::songsSetListChooser:
+                openSongs();
+                prompts.answerMenu (3);
+                songs().showSetListChooser();
+                break;
             case Opening::managerExport:
                 openManager();
                 exportExpected = presetDump (6);
@@ -431,7 +491,11 @@ protected:
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
 {
     const auto& c = GetParam();
-    if (isManagerOpening (c.opening))
+    if (isSongsOpening (c.opening))
+    {
+        connectWithInput();
+    }
+    else if (isManagerOpening (c.opening))
     {
         connectWithInput();
         presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); });
@@ -475,7 +539,15 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         ASSERT_TRUE (exportFile().loadFileAsData (written));
         EXPECT_TRUE (written == exportExpected) << c.name << ": " << written.getSize() << " bytes";
     }
-    if (isManagerOpening (c.opening))
+    if (isSongsOpening (c.opening))
+    {
+        // No song job went to a unit that is not there: nothing failed,
+        // nothing was abandoned.
+        for (const auto& text : prompts.getShownTexts())
+            EXPECT_FALSE (text.contains ("failed") || text.contains ("disconnected")) << c.name << ": " << text;
+        EXPECT_EQ (songs().getCurrentSetList(), 0) << c.name;
+    }
+    else if (isManagerOpening (c.opening))
     {
         // The manager the unit's going closed stays closed, on its tab; the
         // menu's command changed nothing in it.
