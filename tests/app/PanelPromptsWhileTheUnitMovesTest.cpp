@@ -14,10 +14,13 @@
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
 #include "device/link/PresetDumpMessages.h"
+#include "device/engine/NamedOperations.h"
 #include "device/engine/Tier3DeviceManager.h"
 #include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
+#include "library/PresetBundle.h"
+#include "library/PresetCabBundleImport.h"
 #include "manager/TarqonManageDialog.h"
 #include "perform/SongSetListDlg.h"
 #include "sim/SimFootController.h"
@@ -62,7 +65,9 @@ enum class Opening
     songsClearAll,   // the songs menu's Clear All Songs, its question
     songsClearSetList, // the setlist menu's Clear Setlist, its question
     songsSectionMenu,  // a song section's menu, Clear Section
-    songsSetListChooser // the setlist number's menu, another setlist
+    songsSetListChooser, // the setlist number's menu, another setlist
+    bundleIncomplete, // the bundle import with a location not picked, its question
+    bundleEdited      // the bundle import over an edited preset, its question
 };
 
 enum class Meanwhile
@@ -124,6 +129,12 @@ const WalkCase walkCases[] = {
       wentOffline },
     { "SongsSetListChooserUnplug", Opening::songsSetListChooser, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       wentOffline },
+    { "BundleIncompleteQuestionUnplug", Opening::bundleIncomplete, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "BundleEditedQuestionPreset", Opening::bundleEdited, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel,
+      "The unit moved to another preset" },
+    { "BundleEditedQuestionUnplug", Opening::bundleEdited, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
 };
 
 bool isManagerOpening (Opening opening)
@@ -133,7 +144,12 @@ bool isManagerOpening (Opening opening)
 
 bool isSongsOpening (Opening opening)
 {
-    return opening >= Opening::songsClearSong;
+    return opening >= Opening::songsClearSong && opening <= Opening::songsSetListChooser;
+}
+
+bool isBundleOpening (Opening opening)
+{
+    return opening >= Opening::bundleIncomplete;
 }
 
 class PanelPromptsWhileTheUnitMoves : public ConnectedUnitFixture, public ::testing::WithParamInterface<WalkCase>
@@ -143,6 +159,44 @@ protected:
     PPSwitchEditor& presetPage() { return *window().getContent()->getPPSwitchEditor(); }
     TarqonManageDialog& managerDialog() { return *window().getContent()->getManageDialog(); }
     SongSetListDlg& songs() { return *window().getContent()->getSongSetListDlg(); }
+    PresetCabBundleImport& bundleImport() { return *window().getContent()->getBundleImport(); }
+
+    static constexpr int bundleTarget = 9;
+
+    // The import dialog holding the unit's own bundle of its current
+    // preset, to go to another slot; with all locations picked, the current
+    // preset edited and the question about it on.
+    void openBundleImport (bool allPicked)
+    {
+        PresetBundle bundle;
+        bundle.deviceId = 16;
+        manager()->queueFileOperation (5);
+        waitIdle();
+        manager()->getPresetBundle (bundle);
+        bundle.preset.name = "Imported";
+        bundle.preset.location = bundleTarget;
+        bundleImport().refreshItemList (bundle);
+        if (allPicked)
+        {
+            bundleImport().getModel().setAllPicked (true);
+            ASSERT_EQ (bundleImport().getModel().countPickedRows(), bundleImport().getModel().getNumRows());
+            settings()->promptEdited = true;
+            onUnit ([] (SimUnitState& s) {
+                s.setPresetName ("Edited here");
+                return true;
+            });
+            ASSERT_TRUE (pollUntil ([&] {
+                PresetState state;
+                return manager()->getCurrentPresetState (state) && state.isEdited();
+            }));
+            waitIdle();
+        }
+        else
+        {
+            ASSERT_LT (bundleImport().getModel().countPickedRows(), bundleImport().getModel().getNumRows());
+        }
+        prompts.clearShown();
+    }
 
     void openSongs()
     {
@@ -430,6 +484,13 @@ protected:
                 prompts.answerMenu (3);
                 songs().showSetListChooser();
                 break;
+            case Opening::bundleIncomplete:
+            case Opening::bundleEdited:
+                openBundleImport (opening == Opening::bundleEdited);
+                ASSERT_FALSE (HasFatalFailure());
+                prompts.answerOkCancel (true);
+                bundleImport().importBundle();
+                break;
             case Opening::managerExport:
                 openManager();
                 exportExpected = presetDump (6);
@@ -491,9 +552,10 @@ protected:
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
 {
     const auto& c = GetParam();
-    if (isSongsOpening (c.opening))
+    if (isSongsOpening (c.opening) || isBundleOpening (c.opening))
     {
         connectWithInput();
+        presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); });
     }
     else if (isManagerOpening (c.opening))
     {
@@ -539,7 +601,14 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         ASSERT_TRUE (exportFile().loadFileAsData (written));
         EXPECT_TRUE (written == exportExpected) << c.name << ": " << written.getSize() << " bytes";
     }
-    if (isSongsOpening (c.opening))
+    if (isBundleOpening (c.opening))
+    {
+        // No import started; the slot it would have written holds its preset.
+        EXPECT_FALSE (manager()->getOperation (OperationId::importPresetBundle).isRunning()) << c.name;
+        EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); }), presetNameBefore)
+            << c.name;
+    }
+    else if (isSongsOpening (c.opening))
     {
         // No song job went to a unit that is not there: nothing failed,
         // nothing was abandoned.
