@@ -912,10 +912,9 @@ void BrowserListComponent::saveListAsBank()
     else
         GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
 
-    const auto file = exportfile::chooseFileToExport (title, juce::File (folder), ".syx");
-    if (file == juce::File())
-        return;
-
+    // The bank is made before the chooser opens: the list may be emptied
+    // while it is open (the memory manager closing as the unit goes), and
+    // what the list held when Save was chosen is what is written.
     // A bank holds SysEx dumps only: a NAM model is converted to its dump;
     // presets and cabs are taken as the dumps they were read from. A WAV
     // item carries no data and an .ir file's bytes are not a dump: those,
@@ -949,6 +948,10 @@ void BrowserListComponent::saveListAsBank()
             leftOut.add (item->name);
         }
     }
+
+    const auto file = exportfile::chooseFileToExport (title, juce::File (folder), ".syx");
+    if (file == juce::File())
+        return;
 
     if (! leftOut.isEmpty())
     {

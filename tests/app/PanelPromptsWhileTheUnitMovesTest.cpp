@@ -19,6 +19,8 @@
 #include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
+#include "library/BrowserData.h"
+#include "library/BrowserListComponent.h"
 #include "library/PresetBundle.h"
 #include "library/PresetCabBundleImport.h"
 #include "manager/TarqonManageDialog.h"
@@ -61,6 +63,7 @@ enum class Opening
     managerRevert,   // revert all with a changed name, its question
     managerImport,   // Import... on a preset slot, its chooser
     managerExport,   // export of a preset slot read from the unit, its chooser
+    managerSaveBank, // the manager's browser pane saved as a bank, its chooser
     songsClearSong,  // the song menu's Clear Song, its question
     songsClearAll,   // the songs menu's Clear All Songs, its question
     songsClearSetList, // the setlist menu's Clear Setlist, its question
@@ -119,6 +122,8 @@ const WalkCase walkCases[] = {
       TarqonManageDialog::promptDroppedText },
     { "ManagerExportChooserUnplug", Opening::managerExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
+    { "ManagerSaveBankChooserUnplug", Opening::managerSaveBank, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+      nullptr },
     { "SongsClearSongQuestionUnplug", Opening::songsClearSong, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
     { "SongsClearAllQuestionUnplug", Opening::songsClearAll, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
@@ -139,7 +144,7 @@ const WalkCase walkCases[] = {
 
 bool isManagerOpening (Opening opening)
 {
-    return opening >= Opening::managerTabs && opening <= Opening::managerExport;
+    return opening >= Opening::managerTabs && opening <= Opening::managerSaveBank;
 }
 
 bool isSongsOpening (Opening opening)
@@ -491,6 +496,27 @@ protected:
                 prompts.answerOkCancel (true);
                 bundleImport().importBundle();
                 break;
+            case Opening::managerSaveBank:
+            {
+                openManager();
+                auto* pane = managerDialog().getBrowser();
+                ASSERT_NE (pane, nullptr);
+                juce::OwnedArray<BROWSER_DATA> items;
+                for (int preset : { 2, 3 })
+                {
+                    auto* item = items.add (new BROWSER_DATA());
+                    item->kind = BROWSER_DATA::preset;
+                    item->name = "Preset " + juce::String (preset);
+                    item->path = root().getChildFile (item->name + ".syx").getFullPathName();
+                    item->data = presetDump (preset);
+                    exportExpected.append (item->data.getData(), item->data.getSize());
+                }
+                pane->appendItems (items);
+                exportFile().getParentDirectory().createDirectory();
+                prompts.answerFile (exportFile());
+                pane->saveListAsBank();
+                break;
+            }
             case Opening::managerExport:
                 openManager();
                 exportExpected = presetDump (6);
@@ -590,11 +616,11 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
     }
-    if (c.opening == Opening::managerExport)
+    if (c.opening == Opening::managerExport || c.opening == Opening::managerSaveBank)
     {
         // A save to a file of what was already read needs no unit: the
-        // file holds the slot as the unit sent it, and nothing says it was
-        // dropped.
+        // file holds what was read (the slot as the unit sent it, the
+        // pane's dumps in list order), and nothing says it was dropped.
         EXPECT_EQ (countShownContaining (TarqonManageDialog::promptDroppedText), 0) << c.name;
         ASSERT_TRUE (exportFile().existsAsFile()) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
         juce::MemoryBlock written;
