@@ -8,6 +8,7 @@
 #include "base/SkinValueParsers.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
+#include "controls/UnitPlace.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/BrowserWorkerThread.h"
 #include "irnam/nam/NamModelConverter.h"
@@ -1051,7 +1052,18 @@ void BrowserListComponent::showContextMenu()
     auto menu = buildContextMenu();
     menu.setLookAndFeel (menuLookAndFeel != nullptr ? menuLookAndFeel : &getLookAndFeel());
     auto options = juce::PopupMenu::Options().withTargetComponent (listControl.get()).withMousePosition();
-    performMenuCommand (UserPrompts::get().showMenu (menu, options));
+    // Audition is the menu's one command that reaches the unit: the unit's
+    // going while the menu is open (which also empties the manager's pane)
+    // drops it, and the user is told.
+    auto* device = applicationDeviceManager();
+    const auto place = UnitPlace::capture (device);
+    const int chosen = UserPrompts::get().showMenu (menu, options);
+    if (chosen == commandAudition && ! place.stillConnected (device))
+    {
+        tellPlaceMoved (device, "the browser menu");
+        return;
+    }
+    performMenuCommand (chosen);
 }
 
 void BrowserListComponent::performMenuCommand (int commandId)

@@ -455,7 +455,7 @@ void PresetCabBundleImport::importBundle()
                 "check your selections, or press OK to proceed with incomplete selections.",
                 "OK", "Cancel"))
             return;
-        if (UnitPlace::capture (device).known != opened.known)
+        if (! opened.stillConnected (device))
         {
             tellPlaceMoved (device, "the bundle import question");
             return;

@@ -322,9 +322,9 @@ private:
     // The same into the set list given (one a menu took when it opened).
     void writeSlots (int list, const std::array<int32_t, setListSlotCount>& slots, int from, int to);
     // After a menu, question or chooser opened at place: true while the unit
-    // that was there (or none) still is. The songs and set lists are the
-    // unit's whole memory, not the preset shown, so only its going (or
-    // coming) drops the answer; the user is told once.
+    // that was there (or none) still is, else the user is told once. The
+    // songs and set lists are the unit's whole memory, not the preset shown,
+    // so only its going (or coming) drops the answer.
     static bool unitStayed (const UnitPlace& place, const juce::String& prompt);
     std::array<int32_t, setListSlotCount> currentSlots() const;
     void requestPresetInfo (int preset);

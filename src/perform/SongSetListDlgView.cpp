@@ -1000,7 +1000,7 @@ std::array<int32_t, setListSlotCount> SongSetListDlg::currentSlots() const
 bool SongSetListDlg::unitStayed (const UnitPlace& place, const juce::String& prompt)
 {
     auto* manager = applicationDeviceManager();
-    if (UnitPlace::capture (manager).known == place.known)
+    if (place.stillConnected (manager))
         return true;
     tellPlaceMoved (manager, prompt);
     return false;

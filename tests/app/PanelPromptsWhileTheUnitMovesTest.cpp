@@ -64,6 +64,7 @@ enum class Opening
     managerImport,   // Import... on a preset slot, its chooser
     managerExport,   // export of a preset slot read from the unit, its chooser
     managerSaveBank, // the manager's browser pane saved as a bank, its chooser
+    managerBrowserMenu, // the browser pane's menu on a preset file, Audition
     songsClearSong,  // the song menu's Clear Song, its question
     songsClearAll,   // the songs menu's Clear All Songs, its question
     songsClearSetList, // the setlist menu's Clear Setlist, its question
@@ -124,6 +125,8 @@ const WalkCase walkCases[] = {
       nullptr },
     { "ManagerSaveBankChooserUnplug", Opening::managerSaveBank, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
+    { "ManagerBrowserMenuUnplug", Opening::managerBrowserMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+      wentOffline },
     { "SongsClearSongQuestionUnplug", Opening::songsClearSong, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
     { "SongsClearAllQuestionUnplug", Opening::songsClearAll, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
@@ -144,7 +147,7 @@ const WalkCase walkCases[] = {
 
 bool isManagerOpening (Opening opening)
 {
-    return opening >= Opening::managerTabs && opening <= Opening::managerSaveBank;
+    return opening >= Opening::managerTabs && opening <= Opening::managerBrowserMenu;
 }
 
 bool isSongsOpening (Opening opening)
@@ -515,6 +518,29 @@ protected:
                 exportFile().getParentDirectory().createDirectory();
                 prompts.answerFile (exportFile());
                 pane->saveListAsBank();
+                break;
+            }
+            case Opening::managerBrowserMenu:
+            {
+                openManager();
+                auto* pane = managerDialog().getBrowser();
+                ASSERT_NE (pane, nullptr);
+                const auto file = root().getChildFile ("imports").getChildFile ("audition.syx");
+                file.getParentDirectory().createDirectory();
+                const auto dump = presetDump (2);
+                ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
+                juce::OwnedArray<BROWSER_DATA> items;
+                auto* item = items.add (new BROWSER_DATA());
+                item->kind = BROWSER_DATA::preset;
+                item->name = "Audition";
+                item->path = file.getFullPathName();
+                item->data = dump;
+                pane->appendItems (items);
+                pane->applyFilter (pane->getSearchText());
+                pane->getListControl()->selectCell (0, true, true, false);
+                ASSERT_EQ (pane->getListControl()->getNumSelectedCells(), 1);
+                prompts.answerMenu (BrowserListComponent::commandAudition);
+                pane->showContextMenu();
                 break;
             }
             case Opening::managerExport:
