@@ -70,6 +70,7 @@ enum class Opening
     songsClearSetList, // the setlist menu's Clear Setlist, its question
     songsSectionMenu,  // a song section's menu, Clear Section
     songsSetListChooser, // the setlist number's menu, another setlist
+    songsExport,     // the songs menu's Export Songs, its chooser once the songs were read
     bundleIncomplete, // the bundle import with a location not picked, its question
     bundleEdited      // the bundle import over an edited preset, its question
 };
@@ -137,6 +138,8 @@ const WalkCase walkCases[] = {
       wentOffline },
     { "SongsSetListChooserUnplug", Opening::songsSetListChooser, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       wentOffline },
+    { "SongsExportChooserUnplug", Opening::songsExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+      nullptr },
     { "BundleIncompleteQuestionUnplug", Opening::bundleIncomplete, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
     { "BundleEditedQuestionPreset", Opening::bundleEdited, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel,
@@ -152,7 +155,7 @@ bool isManagerOpening (Opening opening)
 
 bool isSongsOpening (Opening opening)
 {
-    return opening >= Opening::songsClearSong && opening <= Opening::songsSetListChooser;
+    return opening >= Opening::songsClearSong && opening <= Opening::songsExport;
 }
 
 bool isBundleOpening (Opening opening)
@@ -492,6 +495,13 @@ protected:
                 prompts.answerMenu (3);
                 songs().showSetListChooser();
                 break;
+            case Opening::songsExport:
+                openSongs();
+                exportFile().getParentDirectory().createDirectory();
+                prompts.answerMenu (5018);
+                prompts.answerFile (songsFile());
+                songs().showSongsMenu();
+                break;
             case Opening::bundleIncomplete:
             case Opening::bundleEdited:
                 openBundleImport (opening == Opening::bundleEdited);
@@ -593,6 +603,7 @@ protected:
         return bytes;
     }
 
+    juce::File songsFile() { return root().getChildFile ("exports").getChildFile ("all-songs.qvl-songs"); }
     juce::File exportFile() { return root().getChildFile ("exports").getChildFile ("preset.syx"); }
 
     std::vector<int> heldAfterMove;
@@ -667,6 +678,12 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         for (const auto& text : prompts.getShownTexts())
             EXPECT_FALSE (text.contains ("failed") || text.contains ("disconnected")) << c.name << ": " << text;
         EXPECT_EQ (songs().getCurrentSetList(), 0) << c.name;
+        // The songs read before the unit went are saved all the same.
+        if (c.opening == Opening::songsExport)
+        {
+            EXPECT_TRUE (songsFile().existsAsFile()) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+            EXPECT_GT (songsFile().getSize(), 0) << c.name;
+        }
     }
     else if (isManagerOpening (c.opening))
     {
