@@ -22,6 +22,7 @@
 #include "library/BrowserData.h"
 #include "library/BrowserListComponent.h"
 #include "library/PresetBundle.h"
+#include "library/PresetCabBundleExport.h"
 #include "library/PresetCabBundleImport.h"
 #include "manager/TarqonManageDialog.h"
 #include "perform/SongSetListDlg.h"
@@ -72,7 +73,8 @@ enum class Opening
     songsSetListChooser, // the setlist number's menu, another setlist
     songsExport,     // the songs menu's Export Songs, its chooser once the songs were read
     bundleIncomplete, // the bundle import with a location not picked, its question
-    bundleEdited      // the bundle import over an edited preset, its question
+    bundleEdited,     // the bundle import over an edited preset, its question
+    bundleExport      // the bundle export of the current preset, its chooser
 };
 
 enum class Meanwhile
@@ -146,6 +148,8 @@ const WalkCase walkCases[] = {
       "The unit moved to another preset" },
     { "BundleEditedQuestionUnplug", Opening::bundleEdited, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
+    { "BundleExportChooserUnplug", Opening::bundleExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+      nullptr },
 };
 
 bool isManagerOpening (Opening opening)
@@ -502,6 +506,17 @@ protected:
                 prompts.answerFile (songsFile());
                 songs().showSongsMenu();
                 break;
+            case Opening::bundleExport:
+            {
+                target().performFromMenu (1005);
+                auto& dialog = *window().getContent()->getBundleExport();
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog.isVisible(); }, 120000));
+                waitIdle();
+                bundleFile().getParentDirectory().createDirectory();
+                prompts.answerFile (bundleFile());
+                dialog.chooseFileAndExport();
+                break;
+            }
             case Opening::bundleIncomplete:
             case Opening::bundleEdited:
                 openBundleImport (opening == Opening::bundleEdited);
@@ -603,6 +618,7 @@ protected:
         return bytes;
     }
 
+    juce::File bundleFile() { return root().getChildFile ("exports").getChildFile ("preset.qvlBundle"); }
     juce::File songsFile() { return root().getChildFile ("exports").getChildFile ("all-songs.qvl-songs"); }
     juce::File exportFile() { return root().getChildFile ("exports").getChildFile ("preset.syx"); }
 
@@ -664,7 +680,14 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         ASSERT_TRUE (exportFile().loadFileAsData (written));
         EXPECT_TRUE (written == exportExpected) << c.name << ": " << written.getSize() << " bytes";
     }
-    if (isBundleOpening (c.opening))
+    if (c.opening == Opening::bundleExport)
+    {
+        // The bundle read before the unit went is saved all the same.
+        EXPECT_TRUE (bundleFile().existsAsFile()) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        EXPECT_GT (bundleFile().getSize(), 0) << c.name;
+        EXPECT_EQ (countShownContaining (wentOffline), 0) << c.name;
+    }
+    else if (isBundleOpening (c.opening))
     {
         // No import started; the slot it would have written holds its preset.
         EXPECT_FALSE (manager()->getOperation (OperationId::importPresetBundle).isRunning()) << c.name;
