@@ -72,6 +72,8 @@ enum class Opening
     songsSectionMenu,  // a song section's menu, Clear Section
     songsSetListChooser, // the setlist number's menu, another setlist
     songsExport,     // the songs menu's Export Songs, its chooser once the songs were read
+    songsImport,     // the songs menu's Import Songs of an exported file, its question
+    setListsImport,  // the setlist menu's Import Setlists of an exported one, its question
     bundleIncomplete, // the bundle import with a location not picked, its question
     bundleEdited,     // the bundle import over an edited preset, its question
     bundleExport      // the bundle export of the current preset, its chooser
@@ -142,6 +144,10 @@ const WalkCase walkCases[] = {
       wentOffline },
     { "SongsExportChooserUnplug", Opening::songsExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
+    { "SongsImportQuestionUnplug", Opening::songsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "SetListsImportQuestionUnplug", Opening::setListsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
     { "BundleIncompleteQuestionUnplug", Opening::bundleIncomplete, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
     { "BundleEditedQuestionPreset", Opening::bundleEdited, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel,
@@ -159,7 +165,7 @@ bool isManagerOpening (Opening opening)
 
 bool isSongsOpening (Opening opening)
 {
-    return opening >= Opening::songsClearSong && opening <= Opening::songsExport;
+    return opening >= Opening::songsClearSong && opening <= Opening::setListsImport;
 }
 
 bool isBundleOpening (Opening opening)
@@ -506,6 +512,32 @@ protected:
                 prompts.answerFile (songsFile());
                 songs().showSongsMenu();
                 break;
+            case Opening::songsImport:
+            case Opening::setListsImport:
+            {
+                // A file the dialog itself exported, then imported back.
+                const bool songsFileKind = opening == Opening::songsImport;
+                const auto file = songsFileKind ? songsFile()
+                                                : root().getChildFile ("exports").getChildFile ("setlist.qvl-setlist");
+                openSongs();
+                file.getParentDirectory().createDirectory();
+                prompts.answerMenu (songsFileKind ? 5018 : 5023);
+                prompts.answerFile (file);
+                if (songsFileKind)
+                    songs().showSongsMenu();
+                else
+                    songs().showSetListMenu();
+                ASSERT_TRUE (pollUntil ([&] { return file.existsAsFile(); }, 120000));
+                waitIdle();
+                prompts.answerMenu (songsFileKind ? 5019 : 5025);
+                prompts.answerFile (file);
+                prompts.answerOkCancel (true);
+                if (songsFileKind)
+                    songs().showSongsMenu();
+                else
+                    songs().showSetListMenu();
+                break;
+            }
             case Opening::bundleExport:
             {
                 target().performFromMenu (1005);
