@@ -33,6 +33,11 @@ bool UnitPlace::stillShown (const Tier3DeviceManager* manager, bool sceneBound) 
     return ! sceneBound || (now.scene == scene && now.channel == channel);
 }
 
+bool UnitPlace::stillConnected (const Tier3DeviceManager* manager) const
+{
+    return capture (manager).known == known;
+}
+
 juce::String placeMovedText (const Tier3DeviceManager* manager, const juce::String& prompt)
 {
     PresetState state;

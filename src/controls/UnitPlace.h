@@ -27,6 +27,10 @@ struct UnitPlace
     // prompt about a scene it names itself (a scene row) binds the preset
     // only.
     bool stillShown (const Tier3DeviceManager* manager, bool sceneBound = true) const;
+    // For a prompt about the unit as a whole (its songs, a bundle, an
+    // audition), not the preset it shows: true while the unit that was
+    // there (or none) still is.
+    bool stillConnected (const Tier3DeviceManager* manager) const;
 };
 
 // The one message for an answer dropped because the unit moved (or went

@@ -8,6 +8,7 @@
 #include "base/SkinValueParsers.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
+#include "controls/UnitPlace.h"
 #include "library/BrowserChooserDlg.h"
 #include "library/BrowserWorkerThread.h"
 #include "irnam/nam/NamModelConverter.h"
@@ -912,10 +913,9 @@ void BrowserListComponent::saveListAsBank()
     else
         GlobalConfiguration::ensureDocumentsFolderIfMissing (folder);
 
-    const auto file = exportfile::chooseFileToExport (title, juce::File (folder), ".syx");
-    if (file == juce::File())
-        return;
-
+    // The bank is made before the chooser opens: the list may be emptied
+    // while it is open (the memory manager closing as the unit goes), and
+    // what the list held when Save was chosen is what is written.
     // A bank holds SysEx dumps only: a NAM model is converted to its dump;
     // presets and cabs are taken as the dumps they were read from. A WAV
     // item carries no data and an .ir file's bytes are not a dump: those,
@@ -949,6 +949,10 @@ void BrowserListComponent::saveListAsBank()
             leftOut.add (item->name);
         }
     }
+
+    const auto file = exportfile::chooseFileToExport (title, juce::File (folder), ".syx");
+    if (file == juce::File())
+        return;
 
     if (! leftOut.isEmpty())
     {
@@ -1048,7 +1052,18 @@ void BrowserListComponent::showContextMenu()
     auto menu = buildContextMenu();
     menu.setLookAndFeel (menuLookAndFeel != nullptr ? menuLookAndFeel : &getLookAndFeel());
     auto options = juce::PopupMenu::Options().withTargetComponent (listControl.get()).withMousePosition();
-    performMenuCommand (UserPrompts::get().showMenu (menu, options));
+    // Audition is the menu's one command that reaches the unit: the unit's
+    // going while the menu is open (which also empties the manager's pane)
+    // drops it, and the user is told.
+    auto* device = applicationDeviceManager();
+    const auto place = UnitPlace::capture (device);
+    const int chosen = UserPrompts::get().showMenu (menu, options);
+    if (chosen == commandAudition && ! place.stillConnected (device))
+    {
+        tellPlaceMoved (device, "the browser menu");
+        return;
+    }
+    performMenuCommand (chosen);
 }
 
 void BrowserListComponent::performMenuCommand (int commandId)

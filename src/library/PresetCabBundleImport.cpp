@@ -6,6 +6,7 @@
 #include "base/SkinValueParsers.h"
 #include "base/TextStore.h"
 #include "controls/K3ControlManager.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "model/CabBankKind.h"
 #include "platform/ProgramClock.h"
@@ -442,15 +443,25 @@ void PresetCabBundleImport::useCurrentLocations()
 
 void PresetCabBundleImport::importBundle()
 {
-    if (model.countPickedRows() < model.getNumRows()
-        && ! UserPrompts::get().askOkCancel (
-            UserPrompts::Icon::info, bundleimport::productTitle,
-            "WARNING: You have not selected all required items to import this bundle. Press CANCEL to go back and "
-            "check your selections, or press OK to proceed with incomplete selections.",
-            "OK", "Cancel"))
-        return;
-
+    // The bundle goes to the unit that was there when Import was pressed:
+    // its going while a question is open drops the import, told once.
     auto* device = services.deviceManager;
+    const auto opened = UnitPlace::capture (device);
+    if (model.countPickedRows() < model.getNumRows())
+    {
+        if (! UserPrompts::get().askOkCancel (
+                UserPrompts::Icon::info, bundleimport::productTitle,
+                "WARNING: You have not selected all required items to import this bundle. Press CANCEL to go back and "
+                "check your selections, or press OK to proceed with incomplete selections.",
+                "OK", "Cancel"))
+            return;
+        if (! opened.stillConnected (device))
+        {
+            tellPlaceMoved (device, "the bundle import question");
+            return;
+        }
+    }
+
     if (device == nullptr || device->getOperation (OperationId::importPresetBundle).isRunning())
         return;
 
@@ -459,11 +470,21 @@ void PresetCabBundleImport::importBundle()
     // preset change is.
     if (model.getBundle().importPreset != 0 && services.settings != nullptr && services.settings->promptEdited)
     {
+        // The edits the user agreed to discard are those of the preset shown
+        // when asked: another preset (or no unit) afterwards drops the import.
         PresetState state;
-        if (device->getCurrentPresetState (state) && state.isEdited()
-            && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, bundleimport::productTitle,
-                                                 "The current preset is edited.\nDo you want to import the preset?"))
-            return;
+        const auto asked = UnitPlace::capture (device);
+        if (device->getCurrentPresetState (state) && state.isEdited())
+        {
+            if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, bundleimport::productTitle,
+                                                  "The current preset is edited.\nDo you want to import the preset?"))
+                return;
+            if (! asked.stillShown (device, false))
+            {
+                tellPlaceMoved (device, "the bundle import question");
+                return;
+            }
+        }
         // The unit may have started an import while the question was open.
         if (device->getOperation (OperationId::importPresetBundle).isRunning())
             return;

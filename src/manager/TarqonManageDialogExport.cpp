@@ -14,6 +14,8 @@
 #include "widgets/QvlScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
 
+#include <vector>
+
 namespace
 {
 constexpr int fullResolutionBankKind = 6;
@@ -76,43 +78,18 @@ void TarqonManageDialog::exportToSyx()
         return cell->getItemRecord().number.trim() + "_" + cell->getItemRecord().name.trim();
     };
 
-    juce::File outputFile, outputFolder;
-    juce::String folderToRemember;
-    if (sources.size() == 1)
+    // 5. Each slot as the unit sent it (cabs as a dump of their IR), taken
+    // before the chooser opens: the unit may go while it is open (closing
+    // the dialog and emptying its lists), and what was read is still
+    // written. A slot that was not read writes no file and is named
+    // afterwards.
+    struct SlotFile
     {
-        // 3.
-        juce::File proposed;
-        const auto base = cellBaseName (sources.getFirst());
-        if (base.isNotEmpty())
-            proposed = startFolder.isNotEmpty() ? juce::File (startFolder).getChildFile (makeLegalFileName (base))
-                                                : juce::File::getCurrentWorkingDirectory().getChildFile (makeLegalFileName (base));
-        else if (startFolder.isNotEmpty())
-            proposed = juce::File (startFolder);
-        const auto chosen = exportfile::chooseFileToExport (chooserTitle, proposed, ".syx");
-        if (chosen == juce::File())
-        {
-            list.pendingOperation = false;
-            return;
-        }
-        outputFile = chosen;
-        folderToRemember = chosen.getParentDirectory().getFullPathName();
-    }
-    else
-    {
-        // 4.
-        const auto chosen = UserPrompts::get().chooseFolder (chooserTitle, startFolder.isNotEmpty() ? juce::File (startFolder)
-                                                                                                  : juce::File());
-        if (chosen == juce::File())
-        {
-            list.pendingOperation = false;
-            return;
-        }
-        outputFolder = chosen;
-        folderToRemember = chosen.getFullPathName();
-    }
-
-    // 5. Each slot as the unit sent it (cabs as a dump of their IR); a slot
-    // that was not read writes no file and is named afterwards.
+        int index;
+        juce::String baseName;
+        juce::MemoryBlock bytes;
+    };
+    std::vector<SlotFile> slotFiles;
     juce::Array<int> skipped, emptySlots, unbuilt;
     bool stopped = false;
     for (auto index : sources)
@@ -125,7 +102,6 @@ void TarqonManageDialog::exportToSyx()
 
         juce::MemoryBlock content;
         list.getData (index, content);
-        list.dropData (index);
         if (content.isEmpty())
         {
             // An empty cab slot is never read; any other slot without
@@ -165,16 +141,61 @@ void TarqonManageDialog::exportToSyx()
             unbuilt.add (index);
             continue;
         }
+        slotFiles.push_back ({ index, cellBaseName (index), std::move (bytes) });
+    }
 
+    juce::File outputFile, outputFolder;
+    juce::String folderToRemember;
+    if (sources.size() == 1)
+    {
+        // 3.
+        juce::File proposed;
+        const auto base = cellBaseName (sources.getFirst());
+        if (base.isNotEmpty())
+            proposed = startFolder.isNotEmpty() ? juce::File (startFolder).getChildFile (makeLegalFileName (base))
+                                                : juce::File::getCurrentWorkingDirectory().getChildFile (makeLegalFileName (base));
+        else if (startFolder.isNotEmpty())
+            proposed = juce::File (startFolder);
+        const auto chosen = exportfile::chooseFileToExport (chooserTitle, proposed, ".syx");
+        if (chosen == juce::File())
+        {
+            list.pendingOperation = false;
+            return;
+        }
+        outputFile = chosen;
+        folderToRemember = chosen.getParentDirectory().getFullPathName();
+    }
+    else
+    {
+        // 4.
+        const auto chosen = UserPrompts::get().chooseFolder (chooserTitle, startFolder.isNotEmpty() ? juce::File (startFolder)
+                                                                                                  : juce::File());
+        if (chosen == juce::File())
+        {
+            list.pendingOperation = false;
+            return;
+        }
+        outputFolder = chosen;
+        folderToRemember = chosen.getFullPathName();
+    }
+
+    // The contents are let go once a file or folder was chosen; the next
+    // export reads them from the unit again.
+    for (auto index : sources)
+        if (index < list.getNumItems())
+            list.dropData (index);
+
+    for (const auto& slotFile : slotFiles)
+    {
         juce::File file = outputFile;
         if (sources.size() > 1
-            && ! makeTimestampedFile (outputFolder, cellBaseName (index), ".syx", false, file))
+            && ! makeTimestampedFile (outputFolder, slotFile.baseName, ".syx", false, file))
         {
             stopped = true;
             break;
         }
 
-        const auto error = writeMemoryBlockToFile (file, bytes);
+        const auto error = writeMemoryBlockToFile (file, slotFile.bytes);
         if (error.isNotEmpty())
         {
             UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, messageTitle,

@@ -464,9 +464,15 @@ void TarqonManageDialog::importToSelected()
             folder = settings->mruDirImport;
         }
 
+        // The unit's going while the chooser is open closes the dialog and
+        // empties its lists: the chosen file then goes nowhere, and the user
+        // is told.
+        const int askedTab = currentTab;
         const auto chosen = UserPrompts::get().chooseFileToOpen (textOr (titleKey, titleDefault),
                                                                  folder.isNotEmpty() ? juce::File (folder) : juce::File(),
                                                                  "*.syx");
+        if (chosen != juce::File() && ! stillOpenOn (askedTab))
+            return;
         if (chosen != juce::File())
         {
             if (settings != nullptr)

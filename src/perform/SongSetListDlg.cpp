@@ -3,6 +3,7 @@
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SharedUtilities.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/Tier3DeviceManager.h"
 #include "skin/K3SkinManager.h"
 #include "widgets/ExportFile.h"
@@ -121,6 +122,9 @@ juce::File SongSetListDlg::chooseExportFile (const juce::String& title, const ju
 //==============================================================================
 void SongSetListDlg::importSongs()
 {
+    // The file's songs go to the unit that was there when the chooser
+    // opened; its going meanwhile drops them, and the user is told.
+    const auto place = UnitPlace::capture (applicationDeviceManager());
     const auto file = chooseImportFile ("Import Songs", "*" + juce::String (songsExtension));
     if (file == juce::File())
         return;
@@ -137,6 +141,8 @@ void SongSetListDlg::importSongs()
                                                    songList.size());
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, songDialogTitle, question))
         return;
+    if (! unitStayed (place, "the songs import"))
+        return;
 
     if (jobThread != nullptr)
         return;
@@ -146,6 +152,10 @@ void SongSetListDlg::importSongs()
 
 void SongSetListDlg::importSetLists()
 {
+    // The set list a single one replaces is the one shown when the chooser
+    // opens, on the unit that was there then.
+    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const int shownSetList = getCurrentSetList();
     const auto file = chooseImportFile ("Import Setlists", "*" + juce::String (setListExtension));
     if (file == juce::File())
         return;
@@ -166,7 +176,7 @@ void SongSetListDlg::importSetLists()
     juce::String question;
     if (setListList.size() == 1)
     {
-        target = getCurrentSetList();
+        target = shownSetList;
         question = "You are about to overwrite the current setlist.\nDo you want to continue?";
     }
     else
@@ -176,6 +186,8 @@ void SongSetListDlg::importSetLists()
     }
 
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, songDialogTitle, question))
+        return;
+    if (! unitStayed (place, "the setlists import"))
         return;
 
     if (jobThread != nullptr)

@@ -18,6 +18,7 @@ class PanelHost;
 class PickerWindow;
 class QVLControlField;
 class QVLDrawableButton;
+struct UnitPlace;
 class QVLLabelComponent;
 class QVLLine;
 class QVLPaintedButton;
@@ -318,6 +319,13 @@ private:
     void writeValue (int paramId, int32_t value);
     void writeName (int firstParamId, const juce::String& name);
     void writeSlots (const std::array<int32_t, setListSlotCount>& slots, int from, int to);
+    // The same into the set list given (one a menu took when it opened).
+    void writeSlots (int list, const std::array<int32_t, setListSlotCount>& slots, int from, int to);
+    // After a menu, question or chooser opened at place: true while the unit
+    // that was there (or none) still is, else the user is told once. The
+    // songs and set lists are the unit's whole memory, not the preset shown,
+    // so only its going (or coming) drops the answer.
+    static bool unitStayed (const UnitPlace& place, const juce::String& prompt);
     std::array<int32_t, setListSlotCount> currentSlots() const;
     void requestPresetInfo (int preset);
     void showJobFailures (int failed);

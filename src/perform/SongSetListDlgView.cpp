@@ -6,6 +6,7 @@
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SkinValueParsers.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/NamedOperations.h"
 #include "device/link/MidiProcessing.h"
@@ -145,6 +146,7 @@ bool ask (const juce::String& question)
 {
     return UserPrompts::get().askOkCancel (UserPrompts::Icon::question, title, question);
 }
+
 } // namespace songsetlistview
 
 namespace ssv = songsetlistview;
@@ -995,9 +997,22 @@ std::array<int32_t, setListSlotCount> SongSetListDlg::currentSlots() const
     return slots;
 }
 
+bool SongSetListDlg::unitStayed (const UnitPlace& place, const juce::String& prompt)
+{
+    auto* manager = applicationDeviceManager();
+    if (place.stillConnected (manager))
+        return true;
+    tellPlaceMoved (manager, prompt);
+    return false;
+}
+
 void SongSetListDlg::writeSlots (const std::array<int32_t, setListSlotCount>& slots, int from, int to)
 {
-    const int list = getCurrentSetList();
+    writeSlots (getCurrentSetList(), slots, from, to);
+}
+
+void SongSetListDlg::writeSlots (int list, const std::array<int32_t, setListSlotCount>& slots, int from, int to)
+{
     for (int slot = juce::jmax (0, from); slot <= juce::jmin (setListSlotCount - 1, to); ++slot)
         writeValue (setListSlotParameter (list, slot), slots[(size_t) slot]);
 }
@@ -1099,7 +1114,10 @@ void SongSetListDlg::showSlotMenu()
     menu.addItem (2, "Select Song...");
     const int row = setListTable->getSelectedRow();
     auto* rowComponent = setListTable->getComponentForRowNumber (row);
+    const auto place = UnitPlace::capture (applicationDeviceManager());
     const int chosen = ssv::showMenuAt (menu, rowComponent != nullptr ? rowComponent : setListTable.get());
+    if (chosen != 0 && ! unitStayed (place, "the setlist slot menu"))
+        return;
     if (chosen == 1)
         deleteSelectedSlot();
     else if (chosen == 2)
@@ -1112,7 +1130,10 @@ void SongSetListDlg::showSetListChooser()
     for (int i = 0; i < setListCount; ++i)
         menu.addItem (i + 1, juce::String::formatted ("Setlist %d: ", i + 1) + setListNameHolds[(size_t) i].text.trim(), true,
                       i == getCurrentSetList());
+    const auto place = UnitPlace::capture (applicationDeviceManager());
     const int chosen = ssv::showMenuAt (menu, numberArrow.get());
+    if (chosen != 0 && ! unitStayed (place, "the setlist chooser"))
+        return;
     if (chosen >= 1 && chosen <= setListCount)
         selectSetList (chosen - 1);
 }
@@ -1128,12 +1149,18 @@ void SongSetListDlg::showSetListMenu()
     menu.addSeparator();
     menu.addSectionHeader (setListClipboardFull ? juce::String::formatted ("[Clipboard: Setlist %d]", setListClipboardSource + 1)
                                                 : juce::String ("[Clipboard empty]"));
-    const int chosen = ssv::showMenuAt (menu, setListTitleArrow.get());
+    // The set list the menu is about is the one shown when it opens.
     const int list = getCurrentSetList();
+    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const int chosen = ssv::showMenuAt (menu, setListTitleArrow.get());
+    // A command with a question of its own is checked after it.
+    if (chosen != 0 && chosen != 5020 && chosen != 5025 && ! unitStayed (place, "the setlist menu"))
+        return;
     switch (chosen)
     {
         case 5020:
-            if (ssv::ask ("Are you sure you want to clear the current setlist?"))
+            if (ssv::ask ("Are you sure you want to clear the current setlist?")
+                && unitStayed (place, "the setlist menu"))
                 if (auto* job = startJob())
                     job->startClearSetList (list);
             break;
@@ -1144,7 +1171,7 @@ void SongSetListDlg::showSetListMenu()
             break;
         case 5022:
             if (setListClipboardFull)
-                writeSlots (setListClipboard, 0, setListSlotCount - 1);
+                writeSlots (list, setListClipboard, 0, setListSlotCount - 1);
             break;
         case 5023:
             if (auto* job = startJob())
@@ -1165,7 +1192,11 @@ void SongSetListDlg::showSetListMenu()
 void SongSetListDlg::showSongsMenu()
 {
     const auto menu = ssv::menuOf (ssv::withDisabled (ssv::songsMenuTable, {}));
-    switch (ssv::showMenuAt (menu, songsTitleArrow.get()))
+    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const int chosen = ssv::showMenuAt (menu, songsTitleArrow.get());
+    if (chosen != 0 && chosen != 5017 && chosen != 5019 && ! unitStayed (place, "the songs menu"))
+        return;
+    switch (chosen)
     {
         case 5018:
             if (auto* job = startJob())
@@ -1175,7 +1206,7 @@ void SongSetListDlg::showSongsMenu()
             importSongs();
             break;
         case 5017:
-            if (ssv::ask ("Are you sure you want to clear all songs?"))
+            if (ssv::ask ("Are you sure you want to clear all songs?") && unitStayed (place, "the songs menu"))
                 if (auto* job = startJob())
                     job->startClearSongs();
             break;
@@ -1199,10 +1230,14 @@ void SongSetListDlg::showSongMenu()
         if (auto* row = songsTable->getComponentForRowNumber (songsTable->getSelectedRow()))
             if (row->isShowing())
                 target = row;
-    switch (ssv::showMenuAt (menu, target))
+    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const int chosen = ssv::showMenuAt (menu, target);
+    if (chosen != 0 && chosen != 5014 && ! unitStayed (place, "the song menu"))
+        return;
+    switch (chosen)
     {
         case 5014:
-            if (ssv::ask ("Are you sure you want to clear the current song?"))
+            if (ssv::ask ("Are you sure you want to clear the current song?") && unitStayed (place, "the song menu"))
                 if (auto* job = startJob())
                     job->startClearSong (song);
             break;
@@ -1225,9 +1260,11 @@ void SongSetListDlg::showSectionMenu (int section)
     if (! isSongSection (section))
         return;
     const auto menu = ssv::menuOf (ssv::withDisabled (ssv::sectionMenuTable, { 5001 + section, 5007 + section }));
-    const int chosen = ssv::showMenuAt (menu, sections[(size_t) section].arrow.get());
+    // The song the menu is about is the one selected when it opens.
     const int song = getSelectedSong();
-    if (chosen == 0 || ! isSongNumber (song))
+    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const int chosen = ssv::showMenuAt (menu, sections[(size_t) section].arrow.get());
+    if (chosen == 0 || ! isSongNumber (song) || ! unitStayed (place, "the section menu"))
         return;
     if (chosen >= 5001 && chosen <= 5006)
     {

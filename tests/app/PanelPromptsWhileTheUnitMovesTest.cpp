@@ -13,11 +13,21 @@
 
 #include "app/MainContentComponent.h"
 #include "app/PreferencesDialog.h"
+#include "device/link/PresetDumpMessages.h"
+#include "device/engine/NamedOperations.h"
+#include "device/engine/Tier3DeviceManager.h"
 #include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
+#include "library/BrowserData.h"
+#include "library/BrowserListComponent.h"
+#include "library/PresetBundle.h"
+#include "library/PresetCabBundleExport.h"
+#include "library/PresetCabBundleImport.h"
 #include "manager/TarqonManageDialog.h"
+#include "perform/SongSetListDlg.h"
 #include "sim/SimFootController.h"
+#include "sim/SimulatedUnit.h"
 #include "support/ActingPrompts.h"
 #include "support/UnitEnvelopes.h"
 #include "widgets/PickerWindow.h"
@@ -47,7 +57,26 @@ enum class Opening
     presetResetTap, // the per-preset page's tap Reset, its question
     presetSwitchMenu, // the per-preset page's switch menu, Reset Switch, its question
     managerTabs,    // the memory manager's tab button with a change not saved, its question
-    managerListMenu // the memory manager's list menu on a preset, Clear
+    managerListMenu, // the memory manager's list menu on a preset, Clear
+    managerSave,     // the memory manager's Save with a changed name, its question
+    managerLargeOperation, // a copy of eleven presets, the question about the wait
+    managerPasteOneToMany, // one copied preset pasted onto three, its question
+    managerRevert,   // revert all with a changed name, its question
+    managerImport,   // Import... on a preset slot, its chooser
+    managerExport,   // export of a preset slot read from the unit, its chooser
+    managerSaveBank, // the manager's browser pane saved as a bank, its chooser
+    managerBrowserMenu, // the browser pane's menu on a preset file, Audition
+    songsClearSong,  // the song menu's Clear Song, its question
+    songsClearAll,   // the songs menu's Clear All Songs, its question
+    songsClearSetList, // the setlist menu's Clear Setlist, its question
+    songsSectionMenu,  // a song section's menu, Clear Section
+    songsSetListChooser, // the setlist number's menu, another setlist
+    songsExport,     // the songs menu's Export Songs, its chooser once the songs were read
+    songsImport,     // the songs menu's Import Songs of an exported file, its question
+    setListsImport,  // the setlist menu's Import Setlists of an exported one, its question
+    bundleIncomplete, // the bundle import with a location not picked, its question
+    bundleEdited,     // the bundle import over an edited preset, its question
+    bundleExport      // the bundle export of the current preset, its chooser
 };
 
 enum class Meanwhile
@@ -63,8 +92,12 @@ struct WalkCase
     Opening opening;
     Meanwhile meanwhile;
     ScriptedUserPrompts::Kind actDuring;
-    const char* told;   // a part of the one message that says nothing was done
+    const char* told;   // a part of the one message that says nothing was done;
+                        // none: the answer needs no unit and is carried out
 };
+
+// The one message for an answer dropped because the unit went away.
+constexpr const char* wentOffline = "The unit went offline while";
 
 const WalkCase walkCases[] = {
     { "ImportLayoutMenuLayout", Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
@@ -83,7 +116,62 @@ const WalkCase walkCases[] = {
       TarqonManageDialog::promptDroppedText },
     { "ManagerListMenuUnplug", Opening::managerListMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       TarqonManageDialog::promptDroppedText },
+    { "ManagerSaveQuestionUnplug", Opening::managerSave, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancelCheck,
+      TarqonManageDialog::promptDroppedText },
+    { "ManagerLargeOperationQuestionUnplug", Opening::managerLargeOperation, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, TarqonManageDialog::promptDroppedText },
+    { "ManagerPasteOneToManyQuestionUnplug", Opening::managerPasteOneToMany, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, TarqonManageDialog::promptDroppedText },
+    { "ManagerRevertQuestionUnplug", Opening::managerRevert, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      TarqonManageDialog::promptDroppedText },
+    { "ManagerImportChooserUnplug", Opening::managerImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile,
+      TarqonManageDialog::promptDroppedText },
+    { "ManagerExportChooserUnplug", Opening::managerExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+      nullptr },
+    { "ManagerSaveBankChooserUnplug", Opening::managerSaveBank, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+      nullptr },
+    { "ManagerBrowserMenuUnplug", Opening::managerBrowserMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+      wentOffline },
+    { "SongsClearSongQuestionUnplug", Opening::songsClearSong, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "SongsClearAllQuestionUnplug", Opening::songsClearAll, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "SongsClearSetListQuestionUnplug", Opening::songsClearSetList, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "SongsSectionMenuUnplug", Opening::songsSectionMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+      wentOffline },
+    { "SongsSetListChooserUnplug", Opening::songsSetListChooser, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+      wentOffline },
+    { "SongsExportChooserUnplug", Opening::songsExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+      nullptr },
+    { "SongsImportQuestionUnplug", Opening::songsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "SetListsImportQuestionUnplug", Opening::setListsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "BundleIncompleteQuestionUnplug", Opening::bundleIncomplete, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "BundleEditedQuestionPreset", Opening::bundleEdited, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel,
+      "The unit moved to another preset" },
+    { "BundleEditedQuestionUnplug", Opening::bundleEdited, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+      wentOffline },
+    { "BundleExportChooserUnplug", Opening::bundleExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+      nullptr },
 };
+
+bool isManagerOpening (Opening opening)
+{
+    return opening >= Opening::managerTabs && opening <= Opening::managerBrowserMenu;
+}
+
+bool isSongsOpening (Opening opening)
+{
+    return opening >= Opening::songsClearSong && opening <= Opening::setListsImport;
+}
+
+bool isBundleOpening (Opening opening)
+{
+    return opening >= Opening::bundleIncomplete;
+}
 
 class PanelPromptsWhileTheUnitMoves : public ConnectedUnitFixture, public ::testing::WithParamInterface<WalkCase>
 {
@@ -91,6 +179,52 @@ protected:
     PkSwitchEditor& page() { return *window().getContent()->getPkSwitchEditor(); }
     PPSwitchEditor& presetPage() { return *window().getContent()->getPPSwitchEditor(); }
     TarqonManageDialog& managerDialog() { return *window().getContent()->getManageDialog(); }
+    SongSetListDlg& songs() { return *window().getContent()->getSongSetListDlg(); }
+    PresetCabBundleImport& bundleImport() { return *window().getContent()->getBundleImport(); }
+
+    static constexpr int bundleTarget = 9;
+
+    // The import dialog holding the unit's own bundle of its current
+    // preset, to go to another slot; with all locations picked, the current
+    // preset edited and the question about it on.
+    void openBundleImport (bool allPicked)
+    {
+        PresetBundle bundle;
+        bundle.deviceId = 16;
+        manager()->queueFileOperation (5);
+        waitIdle();
+        manager()->getPresetBundle (bundle);
+        bundle.preset.name = "Imported";
+        bundle.preset.location = bundleTarget;
+        bundleImport().refreshItemList (bundle);
+        if (allPicked)
+        {
+            bundleImport().getModel().setAllPicked (true);
+            ASSERT_EQ (bundleImport().getModel().countPickedRows(), bundleImport().getModel().getNumRows());
+            settings()->promptEdited = true;
+            onUnit ([] (SimUnitState& s) {
+                s.setPresetName ("Edited here");
+                return true;
+            });
+            ASSERT_TRUE (pollUntil ([&] {
+                PresetState state;
+                return manager()->getCurrentPresetState (state) && state.isEdited();
+            }));
+            waitIdle();
+        }
+        else
+        {
+            ASSERT_LT (bundleImport().getModel().countPickedRows(), bundleImport().getModel().getNumRows());
+        }
+        prompts.clearShown();
+    }
+
+    void openSongs()
+    {
+        target().performFromMenu (2547);
+        ASSERT_TRUE (songs().isVisible());
+        waitIdle();
+    }
 
     void connectWithInput()
     {
@@ -301,19 +435,243 @@ protected:
                 managerDialog().showListMenu();
                 break;
             }
+            case Opening::managerSave:
+                openManager();
+                ASSERT_TRUE (managerDialog().getItemList (TarqonManageDialog::presetsTab).setName (4, "Changed", true));
+                settings()->promptManagerSave = true;
+                prompts.answerOkCancel (true);
+                managerDialog().confirmAndSave();
+                break;
+            case Opening::managerLargeOperation:
+                openManager();
+                selectSlots ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 });
+                settings()->promptManagerWaitTime = true;
+                prompts.answerOkCancel (true);
+                managerDialog().keyPressed (juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0));
+                break;
+            case Opening::managerPasteOneToMany:
+                openManager();
+                selectSlots ({ 2 });
+                managerDialog().keyPressed (juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0));
+                ASSERT_TRUE (managerSettled());
+                ASSERT_EQ (managerDialog().getCurrentList()->clipboard.size(), 1);
+                selectSlots ({ 20, 21, 22 });
+                prompts.answerOkCancel (true);
+                managerDialog().keyPressed (juce::KeyPress ('v', juce::ModifierKeys::ctrlModifier, 0));
+                break;
+            case Opening::managerRevert:
+                openManager();
+                ASSERT_TRUE (managerDialog().getItemList (TarqonManageDialog::presetsTab).setName (4, "Changed", true));
+                prompts.answerOkCancel (true);
+                managerDialog().revertToSaved (true, true);
+                break;
+            case Opening::managerImport:
+            {
+                openManager();
+                const auto file = root().getChildFile ("imports").getChildFile ("preset.syx");
+                file.getParentDirectory().createDirectory();
+                const auto dump = presetDump (2);
+                ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
+                selectSlots ({ 4 });
+                prompts.answerFile (file);
+                managerDialog().importToSelected();
+                break;
+            }
+            case Opening::songsClearSong:
+                openSongs();
+                prompts.answerMenu (5014);
+                prompts.answerOkCancel (true);
+                songs().showSongMenu();
+                break;
+            case Opening::songsClearAll:
+                openSongs();
+                prompts.answerMenu (5017);
+                prompts.answerOkCancel (true);
+                songs().showSongsMenu();
+                break;
+            case Opening::songsClearSetList:
+                openSongs();
+                prompts.answerMenu (5020);
+                prompts.answerOkCancel (true);
+                songs().showSetListMenu();
+                break;
+            case Opening::songsSectionMenu:
+                openSongs();
+                prompts.answerMenu (5000);
+                songs().showSectionMenu (1);
+                break;
+            case Opening::songsSetListChooser:
+                openSongs();
+                prompts.answerMenu (3);
+                songs().showSetListChooser();
+                break;
+            case Opening::songsExport:
+                openSongs();
+                exportFile().getParentDirectory().createDirectory();
+                prompts.answerMenu (5018);
+                prompts.answerFile (songsFile());
+                songs().showSongsMenu();
+                break;
+            case Opening::songsImport:
+            case Opening::setListsImport:
+            {
+                // A file the dialog itself exported, then imported back.
+                const bool songsFileKind = opening == Opening::songsImport;
+                const auto file = songsFileKind ? songsFile()
+                                                : root().getChildFile ("exports").getChildFile ("setlist.qvl-setlist");
+                openSongs();
+                file.getParentDirectory().createDirectory();
+                prompts.answerMenu (songsFileKind ? 5018 : 5023);
+                prompts.answerFile (file);
+                if (songsFileKind)
+                    songs().showSongsMenu();
+                else
+                    songs().showSetListMenu();
+                ASSERT_TRUE (pollUntil ([&] { return file.existsAsFile(); }, 120000));
+                waitIdle();
+                prompts.answerMenu (songsFileKind ? 5019 : 5025);
+                prompts.answerFile (file);
+                prompts.answerOkCancel (true);
+                if (songsFileKind)
+                    songs().showSongsMenu();
+                else
+                    songs().showSetListMenu();
+                break;
+            }
+            case Opening::bundleExport:
+            {
+                target().performFromMenu (1005);
+                auto& dialog = *window().getContent()->getBundleExport();
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog.isVisible(); }, 120000));
+                waitIdle();
+                bundleFile().getParentDirectory().createDirectory();
+                prompts.answerFile (bundleFile());
+                dialog.chooseFileAndExport();
+                break;
+            }
+            case Opening::bundleIncomplete:
+            case Opening::bundleEdited:
+                openBundleImport (opening == Opening::bundleEdited);
+                ASSERT_FALSE (HasFatalFailure());
+                prompts.answerOkCancel (true);
+                bundleImport().importBundle();
+                break;
+            case Opening::managerSaveBank:
+            {
+                openManager();
+                auto* pane = managerDialog().getBrowser();
+                ASSERT_NE (pane, nullptr);
+                juce::OwnedArray<BROWSER_DATA> items;
+                for (int preset : { 2, 3 })
+                {
+                    auto* item = items.add (new BROWSER_DATA());
+                    item->kind = BROWSER_DATA::preset;
+                    item->name = "Preset " + juce::String (preset);
+                    item->path = root().getChildFile (item->name + ".syx").getFullPathName();
+                    item->data = presetDump (preset);
+                    exportExpected.append (item->data.getData(), item->data.getSize());
+                }
+                pane->appendItems (items);
+                exportFile().getParentDirectory().createDirectory();
+                prompts.answerFile (exportFile());
+                pane->saveListAsBank();
+                break;
+            }
+            case Opening::managerBrowserMenu:
+            {
+                openManager();
+                auto* pane = managerDialog().getBrowser();
+                ASSERT_NE (pane, nullptr);
+                const auto file = root().getChildFile ("imports").getChildFile ("audition.syx");
+                file.getParentDirectory().createDirectory();
+                const auto dump = presetDump (2);
+                ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
+                juce::OwnedArray<BROWSER_DATA> items;
+                auto* item = items.add (new BROWSER_DATA());
+                item->kind = BROWSER_DATA::preset;
+                item->name = "Audition";
+                item->path = file.getFullPathName();
+                item->data = dump;
+                pane->appendItems (items);
+                pane->applyFilter (pane->getSearchText());
+                pane->getListControl()->selectCell (0, true, true, false);
+                ASSERT_EQ (pane->getListControl()->getNumSelectedCells(), 1);
+                prompts.answerMenu (BrowserListComponent::commandAudition);
+                pane->showContextMenu();
+                break;
+            }
+            case Opening::managerExport:
+                openManager();
+                exportExpected = presetDump (6);
+                exportFile().getParentDirectory().createDirectory();
+                selectSlots ({ 6 });
+                prompts.answerFile (exportFile());
+                managerDialog().exportSelected();
+                break;
         }
     }
 
+    // The memory manager open on the presets, the names read.
+    void openManager()
+    {
+        refreshNames();
+        target().performFromMenu (1302);
+        ASSERT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); }));
+    }
+
+    void selectSlots (std::initializer_list<int> slots)
+    {
+        auto& list = *managerDialog().getMemoryList();
+        list.selectCell (-1, false, false, false);
+        for (auto slot : slots)
+            list.selectCell (slot, true, false, false);
+    }
+
+    // Until the manager has no worker thread and no recorded operation.
+    bool managerSettled()
+    {
+        return testsupport::pumpUntil ([&] {
+            return ! managerDialog().hasWorkerThread() && ! managerDialog().getCurrentList()->pendingOperation;
+        }, 120000);
+    }
+
+    // A stored preset as the unit dumps it, its header naming the slot.
+    juce::MemoryBlock presetDump (int preset)
+    {
+        const auto words = onUnit ([preset] (SimUnitState& s) { return s.getStoredPreset (preset).getImage(); });
+        PresetImage image;
+        image.words.append (words.data(), words.size() * sizeof (uint16_t));
+        juce::Array<juce::MidiMessage> frames;
+        EXPECT_TRUE (buildPresetDumpFrames (image, frames));
+        juce::MemoryBlock bytes;
+        for (const auto& f : frames)
+            bytes.append (f.getRawData(), (size_t) f.getRawDataSize());
+        EXPECT_TRUE (manager()->rewritePresetDumpHeader (0, preset, bytes));
+        return bytes;
+    }
+
+    juce::File bundleFile() { return root().getChildFile ("exports").getChildFile ("preset.qvlBundle"); }
+    juce::File songsFile() { return root().getChildFile ("exports").getChildFile ("all-songs.qvl-songs"); }
+    juce::File exportFile() { return root().getChildFile ("exports").getChildFile ("preset.syx"); }
+
     std::vector<int> heldAfterMove;
+    juce::MemoryBlock exportExpected;
+    juce::String presetNameBefore;
 };
 } // namespace
 
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
 {
     const auto& c = GetParam();
-    if (c.opening == Opening::managerTabs || c.opening == Opening::managerListMenu)
+    if (isSongsOpening (c.opening) || isBundleOpening (c.opening))
     {
         connectWithInput();
+        presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); });
+    }
+    else if (isManagerOpening (c.opening))
+    {
+        connectWithInput();
+        presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); });
     }
     else if (c.opening == Opening::presetResetTap || c.opening == Opening::presetSwitchMenu)
     {
@@ -339,8 +697,50 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         waitIdle();
     testsupport::pumpPending();
 
-    EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
-    if (c.opening == Opening::managerTabs || c.opening == Opening::managerListMenu)
+    if (c.told != nullptr)
+    {
+        EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+    }
+    if (c.opening == Opening::managerExport || c.opening == Opening::managerSaveBank)
+    {
+        // A save to a file of what was already read needs no unit: the
+        // file holds what was read (the slot as the unit sent it, the
+        // pane's dumps in list order), and nothing says it was dropped.
+        EXPECT_EQ (countShownContaining (TarqonManageDialog::promptDroppedText), 0) << c.name;
+        ASSERT_TRUE (exportFile().existsAsFile()) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        juce::MemoryBlock written;
+        ASSERT_TRUE (exportFile().loadFileAsData (written));
+        EXPECT_TRUE (written == exportExpected) << c.name << ": " << written.getSize() << " bytes";
+    }
+    if (c.opening == Opening::bundleExport)
+    {
+        // The bundle read before the unit went is saved all the same.
+        EXPECT_TRUE (bundleFile().existsAsFile()) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        EXPECT_GT (bundleFile().getSize(), 0) << c.name;
+        EXPECT_EQ (countShownContaining (wentOffline), 0) << c.name;
+    }
+    else if (isBundleOpening (c.opening))
+    {
+        // No import started; the slot it would have written holds its preset.
+        EXPECT_FALSE (manager()->getOperation (OperationId::importPresetBundle).isRunning()) << c.name;
+        EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); }), presetNameBefore)
+            << c.name;
+    }
+    else if (isSongsOpening (c.opening))
+    {
+        // No song job went to a unit that is not there: nothing failed,
+        // nothing was abandoned.
+        for (const auto& text : prompts.getShownTexts())
+            EXPECT_FALSE (text.contains ("failed") || text.contains ("disconnected")) << c.name << ": " << text;
+        EXPECT_EQ (songs().getCurrentSetList(), 0) << c.name;
+        // The songs read before the unit went are saved all the same.
+        if (c.opening == Opening::songsExport)
+        {
+            EXPECT_TRUE (songsFile().existsAsFile()) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+            EXPECT_GT (songsFile().getSize(), 0) << c.name;
+        }
+    }
+    else if (isManagerOpening (c.opening))
     {
         // The manager the unit's going closed stays closed, on its tab; the
         // menu's command changed nothing in it.
@@ -350,6 +750,10 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         {
             EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).findFirstFlagged(), -1) << c.name;
         }
+        // Nothing was placed in a slot, copied or stored on the unit.
+        EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).findFirstFlagged(), -1) << c.name;
+        EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).clipboard.size(), 0) << c.name;
+        EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); }), presetNameBefore) << c.name;
     }
     else
     {
