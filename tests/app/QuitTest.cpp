@@ -22,6 +22,7 @@
 #include "sim/SimFrame.h"
 #include "sim/SimTuner.h"
 #include "widgets/QVLPaintedButton.h"
+#include "support/LogCapture.h"
 
 #include <cstdlib>
 #include <map>
@@ -43,29 +44,7 @@ juce::MemoryBlock bytesOf (const std::vector<uint32_t>& words)
     return block;
 }
 
-// Keeps every line the program logs, for its life.
-class LogCapture final : public juce::Logger
-{
-public:
-    LogCapture() { juce::Logger::setCurrentLogger (this); }
-    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
-
-    juce::StringArray getLines() const
-    {
-        const juce::ScopedLock sl (lock);
-        return lines;
-    }
-
-private:
-    void logMessage (const juce::String& message) override
-    {
-        const juce::ScopedLock sl (lock);
-        lines.add (message);
-    }
-
-    juce::CriticalSection lock;
-    juce::StringArray lines;
-};
+using testsupport::LogCapture;
 
 class QuitTest : public ConnectedUnitFixture
 {

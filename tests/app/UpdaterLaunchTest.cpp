@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "support/AnsweredMark.h"
+#include "support/LogCapture.h"
 
 namespace updaterlaunchtest
 {
@@ -475,29 +476,7 @@ TEST_F (UpdaterLaunchTest, ClosingDuringAFirmwareSendCancelsItAndSaysSo)
 // and Quit stops it, logs the updater's own text and closes the updater.
 TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswersHold)
 {
-    // Every line logged, from whichever thread logs it.
-    class LogCapture final : public juce::Logger
-    {
-    public:
-        LogCapture() { juce::Logger::setCurrentLogger (this); }
-        ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
-
-        juce::String getText() const
-        {
-            const juce::ScopedLock sl (lock);
-            return lines.joinIntoString ("\n");
-        }
-
-    private:
-        void logMessage (const juce::String& message) override
-        {
-            const juce::ScopedLock sl (lock);
-            lines.add (message);
-        }
-
-        juce::CriticalSection lock;
-        juce::StringArray lines;
-    };
+    using testsupport::LogCapture;
 
     struct Case
     {

@@ -28,6 +28,7 @@
 #include "widgets/QVLProgressBar.h"
 
 #include "base/TextStoreTables.h"
+#include "support/LogCapture.h"
 
 #include <map>
 #include <set>
@@ -85,29 +86,7 @@ private:
     std::function<bool()> condition;
 };
 
-// Keeps every line the program logs while it lives.
-class LogCapture final : public juce::Logger
-{
-public:
-    LogCapture() { juce::Logger::setCurrentLogger (this); }
-    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
-
-    juce::StringArray getLines() const
-    {
-        const juce::ScopedLock sl (lock);
-        return lines;
-    }
-
-private:
-    void logMessage (const juce::String& message) override
-    {
-        const juce::ScopedLock sl (lock);
-        lines.add (message);
-    }
-
-    juce::CriticalSection lock;
-    juce::StringArray lines;
-};
+using testsupport::LogCapture;
 
 // What the test watched while an operation ran.
 struct Watched
