@@ -10,9 +10,11 @@
 #include "app/MainContentComponent.h"
 #include "app/Tier3CommandTarget.h"
 #include "grid/GridUnitContent.h"
+#include "sim/SimFrame.h"
 #include "support/TestPaths.h"
 
 #include <cstring>
+#include <set>
 
 namespace apptest
 {
@@ -80,6 +82,31 @@ protected:
             clock.advance (static_cast<uint32_t> (100 / testpaths::waitScale));
             return condition();
         }, deadlineMs);
+    }
+
+    // The unit goes, and the window notices.
+    void unplugUnit()
+    {
+        unit->unplug();
+        for (int i = 0; i < 40 && window().isConnected(); ++i)
+        {
+            clock.advance (1100);
+            runTicks (3);
+        }
+        EXPECT_FALSE (window().isConnected());
+    }
+
+    // How many envelope frames the unit received with one of these commands.
+    int framesReceivedOf (const std::set<uint32_t>& commands) const
+    {
+        int count = 0;
+        for (const auto& entry : unit->getLog())
+        {
+            SimEnvelope envelope;
+            if (SimEnvelope::read (SimFrame::read (entry.frame), envelope) && commands.count (envelope.command) != 0)
+                ++count;
+        }
+        return count;
     }
 
     template <typename Function>

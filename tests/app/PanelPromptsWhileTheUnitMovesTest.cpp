@@ -312,17 +312,6 @@ protected:
         return file;
     }
 
-    // The unit goes, and the window notices.
-    void unplugUnit()
-    {
-        unit->unplug();
-        for (int i = 0; i < 40 && window().isConnected(); ++i)
-        {
-            clock.advance (1100);
-            runTicks (3);
-        }
-        EXPECT_FALSE (window().isConnected());
-    }
 
     // The per-preset page open on its first switch, its values read.
     void openPresetPage()

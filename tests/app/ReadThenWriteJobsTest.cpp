@@ -52,17 +52,7 @@ class JobsFixture : public ConnectedUnitFixture
 protected:
     Tier3DeviceManager& device() { return *manager(); }
 
-    int writesReceived() const
-    {
-        int count = 0;
-        for (const auto& entry : unit->getLog())
-        {
-            SimEnvelope envelope;
-            if (SimEnvelope::read (SimFrame::read (entry.frame), envelope) && unitWrites.count (envelope.command) != 0)
-                ++count;
-        }
-        return count;
-    }
+    int writesReceived() const { return framesReceivedOf (unitWrites); }
 
     // Gives every layout, switch and per-preset switch values that differ
     // from the unit's defaults (links and views within their lists).

@@ -35,17 +35,7 @@ struct ReadFailure
 class ReadThenWriteTest : public ConnectedUnitFixture, public ::testing::WithParamInterface<ReadFailure>
 {
 protected:
-    int writesReceived() const
-    {
-        int count = 0;
-        for (const auto& entry : unit->getLog())
-        {
-            SimEnvelope envelope;
-            if (SimEnvelope::read (SimFrame::read (entry.frame), envelope) && unitWrites.count (envelope.command) != 0)
-                ++count;
-        }
-        return count;
-    }
+    int writesReceived() const { return framesReceivedOf (unitWrites); }
 
     static juce::Array<juce::File> filesUnder (const juce::File& folder)
     {

@@ -705,17 +705,6 @@ class EditorPromptsWhileThePageGoes : public EditorPromptsWhileTheUnitMovesTest,
                                       public ::testing::WithParamInterface<OutlastCase>
 {
 protected:
-    // The unit goes, and the window notices.
-    void unplugUnit()
-    {
-        unit->unplug();
-        for (int i = 0; i < 40 && window().isConnected(); ++i)
-        {
-            clock.advance (1100);
-            runTicks (3);
-        }
-        EXPECT_FALSE (window().isConnected());
-    }
 
     void happen (Meanwhile meanwhile)
     {
