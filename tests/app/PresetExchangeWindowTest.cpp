@@ -243,6 +243,8 @@ TEST_F (PresetExchangeWindowTest, LoadSendsThePresetToTheEditBufferAndCountsTheD
     waitIdle();
     EXPECT_TRUE (warnings().isEmpty()) << warnings().joinIntoString ("\n");
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); }), generatedImage (id));
+    // Counted by a request of its own, which may still be on its way.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return exchange->getDownloadReports (id) >= 1; }, 30000));
     EXPECT_EQ (exchange->getDownloadReports (id), 1);
     EXPECT_EQ (exchange->getTotalDownloadReports(), 1);
 }
@@ -325,6 +327,8 @@ TEST_F (PresetExchangeWindowTest, StoreToSlotAsksNamingTheSlotAndWritesItOnlyOnO
     waitIdle();
     EXPECT_EQ (storedImage (5), generatedImage (id));
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), exchange->getName (id));
+    // Counted by a request of its own, which may still be on its way.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return exchange->getDownloadReports (id) >= 1; }, 30000));
     EXPECT_EQ (exchange->getDownloadReports (id), 1);
     EXPECT_TRUE (warnings().isEmpty()) << warnings().joinIntoString ("\n");
 }
@@ -348,6 +352,9 @@ TEST_F (PresetExchangeWindowTest, SaveToFileWritesTheSameBytesAndAFailedWriteKee
     juce::MemoryBlock written;
     ASSERT_TRUE (target.loadFileAsData (written));
     EXPECT_EQ (written, exchange->getFile (id));
+    // The download is counted by a request of its own, which may still be
+    // on its way when the file is written.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return exchange->getDownloadReports (id) >= 1; }, 30000));
     EXPECT_EQ (exchange->getDownloadReports (id), 1);
     EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary sibling left";
     // The chooser offered the item's name in the last folder.
