@@ -3,18 +3,24 @@
 // - a copy whose reads fail in turn (refused or unanswered) fills no
 //   clipboard, writes nothing and tells the user which part it could not read;
 // - a writing job whose unit refuses or leaves unanswered one write fails and
-//   says how many values were not written;
+//   says how many values were not written; every operation the engine marks
+//   as writing to the unit is one row of that table;
 // - every queued paste writes the data it was queued with.
 #include "ConnectedUnitFixture.h"
 
 #include "device/engine/K3DeviceManager.h"
 #include "sim/SimFootController.h"
 #include "sim/SimFrame.h"
+#include "WritingOperationStarters.h"
+#include "device/engine/QvlStateMachine.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
+#include <vector>
 
 namespace readthenwritejobstest
 {
@@ -383,4 +389,138 @@ TEST_F (QueuedPasteDataTest, ALayoutImportQueuedWhileAllLayoutsAreCopiedWritesTh
     EXPECT_EQ (exported[5].name, "Layout 6");
 }
 }
+} // namespace readthenwritejobstest
+
+namespace readthenwritejobstest
+{
+//==============================================================================
+// Every operation of the engine's table that writes to the unit, with the
+// unit refusing one of its writes: the operation fails, and the one text the
+// user reads is its own (how many values were not written, or the status
+// the unit gave), never a time-out of the ports.
+
+// Which write the unit refuses: the n-th envelope request of a command, or
+// the n-th message of a dump's function.
+struct RefusedWrite
+{
+    bool envelope;
+    uint32_t command;
+    int nth;
+};
+
+// One row per writing operation; an operation the table marks as writing
+// without a row here fails the test, so a new one is not forgotten.
+const std::map<OperationId, RefusedWrite>& refusedWrites()
+{
+    using Id = OperationId;
+    static const std::map<Id, RefusedWrite> rows {
+        { Id::revertPreset, { true, 39, 1 } },           // the preset change that reverts
+        { Id::clearPreset, { true, 52, 1 } },            // a block's reset
+        { Id::setPresetName, { true, 40, 1 } },
+        { Id::savePreset, { true, 38, 1 } },
+        { Id::importPresetBundle, { true, 38, 1 } },     // the bundled preset's store
+        { Id::pastePreset, { false, 121, 1 } },          // the preset dump's end
+        { Id::setSceneName, { true, 43, 1 } },
+        { Id::copyScene, { true, 79, 1 } },
+        { Id::swapScenes, { true, 131, 1 } },
+        { Id::setTempo, { true, 9, 1 } },
+        { Id::deleteBlock, { true, 51, 1 } },
+        { Id::insertBlock, { true, 50, 1 } },            // the insert itself, after the room query
+        { Id::bypassBlock, { true, 18, 1 } },
+        { Id::setBypassInAllScenes, { true, 18, 3 } },   // the third scene's
+        { Id::bypassAllBlocksInScene, { true, 18, 1 } },
+        { Id::resetBlock, { true, 52, 1 } },
+        { Id::setChannel, { true, 22, 1 } },
+        { Id::setChannelInAllScenes, { true, 22, 3 } },
+        { Id::copyChannel, { true, 78, 1 } },
+        { Id::blockConnect, { true, 53, 1 } },
+        { Id::moveBlock, { true, 54, 1 } },
+        { Id::swapBlocks, { true, 122, 1 } },
+        { Id::blockPaste, { false, 118, 1 } },           // the block dump's end
+        { Id::importUserCab, { false, 92, 1 } },         // the cabinet dump's end
+        { Id::channelPaste, { false, 118, 1 } },
+        { Id::channelCopyToAll, { false, 118, 1 } },     // the channels' dump
+        { Id::clearLayout, { true, 15, 5 } },
+        { Id::pasteLayout, { true, 9, 40 } },
+        { Id::clearSwitch, { true, 15, 1 } },
+        { Id::pasteSwitch, { true, 9, 1 } },
+        { Id::swapSwitch, { true, 9, 60 } },
+        { Id::clearPresetSwitch, { true, 15, 30 } },
+        { Id::pastePresetSwitch, { true, 9, 4 } },
+        { Id::download, { false, 121, 1 } },
+        { Id::unlinkAllGlobalBlocks, { true, 114, 1 } },
+        { Id::batchSetBlockParameter, { true, 82, 2 } }, // the second preset's value
+    };
+    return rows;
+}
+
+std::vector<OperationId> writingOperationIds()
+{
+    std::vector<OperationId> ids;
+    const auto* table = getNamedOperations();
+    for (int i = 0; i < numNamedOperations; ++i)
+        if (table[i].writesToUnit)
+            ids.push_back (table[i].id);
+    return ids;
+}
+
+class EveryWritingOperationRefusedTest : public JobsFixture, public ::testing::WithParamInterface<OperationId>
+{
+protected:
+    void arm (const RefusedWrite& write, bool on)
+    {
+        if (write.envelope)
+            unit->setCommandFaultOnNth (write.command, on ? write.nth : 0, on ? 1 : -1);
+        else
+            unit->setForcedStatusOnNth ((uint8_t) write.command, on ? write.nth : 0, on ? 1 : -1);
+    }
+};
+
+TEST_P (EveryWritingOperationRefusedTest, FailsAndSaysWhatWasNotWrittenAndWhy)
+{
+    const auto& row = getNamedOperations()[toIndex (GetParam())];
+    const auto fault = refusedWrites().find (row.id);
+    ASSERT_NE (fault, refusedWrites().end())
+        << "No refused write for \"" << row.name << "\", which writes to the unit: give it a row.";
+
+    connectIdle();
+    seedFootController();
+    apptest::WritingOperationStarters starters (*manager(), *unit, [this] { waitIdle(); });
+    const auto operations = starters.writingOperations();
+    const auto found = std::find_if (operations.begin(), operations.end(),
+                                     [&] (const auto& entry) { return entry.first->id == row.id; });
+    ASSERT_NE (found, operations.end());
+    const auto& starter = found->second;
+
+    starter.prepare();
+    ASSERT_FALSE (HasFatalFailure());
+    waitIdle();
+    prompts.clearShown();
+    arm (fault->second, true);
+    ASSERT_TRUE (starter.start());
+    settle();
+    arm (fault->second, false);
+
+    EXPECT_EQ (manager()->getOperation (row.id).getResult(), QvlStateMachine::resultFailed);
+    ASSERT_TRUE (pollUntil ([&] { return ! promptTexts().isEmpty(); })) << "nothing was said";
+    const std::regex counted (R"((^|\s)(1 value|([2-9]|[1-9][0-9]+) values) could not be written to the unit: )");
+    const std::regex status (R"(\(status [0-9]+\))");
+    bool told = false;
+    for (const auto& text : promptTexts())
+    {
+        EXPECT_FALSE (text.startsWith ("Communication time-out")) << text;
+        const auto plain = text.toStdString();
+        told = told || std::regex_search (plain, counted) || std::regex_search (plain, status);
+    }
+    EXPECT_TRUE (told) << promptTexts().joinIntoString (" | ");
+}
+
+INSTANTIATE_TEST_SUITE_P (Writes, EveryWritingOperationRefusedTest, ::testing::ValuesIn (writingOperationIds()),
+                          [] (const auto& info) {
+                              const auto& row = getNamedOperations()[toIndex (info.param)];
+                              return juce::String (row.name).retainCharacters (
+                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+                                         .toStdString()
+                                     + "_" + std::to_string (toIndex (info.param));
+                          });
 } // namespace readthenwritejobstest

@@ -84,6 +84,9 @@ public:
     // (empty when the failure needs no words of its own). Read by the owner
     // once the thread has ended.
     int getValuesNotWritten() const noexcept { return valuesNotWritten.load(); }
+    // "1 value could not be written to the unit: " or "N values ...", then
+    // the outcome (what the unit now holds).
+    static juce::String valuesNotWrittenText (int count, const juce::String& outcome);
     juce::String getFailureText() const;
 
     //==============================================================================

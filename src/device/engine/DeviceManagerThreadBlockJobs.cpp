@@ -434,13 +434,13 @@ bool DeviceManagerThread::requestParameterModifier (uint16_t effectId, uint16_t 
 bool DeviceManagerThread::setBlockBypass (uint16_t effectId, int32_t state)
 {
     juce::MidiMessage message;
-    return codec.buildCommand18 (message, effectId, static_cast<uint32_t> (state)) && envelopeRoundTrip (message);
+    return codec.buildCommand18 (message, effectId, static_cast<uint32_t> (state)) && writeRoundTrip (message);
 }
 
 bool DeviceManagerThread::changeScene (int32_t scene)
 {
     juce::MidiMessage message;
-    return codec.buildChangeScene (message, static_cast<uint32_t> (scene)) && envelopeRoundTrip (message);
+    return codec.buildChangeScene (message, static_cast<uint32_t> (scene)) && writeRoundTrip (message);
 }
 
 bool DeviceManagerThread::getCurrentScene (int32_t& scene)

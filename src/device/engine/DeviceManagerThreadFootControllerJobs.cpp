@@ -307,13 +307,6 @@ bool clearHalfFields (const HalfMap& map, const std::function<bool (uint16_t, ui
     return true;
 }
 
-// The text that names the values a job could not write.
-juce::String valuesNotWrittenText (int count, const juce::String& outcome)
-{
-    return (count == 1 ? juce::String ("1 value") : juce::String (count) + " values")
-           + " could not be written to the unit: " + outcome;
-}
-
 // "Layout 5", "Layouts 2 and 5", "Layouts 1, 2 and 5" (numbers from 0).
 juce::String numberedListText (const juce::String& singular, const juce::String& plural, const juce::Array<int>& items)
 {
@@ -510,6 +503,12 @@ void DeviceManagerThread::countValuesNotWritten (int count)
     // failure of the unit.
     if (count > 0 && ! threadShouldExit())
         valuesNotWritten += count;
+}
+
+juce::String DeviceManagerThread::valuesNotWrittenText (int count, const juce::String& outcome)
+{
+    return (count == 1 ? juce::String ("1 value") : juce::String (count) + " values")
+           + " could not be written to the unit: " + outcome;
 }
 
 void DeviceManagerThread::endWritingJob (const juce::String& outcome)

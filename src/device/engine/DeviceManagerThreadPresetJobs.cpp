@@ -269,11 +269,11 @@ void DeviceManagerThread::jobRevertPreset()
 
     bool chain = true;
     if (parked != 0)
-        chain = ! threadShouldExit() && sendAndWait (globalBlock, revertParkParam, setValueCommand, 0.0f);
+        chain = ! threadShouldExit() && writeValue (globalBlock, revertParkParam, setValueCommand, 0.0f);
     if (chain)
         chain = ! threadShouldExit() && changePreset (argument);
     if (chain && parked != 0)
-        chain = ! threadShouldExit() && sendAndWait (globalBlock, revertParkParam, setValueCommand, (float) parked);
+        chain = ! threadShouldExit() && writeValue (globalBlock, revertParkParam, setValueCommand, (float) parked);
 
     if (! chain || threadShouldExit())
         markFailed();
@@ -400,7 +400,7 @@ void DeviceManagerThread::jobUnlinkAllGlobalBlocks()
         if (chain && link >= 0 && ! threadShouldExit())
         {
             juce::MidiMessage unlink;
-            chain = codec.buildCommand114 (unlink, block, 0, 0) && envelopeRoundTrip (unlink);
+            chain = codec.buildCommand114 (unlink, block, 0, 0) && writeRoundTrip (unlink);
         }
     }
 
@@ -459,7 +459,7 @@ void DeviceManagerThread::jobBatchSetParameter()
             if (chain)
                 chain = ! threadShouldExit() && setBlockChannel (block, channel);
             if (chain)
-                chain = sendAndWait (block, updateParameter.paramId, updateParameter.command, updateParameter.value);
+                chain = writeValue (block, updateParameter.paramId, updateParameter.command, updateParameter.value);
         }
 
         if (chain)
@@ -473,7 +473,7 @@ void DeviceManagerThread::jobBatchSetParameter()
     if (chain)
     {
         juce::MidiMessage message;
-        chain = codec.buildChangeScene (message, (uint32_t) savedScene) && envelopeRoundTrip (message);
+        chain = codec.buildChangeScene (message, (uint32_t) savedScene) && writeRoundTrip (message);
     }
 
     if (! chain || threadShouldExit())

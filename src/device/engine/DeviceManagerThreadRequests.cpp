@@ -146,7 +146,10 @@ bool DeviceManagerThread::waitForTransfer (const juce::MemoryBlock& messages)
 
     if (! transfer.loadMessages (messages.getData(), messages.getSize(), device.model)
         || ! transfer.startTransfer (1))
+    {
+        countValuesNotWritten (1);
         return false;
+    }
 
     for (;;)
     {
@@ -159,6 +162,9 @@ bool DeviceManagerThread::waitForTransfer (const juce::MemoryBlock& messages)
             || state == SysExMultiMsgTimer::timedOut)
         {
             wait (transferSliceMs);
+            // A dump the unit refused or left unanswered is a write not made.
+            if (state != SysExMultiMsgTimer::done)
+                countValuesNotWritten (1);
             return state == SysExMultiMsgTimer::done;
         }
 
@@ -209,13 +215,13 @@ bool DeviceManagerThread::getParameter (uint16_t effectId, uint16_t paramId, int
 bool DeviceManagerThread::storePreset (int32_t preset)
 {
     juce::MidiMessage message;
-    return codec.buildStorePreset (message, static_cast<uint32_t> (preset)) && envelopeRoundTrip (message);
+    return codec.buildStorePreset (message, static_cast<uint32_t> (preset)) && writeRoundTrip (message);
 }
 
 bool DeviceManagerThread::changePreset (int32_t preset)
 {
     juce::MidiMessage message;
-    return codec.buildChangePreset (message, static_cast<uint32_t> (preset)) && envelopeRoundTrip (message);
+    return codec.buildChangePreset (message, static_cast<uint32_t> (preset)) && writeRoundTrip (message);
 }
 
 bool DeviceManagerThread::getBlockChannel (uint16_t effectId, int32_t& channel)
@@ -236,7 +242,7 @@ bool DeviceManagerThread::setBlockChannel (uint16_t effectId, int32_t channel)
 {
     juce::MidiMessage message;
     return codec.buildSetBlockChannel (message, effectId, static_cast<uint32_t> (channel))
-        && envelopeRoundTrip (message);
+        && writeRoundTrip (message);
 }
 
 bool DeviceManagerThread::readBlockRecord (uint16_t effectId, BlockStatus& out)

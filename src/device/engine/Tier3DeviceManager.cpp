@@ -79,6 +79,12 @@ const PresetStateMachine& Tier3DeviceManager::getOperation (OperationId id) cons
     return operations[static_cast<size_t> (toIndex (id))];
 }
 
+bool Tier3DeviceManager::operationWritesToUnit (const PresetStateMachine& operation) const noexcept
+{
+    const auto index = &operation - operations.data();
+    return index >= 0 && index < numNamedOperations && getNamedOperations()[index].writesToUnit;
+}
+
 //==============================================================================
 void Tier3DeviceManager::queueOperation (PresetStateMachine* operation)
 {

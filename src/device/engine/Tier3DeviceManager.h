@@ -191,6 +191,8 @@ public:
     // The named operation's machine.
     PresetStateMachine& getOperation (OperationId id) noexcept;
     const PresetStateMachine& getOperation (OperationId id) const noexcept;
+    // Whether the operation changes what the unit holds (its table row says so).
+    bool operationWritesToUnit (const PresetStateMachine& operation) const noexcept;
 
     // Raises the busy count when the operation counts as busy, starts it and
     // appends it to the run queue. Nothing for none. It does not check
@@ -477,9 +479,10 @@ protected:
     // or exports the unit's preset into it. idle as above.
     void executeBundleStep (PresetStateMachine& operation, bool exportToFile, bool idle);
     // The box that ends a bundle job: why it failed and what it skipped or
-    // left out; empty for a job done whole.
+    // left out, and how many values the unit did not take; empty for a job
+    // done whole.
     static juce::String bundleOutcomeText (bool exportToFile, bool failed, const juce::StringArray& failures,
-                                           const juce::StringArray& leftOut);
+                                           const juce::StringArray& leftOut, int valuesNotWritten);
 
     MidiProcessing* transport = nullptr;
     K3BlockLibraryManager* blockLibrary = nullptr;

@@ -79,12 +79,13 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
     const bool failed = bundleThread->hasFailed();
     const auto failures = bundleThread->getFailures();
     const auto leftOut = bundleThread->getItemsLeftOut();
+    const auto notWritten = bundleThread->getValuesNotWritten();
     bundleThread.reset();
     operation.hold = false;
 
     // The user reads the job's own outcome in one box: why it failed, and
     // what it skipped or left out; never the time-out alert of the ports.
-    const auto text = bundleOutcomeText (exportToFile, failed, failures, leftOut);
+    const auto text = bundleOutcomeText (exportToFile, failed, failures, leftOut, notWritten);
     if (text.isNotEmpty())
     {
         UserMessages::get().showMessageAsync (UserMessages::Icon::warning, "Tarqon-Edit III", text);
@@ -98,7 +99,7 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
 }
 
 juce::String Tier3DeviceManager::bundleOutcomeText (bool exportToFile, bool failed, const juce::StringArray& failures,
-                                                    const juce::StringArray& leftOut)
+                                                    const juce::StringArray& leftOut, int valuesNotWritten)
 {
     if (! failed && leftOut.isEmpty())
         return {};
@@ -111,6 +112,8 @@ juce::String Tier3DeviceManager::bundleOutcomeText (bool exportToFile, bool fail
             text << "\n" << reason << (reason.endsWithChar ('.') ? "" : ".");
         if (failures.isEmpty())
             text << "\nThe transfer did not finish.";
+        if (valuesNotWritten > 0)
+            text << "\n" << DeviceManagerThread::valuesNotWrittenText (valuesNotWritten, "the unit holds only part of the bundle.");
     }
     else
     {

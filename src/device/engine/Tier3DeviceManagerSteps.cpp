@@ -453,6 +453,20 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
             else if (operation->argument != 0)
                 setCachedPresetName (operation->number, operation->text);
         }
+        else if (step != 41 && operationWritesToUnit (*operation))
+        {
+            // A change the unit did not take fails the operation with its
+            // status, rather than passing as done; nothing after it is sent.
+            // (The insert's room query answers "no room" with a status of
+            // its own, which the insert step reads.)
+            juce::MidiMessage reply;
+            uint32_t status = 1;
+            if (currentRequest->getNumReplies() > 0 && currentRequest->getReply (0, reply))
+                status = codec.readStatus (reply);
+            if (status != 0)
+                refusal = DeviceManagerThread::valuesNotWrittenText (
+                    1, "the unit refused " + operation->getName() + " (status " + juce::String ((int) status) + ").");
+        }
     }
 
     deleteRequestSafely (currentRequest);

@@ -110,7 +110,26 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
             lastTransferEnd = outcome == TransferOutcome::started && transferTimer != nullptr
                                 ? (int32_t) transferTimer->getState() : -1;
             if (outcome == TransferOutcome::refused || (outcome == TransferOutcome::started && ! done))
+            {
+                // The unit's own answer is the reason the user reads, not a
+                // time-out of the port.
+                if (outcome == TransferOutcome::started && transferTimer != nullptr)
+                {
+                    const auto end = transferTimer->getState();
+                    juce::String reason;
+                    if (end == SysExMultiMsgTimer::failed)
+                        reason = "the unit refused " + operation.getName() + " (status "
+                                 + juce::String ((int) transferTimer->getFailureStatus()) + ").";
+                    else if (end == SysExMultiMsgTimer::timedOut)
+                        reason = "the unit did not answer " + operation.getName() + ".";
+                    if (reason.isNotEmpty())
+                    {
+                        showFailureAlert (DeviceManagerThread::valuesNotWrittenText (1, reason));
+                        failureAlertShown = true;
+                    }
+                }
                 operation.finish (QvlStateMachine::resultFailed);
+            }
             return true;
         }
 
@@ -286,7 +305,13 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
     }
 
     const bool failed = workerThread->hasFailed();
-    const auto failureText = workerThread->getFailureText();
+    auto failureText = workerThread->getFailureText();
+    // A writing job that stopped at a change the unit refused or left
+    // unanswered, and says nothing of its own, is told by what it could not
+    // write.
+    if (failed && failureText.isEmpty() && operationWritesToUnit (operation))
+        if (const int notWritten = workerThread->getValuesNotWritten(); notWritten > 0)
+            failureText = DeviceManagerThread::valuesNotWrittenText (notWritten, operation.getName() + " was not completed.");
     workerThread.reset();
     operation.hold = false;
 
