@@ -28,6 +28,10 @@ namespace
 constexpr int maxTimeouts = 3;
 constexpr int32_t abortedEvent = 1;
 constexpr int32_t deviceInUseEvent = 2;
+// The statuses an insert is refused with for want of room or of CPU; the
+// grid tells them in its own words.
+constexpr uint32_t insertNoRoomStatus = 2;
+constexpr uint32_t insertNoCpuStatus = 7;
 
 bool isFinishedState (int32_t state) noexcept
 {
@@ -457,13 +461,15 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
         {
             // A change the unit did not take fails the operation with its
             // status, rather than passing as done; nothing after it is sent.
-            // (The insert's room query answers "no room" with a status of
-            // its own, which the insert step reads.)
+            // (The insert's room query answers with a status of its own, and
+            // an insert refused for want of room or CPU is told by the grid
+            // in its own words.)
             juce::MidiMessage reply;
             uint32_t status = 1;
             if (currentRequest->getNumReplies() > 0 && currentRequest->getReply (0, reply))
                 status = codec.readStatus (reply);
-            if (status != 0)
+            const bool toldByTheInsert = step == 42 && (status == insertNoRoomStatus || status == insertNoCpuStatus);
+            if (status != 0 && ! toldByTheInsert)
                 refusal = DeviceManagerThread::valuesNotWrittenText (
                     1, "the unit refused " + operation->getName() + " (status " + juce::String ((int) status) + ").");
         }

@@ -111,22 +111,16 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
                                 ? (int32_t) transferTimer->getState() : -1;
             if (outcome == TransferOutcome::refused || (outcome == TransferOutcome::started && ! done))
             {
-                // The unit's own answer is the reason the user reads, not a
-                // time-out of the port.
-                if (outcome == TransferOutcome::started && transferTimer != nullptr)
+                // A dump the unit refused is told with the unit's status, not
+                // as a time-out of the ports (which a dump left unanswered
+                // still is).
+                if (outcome == TransferOutcome::started && transferTimer != nullptr
+                    && transferTimer->getState() == SysExMultiMsgTimer::failed)
                 {
-                    const auto end = transferTimer->getState();
-                    juce::String reason;
-                    if (end == SysExMultiMsgTimer::failed)
-                        reason = "the unit refused " + operation.getName() + " (status "
-                                 + juce::String ((int) transferTimer->getFailureStatus()) + ").";
-                    else if (end == SysExMultiMsgTimer::timedOut)
-                        reason = "the unit did not answer " + operation.getName() + ".";
-                    if (reason.isNotEmpty())
-                    {
-                        showFailureAlert (DeviceManagerThread::valuesNotWrittenText (1, reason));
-                        failureAlertShown = true;
-                    }
+                    showFailureAlert (DeviceManagerThread::valuesNotWrittenText (
+                        1, "the unit refused " + operation.getName() + " (status "
+                               + juce::String ((int) transferTimer->getFailureStatus()) + ")."));
+                    failureAlertShown = true;
                 }
                 operation.finish (QvlStateMachine::resultFailed);
             }

@@ -535,7 +535,11 @@ TEST_F (WorkerStepsTest, ABatchSetThatTheUnitRefusesFailsTheOperation)
     ASSERT_TRUE (runUntilIdle (60000));
 
     EXPECT_EQ (resultOf (OperationId::batchSetBlockParameter), resultFailed);
-    EXPECT_TRUE (timeoutAlertShown());
+    // Told what was not written, not blamed on the ports.
+    EXPECT_FALSE (timeoutAlertShown());
+    EXPECT_TRUE (prompts.getShownTexts().contains (
+        "1 value could not be written to the unit: Batch set a block's parameter was not completed."))
+        << prompts.getShownTexts().joinIntoString ("|");
     // The chain stopped at the first refused store.
     EXPECT_EQ (unit->countEnvelopeRequests (38), 1);
 }
@@ -608,7 +612,10 @@ TEST_F (WorkerStepsTest, AWriteJobThatTheUnitRefusesFailsItsOperation)
     ASSERT_TRUE (runUntilIdle());
 
     EXPECT_EQ (resultOf (OperationId::unlinkAllGlobalBlocks), resultFailed);
-    EXPECT_TRUE (timeoutAlertShown());
+    EXPECT_FALSE (timeoutAlertShown());
+    EXPECT_TRUE (prompts.getShownTexts().contains (
+        "1 value could not be written to the unit: Unlink All Global Blocks was not completed."))
+        << prompts.getShownTexts().joinIntoString ("|");
     EXPECT_FALSE (unit->withState ([] (SimUnitState& s) { return s.extension<SimGlobalLinks>().isEmpty(); }));
 }
 
