@@ -32,10 +32,12 @@
 #include "sim/SimCabinetStore.h"
 #include "sim/SimNamStore.h"
 #include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
 #include "support/HeldLibraryLoad.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
+#include "widgets/TarqonReadout.h"
 
 #include <functional>
 #include <set>
@@ -443,34 +445,35 @@ enum class Opening
 struct WalkCase
 {
     const char* name;
+    BoundPrompt prompt;
     Opening opening;
     Move move;
     ScriptedUserPrompts::Kind actDuring;
 };
 
 const WalkCase walkCases[] = {
-    { "SetInMultiplePresetsQuestionPreset", Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::okCancel },
-    { "SetInMultiplePresetsQuestionScene", Opening::setInMultiplePresets, Move::scene, ScriptedUserPrompts::Kind::okCancel },
-    { "SetInMultiplePresetsMenuPreset", Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "ScaleImportChooserPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
-    { "ScaleImportMenuPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "ChannelMenuPreset", Opening::channelMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "ChannelMenuPresetCopy", Opening::channelMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
-    { "GlobalLinkMenuPreset", Opening::globalLinkMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "GridCellMenuPreset", Opening::gridCellMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "GridCellMenuPresetCopy", Opening::gridCellMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
-    { "CabImportMenuScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::menu },
-    { "CabImportChooserPreset", Opening::cabImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
-    { "CabImportChooserScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::openFile },
-    { "CabExportMenuScene", Opening::cabExport, Move::scene, ScriptedUserPrompts::Kind::menu },
-    { "CabExportChooserPreset", Opening::cabExport, Move::preset, ScriptedUserPrompts::Kind::saveFile },
-    { "SonalignExportQuestionPreset", Opening::sonalignExport, Move::preset, ScriptedUserPrompts::Kind::okCancel },
-    { "LibraryMenuPreset", Opening::libraryMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "LibraryMenuPresetCopy", Opening::libraryMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
-    { "LibraryMenuScene", Opening::libraryMenu, Move::scene, ScriptedUserPrompts::Kind::menu },
-    { "LibrarySaveOverQuestionScene", Opening::librarySaveOver, Move::scene, ScriptedUserPrompts::Kind::okCancel },
-    { "LibrarySaveOverQuestionPreset", Opening::librarySaveOver, Move::preset, ScriptedUserPrompts::Kind::okCancel },
-    { "LibraryDeleteQuestionPreset", Opening::libraryDelete, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionPreset", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionScene", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::scene, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsMenuPreset", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ScaleImportChooserPreset", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
+    { "ScaleImportMenuPreset", BoundPrompt::scaleMenu, Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuPreset", BoundPrompt::channelMenu, Opening::channelMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuPresetCopy", BoundPrompt::channelMenu, Opening::channelMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "GlobalLinkMenuPreset", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuPreset", BoundPrompt::gridCellMenu, Opening::gridCellMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuPresetCopy", BoundPrompt::gridCellMenu, Opening::gridCellMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "CabImportMenuScene", BoundPrompt::cabMenu, Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "CabImportChooserPreset", BoundPrompt::cabImportChooser, Opening::cabImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
+    { "CabImportChooserScene", BoundPrompt::cabImportChooser, Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::openFile },
+    { "CabExportMenuScene", BoundPrompt::cabMenu, Opening::cabExport, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "CabExportChooserPreset", BoundPrompt::cabExportChooser, Opening::cabExport, Move::preset, ScriptedUserPrompts::Kind::saveFile },
+    { "SonalignExportQuestionPreset", BoundPrompt::sonalignExportQuestion, Opening::sonalignExport, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryMenuPreset", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuPresetCopy", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuScene", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "LibrarySaveOverQuestionScene", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::scene, ScriptedUserPrompts::Kind::okCancel },
+    { "LibrarySaveOverQuestionPreset", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionPreset", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::preset, ScriptedUserPrompts::Kind::okCancel },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -684,16 +687,17 @@ enum class Meanwhile
 struct OutlastCase
 {
     const char* name;
+    BoundPrompt prompt;
     Outlasted opening;
     Meanwhile meanwhile;
 };
 
 const OutlastCase outlastCases[] = {
-    { "NamDropQuestionPresetMove", Outlasted::namDrop, Meanwhile::presetMove },
-    { "NamDropQuestionUnplug", Outlasted::namDrop, Meanwhile::unplug },
-    { "LibrarySaveOverQuestionLoad", Outlasted::librarySaveOver, Meanwhile::libraryLoad },
-    { "CabExportReadOtherBlock", Outlasted::cabExportRead, Meanwhile::otherBlock },
-    { "CabExportReadUnplug", Outlasted::cabExportRead, Meanwhile::unplug },
+    { "NamDropQuestionPresetMove", BoundPrompt::namDropQuestion, Outlasted::namDrop, Meanwhile::presetMove },
+    { "NamDropQuestionUnplug", BoundPrompt::namDropQuestion, Outlasted::namDrop, Meanwhile::unplug },
+    { "LibrarySaveOverQuestionLoad", BoundPrompt::librarySaveOverQuestion, Outlasted::librarySaveOver, Meanwhile::libraryLoad },
+    { "CabExportReadOtherBlock", BoundPrompt::cabExportChooser, Outlasted::cabExportRead, Meanwhile::otherBlock },
+    { "CabExportReadUnplug", BoundPrompt::cabExportChooser, Outlasted::cabExportRead, Meanwhile::unplug },
 };
 
 constexpr uint16_t namPlayer1 = EffectId::firstNamPlayer;
@@ -906,6 +910,8 @@ enum class PanelOpening
     stripCopyToScene,      // the same, Copy current scene to Scene 8
     stripSwap,             // the same, Swap current scene with Scene 8
     stripSaveToNew,        // the strip's save menu, Save to New Preset Number...
+    stripPresetNameTyped,  // a preset name typed into the strip's field, then Return
+    stripSceneNameTyped,   // a scene name typed into the strip's field, then Return
     gridResetChannel,      // the grid cell's menu, Reset Current Channel
     gridBypass,            // the same, Bypass/Engage
     gridNextChannel,       // the same, Next Channel
@@ -934,37 +940,41 @@ enum class Shift
 struct PanelWalkCase
 {
     const char* name;
+    BoundPrompt prompt;
     PanelOpening opening;
     Shift shift;
 };
 
 const PanelWalkCase panelWalkCases[] = {
-    { "StripSceneMenuCopyToAllScene", PanelOpening::stripCopyToAll, Shift::scene },
-    { "StripSceneMenuCopyToAllPreset", PanelOpening::stripCopyToAll, Shift::presetCopy },
-    { "StripSceneMenuCopyToAllDisconnect", PanelOpening::stripCopyToAll, Shift::disconnect },
-    { "StripSceneMenuCopyToSceneScene", PanelOpening::stripCopyToScene, Shift::scene },
-    { "StripSceneMenuSwapScene", PanelOpening::stripSwap, Shift::scene },
-    { "StripSceneMenuSwapPreset", PanelOpening::stripSwap, Shift::presetCopy },
-    { "StripSaveMenuSaveToNewPreset", PanelOpening::stripSaveToNew, Shift::presetCopy },
-    { "GridCellResetChannelScene", PanelOpening::gridResetChannel, Shift::scene },
-    { "GridCellBypassScene", PanelOpening::gridBypass, Shift::scene },
-    { "GridCellNextChannelScene", PanelOpening::gridNextChannel, Shift::scene },
-    { "GridCellResetChannelDisconnect", PanelOpening::gridResetChannel, Shift::disconnect },
-    { "TypedValueScene", PanelOpening::typedValue, Shift::scene },
-    { "TypedValuePresetCopy", PanelOpening::typedValue, Shift::presetCopy },
-    { "SceneRowCopyToAllPreset", PanelOpening::sceneRowCopyToAll, Shift::presetCopy },
-    { "SceneRowCopyToAllDisconnect", PanelOpening::sceneRowCopyToAll, Shift::disconnect },
-    { "SceneRowSwapPreset", PanelOpening::sceneRowSwap, Shift::presetCopy },
-    { "SceneRowAllBlocksBypassPreset", PanelOpening::sceneRowAllBypass, Shift::presetCopy },
-    { "SceneRowAllBlocksChannelPreset", PanelOpening::sceneRowAllChannel, Shift::presetCopy },
-    { "SceneColumnBypassPreset", PanelOpening::sceneColumnBypass, Shift::presetCopy },
-    { "SceneColumnChannelPreset", PanelOpening::sceneColumnChannel, Shift::presetCopy },
-    { "SceneClearAllNamesPreset", PanelOpening::sceneClearNames, Shift::presetCopy },
-    { "SceneNameTypedPreset", PanelOpening::sceneNameTyped, Shift::presetCopy },
-    { "PerformClearPerPresetPreset", PanelOpening::performClearPerPreset, Shift::presetCopy },
-    { "PerformClearPerPresetDisconnect", PanelOpening::performClearPerPreset, Shift::disconnect },
-    { "PerformLoadFromLibraryPreset", PanelOpening::performLoadFromLibrary, Shift::presetCopy },
-    { "PerformLabelTypedPreset", PanelOpening::performLabelTyped, Shift::presetCopy },
+    { "StripSceneMenuCopyToAllScene", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::scene },
+    { "StripSceneMenuCopyToAllPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::presetCopy },
+    { "StripSceneMenuCopyToAllDisconnect", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::disconnect },
+    { "StripSceneMenuCopyToSceneScene", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToScene, Shift::scene },
+    { "StripSceneMenuSwapScene", BoundPrompt::stripSceneMenu, PanelOpening::stripSwap, Shift::scene },
+    { "StripSceneMenuSwapPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripSwap, Shift::presetCopy },
+    { "StripSaveMenuSaveToNewPreset", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Shift::presetCopy },
+    { "StripPresetNameTypedPreset", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Shift::presetCopy },
+    { "StripPresetNameTypedDisconnect", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Shift::disconnect },
+    { "StripSceneNameTypedScene", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Shift::scene },
+    { "GridCellResetChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::scene },
+    { "GridCellBypassScene", BoundPrompt::gridCellMenu, PanelOpening::gridBypass, Shift::scene },
+    { "GridCellNextChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridNextChannel, Shift::scene },
+    { "GridCellResetChannelDisconnect", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::disconnect },
+    { "TypedValueScene", BoundPrompt::valueField, PanelOpening::typedValue, Shift::scene },
+    { "TypedValuePresetCopy", BoundPrompt::valueField, PanelOpening::typedValue, Shift::presetCopy },
+    { "SceneRowCopyToAllPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Shift::presetCopy },
+    { "SceneRowCopyToAllDisconnect", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Shift::disconnect },
+    { "SceneRowSwapPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Shift::presetCopy },
+    { "SceneRowAllBlocksBypassPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllBypass, Shift::presetCopy },
+    { "SceneRowAllBlocksChannelPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllChannel, Shift::presetCopy },
+    { "SceneColumnBypassPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Shift::presetCopy },
+    { "SceneColumnChannelPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnChannel, Shift::presetCopy },
+    { "SceneClearAllNamesPreset", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Shift::presetCopy },
+    { "SceneNameTypedPreset", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Shift::presetCopy },
+    { "PerformClearPerPresetPreset", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Shift::presetCopy },
+    { "PerformClearPerPresetDisconnect", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Shift::disconnect },
+    { "PerformLoadFromLibraryPreset", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Shift::presetCopy },
+    { "PerformLabelTypedPreset", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Shift::presetCopy },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -979,7 +989,8 @@ protected:
     static bool isTyped (PanelOpening opening)
     {
         return opening == PanelOpening::typedValue || opening == PanelOpening::sceneNameTyped
-               || opening == PanelOpening::performLabelTyped;
+               || opening == PanelOpening::performLabelTyped || opening == PanelOpening::stripPresetNameTyped
+               || opening == PanelOpening::stripSceneNameTyped;
     }
 
     static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
@@ -1171,6 +1182,20 @@ protected:
             input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
             return;
         }
+        if (opening == PanelOpening::stripPresetNameTyped || opening == PanelOpening::stripSceneNameTyped)
+        {
+            auto* field = window().getContent()->getControlStrip()->getReadout (
+                opening == PanelOpening::stripPresetNameTyped ? "editPresetName" : "editSceneName");
+            ASSERT_NE (field, nullptr);
+            field->showEditor();
+            ASSERT_TRUE (field->isEditorOpen());
+            input->typeText ("Walk Typed");
+            shift (how);
+            ASSERT_FALSE (HasFatalFailure());
+            if (field->isEditorOpen())
+                input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+            return;
+        }
         juce::Label* label = opening == PanelOpening::sceneNameTyped ? static_cast<juce::Label*> (scenes().getRow (1)->getNameLabel())
                                                                       : perform().getCtrl (false, 0)->getLabel1();
         ASSERT_NE (label, nullptr);
@@ -1287,3 +1312,16 @@ TEST_P (EditorPromptsTellWhatTheyDrop, TheUserIsToldOnceThatNothingWasChanged)
 INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsTellWhatTheyDrop, ::testing::ValuesIn (droppedAndToldCases()),
                           [] (const ::testing::TestParamInfo<WalkCase>& info) { return std::string (info.param.name); });
 } // namespace apptest::editorpromptswhiletheunitmovestest
+
+std::vector<BoundPrompt> testsupport::editorPromptWalkRows()
+{
+    using namespace apptest::editorpromptswhiletheunitmovestest;
+    std::vector<BoundPrompt> rows;
+    for (const auto& c : walkCases)
+        rows.push_back (c.prompt);
+    for (const auto& c : outlastCases)
+        rows.push_back (c.prompt);
+    for (const auto& c : panelWalkCases)
+        rows.push_back (c.prompt);
+    return rows;
+}
