@@ -18,6 +18,8 @@ enum class BoundPrompt
     stripPresetNameField,
     stripSceneNameField,
     gridCellMenu,
+    gridMoveQuestion,
+    replacePresetQuestion,
     // The block editor.
     parameterMenu,
     setInMultiplePresetsQuestion,
@@ -96,6 +98,8 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::stripPresetNameField, "stripPresetNameField", "the preset name field" },
     { BoundPrompt::stripSceneNameField, "stripSceneNameField", "the scene name field" },
     { BoundPrompt::gridCellMenu, "gridCellMenu", "the block's menu" },
+    { BoundPrompt::gridMoveQuestion, "gridMoveQuestion", "the question" },
+    { BoundPrompt::replacePresetQuestion, "replacePresetQuestion", "the question" },
     { BoundPrompt::parameterMenu, "parameterMenu", "the parameter's menu" },
     { BoundPrompt::setInMultiplePresetsQuestion, "setInMultiplePresetsQuestion", "the question" },
     { BoundPrompt::channelMenu, "channelMenu", "the channel menu" },

@@ -915,6 +915,8 @@ enum class PanelOpening
     gridResetChannel,      // the grid cell's menu, Reset Current Channel
     gridBypass,            // the same, Bypass/Engage
     gridNextChannel,       // the same, Next Channel
+    gridMoveRow,           // Move Row Up on the selected cell, its question
+    replacePreset,         // a slot picked for Save To, the question whether to replace it
     typedValue,            // a value typed into a knob's field, then Return
     sceneRowCopyToAll,     // a scene row's menu, Copy to ALL
     sceneRowSwap,          // the same, Swap with Scene 8
@@ -959,6 +961,10 @@ const PanelWalkCase panelWalkCases[] = {
     { "GridCellResetChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::scene },
     { "GridCellBypassScene", BoundPrompt::gridCellMenu, PanelOpening::gridBypass, Shift::scene },
     { "GridCellNextChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridNextChannel, Shift::scene },
+    { "GridMoveRowQuestionPreset", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Shift::presetCopy },
+    { "GridMoveRowQuestionDisconnect", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Shift::disconnect },
+    { "ReplacePresetQuestionPreset", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Shift::presetCopy },
+    { "ReplacePresetQuestionDisconnect", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Shift::disconnect },
     { "GridCellResetChannelDisconnect", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::disconnect },
     { "TypedValueScene", BoundPrompt::valueField, PanelOpening::typedValue, Shift::scene },
     { "TypedValuePresetCopy", BoundPrompt::valueField, PanelOpening::typedValue, Shift::presetCopy },
@@ -995,8 +1001,19 @@ protected:
 
     static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
     {
-        return opening == PanelOpening::performClearPerPreset ? ScriptedUserPrompts::Kind::okCancel
-                                                              : ScriptedUserPrompts::Kind::menu;
+        return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::gridMoveRow
+                       || opening == PanelOpening::replacePreset
+                   ? ScriptedUserPrompts::Kind::okCancel
+                   : ScriptedUserPrompts::Kind::menu;
+    }
+
+    // A part of the one message that says the answer was dropped: the
+    // command target's questions say it their own way.
+    static juce::String toldText (PanelOpening opening)
+    {
+        return opening == PanelOpening::gridMoveRow || opening == PanelOpening::replacePreset
+                   ? juce::String ("Nothing was done")
+                   : nothingChanged;
     }
 
     SceneManagerPanel& scenes() { return *window().getContent()->getSceneManagerPanel(); }
@@ -1120,6 +1137,21 @@ protected:
                 chooseCommandOfLastMenu (command);
                 break;
             }
+            case PanelOpening::gridMoveRow:
+                ASSERT_TRUE (grid->getSelectedCell (row, column));
+                prompts.answerOkCancel (true);
+                target().performFromMenu (1210);
+                break;
+            case PanelOpening::replacePreset:
+            {
+                auto* picker = window().getContent()->getPicker();
+                target().setPicker (picker);
+                prompts.answerOkCancel (true);
+                picker->openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
+                target().setPickerPurpose (3);
+                picker->setResultPicked ({ 5 });
+                break;
+            }
             case PanelOpening::sceneRowCopyToAll:
                 prompts.answerMenu (SceneControl::copyToAll);
                 scenes().getRow (0)->showSceneMenu();
@@ -1216,22 +1248,27 @@ protected:
         runTicks (5);
         if (c.shift != Shift::disconnect)
             waitIdle();
-        static const std::set<uint32_t> writes { 9,  10, 11, 12, 13, 14, 15, 16, 18, 22, 42, 43, 48,  50,
-                                                 51, 52, 54, 78, 79, 81, 82, 87, 89, 114, 131 };
+        static const std::set<uint32_t> writes { 9,  10, 11, 12, 13, 14, 15, 16, 18, 22, 38, 42, 43,  48,
+                                                 50, 51, 52, 54, 78, 79, 81, 82, 87, 89, 114, 131 };
         for (const auto& e : received())
             EXPECT_EQ (writes.count (e.command), 0u) << c.name << ": command " << e.command << " for " << e.firstArg;
         // A block pasted from the library goes as a block dump.
         for (const uint8_t function : { SimBlockDump::headerFunction, SimBlockDump::dataFunction })
             EXPECT_EQ (countFunctionSince (0, function), 0) << c.name << ": a block written with " << (int) function;
         EXPECT_TRUE (unitHolding() == heldAfterMove) << c.name;
-        EXPECT_FALSE (window().getContent()->getPicker()->isVisible()) << c.name;
+        // The save's picker stays open for another choice; no other picker
+        // opens for a write.
+        if (c.opening != PanelOpening::replacePreset)
+        {
+            EXPECT_FALSE (window().getContent()->getPicker()->isVisible()) << c.name;
+        }
     }
 
-    int nothingChangedMessages() const
+    int droppedMessages (PanelOpening opening) const
     {
         int count = 0;
         for (const auto& text : prompts.getShownTexts())
-            count += text.contains (nothingChanged) ? 1 : 0;
+            count += text.contains (toldText (opening)) ? 1 : 0;
         return count;
     }
 
@@ -1262,7 +1299,9 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
         testsupport::pumpPending();
     }
     expectNothingReached (c);
-    EXPECT_EQ (nothingChangedMessages(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_EQ (droppedMessages (c.opening), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+    if (c.opening == PanelOpening::replacePreset)
+        target().setPicker (nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, ::testing::ValuesIn (panelWalkCases),
