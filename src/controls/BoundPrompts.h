@@ -76,8 +76,12 @@ enum class BoundPrompt
     presetSwitchMenu,
     presetFunctionResetQuestion,
     presetOverridesQuestion,
+    // The preset exchange's question before storing to a slot of the unit.
+    exchangeStoreQuestion,
     // A save to a file of what was read or copied before the chooser
     // opened: it needs no unit, and goes on when the unit goes.
+    exchangeSaveChooser,
+    firmwareSaveChooser,
     managerExportChooser,
     managerBankChooser,
     songsExportChooser,
@@ -149,6 +153,9 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::presetSwitchMenu, "presetSwitchMenu", "the question" },
     { BoundPrompt::presetFunctionResetQuestion, "presetFunctionResetQuestion", "the question" },
     { BoundPrompt::presetOverridesQuestion, "presetOverridesQuestion", "the question" },
+    { BoundPrompt::exchangeStoreQuestion, "exchangeStoreQuestion", "the question" },
+    { BoundPrompt::exchangeSaveChooser, "exchangeSaveChooser", "the file chooser" },
+    { BoundPrompt::firmwareSaveChooser, "firmwareSaveChooser", "the file chooser" },
     { BoundPrompt::managerExportChooser, "managerExportChooser", "the file chooser" },
     { BoundPrompt::managerBankChooser, "managerBankChooser", "the file chooser" },
     { BoundPrompt::songsExportChooser, "songsExportChooser", "the file chooser" },

@@ -16,4 +16,17 @@ std::vector<BoundPrompt> editorPromptWalkRows();
 // The walks of the foot-controller pages, the memory manager, the songs
 // dialog, the bundles and the IR capture (tests/app/PanelPromptsWhileTheUnitMovesTest.cpp).
 std::vector<BoundPrompt> panelPromptWalkRows();
+
+// A walk of one prompt written as a case of its own, in the file of its
+// panel's other tests: the prompt, and the case's full name ("Suite.Case"),
+// which the check finds among the registered cases.
+struct NamedPromptWalk
+{
+    BoundPrompt prompt;
+    const char* testName;
+};
+// The preset exchange's (tests/app/PresetExchangeWindowTest.cpp).
+std::vector<NamedPromptWalk> exchangePromptWalks();
+// The firmware updater's (tests/updater/dialog/UpdaterFirmwareFlowTest.cpp).
+std::vector<NamedPromptWalk> updaterPromptWalks();
 } // namespace testsupport
