@@ -488,7 +488,7 @@ private:
     void unlinkAllGlobalBlocks();
     // With a device manager: asks the question (warning, OK and Cancel);
     // true on OK when the operation is neither queued nor running.
-    bool confirmPresetOperation (const juce::String& question, OperationId operation);
+    bool confirmPresetOperation (BoundPrompt prompt, const juce::String& question, OperationId operation);
     void swapSceneWith (int scene);
     void copySceneTo (int mask);
     void copySceneToEnd();

@@ -20,6 +20,8 @@ enum class BoundPrompt
     gridCellMenu,
     gridMoveQuestion,
     replacePresetQuestion,
+    clearPresetQuestion,
+    unlinkAllQuestion,
     // The block editor.
     parameterMenu,
     setInMultiplePresetsQuestion,
@@ -104,6 +106,8 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::gridCellMenu, "gridCellMenu", "the block's menu" },
     { BoundPrompt::gridMoveQuestion, "gridMoveQuestion", "the question" },
     { BoundPrompt::replacePresetQuestion, "replacePresetQuestion", "the question" },
+    { BoundPrompt::clearPresetQuestion, "clearPresetQuestion", "the question" },
+    { BoundPrompt::unlinkAllQuestion, "unlinkAllQuestion", "the question" },
     { BoundPrompt::parameterMenu, "parameterMenu", "the parameter's menu" },
     { BoundPrompt::setInMultiplePresetsQuestion, "setInMultiplePresetsQuestion", "the question" },
     { BoundPrompt::channelMenu, "channelMenu", "the channel menu" },

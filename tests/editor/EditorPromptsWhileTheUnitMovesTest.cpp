@@ -917,6 +917,8 @@ enum class PanelOpening
     gridNextChannel,       // the same, Next Channel
     gridMoveRow,           // Move Row Up on the selected cell, its question
     replacePreset,         // a slot picked for Save To, the question whether to replace it
+    clearPreset,           // Clear Preset, its question
+    unlinkAll,             // Unlink All Global Blocks, its question
     typedValue,            // a value typed into a knob's field, then Return
     sceneRowCopyToAll,     // a scene row's menu, Copy to ALL
     sceneRowSwap,          // the same, Swap with Scene 8
@@ -965,6 +967,9 @@ const PanelWalkCase panelWalkCases[] = {
     { "GridMoveRowQuestionDisconnect", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Shift::disconnect },
     { "ReplacePresetQuestionPreset", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Shift::presetCopy },
     { "ReplacePresetQuestionDisconnect", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Shift::disconnect },
+    { "ClearPresetQuestionPreset", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Shift::presetCopy },
+    { "ClearPresetQuestionDisconnect", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Shift::disconnect },
+    { "UnlinkAllQuestionPreset", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Shift::presetCopy },
     { "GridCellResetChannelDisconnect", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::disconnect },
     { "TypedValueScene", BoundPrompt::valueField, PanelOpening::typedValue, Shift::scene },
     { "TypedValuePresetCopy", BoundPrompt::valueField, PanelOpening::typedValue, Shift::presetCopy },
@@ -1002,7 +1007,8 @@ protected:
     static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
     {
         return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::gridMoveRow
-                       || opening == PanelOpening::replacePreset
+                       || opening == PanelOpening::replacePreset || opening == PanelOpening::clearPreset
+                       || opening == PanelOpening::unlinkAll
                    ? ScriptedUserPrompts::Kind::okCancel
                    : ScriptedUserPrompts::Kind::menu;
     }
@@ -1012,6 +1018,7 @@ protected:
     static juce::String toldText (PanelOpening opening)
     {
         return opening == PanelOpening::gridMoveRow || opening == PanelOpening::replacePreset
+                       || opening == PanelOpening::clearPreset || opening == PanelOpening::unlinkAll
                    ? juce::String ("Nothing was done")
                    : nothingChanged;
     }
@@ -1141,6 +1148,11 @@ protected:
                 ASSERT_TRUE (grid->getSelectedCell (row, column));
                 prompts.answerOkCancel (true);
                 target().performFromMenu (1210);
+                break;
+            case PanelOpening::clearPreset:
+            case PanelOpening::unlinkAll:
+                prompts.answerOkCancel (true);
+                target().performFromMenu (opening == PanelOpening::clearPreset ? 1100 : 2544);
                 break;
             case PanelOpening::replacePreset:
             {
