@@ -316,10 +316,17 @@ bool Tier3CommandTarget::importDroppedPreset (int index)
     const bool loaded = deviceManager->getCurrentPresetState (state);
     const int32_t edited = state.getEditedFlag();
 
-    if (loaded && edited != 0 && configuration != nullptr && configuration->promptEdited
-        && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
-                                             "The current preset is edited.\nDo you want to import the preset?"))
-        return false;
+    if (loaded && edited != 0 && configuration != nullptr && configuration->promptEdited)
+    {
+        // The edits the user agreed to discard are those of the preset shown
+        // when asked: another preset (or no unit) afterwards drops the import.
+        const auto asked = currentPresetIdentity();
+        if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
+                                              "The current preset is edited.\nDo you want to import the preset?"))
+            return false;
+        if (deviceManager == nullptr || ! isStillTheSamePreset (BoundPrompt::importEditedQuestion, asked, productTitle))
+            return false;
+    }
 
     return deviceManager->queuePastePreset (editBufferLocation, editBufferLocation,
                                             droppedPresets.getUnchecked (index));

@@ -22,6 +22,7 @@ enum class BoundPrompt
     replacePresetQuestion,
     clearPresetQuestion,
     unlinkAllQuestion,
+    importEditedQuestion,
     // The block editor.
     parameterMenu,
     setInMultiplePresetsQuestion,
@@ -108,6 +109,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::replacePresetQuestion, "replacePresetQuestion", "the question" },
     { BoundPrompt::clearPresetQuestion, "clearPresetQuestion", "the question" },
     { BoundPrompt::unlinkAllQuestion, "unlinkAllQuestion", "the question" },
+    { BoundPrompt::importEditedQuestion, "importEditedQuestion", "the question" },
     { BoundPrompt::parameterMenu, "parameterMenu", "the parameter's menu" },
     { BoundPrompt::setInMultiplePresetsQuestion, "setInMultiplePresetsQuestion", "the question" },
     { BoundPrompt::channelMenu, "channelMenu", "the channel menu" },

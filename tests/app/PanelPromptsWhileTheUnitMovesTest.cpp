@@ -87,6 +87,7 @@ enum class Opening
     bundleEdited,     // the bundle import over an edited preset, its question
     bundleLocations,  // the bundle import's Use Current Locations, its question
     bundleExport,     // the bundle export of the current preset, its chooser
+    importEdited,     // a preset file opened over the edited current preset, its question
     irCaptureSave     // the IR capture's Export of the results read, its chooser
 };
 
@@ -191,6 +192,10 @@ const WalkCase walkCases[] = {
       "The unit moved to another preset" },
     { "BundleEditedQuestionUnplug", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
+    { "ImportEditedQuestionPreset", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::preset,
+      ScriptedUserPrompts::Kind::okCancel, "Nothing was done" },
+    { "ImportEditedQuestionUnplug", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, "Nothing was done" },
     { "BundleLocationsQuestionUnplug", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::unplug,
       ScriptedUserPrompts::Kind::okCancel, wentOffline },
     { "IrCaptureSaveChooserUnplug", BoundPrompt::irCaptureSaveChooser, Opening::irCaptureSave, Meanwhile::unplug,
@@ -393,6 +398,7 @@ protected:
             unplugUnit();
         heldAfterMove = footLayouts();
         songsAfterMove = songParameters();
+        editBufferAfterMove = editBuffer();
         unit->clearLog();
     }
 
@@ -620,6 +626,26 @@ protected:
                 prompts.answerOkCancel (true);
                 bundleImport().useCurrentLocations();
                 break;
+            case Opening::importEdited:
+            {
+                const auto file = root().getChildFile ("imports").getChildFile ("edited over.syx");
+                file.getParentDirectory().createDirectory();
+                const auto dump = presetDump (2);
+                ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
+                settings()->promptEdited = true;
+                onUnit ([] (SimUnitState& s) {
+                    s.setPresetName ("Edited here");
+                    return true;
+                });
+                ASSERT_TRUE (pollUntil ([&] {
+                    PresetState state;
+                    return manager()->getCurrentPresetState (state) && state.isEdited();
+                }));
+                waitIdle();
+                prompts.answerOkCancel (true);
+                target().openFile (file.getFullPathName(), true);
+                break;
+            }
             case Opening::irCaptureSave:
                 openIrCapture();
                 ASSERT_FALSE (HasFatalFailure());
@@ -808,6 +834,12 @@ protected:
 
     std::vector<int> heldAfterMove;
     std::vector<uint16_t> songsAfterMove;
+    std::vector<uint16_t> editBufferAfterMove;
+
+    std::vector<uint16_t> editBuffer()
+    {
+        return onUnit ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); });
+    }
     int picksBefore = -1;
     juce::MemoryBlock exportExpected;
     juce::String presetNameBefore;
@@ -817,7 +849,8 @@ protected:
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
 {
     const auto& c = GetParam();
-    if (isSongsOpening (c.opening) || isBundleOpening (c.opening) || c.opening == Opening::irCaptureSave)
+    if (isSongsOpening (c.opening) || isBundleOpening (c.opening) || c.opening == Opening::irCaptureSave
+        || c.opening == Opening::importEdited)
     {
         connectWithInput();
         presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); });
@@ -876,7 +909,22 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
     }
-    if (c.opening == Opening::irCaptureSave)
+    if (c.opening == Opening::importEdited)
+    {
+        // Nothing was pasted into the preset the unit shows now.
+        if (c.meanwhile != Meanwhile::unplug)
+            waitIdle();
+        int dumpFrames = 0;
+        for (const auto& entry : unit->getLog())
+            if (const auto frame = SimFrame::read (entry.frame); frame.isFrame())
+                dumpFrames += frame.getFunction() == PresetDump::headerFunction
+                                      || frame.getFunction() == PresetDump::dataFunction
+                                  ? 1
+                                  : 0;
+        EXPECT_EQ (dumpFrames, 0) << c.name;
+        EXPECT_TRUE (editBuffer() == editBufferAfterMove) << c.name;
+    }
+    else if (c.opening == Opening::irCaptureSave)
     {
         // The results read before the unit went are saved all the same.
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return exportFile().existsAsFile(); }))
