@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/ReleaseNotesWindow.h"
+#include "controls/BoundPrompts.h"
 #include "widgets/PanelHost.h"
 #include "base/SingletonHolder.h"
 #include "device/link/IdentificationMessages.h"
@@ -449,7 +450,7 @@ private:
     juce::String currentPresetIdentity() const;
     // False, after saying so, when the current preset is no longer the one
     // the question was about.
-    bool isStillTheSamePreset (const juce::String& before, const juce::String& title) const;
+    bool isStillTheSamePreset (BoundPrompt prompt, const juce::String& before, const juce::String& title) const;
     // Pastes the dump of droppedPresets into the unit's current preset,
     // asking first when it is edited; true when the paste was queued.
     bool importDroppedPreset (int index);
@@ -487,7 +488,7 @@ private:
     void unlinkAllGlobalBlocks();
     // With a device manager: asks the question (warning, OK and Cancel);
     // true on OK when the operation is neither queued nor running.
-    bool confirmPresetOperation (const juce::String& question, OperationId operation);
+    bool confirmPresetOperation (BoundPrompt prompt, const juce::String& question, OperationId operation);
     void swapSceneWith (int scene);
     void copySceneTo (int mask);
     void copySceneToEnd();

@@ -499,7 +499,7 @@ void Tier3CommandTarget::moveRowOrColumn (int kind)
 
     // While the question was open the unit may have changed preset, or the
     // selection may have moved: the move goes only where it was asked for.
-    if (mainContent == nullptr || deviceManager == nullptr || ! isStillTheSamePreset (asked, productTitle))
+    if (mainContent == nullptr || deviceManager == nullptr || ! isStillTheSamePreset (BoundPrompt::gridMoveQuestion, asked, productTitle))
         return;
     int rowNow = -1, columnNow = -1;
     grid = mainContent->getGrid();

@@ -316,10 +316,17 @@ bool Tier3CommandTarget::importDroppedPreset (int index)
     const bool loaded = deviceManager->getCurrentPresetState (state);
     const int32_t edited = state.getEditedFlag();
 
-    if (loaded && edited != 0 && configuration != nullptr && configuration->promptEdited
-        && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
-                                             "The current preset is edited.\nDo you want to import the preset?"))
-        return false;
+    if (loaded && edited != 0 && configuration != nullptr && configuration->promptEdited)
+    {
+        // The edits the user agreed to discard are those of the preset shown
+        // when asked: another preset (or no unit) afterwards drops the import.
+        const auto asked = currentPresetIdentity();
+        if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
+                                              "The current preset is edited.\nDo you want to import the preset?"))
+            return false;
+        if (deviceManager == nullptr || ! isStillTheSamePreset (BoundPrompt::importEditedQuestion, asked, productTitle))
+            return false;
+    }
 
     return deviceManager->queuePastePreset (editBufferLocation, editBufferLocation,
                                             droppedPresets.getUnchecked (index));
@@ -448,7 +455,7 @@ bool Tier3CommandTarget::confirmSavePresetTo (int slot)
     // The unit may have changed preset while the question was open: the
     // answer was about the preset it named, not about another one.
     if (deviceManager == nullptr
-        || ! isStillTheSamePreset (asked, textOf (textStore, TextKeys::PROMPT_REPLACE_PRESET_TITLE)))
+        || ! isStillTheSamePreset (BoundPrompt::replacePresetQuestion, asked, textOf (textStore, TextKeys::PROMPT_REPLACE_PRESET_TITLE)))
         return false;
 
     deviceManager->queueSavePreset (slot);
@@ -465,13 +472,14 @@ juce::String Tier3CommandTarget::currentPresetIdentity() const
     return juce::String (number) + ":" + name.trimEnd();
 }
 
-bool Tier3CommandTarget::isStillTheSamePreset (const juce::String& before, const juce::String& title) const
+bool Tier3CommandTarget::isStillTheSamePreset (BoundPrompt prompt, const juce::String& before,
+                                               const juce::String& title) const
 {
     if (before.isNotEmpty() && currentPresetIdentity() == before)
         return true;
     UserPrompts::get().showMessage (UserPrompts::Icon::warning, title,
-                                    "The current preset changed while the question was open. Nothing was done: "
-                                    "please try again.");
+                                    juce::String ("The current preset changed while ") + entryOf (prompt).shownAs
+                                        + " was open. Nothing was done: please try again.");
     return false;
 }
 

@@ -207,21 +207,28 @@ void Tier3CommandTarget::savePreset()
 
 void Tier3CommandTarget::clearPreset()
 {
-    if (confirmPresetOperation ("Are you sure you want to clear the current preset?", OperationId::clearPreset))
+    if (confirmPresetOperation (BoundPrompt::clearPresetQuestion, "Are you sure you want to clear the current preset?",
+                                OperationId::clearPreset))
         deviceManager->queueClearPreset();
 }
 
 void Tier3CommandTarget::unlinkAllGlobalBlocks()
 {
-    if (confirmPresetOperation ("Are you sure you want to unlink all blocks in the current preset?",
+    if (confirmPresetOperation (BoundPrompt::unlinkAllQuestion,
+                                "Are you sure you want to unlink all blocks in the current preset?",
                                 OperationId::unlinkAllGlobalBlocks))
         deviceManager->queueUnlinkAllGlobalBlocks();
 }
 
-bool Tier3CommandTarget::confirmPresetOperation (const juce::String& question, OperationId operation)
+bool Tier3CommandTarget::confirmPresetOperation (BoundPrompt prompt, const juce::String& question, OperationId operation)
 {
-    return deviceManager != nullptr
-           && UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, question)
+    if (deviceManager == nullptr)
+        return false;
+    // The answer is about the preset shown when asked: once the unit shows
+    // another one (or none), nothing is done, and the user is told.
+    const auto asked = currentPresetIdentity();
+    return UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, question)
+           && deviceManager != nullptr && isStillTheSamePreset (prompt, asked, productTitle)
            && ! isOperationQueuedOrRunning (*deviceManager, operation);
 }
 

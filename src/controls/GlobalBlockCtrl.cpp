@@ -140,7 +140,7 @@ void GlobalBlockCtrl::showLinkMenu()
     if (safeThis == nullptr)
     {
         if (result != 0)
-            tellPlaceMoved ("the link menu");
+            tellPlaceMoved (BoundPrompt::globalLinkMenu);
         return;
     }
     if (result != 0 && shownPlace == placeAtOpen)
@@ -149,7 +149,7 @@ void GlobalBlockCtrl::showLinkMenu()
         return;
     }
     if (result != 0)
-        tellPlaceMoved ("the link menu");
+        tellPlaceMoved (BoundPrompt::globalLinkMenu);
     repaint();
 }
 

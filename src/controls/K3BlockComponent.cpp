@@ -598,13 +598,13 @@ void K3BlockComponent::showContextMenu()
     // scene, the block another channel, or the cell another block, its
     // choice is dropped and the user told.
     const auto openedFor = getEffectId();
-    const auto placeAtOpen = UnitPlace::capture (applicationDeviceManager(), openedFor);
+    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::gridCellMenu, applicationDeviceManager(), openedFor);
     juce::Component::SafePointer<K3BlockComponent> safeThis (this);
     const auto placeShown = [safeThis, openedFor, placeAtOpen] {
         return safeThis != nullptr && safeThis->getEffectId() == openedFor
                && placeAtOpen.stillShown (applicationDeviceManager());
     };
-    MenuCommandGuard::hold (placeShown, "the block's menu");
+    MenuCommandGuard::hold (placeShown, BoundPrompt::gridCellMenu);
     const auto result = UserPrompts::get().showMenu (*menu, juce::PopupMenu::Options().withTargetComponent (this));
     MenuCommandGuard::releaseAfterPostedCommands();
     if (result == 0)

@@ -15,12 +15,12 @@
 class MenuCommandGuard
 {
 public:
-    // Before the menu shows; the menu is named in the message ("the scene
-    // menu").
-    static void hold (std::function<bool()> placeStillShown, const juce::String& menuName = "the menu")
+    // Before the menu shows; the message names the menu as its entry of
+    // the bound prompts does ("the scene menu").
+    static void hold (std::function<bool()> placeStillShown, BoundPrompt menu)
     {
         test() = std::move (placeStillShown);
-        name() = menuName;
+        name() = menu;
         told() = false;
         ++serial();
     }
@@ -62,10 +62,10 @@ private:
         static std::function<bool()> placeTest;
         return placeTest;
     }
-    static juce::String& name()
+    static BoundPrompt& name()
     {
-        static juce::String menuName;
-        return menuName;
+        static BoundPrompt menu = BoundPrompt::stripSceneMenu;
+        return menu;
     }
     static bool& told()
     {

@@ -4,9 +4,10 @@
 #include "device/engine/K3DeviceManager.h"
 #include "platform/UserPrompts.h"
 
-UnitPlace UnitPlace::capture (const Tier3DeviceManager* manager, int blockId)
+UnitPlace UnitPlace::capture (BoundPrompt prompt, const Tier3DeviceManager* manager, int blockId)
 {
     UnitPlace place;
+    place.prompt = prompt;
     place.blockId = blockId;
     PresetState state;
     if (manager == nullptr || ! manager->getCurrentPresetState (state))
@@ -22,7 +23,7 @@ UnitPlace UnitPlace::capture (const Tier3DeviceManager* manager, int blockId)
 
 bool UnitPlace::stillShown (const Tier3DeviceManager* manager, bool sceneBound) const
 {
-    const auto now = capture (manager, blockId);
+    const auto now = capture (prompt, manager, blockId);
     // Opened offline, it stays bound to no unit: nothing it does reaches one.
     if (known != now.known)
         return false;
@@ -35,18 +36,19 @@ bool UnitPlace::stillShown (const Tier3DeviceManager* manager, bool sceneBound) 
 
 bool UnitPlace::stillConnected (const Tier3DeviceManager* manager) const
 {
-    return capture (manager).known == known;
+    return capture (prompt, manager).known == known;
 }
 
-juce::String placeMovedText (const Tier3DeviceManager* manager, const juce::String& prompt)
+juce::String placeMovedText (const Tier3DeviceManager* manager, BoundPrompt bound)
 {
+    const juce::String prompt (entryOf (bound).shownAs);
     PresetState state;
     if (manager == nullptr || ! manager->getCurrentPresetState (state))
         return "The unit went offline while " + prompt + " was open: nothing was changed.";
     return "The unit moved to another preset, scene or channel while " + prompt + " was open: nothing was changed.";
 }
 
-void tellPlaceMoved (const Tier3DeviceManager* manager, const juce::String& prompt)
+void tellPlaceMoved (const Tier3DeviceManager* manager, BoundPrompt prompt)
 {
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
                                          placeMovedText (manager, prompt));
@@ -58,7 +60,7 @@ Tier3DeviceManager* applicationDeviceManager()
     return services != nullptr ? services->getDeviceManager() : nullptr;
 }
 
-void tellPlaceMoved (const juce::String& prompt)
+void tellPlaceMoved (BoundPrompt prompt)
 {
     tellPlaceMoved (applicationDeviceManager(), prompt);
 }

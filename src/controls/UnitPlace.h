@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/BoundPrompts.h"
+
 #include <juce_core/juce_core.h>
 
 class Tier3DeviceManager;
@@ -12,14 +14,16 @@ class Tier3DeviceManager;
 // once (tellPlaceMoved). Message thread only.
 struct UnitPlace
 {
+    BoundPrompt prompt = BoundPrompt::stripSceneMenu; // the prompt the place was taken for
     bool known = false; // the unit's preset state was read (false offline)
     int preset = -1;
     int scene = -1;
     int blockId = 0; // 0: no block
     int channel = -1;
 
-    // The place the manager shows now; with a block, its channel in it.
-    static UnitPlace capture (const Tier3DeviceManager* manager, int blockId = 0);
+    // The place the manager shows now, for the prompt named; with a block,
+    // its channel in it.
+    static UnitPlace capture (BoundPrompt prompt, const Tier3DeviceManager* manager, int blockId = 0);
 
     // True while the manager still shows the same preset (or still none,
     // for a place taken offline) and, with
@@ -34,10 +38,16 @@ struct UnitPlace
 };
 
 // The one message for an answer dropped because the unit moved (or went
-// away) while its prompt, named as "the scene menu", was open.
-juce::String placeMovedText (const Tier3DeviceManager* manager, const juce::String& prompt);
-void tellPlaceMoved (const Tier3DeviceManager* manager, const juce::String& prompt);
+// away) while its prompt, named as its entry of the bound prompts says
+// ("the scene menu"), was open.
+juce::String placeMovedText (const Tier3DeviceManager* manager, BoundPrompt prompt);
+void tellPlaceMoved (const Tier3DeviceManager* manager, BoundPrompt prompt);
 // The same with the application's device manager.
-void tellPlaceMoved (const juce::String& prompt);
+void tellPlaceMoved (BoundPrompt prompt);
+// The same for the prompt a place was taken for.
+inline void tellPlaceMoved (const Tier3DeviceManager* manager, const UnitPlace& place)
+{
+    tellPlaceMoved (manager, place.prompt);
+}
 // The application's device manager (nullptr without one).
 Tier3DeviceManager* applicationDeviceManager();

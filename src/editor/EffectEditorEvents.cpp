@@ -342,7 +342,7 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
                 // unit shows another place, it is not sent anywhere.
                 if (valueEditPlace.connected && ! stillShows (valueEditPlace))
                 {
-                    tellPlaceMoved (deviceManager, "the value field");
+                    tellPlaceMoved (deviceManager, BoundPrompt::valueField);
                     break;
                 }
                 applyTypedValue (control);

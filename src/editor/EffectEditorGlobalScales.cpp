@@ -92,12 +92,12 @@ void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint
             return;
         if (safeThis == nullptr)
         {
-            tellPlaceMoved ("the scale's menu");
+            tellPlaceMoved (BoundPrompt::scaleMenu);
             return;
         }
         if (effectId != EffectId::global || getShownScaleParamIds() != shownIds)
         {
-            tellPlaceMoved (deviceManager, "the scale's menu");
+            tellPlaceMoved (deviceManager, BoundPrompt::scaleMenu);
             return;
         }
         if (chosen == 1 || chosen == 2)
@@ -175,7 +175,7 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
         return;
     if (safeThis == nullptr)
     {
-        tellPlaceMoved ("the file chooser");
+        tellPlaceMoved (BoundPrompt::scaleImportChooser);
         return;
     }
     if (configuration != nullptr)
@@ -195,7 +195,7 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
     // and then nothing is set.
     if (effectId != EffectId::global || getShownScaleParamIds() != shownIds)
     {
-        tellPlaceMoved (deviceManager, "the file chooser");
+        tellPlaceMoved (deviceManager, BoundPrompt::scaleImportChooser);
         return;
     }
 

@@ -182,7 +182,7 @@ void EffectEditorContent::showParamContextMenu (QVLEffectParam& control)
         return;
     if (! stillShows (place) || ! controls.contains (&control))
     {
-        tellPlaceMoved (deviceManager, "the parameter's menu");
+        tellPlaceMoved (deviceManager, BoundPrompt::parameterMenu);
         return;
     }
 
@@ -301,7 +301,7 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
             return;
         if (! stillShows (place))
         {
-            tellPlaceMoved (deviceManager, "the question");
+            tellPlaceMoved (deviceManager, BoundPrompt::setInMultiplePresetsQuestion);
             return;
         }
     }
@@ -343,7 +343,7 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         MenuCommandGuard::hold ([safeThis, place] {
             auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
             return page != nullptr && page->stillShows (place);
-        }, "the channel menu");
+        }, BoundPrompt::channelMenu);
         const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
         MenuCommandGuard::releaseAfterPostedCommands();
         // A command that can no longer run is not performed at all: its
@@ -362,7 +362,7 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         MenuCommandGuard::hold ([safeThis, place] {
             auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
             return page != nullptr && page->stillShows (place);
-        }, "the library menu");
+        }, BoundPrompt::libraryMenu);
         const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
         MenuCommandGuard::releaseAfterPostedCommands();
         // A command that can no longer run is not performed at all: its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/BoundPrompts.h"
 #include "device/engine/K3ComponentComm.h"
 #include "device/link/IdentificationMessages.h"
 #include "editor/EditHold.h"
@@ -131,7 +132,7 @@ public:
     // Whether the page still shows the preset and per-preset switch a menu
     // or question was opened on (-1: any switch), with the unit there; else
     // tells the user once that nothing was changed.
-    bool stillShows (int preset, int presetSwitch);
+    bool stillShows (BoundPrompt prompt, int preset, int presetSwitch);
     void setRingColour (int colourValue);
 
     //==========================================================================

@@ -222,15 +222,15 @@ int PPSwitchEditor::presetShown() const
     return preset;
 }
 
-bool PPSwitchEditor::stillShows (int preset, int presetSwitch)
+bool PPSwitchEditor::stillShows (BoundPrompt prompt, int preset, int presetSwitch)
 {
     // The page's edits are parameters of the current preset: one that the
     // unit left while the menu or question was open is not written.
     const bool shown = isVisible() && device != nullptr && device->isConnected() && presetShown() == preset
                        && (presetSwitch < 0 || selected == presetSwitch);
     if (! shown)
-        ppTell ("The unit moved to another preset or switch, or went away, while the question was open.\n"
-                "Nothing was changed.");
+        ppTell (juce::String ("The unit moved to another preset or switch, or went away, while ") + entryOf (prompt).shownAs
+                + " was open.\nNothing was changed.");
     return shown;
 }
 
@@ -239,7 +239,7 @@ void PPSwitchEditor::pasteAllOverrides()
     if (! overrideClipboard.filled)
         return;
     const int preset = presetShown();
-    if (! ppConfirm ("Are you sure you want to overwrite all the overrides?") || ! stillShows (preset, -1))
+    if (! ppConfirm ("Are you sure you want to overwrite all the overrides?") || ! stillShows (BoundPrompt::presetOverridesQuestion, preset, -1))
         return;
     for (int row = 0; row < numRows; ++row)
         sendValue (effectPresetPk, (uint16_t) (paramOverrides + row), (float) overrideClipboard.values[(size_t) row],
@@ -249,7 +249,7 @@ void PPSwitchEditor::pasteAllOverrides()
 void PPSwitchEditor::clearAllOverrides()
 {
     const int preset = presetShown();
-    if (! ppConfirm ("Are you sure you want to clear all the overrides?") || ! stillShows (preset, -1))
+    if (! ppConfirm ("Are you sure you want to clear all the overrides?") || ! stillShows (BoundPrompt::presetOverridesQuestion, preset, -1))
         return;
     for (int row = 0; row < numRows; ++row)
         sendValue (effectPresetPk, (uint16_t) (paramOverrides + row), -1.0f, false);
@@ -274,7 +274,7 @@ void PPSwitchEditor::showSwitchMenu()
     const int chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withMousePosition());
     // The items act on the preset (and switch) the menu was opened on.
     const bool allSwitches = chosen == menuCopyAllSwitches || chosen == menuPasteAllSwitches || chosen == menuResetAllSwitches;
-    if (chosen != 0 && ! stillShows (preset, allSwitches ? -1 : s))
+    if (chosen != 0 && ! stillShows (BoundPrompt::presetSwitchMenu, preset, allSwitches ? -1 : s))
         return;
     switch (chosen)
     {
@@ -291,7 +291,7 @@ void PPSwitchEditor::showSwitchMenu()
             break;
         case menuResetSwitch:
             if (ppConfirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr
-                && stillShows (preset, s))
+                && stillShows (BoundPrompt::presetSwitchMenu, preset, s))
                 device->queueClearPresetSwitch (s);
             break;
         case menuCopyAllSwitches:
@@ -307,7 +307,7 @@ void PPSwitchEditor::showSwitchMenu()
             break;
         case menuResetAllSwitches:
             if (ppConfirm ("Are you sure you want to reset the tap and hold of all switches?") && device != nullptr
-                && stillShows (preset, -1))
+                && stillShows (BoundPrompt::presetSwitchMenu, preset, -1))
                 device->queueClearPresetSwitch (-1);
             break;
         default:
@@ -390,7 +390,7 @@ void PPSwitchEditor::resetFunction (bool tap)
     const int preset = presetShown();
     const auto text = juce::String::formatted (tap ? "Reset tap function for switch %d?" : "Reset hold function for switch %d?",
                                                s + 1);
-    if (! ppConfirm (text) || ! stillShows (preset, s))
+    if (! ppConfirm (text) || ! stillShows (BoundPrompt::presetFunctionResetQuestion, preset, s))
         return;
     const int base = tap ? 0 : paramHoldCategory;
     // The custom label keeps its text.

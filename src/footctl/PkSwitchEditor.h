@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/BoundPrompts.h"
 #include "controls/FootswitchCtrl.h"
 #include "device/engine/DeviceStateRecords.h"
 #include "device/engine/K3ComponentComm.h"
@@ -171,7 +172,7 @@ public:
     // Whether the page still shows the layout and switch a menu, question or
     // chooser was opened on (-1: any), with the unit there; else tells the
     // user once that nothing was done.
-    bool stillShows (int layout, int switchIndex, const juce::String& nothingDone);
+    bool stillShows (BoundPrompt prompt, int layout, int switchIndex, const juce::String& nothingDone);
     // The result of a finished switch copy becomes the switch clipboard.
     void takeSwitchClipboard();
 

@@ -172,14 +172,15 @@ juce::File startFolder (juce::String folder)
 using namespace pkswitchmenus;
 
 //==============================================================================
-bool PkSwitchEditor::stillShows (int layout, int switchIndex, const juce::String& nothingDone)
+bool PkSwitchEditor::stillShows (BoundPrompt prompt, int layout, int switchIndex, const juce::String& nothingDone)
 {
     // In EZ mode and with show-edits on, the page follows the layout the
     // player chooses at the unit; a disconnect closes the page.
     const bool shown = active && isVisible() && device != nullptr && device->isConnected()
                        && (layout < 0 || currentLayout == layout) && (switchIndex < 0 || currentSwitch == switchIndex);
     if (! shown)
-        tell ("The unit moved to another layout or switch, or went away, while the question was open.\n" + nothingDone);
+        tell (juce::String ("The unit moved to another layout or switch, or went away, while ") + entryOf (prompt).shownAs
+              + " was open.\n" + nothingDone);
     return shown;
 }
 
@@ -201,7 +202,7 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
 
     const int chosen = UserPrompts::get().showMenu (menu, menuOptions (component));
     // Every item acts on the switch the menu was opened on.
-    if (chosen != 0 && ! stillShows (l, s, "Nothing was changed."))
+    if (chosen != 0 && ! stillShows (BoundPrompt::layoutSwitchMenu, l, s, "Nothing was changed."))
         return;
     switch (chosen)
     {
@@ -218,7 +219,7 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
             break;
         case menuResetSwitch:
             if (confirm ("Are you sure you want to reset the tap and hold in the current switch?") && device != nullptr
-                && stillShows (l, s, "Nothing was changed."))
+                && stillShows (BoundPrompt::layoutSwitchMenu, l, s, "Nothing was changed."))
                 device->queueClearSwitch (l, s);
             break;
         case menuCopyOverride:
@@ -275,7 +276,7 @@ void PkSwitchEditor::showLayoutMenu()
     // The items of one layout act on the layout the menu was opened on; the
     // others on every layout, with the unit still there.
     const bool allLayouts = chosen == menuClearAllLayouts || chosen == menuImportAllLayouts || chosen == menuExportAllLayouts;
-    if (chosen != 0 && ! stillShows (allLayouts ? -1 : l, -1, "Nothing was changed."))
+    if (chosen != 0 && ! stillShows (BoundPrompt::layoutMenu, allLayouts ? -1 : l, -1, "Nothing was changed."))
         return;
     switch (chosen)
     {
@@ -294,12 +295,12 @@ void PkSwitchEditor::showLayoutMenu()
             break;
         case menuClearLayout:
             if (confirm ("Are you sure you want to reset ALL tap and hold switches in the current layout?")
-                && device != nullptr && stillShows (l, -1, "Nothing was changed."))
+                && device != nullptr && stillShows (BoundPrompt::layoutMenu, l, -1, "Nothing was changed."))
                 device->queueClearLayout (l);
             break;
         case menuClearAllLayouts:
             if (confirm ("Are you sure you want to reset ALL tap and hold switches in ALL layouts?") && device != nullptr
-                && stillShows (-1, -1, "Nothing was changed."))
+                && stillShows (BoundPrompt::layoutMenu, -1, -1, "Nothing was changed."))
                 device->queueClearLayout (-1);
             break;
         case menuImportLayout:
@@ -414,7 +415,7 @@ void PkSwitchEditor::resetFunction (bool tap)
     const int l = currentLayout, s = currentSwitch;
     const auto text = juce::String::formatted (tap ? "Reset tap function for switch %d?" : "Reset hold function for switch %d?",
                                                s + 1);
-    if (! confirm (text) || ! stillShows (l, s, "Nothing was changed."))
+    if (! confirm (text) || ! stillShows (BoundPrompt::layoutFunctionResetQuestion, l, s, "Nothing was changed."))
         return;
     const int offset = tap ? 0 : 972;
     // The custom text stays.
@@ -505,7 +506,7 @@ void PkSwitchEditor::importLayouts (bool all, int askedLayout)
     // written; each question and the chooser below may see the page follow
     // the unit to another layout, or the unit go.
     const juce::String nothingImported ("Nothing was imported.");
-    if (! stillShows (askedLayout, -1, nothingImported))
+    if (! stillShows (BoundPrompt::layoutImportChooser, askedLayout, -1, nothingImported))
         return;
     const auto folder = startFolder (configuration != nullptr ? configuration->mruDirImport : juce::String());
     const auto chosen = UserPrompts::get().chooseFileToOpen ("Import Layout", folder, filePattern);
@@ -513,7 +514,7 @@ void PkSwitchEditor::importLayouts (bool all, int askedLayout)
         return;
     if (configuration != nullptr)
         configuration->mruDirImport = chosen.getParentDirectory().getFullPathName();
-    if (! stillShows (askedLayout, -1, nothingImported))
+    if (! stillShows (BoundPrompt::layoutImportChooser, askedLayout, -1, nothingImported))
         return;
 
     const PkLayoutDeviceInfo unit { modelByte, (int) firmware.major, (int) firmware.minor };
@@ -534,7 +535,7 @@ void PkSwitchEditor::importLayouts (bool all, int askedLayout)
         const bool newer = fileMajor > unitMajor || (fileMajor == unitMajor && fileDevice.deviceMinor > unit.deviceMinor);
         if (newer && ! confirm ("The selected layout was saved from a newer firmware and may not be compatible. Continue?"))
             return;
-        if (newer && ! stillShows (askedLayout, -1, nothingImported))
+        if (newer && ! stillShows (BoundPrompt::layoutImportChooser, askedLayout, -1, nothingImported))
             return;
     }
     else
@@ -542,7 +543,7 @@ void PkSwitchEditor::importLayouts (bool all, int askedLayout)
         const char* model = findDeviceModelName (fileDevice.deviceId);
         const juce::String text = juce::String ("The selected layout is from the ") + (model != nullptr ? model : "")
                                   + " and may not be compatible. Continue ? ";
-        if (! confirm (text) || ! stillShows (askedLayout, -1, nothingImported))
+        if (! confirm (text) || ! stillShows (BoundPrompt::layoutImportChooser, askedLayout, -1, nothingImported))
             return;
     }
 
@@ -579,7 +580,7 @@ void PkSwitchEditor::importLayouts (bool all, int askedLayout)
         if (! confirm ("The selected layout file holds values this unit cannot take:\n" + shown.joinIntoString ("\n")
                        + "\n\nImport the rest?"))
             return;
-        if (! stillShows (askedLayout, -1, nothingImported))
+        if (! stillShows (BoundPrompt::layoutImportChooser, askedLayout, -1, nothingImported))
             return;
     }
     if (device != nullptr)

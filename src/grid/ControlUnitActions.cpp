@@ -214,7 +214,7 @@ void ControlUnitContent::handleWidgetEvent (QVLEffectParam& widget)
             if (deviceManager != nullptr && isNameEditPlaceShown())
                 deviceManager->queueSetPresetName (editPresetName->getEnteredText());
             else if (deviceManager != nullptr)
-                tellPlaceMoved (deviceManager, "the preset name field");
+                tellPlaceMoved (deviceManager, BoundPrompt::stripPresetNameField);
         }
         else if (component == editSceneNumber.get())
             changeSceneFromField();
@@ -223,7 +223,7 @@ void ControlUnitContent::handleWidgetEvent (QVLEffectParam& widget)
             if (deviceManager != nullptr && isNameEditPlaceShown())
                 deviceManager->queueSetSceneName (presetCopy.getScene(), editSceneName->getEnteredText());
             else if (deviceManager != nullptr)
-                tellPlaceMoved (deviceManager, "the scene name field");
+                tellPlaceMoved (deviceManager, BoundPrompt::stripSceneNameField);
         }
         else if (component == editTempo.get())
             setTempoFromField();
@@ -409,13 +409,14 @@ void ControlUnitContent::showPopupMenu (juce::Component* widget)
     // A command that cannot run any more (the unit went away) is not
     // performed at all: the strip tells of its choice itself.
     const bool placeBound = table == sceneMenu || table == saveMenu;
-    const auto placeAtOpen = UnitPlace::capture (applicationDeviceManager());
+    const auto placeAtOpen = UnitPlace::capture (table == sceneMenu ? BoundPrompt::stripSceneMenu : BoundPrompt::stripSaveMenu,
+                                                  applicationDeviceManager());
     const bool sceneBound = table == sceneMenu;
     const auto placeShown = [placeAtOpen, sceneBound] {
         return placeAtOpen.stillShown (applicationDeviceManager(), sceneBound);
     };
     if (placeBound)
-        MenuCommandGuard::hold (placeShown, table == sceneMenu ? "the scene menu" : "the save menu");
+        MenuCommandGuard::hold (placeShown, placeAtOpen.prompt);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (widget));
     if (placeBound)
     {

@@ -10,6 +10,7 @@
 #include "widgets/PanelHost.h"
 #include "widgets/SnapshotList.h"
 #include "controls/K3BubbleMessage.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "editor/K3EffectEditorContent.h"
@@ -662,9 +663,16 @@ void ControlUnitContent::followNameEdits()
     }
     if (isNameEditPlaceShown())
         return;
+    // The unit moved on while a name was being typed: the field closes, and
+    // what was typed is dropped, told once.
     for (auto* field : { editPresetName.get(), editSceneName.get() })
         if (field != nullptr && field->isEditorOpen())
+        {
             field->hideEditor();
+            if (deviceManager != nullptr)
+                tellPlaceMoved (deviceManager, field == editPresetName.get() ? BoundPrompt::stripPresetNameField
+                                                                            : BoundPrompt::stripSceneNameField);
+        }
     updateNames();
 }
 

@@ -1056,11 +1056,11 @@ void BrowserListComponent::showContextMenu()
     // going while the menu is open (which also empties the manager's pane)
     // drops it, and the user is told.
     auto* device = applicationDeviceManager();
-    const auto place = UnitPlace::capture (device);
+    const auto place = UnitPlace::capture (BoundPrompt::browserMenu, device);
     const int chosen = UserPrompts::get().showMenu (menu, options);
     if (chosen == commandAudition && ! place.stillConnected (device))
     {
-        tellPlaceMoved (device, "the browser menu");
+        tellPlaceMoved (device, place);
         return;
     }
     performMenuCommand (chosen);

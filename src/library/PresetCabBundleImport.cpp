@@ -433,9 +433,19 @@ void PresetCabBundleImport::autoPickNamSlots()
 
 void PresetCabBundleImport::useCurrentLocations()
 {
+    // The locations are picked for the unit that was there when asked: the
+    // import then writes to them. Its going meanwhile leaves the picks as
+    // they were, told once.
+    auto* device = services.deviceManager;
+    const auto asked = UnitPlace::capture (BoundPrompt::bundleLocationsQuestion, device);
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, bundleimport::productTitle,
                                           "Are you sure you want to overwrite the selected locations?", "OK", "Cancel"))
         return;
+    if (! asked.stillConnected (device))
+    {
+        tellPlaceMoved (device, asked);
+        return;
+    }
     model.setAllPicked (true);
     if (itemTable != nullptr)
         itemTable->repaint();
@@ -446,7 +456,7 @@ void PresetCabBundleImport::importBundle()
     // The bundle goes to the unit that was there when Import was pressed:
     // its going while a question is open drops the import, told once.
     auto* device = services.deviceManager;
-    const auto opened = UnitPlace::capture (device);
+    const auto opened = UnitPlace::capture (BoundPrompt::bundleIncompleteQuestion, device);
     if (model.countPickedRows() < model.getNumRows())
     {
         if (! UserPrompts::get().askOkCancel (
@@ -457,7 +467,7 @@ void PresetCabBundleImport::importBundle()
             return;
         if (! opened.stillConnected (device))
         {
-            tellPlaceMoved (device, "the bundle import question");
+            tellPlaceMoved (device, opened);
             return;
         }
     }
@@ -473,7 +483,7 @@ void PresetCabBundleImport::importBundle()
         // The edits the user agreed to discard are those of the preset shown
         // when asked: another preset (or no unit) afterwards drops the import.
         PresetState state;
-        const auto asked = UnitPlace::capture (device);
+        const auto asked = UnitPlace::capture (BoundPrompt::bundleEditedQuestion, device);
         if (device->getCurrentPresetState (state) && state.isEdited())
         {
             if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, bundleimport::productTitle,
@@ -481,7 +491,7 @@ void PresetCabBundleImport::importBundle()
                 return;
             if (! asked.stillShown (device, false))
             {
-                tellPlaceMoved (device, "the bundle import question");
+                tellPlaceMoved (device, asked);
                 return;
             }
         }

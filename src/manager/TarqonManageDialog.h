@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/BoundPrompts.h"
 #include "device/engine/K3ComponentComm.h"
 #include "device/link/IdentificationMessages.h"
 #include "library/BrowserListComponent.h"
@@ -158,7 +159,7 @@ public:
     // After a menu or question opened on the tab: whether the dialog is
     // still open on it (the unit's going closes it meanwhile); else tells
     // the user once that nothing was changed.
-    bool stillOpenOn (int tab);
+    bool stillOpenOn (BoundPrompt prompt, int tab);
     // From the tab buttons: asks before discarding unsaved changes, then
     // enters the tab; the buttons always show the current tab afterwards.
     void switchTab (int tab);

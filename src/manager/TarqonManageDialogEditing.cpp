@@ -165,7 +165,7 @@ void TarqonManageDialog::startListOperation()
         if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
                                               textOr (TextKeys::PROMPT_MANAGER_WARN_WAIT_TIME,
                                                       "Large Manage operations increase waiting times.\n\nDo you wish to continue?"))
-            || ! stillOpenOn (askedTab))
+            || ! stillOpenOn (BoundPrompt::managerLargeOperationQuestion, askedTab))
             return;
     }
 
@@ -487,7 +487,7 @@ void TarqonManageDialog::pasteClipboard()
         const int askedTab = currentTab;
         if (UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
                                             textOfKey (TextKeys::PROMPT_MANAGER_PASTE_ONE_TO_MANY))
-            && stillOpenOn (askedTab))
+            && stillOpenOn (BoundPrompt::managerPasteQuestion, askedTab))
             for (auto t : selected)
                 pasteInto (0, t);
         return;

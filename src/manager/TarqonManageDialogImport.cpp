@@ -471,7 +471,7 @@ void TarqonManageDialog::importToSelected()
         const auto chosen = UserPrompts::get().chooseFileToOpen (textOr (titleKey, titleDefault),
                                                                  folder.isNotEmpty() ? juce::File (folder) : juce::File(),
                                                                  "*.syx");
-        if (chosen != juce::File() && ! stillOpenOn (askedTab))
+        if (chosen != juce::File() && ! stillOpenOn (BoundPrompt::managerImportChooser, askedTab))
             return;
         if (chosen != juce::File())
         {

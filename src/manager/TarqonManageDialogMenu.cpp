@@ -184,7 +184,7 @@ bool TarqonManageDialog::showListMenu()
                                                                                       .withMousePosition());
     if (safeThis == nullptr)
         return false;
-    if (chosen != 0 && ! stillOpenOn (askedTab))
+    if (chosen != 0 && ! stillOpenOn (BoundPrompt::managerListMenu, askedTab))
         return true;
     if (chosen == cmdRename)
         return ! renameSelected();

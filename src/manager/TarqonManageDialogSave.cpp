@@ -77,7 +77,7 @@ void TarqonManageDialog::confirmAndSave()
         const bool ok = UserPrompts::get().askOkCancelWithCheckBox (
             UserPrompts::Icon::warning, title, question, dontShow, dontAskAgain,
             [this] (juce::AlertWindow& window) { styleAlertWindow (window, "OK"); });
-        if (! ok || ! stillOpenOn (askedTab))
+        if (! ok || ! stillOpenOn (BoundPrompt::managerSaveQuestion, askedTab))
             return;
         if (dontAskAgain && generationSettings != nullptr)
             generationSettings->promptManagerSave = false;

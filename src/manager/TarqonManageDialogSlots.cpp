@@ -512,7 +512,7 @@ void TarqonManageDialog::revertToSaved (bool all, bool ask)
         if (! hasUnsavedChanges())
             return;
         const int askedTab = currentTab;
-        if (ask && (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, textOfKey (69)) || ! stillOpenOn (askedTab)))
+        if (ask && (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, textOfKey (69)) || ! stillOpenOn (BoundPrompt::managerRevertQuestion, askedTab)))
             return;
         for (int i = 0; i < memoryList->getNumCells(); ++i)
             targets.add (i);

@@ -266,7 +266,7 @@ void TarqonManageDialog::switchTab (int tab)
             const bool confirmed = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, switchTabWarning);
             if (safeThis == nullptr)
                 return;
-            if (confirmed && stillOpenOn (askedFrom))
+            if (confirmed && stillOpenOn (BoundPrompt::managerTabQuestion, askedFrom))
             {
                 revertToSaved (true, false);
                 setTab (listener, tab);
@@ -276,11 +276,13 @@ void TarqonManageDialog::switchTab (int tab)
     updateTabButtons();
 }
 
-bool TarqonManageDialog::stillOpenOn (int tab)
+bool TarqonManageDialog::stillOpenOn (BoundPrompt prompt, int tab)
 {
     const bool open = isVisible() && currentTab == tab;
     if (! open)
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, messageTitle, promptDroppedText);
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, messageTitle,
+                                             juce::String ("The memory manager closed while ") + entryOf (prompt).shownAs
+                                                 + " was open.\nNothing was changed.");
     return open;
 }
 

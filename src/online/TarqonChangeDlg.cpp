@@ -4,6 +4,7 @@
 #include "base/ServiceRegistry.h"
 #include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
+#include "controls/BoundPrompts.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SyxFileInfo.h"
@@ -642,7 +643,9 @@ void TarqonChangeDlg::slotPicked (int slot)
     if (client == nullptr)
     {
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
-                                             "The unit went away while the question was open.\nNothing was stored.");
+                                             juce::String ("The unit went away while ")
+                                                 + entryOf (BoundPrompt::exchangeStoreQuestion).shownAs
+                                                 + " was open.\nNothing was stored.");
         return;
     }
 

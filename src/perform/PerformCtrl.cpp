@@ -520,7 +520,7 @@ void PerformCtrl::editorShown (juce::Label* label, juce::TextEditor&)
 {
     if (label == nullptr || (label != label1Editor.get() && label != label2Editor.get()))
         return;
-    labelEditPlace = UnitPlace::capture (device);
+    labelEditPlace = UnitPlace::capture (BoundPrompt::performLabelField, device);
     labelEditOpen = true;
 }
 
@@ -532,11 +532,11 @@ void PerformCtrl::labelTextChanged (juce::Label* label)
     // its field opened, a global slot's to the unit then connected.
     if (std::exchange (labelEditOpen, false))
     {
-        const bool samePlace = isGlobal != 0 ? UnitPlace::capture (device).known == labelEditPlace.known
+        const bool samePlace = isGlobal != 0 ? UnitPlace::capture (labelEditPlace.prompt, device).known == labelEditPlace.known
                                              : labelEditPlace.stillShown (device, false);
         if (! samePlace)
         {
-            tellPlaceMoved (device, "the label field");
+            tellPlaceMoved (device, labelEditPlace);
             return;
         }
     }

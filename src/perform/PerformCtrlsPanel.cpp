@@ -512,20 +512,20 @@ void PerformCtrlsPanel::clearSet (bool global)
     // The per-preset controls are those of the preset shown when the
     // question opened; either set is cleared only while the unit that
     // showed it is still there.
-    const auto placeAtOpen = UnitPlace::capture (device);
+    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::performClearQuestion, device);
     juce::Component::SafePointer<PerformCtrlsPanel> safeThis (this);
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, performProductTitle, text, "Yes", "Cancel"))
         return;
     if (safeThis == nullptr)
     {
-        tellPlaceMoved ("the question");
+        tellPlaceMoved (placeAtOpen.prompt);
         return;
     }
-    const bool samePlace = global ? UnitPlace::capture (device).known == placeAtOpen.known
+    const bool samePlace = global ? UnitPlace::capture (placeAtOpen.prompt, device).known == placeAtOpen.known
                                   : placeAtOpen.stillShown (device, false);
     if (! samePlace)
     {
-        tellPlaceMoved (device, "the question");
+        tellPlaceMoved (device, placeAtOpen);
         return;
     }
     for (auto& c : global ? globalCtrls : presetCtrls)
@@ -693,7 +693,7 @@ void PerformCtrlsPanel::showLibraryMenu()
         options = options.withTargetComponent (labelPresetArrow.get());
     // Saving reads, and loading writes, the Performance block of the preset
     // shown when the menu opened: not of another one.
-    const auto placeAtOpen = UnitPlace::capture (device);
+    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::performLibraryMenu, device);
     juce::Component::SafePointer<PerformCtrlsPanel> safeThis (this);
     const int itemId = UserPrompts::get().showMenu (menu, options);
     const int item = itemId & 0xffff;
@@ -701,9 +701,9 @@ void PerformCtrlsPanel::showLibraryMenu()
     if (itemId != 0 && placeBound && (safeThis == nullptr || ! placeAtOpen.stillShown (device, false)))
     {
         if (safeThis != nullptr)
-            tellPlaceMoved (device, "the library menu");
+            tellPlaceMoved (device, placeAtOpen);
         else
-            tellPlaceMoved ("the library menu");
+            tellPlaceMoved (placeAtOpen.prompt);
         return;
     }
     if (safeThis != nullptr)

@@ -512,7 +512,7 @@ void SceneControl::editorShown (juce::Label* label, juce::TextEditor&)
 {
     if (label == nullptr || label != labelName.get())
         return;
-    nameEditPlace = UnitPlace::capture (deviceManager);
+    nameEditPlace = UnitPlace::capture (BoundPrompt::sceneNameField, deviceManager);
     nameEditOpen = true;
 }
 
@@ -525,7 +525,7 @@ void SceneControl::labelTextChanged (juce::Label* label)
     const bool typed = std::exchange (nameEditOpen, false);
     if (typed && ! nameEditPlace.stillShown (deviceManager, false))
     {
-        tellPlaceMoved (deviceManager, "the scene name field");
+        tellPlaceMoved (deviceManager, nameEditPlace);
         return;
     }
     deviceManager->queueSetSceneName (sceneIndex, label->getText().trim());
@@ -610,14 +610,14 @@ void SceneControl::showSceneMenu()
 
     // The row names its own scene in every item; the preset is the one
     // shown when the menu opened, and nothing is done in another.
-    const auto placeAtOpen = UnitPlace::capture (deviceManager);
+    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::sceneRowMenu, deviceManager);
     juce::Component::SafePointer<SceneControl> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSceneArrow.get()));
     if (result == 0)
         return;
     if (safeThis == nullptr || deviceManager == nullptr || ! placeAtOpen.stillShown (deviceManager, false))
     {
-        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), "the scene's menu");
+        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), placeAtOpen);
         return;
     }
 

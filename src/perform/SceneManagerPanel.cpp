@@ -518,14 +518,14 @@ void SceneManagerPanel::showColumnMenu (int column)
     // The items name every scene themselves; they act on the column's block
     // in the preset shown when the menu opened, and on nothing once the unit
     // shows another preset or the column another block.
-    const auto placeAtOpen = UnitPlace::capture (deviceManager);
+    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::sceneColumnMenu, deviceManager);
     juce::Component::SafePointer<SceneManagerPanel> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
     if (result == 0)
         return;
     if (safeThis == nullptr || shownId (column) != id || ! placeAtOpen.stillShown (deviceManager, false))
     {
-        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), "the column's menu");
+        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), placeAtOpen);
         return;
     }
     if (result == bypassAll || result == engageAll)
@@ -545,14 +545,14 @@ void SceneManagerPanel::showNamesMenu()
     juce::PopupMenu menu;
     menu.addItem (namesMenuClearAll, "Clear All Names");
     // The names are those of the preset shown when the menu opened.
-    const auto placeAtOpen = UnitPlace::capture (deviceManager);
+    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::sceneNamesMenu, deviceManager);
     juce::Component::SafePointer<SceneManagerPanel> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSceneNameArrow.get()));
     if (result != namesMenuClearAll)
         return;
     if (safeThis == nullptr || ! placeAtOpen.stillShown (deviceManager, false))
     {
-        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), "the names menu");
+        tellPlaceMoved (safeThis != nullptr ? deviceManager : applicationDeviceManager(), placeAtOpen);
         return;
     }
     for (int scene = 0; scene < numRows; ++scene)

@@ -124,7 +124,7 @@ void SongSetListDlg::importSongs()
 {
     // The file's songs go to the unit that was there when the chooser
     // opened; its going meanwhile drops them, and the user is told.
-    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const auto place = UnitPlace::capture (BoundPrompt::songsImportQuestion, applicationDeviceManager());
     const auto file = chooseImportFile ("Import Songs", "*" + juce::String (songsExtension));
     if (file == juce::File())
         return;
@@ -141,7 +141,7 @@ void SongSetListDlg::importSongs()
                                                    songList.size());
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, songDialogTitle, question))
         return;
-    if (! unitStayed (place, "the songs import"))
+    if (! unitStayed (place))
         return;
 
     if (jobThread != nullptr)
@@ -154,7 +154,7 @@ void SongSetListDlg::importSetLists()
 {
     // The set list a single one replaces is the one shown when the chooser
     // opens, on the unit that was there then.
-    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const auto place = UnitPlace::capture (BoundPrompt::setListsImportQuestion, applicationDeviceManager());
     const int shownSetList = getCurrentSetList();
     const auto file = chooseImportFile ("Import Setlists", "*" + juce::String (setListExtension));
     if (file == juce::File())
@@ -187,7 +187,8 @@ void SongSetListDlg::importSetLists()
 
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, songDialogTitle, question))
         return;
-    if (! unitStayed (place, "the setlists import"))
+    // A single set list replaces the one shown when the chooser opened.
+    if (target >= 0 ? ! setListStayed (place, target) : ! unitStayed (place))
         return;
 
     if (jobThread != nullptr)

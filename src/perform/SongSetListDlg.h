@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/K3DropDownCtrl.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
 #include "device/link/IdentificationMessages.h"
 #include "editor/EditHold.h"
@@ -18,7 +19,6 @@ class PanelHost;
 class PickerWindow;
 class QVLControlField;
 class QVLDrawableButton;
-struct UnitPlace;
 class QVLLabelComponent;
 class QVLLine;
 class QVLPaintedButton;
@@ -207,6 +207,7 @@ public:
     void showSectionMenu (int section);
     void showSlotMenu();
     void deleteSelectedSlot();
+    void deleteSlot (int list, int row);
     void pickSongForSlot();
     void auditionSection (int section);
     void fillSceneList (int section);
@@ -325,7 +326,11 @@ private:
     // that was there (or none) still is, else the user is told once. The
     // songs and set lists are the unit's whole memory, not the preset shown,
     // so only its going (or coming) drops the answer.
-    static bool unitStayed (const UnitPlace& place, const juce::String& prompt);
+    static bool unitStayed (const UnitPlace& place);
+    // The same for a prompt about the set list shown when it opened (list):
+    // also false, and told once, when the dialog shows another set list now
+    // (the unit chose it meanwhile).
+    bool setListStayed (const UnitPlace& place, int list);
     std::array<int32_t, setListSlotCount> currentSlots() const;
     void requestPresetInfo (int preset);
     void showJobFailures (int failed);
@@ -385,6 +390,10 @@ private:
     std::unique_ptr<juce::TableListBox> songsTable;
     std::unique_ptr<juce::LookAndFeel_V4> songsLook;
     std::unique_ptr<PickerWindow> songPicker;
+    // The set list and slot the open song picker was opened for, and the
+    // unit then.
+    int pickerSetList = -1, pickerSlot = -1;
+    std::unique_ptr<UnitPlace> pickerPlace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SongSetListDlg)
 };

@@ -848,9 +848,14 @@ void SongSetListDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
         juce::Array<int32_t> ids;
         const int result = songPicker->getResult (ids);
         songPicker->closePicker();
-        const int row = setListTable != nullptr ? setListTable->getSelectedRow() : -1;
-        if (result == PickerWindow::resultPicked && ! ids.isEmpty() && isSongNumber (ids[0]) && isSetListSlot (row))
-            writeValue (setListSlotParameter (getCurrentSetList(), row), ids[0] + 1);
+        // The song goes into the slot the picker was opened for, while the
+        // dialog still shows its set list on the same unit.
+        const int list = pickerSetList, row = pickerSlot;
+        const auto place = std::move (pickerPlace);
+        pickerSetList = pickerSlot = -1;
+        if (result == PickerWindow::resultPicked && ! ids.isEmpty() && isSongNumber (ids[0]) && isSetListSlot (row)
+            && place != nullptr && setListStayed (*place, list))
+            writeValue (setListSlotParameter (list, row), ids[0] + 1);
         return;
     }
     if (source == static_cast<juce::ChangeBroadcaster*> (editNumber.get()) && editNumber != nullptr)
@@ -997,12 +1002,24 @@ std::array<int32_t, setListSlotCount> SongSetListDlg::currentSlots() const
     return slots;
 }
 
-bool SongSetListDlg::unitStayed (const UnitPlace& place, const juce::String& prompt)
+bool SongSetListDlg::unitStayed (const UnitPlace& place)
 {
     auto* manager = applicationDeviceManager();
     if (place.stillConnected (manager))
         return true;
-    tellPlaceMoved (manager, prompt);
+    tellPlaceMoved (manager, place);
+    return false;
+}
+
+bool SongSetListDlg::setListStayed (const UnitPlace& place, int list)
+{
+    if (! unitStayed (place))
+        return false;
+    if (getCurrentSetList() == list)
+        return true;
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                         juce::String ("The unit moved to another setlist while ")
+                                             + entryOf (place.prompt).shownAs + " was open: nothing was changed.");
     return false;
 }
 
@@ -1066,11 +1083,15 @@ void SongSetListDlg::setListRowMoved (int zone, int fromRow, int toRow)
 
 void SongSetListDlg::deleteSelectedSlot()
 {
-    const int row = setListTable != nullptr ? setListTable->getSelectedRow() : -1;
+    deleteSlot (getCurrentSetList(), setListTable != nullptr ? setListTable->getSelectedRow() : -1);
+}
+
+void SongSetListDlg::deleteSlot (int list, int row)
+{
     if (! isSetListSlot (row))
         return;
     if (auto* job = startJob())
-        job->startDeleteSetListSlot (getCurrentSetList(), row);
+        job->startDeleteSetListSlot (list, row);
 }
 
 void SongSetListDlg::pickSongForSlot()
@@ -1102,6 +1123,11 @@ void SongSetListDlg::pickSongForSlot()
     songPicker->setRefreshShown (false);
     songPicker->setPushpinShown (false);
     songPicker->setTitle (true, "Select a song to add to the set list:", juce::Colours::white);
+    // The song picked goes into the slot of the set list shown now, on the
+    // unit there now: the picker stays open while the unit moves on.
+    pickerSetList = getCurrentSetList();
+    pickerSlot = row;
+    pickerPlace = std::make_unique<UnitPlace> (UnitPlace::capture (BoundPrompt::setListSongPicker, applicationDeviceManager()));
     songPicker->openPicker (this, list, current, false);
 }
 
@@ -1112,14 +1138,17 @@ void SongSetListDlg::showSlotMenu()
     juce::PopupMenu menu;
     menu.addItem (1, "Delete");
     menu.addItem (2, "Select Song...");
+    // The menu is about the selected slot of the set list shown when it
+    // opens.
     const int row = setListTable->getSelectedRow();
+    const int list = getCurrentSetList();
     auto* rowComponent = setListTable->getComponentForRowNumber (row);
-    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const auto place = UnitPlace::capture (BoundPrompt::setListSlotMenu, applicationDeviceManager());
     const int chosen = ssv::showMenuAt (menu, rowComponent != nullptr ? rowComponent : setListTable.get());
-    if (chosen != 0 && ! unitStayed (place, "the setlist slot menu"))
+    if (chosen != 0 && ! setListStayed (place, list))
         return;
     if (chosen == 1)
-        deleteSelectedSlot();
+        deleteSlot (list, row);
     else if (chosen == 2)
         pickSongForSlot();
 }
@@ -1130,9 +1159,9 @@ void SongSetListDlg::showSetListChooser()
     for (int i = 0; i < setListCount; ++i)
         menu.addItem (i + 1, juce::String::formatted ("Setlist %d: ", i + 1) + setListNameHolds[(size_t) i].text.trim(), true,
                       i == getCurrentSetList());
-    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const auto place = UnitPlace::capture (BoundPrompt::setListChooser, applicationDeviceManager());
     const int chosen = ssv::showMenuAt (menu, numberArrow.get());
-    if (chosen != 0 && ! unitStayed (place, "the setlist chooser"))
+    if (chosen != 0 && ! unitStayed (place))
         return;
     if (chosen >= 1 && chosen <= setListCount)
         selectSetList (chosen - 1);
@@ -1151,16 +1180,16 @@ void SongSetListDlg::showSetListMenu()
                                                 : juce::String ("[Clipboard empty]"));
     // The set list the menu is about is the one shown when it opens.
     const int list = getCurrentSetList();
-    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const auto place = UnitPlace::capture (BoundPrompt::setListMenu, applicationDeviceManager());
     const int chosen = ssv::showMenuAt (menu, setListTitleArrow.get());
     // A command with a question of its own is checked after it.
-    if (chosen != 0 && chosen != 5020 && chosen != 5025 && ! unitStayed (place, "the setlist menu"))
+    if (chosen != 0 && chosen != 5020 && chosen != 5025 && ! setListStayed (place, list))
         return;
     switch (chosen)
     {
         case 5020:
             if (ssv::ask ("Are you sure you want to clear the current setlist?")
-                && unitStayed (place, "the setlist menu"))
+                && setListStayed (place, list))
                 if (auto* job = startJob())
                     job->startClearSetList (list);
             break;
@@ -1192,9 +1221,9 @@ void SongSetListDlg::showSetListMenu()
 void SongSetListDlg::showSongsMenu()
 {
     const auto menu = ssv::menuOf (ssv::withDisabled (ssv::songsMenuTable, {}));
-    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const auto place = UnitPlace::capture (BoundPrompt::songsMenu, applicationDeviceManager());
     const int chosen = ssv::showMenuAt (menu, songsTitleArrow.get());
-    if (chosen != 0 && chosen != 5017 && chosen != 5019 && ! unitStayed (place, "the songs menu"))
+    if (chosen != 0 && chosen != 5017 && chosen != 5019 && ! unitStayed (place))
         return;
     switch (chosen)
     {
@@ -1206,7 +1235,7 @@ void SongSetListDlg::showSongsMenu()
             importSongs();
             break;
         case 5017:
-            if (ssv::ask ("Are you sure you want to clear all songs?") && unitStayed (place, "the songs menu"))
+            if (ssv::ask ("Are you sure you want to clear all songs?") && unitStayed (place))
                 if (auto* job = startJob())
                     job->startClearSongs();
             break;
@@ -1230,14 +1259,14 @@ void SongSetListDlg::showSongMenu()
         if (auto* row = songsTable->getComponentForRowNumber (songsTable->getSelectedRow()))
             if (row->isShowing())
                 target = row;
-    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const auto place = UnitPlace::capture (BoundPrompt::songMenu, applicationDeviceManager());
     const int chosen = ssv::showMenuAt (menu, target);
-    if (chosen != 0 && chosen != 5014 && ! unitStayed (place, "the song menu"))
+    if (chosen != 0 && chosen != 5014 && ! unitStayed (place))
         return;
     switch (chosen)
     {
         case 5014:
-            if (ssv::ask ("Are you sure you want to clear the current song?") && unitStayed (place, "the song menu"))
+            if (ssv::ask ("Are you sure you want to clear the current song?") && unitStayed (place))
                 if (auto* job = startJob())
                     job->startClearSong (song);
             break;
@@ -1262,9 +1291,9 @@ void SongSetListDlg::showSectionMenu (int section)
     const auto menu = ssv::menuOf (ssv::withDisabled (ssv::sectionMenuTable, { 5001 + section, 5007 + section }));
     // The song the menu is about is the one selected when it opens.
     const int song = getSelectedSong();
-    const auto place = UnitPlace::capture (applicationDeviceManager());
+    const auto place = UnitPlace::capture (BoundPrompt::sectionMenu, applicationDeviceManager());
     const int chosen = ssv::showMenuAt (menu, sections[(size_t) section].arrow.get());
-    if (chosen == 0 || ! isSongNumber (song) || ! unitStayed (place, "the section menu"))
+    if (chosen == 0 || ! isSongNumber (song) || ! unitStayed (place))
         return;
     if (chosen >= 5001 && chosen <= 5006)
     {

@@ -19,19 +19,24 @@
 #include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
+#include "irnam/capture/IrCaptureDialog.h"
 #include "library/BrowserData.h"
 #include "library/BrowserListComponent.h"
 #include "library/PresetBundle.h"
 #include "library/PresetCabBundleExport.h"
 #include "library/PresetCabBundleImport.h"
 #include "manager/TarqonManageDialog.h"
+#include "perform/SongSetListData.h"
 #include "perform/SongSetListDlg.h"
 #include "sim/SimFootController.h"
+#include "sim/SimSongParameters.h"
 #include "sim/SimulatedUnit.h"
 #include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
 #include "support/UnitEnvelopes.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
+#include "widgets/TarqonReadout.h"
 #include "widgets/QvlScrollableListCtrl.h"
 
 #include <functional>
@@ -56,6 +61,7 @@ enum class Opening
     resetTap,       // the tap half's Reset, its question
     presetResetTap, // the per-preset page's tap Reset, its question
     presetSwitchMenu, // the per-preset page's switch menu, Reset Switch, its question
+    presetClearOverrides, // the per-preset page's Clear All overrides, its question
     managerTabs,    // the memory manager's tab button with a change not saved, its question
     managerListMenu, // the memory manager's list menu on a preset, Clear
     managerSave,     // the memory manager's Save with a changed name, its question
@@ -74,21 +80,29 @@ enum class Opening
     songsExport,     // the songs menu's Export Songs, its chooser once the songs were read
     songsImport,     // the songs menu's Import Songs of an exported file, its question
     setListsImport,  // the setlist menu's Import Setlists of an exported one, its question
+    songsPasteSong,  // the song menu's Paste Song, a song copied first
+    setListSlotDelete, // the set list slot menu's Delete on a filled slot
+    setListSongPicker, // the set list slot menu's Select Song..., a song picked
     bundleIncomplete, // the bundle import with a location not picked, its question
     bundleEdited,     // the bundle import over an edited preset, its question
-    bundleExport      // the bundle export of the current preset, its chooser
+    bundleLocations,  // the bundle import's Use Current Locations, its question
+    bundleExport,     // the bundle export of the current preset, its chooser
+    importEdited,     // a preset file opened over the edited current preset, its question
+    irCaptureSave     // the IR capture's Export of the results read, its chooser
 };
 
 enum class Meanwhile
 {
     layout,   // the player chooses another layout at the unit (EZ mode): the page follows
     preset,   // the unit moves to another preset
+    setList,  // the unit's songs and set lists change at the unit: it shows another set list
     unplug    // the unit goes away
 };
 
 struct WalkCase
 {
     const char* name;
+    BoundPrompt prompt;
     Opening opening;
     Meanwhile meanwhile;
     ScriptedUserPrompts::Kind actDuring;
@@ -98,63 +112,95 @@ struct WalkCase
 
 // The one message for an answer dropped because the unit went away.
 constexpr const char* wentOffline = "The unit went offline while";
+// The one message for an answer about a set list the dialog no longer shows.
+constexpr const char* otherSetList = "The unit moved to another setlist while";
+// The set list the unit chooses meanwhile (the dialog shows the first one
+// when the prompt opens).
+constexpr int otherSetListNumber = 2;
 
 const WalkCase walkCases[] = {
-    { "ImportLayoutMenuLayout", Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
-    { "ImportLayoutQuestionLayout", Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was imported." },
-    { "ImportLayoutChooserLayout", Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
-    { "ImportLayoutChooserUnplug", Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
-    { "ClearLayoutQuestionLayout", Opening::clearLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "ClearLayoutQuestionUnplug", Opening::clearLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "ResetSwitchQuestionLayout", Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "ResetSwitchMenuLayout", Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
-    { "ResetTapQuestionLayout", Opening::resetTap, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "PresetResetTapQuestionPreset", Opening::presetResetTap, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "PresetSwitchMenuPreset", Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
-    { "PresetSwitchQuestionPreset", Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "ManagerTabsQuestionUnplug", Opening::managerTabs, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+    { "ImportLayoutMenuLayout", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "ImportLayoutQuestionLayout", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was imported." },
+    { "ImportLayoutChooserLayout", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
+    { "ImportLayoutChooserUnplug", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
+    { "ClearLayoutQuestionLayout", BoundPrompt::layoutMenu, Opening::clearLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ClearLayoutQuestionUnplug", BoundPrompt::layoutMenu, Opening::clearLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ResetSwitchQuestionLayout", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ResetSwitchMenuLayout", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "ResetTapQuestionLayout", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetResetTapQuestionPreset", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetSwitchMenuPreset", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "PresetSwitchQuestionPreset", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetClearOverridesQuestionPreset", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides,
+      Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ManagerTabsQuestionUnplug", BoundPrompt::managerTabQuestion, Opening::managerTabs, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       TarqonManageDialog::promptDroppedText },
-    { "ManagerListMenuUnplug", Opening::managerListMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+    { "ManagerListMenuUnplug", BoundPrompt::managerListMenu, Opening::managerListMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       TarqonManageDialog::promptDroppedText },
-    { "ManagerSaveQuestionUnplug", Opening::managerSave, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancelCheck,
+    { "ManagerSaveQuestionUnplug", BoundPrompt::managerSaveQuestion, Opening::managerSave, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancelCheck,
       TarqonManageDialog::promptDroppedText },
-    { "ManagerLargeOperationQuestionUnplug", Opening::managerLargeOperation, Meanwhile::unplug,
+    { "ManagerLargeOperationQuestionUnplug", BoundPrompt::managerLargeOperationQuestion, Opening::managerLargeOperation, Meanwhile::unplug,
       ScriptedUserPrompts::Kind::okCancel, TarqonManageDialog::promptDroppedText },
-    { "ManagerPasteOneToManyQuestionUnplug", Opening::managerPasteOneToMany, Meanwhile::unplug,
+    { "ManagerPasteOneToManyQuestionUnplug", BoundPrompt::managerPasteQuestion, Opening::managerPasteOneToMany, Meanwhile::unplug,
       ScriptedUserPrompts::Kind::okCancel, TarqonManageDialog::promptDroppedText },
-    { "ManagerRevertQuestionUnplug", Opening::managerRevert, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+    { "ManagerRevertQuestionUnplug", BoundPrompt::managerRevertQuestion, Opening::managerRevert, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       TarqonManageDialog::promptDroppedText },
-    { "ManagerImportChooserUnplug", Opening::managerImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile,
+    { "ManagerImportChooserUnplug", BoundPrompt::managerImportChooser, Opening::managerImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile,
       TarqonManageDialog::promptDroppedText },
-    { "ManagerExportChooserUnplug", Opening::managerExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+    { "ManagerExportChooserUnplug", BoundPrompt::managerExportChooser, Opening::managerExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
-    { "ManagerSaveBankChooserUnplug", Opening::managerSaveBank, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+    { "ManagerSaveBankChooserUnplug", BoundPrompt::managerBankChooser, Opening::managerSaveBank, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
-    { "ManagerBrowserMenuUnplug", Opening::managerBrowserMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+    { "ManagerBrowserMenuUnplug", BoundPrompt::browserMenu, Opening::managerBrowserMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       wentOffline },
-    { "SongsClearSongQuestionUnplug", Opening::songsClearSong, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+    { "SongsClearSongQuestionUnplug", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
-    { "SongsClearAllQuestionUnplug", Opening::songsClearAll, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+    { "SongsClearAllQuestionUnplug", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
-    { "SongsClearSetListQuestionUnplug", Opening::songsClearSetList, Meanwhile::unplug,
+    { "SongsClearSetListQuestionUnplug", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::unplug,
       ScriptedUserPrompts::Kind::okCancel, wentOffline },
-    { "SongsSectionMenuUnplug", Opening::songsSectionMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+    { "SongsSectionMenuUnplug", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       wentOffline },
-    { "SongsSetListChooserUnplug", Opening::songsSetListChooser, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
+    { "SongsSetListChooserUnplug", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       wentOffline },
-    { "SongsExportChooserUnplug", Opening::songsExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+    { "SongsExportChooserUnplug", BoundPrompt::songsExportChooser, Opening::songsExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
-    { "SongsImportQuestionUnplug", Opening::songsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+    { "SongsImportQuestionUnplug", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
-    { "SetListsImportQuestionUnplug", Opening::setListsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+    { "SetListsImportQuestionUnplug", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
-    { "BundleIncompleteQuestionUnplug", Opening::bundleIncomplete, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+    { "SetListsImportQuestionSetList", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::setList,
+      ScriptedUserPrompts::Kind::okCancel, otherSetList },
+    { "SongsClearSetListQuestionSetList", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::setList,
+      ScriptedUserPrompts::Kind::okCancel, otherSetList },
+    { "SongsPasteSongMenuUnplug", BoundPrompt::songMenu, Opening::songsPasteSong, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::menu, wentOffline },
+    { "SongsPasteSongMenuSetList", BoundPrompt::songMenu, Opening::songsPasteSong, Meanwhile::setList,
+      ScriptedUserPrompts::Kind::menu, nullptr },
+    { "SetListSlotMenuDeleteUnplug", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::menu, wentOffline },
+    { "SetListSlotMenuDeleteSetList", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::setList,
+      ScriptedUserPrompts::Kind::menu, otherSetList },
+    { "SetListSongPickerSetList", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::setList,
+      ScriptedUserPrompts::Kind::menu, otherSetList },
+    // The unit's going closes the dialog and its picker: nothing is picked.
+    { "SetListSongPickerUnplug", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::menu, nullptr },
+    { "BundleIncompleteQuestionUnplug", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
-    { "BundleEditedQuestionPreset", Opening::bundleEdited, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel,
+    { "BundleEditedQuestionPreset", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel,
       "The unit moved to another preset" },
-    { "BundleEditedQuestionUnplug", Opening::bundleEdited, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
+    { "BundleEditedQuestionUnplug", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
-    { "BundleExportChooserUnplug", Opening::bundleExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
+    { "ImportEditedQuestionPreset", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::preset,
+      ScriptedUserPrompts::Kind::okCancel, "Nothing was done" },
+    { "ImportEditedQuestionUnplug", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, "Nothing was done" },
+    { "BundleLocationsQuestionUnplug", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "IrCaptureSaveChooserUnplug", BoundPrompt::irCaptureSaveChooser, Opening::irCaptureSave, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::saveFile, nullptr },
+    { "BundleExportChooserUnplug", BoundPrompt::bundleExportChooser, Opening::bundleExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
 };
 
@@ -165,12 +211,12 @@ bool isManagerOpening (Opening opening)
 
 bool isSongsOpening (Opening opening)
 {
-    return opening >= Opening::songsClearSong && opening <= Opening::setListsImport;
+    return opening >= Opening::songsClearSong && opening <= Opening::setListSongPicker;
 }
 
 bool isBundleOpening (Opening opening)
 {
-    return opening >= Opening::bundleIncomplete;
+    return opening >= Opening::bundleIncomplete && opening <= Opening::bundleExport;
 }
 
 class PanelPromptsWhileTheUnitMoves : public ConnectedUnitFixture, public ::testing::WithParamInterface<WalkCase>
@@ -346,10 +392,95 @@ protected:
             playerChooses (otherLayout);
         else if (meanwhile == Meanwhile::preset)
             unitChangesPreset();
+        else if (meanwhile == Meanwhile::setList)
+            unitChangesSetList();
         else
             unplugUnit();
         heldAfterMove = footLayouts();
+        songsAfterMove = songParameters();
+        editBufferAfterMove = editBuffer();
         unit->clearLog();
+    }
+
+    // The songs and set lists as the unit holds them, in id order.
+    std::vector<uint16_t> songParameters()
+    {
+        return onUnit ([] (SimUnitState& s) { return SimSongParameters::snapshot (s); });
+    }
+
+    // The part of songParameters() that holds the set lists' slots and names.
+    static std::vector<uint16_t> setListsOf (const std::vector<uint16_t>& songs)
+    {
+        const auto first = songs.begin() + (setListSlotParameter (0, 0) - SimSongParameters::firstId);
+        const auto end = songs.begin() + (currentSetListParameter() - SimSongParameters::firstId);
+        return std::vector<uint16_t> (first, end);
+    }
+
+    // The five words of a song's name in songParameters().
+    static std::vector<uint16_t> songNameOf (const std::vector<uint16_t>& songs, int song)
+    {
+        const auto first = songs.begin() + (songNameParameter (song) - SimSongParameters::firstId);
+        return std::vector<uint16_t> (first, first + 5);
+    }
+
+    // The first and the third set list hold songs, and the second song a
+    // name, at the unit; the dialog shows the first set list.
+    void fillSongs()
+    {
+        onUnit ([] (SimUnitState& s) {
+            uint16_t word = 0;
+            for (int slot = 0; slot < 5; ++slot)
+            {
+                SimSongParameters::set (s, setListSlotParameter (0, slot), 9, (float) (slot + 1), word);
+                SimSongParameters::set (s, setListSlotParameter (otherSetListNumber, slot), 9, (float) (slot + 11), word);
+            }
+            SimSongParameters::putName (s, songNameParameter (1), "Copied");
+            return 0;
+        });
+    }
+
+    // A player at the unit chooses another set list and renames the first
+    // song; the dialog follows.
+    void unitChangesSetList()
+    {
+        onUnit ([] (SimUnitState& s) {
+            uint16_t word = 0;
+            SimSongParameters::set (s, currentSetListParameter(), 9, (float) otherSetListNumber, word);
+            SimSongParameters::putName (s, songNameParameter (0), "Unit Side");
+            s.bumpChangeCount (SimSongParameters::effectId);
+            return 0;
+        });
+        ASSERT_TRUE (pollUntil ([&] { return songs().getCurrentSetList() == otherSetListNumber; }));
+        runTicks (3);
+    }
+
+    // The songs dialog open, its second song copied through its menu.
+    void copySecondSong()
+    {
+        openSongs();
+        auto* table = songs().getSongsTable();
+        ASSERT_NE (table, nullptr);
+        table->selectRow (1);
+        prompts.answerMenu (5015);
+        songs().showSongMenu();
+        ASSERT_TRUE (pollUntil ([&] { return songs().isSongClipboardFull(); }, 60000));
+        waitIdle();
+    }
+
+    IrCaptureDialog& irCapture() { return *window().getContent()->getIrCaptureDialog(); }
+
+    // The IR capture open, the results of the unit's last capture read.
+    void openIrCapture()
+    {
+        target().performFromMenu (2536);
+        ASSERT_TRUE (irCapture().isVisible());
+        ASSERT_TRUE (pollUntil ([&] {
+            return irCapture().getStatusReplyCount() > 0 && irCapture().getFetchPhase() == 0
+                   && ! irCapture().getIrSamples().isEmpty() && ! irCapture().getExportSysEx().isEmpty();
+        }));
+        ASSERT_NE (irCapture().getNameField(), nullptr);
+        irCapture().getNameField()->setDisplayText ("Walk Capture");
+        waitIdle();
     }
 
     // The per-preset switches' writes the unit received since the move.
@@ -466,6 +597,64 @@ protected:
                 managerDialog().importToSelected();
                 break;
             }
+            case Opening::presetClearOverrides:
+                prompts.answerOkCancel (true);
+                presetPage().clearAllOverrides();
+                break;
+            case Opening::songsPasteSong:
+                // The second song was copied first (copySecondSong).
+                songs().getSongsTable()->selectRow (0);
+                prompts.answerMenu (5016);
+                songs().showSongMenu();
+                break;
+            case Opening::setListSlotDelete:
+            case Opening::setListSongPicker:
+            {
+                openSongs();
+                auto* table = songs().getSetListTable();
+                ASSERT_NE (table, nullptr);
+                ASSERT_TRUE (pollUntil ([&] { return songs().getCurrentSetList() == 0; }));
+                table->selectRow (1);
+                prompts.answerMenu (opening == Opening::setListSlotDelete ? 1 : 2);
+                songs().showSlotMenu();
+                break;
+            }
+            case Opening::bundleLocations:
+                openBundleImport (false);
+                ASSERT_FALSE (HasFatalFailure());
+                picksBefore = bundleImport().getModel().countPickedRows();
+                prompts.answerOkCancel (true);
+                bundleImport().useCurrentLocations();
+                break;
+            case Opening::importEdited:
+            {
+                const auto file = root().getChildFile ("imports").getChildFile ("edited over.syx");
+                file.getParentDirectory().createDirectory();
+                const auto dump = presetDump (2);
+                ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
+                settings()->promptEdited = true;
+                onUnit ([] (SimUnitState& s) {
+                    s.setPresetName ("Edited here");
+                    return true;
+                });
+                ASSERT_TRUE (pollUntil ([&] {
+                    PresetState state;
+                    return manager()->getCurrentPresetState (state) && state.isEdited();
+                }));
+                waitIdle();
+                prompts.answerOkCancel (true);
+                target().openFile (file.getFullPathName(), true);
+                break;
+            }
+            case Opening::irCaptureSave:
+                openIrCapture();
+                ASSERT_FALSE (HasFatalFailure());
+                exportExpected = irCapture().getExportSysEx();
+                exportFile().getParentDirectory().createDirectory();
+                prompts.answerFile (exportFile());
+                ASSERT_NE (irCapture().getExportButton(), nullptr);
+                irCapture().getExportButton()->triggerClick();
+                break;
             case Opening::songsClearSong:
                 openSongs();
                 prompts.answerMenu (5014);
@@ -644,6 +833,14 @@ protected:
     juce::File exportFile() { return root().getChildFile ("exports").getChildFile ("preset.syx"); }
 
     std::vector<int> heldAfterMove;
+    std::vector<uint16_t> songsAfterMove;
+    std::vector<uint16_t> editBufferAfterMove;
+
+    std::vector<uint16_t> editBuffer()
+    {
+        return onUnit ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); });
+    }
+    int picksBefore = -1;
     juce::MemoryBlock exportExpected;
     juce::String presetNameBefore;
 };
@@ -652,17 +849,24 @@ protected:
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
 {
     const auto& c = GetParam();
-    if (isSongsOpening (c.opening) || isBundleOpening (c.opening))
+    if (isSongsOpening (c.opening) || isBundleOpening (c.opening) || c.opening == Opening::irCaptureSave
+        || c.opening == Opening::importEdited)
     {
         connectWithInput();
         presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); });
+        if (isSongsOpening (c.opening))
+            fillSongs();
+        if (c.opening == Opening::songsPasteSong)
+            copySecondSong();
+        ASSERT_FALSE (HasFatalFailure());
     }
     else if (isManagerOpening (c.opening))
     {
         connectWithInput();
         presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); });
     }
-    else if (c.opening == Opening::presetResetTap || c.opening == Opening::presetSwitchMenu)
+    else if (c.opening == Opening::presetResetTap || c.opening == Opening::presetSwitchMenu
+             || c.opening == Opening::presetClearOverrides)
     {
         openPresetPage();
         ASSERT_FALSE (HasFatalFailure());
@@ -673,6 +877,21 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         ASSERT_FALSE (HasFatalFailure());
     }
     prompts.clearShown();
+    if (c.opening == Opening::setListSongPicker)
+    {
+        // The picker is a window of the dialog, not a modal prompt: the unit
+        // moves while it is open, and a song is picked afterwards.
+        openAndAnswer (c.opening);
+        ASSERT_FALSE (HasFatalFailure());
+        auto* picker = songs().getSongPicker();
+        ASSERT_TRUE (picker != nullptr && picker->isVisible());
+        happen (c.meanwhile);
+        ASSERT_FALSE (HasFatalFailure());
+        if (picker->isVisible())
+            picker->setResultPicked ({ 3 });
+        testsupport::pumpPending();
+    }
+    else
     {
         testsupport::ActingPrompts acting (prompts);
         acting.actDuringNext (c.actDuring, [&] { happen (c.meanwhile); });
@@ -682,7 +901,7 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         testsupport::pumpPending();
     }
     runTicks (5);
-    if (c.meanwhile == Meanwhile::layout)
+    if (c.meanwhile == Meanwhile::layout || c.meanwhile == Meanwhile::setList)
         waitIdle();
     testsupport::pumpPending();
 
@@ -690,7 +909,32 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
     }
-    if (c.opening == Opening::managerExport || c.opening == Opening::managerSaveBank)
+    if (c.opening == Opening::importEdited)
+    {
+        // Nothing was pasted into the preset the unit shows now.
+        if (c.meanwhile != Meanwhile::unplug)
+            waitIdle();
+        int dumpFrames = 0;
+        for (const auto& entry : unit->getLog())
+            if (const auto frame = SimFrame::read (entry.frame); frame.isFrame())
+                dumpFrames += frame.getFunction() == PresetDump::headerFunction
+                                      || frame.getFunction() == PresetDump::dataFunction
+                                  ? 1
+                                  : 0;
+        EXPECT_EQ (dumpFrames, 0) << c.name;
+        EXPECT_TRUE (editBuffer() == editBufferAfterMove) << c.name;
+    }
+    else if (c.opening == Opening::irCaptureSave)
+    {
+        // The results read before the unit went are saved all the same.
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return exportFile().existsAsFile(); }))
+            << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        juce::MemoryBlock written;
+        ASSERT_TRUE (exportFile().loadFileAsData (written));
+        EXPECT_TRUE (written == exportExpected) << c.name << ": " << written.getSize() << " bytes";
+        EXPECT_EQ (countShownContaining (wentOffline), 0) << c.name;
+    }
+    else if (c.opening == Opening::managerExport || c.opening == Opening::managerSaveBank)
     {
         // A save to a file of what was already read needs no unit: the
         // file holds what was read (the slot as the unit sent it, the
@@ -710,6 +954,11 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     }
     else if (isBundleOpening (c.opening))
     {
+        if (c.opening == Opening::bundleLocations)
+        {
+            // The locations stay as they were picked.
+            EXPECT_EQ (bundleImport().getModel().countPickedRows(), picksBefore) << c.name;
+        }
         // No import started; the slot it would have written holds its preset.
         EXPECT_FALSE (manager()->getOperation (OperationId::importPresetBundle).isRunning()) << c.name;
         EXPECT_EQ (onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); }), presetNameBefore)
@@ -721,7 +970,27 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         // nothing was abandoned.
         for (const auto& text : prompts.getShownTexts())
             EXPECT_FALSE (text.contains ("failed") || text.contains ("disconnected")) << c.name << ": " << text;
-        EXPECT_EQ (songs().getCurrentSetList(), 0) << c.name;
+        const auto songsNow = songParameters();
+        if (c.meanwhile == Meanwhile::setList)
+        {
+            // The dialog shows the set list the unit chose; no set list was
+            // written, neither the one the prompt was opened on nor the one
+            // shown now.
+            EXPECT_EQ (songs().getCurrentSetList(), otherSetListNumber) << c.name;
+            EXPECT_TRUE (setListsOf (songsNow) == setListsOf (songsAfterMove)) << c.name;
+            if (c.opening == Opening::songsPasteSong)
+            {
+                // The song pasted goes to the song the menu was opened on.
+                EXPECT_TRUE (pollUntil ([&] {
+                    const auto written = songParameters();
+                    return songNameOf (written, 0) == songNameOf (written, 1);
+                }, 60000)) << c.name;
+            }
+        }
+        else
+        {
+            EXPECT_EQ (songs().getCurrentSetList(), 0) << c.name;
+        }
         // The songs read before the unit went are saved all the same.
         if (c.opening == Opening::songsExport)
         {
@@ -840,3 +1109,11 @@ TEST_P (PresetPickerClosedFromOutside, ForgetsWhatItWasOpenedForAndDoesNotReopen
 INSTANTIATE_TEST_SUITE_P (EveryCloser, PresetPickerClosedFromOutside, ::testing::ValuesIn (pickerCases),
                           [] (const ::testing::TestParamInfo<PickerCase>& info) { return std::string (info.param.name); });
 } // namespace apptest::panelpromptswhiletheunitmovestest
+
+std::vector<BoundPrompt> testsupport::panelPromptWalkRows()
+{
+    std::vector<BoundPrompt> rows;
+    for (const auto& c : apptest::panelpromptswhiletheunitmovestest::walkCases)
+        rows.push_back (c.prompt);
+    return rows;
+}

@@ -12,6 +12,7 @@
 #include "sim/SimPresetExchange.h"
 #include "sim/SimPresetGenerator.h"
 #include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaginationComponent.h"
@@ -563,4 +564,13 @@ TEST_F (PresetExchangeWindowTest, SnapshotsShowTheResultsTheDetailsAndTheSplitte
     EXPECT_EQ (dlg.getDetails()->getFieldText ("Name"), dlg.getItems()[2].name);
     EXPECT_EQ (dlg.getDetails()->getFieldText ("Author"), dlg.getItems()[2].author);
 }
+}
+
+// The prompts this file walks in cases of their own.
+std::vector<testsupport::NamedPromptWalk> testsupport::exchangePromptWalks()
+{
+    return {
+        { BoundPrompt::exchangeSaveChooser, "PresetExchangeWindowTest.SaveToFileGoesOnWhenTheUnitGoesDuringTheChooser" },
+        { BoundPrompt::exchangeStoreQuestion, "PresetExchangeWindowTest.StoreToSlotAnsweredAfterTheUnitWentIsToldAndStoresNothing" },
+    };
 }

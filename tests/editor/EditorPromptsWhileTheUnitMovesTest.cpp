@@ -32,10 +32,12 @@
 #include "sim/SimCabinetStore.h"
 #include "sim/SimNamStore.h"
 #include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
 #include "support/HeldLibraryLoad.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
+#include "widgets/TarqonReadout.h"
 
 #include <functional>
 #include <set>
@@ -443,34 +445,35 @@ enum class Opening
 struct WalkCase
 {
     const char* name;
+    BoundPrompt prompt;
     Opening opening;
     Move move;
     ScriptedUserPrompts::Kind actDuring;
 };
 
 const WalkCase walkCases[] = {
-    { "SetInMultiplePresetsQuestionPreset", Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::okCancel },
-    { "SetInMultiplePresetsQuestionScene", Opening::setInMultiplePresets, Move::scene, ScriptedUserPrompts::Kind::okCancel },
-    { "SetInMultiplePresetsMenuPreset", Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "ScaleImportChooserPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
-    { "ScaleImportMenuPreset", Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "ChannelMenuPreset", Opening::channelMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "ChannelMenuPresetCopy", Opening::channelMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
-    { "GlobalLinkMenuPreset", Opening::globalLinkMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "GridCellMenuPreset", Opening::gridCellMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "GridCellMenuPresetCopy", Opening::gridCellMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
-    { "CabImportMenuScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::menu },
-    { "CabImportChooserPreset", Opening::cabImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
-    { "CabImportChooserScene", Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::openFile },
-    { "CabExportMenuScene", Opening::cabExport, Move::scene, ScriptedUserPrompts::Kind::menu },
-    { "CabExportChooserPreset", Opening::cabExport, Move::preset, ScriptedUserPrompts::Kind::saveFile },
-    { "SonalignExportQuestionPreset", Opening::sonalignExport, Move::preset, ScriptedUserPrompts::Kind::okCancel },
-    { "LibraryMenuPreset", Opening::libraryMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "LibraryMenuPresetCopy", Opening::libraryMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
-    { "LibraryMenuScene", Opening::libraryMenu, Move::scene, ScriptedUserPrompts::Kind::menu },
-    { "LibrarySaveOverQuestionScene", Opening::librarySaveOver, Move::scene, ScriptedUserPrompts::Kind::okCancel },
-    { "LibrarySaveOverQuestionPreset", Opening::librarySaveOver, Move::preset, ScriptedUserPrompts::Kind::okCancel },
-    { "LibraryDeleteQuestionPreset", Opening::libraryDelete, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionPreset", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionScene", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::scene, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsMenuPreset", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ScaleImportChooserPreset", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
+    { "ScaleImportMenuPreset", BoundPrompt::scaleMenu, Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuPreset", BoundPrompt::channelMenu, Opening::channelMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuPresetCopy", BoundPrompt::channelMenu, Opening::channelMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "GlobalLinkMenuPreset", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuPreset", BoundPrompt::gridCellMenu, Opening::gridCellMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuPresetCopy", BoundPrompt::gridCellMenu, Opening::gridCellMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "CabImportMenuScene", BoundPrompt::cabMenu, Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "CabImportChooserPreset", BoundPrompt::cabImportChooser, Opening::cabImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
+    { "CabImportChooserScene", BoundPrompt::cabImportChooser, Opening::cabImport, Move::scene, ScriptedUserPrompts::Kind::openFile },
+    { "CabExportMenuScene", BoundPrompt::cabMenu, Opening::cabExport, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "CabExportChooserPreset", BoundPrompt::cabExportChooser, Opening::cabExport, Move::preset, ScriptedUserPrompts::Kind::saveFile },
+    { "SonalignExportQuestionPreset", BoundPrompt::sonalignExportQuestion, Opening::sonalignExport, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryMenuPreset", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuPresetCopy", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuScene", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "LibrarySaveOverQuestionScene", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::scene, ScriptedUserPrompts::Kind::okCancel },
+    { "LibrarySaveOverQuestionPreset", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionPreset", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::preset, ScriptedUserPrompts::Kind::okCancel },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -684,16 +687,17 @@ enum class Meanwhile
 struct OutlastCase
 {
     const char* name;
+    BoundPrompt prompt;
     Outlasted opening;
     Meanwhile meanwhile;
 };
 
 const OutlastCase outlastCases[] = {
-    { "NamDropQuestionPresetMove", Outlasted::namDrop, Meanwhile::presetMove },
-    { "NamDropQuestionUnplug", Outlasted::namDrop, Meanwhile::unplug },
-    { "LibrarySaveOverQuestionLoad", Outlasted::librarySaveOver, Meanwhile::libraryLoad },
-    { "CabExportReadOtherBlock", Outlasted::cabExportRead, Meanwhile::otherBlock },
-    { "CabExportReadUnplug", Outlasted::cabExportRead, Meanwhile::unplug },
+    { "NamDropQuestionPresetMove", BoundPrompt::namDropQuestion, Outlasted::namDrop, Meanwhile::presetMove },
+    { "NamDropQuestionUnplug", BoundPrompt::namDropQuestion, Outlasted::namDrop, Meanwhile::unplug },
+    { "LibrarySaveOverQuestionLoad", BoundPrompt::librarySaveOverQuestion, Outlasted::librarySaveOver, Meanwhile::libraryLoad },
+    { "CabExportReadOtherBlock", BoundPrompt::cabExportChooser, Outlasted::cabExportRead, Meanwhile::otherBlock },
+    { "CabExportReadUnplug", BoundPrompt::cabExportChooser, Outlasted::cabExportRead, Meanwhile::unplug },
 };
 
 constexpr uint16_t namPlayer1 = EffectId::firstNamPlayer;
@@ -906,9 +910,15 @@ enum class PanelOpening
     stripCopyToScene,      // the same, Copy current scene to Scene 8
     stripSwap,             // the same, Swap current scene with Scene 8
     stripSaveToNew,        // the strip's save menu, Save to New Preset Number...
+    stripPresetNameTyped,  // a preset name typed into the strip's field, then Return
+    stripSceneNameTyped,   // a scene name typed into the strip's field, then Return
     gridResetChannel,      // the grid cell's menu, Reset Current Channel
     gridBypass,            // the same, Bypass/Engage
     gridNextChannel,       // the same, Next Channel
+    gridMoveRow,           // Move Row Up on the selected cell, its question
+    replacePreset,         // a slot picked for Save To, the question whether to replace it
+    clearPreset,           // Clear Preset, its question
+    unlinkAll,             // Unlink All Global Blocks, its question
     typedValue,            // a value typed into a knob's field, then Return
     sceneRowCopyToAll,     // a scene row's menu, Copy to ALL
     sceneRowSwap,          // the same, Swap with Scene 8
@@ -934,37 +944,48 @@ enum class Shift
 struct PanelWalkCase
 {
     const char* name;
+    BoundPrompt prompt;
     PanelOpening opening;
     Shift shift;
 };
 
 const PanelWalkCase panelWalkCases[] = {
-    { "StripSceneMenuCopyToAllScene", PanelOpening::stripCopyToAll, Shift::scene },
-    { "StripSceneMenuCopyToAllPreset", PanelOpening::stripCopyToAll, Shift::presetCopy },
-    { "StripSceneMenuCopyToAllDisconnect", PanelOpening::stripCopyToAll, Shift::disconnect },
-    { "StripSceneMenuCopyToSceneScene", PanelOpening::stripCopyToScene, Shift::scene },
-    { "StripSceneMenuSwapScene", PanelOpening::stripSwap, Shift::scene },
-    { "StripSceneMenuSwapPreset", PanelOpening::stripSwap, Shift::presetCopy },
-    { "StripSaveMenuSaveToNewPreset", PanelOpening::stripSaveToNew, Shift::presetCopy },
-    { "GridCellResetChannelScene", PanelOpening::gridResetChannel, Shift::scene },
-    { "GridCellBypassScene", PanelOpening::gridBypass, Shift::scene },
-    { "GridCellNextChannelScene", PanelOpening::gridNextChannel, Shift::scene },
-    { "GridCellResetChannelDisconnect", PanelOpening::gridResetChannel, Shift::disconnect },
-    { "TypedValueScene", PanelOpening::typedValue, Shift::scene },
-    { "TypedValuePresetCopy", PanelOpening::typedValue, Shift::presetCopy },
-    { "SceneRowCopyToAllPreset", PanelOpening::sceneRowCopyToAll, Shift::presetCopy },
-    { "SceneRowCopyToAllDisconnect", PanelOpening::sceneRowCopyToAll, Shift::disconnect },
-    { "SceneRowSwapPreset", PanelOpening::sceneRowSwap, Shift::presetCopy },
-    { "SceneRowAllBlocksBypassPreset", PanelOpening::sceneRowAllBypass, Shift::presetCopy },
-    { "SceneRowAllBlocksChannelPreset", PanelOpening::sceneRowAllChannel, Shift::presetCopy },
-    { "SceneColumnBypassPreset", PanelOpening::sceneColumnBypass, Shift::presetCopy },
-    { "SceneColumnChannelPreset", PanelOpening::sceneColumnChannel, Shift::presetCopy },
-    { "SceneClearAllNamesPreset", PanelOpening::sceneClearNames, Shift::presetCopy },
-    { "SceneNameTypedPreset", PanelOpening::sceneNameTyped, Shift::presetCopy },
-    { "PerformClearPerPresetPreset", PanelOpening::performClearPerPreset, Shift::presetCopy },
-    { "PerformClearPerPresetDisconnect", PanelOpening::performClearPerPreset, Shift::disconnect },
-    { "PerformLoadFromLibraryPreset", PanelOpening::performLoadFromLibrary, Shift::presetCopy },
-    { "PerformLabelTypedPreset", PanelOpening::performLabelTyped, Shift::presetCopy },
+    { "StripSceneMenuCopyToAllScene", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::scene },
+    { "StripSceneMenuCopyToAllPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::presetCopy },
+    { "StripSceneMenuCopyToAllDisconnect", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::disconnect },
+    { "StripSceneMenuCopyToSceneScene", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToScene, Shift::scene },
+    { "StripSceneMenuSwapScene", BoundPrompt::stripSceneMenu, PanelOpening::stripSwap, Shift::scene },
+    { "StripSceneMenuSwapPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripSwap, Shift::presetCopy },
+    { "StripSaveMenuSaveToNewPreset", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Shift::presetCopy },
+    { "StripPresetNameTypedPreset", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Shift::presetCopy },
+    { "StripPresetNameTypedDisconnect", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Shift::disconnect },
+    { "StripSceneNameTypedScene", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Shift::scene },
+    { "GridCellResetChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::scene },
+    { "GridCellBypassScene", BoundPrompt::gridCellMenu, PanelOpening::gridBypass, Shift::scene },
+    { "GridCellNextChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridNextChannel, Shift::scene },
+    { "GridMoveRowQuestionPreset", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Shift::presetCopy },
+    { "GridMoveRowQuestionDisconnect", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Shift::disconnect },
+    { "ReplacePresetQuestionPreset", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Shift::presetCopy },
+    { "ReplacePresetQuestionDisconnect", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Shift::disconnect },
+    { "ClearPresetQuestionPreset", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Shift::presetCopy },
+    { "ClearPresetQuestionDisconnect", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Shift::disconnect },
+    { "UnlinkAllQuestionPreset", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Shift::presetCopy },
+    { "GridCellResetChannelDisconnect", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::disconnect },
+    { "TypedValueScene", BoundPrompt::valueField, PanelOpening::typedValue, Shift::scene },
+    { "TypedValuePresetCopy", BoundPrompt::valueField, PanelOpening::typedValue, Shift::presetCopy },
+    { "SceneRowCopyToAllPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Shift::presetCopy },
+    { "SceneRowCopyToAllDisconnect", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Shift::disconnect },
+    { "SceneRowSwapPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Shift::presetCopy },
+    { "SceneRowAllBlocksBypassPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllBypass, Shift::presetCopy },
+    { "SceneRowAllBlocksChannelPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllChannel, Shift::presetCopy },
+    { "SceneColumnBypassPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Shift::presetCopy },
+    { "SceneColumnChannelPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnChannel, Shift::presetCopy },
+    { "SceneClearAllNamesPreset", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Shift::presetCopy },
+    { "SceneNameTypedPreset", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Shift::presetCopy },
+    { "PerformClearPerPresetPreset", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Shift::presetCopy },
+    { "PerformClearPerPresetDisconnect", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Shift::disconnect },
+    { "PerformLoadFromLibraryPreset", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Shift::presetCopy },
+    { "PerformLabelTypedPreset", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Shift::presetCopy },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -979,13 +1000,27 @@ protected:
     static bool isTyped (PanelOpening opening)
     {
         return opening == PanelOpening::typedValue || opening == PanelOpening::sceneNameTyped
-               || opening == PanelOpening::performLabelTyped;
+               || opening == PanelOpening::performLabelTyped || opening == PanelOpening::stripPresetNameTyped
+               || opening == PanelOpening::stripSceneNameTyped;
     }
 
     static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
     {
-        return opening == PanelOpening::performClearPerPreset ? ScriptedUserPrompts::Kind::okCancel
-                                                              : ScriptedUserPrompts::Kind::menu;
+        return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::gridMoveRow
+                       || opening == PanelOpening::replacePreset || opening == PanelOpening::clearPreset
+                       || opening == PanelOpening::unlinkAll
+                   ? ScriptedUserPrompts::Kind::okCancel
+                   : ScriptedUserPrompts::Kind::menu;
+    }
+
+    // A part of the one message that says the answer was dropped: the
+    // command target's questions say it their own way.
+    static juce::String toldText (PanelOpening opening)
+    {
+        return opening == PanelOpening::gridMoveRow || opening == PanelOpening::replacePreset
+                       || opening == PanelOpening::clearPreset || opening == PanelOpening::unlinkAll
+                   ? juce::String ("Nothing was done")
+                   : nothingChanged;
     }
 
     SceneManagerPanel& scenes() { return *window().getContent()->getSceneManagerPanel(); }
@@ -1109,6 +1144,26 @@ protected:
                 chooseCommandOfLastMenu (command);
                 break;
             }
+            case PanelOpening::gridMoveRow:
+                ASSERT_TRUE (grid->getSelectedCell (row, column));
+                prompts.answerOkCancel (true);
+                target().performFromMenu (1210);
+                break;
+            case PanelOpening::clearPreset:
+            case PanelOpening::unlinkAll:
+                prompts.answerOkCancel (true);
+                target().performFromMenu (opening == PanelOpening::clearPreset ? 1100 : 2544);
+                break;
+            case PanelOpening::replacePreset:
+            {
+                auto* picker = window().getContent()->getPicker();
+                target().setPicker (picker);
+                prompts.answerOkCancel (true);
+                picker->openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
+                target().setPickerPurpose (3);
+                picker->setResultPicked ({ 5 });
+                break;
+            }
             case PanelOpening::sceneRowCopyToAll:
                 prompts.answerMenu (SceneControl::copyToAll);
                 scenes().getRow (0)->showSceneMenu();
@@ -1171,6 +1226,20 @@ protected:
             input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
             return;
         }
+        if (opening == PanelOpening::stripPresetNameTyped || opening == PanelOpening::stripSceneNameTyped)
+        {
+            auto* field = window().getContent()->getControlStrip()->getReadout (
+                opening == PanelOpening::stripPresetNameTyped ? "editPresetName" : "editSceneName");
+            ASSERT_NE (field, nullptr);
+            field->showEditor();
+            ASSERT_TRUE (field->isEditorOpen());
+            input->typeText ("Walk Typed");
+            shift (how);
+            ASSERT_FALSE (HasFatalFailure());
+            if (field->isEditorOpen())
+                input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+            return;
+        }
         juce::Label* label = opening == PanelOpening::sceneNameTyped ? static_cast<juce::Label*> (scenes().getRow (1)->getNameLabel())
                                                                       : perform().getCtrl (false, 0)->getLabel1();
         ASSERT_NE (label, nullptr);
@@ -1191,22 +1260,27 @@ protected:
         runTicks (5);
         if (c.shift != Shift::disconnect)
             waitIdle();
-        static const std::set<uint32_t> writes { 9,  10, 11, 12, 13, 14, 15, 16, 18, 22, 42, 43, 48,  50,
-                                                 51, 52, 54, 78, 79, 81, 82, 87, 89, 114, 131 };
+        static const std::set<uint32_t> writes { 9,  10, 11, 12, 13, 14, 15, 16, 18, 22, 38, 42, 43,  48,
+                                                 50, 51, 52, 54, 78, 79, 81, 82, 87, 89, 114, 131 };
         for (const auto& e : received())
             EXPECT_EQ (writes.count (e.command), 0u) << c.name << ": command " << e.command << " for " << e.firstArg;
         // A block pasted from the library goes as a block dump.
         for (const uint8_t function : { SimBlockDump::headerFunction, SimBlockDump::dataFunction })
             EXPECT_EQ (countFunctionSince (0, function), 0) << c.name << ": a block written with " << (int) function;
         EXPECT_TRUE (unitHolding() == heldAfterMove) << c.name;
-        EXPECT_FALSE (window().getContent()->getPicker()->isVisible()) << c.name;
+        // The save's picker stays open for another choice; no other picker
+        // opens for a write.
+        if (c.opening != PanelOpening::replacePreset)
+        {
+            EXPECT_FALSE (window().getContent()->getPicker()->isVisible()) << c.name;
+        }
     }
 
-    int nothingChangedMessages() const
+    int droppedMessages (PanelOpening opening) const
     {
         int count = 0;
         for (const auto& text : prompts.getShownTexts())
-            count += text.contains (nothingChanged) ? 1 : 0;
+            count += text.contains (toldText (opening)) ? 1 : 0;
         return count;
     }
 
@@ -1237,7 +1311,9 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
         testsupport::pumpPending();
     }
     expectNothingReached (c);
-    EXPECT_EQ (nothingChangedMessages(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_EQ (droppedMessages (c.opening), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+    if (c.opening == PanelOpening::replacePreset)
+        target().setPicker (nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, ::testing::ValuesIn (panelWalkCases),
@@ -1287,3 +1363,16 @@ TEST_P (EditorPromptsTellWhatTheyDrop, TheUserIsToldOnceThatNothingWasChanged)
 INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsTellWhatTheyDrop, ::testing::ValuesIn (droppedAndToldCases()),
                           [] (const ::testing::TestParamInfo<WalkCase>& info) { return std::string (info.param.name); });
 } // namespace apptest::editorpromptswhiletheunitmovestest
+
+std::vector<BoundPrompt> testsupport::editorPromptWalkRows()
+{
+    using namespace apptest::editorpromptswhiletheunitmovestest;
+    std::vector<BoundPrompt> rows;
+    for (const auto& c : walkCases)
+        rows.push_back (c.prompt);
+    for (const auto& c : outlastCases)
+        rows.push_back (c.prompt);
+    for (const auto& c : panelWalkCases)
+        rows.push_back (c.prompt);
+    return rows;
+}

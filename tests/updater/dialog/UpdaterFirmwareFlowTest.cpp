@@ -14,6 +14,7 @@
 #include "sim/SimHandlers.h"
 #include "sim/SimWebServer.h"
 #include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
 #include "support/Snapshot.h"
 #include "updater/catalogue/FirmwareFeed.h"
 #include "updater/catalogue/QVLFirmwareUpdate.h"
@@ -959,4 +960,12 @@ TEST_F (UpdaterFirmwareFlowTest, WithoutAVersionTheReleaseNotesNameTheUpdatersOw
     EXPECT_EQ (QuorvelBotDialog::formatVersion (3, 1, 0), "3.1");
     EXPECT_EQ (QuorvelBotDialog::formatVersion (1, 15, 3), "1.15.3");
 }
+}
+
+// The prompts this file walks in cases of their own.
+std::vector<testsupport::NamedPromptWalk> testsupport::updaterPromptWalks()
+{
+    return {
+        { BoundPrompt::firmwareSaveChooser, "UpdaterFirmwareFlowTest.TheFirmwareSavedWhileTheUnitGoesIsTheDownloadedOne" },
+    };
 }

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstddef>
+
+// Every menu, question, chooser and typed field whose answer writes to the
+// unit or to a file and that is bound to what it was opened for: the preset,
+// scene, channel, block, layout, switch, set list or unit, or the data it
+// copied before it opened. A site that binds its prompt names its entry here
+// (UnitPlace::capture, MenuCommandGuard::hold, the pages' and dialogs' own
+// checks), and the message that tells of a dropped answer names the prompt as
+// its entry does. The prompt walks in the tests are keyed by these entries,
+// and a prompt without a walk fails the suite.
+enum class BoundPrompt
+{
+    // The control strip and the grid.
+    stripSceneMenu,
+    stripSaveMenu,
+    stripPresetNameField,
+    stripSceneNameField,
+    gridCellMenu,
+    gridMoveQuestion,
+    replacePresetQuestion,
+    clearPresetQuestion,
+    unlinkAllQuestion,
+    importEditedQuestion,
+    // The block editor.
+    parameterMenu,
+    setInMultiplePresetsQuestion,
+    channelMenu,
+    libraryMenu,
+    scaleMenu,
+    scaleImportChooser,
+    valueField,
+    globalLinkMenu,
+    // The block editor's prompts that say their own word when they drop an
+    // answer (or that act on what they named).
+    cabMenu,
+    cabImportChooser,
+    cabExportChooser,
+    sonalignExportQuestion,
+    librarySaveOverQuestion,
+    libraryDeleteQuestion,
+    namDropQuestion,
+    // The scene manager and the performance view.
+    sceneRowMenu,
+    sceneColumnMenu,
+    sceneNamesMenu,
+    sceneNameField,
+    performClearQuestion,
+    performLibraryMenu,
+    performLabelField,
+    // The songs dialog.
+    songsMenu,
+    songMenu,
+    sectionMenu,
+    setListMenu,
+    setListChooser,
+    setListSlotMenu,
+    setListSongPicker,
+    songsImportQuestion,
+    setListsImportQuestion,
+    // The library, the bundles and the memory manager.
+    browserMenu,
+    bundleIncompleteQuestion,
+    bundleEditedQuestion,
+    bundleLocationsQuestion,
+    managerTabQuestion,
+    managerListMenu,
+    managerSaveQuestion,
+    managerLargeOperationQuestion,
+    managerPasteQuestion,
+    managerRevertQuestion,
+    managerImportChooser,
+    // The foot-controller pages.
+    layoutMenu,
+    layoutSwitchMenu,
+    layoutFunctionResetQuestion,
+    layoutImportChooser,
+    presetSwitchMenu,
+    presetFunctionResetQuestion,
+    presetOverridesQuestion,
+    // The preset exchange's question before storing to a slot of the unit.
+    exchangeStoreQuestion,
+    // A save to a file of what was read or copied before the chooser
+    // opened: it needs no unit, and goes on when the unit goes.
+    exchangeSaveChooser,
+    firmwareSaveChooser,
+    managerExportChooser,
+    managerBankChooser,
+    songsExportChooser,
+    bundleExportChooser,
+    irCaptureSaveChooser
+};
+
+struct BoundPromptEntry
+{
+    BoundPrompt prompt;
+    const char* key;     // the entry's own name, as the walks name it
+    const char* shownAs; // how the message about a dropped answer names the prompt
+};
+
+inline constexpr BoundPromptEntry boundPrompts[] = {
+    { BoundPrompt::stripSceneMenu, "stripSceneMenu", "the scene menu" },
+    { BoundPrompt::stripSaveMenu, "stripSaveMenu", "the save menu" },
+    { BoundPrompt::stripPresetNameField, "stripPresetNameField", "the preset name field" },
+    { BoundPrompt::stripSceneNameField, "stripSceneNameField", "the scene name field" },
+    { BoundPrompt::gridCellMenu, "gridCellMenu", "the block's menu" },
+    { BoundPrompt::gridMoveQuestion, "gridMoveQuestion", "the question" },
+    { BoundPrompt::replacePresetQuestion, "replacePresetQuestion", "the question" },
+    { BoundPrompt::clearPresetQuestion, "clearPresetQuestion", "the question" },
+    { BoundPrompt::unlinkAllQuestion, "unlinkAllQuestion", "the question" },
+    { BoundPrompt::importEditedQuestion, "importEditedQuestion", "the question" },
+    { BoundPrompt::parameterMenu, "parameterMenu", "the parameter's menu" },
+    { BoundPrompt::setInMultiplePresetsQuestion, "setInMultiplePresetsQuestion", "the question" },
+    { BoundPrompt::channelMenu, "channelMenu", "the channel menu" },
+    { BoundPrompt::libraryMenu, "libraryMenu", "the library menu" },
+    { BoundPrompt::scaleMenu, "scaleMenu", "the scale's menu" },
+    { BoundPrompt::scaleImportChooser, "scaleImportChooser", "the file chooser" },
+    { BoundPrompt::valueField, "valueField", "the value field" },
+    { BoundPrompt::globalLinkMenu, "globalLinkMenu", "the link menu" },
+    { BoundPrompt::cabMenu, "cabMenu", "the cab menu" },
+    { BoundPrompt::cabImportChooser, "cabImportChooser", "the file chooser" },
+    { BoundPrompt::cabExportChooser, "cabExportChooser", "the file chooser" },
+    { BoundPrompt::sonalignExportQuestion, "sonalignExportQuestion", "the question" },
+    { BoundPrompt::librarySaveOverQuestion, "librarySaveOverQuestion", "the question" },
+    { BoundPrompt::libraryDeleteQuestion, "libraryDeleteQuestion", "the question" },
+    { BoundPrompt::namDropQuestion, "namDropQuestion", "the question" },
+    { BoundPrompt::sceneRowMenu, "sceneRowMenu", "the scene's menu" },
+    { BoundPrompt::sceneColumnMenu, "sceneColumnMenu", "the column's menu" },
+    { BoundPrompt::sceneNamesMenu, "sceneNamesMenu", "the names menu" },
+    { BoundPrompt::sceneNameField, "sceneNameField", "the scene name field" },
+    { BoundPrompt::performClearQuestion, "performClearQuestion", "the question" },
+    { BoundPrompt::performLibraryMenu, "performLibraryMenu", "the library menu" },
+    { BoundPrompt::performLabelField, "performLabelField", "the label field" },
+    { BoundPrompt::songsMenu, "songsMenu", "the songs menu" },
+    { BoundPrompt::songMenu, "songMenu", "the song menu" },
+    { BoundPrompt::sectionMenu, "sectionMenu", "the section menu" },
+    { BoundPrompt::setListMenu, "setListMenu", "the setlist menu" },
+    { BoundPrompt::setListChooser, "setListChooser", "the setlist chooser" },
+    { BoundPrompt::setListSlotMenu, "setListSlotMenu", "the setlist slot menu" },
+    { BoundPrompt::setListSongPicker, "setListSongPicker", "the song picker" },
+    { BoundPrompt::songsImportQuestion, "songsImportQuestion", "the songs import" },
+    { BoundPrompt::setListsImportQuestion, "setListsImportQuestion", "the setlists import" },
+    { BoundPrompt::browserMenu, "browserMenu", "the browser menu" },
+    { BoundPrompt::bundleIncompleteQuestion, "bundleIncompleteQuestion", "the bundle import question" },
+    { BoundPrompt::bundleEditedQuestion, "bundleEditedQuestion", "the bundle import question" },
+    { BoundPrompt::bundleLocationsQuestion, "bundleLocationsQuestion", "the locations question" },
+    { BoundPrompt::managerTabQuestion, "managerTabQuestion", "the question" },
+    { BoundPrompt::managerListMenu, "managerListMenu", "the question" },
+    { BoundPrompt::managerSaveQuestion, "managerSaveQuestion", "the question" },
+    { BoundPrompt::managerLargeOperationQuestion, "managerLargeOperationQuestion", "the question" },
+    { BoundPrompt::managerPasteQuestion, "managerPasteQuestion", "the question" },
+    { BoundPrompt::managerRevertQuestion, "managerRevertQuestion", "the question" },
+    { BoundPrompt::managerImportChooser, "managerImportChooser", "the question" },
+    { BoundPrompt::layoutMenu, "layoutMenu", "the question" },
+    { BoundPrompt::layoutSwitchMenu, "layoutSwitchMenu", "the question" },
+    { BoundPrompt::layoutFunctionResetQuestion, "layoutFunctionResetQuestion", "the question" },
+    { BoundPrompt::layoutImportChooser, "layoutImportChooser", "the question" },
+    { BoundPrompt::presetSwitchMenu, "presetSwitchMenu", "the question" },
+    { BoundPrompt::presetFunctionResetQuestion, "presetFunctionResetQuestion", "the question" },
+    { BoundPrompt::presetOverridesQuestion, "presetOverridesQuestion", "the question" },
+    { BoundPrompt::exchangeStoreQuestion, "exchangeStoreQuestion", "the question" },
+    { BoundPrompt::exchangeSaveChooser, "exchangeSaveChooser", "the file chooser" },
+    { BoundPrompt::firmwareSaveChooser, "firmwareSaveChooser", "the file chooser" },
+    { BoundPrompt::managerExportChooser, "managerExportChooser", "the file chooser" },
+    { BoundPrompt::managerBankChooser, "managerBankChooser", "the file chooser" },
+    { BoundPrompt::songsExportChooser, "songsExportChooser", "the file chooser" },
+    { BoundPrompt::bundleExportChooser, "bundleExportChooser", "the file chooser" },
+    { BoundPrompt::irCaptureSaveChooser, "irCaptureSaveChooser", "the file chooser" },
+};
+
+inline constexpr std::size_t boundPromptCount = sizeof (boundPrompts) / sizeof (boundPrompts[0]);
+
+// The entry of a prompt (the table is in the enumeration's order).
+constexpr const BoundPromptEntry& entryOf (BoundPrompt prompt)
+{
+    return boundPrompts[static_cast<std::size_t> (prompt)];
+}
+
+// Every entry stands at its own place in the table.
+constexpr bool boundPromptsInOrder()
+{
+    for (std::size_t i = 0; i < boundPromptCount; ++i)
+        if (static_cast<std::size_t> (boundPrompts[i].prompt) != i)
+            return false;
+    return true;
+}
+static_assert (boundPromptsInOrder(), "boundPrompts lists every BoundPrompt once, in the enumeration's order");
+static_assert (boundPromptCount == static_cast<std::size_t> (BoundPrompt::irCaptureSaveChooser) + 1,
+               "boundPrompts lists every BoundPrompt");

@@ -1,0 +1,32 @@
+#pragma once
+
+// The bound prompts that the prompt walks reach: each walk file gives the
+// entries of its own row tables, one per row, so that the check of the list
+// (BoundPromptWalks.EveryBoundPromptHasARow) sees every row wherever it is.
+
+#include "controls/BoundPrompts.h"
+
+#include <vector>
+
+namespace testsupport
+{
+// The block editor's walks and those of the strip, grid, scene manager and
+// performance view (tests/editor/EditorPromptsWhileTheUnitMovesTest.cpp).
+std::vector<BoundPrompt> editorPromptWalkRows();
+// The walks of the foot-controller pages, the memory manager, the songs
+// dialog, the bundles and the IR capture (tests/app/PanelPromptsWhileTheUnitMovesTest.cpp).
+std::vector<BoundPrompt> panelPromptWalkRows();
+
+// A walk of one prompt written as a case of its own, in the file of its
+// panel's other tests: the prompt, and the case's full name ("Suite.Case"),
+// which the check finds among the registered cases.
+struct NamedPromptWalk
+{
+    BoundPrompt prompt;
+    const char* testName;
+};
+// The preset exchange's (tests/app/PresetExchangeWindowTest.cpp).
+std::vector<NamedPromptWalk> exchangePromptWalks();
+// The firmware updater's (tests/updater/dialog/UpdaterFirmwareFlowTest.cpp).
+std::vector<NamedPromptWalk> updaterPromptWalks();
+} // namespace testsupport
