@@ -524,3 +524,171 @@ INSTANTIATE_TEST_SUITE_P (Writes, EveryWritingOperationRefusedTest, ::testing::V
                                      + "_" + std::to_string (toIndex (info.param));
                           });
 } // namespace readthenwritejobstest
+
+namespace readthenwritejobstest
+{
+//==============================================================================
+// Every operation of the engine's table that writes to the unit, with the
+// value it reads before writing refused or left unanswered: nothing is
+// written to the unit, the operation fails, and the user is told why (a
+// refusal in the job's own words; an unanswered read as a time-out of the
+// ports, which it is).
+
+// The read that fails (an envelope command), and whether the operation
+// reads at all before it writes. A clear writes what it writes
+// whatever its reads gave (none of it comes from them): it names what it
+// could not read instead.
+struct ReadBeforeWrite
+{
+    bool reads;
+    uint32_t command;
+    bool writesAnyway = false;
+};
+
+// One row per writing operation; an operation the table marks as writing
+// without a row here fails the test, so a new one is not forgotten.
+const std::map<OperationId, ReadBeforeWrite>& readsBeforeWriting()
+{
+    using Id = OperationId;
+    constexpr ReadBeforeWrite writesOnly { false, 0 };
+    static const std::map<Id, ReadBeforeWrite> rows {
+        { Id::revertPreset, { true, 27 } },             // the parked value
+        { Id::clearPreset, { true, 1, true } },         // the block records
+        { Id::setPresetName, writesOnly },
+        { Id::savePreset, writesOnly },
+        { Id::importPresetBundle, writesOnly },         // everything comes from the bundle
+        { Id::pastePreset, writesOnly },
+        { Id::setSceneName, writesOnly },
+        { Id::copyScene, { true, 26 } },                // the scene's values
+        { Id::swapScenes, { true, 26 } },
+        { Id::setTempo, writesOnly },
+        { Id::deleteBlock, writesOnly },
+        { Id::insertBlock, writesOnly },                // its room query refuses the insert itself
+        { Id::bypassBlock, writesOnly },
+        { Id::setBypassInAllScenes, { true, 37 } },     // the scene to come back to
+        { Id::bypassAllBlocksInScene, { true, 46 } },   // the preset's blocks
+        { Id::resetBlock, writesOnly },
+        { Id::setChannel, writesOnly },
+        { Id::setChannelInAllScenes, { true, 37 } },
+        { Id::copyChannel, writesOnly },
+        { Id::blockConnect, writesOnly },
+        { Id::moveBlock, writesOnly },
+        { Id::swapBlocks, writesOnly },
+        { Id::blockPaste, writesOnly },
+        { Id::importUserCab, writesOnly },
+        { Id::channelPaste, { true, 1 } },              // the target block's record
+        { Id::channelCopyToAll, { true, 1 } },          // the source block's record
+        { Id::clearLayout, writesOnly },
+        { Id::pasteLayout, writesOnly },
+        { Id::clearSwitch, writesOnly },
+        { Id::pasteSwitch, writesOnly },
+        { Id::swapSwitch, { true, 27 } },               // both switches' values
+        { Id::clearPresetSwitch, writesOnly },
+        { Id::pastePresetSwitch, writesOnly },
+        { Id::download, writesOnly },
+        { Id::unlinkAllGlobalBlocks, { true, 115 } },   // each block's link
+        { Id::batchSetBlockParameter, { true, 1 } },    // the block's record
+    };
+    return rows;
+}
+
+// What changes the unit: the envelope commands and the dump functions.
+const std::set<uint32_t> everyUnitWrite { 9, 15, 18, 22, 38, 39, 40, 43, 48, 50, 51, 52, 53, 54, 57, 78, 79, 82, 114, 122, 131 };
+const std::set<uint8_t> everyDumpWrite { 90, 91, 92, 116, 117, 118, 119, 120, 121 };
+
+struct ReadFaultCase
+{
+    OperationId id;
+    Failure failure;
+};
+
+// The writing operations that read first, each with its read refused and
+// with it unanswered.
+std::vector<ReadFaultCase> readingOperationCases()
+{
+    std::vector<ReadFaultCase> cases;
+    for (const auto id : writingOperationIds())
+        if (const auto row = readsBeforeWriting().find (id); row != readsBeforeWriting().end() && row->second.reads)
+            for (const auto failure : { Failure::refused, Failure::silent })
+                cases.push_back ({ id, failure });
+    return cases;
+}
+
+TEST (EveryWritingOperationRead, EachSaysWhatItReadsFirstOrThatItWritesOnly)
+{
+    for (const auto id : writingOperationIds())
+        EXPECT_NE (readsBeforeWriting().find (id), readsBeforeWriting().end())
+            << "No read named for \"" << getNamedOperations()[toIndex (id)].name
+            << "\", which writes to the unit: give it a row (or say it writes only).";
+}
+
+class EveryWritingOperationReadFailingTest : public JobsFixture, public ::testing::WithParamInterface<ReadFaultCase>
+{
+protected:
+    void fail (const ReadBeforeWrite& read, Failure failure, bool on)
+    {
+        if (failure == Failure::refused)
+            unit->setForcedCommandStatus (read.command, on ? (int) SimStatus::notAvailable : -1);
+        else
+            unit->setSilentCommand (read.command, on);
+    }
+
+    int unitWritesReceived() const
+    {
+        int count = 0;
+        for (const auto& entry : unit->getLog())
+        {
+            const auto frame = SimFrame::read (entry.frame);
+            SimEnvelope envelope;
+            if (SimEnvelope::read (frame, envelope) ? everyUnitWrite.count (envelope.command) != 0
+                                                    : everyDumpWrite.count (frame.getFunction()) != 0)
+                ++count;
+        }
+        return count;
+    }
+};
+
+TEST_P (EveryWritingOperationReadFailingTest, WritesNothingFailsAndSaysWhy)
+{
+    const auto& row = getNamedOperations()[toIndex (GetParam().id)];
+    const auto read = readsBeforeWriting().find (row.id);
+    ASSERT_NE (read, readsBeforeWriting().end());
+
+    connectIdle();
+    seedFootController();
+    apptest::WritingOperationStarters starters (*manager(), *unit, [this] { waitIdle(); });
+    const auto operations = starters.writingOperations();
+    const auto found = std::find_if (operations.begin(), operations.end(),
+                                     [&] (const auto& entry) { return entry.first->id == row.id; });
+    ASSERT_NE (found, operations.end());
+    const auto& starter = found->second;
+
+    starter.prepare();
+    ASSERT_FALSE (HasFatalFailure());
+    waitIdle();
+    prompts.clearShown();
+    unit->clearLog();
+    fail (read->second, GetParam().failure, true);
+    ASSERT_TRUE (starter.start());
+    settle();
+    fail (read->second, GetParam().failure, false);
+
+    if (! read->second.writesAnyway)
+        EXPECT_EQ (unitWritesReceived(), 0);
+    EXPECT_EQ (manager()->getOperation (row.id).getResult(), QvlStateMachine::resultFailed);
+    ASSERT_TRUE (pollUntil ([&] { return ! promptTexts().isEmpty(); })) << "nothing was said";
+    if (GetParam().failure == Failure::refused)
+        for (const auto& text : promptTexts())
+            EXPECT_FALSE (text.startsWith ("Communication time-out")) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P (Reads, EveryWritingOperationReadFailingTest, ::testing::ValuesIn (readingOperationCases()),
+                          [] (const auto& info) {
+                              const auto& row = getNamedOperations()[toIndex (info.param.id)];
+                              return juce::String (row.name).retainCharacters (
+                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+                                         .toStdString()
+                                     + "_" + std::to_string (toIndex (info.param.id))
+                                     + (info.param.failure == Failure::refused ? "_Refused" : "_Silent");
+                          });
+} // namespace readthenwritejobstest

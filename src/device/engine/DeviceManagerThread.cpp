@@ -53,6 +53,7 @@ bool DeviceManagerThread::startOperation (int32_t operationCode, int32_t operati
     argument = operationArgument;
     failed = false;
     valuesNotWritten = 0;
+    repliesMissed = 0;
     {
         const juce::ScopedLock sl (statusLock);
         failureText.clear();

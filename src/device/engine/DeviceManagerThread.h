@@ -87,6 +87,9 @@ public:
     // "1 value could not be written to the unit: " or "N values ...", then
     // the outcome (what the unit now holds).
     static juce::String valuesNotWrittenText (int count, const juce::String& outcome);
+    // How many requests of the job got no answer at all (the unit silent or
+    // gone), as against answers that refused.
+    int getRepliesMissed() const noexcept { return repliesMissed.load(); }
     juce::String getFailureText() const;
 
     //==============================================================================
@@ -331,6 +334,7 @@ protected:
 
     std::atomic<bool> failed { false };
     std::atomic<int> valuesNotWritten { 0 };
+    std::atomic<int> repliesMissed { 0 };
     juce::String failureText; // under statusLock
     // The polling intervals of the settings (0: that poll is off), taken on
     // the message thread when the worker is made.

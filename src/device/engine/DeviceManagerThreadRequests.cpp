@@ -33,6 +33,7 @@ int32_t DeviceManagerThread::waitForReply (SysExRequest* request)
 
         if (state == SysExRequest::timedOut)
         {
+            ++repliesMissed;
             // Unplugged: the rest of the job could only time out as well.
             if (transport != nullptr && ! transport->arePortsOpen())
                 signalThreadShouldExit();

@@ -303,9 +303,17 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
     // A writing job that stopped at a change the unit refused or left
     // unanswered, and says nothing of its own, is told by what it could not
     // write.
+    // One that stopped because the unit refused a value it had to read
+    // first says so; only a unit that did not answer at all is told as a
+    // time-out of the ports.
     if (failed && failureText.isEmpty() && operationWritesToUnit (operation))
+    {
         if (const int notWritten = workerThread->getValuesNotWritten(); notWritten > 0)
             failureText = DeviceManagerThread::valuesNotWrittenText (notWritten, operation.getName() + " was not completed.");
+        else if (workerThread->getRepliesMissed() == 0 && ! workerThread->threadShouldExit())
+            failureText = operation.getName() + " was not completed: the unit refused a read it depends on, so nothing "
+                          "more was written to it.";
+    }
     workerThread.reset();
     operation.hold = false;
 
