@@ -8,6 +8,7 @@
 
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
+#include "device/link/CabDumpMessages.h"
 #include "device/link/PresetDumpMessages.h"
 #include "irnam/ir/CabIrSysEx.h"
 #include "sim/SimCabinetStore.h"
@@ -304,6 +305,8 @@ TEST_F (ManageDialogExportTest, TheChooserWaitsForTheStopQuestionAndOpensOnlyWhe
         int choosersWhileAsked = -1;
         bool ticksRanWhileChoosing = false;
         acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
+            // The unit answers the read now, while the question is open.
+            unit->setHeldReplies (CabDumpFunction::getUserCab, false);
             readEndedWhileAsked = testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 60000);
             // The message loop goes on under the question for a while.
             testsupport::pumpUntil ([] { return false; }, 200);
@@ -318,8 +321,9 @@ TEST_F (ManageDialogExportTest, TheChooserWaitsForTheStopQuestionAndOpensOnlyWhe
             });
         });
 
-        // A slow unit: the read is still running when Escape comes.
-        unit->setReplyDelay (30);
+        // A busy unit: it holds its answer to the read, which is still
+        // running when Escape comes, however slowly the test gets there.
+        unit->setHeldReplies (CabDumpFunction::getUserCab, true);
         dialog().exportSelected();
         // Escape while the (only) read is under way, past the point where
         // a pause would hold it back.
@@ -331,7 +335,7 @@ TEST_F (ManageDialogExportTest, TheChooserWaitsForTheStopQuestionAndOpensOnlyWhe
         prompts.answerOkCancel (! keepGoing);
         prompts.answerFile (chosen);
         EXPECT_TRUE (dialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-        unit->setReplyDelay (0);
+        unit->setHeldReplies (CabDumpFunction::getUserCab, false);
 
         EXPECT_TRUE (readEndedWhileAsked);
         EXPECT_EQ (choosersWhileAsked, 0) << "the chooser opened over the question";
