@@ -227,7 +227,9 @@ TEST_F (QuitTest, EveryWritingOperationOfTheTableIsAskedAboutAndKeepRunningLetsI
         EXPECT_TRUE (result == QvlStateMachine::resultCompleted || result == QvlStateMachine::resultFailed)
             << result << " " << promptTexts().joinIntoString ("|");
         if (result == QvlStateMachine::resultFailed)
+        {
             EXPECT_TRUE (promptShownContaining ("the unit refused " + operation.getName())) << promptTexts().joinIntoString ("|");
+        }
         prompts.clearShown();
     }
 }

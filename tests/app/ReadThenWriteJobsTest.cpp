@@ -674,12 +674,16 @@ TEST_P (EveryWritingOperationReadFailingTest, WritesNothingFailsAndSaysWhy)
     fail (read->second, GetParam().failure, false);
 
     if (! read->second.writesAnyway)
+    {
         EXPECT_EQ (unitWritesReceived(), 0);
+    }
     EXPECT_EQ (manager()->getOperation (row.id).getResult(), QvlStateMachine::resultFailed);
     ASSERT_TRUE (pollUntil ([&] { return ! promptTexts().isEmpty(); })) << "nothing was said";
     if (GetParam().failure == Failure::refused)
+    {
         for (const auto& text : promptTexts())
             EXPECT_FALSE (text.startsWith ("Communication time-out")) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Reads, EveryWritingOperationReadFailingTest, ::testing::ValuesIn (readingOperationCases()),
