@@ -64,6 +64,7 @@ enum class BoundPrompt
     bundleIncompleteQuestion,
     bundleEditedQuestion,
     bundleLocationsQuestion,
+    managerOverEditedQuestion,
     managerTabQuestion,
     managerListMenu,
     managerSaveQuestion,
@@ -79,6 +80,7 @@ enum class BoundPrompt
     presetSwitchMenu,
     presetFunctionResetQuestion,
     presetOverridesQuestion,
+    csMidiResetQuestion,
     // The preset exchange's question before storing to a slot of the unit.
     exchangeStoreQuestion,
     // A save to a file of what was read or copied before the chooser
@@ -145,6 +147,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::bundleIncompleteQuestion, "bundleIncompleteQuestion", "the bundle import question" },
     { BoundPrompt::bundleEditedQuestion, "bundleEditedQuestion", "the bundle import question" },
     { BoundPrompt::bundleLocationsQuestion, "bundleLocationsQuestion", "the locations question" },
+    { BoundPrompt::managerOverEditedQuestion, "managerOverEditedQuestion", "the question" },
     { BoundPrompt::managerTabQuestion, "managerTabQuestion", "the question" },
     { BoundPrompt::managerListMenu, "managerListMenu", "the question" },
     { BoundPrompt::managerSaveQuestion, "managerSaveQuestion", "the question" },
@@ -159,6 +162,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::presetSwitchMenu, "presetSwitchMenu", "the question" },
     { BoundPrompt::presetFunctionResetQuestion, "presetFunctionResetQuestion", "the question" },
     { BoundPrompt::presetOverridesQuestion, "presetOverridesQuestion", "the question" },
+    { BoundPrompt::csMidiResetQuestion, "csMidiResetQuestion", "the question" },
     { BoundPrompt::exchangeStoreQuestion, "exchangeStoreQuestion", "the question" },
     { BoundPrompt::exchangeSaveChooser, "exchangeSaveChooser", "the file chooser" },
     { BoundPrompt::firmwareSaveChooser, "firmwareSaveChooser", "the file chooser" },
