@@ -41,6 +41,7 @@ enum class BoundPrompt
     librarySaveOverQuestion,
     libraryDeleteQuestion,
     namDropQuestion,
+    namInstallQuestion,
     // The scene manager and the performance view.
     sceneRowMenu,
     sceneColumnMenu,
@@ -49,6 +50,7 @@ enum class BoundPrompt
     performClearQuestion,
     performLibraryMenu,
     performLabelField,
+    sequencerStepMenu,
     // The songs dialog.
     songsMenu,
     songMenu,
@@ -127,6 +129,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::librarySaveOverQuestion, "librarySaveOverQuestion", "the question" },
     { BoundPrompt::libraryDeleteQuestion, "libraryDeleteQuestion", "the question" },
     { BoundPrompt::namDropQuestion, "namDropQuestion", "the question" },
+    { BoundPrompt::namInstallQuestion, "namInstallQuestion", "the question" },
     { BoundPrompt::sceneRowMenu, "sceneRowMenu", "the scene's menu" },
     { BoundPrompt::sceneColumnMenu, "sceneColumnMenu", "the column's menu" },
     { BoundPrompt::sceneNamesMenu, "sceneNamesMenu", "the names menu" },
@@ -134,6 +137,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::performClearQuestion, "performClearQuestion", "the question" },
     { BoundPrompt::performLibraryMenu, "performLibraryMenu", "the library menu" },
     { BoundPrompt::performLabelField, "performLabelField", "the label field" },
+    { BoundPrompt::sequencerStepMenu, "sequencerStepMenu", "the step's menu" },
     { BoundPrompt::songsMenu, "songsMenu", "the songs menu" },
     { BoundPrompt::songMenu, "songMenu", "the song menu" },
     { BoundPrompt::sectionMenu, "sectionMenu", "the section menu" },
