@@ -670,8 +670,18 @@ void Tier3CommandTarget::managePresets()
                 textStore->getText (TextKeys::TITLEBAR_MANAGE_PRESET, title);
                 textStore->getText (TextKeys::PROMPT_MANAGER_WARN_PRESET_MOD, text);
             }
+            // The question runs a message loop of its own, in which the unit
+            // may load another preset or go away: only the preset whose
+            // changes the user agreed to discard is reverted, and the
+            // manager opens only over it.
+            const auto place = UnitPlace::capture (BoundPrompt::managerOverEditedQuestion, deviceManager);
             if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text))
                 return;
+            if (! place.stillShown (deviceManager, false))
+            {
+                tellPlaceMoved (deviceManager, place);
+                return;
+            }
             deviceManager->queueRevertPreset();
         }
     }

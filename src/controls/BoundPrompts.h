@@ -41,6 +41,7 @@ enum class BoundPrompt
     librarySaveOverQuestion,
     libraryDeleteQuestion,
     namDropQuestion,
+    namInstallQuestion,
     // The scene manager and the performance view.
     sceneRowMenu,
     sceneColumnMenu,
@@ -49,6 +50,7 @@ enum class BoundPrompt
     performClearQuestion,
     performLibraryMenu,
     performLabelField,
+    sequencerStepMenu,
     // The songs dialog.
     songsMenu,
     songMenu,
@@ -64,6 +66,7 @@ enum class BoundPrompt
     bundleIncompleteQuestion,
     bundleEditedQuestion,
     bundleLocationsQuestion,
+    managerOverEditedQuestion,
     managerTabQuestion,
     managerListMenu,
     managerSaveQuestion,
@@ -79,6 +82,7 @@ enum class BoundPrompt
     presetSwitchMenu,
     presetFunctionResetQuestion,
     presetOverridesQuestion,
+    csMidiResetQuestion,
     // The preset exchange's question before storing to a slot of the unit.
     exchangeStoreQuestion,
     // A save to a file of what was read or copied before the chooser
@@ -125,6 +129,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::librarySaveOverQuestion, "librarySaveOverQuestion", "the question" },
     { BoundPrompt::libraryDeleteQuestion, "libraryDeleteQuestion", "the question" },
     { BoundPrompt::namDropQuestion, "namDropQuestion", "the question" },
+    { BoundPrompt::namInstallQuestion, "namInstallQuestion", "the question" },
     { BoundPrompt::sceneRowMenu, "sceneRowMenu", "the scene's menu" },
     { BoundPrompt::sceneColumnMenu, "sceneColumnMenu", "the column's menu" },
     { BoundPrompt::sceneNamesMenu, "sceneNamesMenu", "the names menu" },
@@ -132,6 +137,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::performClearQuestion, "performClearQuestion", "the question" },
     { BoundPrompt::performLibraryMenu, "performLibraryMenu", "the library menu" },
     { BoundPrompt::performLabelField, "performLabelField", "the label field" },
+    { BoundPrompt::sequencerStepMenu, "sequencerStepMenu", "the step's menu" },
     { BoundPrompt::songsMenu, "songsMenu", "the songs menu" },
     { BoundPrompt::songMenu, "songMenu", "the song menu" },
     { BoundPrompt::sectionMenu, "sectionMenu", "the section menu" },
@@ -145,6 +151,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::bundleIncompleteQuestion, "bundleIncompleteQuestion", "the bundle import question" },
     { BoundPrompt::bundleEditedQuestion, "bundleEditedQuestion", "the bundle import question" },
     { BoundPrompt::bundleLocationsQuestion, "bundleLocationsQuestion", "the locations question" },
+    { BoundPrompt::managerOverEditedQuestion, "managerOverEditedQuestion", "the question" },
     { BoundPrompt::managerTabQuestion, "managerTabQuestion", "the question" },
     { BoundPrompt::managerListMenu, "managerListMenu", "the question" },
     { BoundPrompt::managerSaveQuestion, "managerSaveQuestion", "the question" },
@@ -159,6 +166,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::presetSwitchMenu, "presetSwitchMenu", "the question" },
     { BoundPrompt::presetFunctionResetQuestion, "presetFunctionResetQuestion", "the question" },
     { BoundPrompt::presetOverridesQuestion, "presetOverridesQuestion", "the question" },
+    { BoundPrompt::csMidiResetQuestion, "csMidiResetQuestion", "the question" },
     { BoundPrompt::exchangeStoreQuestion, "exchangeStoreQuestion", "the question" },
     { BoundPrompt::exchangeSaveChooser, "exchangeSaveChooser", "the file chooser" },
     { BoundPrompt::firmwareSaveChooser, "firmwareSaveChooser", "the file chooser" },

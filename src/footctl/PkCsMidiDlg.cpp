@@ -4,6 +4,7 @@
 #include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
+#include "controls/UnitPlace.h"
 #include "model/ObjectSetCnt.h"
 #include "platform/UserPrompts.h"
 #include "skin/K3SkinManager.h"
@@ -447,8 +448,26 @@ void PkCsMidiDlg::resetCommands()
     if (selector == nullptr)
         return;
     const auto text = juce::String::formatted ("Reset all the commands for CS%d External MIDI?", selectorValue + 1);
+    // The question runs a message loop of its own, in which the unit may
+    // move its selector to another control switch (the table follows it) or
+    // go away: the reset goes to the control switch it named, or nowhere.
+    const auto place = UnitPlace::capture (BoundPrompt::csMidiResetQuestion, applicationDeviceManager());
+    const int askedSwitch = boundSwitch;
+    juce::Component::SafePointer<PkCsMidiDlg> safeThis (this);
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, csMidiProductTitle, text))
         return;
+    if (! place.stillConnected (applicationDeviceManager()) || ! place.known)
+    {
+        tellPlaceMoved (applicationDeviceManager(), place);
+        return;
+    }
+    if (safeThis == nullptr || boundSwitch != askedSwitch)
+    {
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                             juce::String ("The unit moved to another control switch while ")
+                                                 + entryOf (place.prompt).shownAs + " was open: nothing was changed.");
+        return;
+    }
 
     auto reset = [this] (QVLEffectParam* binding) {
         if (binding == nullptr || binding->getParamId() == noParam)

@@ -5,6 +5,7 @@
 #include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
+#include "controls/MenuCommandGuard.h"
 #include "controls/K3ToggleCtrl.h"
 #include "device/engine/K3DeviceManager.h"
 #include "editor/ModifierDialog.h"
@@ -578,7 +579,22 @@ void SequencerDialog::showControlMenu (QVLEffectParam& control)
     auto options = juce::PopupMenu::Options();
     if (auto* component = componentOf (&control))
         options = options.withTargetComponent (component);
+    // The performance commands reach the command target once the menu has
+    // closed: they assign the step only while the unit still shows the
+    // preset the menu was opened on.
+    auto* unitManager = applicationDeviceManager();
+    const auto place = UnitPlace::capture (BoundPrompt::sequencerStepMenu, unitManager);
+    MenuCommandGuard::hold ([place, unitManager] { return place.stillShown (unitManager, false); },
+                            BoundPrompt::sequencerStepMenu);
     const int result = UserPrompts::get().showMenu (menu, options);
+    MenuCommandGuard::releaseAfterPostedCommands();
+    if (result != 0 && ! place.stillShown (unitManager, false))
+    {
+        MenuCommandGuard::tellDropped();
+        if (safeThis != nullptr)
+            menuControl = nullptr;
+        return;
+    }
     if (safeThis == nullptr)
         return;
     if (result < 2516 || result > 2535)

@@ -30,7 +30,8 @@ TEST (BoundPromptWalks, EveryBoundPromptHasARow)
     std::set<BoundPrompt> walked;
     for (const auto& rows : { testsupport::editorPromptWalkRows(), testsupport::panelPromptWalkRows() })
         walked.insert (rows.begin(), rows.end());
-    for (const auto& walks : { testsupport::exchangePromptWalks(), testsupport::updaterPromptWalks() })
+    for (const auto& walks : { testsupport::exchangePromptWalks(), testsupport::updaterPromptWalks(), testsupport::namInstallerPromptWalks(),
+                               testsupport::sequencerPromptWalks() })
         for (const auto& walk : walks)
         {
             EXPECT_TRUE (isRegistered (walk.testName)) << walk.testName << " is not a registered case";

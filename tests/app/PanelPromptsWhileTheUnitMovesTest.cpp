@@ -17,6 +17,7 @@
 #include "device/engine/NamedOperations.h"
 #include "device/engine/Tier3DeviceManager.h"
 #include "footctl/PPSwitchEditor.h"
+#include "footctl/PkCsMidiDlg.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
 #include "irnam/capture/IrCaptureDialog.h"
@@ -29,6 +30,7 @@
 #include "perform/SongSetListData.h"
 #include "perform/SongSetListDlg.h"
 #include "sim/SimFootController.h"
+#include "sim/SimPkGlobals.h"
 #include "sim/SimSongParameters.h"
 #include "sim/SimulatedUnit.h"
 #include "support/ActingPrompts.h"
@@ -49,6 +51,8 @@ namespace
 constexpr int footController = 199;
 constexpr int askedLayout = 2, otherLayout = 5;
 constexpr int askedSwitch = 3;
+// The CS MIDI selector, and the control switch it names when the dialog opens.
+constexpr int csSelectorParam = 6985, askedControlSwitch = 2;
 // The foot-controller parameters that hold the layouts: the tap and hold
 // halves, their values and texts, the layout names, the ring colours.
 constexpr int layoutDataEnd = 4617, ringColourFirst = 4618, ringColourEnd = 4618 + 12 * 9;
@@ -88,7 +92,9 @@ enum class Opening
     bundleLocations,  // the bundle import's Use Current Locations, its question
     bundleExport,     // the bundle export of the current preset, its chooser
     importEdited,     // a preset file opened over the edited current preset, its question
-    irCaptureSave     // the IR capture's Export of the results read, its chooser
+    irCaptureSave,    // the IR capture's Export of the results read, its chooser
+    csMidiReset,      // the CS MIDI dialog's Reset, its question
+    managerOverEdited // Manage Presets with the current preset edited, its question
 };
 
 enum class Meanwhile
@@ -96,6 +102,8 @@ enum class Meanwhile
     layout,   // the player chooses another layout at the unit (EZ mode): the page follows
     preset,   // the unit moves to another preset
     setList,  // the unit's songs and set lists change at the unit: it shows another set list
+    controlSwitch, // the unit's CS MIDI selector moves to another control switch: the dialog follows
+    editedPreset,  // the unit moves to another preset and it is edited there
     unplug    // the unit goes away
 };
 
@@ -202,6 +210,14 @@ const WalkCase walkCases[] = {
       ScriptedUserPrompts::Kind::saveFile, nullptr },
     { "BundleExportChooserUnplug", BoundPrompt::bundleExportChooser, Opening::bundleExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
+    { "CsMidiResetQuestionControlSwitch", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::controlSwitch,
+      ScriptedUserPrompts::Kind::okCancel, "The unit moved to another control switch" },
+    { "CsMidiResetQuestionUnplug", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "ManagerOverEditedQuestionPreset", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::editedPreset,
+      ScriptedUserPrompts::Kind::okCancel, "The unit moved to another preset" },
+    { "ManagerOverEditedQuestionUnplug", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, wentOffline },
 };
 
 bool isManagerOpening (Opening opening)
@@ -289,6 +305,7 @@ protected:
                 SimFootController::setText (s, footController, 1944 + 32 * i, 32, "Layout Name " + juce::String (i + 1));
             for (int offset : { 0, 972 })
                 SimFootController::setValue (s, footController, 12 * askedLayout + askedSwitch + offset, 6);
+            SimPkGlobals::put (s, csSelectorParam, askedControlSwitch);
             for (int effect : { 1, 199, 200 })
                 s.bumpChangeCount (effect);
             return 0;
@@ -394,6 +411,13 @@ protected:
             unitChangesPreset();
         else if (meanwhile == Meanwhile::setList)
             unitChangesSetList();
+        else if (meanwhile == Meanwhile::controlSwitch)
+            unitChangesControlSwitch();
+        else if (meanwhile == Meanwhile::editedPreset)
+        {
+            unitChangesPreset();
+            editAtTheUnit ("Edited there");
+        }
         else
             unplugUnit();
         heldAfterMove = footLayouts();
@@ -401,6 +425,55 @@ protected:
         editBufferAfterMove = editBuffer();
         unit->clearLog();
     }
+
+    // The CS MIDI dialog open on the control switch the unit reports, its
+    // commands read.
+    void openCsMidi()
+    {
+        auto* button = page().getButton ("btnCsMidi");
+        ASSERT_NE (button, nullptr);
+        input->click (*button, button->getLocalBounds().getCentre().toFloat());
+        testsupport::pumpPending();
+        ASSERT_TRUE (csMidi().isVisible());
+        ASSERT_TRUE (pollUntil ([&] { return csMidi().getBoundControlSwitch() == askedControlSwitch; }));
+        ASSERT_TRUE (pollUntil ([&] { return csMidi().getLastRefreshTime() != 0 && ! csMidi().hasRequestsOnTheirWay(); }));
+        waitIdle();
+    }
+
+    // A player at the unit moves its CS MIDI selector; the dialog follows.
+    void unitChangesControlSwitch()
+    {
+        onUnit ([] (SimUnitState& s) {
+            SimPkGlobals::put (s, csSelectorParam, askedControlSwitch + 1);
+            s.bumpChangeCount (1);
+            return 0;
+        });
+        settings()->changeBusyCount (true);
+        ASSERT_TRUE (pollUntil ([&] { return csMidi().getBoundControlSwitch() == askedControlSwitch + 1; }));
+        runTicks (3);
+    }
+
+    // The current preset changed at the unit; the application sees it edited.
+    void editAtTheUnit (const juce::String& name)
+    {
+        onUnit ([name] (SimUnitState& s) {
+            s.setPresetName (name);
+            return true;
+        });
+        ASSERT_TRUE (pollUntil ([&] {
+            PresetState state;
+            return manager()->getCurrentPresetState (state) && state.isEdited();
+        }));
+        waitIdle();
+    }
+
+    // The resets (command 15) the unit received since the move.
+    int resetsReceived()
+    {
+        return (int) testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) { return e.command == 15; }).size();
+    }
+
+    PkCsMidiDlg& csMidi() { return *window().getContent()->getPkCsMidiDlg(); }
 
     // The songs and set lists as the unit holds them, in id order.
     std::vector<uint16_t> songParameters()
@@ -778,6 +851,22 @@ protected:
                 pane->showContextMenu();
                 break;
             }
+            case Opening::csMidiReset:
+                openCsMidi();
+                ASSERT_FALSE (HasFatalFailure());
+                prompts.clearShown();
+                prompts.answerOkCancel (true);
+                ASSERT_NE (csMidi().getResetButton(), nullptr);
+                csMidi().getResetButton()->triggerClick();
+                break;
+            case Opening::managerOverEdited:
+                refreshNames();
+                editAtTheUnit ("Edited here");
+                ASSERT_FALSE (HasFatalFailure());
+                prompts.clearShown();
+                prompts.answerOkCancel (true);
+                target().performFromMenu (1302);
+                break;
             case Opening::managerExport:
                 openManager();
                 exportExpected = presetDump (6);
@@ -865,6 +954,10 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         connectWithInput();
         presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); });
     }
+    else if (c.opening == Opening::managerOverEdited)
+    {
+        connectWithInput();
+    }
     else if (c.opening == Opening::presetResetTap || c.opening == Opening::presetSwitchMenu
              || c.opening == Opening::presetClearOverrides)
     {
@@ -909,7 +1002,21 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
     }
-    if (c.opening == Opening::importEdited)
+    if (c.opening == Opening::csMidiReset)
+    {
+        // No command of any control switch was reset.
+        EXPECT_EQ (resetsReceived(), 0) << c.name;
+    }
+    if (c.opening == Opening::managerOverEdited)
+    {
+        // The edits of the preset the unit shows now stay; the manager
+        // opened over nothing.
+        if (c.meanwhile != Meanwhile::unplug)
+            waitIdle();
+        EXPECT_TRUE (editBuffer() == editBufferAfterMove) << c.name;
+        EXPECT_FALSE (managerDialog().isVisible()) << c.name;
+    }
+    else if (c.opening == Opening::importEdited)
     {
         // Nothing was pasted into the preset the unit shows now.
         if (c.meanwhile != Meanwhile::unplug)

@@ -15,7 +15,10 @@
 #include "model/EffectPage.h"
 #include "perform/SequencerDialog.h"
 #include "sim/SimModifiers.h"
+#include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
 #include "support/Snapshot.h"
+#include "support/UnitEnvelopes.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
@@ -534,4 +537,84 @@ TEST_F (SequencerDialogTest, EditModifierOpensTheModifierDialogAndAnAttachedModi
     EXPECT_EQ (modifiers->getTargetParamId(), firstStep + 1);
     EXPECT_TRUE (modifiers->getTitleLabel()->getText().endsWith (" - Sequencer 2")) << modifiers->getTitleLabel()->getText();
 }
+
+//==============================================================================
+// A step's menu left open while the unit moves on, to another preset or
+// away: the performance command chosen in it assigns nothing anywhere (not
+// the step in the preset shown now, not the editor's control under the
+// dialog), and the user is told once.
+struct MovedCase
+{
+    const char* name;
+    bool unplug;
+    const char* told;
+};
+
+class SequencerMenuWhileTheUnitMoves : public SequencerDialogTest, public ::testing::WithParamInterface<MovedCase>
+{
+};
+
+TEST_P (SequencerMenuWhileTheUnitMoves, ACommandChosenAfterTheMoveAssignsNothing)
+{
+    const auto& c = GetParam();
+    connect();
+    openFromTab();
+    ASSERT_FALSE (HasFatalFailure());
+    auto* step = dialog().findControl (firstStep + 4);
+    ASSERT_NE (step, nullptr);
+    waitIdle();
+    prompts.clearShown();
+
+    testsupport::ActingPrompts acting (prompts);
+    acting.actDuringNext (ScriptedUserPrompts::Kind::menu, [&] {
+        if (c.unplug)
+            unplugUnit();
+        else
+        {
+            const int next = onUnit ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
+            onUnit ([next] (SimUnitState& s) { return s.changePreset (next); });
+            int current = -1;
+            EXPECT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == next; }));
+            runTicks (3);
+        }
+        unit->clearLog();
+    });
+    prompts.answerMenu (2516);
+    step->notifyChange (13, true, 0);
+    ASSERT_TRUE (acting.hasActed());
+    // The menu posts its command before it returns; it runs now.
+    std::map<int, juce::PopupMenu::Item> items;
+    std::vector<juce::String> submenus;
+    collectItems (prompts.getLastMenu(), items, submenus);
+    ASSERT_NE (items[2516].commandManager, nullptr);
+    items[2516].commandManager->invokeDirectly (2516, false);
+    testsupport::pumpPending();
+    runTicks (5);
+    if (! c.unplug)
+        waitIdle();
+    testsupport::pumpPending();
+
+    EXPECT_TRUE (testsupport::envelopesReceived (*unit, testsupport::isParameterSet).empty()) << c.name;
+    int told = 0;
+    for (const auto& text : prompts.getShownTexts())
+        told += text.contains (c.told) ? 1 : 0;
+    EXPECT_EQ (told, 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+}
+
+const MovedCase movedCases[] = {
+    { "Preset", false, "The unit moved to another preset, scene or channel while the step's menu was open" },
+    { "Unplug", true, "The unit went offline while the step's menu was open" },
+};
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerMenuWhileTheUnitMoves, ::testing::ValuesIn (movedCases),
+                          [] (const ::testing::TestParamInfo<MovedCase>& info) { return std::string (info.param.name); });
+}
+
+// The prompts this file walks in cases of their own.
+std::vector<testsupport::NamedPromptWalk> testsupport::sequencerPromptWalks()
+{
+    return {
+        { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Preset" },
+        { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Unplug" },
+    };
 }

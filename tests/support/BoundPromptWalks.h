@@ -29,4 +29,8 @@ struct NamedPromptWalk
 std::vector<NamedPromptWalk> exchangePromptWalks();
 // The firmware updater's (tests/updater/dialog/UpdaterFirmwareFlowTest.cpp).
 std::vector<NamedPromptWalk> updaterPromptWalks();
+// The NAM installer's (tests/irnam/nam/NamModelInstallerTest.cpp).
+std::vector<NamedPromptWalk> namInstallerPromptWalks();
+// The sequencer dialog's (tests/perform/SequencerDialogTest.cpp).
+std::vector<NamedPromptWalk> sequencerPromptWalks();
 } // namespace testsupport

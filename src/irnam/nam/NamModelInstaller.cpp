@@ -1,6 +1,8 @@
 #include "irnam/nam/NamModelInstaller.h"
 
 #include "base/SharedUtilities.h"
+#include "controls/UnitPlace.h"
+#include "device/engine/Tier3DeviceManager.h"
 #include "irnam/nam/NamModelConverter.h"
 #include "irnam/nam/NamModelDropdown.h"
 #include "irnam/nam/NamSysExMessages.h"
@@ -393,12 +395,24 @@ void NamModelInstaller::slotsChosen (juce::Array<int32_t> ids)
         return;
 
     // The question runs a message loop of its own, in which the run may be
-    // cancelled or the installer deleted.
+    // cancelled, the installer deleted or the unit go away: the models go
+    // to the slots chosen on the unit that was there, or nowhere.
     const juce::WeakReference<NamModelInstaller> alive (this);
+    auto* unitManager = dynamic_cast<const Tier3DeviceManager*> (device);
+    const auto place = UnitPlace::capture (BoundPrompt::namInstallQuestion, unitManager);
     const bool overwrite = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, naminstaller::installTitle,
                                                            "Are you sure you want to overwrite the selected NAM locations?",
                                                            "OK", "Cancel");
-    if (alive == nullptr || state != 3 || ! overwrite)
+    if (alive == nullptr || ! overwrite)
+        return;
+    if (! place.known || ! place.stillConnected (unitManager))
+    {
+        tellPlaceMoved (unitManager, place);
+        if (state == 3)
+            reset();
+        return;
+    }
+    if (state != 3)
         return;
 
     closeOwnPicker();

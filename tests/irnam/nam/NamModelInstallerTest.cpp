@@ -16,6 +16,8 @@
 #include "irnam/nam/NamSysExMessages.h"
 #include "sim/SimFrame.h"
 #include "sim/SimNamStore.h"
+#include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
 #include "skin/K3ImageDepot.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
@@ -804,4 +806,43 @@ TEST_F (NamModelInstallerTest, OverlayOverThePickerSnapshot)
     EXPECT_GT (shot.countPixels (bar.withTrimmedLeft (300), juce::Colour (0xFF2A2A2A), 12), 200);
     EXPECT_EQ (shot.countPixels (bar.withTrimmedLeft (300), juce::Colour (0xFF3876C0), 12), 0);
 }
+
+//==============================================================================
+// The overwrite question answered after the unit went away while it was
+// open: no model goes anywhere, the user is told once, and the installer is
+// idle again.
+TEST_F (NamModelInstallerTest, OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing)
+{
+    start();
+    installAndOpenPicker (makeModels (3));
+    ASSERT_FALSE (HasFatalFailure());
+    clickRow (9);
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    testsupport::ActingPrompts acting (prompts);
+    acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
+        unplugUnit();
+        unit->clearLog();
+    });
+    prompts.answerOkCancel (true);
+    clickButton (picker().getSaveButton());
+    ASSERT_TRUE (tickUntil ([&] { return acting.hasActed() && prompts.getNumPendingAnswers() == 0; }));
+    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0; }));
+    testsupport::pumpPending();
+
+    EXPECT_TRUE (headerSlots().empty());
+    int told = 0;
+    for (const auto& text : prompts.getShownTexts())
+        told += text.contains ("The unit went offline while the question was open") ? 1 : 0;
+    EXPECT_EQ (told, 1) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_FALSE (picker().isVisible());
+}
+}
+
+// The prompts this file walks in cases of their own.
+std::vector<testsupport::NamedPromptWalk> testsupport::namInstallerPromptWalks()
+{
+    return {
+        { BoundPrompt::namInstallQuestion, "NamModelInstallerTest.OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing" },
+    };
 }
