@@ -23,6 +23,7 @@
 #include "sim/SimTuner.h"
 #include "widgets/QVLPaintedButton.h"
 #include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 #include "WritingOperationStarters.h"
 
 #include <cstdlib>
@@ -318,3 +319,11 @@ TEST_F (QuitTest, ASettingsFolderThatCannotBeWrittenIsToldAtQuitAndTheNextStartH
     EXPECT_FALSE (settings()->showTooltips);
 }
 } // namespace apptest::quittest
+
+std::vector<testsupport::QuitRegisterRow> testsupport::engineQuitRows()
+{
+    return { { MainAppWindow::RunningWriteKind::engineOperation, false,
+               "QuitTest.EveryWritingOperationOfTheTableIsAskedAboutAndKeepRunningLetsItFinish" },
+             { MainAppWindow::RunningWriteKind::engineOperation, true,
+               "QuitTest.StopAndQuitStopsEveryQueuedWriteAndLogsWhatItLeftUnfinished" } };
+}

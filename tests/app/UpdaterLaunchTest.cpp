@@ -30,6 +30,7 @@
 
 #include "support/AnsweredMark.h"
 #include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 
 namespace updaterlaunchtest
 {
@@ -759,4 +760,14 @@ TEST_F (UpdaterLaunchTest, TheUpdatersTooltipsAreDrawnInItsOwnLook)
     });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return checked && ! c.hasUpdaterDialog(); }, 60000));
 }
+}
+
+std::vector<testsupport::QuitRegisterRow> testsupport::updaterQuitRows()
+{
+    // One case walks the send and the backup, each with both answers.
+    const char* bothAnswers = "UpdaterLaunchTest.TheWindowManagersCloseDuringATransferAsksAndBothAnswersHold";
+    return { { MainAppWindow::RunningWriteKind::updaterSend, false, bothAnswers },
+             { MainAppWindow::RunningWriteKind::updaterSend, true, bothAnswers },
+             { MainAppWindow::RunningWriteKind::updaterBackup, false, bothAnswers },
+             { MainAppWindow::RunningWriteKind::updaterBackup, true, bothAnswers } };
 }

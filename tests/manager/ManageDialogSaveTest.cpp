@@ -29,6 +29,7 @@
 
 #include "base/TextStoreTables.h"
 #include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 
 #include <map>
 #include <set>
@@ -831,4 +832,11 @@ TEST_F (ManageDialogSaveTest, ClosingAnsweredAfterTheSaveEndedClosesWithoutTheWo
     waitIdle();
     EXPECT_TRUE (window().canQuit());
 }
+}
+
+std::vector<testsupport::QuitRegisterRow> testsupport::managerQuitRows()
+{
+    const char* bothAnswers = "ManageDialogSaveTest.EveryWritingOperationOfTheManagerIsAskedAboutAtQuitForBothAnswers";
+    return { { MainAppWindow::RunningWriteKind::managerWork, false, bothAnswers },
+             { MainAppWindow::RunningWriteKind::managerWork, true, bothAnswers } };
 }
