@@ -208,6 +208,8 @@ TEST_F (QuitTest, EveryWritingOperationOfTheTableIsAskedAboutAndKeepRunningLetsI
         unit->setHeldReplies (SimWire::envelopeFunction, true);
         ASSERT_TRUE (starter.start());
         ASSERT_TRUE (operation.isRunning());
+        EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::engineOperation,
+                                                 operation.getName()));
 
         prompts.clearShown();
         prompts.answerOkCancel (false);
@@ -257,6 +259,9 @@ TEST_F (QuitTest, StopAndQuitStopsEveryQueuedWriteAndLogsWhatItLeftUnfinished)
         ASSERT_TRUE (starter.start());
         names.addIfNotAlreadyThere (manager()->getOperation (row->id).getName());
     }
+    for (const auto& name : names)
+        EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::engineOperation, name))
+            << name;
 
     prompts.clearShown();
     prompts.answerOkCancel (true);

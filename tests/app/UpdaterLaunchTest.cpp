@@ -555,6 +555,9 @@ TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswe
             }
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return progress() > 3; }, 30000));
             EXPECT_TRUE (dialog->isTransferRunning());
+            EXPECT_TRUE (testsupport::registerHolds (
+                window(), k.send ? MainAppWindow::RunningWriteKind::updaterSend : MainAppWindow::RunningWriteKind::updaterBackup,
+                k.send ? "The firmware updater's send" : "The firmware updater's backup"));
 
             // The window manager closes the main window.
             prompts.clearShown();

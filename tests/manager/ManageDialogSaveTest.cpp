@@ -593,6 +593,7 @@ TEST_F (ManageDialogSaveTest, EveryWritingOperationOfTheManagerIsAskedAboutAtQui
             ASSERT_TRUE (dialog().hasWorkerThread());
             ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
             EXPECT_EQ (dialog().getWorkerThread()->getOperation(), code);
+            EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::managerWork, name));
 
             LogCapture log;
             prompts.clearShown();

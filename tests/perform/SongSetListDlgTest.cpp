@@ -827,6 +827,8 @@ TEST_F (SongSetListDlgTest, AQuitDuringAWritingJobAsksFirst)
     unit->setReplyDelay (10);
     d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
     ASSERT_TRUE (d.jobThread->startImportSongs (records));
+    EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::songsJob,
+                                             "A song or set list job"));
     prompts.clearShown();
     prompts.answerOkCancel (false);
     EXPECT_FALSE (window().canQuit());
@@ -876,6 +878,8 @@ TEST_F (SongSetListDlgTest, StopAndQuitDuringAWritingJobStopsItAndLogsWhatItLeft
     // Under way on the unit.
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! nameWrites (0).empty(); }));
     ASSERT_TRUE (d.isWriteJobRunning());
+    EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::songsJob,
+                                             "A song or set list job"));
 
     testsupport::LogCapture log;
     prompts.clearShown();

@@ -23,6 +23,16 @@ struct QuitRegisterRow
     const char* testName;
 };
 
+// Whether the quit's register holds a write of that kind under that name
+// now: the cases check it as they start each write.
+inline bool registerHolds (const MainAppWindow& window, MainAppWindow::RunningWriteKind kind, const juce::String& name)
+{
+    for (const auto& write : window.findRunningWrites())
+        if (write.kind == kind && write.name == name)
+            return true;
+    return false;
+}
+
 // The operations of the engine's table marked as writing (tests/app/QuitTest.cpp).
 std::vector<QuitRegisterRow> engineQuitRows();
 // The memory manager's writing work (tests/manager/ManageDialogSaveTest.cpp).
