@@ -1490,6 +1490,19 @@ juce::String MainAppWindow::getSettingsNotSavedText (const juce::String& reason)
            + reason;
 }
 
+const char* MainAppWindow::getRunningWriteKindName (RunningWriteKind kind)
+{
+    switch (kind)
+    {
+        case RunningWriteKind::engineOperation: return "an operation of the engine";
+        case RunningWriteKind::managerWork: return "the memory manager's work";
+        case RunningWriteKind::songsJob: return "a song or set list job";
+        case RunningWriteKind::updaterSend: return "the firmware updater's send";
+        case RunningWriteKind::updaterBackup: return "the firmware updater's backup";
+    }
+    return "";
+}
+
 std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() const
 {
     std::vector<RunningWrite> writes;
@@ -1507,7 +1520,8 @@ std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() cons
             if (operation.isRunning())
             {
                 const auto name = operation.getName();
-                writes.push_back ({ name, [name] { return getStoppedOperationText (name); } });
+                writes.push_back ({ RunningWriteKind::engineOperation, name,
+                                    [name] { return getStoppedOperationText (name); } });
             }
         }
     }
@@ -1518,7 +1532,7 @@ std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() cons
         if (const auto name = manager->getRunningWriteName(); name.isNotEmpty())
         {
             auto* owner = content;
-            writes.push_back ({ name, [owner] {
+            writes.push_back ({ RunningWriteKind::managerWork, name, [owner] {
                                    auto* dialog = owner->getManageDialog();
                                    const auto stopped = dialog != nullptr ? dialog->stopWriteForQuit() : juce::String();
                                    return stopped.isEmpty() ? stopped : getStoppedOperationText (stopped);
@@ -1527,7 +1541,8 @@ std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() cons
     }
 
     if (auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr; songs != nullptr && songs->isWriteJobRunning())
-        writes.push_back ({ "A song or set list job", [] { return getStoppedOperationText ("A song or set list job"); } });
+        writes.push_back ({ RunningWriteKind::songsJob, "A song or set list job",
+                            [] { return getStoppedOperationText ("A song or set list job"); } });
 
     // The firmware updater's send or backup: its window is modal, yet the
     // window manager's close and the desktop's quit still reach the quit.
@@ -1535,7 +1550,9 @@ std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() cons
         updater != nullptr && updater->isTransferRunning())
     {
         auto* owner = content;
-        writes.push_back ({ updater->isSendMode() ? "The firmware updater's send" : "The firmware updater's backup",
+        const bool send = updater->isSendMode();
+        writes.push_back ({ send ? RunningWriteKind::updaterSend : RunningWriteKind::updaterBackup,
+                            send ? "The firmware updater's send" : "The firmware updater's backup",
                             [owner] {
                                 juce::String text;
                                 if (auto* dialog = owner->getUpdaterDialog())

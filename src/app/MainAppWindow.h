@@ -252,10 +252,32 @@ private:
     // The questions of the quit, before anything changes: false when refused.
     bool confirmQuit();
 public:
-    // One write to the unit that quitting now would cut: what the quit's
-    // question calls it, and how the quit stops it (the text it logs then).
+    // The kinds of write to the unit that the quit asks about: the
+    // operations of the engine's table marked as writing, the memory
+    // manager's writing work, the songs dialog's writing jobs, and the
+    // firmware updater's send and backup.
+    enum class RunningWriteKind
+    {
+        engineOperation,
+        managerWork,
+        songsJob,
+        updaterSend,
+        updaterBackup
+    };
+    // Every kind, in the order the quit looks for them.
+    static constexpr RunningWriteKind runningWriteKinds[] = { RunningWriteKind::engineOperation,
+                                                              RunningWriteKind::managerWork,
+                                                              RunningWriteKind::songsJob,
+                                                              RunningWriteKind::updaterSend,
+                                                              RunningWriteKind::updaterBackup };
+    // The kind's name for the log and for test messages.
+    static const char* getRunningWriteKindName (RunningWriteKind kind);
+    // One write to the unit that quitting now would cut: its kind, what the
+    // quit's question calls it, and how the quit stops it (the text it logs
+    // then).
     struct RunningWrite
     {
+        RunningWriteKind kind;
         juce::String name;
         std::function<juce::String()> stop;
     };

@@ -23,6 +23,7 @@
 #include "sim/SimTuner.h"
 #include "widgets/QVLPaintedButton.h"
 #include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 #include "WritingOperationStarters.h"
 
 #include <cstdlib>
@@ -207,6 +208,8 @@ TEST_F (QuitTest, EveryWritingOperationOfTheTableIsAskedAboutAndKeepRunningLetsI
         unit->setHeldReplies (SimWire::envelopeFunction, true);
         ASSERT_TRUE (starter.start());
         ASSERT_TRUE (operation.isRunning());
+        EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::engineOperation,
+                                                 operation.getName()));
 
         prompts.clearShown();
         prompts.answerOkCancel (false);
@@ -258,6 +261,9 @@ TEST_F (QuitTest, StopAndQuitStopsEveryQueuedWriteAndLogsWhatItLeftUnfinished)
         ASSERT_TRUE (starter.start());
         names.addIfNotAlreadyThere (manager()->getOperation (row->id).getName());
     }
+    for (const auto& name : names)
+        EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::engineOperation, name))
+            << name;
 
     prompts.clearShown();
     prompts.answerOkCancel (true);
@@ -320,3 +326,11 @@ TEST_F (QuitTest, ASettingsFolderThatCannotBeWrittenIsToldAtQuitAndTheNextStartH
     EXPECT_FALSE (settings()->showTooltips);
 }
 } // namespace apptest::quittest
+
+std::vector<testsupport::QuitRegisterRow> testsupport::engineQuitRows()
+{
+    return { { MainAppWindow::RunningWriteKind::engineOperation, false,
+               "QuitTest.EveryWritingOperationOfTheTableIsAskedAboutAndKeepRunningLetsItFinish" },
+             { MainAppWindow::RunningWriteKind::engineOperation, true,
+               "QuitTest.StopAndQuitStopsEveryQueuedWriteAndLogsWhatItLeftUnfinished" } };
+}

@@ -30,6 +30,7 @@
 
 #include "support/AnsweredMark.h"
 #include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 
 namespace updaterlaunchtest
 {
@@ -554,6 +555,9 @@ TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswe
             }
             EXPECT_TRUE (testsupport::pumpUntil ([&] { return progress() > 3; }, 30000));
             EXPECT_TRUE (dialog->isTransferRunning());
+            EXPECT_TRUE (testsupport::registerHolds (
+                window(), k.send ? MainAppWindow::RunningWriteKind::updaterSend : MainAppWindow::RunningWriteKind::updaterBackup,
+                k.send ? "The firmware updater's send" : "The firmware updater's backup"));
 
             // The window manager closes the main window.
             prompts.clearShown();
@@ -759,4 +763,14 @@ TEST_F (UpdaterLaunchTest, TheUpdatersTooltipsAreDrawnInItsOwnLook)
     });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return checked && ! c.hasUpdaterDialog(); }, 60000));
 }
+}
+
+std::vector<testsupport::QuitRegisterRow> testsupport::updaterQuitRows()
+{
+    // One case walks the send and the backup, each with both answers.
+    const char* bothAnswers = "UpdaterLaunchTest.TheWindowManagersCloseDuringATransferAsksAndBothAnswersHold";
+    return { { MainAppWindow::RunningWriteKind::updaterSend, false, bothAnswers },
+             { MainAppWindow::RunningWriteKind::updaterSend, true, bothAnswers },
+             { MainAppWindow::RunningWriteKind::updaterBackup, false, bothAnswers },
+             { MainAppWindow::RunningWriteKind::updaterBackup, true, bothAnswers } };
 }

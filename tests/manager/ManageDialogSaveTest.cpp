@@ -29,6 +29,7 @@
 
 #include "base/TextStoreTables.h"
 #include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 
 #include <map>
 #include <set>
@@ -592,6 +593,7 @@ TEST_F (ManageDialogSaveTest, EveryWritingOperationOfTheManagerIsAskedAboutAtQui
             ASSERT_TRUE (dialog().hasWorkerThread());
             ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
             EXPECT_EQ (dialog().getWorkerThread()->getOperation(), code);
+            EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::managerWork, name));
 
             LogCapture log;
             prompts.clearShown();
@@ -831,4 +833,11 @@ TEST_F (ManageDialogSaveTest, ClosingAnsweredAfterTheSaveEndedClosesWithoutTheWo
     waitIdle();
     EXPECT_TRUE (window().canQuit());
 }
+}
+
+std::vector<testsupport::QuitRegisterRow> testsupport::managerQuitRows()
+{
+    const char* bothAnswers = "ManageDialogSaveTest.EveryWritingOperationOfTheManagerIsAskedAboutAtQuitForBothAnswers";
+    return { { MainAppWindow::RunningWriteKind::managerWork, false, bothAnswers },
+             { MainAppWindow::RunningWriteKind::managerWork, true, bothAnswers } };
 }

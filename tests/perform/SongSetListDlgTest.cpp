@@ -12,6 +12,8 @@
 #include "perform/SongSetListDlg.h"
 #include "sim/SimFrame.h"
 #include "sim/SimSongParameters.h"
+#include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 #include "support/Snapshot.h"
 #include "support/UnitEnvelopes.h"
 #include "support/WidgetWindow.h"
@@ -825,6 +827,8 @@ TEST_F (SongSetListDlgTest, AQuitDuringAWritingJobAsksFirst)
     unit->setReplyDelay (10);
     d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
     ASSERT_TRUE (d.jobThread->startImportSongs (records));
+    EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::songsJob,
+                                             "A song or set list job"));
     prompts.clearShown();
     prompts.answerOkCancel (false);
     EXPECT_FALSE (window().canQuit());
@@ -837,6 +841,62 @@ TEST_F (SongSetListDlgTest, AQuitDuringAWritingJobAsksFirst)
     EXPECT_TRUE (d.isVisible());
     EXPECT_FALSE (transport()->isCommunicationPaused());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr; }, 120000));
+    unit->setReplyDelay (0);
+}
+
+// Stop and Quit while a job writes to the unit: the question names the job,
+// the program quits, the log says what the job left unfinished, and the job
+// ends with the shut-down before it has written every song.
+TEST_F (SongSetListDlgTest, StopAndQuitDuringAWritingJobStopsItAndLogsWhatItLeftUnfinished)
+{
+    connectWithSongs();
+    openSettled();
+    auto& d = dialog();
+
+    constexpr int songs = 20;
+    juce::Array<SongData> records;
+    for (int i = 0; i < songs; ++i)
+    {
+        SongData song;
+        song.id = i;
+        song.name = "Imported";
+        records.add (song);
+    }
+    // The unit answers slowly, and the program clock stands still: no
+    // request runs out of time.
+    unit->setReplyDelay (10);
+    unit->clearLog();
+    // The writes of a song's name that reached the unit.
+    const auto nameWrites = [this] (int song) {
+        const auto first = (uint32_t) songNameParameter (song);
+        return testsupport::envelopesReceived (*unit, [first] (const SimEnvelope& e) {
+            return e.command == 9 && e.secondArg >= first && e.secondArg < first + 5;
+        });
+    };
+    d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
+    ASSERT_TRUE (d.jobThread->startImportSongs (records));
+    // Under way on the unit.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! nameWrites (0).empty(); }));
+    ASSERT_TRUE (d.isWriteJobRunning());
+    EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::songsJob,
+                                             "A song or set list job"));
+
+    testsupport::LogCapture log;
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    app->get().systemRequestedQuit();
+    const auto shown = prompts.getShown();
+    ASSERT_GE (shown.size(), 1u);
+    EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+    const juce::String name ("A song or set list job");
+    EXPECT_EQ (shown[0].text, MainAppWindow::getRunningWritesQuestion (juce::StringArray (name)));
+    EXPECT_EQ (quitRequests, 1);
+    EXPECT_TRUE (transport()->isCommunicationPaused());
+    EXPECT_TRUE (log.getLines().contains (MainAppWindow::getStoppedOperationText (name))) << log.getText();
+
+    app->get().shutdown();
+    app.reset();
+    EXPECT_TRUE (nameWrites (songs - 1).empty()) << "the job went on to its last song";
     unit->setReplyDelay (0);
 }
 
@@ -1001,3 +1061,10 @@ TEST_F (SongSetListDlgTest, TheDialogLooksFinished)
     d.close();
 }
 } // namespace apptest::songsetlistdlgtest
+
+std::vector<testsupport::QuitRegisterRow> testsupport::songsQuitRows()
+{
+    return { { MainAppWindow::RunningWriteKind::songsJob, false, "SongSetListDlgTest.AQuitDuringAWritingJobAsksFirst" },
+             { MainAppWindow::RunningWriteKind::songsJob, true,
+               "SongSetListDlgTest.StopAndQuitDuringAWritingJobStopsItAndLogsWhatItLeftUnfinished" } };
+}
