@@ -2,28 +2,14 @@
 // to the list without a row in a prompt walk fails here, named.
 
 #include "support/BoundPromptWalks.h"
+#include "support/RegisteredCases.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-namespace
-{
-// Whether a case of that full name ("Suite.Case") is registered.
-bool isRegistered (const std::string& fullName)
-{
-    const auto& tests = *::testing::UnitTest::GetInstance();
-    for (int i = 0; i < tests.total_test_suite_count(); ++i)
-    {
-        const auto& suite = *tests.GetTestSuite (i);
-        for (int j = 0; j < suite.total_test_count(); ++j)
-            if (std::string (suite.name()) + "." + suite.GetTestInfo (j)->name() == fullName)
-                return true;
-    }
-    return false;
-}
-} // namespace
+using testsupport::isRegisteredCase;
 
 TEST (BoundPromptWalks, EveryBoundPromptHasARow)
 {
@@ -34,7 +20,7 @@ TEST (BoundPromptWalks, EveryBoundPromptHasARow)
                                testsupport::sequencerPromptWalks() })
         for (const auto& walk : walks)
         {
-            EXPECT_TRUE (isRegistered (walk.testName)) << walk.testName << " is not a registered case";
+            EXPECT_TRUE (isRegisteredCase (walk.testName)) << walk.testName << " is not a registered case";
             walked.insert (walk.prompt);
         }
     for (const auto& entry : boundPrompts)

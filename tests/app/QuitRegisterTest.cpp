@@ -3,27 +3,13 @@
 // here, named.
 
 #include "support/QuitRegisterRows.h"
+#include "support/RegisteredCases.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace
-{
-// Whether a case of that full name ("Suite.Case") is registered.
-bool isRegisteredCase (const std::string& fullName)
-{
-    const auto& tests = *::testing::UnitTest::GetInstance();
-    for (int i = 0; i < tests.total_test_suite_count(); ++i)
-    {
-        const auto& suite = *tests.GetTestSuite (i);
-        for (int j = 0; j < suite.total_test_count(); ++j)
-            if (std::string (suite.name()) + "." + suite.GetTestInfo (j)->name() == fullName)
-                return true;
-    }
-    return false;
-}
-} // namespace
+using testsupport::isRegisteredCase;
 
 TEST (QuitRegister, EveryKindOfTheRegisterHasATableRow)
 {

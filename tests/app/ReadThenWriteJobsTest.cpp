@@ -113,6 +113,33 @@ public:
     {
         ASSERT_TRUE (pollUntil ([&] { return manager()->isIdle(); }, 120000));
     }
+
+protected:
+    // Connected, with the foot controller seeded, and one writing operation
+    // of the engine's table made ready: whatever it needs first (a copy, a
+    // read) is done, so that only its own request is left to start. Null
+    // when it cannot be made ready (the test has failed then).
+    const apptest::WritingOperationStarters::WriteStarter* readyWritingOperation (OperationId id)
+    {
+        connectIdle();
+        seedFootController();
+        starters = std::make_unique<apptest::WritingOperationStarters> (*manager(), *unit, [this] { waitIdle(); });
+        operations = starters->writingOperations();
+        const auto found = std::find_if (operations.begin(), operations.end(),
+                                         [id] (const auto& entry) { return entry.first->id == id; });
+        if (HasFatalFailure() || found == operations.end())
+            return nullptr;
+        found->second.prepare();
+        if (HasFatalFailure())
+            return nullptr;
+        waitIdle();
+        prompts.clearShown();
+        return &found->second;
+    }
+
+private:
+    std::unique_ptr<apptest::WritingOperationStarters> starters;
+    std::vector<std::pair<const NamedOperation*, apptest::WritingOperationStarters::WriteStarter>> operations;
 };
 
 //==============================================================================
@@ -483,21 +510,10 @@ TEST_P (EveryWritingOperationRefusedTest, FailsAndSaysWhatWasNotWrittenAndWhy)
     ASSERT_NE (fault, refusedWrites().end())
         << "No refused write for \"" << row.name << "\", which writes to the unit: give it a row.";
 
-    connectIdle();
-    seedFootController();
-    apptest::WritingOperationStarters starters (*manager(), *unit, [this] { waitIdle(); });
-    const auto operations = starters.writingOperations();
-    const auto found = std::find_if (operations.begin(), operations.end(),
-                                     [&] (const auto& entry) { return entry.first->id == row.id; });
-    ASSERT_NE (found, operations.end());
-    const auto& starter = found->second;
-
-    starter.prepare();
-    ASSERT_FALSE (HasFatalFailure());
-    waitIdle();
-    prompts.clearShown();
+    const auto* starter = readyWritingOperation (row.id);
+    ASSERT_NE (starter, nullptr);
     arm (fault->second, true);
-    ASSERT_TRUE (starter.start());
+    ASSERT_TRUE (starter->start());
     settle();
     arm (fault->second, false);
 
@@ -654,22 +670,11 @@ TEST_P (EveryWritingOperationReadFailingTest, WritesNothingFailsAndSaysWhy)
     const auto read = readsBeforeWriting().find (row.id);
     ASSERT_NE (read, readsBeforeWriting().end());
 
-    connectIdle();
-    seedFootController();
-    apptest::WritingOperationStarters starters (*manager(), *unit, [this] { waitIdle(); });
-    const auto operations = starters.writingOperations();
-    const auto found = std::find_if (operations.begin(), operations.end(),
-                                     [&] (const auto& entry) { return entry.first->id == row.id; });
-    ASSERT_NE (found, operations.end());
-    const auto& starter = found->second;
-
-    starter.prepare();
-    ASSERT_FALSE (HasFatalFailure());
-    waitIdle();
-    prompts.clearShown();
+    const auto* starter = readyWritingOperation (row.id);
+    ASSERT_NE (starter, nullptr);
     unit->clearLog();
     fail (read->second, GetParam().failure, true);
-    ASSERT_TRUE (starter.start());
+    ASSERT_TRUE (starter->start());
     settle();
     fail (read->second, GetParam().failure, false);
 
