@@ -80,8 +80,10 @@ constexpr int toIndex (OperationId id) noexcept { return static_cast<int> (id); 
 
 // How one operation is set up: its display name, its event pair (0: none),
 // its step codes, which step (if any) is optional, the changes it makes
-// to the default progress behaviour, and whether it changes what the unit
-// holds (the quit asks before it cuts such an operation, queued or running).
+// to the default progress behaviour, whether it changes what the unit
+// holds (the quit asks before it cuts such an operation, queued or running),
+// and whether it writes what it read from the unit somewhere else (a file,
+// the block library, a clipboard), where nothing it could not read may go.
 struct NamedOperation
 {
     static constexpr int maxSteps = 8;
@@ -96,6 +98,7 @@ struct NamedOperation
     bool silent;             // no progress bar and no wait cursor
     bool immediateStatus;    // the progress bar shows at once (no status delay)
     bool writesToUnit;       // changes the unit's presets, blocks, scenes, layouts, cabinets or names
+    bool writesElsewhere;    // fills a file, the block library or a clipboard with what it read from the unit
 };
 
 // The 62 operations in set-up order (which is index order).
