@@ -1185,9 +1185,12 @@ juce::String GridUnitContent::insertRefusalText (int code)
 {
     switch (code)
     {
+        case 0: return {};
         case 7: return "Unable to add block: Insufficient CPU %.";
         case 2: return "Unable to add block: The preset has no more room for this block type.";
-        default: return {};
+        // Any other refusal is told too, with the unit's status: a block
+        // that was not added never passes without a word.
+        default: return "Unable to add block: the unit refused it (status " + juce::String (code) + ").";
     }
 }
 

@@ -544,66 +544,79 @@ INSTANTIATE_TEST_SUITE_P (Writes, EveryWritingOperationRefusedTest, ::testing::V
 namespace readthenwritejobstest
 {
 //==============================================================================
-// Every operation of the engine's table that writes to the unit, with the
-// value it reads before writing refused or left unanswered: nothing is
-// written to the unit, the operation fails, and the user is told why (a
+// Every operation of the engine's table that writes to the unit, with each
+// value it reads before writing refused or left unanswered in turn: nothing
+// more is written to the unit after that read, the operation fails, and the user is told why (a
 // refusal in the job's own words; an unanswered read as a time-out of the
 // ports, which it is).
 
-// The read that fails (an envelope command), and whether the operation
-// reads at all before it writes. A clear writes what it writes
+// The reads an operation makes before it writes, each failed in turn (an
+// envelope command, or a dump function). A clear writes what it writes
 // whatever its reads gave (none of it comes from them): it names what it
 // could not read instead.
-struct ReadBeforeWrite
+struct UnitRead
 {
-    bool reads;
-    uint32_t command;
-    bool writesAnyway = false;
+    bool envelope;
+    uint32_t number;
 };
 
+struct ReadsBeforeWrite
+{
+    std::vector<UnitRead> reads; // none: the operation writes only
+    bool writesAnyway = false;
+    // The operation ends as done and its page names what it left out (an
+    // insert the unit refused: the grid says the block was not added).
+    const char* namesWhatItLeftOut = nullptr;
+};
+
+constexpr UnitRead command (uint32_t number) { return { true, number }; }
+constexpr UnitRead blockDataRead { false, 31 }; // a block's channel data, as a dump
+
 // One row per writing operation; an operation the table marks as writing
-// without a row here fails the test, so a new one is not forgotten.
-const std::map<OperationId, ReadBeforeWrite>& readsBeforeWriting()
+// without a row here fails the test, so a new one is not forgotten. The
+// check below runs each operation once and fails for a read it makes
+// before its last write that its row does not name.
+const std::map<OperationId, ReadsBeforeWrite>& readsBeforeWriting()
 {
     using Id = OperationId;
-    constexpr ReadBeforeWrite writesOnly { false, 0 };
-    static const std::map<Id, ReadBeforeWrite> rows {
-        { Id::revertPreset, { true, 27 } },             // the parked value
-        { Id::clearPreset, { true, 1, true } },         // the block records
+    const ReadsBeforeWrite writesOnly {};
+    static const std::map<Id, ReadsBeforeWrite> rows {
+        { Id::revertPreset, { { command (27) } } },                        // the parked value
+        { Id::clearPreset, { { command (1) }, true } },                    // the block records
         { Id::setPresetName, writesOnly },
         { Id::savePreset, writesOnly },
-        { Id::importPresetBundle, writesOnly },         // everything comes from the bundle
+        { Id::importPresetBundle, writesOnly },                            // everything comes from the bundle
         { Id::pastePreset, writesOnly },
         { Id::setSceneName, writesOnly },
-        { Id::copyScene, { true, 26 } },                // the scene's values
-        { Id::swapScenes, { true, 26 } },
+        { Id::copyScene, { { command (46), command (26) } } },             // the preset's blocks, the scene's values
+        { Id::swapScenes, { { command (46), command (26) } } },
         { Id::setTempo, writesOnly },
         { Id::deleteBlock, writesOnly },
-        { Id::insertBlock, writesOnly },                // its room query refuses the insert itself
+        { Id::insertBlock, { { command (56) }, false, "Unable to add block" } }, // the room query
         { Id::bypassBlock, writesOnly },
-        { Id::setBypassInAllScenes, { true, 37 } },     // the scene to come back to
-        { Id::bypassAllBlocksInScene, { true, 46 } },   // the preset's blocks
+        { Id::setBypassInAllScenes, { { command (37) } } },                // the scene to come back to
+        { Id::bypassAllBlocksInScene, { { command (46) } } },              // the preset's blocks
         { Id::resetBlock, writesOnly },
         { Id::setChannel, writesOnly },
-        { Id::setChannelInAllScenes, { true, 37 } },
+        { Id::setChannelInAllScenes, { { command (37) } } },
         { Id::copyChannel, writesOnly },
         { Id::blockConnect, writesOnly },
         { Id::moveBlock, writesOnly },
         { Id::swapBlocks, writesOnly },
         { Id::blockPaste, writesOnly },
         { Id::importUserCab, writesOnly },
-        { Id::channelPaste, { true, 1 } },              // the target block's record
-        { Id::channelCopyToAll, { true, 1 } },          // the source block's record
+        { Id::channelPaste, { { command (1), blockDataRead } } },          // the target block's record and data
+        { Id::channelCopyToAll, { { command (1), blockDataRead } } },      // the source block's record and data
         { Id::clearLayout, writesOnly },
         { Id::pasteLayout, writesOnly },
         { Id::clearSwitch, writesOnly },
         { Id::pasteSwitch, writesOnly },
-        { Id::swapSwitch, { true, 27 } },               // both switches' values
+        { Id::swapSwitch, { { command (27), command (26) } } },            // both switches' values
         { Id::clearPresetSwitch, writesOnly },
         { Id::pastePresetSwitch, writesOnly },
         { Id::download, writesOnly },
-        { Id::unlinkAllGlobalBlocks, { true, 115 } },   // each block's link
-        { Id::batchSetBlockParameter, { true, 1 } },    // the block's record
+        { Id::unlinkAllGlobalBlocks, { { command (46), command (115) } } }, // the preset's blocks, each one's link
+        { Id::batchSetBlockParameter, { { command (46), command (1), command (23) } } }, // the blocks, the record, the channel
     };
     return rows;
 }
@@ -611,22 +624,27 @@ const std::map<OperationId, ReadBeforeWrite>& readsBeforeWriting()
 // What changes the unit: the envelope commands and the dump functions.
 const std::set<uint32_t> everyUnitWrite { 9, 15, 18, 22, 38, 39, 40, 43, 48, 50, 51, 52, 53, 54, 57, 78, 79, 82, 114, 122, 131 };
 const std::set<uint8_t> everyDumpWrite { 90, 91, 92, 116, 117, 118, 119, 120, 121 };
+// Neither a read an operation depends on nor a write: the unit's idle
+// traffic, the block editor's own requests and a scene change on the way.
+const std::set<uint32_t> notAnOperationsRead { 0, 36, 86, 132 };
 
 struct ReadFaultCase
 {
     OperationId id;
+    UnitRead read;
     Failure failure;
 };
 
-// The writing operations that read first, each with its read refused and
-// with it unanswered.
+// The writing operations that read first, each read refused and each left
+// unanswered, in turn.
 std::vector<ReadFaultCase> readingOperationCases()
 {
     std::vector<ReadFaultCase> cases;
     for (const auto id : writingOperationIds())
-        if (const auto row = readsBeforeWriting().find (id); row != readsBeforeWriting().end() && row->second.reads)
-            for (const auto failure : { Failure::refused, Failure::silent })
-                cases.push_back ({ id, failure });
+        if (const auto row = readsBeforeWriting().find (id); row != readsBeforeWriting().end())
+            for (const auto& read : row->second.reads)
+                for (const auto failure : { Failure::refused, Failure::silent })
+                    cases.push_back ({ id, read, failure });
     return cases;
 }
 
@@ -638,15 +656,13 @@ TEST (EveryWritingOperationRead, EachSaysWhatItReadsFirstOrThatItWritesOnly)
             << "\", which writes to the unit: give it a row (or say it writes only).";
 }
 
-class EveryWritingOperationReadFailingTest : public JobsFixture, public ::testing::WithParamInterface<ReadFaultCase>
+class ReadingFixture : public JobsFixture
 {
 protected:
-    void fail (const ReadBeforeWrite& read, Failure failure, bool on)
+    static bool isWrite (const SimFrame& frame, const SimEnvelope* envelope)
     {
-        if (failure == Failure::refused)
-            unit->setForcedCommandStatus (read.command, on ? (int) SimStatus::notAvailable : -1);
-        else
-            unit->setSilentCommand (read.command, on);
+        return envelope != nullptr ? everyUnitWrite.count (envelope->command) != 0
+                                   : everyDumpWrite.count (frame.getFunction()) != 0;
     }
 
     int unitWritesReceived() const
@@ -656,10 +672,60 @@ protected:
         {
             const auto frame = SimFrame::read (entry.frame);
             SimEnvelope envelope;
-            if (SimEnvelope::read (frame, envelope) ? everyUnitWrite.count (envelope.command) != 0
-                                                    : everyDumpWrite.count (frame.getFunction()) != 0)
+            count += isWrite (frame, SimEnvelope::read (frame, envelope) ? &envelope : nullptr) ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Only the operation's own requests reach the unit from here on.
+    void quietenPolling()
+    {
+        manager()->setPollingEnabled (false);
+        manager()->setSecondaryPollingEnabled (false);
+        waitIdle();
+        pollUntil ([] { return false; }, 300);
+    }
+};
+
+class EveryWritingOperationReadFailingTest : public ReadingFixture, public ::testing::WithParamInterface<ReadFaultCase>
+{
+protected:
+    // A status that means nothing but "refused" to any request (an insert's
+    // room query, for one, has statuses of its own meaning).
+    static constexpr int refusal = SimStatus::badRequest;
+
+    void fail (const UnitRead& read, Failure failure, bool on)
+    {
+        if (read.envelope)
+        {
+            if (failure == Failure::refused)
+                unit->setForcedCommandStatus (read.number, on ? refusal : -1);
+            else
+                unit->setSilentCommand (read.number, on);
+        }
+        else if (failure == Failure::refused)
+            unit->setForcedFunctionStatus ((uint8_t) read.number, on ? refusal : -1);
+        else
+            unit->setSilentFunction ((uint8_t) read.number, on);
+    }
+
+    // The writes the unit received after the read first failed: what the
+    // operation wrote before it may stand, nothing after it may go out.
+    int writesAfterTheFailedRead (const UnitRead& read) const
+    {
+        int count = 0;
+        bool failed = false;
+        for (const auto& entry : unit->getLog())
+        {
+            const auto frame = SimFrame::read (entry.frame);
+            SimEnvelope envelope;
+            const bool isEnvelope = SimEnvelope::read (frame, envelope);
+            if (isEnvelope == read.envelope && (isEnvelope ? envelope.command : (uint32_t) frame.getFunction()) == read.number)
+                failed = true;
+            else if (failed && isWrite (frame, isEnvelope ? &envelope : nullptr))
                 ++count;
         }
+        EXPECT_TRUE (failed) << "the read was never asked";
         return count;
     }
 };
@@ -667,23 +733,27 @@ protected:
 TEST_P (EveryWritingOperationReadFailingTest, WritesNothingFailsAndSaysWhy)
 {
     const auto& row = getNamedOperations()[toIndex (GetParam().id)];
-    const auto read = readsBeforeWriting().find (row.id);
-    ASSERT_NE (read, readsBeforeWriting().end());
+    const auto reads = readsBeforeWriting().find (row.id);
+    ASSERT_NE (reads, readsBeforeWriting().end());
 
     const auto* starter = readyWritingOperation (row.id);
     ASSERT_NE (starter, nullptr);
     unit->clearLog();
-    fail (read->second, GetParam().failure, true);
+    fail (GetParam().read, GetParam().failure, true);
     ASSERT_TRUE (starter->start());
     settle();
-    fail (read->second, GetParam().failure, false);
+    fail (GetParam().read, GetParam().failure, false);
 
-    if (! read->second.writesAnyway)
+    if (! reads->second.writesAnyway)
     {
-        EXPECT_EQ (unitWritesReceived(), 0);
+        EXPECT_EQ (writesAfterTheFailedRead (GetParam().read), 0);
     }
-    EXPECT_EQ (manager()->getOperation (row.id).getResult(), QvlStateMachine::resultFailed);
     ASSERT_TRUE (pollUntil ([&] { return ! promptTexts().isEmpty(); })) << "nothing was said";
+    // It fails, or it names what it left out.
+    const auto* leftOut = reads->second.namesWhatItLeftOut;
+    EXPECT_TRUE (manager()->getOperation (row.id).getResult() == QvlStateMachine::resultFailed
+                 || (leftOut != nullptr && promptShownContaining (leftOut)))
+        << promptTexts().joinIntoString (" | ");
     if (GetParam().failure == Failure::refused)
     {
         for (const auto& text : promptTexts())
@@ -698,6 +768,63 @@ INSTANTIATE_TEST_SUITE_P (Reads, EveryWritingOperationReadFailingTest, ::testing
                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
                                          .toStdString()
                                      + "_" + std::to_string (toIndex (info.param.id))
+                                     + (info.param.read.envelope ? "_Command" : "_Function")
+                                     + std::to_string (info.param.read.number)
                                      + (info.param.failure == Failure::refused ? "_Refused" : "_Silent");
+                          });
+
+// Each writing operation run once, with nothing failing and the program's
+// polling off: a read it makes before its last write must be one of its
+// row's, so a read added to an operation later gets its cases above.
+class EveryWritingOperationReadIsNamedTest : public ReadingFixture, public ::testing::WithParamInterface<OperationId>
+{
+};
+
+TEST_P (EveryWritingOperationReadIsNamedTest, ItsRowNamesEveryReadBeforeItsLastWrite)
+{
+    const auto& row = getNamedOperations()[toIndex (GetParam())];
+    const auto reads = readsBeforeWriting().find (row.id);
+    ASSERT_NE (reads, readsBeforeWriting().end());
+
+    const auto* starter = readyWritingOperation (row.id);
+    ASSERT_NE (starter, nullptr);
+    quietenPolling();
+    unit->clearLog();
+    ASSERT_TRUE (starter->start());
+    settle();
+
+    std::set<std::pair<bool, uint32_t>> readBeforeLastWrite, pending;
+    for (const auto& entry : unit->getLog())
+    {
+        const auto frame = SimFrame::read (entry.frame);
+        SimEnvelope envelope;
+        const bool isEnvelope = SimEnvelope::read (frame, envelope);
+        if (isWrite (frame, isEnvelope ? &envelope : nullptr))
+        {
+            readBeforeLastWrite.insert (pending.begin(), pending.end());
+            continue;
+        }
+        if (isEnvelope && notAnOperationsRead.count (envelope.command) != 0)
+            continue;
+        pending.insert ({ isEnvelope, isEnvelope ? envelope.command : (uint32_t) frame.getFunction() });
+    }
+    EXPECT_GT (unitWritesReceived(), 0) << row.name << " wrote nothing";
+    for (const auto& [isEnvelope, number] : readBeforeLastWrite)
+    {
+        const auto& named = reads->second.reads;
+        EXPECT_TRUE (std::any_of (named.begin(), named.end(),
+                                  [&] (const UnitRead& r) { return r.envelope == isEnvelope && r.number == number; }))
+            << "\"" << row.name << "\" reads " << (isEnvelope ? "command " : "function ") << number
+            << " before it writes, and its row does not name that read.";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Reads, EveryWritingOperationReadIsNamedTest, ::testing::ValuesIn (writingOperationIds()),
+                          [] (const auto& info) {
+                              const auto& row = getNamedOperations()[toIndex (info.param)];
+                              return juce::String (row.name).retainCharacters (
+                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+                                         .toStdString()
+                                     + "_" + std::to_string (toIndex (info.param));
                           });
 } // namespace readthenwritejobstest

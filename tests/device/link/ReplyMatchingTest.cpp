@@ -85,6 +85,11 @@ TEST (ReplyMatchingTier3, StatusReplyMatchesTheAnsweredFunction)
     blockRequest->setExpectedReplyCount (3);
     EXPECT_TRUE (matchReplyTier3 (*blockRequest, frame (16, 0x64, { 0x1F, 0x00 })));
     EXPECT_EQ (blockRequest->getExpectedReplyCount(), 3); // one of three; the dump must follow
+    // A refusal is the whole answer: the request ends with it.
+    auto refused = requestFor (0x1F, 16, { 0x25, 0x00 });
+    refused->setExpectedReplyCount (3);
+    EXPECT_TRUE (matchReplyTier3 (*refused, frame (16, 0x64, { 0x1F, 0x02 })));
+    EXPECT_EQ (refused->getExpectedReplyCount(), 1);
     EXPECT_FALSE (matchReplyTier3 (*blockRequest, frame (16, 0x64, { 0x03, 0x00 })));
     EXPECT_FALSE (matchReplyTier3 (*blockRequest, rawMessage ({ 0xF0, 0, 0x7E, 0x21, 0x10, 0x64, 0x1F, 0xF7 })));
 }
