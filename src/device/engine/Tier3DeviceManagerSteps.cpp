@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "device/link/SmallReplies.h"
 
 namespace
 {
@@ -438,12 +439,28 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     // not parse, or the unit refusing to store the preset, fails the
     // operation, so that nothing stale is written and no "saved" is shown.
     juce::String refusal;
+    StatusReply refused;
+    juce::MidiMessage firstReply;
+    // A read the unit answered with a refusal in place of its dump (a status
+    // reply of its own function, not success) ends with that one reply. (A
+    // write's refusal is read below.)
+    const bool dumpRefused = state == SysExRequest::complete && ! operationWritesToUnit (*operation)
+                             && currentRequest->getNumReplies() == 1
+                             && currentRequest->getReply (0, firstReply) && parseStatusReply (firstReply, refused)
+                             && refused.answeredFunction == currentRequest->getFunctionId() && refused.status != 0;
     if (state == SysExRequest::complete)
     {
         if ((currentRequest->getFlags() & SysExRequest::flagUnusable) != 0)
         {
             refusal = step == 27 ? "Unable to export the cab: the data received from the unit is damaged."
                                  : "Unable to read the preset from the unit: the data received is damaged.";
+        }
+        else if (dumpRefused)
+        {
+            const auto status = " (status " + juce::String ((int) refused.status) + ").";
+            refusal = step == 27 ? "Unable to export the cab: the unit refused to send it" + status
+                                 : "Unable to complete " + operation->getName() + ": the unit refused to send what it asked for"
+                                       + status;
         }
         else if (step == 17)
         {
