@@ -15,6 +15,7 @@
 #include "model/EffectManager.h"
 
 #include <cstring>
+#include "device/link/SmallReplies.h"
 
 namespace cabbundlethread
 {
@@ -247,6 +248,9 @@ juce::String PresetCabBundleThread::cabSlotLabel (int bank, int number)
 bool PresetCabBundleThread::readDump (SysExRequest& request, juce::MemoryBlock& replies)
 {
     if (! transport->enqueue (&request) || waitForReply (&request) != SysExRequest::complete)
+        return false;
+    // A refusal in place of the dump is no data to keep.
+    if (StatusReply refused; isRefusedRequest (request, refused))
         return false;
     replies.reset();
     request.appendReplyBytes (replies);

@@ -440,27 +440,23 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     // operation, so that nothing stale is written and no "saved" is shown.
     juce::String refusal;
     StatusReply refused;
-    juce::MidiMessage firstReply;
-    // A read the unit answered with a refusal in place of its dump (a status
-    // reply of its own function, not success) ends with that one reply. (A
-    // write's refusal is read below.)
+    // A read the unit answered with a refusal in place of its dump ends with
+    // that one reply. (A write's refusal is read below.)
     const bool dumpRefused = state == SysExRequest::complete && ! operationWritesToUnit (*operation)
-                             && currentRequest->getNumReplies() == 1
-                             && currentRequest->getReply (0, firstReply) && parseStatusReply (firstReply, refused)
-                             && refused.answeredFunction == currentRequest->getFunctionId() && refused.status != 0;
+                             && isRefusedRequest (*currentRequest, refused);
     if (state == SysExRequest::complete)
     {
-        if ((currentRequest->getFlags() & SysExRequest::flagUnusable) != 0)
-        {
-            refusal = step == 27 ? "Unable to export the cab: the data received from the unit is damaged."
-                                 : "Unable to read the preset from the unit: the data received is damaged.";
-        }
-        else if (dumpRefused)
+        if (dumpRefused)
         {
             const auto status = " (status " + juce::String ((int) refused.status) + ").";
             refusal = step == 27 ? "Unable to export the cab: the unit refused to send it" + status
                                  : "Unable to complete " + operation->getName() + ": the unit refused to send what it asked for"
                                        + status;
+        }
+        else if ((currentRequest->getFlags() & SysExRequest::flagUnusable) != 0)
+        {
+            refusal = step == 27 ? "Unable to export the cab: the data received from the unit is damaged."
+                                 : "Unable to read the preset from the unit: the data received is damaged.";
         }
         else if (step == 17)
         {

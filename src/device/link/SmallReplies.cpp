@@ -1,4 +1,5 @@
 #include "device/link/SmallReplies.h"
+#include "device/link/SysExRequest.h"
 #include "device/link/SysExMessage.h"
 
 namespace
@@ -17,6 +18,13 @@ bool parseStatusReply (const juce::MidiMessage& message, StatusReply& out)
     out.answeredFunction = data[6];
     out.status = data[7];
     return true;
+}
+
+bool isRefusedRequest (const SysExRequest& request, StatusReply& out)
+{
+    juce::MidiMessage reply;
+    return request.getNumReplies() == 1 && request.getReply (0, reply) && parseStatusReply (reply, out)
+           && out.answeredFunction == request.getFunctionId() && out.status != 0;
 }
 
 bool parseCountHeader32 (const juce::MidiMessage& message, uint32_t& value, uint32_t& count)

@@ -29,6 +29,12 @@ struct StatusReply
 // maker identifier is not looked at.
 bool parseStatusReply (const juce::MidiMessage& message, StatusReply& out);
 
+class SysExRequest;
+// True when the unit answered the request with a refusal in place of what it
+// asked for: its one reply is a status reply to the request's own function,
+// and not success. The status is given in out.
+bool isRefusedRequest (const SysExRequest& request, StatusReply& out);
+
 // Function 0x32: a 7-bit value at 6 and a 14-bit count at 7-8.
 bool parseCountHeader32 (const juce::MidiMessage& message, uint32_t& value, uint32_t& count);
 

@@ -694,7 +694,8 @@ TEST_F (PresetCabBundleThreadTest, UntrustedItemsChangeNothingAndAreReported)
     EXPECT_TRUE (bundleManager->statusTexts.joinIntoString ("|").contains ("preset location 5000"));
 }
 
-// A failed read ends the export as failed, with what failed as its status.
+// A failed read (left unanswered or refused) ends the export as failed,
+// with what failed as its status: a refusal is no data to bundle.
 TEST_F (PresetCabBundleThreadTest, AFailedReadFailsTheExport)
 {
     buildPreset();
@@ -703,21 +704,30 @@ TEST_F (PresetCabBundleThreadTest, AFailedReadFailsTheExport)
     struct Case
     {
         const char* what;
-        uint8_t silentFunction;
+        uint8_t function;
+        bool refused;
         const char* status;
     };
     const Case cases[] = {
-        { "preset dump", 0x03, "Preset Bundle: Unable to read the current preset data" },
-        { "cabinet dump", 0x19, "Preset Bundle: Unable to read the cabinet \"Room 4x12\"" },
+        { "preset dump", 0x03, false, "Preset Bundle: Unable to read the current preset data" },
+        { "cabinet dump", 0x19, false, "Preset Bundle: Unable to read the cabinet \"Room 4x12\"" },
+        { "preset dump refused", 0x03, true, "Preset Bundle: Unable to read the current preset data" },
+        { "cabinet dump refused", 0x19, true, "Preset Bundle: Unable to read the cabinet \"Room 4x12\"" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        unit->setSilentFunction (c.silentFunction, true);
+        const auto fail = [&] (bool on) {
+            if (c.refused)
+                unit->setForcedFunctionStatus (c.function, on ? SimStatus::notAvailable : -1);
+            else
+                unit->setSilentFunction (c.function, on);
+        };
+        fail (true);
         bundleManager->statusTexts.clear();
         ASSERT_TRUE (bundleManager->queueFileOperation (5));
         ASSERT_TRUE (runIdle (120000));
-        unit->setSilentFunction (c.silentFunction, false);
+        fail (false);
         EXPECT_EQ (bundleManager->getOperation (OperationId::exportPresetBundle).getResult(), resultFailed);
         ASSERT_FALSE (bundleManager->statusTexts.isEmpty());
         EXPECT_EQ (bundleManager->statusTexts[bundleManager->statusTexts.size() - 1], c.status);
