@@ -21,6 +21,7 @@
 #include "platform/UserPrompts.h"
 #include "device/engine/ListPicker.h"
 #include "widgets/PickerWindow.h"
+#include "controls/PresetChangeQuestion.h"
 
 namespace
 {
@@ -531,7 +532,7 @@ void Tier3CommandTarget::handlePickerResult()
             else if (pickerPurpose == 1)
             {
                 if (deviceManager != nullptr)
-                    deviceManager->changePreset (itemId, true);
+                    askToChangePreset (deviceManager, itemId);
                 if (! keepOpen)
                     closeAndForget();
             }

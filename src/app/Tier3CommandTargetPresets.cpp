@@ -16,6 +16,7 @@
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 #include "widgets/PickerWindow.h"
+#include "controls/PresetChangeQuestion.h"
 
 namespace
 {
@@ -188,7 +189,7 @@ void Tier3CommandTarget::stepPreset (bool forward)
         next = current.number + 1 < count ? current.number + 1 : 0;
     else
         next = current.number > 0 ? current.number - 1 : count - 1;
-    deviceManager->changePreset (next, true);
+    askToChangePreset (deviceManager, next);
 }
 
 void Tier3CommandTarget::savePreset()

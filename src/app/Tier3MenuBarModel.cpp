@@ -4,6 +4,7 @@
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
+#include "controls/PresetChangeQuestion.h"
 
 namespace
 {
@@ -125,7 +126,7 @@ void K3MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
     if (topLevelMenuIndex == 0 && deviceManager != nullptr)
     {
         if (command == recentPresetItem)
-            deviceManager->changePreset (argument, true);
+            askToChangePreset (deviceManager, argument);
         else if (command == clearRecentPresetsItem)
             deviceManager->clearRecentPresets();
     }

@@ -23,6 +23,7 @@ enum class BoundPrompt
     clearPresetQuestion,
     unlinkAllQuestion,
     importEditedQuestion,
+    changePresetQuestion,
     // The block editor.
     parameterMenu,
     setInMultiplePresetsQuestion,
@@ -114,6 +115,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::clearPresetQuestion, "clearPresetQuestion", "the question" },
     { BoundPrompt::unlinkAllQuestion, "unlinkAllQuestion", "the question" },
     { BoundPrompt::importEditedQuestion, "importEditedQuestion", "the question" },
+    { BoundPrompt::changePresetQuestion, "changePresetQuestion", "the question whether to change preset" },
     { BoundPrompt::parameterMenu, "parameterMenu", "the parameter's menu" },
     { BoundPrompt::setInMultiplePresetsQuestion, "setInMultiplePresetsQuestion", "the question" },
     { BoundPrompt::channelMenu, "channelMenu", "the channel menu" },

@@ -28,6 +28,7 @@
 #include "widgets/TarqonReadout.h"
 
 #include <algorithm>
+#include "controls/PresetChangeQuestion.h"
 
 namespace
 {
@@ -270,7 +271,7 @@ void ControlUnitContent::changePresetFromField()
         return;
     const int offset = settings != nullptr ? settings->presetNumberOffset : 0;
     const int preset = juce::jmax (0, leadingValue (editPresetNumber->getEnteredText()) - offset);
-    deviceManager->changePreset (preset, true);
+    askToChangePreset (deviceManager, preset);
 }
 
 int ControlUnitContent::parseSceneNumber (const juce::String& text)
@@ -374,7 +375,7 @@ void ControlUnitContent::showPresetPicker()
         menu, juce::PopupMenu::Options().withTargetComponent (btnPresetPicker.get()));
     const int item = result & 0xffff;
     if (item == MostRecentPresetList::presetItemId)
-        deviceManager->changePreset ((int) ((uint32_t) result >> 16), true);
+        askToChangePreset (deviceManager, (int) ((uint32_t) result >> 16));
     else if (item == MostRecentPresetList::clearItemId)
         deviceManager->clearRecentPresets();
 }

@@ -238,7 +238,7 @@ void TarqonManageDialog::loadSelectedPreset()
 
     // 3 - 5.
     if (deviceManager != nullptr)
-        deviceManager->changePreset (index, false);
+        deviceManager->changePreset (index);
     memoryList->selectItemById (cell->getItemId(), false);
     if (browser != nullptr)
     {

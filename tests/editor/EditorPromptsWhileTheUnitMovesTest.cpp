@@ -919,6 +919,8 @@ enum class PanelOpening
     replacePreset,         // a slot picked for Save To, the question whether to replace it
     clearPreset,           // Clear Preset, its question
     unlinkAll,             // Unlink All Global Blocks, its question
+    nextPresetEdited,      // Next Preset with the preset edited, the question whether to change preset
+    stripPresetTyped,      // a preset number typed into the strip's field, the same question
     typedValue,            // a value typed into a knob's field, then Return
     sceneRowCopyToAll,     // a scene row's menu, Copy to ALL
     sceneRowSwap,          // the same, Swap with Scene 8
@@ -970,6 +972,9 @@ const PanelWalkCase panelWalkCases[] = {
     { "ClearPresetQuestionPreset", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Shift::presetCopy },
     { "ClearPresetQuestionDisconnect", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Shift::disconnect },
     { "UnlinkAllQuestionPreset", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Shift::presetCopy },
+    { "ChangePresetQuestionPreset", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Shift::presetCopy },
+    { "ChangePresetQuestionDisconnect", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Shift::disconnect },
+    { "ChangePresetQuestionTypedPreset", BoundPrompt::changePresetQuestion, PanelOpening::stripPresetTyped, Shift::presetCopy },
     { "GridCellResetChannelDisconnect", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::disconnect },
     { "TypedValueScene", BoundPrompt::valueField, PanelOpening::typedValue, Shift::scene },
     { "TypedValuePresetCopy", BoundPrompt::valueField, PanelOpening::typedValue, Shift::presetCopy },
@@ -990,6 +995,7 @@ const PanelWalkCase panelWalkCases[] = {
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
 constexpr int saveToNewPresetCommand = 1119;
+constexpr int nextPresetCommand = 1123;
 constexpr int resetChannelCommand = 1208, bypassEngageCommand = 1206, nextChannelCommand = 1207;
 const juce::String nothingChanged ("nothing was changed.");
 
@@ -1008,7 +1014,8 @@ protected:
     {
         return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::gridMoveRow
                        || opening == PanelOpening::replacePreset || opening == PanelOpening::clearPreset
-                       || opening == PanelOpening::unlinkAll
+                       || opening == PanelOpening::unlinkAll || opening == PanelOpening::nextPresetEdited
+                       || opening == PanelOpening::stripPresetTyped
                    ? ScriptedUserPrompts::Kind::okCancel
                    : ScriptedUserPrompts::Kind::menu;
     }
@@ -1065,6 +1072,12 @@ protected:
                 }));
                 if (opening == PanelOpening::performLoadFromLibrary)
                     saveLibraryEntry();
+                break;
+            case PanelOpening::nextPresetEdited:
+            case PanelOpening::stripPresetTyped:
+                // The preset is edited (startOnAmp changed a value), and the
+                // user asked to be warned before edits are discarded.
+                settings()->promptEdited = true;
                 break;
             default:
                 break;
@@ -1154,6 +1167,23 @@ protected:
                 prompts.answerOkCancel (true);
                 target().performFromMenu (opening == PanelOpening::clearPreset ? 1100 : 2544);
                 break;
+            case PanelOpening::nextPresetEdited:
+                prompts.answerOkCancel (true);
+                target().performFromMenu (nextPresetCommand);
+                break;
+            case PanelOpening::stripPresetTyped:
+            {
+                // Preset 3 typed (as the field shows it, with the offset) and
+                // entered; the question comes before the change.
+                auto* field = strip->getReadout ("editPresetNumber");
+                ASSERT_NE (field, nullptr);
+                field->showEditor();
+                ASSERT_TRUE (field->isEditorOpen());
+                input->typeText (juce::String (3 + settings()->presetNumberOffset));
+                prompts.answerOkCancel (true);
+                input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+                break;
+            }
             case PanelOpening::replacePreset:
             {
                 auto* picker = window().getContent()->getPicker();
@@ -1260,7 +1290,7 @@ protected:
         runTicks (5);
         if (c.shift != Shift::disconnect)
             waitIdle();
-        static const std::set<uint32_t> writes { 9,  10, 11, 12, 13, 14, 15, 16, 18, 22, 38, 42, 43,  48,
+        static const std::set<uint32_t> writes { 9,  10, 11, 12, 13, 14, 15, 16, 18, 22, 38, 39, 42, 43,  48,
                                                  50, 51, 52, 54, 78, 79, 81, 82, 87, 89, 114, 131 };
         for (const auto& e : received())
             EXPECT_EQ (writes.count (e.command), 0u) << c.name << ": command " << e.command << " for " << e.firstArg;

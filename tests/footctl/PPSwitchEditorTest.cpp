@@ -488,7 +488,7 @@ TEST_F (PPSwitchEditorTest, SwitchMenuCopiesPastesAndResetsSwitches)
         for (int p : switchParams (d))
             all.push_back (p);
     const auto preset1 = pkValues (all);
-    manager()->changePreset (2, false);
+    manager()->changePreset (2);
     waitIdle();
     ASSERT_TRUE (pollUntil ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); }) == 2; }));
     ASSERT_NE (pkValues (all), preset1);

@@ -275,7 +275,13 @@ public:
 
     //==============================================================================
     // Operation requests: each refuses while its operation runs.
-    void changePreset (int preset, bool ask);
+    // Loads the preset. The edits of the preset shown are discarded: the
+    // editor asks first (askToChangePreset in controls/PresetChangeQuestion),
+    // so that the answer is bound to the preset it was asked about.
+    void changePreset (int preset);
+    // True when the user asked to be warned before edits are discarded and
+    // the preset shown is edited.
+    bool changeWouldDiscardEdits() const;
     void queueRevertPreset();
     void queueClearPreset();
     void queueSetPresetName (const juce::String& name);

@@ -58,28 +58,22 @@ PresetStateMachine* Tier3DeviceManager::beginRequest (OperationId id, bool refus
 //==============================================================================
 // The preset and its scenes.
 
-void Tier3DeviceManager::changePreset (int preset, bool ask)
+void Tier3DeviceManager::changePreset (int preset)
 {
     auto& operation = getOperation (OperationId::changePreset);
     if (operation.isRunning())
         return;
 
-    if (ask && settings != nullptr && settings->promptEdited)
-    {
-        bool edited = false;
-        {
-            const juce::ScopedLock sl (stateLock);
-            edited = presetStateValid && presetState.isEdited();
-        }
-
-        if (edited
-            && ! UserMessages::get().askOkCancel (UserMessages::Icon::warning, "Tarqon-Edit III",
-                                                 "The current preset is edited.\nDo you want to change preset?"))
-            return;
-    }
-
     queueOperation (&operation);
     operation.number = preset;
+}
+
+bool Tier3DeviceManager::changeWouldDiscardEdits() const
+{
+    if (settings == nullptr || ! settings->promptEdited)
+        return false;
+    const juce::ScopedLock sl (stateLock);
+    return presetStateValid && presetState.isEdited();
 }
 
 void Tier3DeviceManager::queueRevertPreset()

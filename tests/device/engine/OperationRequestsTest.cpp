@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <vector>
+#include "controls/PresetChangeQuestion.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -83,7 +84,7 @@ std::vector<RequestRow> allRequests()
 
     using M = Manager;
     return {
-        { "changePreset", OperationId::changePreset, false, [] (M& m, int) { return queuedBy (m, [&] { m.changePreset (3, false); }); } },
+        { "changePreset", OperationId::changePreset, false, [] (M& m, int) { return queuedBy (m, [&] { m.changePreset (3); }); } },
         { "queueRevertPreset", OperationId::revertPreset, false, [] (M& m, int) { return queuedBy (m, [&] { m.queueRevertPreset(); }); } },
         { "queueClearPreset", OperationId::clearPreset, false, [] (M& m, int) { return queuedBy (m, [&] { m.queueClearPreset(); }); } },
         { "queueSetPresetName", OperationId::setPresetName, false, [] (M& m, int) { return queuedBy (m, [&] { m.queueSetPresetName ("X"); }); } },
@@ -269,7 +270,7 @@ TEST_F (OperationRequestsTest, QueuedOperationsCarryTheirWorkFields)
     using P = const PresetStateMachine&;
     const ParamAddress address { 66, 12, 9, 0.0f };
     const std::vector<Row> rows {
-        { "change preset", [] (Manager& m) { m.changePreset (300, true); return true; }, OperationId::changePreset,
+        { "change preset", [] (Manager& m) { m.changePreset (300); return true; }, OperationId::changePreset,
           [] (P o) { EXPECT_EQ (o.number, 300); } },
         { "revert", [] (Manager& m) { m.queueRevertPreset(); return true; }, OperationId::revertPreset,
           [] (P o) { EXPECT_EQ (o.number, 42); } },   // the cached current preset
@@ -449,7 +450,10 @@ TEST_F (OperationRequestsTest, ChangingPresetAsksOnlyAboutAnEditedPresetWhenTheS
         if (c.answer >= 0)
             prompts.answerOkCancel (c.answer == 1);
 
-        manager->changePreset (12, c.ask);
+        if (c.ask)
+            askToChangePreset (manager.get(), 12);
+        else
+            manager->changePreset (12);
 
         const auto shown = prompts.getShown();
         if (c.answer < 0)
@@ -478,8 +482,8 @@ TEST_F (OperationRequestsTest, ChangingPresetAsksOnlyAboutAnEditedPresetWhenTheS
     settings->promptEdited = true;
     prompts.clearShown();
     prompts.answerOkCancel (true);
-    manager->changePreset (1, true);
-    manager->changePreset (2, true);
+    askToChangePreset (manager.get(), 1);
+    askToChangePreset (manager.get(), 2);
     EXPECT_EQ (prompts.getShown().size(), 1u);
     EXPECT_EQ (op (OperationId::changePreset).number, 1);
 }

@@ -33,7 +33,7 @@ TEST_F (OperationRequestsUnitTest, PresetAndSceneRequestsChangeTheUnit)
     EngineTimer timer (*manager);
     const int busyBefore = app->get().getConfiguration()->busyOperationCount;
 
-    manager->changePreset (5, true);
+    manager->changePreset (5);
     expectDone (OperationId::changePreset);
     EXPECT_EQ (unitState ([] (SimUnitState& s) { return s.getCurrentPreset(); }), 5);
 
