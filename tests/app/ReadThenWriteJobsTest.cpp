@@ -532,13 +532,7 @@ TEST_P (EveryWritingOperationRefusedTest, FailsAndSaysWhatWasNotWrittenAndWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P (Writes, EveryWritingOperationRefusedTest, ::testing::ValuesIn (writingOperationIds()),
-                          [] (const auto& info) {
-                              const auto& row = getNamedOperations()[toIndex (info.param)];
-                              return juce::String (row.name).retainCharacters (
-                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
-                                         .toStdString()
-                                     + "_" + std::to_string (toIndex (info.param));
-                          });
+                          [] (const auto& info) { return apptest::operationCaseName (info.param); });
 } // namespace readthenwritejobstest
 
 namespace readthenwritejobstest
@@ -763,11 +757,7 @@ TEST_P (EveryWritingOperationReadFailingTest, WritesNothingFailsAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P (Reads, EveryWritingOperationReadFailingTest, ::testing::ValuesIn (readingOperationCases()),
                           [] (const auto& info) {
-                              const auto& row = getNamedOperations()[toIndex (info.param.id)];
-                              return juce::String (row.name).retainCharacters (
-                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
-                                         .toStdString()
-                                     + "_" + std::to_string (toIndex (info.param.id))
+                              return apptest::operationCaseName (info.param.id)
                                      + (info.param.read.envelope ? "_Command" : "_Function")
                                      + std::to_string (info.param.read.number)
                                      + (info.param.failure == Failure::refused ? "_Refused" : "_Silent");
@@ -820,11 +810,5 @@ TEST_P (EveryWritingOperationReadIsNamedTest, ItsRowNamesEveryReadBeforeItsLastW
 }
 
 INSTANTIATE_TEST_SUITE_P (Reads, EveryWritingOperationReadIsNamedTest, ::testing::ValuesIn (writingOperationIds()),
-                          [] (const auto& info) {
-                              const auto& row = getNamedOperations()[toIndex (info.param)];
-                              return juce::String (row.name).retainCharacters (
-                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
-                                         .toStdString()
-                                     + "_" + std::to_string (toIndex (info.param));
-                          });
+                          [] (const auto& info) { return apptest::operationCaseName (info.param); });
 } // namespace readthenwritejobstest

@@ -22,11 +22,22 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace apptest
 {
+// An operation of the engine's table as a test case's name: its name's
+// letters and its index ("CopyScene_23").
+inline std::string operationCaseName (OperationId id)
+{
+    return juce::String (getNamedOperations()[toIndex (id)].name)
+               .retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+               .toStdString()
+           + "_" + std::to_string (toIndex (id));
+}
+
 class WritingOperationStarters
 {
 public:
