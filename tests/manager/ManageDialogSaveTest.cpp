@@ -125,6 +125,29 @@ protected:
         dialog().setSlotStatus (c, TarqonManageDialog::pending);
     }
 
+    // The manager's save started on a slow unit (40 ms a reply), so that it
+    // runs while the test looks, without its question.
+    void startSlowSave()
+    {
+        unit->setReplyDelay (40);
+        settings()->promptManagerSave = false;
+        dialog().confirmAndSave();
+        ASSERT_TRUE (dialog().hasWorkerThread());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+    }
+
+    // Slots 30 to 35 hold the unit's own presets, renamed "<prefix> <slot>":
+    // a save with six slots to store.
+    void renameSixSlots (const juce::String& prefix)
+    {
+        auto& presets = *dialog().getCurrentList();
+        for (int slot = 30; slot < 36; ++slot)
+        {
+            ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
+            renameSlot (slot, prefix + " " + juce::String (slot));
+        }
+    }
+
     // The values the unit received for Global parameter 114, in order.
     std::vector<float> busyMarks() const
     {
@@ -431,11 +454,8 @@ TEST_F (ManageDialogSaveTest, AQuitTheManagerRefusesChangesNothingAndItsSaveIsAs
 
     // The manager's save runs (a slow unit keeps it running); Keep Running
     // changes nothing and the save goes on to its end on the unit.
-    unit->setReplyDelay (40);
-    settings()->promptManagerSave = false;
-    dialog().confirmAndSave();
-    ASSERT_TRUE (dialog().hasWorkerThread());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+    startSlowSave();
+    ASSERT_FALSE (HasFatalFailure());
     prompts.clearShown();
     prompts.answerOkCancel (false);
     app->get().systemRequestedQuit();
@@ -677,17 +697,9 @@ TEST_F (ManageDialogSaveTest, AQuitDuringTheManagersBlockExportAsksTheManagersOw
 TEST_F (ManageDialogSaveTest, AManagerThatRefusesToCloseKeepsEveryOtherWindowFromOpening)
 {
     openPresets();
-    auto& presets = *dialog().getCurrentList();
-    for (int slot = 30; slot < 36; ++slot)
-    {
-        ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
-        renameSlot (slot, "Keep " + juce::String (slot));
-    }
-    unit->setReplyDelay (40);
-    settings()->promptManagerSave = false;
-    dialog().confirmAndSave();
-    ASSERT_TRUE (dialog().hasWorkerThread());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+    renameSixSlots ("Keep");
+    startSlowSave();
+    ASSERT_FALSE (HasFatalFailure());
 
     auto& c = *window().getContent();
     struct Opener
@@ -729,18 +741,9 @@ TEST_F (ManageDialogSaveTest, AManagerThatRefusesToCloseKeepsEveryOtherWindowFro
 TEST_F (ManageDialogSaveTest, ClosingDuringASaveAsksToStopAndQuitWaitsForTheThread)
 {
     openPresets();
-    auto& presets = *dialog().getCurrentList();
-    for (int slot = 30; slot < 36; ++slot)
-    {
-        ASSERT_TRUE (presets.setData (slot, storedDump (slot), false));
-        renameSlot (slot, "Stop " + juce::String (slot));
-    }
-    // A slow unit keeps the operation running while the test looks.
-    unit->setReplyDelay (40);
-    settings()->promptManagerSave = false;
-    dialog().confirmAndSave();
-    ASSERT_TRUE (dialog().hasWorkerThread());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().getWorkerThread()->isThreadRunning(); }));
+    renameSixSlots ("Stop");
+    startSlowSave();
+    ASSERT_FALSE (HasFatalFailure());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return busyMarks().size() >= 1; }));
 
     // Quit is refused while the thread runs.
