@@ -122,6 +122,23 @@ protected:
                && (state.bytes[(size_t) PresetState::editedOffset] != 0) == edited;
     }
 
+    // The preset shown edited on the unit (renamed "Edited here"), seen so
+    // by the program, with the setting that asks before edits are discarded
+    // on.
+    void editShownPresetWithWarningOn()
+    {
+        settings()->promptEdited = true;
+        onUnit ([] (SimUnitState& s) {
+            s.setPresetName ("Edited here");
+            return true;
+        });
+        ASSERT_TRUE (pollUntil ([&] {
+            PresetState state;
+            return manager()->getCurrentPresetState (state) && state.isEdited();
+        }));
+        waitIdle();
+    }
+
     int cachedNameCount()
     {
         juce::StringArray names;

@@ -263,16 +263,8 @@ protected:
         {
             bundleImport().getModel().setAllPicked (true);
             ASSERT_EQ (bundleImport().getModel().countPickedRows(), bundleImport().getModel().getNumRows());
-            settings()->promptEdited = true;
-            onUnit ([] (SimUnitState& s) {
-                s.setPresetName ("Edited here");
-                return true;
-            });
-            ASSERT_TRUE (pollUntil ([&] {
-                PresetState state;
-                return manager()->getCurrentPresetState (state) && state.isEdited();
-            }));
-            waitIdle();
+            editShownPresetWithWarningOn();
+            ASSERT_FALSE (HasFatalFailure());
         }
         else
         {
@@ -705,16 +697,8 @@ protected:
                 file.getParentDirectory().createDirectory();
                 const auto dump = presetDump (2);
                 ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
-                settings()->promptEdited = true;
-                onUnit ([] (SimUnitState& s) {
-                    s.setPresetName ("Edited here");
-                    return true;
-                });
-                ASSERT_TRUE (pollUntil ([&] {
-                    PresetState state;
-                    return manager()->getCurrentPresetState (state) && state.isEdited();
-                }));
-                waitIdle();
+                editShownPresetWithWarningOn();
+                ASSERT_FALSE (HasFatalFailure());
                 prompts.answerOkCancel (true);
                 target().openFile (file.getFullPathName(), true);
                 break;

@@ -660,16 +660,8 @@ TEST_F (PresetCabBundleImportTest, ABundleWithAPresetAsksFirstWhenTheCurrentPres
 
     const auto exported = onUnit ([] (SimUnitState& s) { return s.getEditBuffer().name; });
     ASSERT_NE (exported, "Edited here");
-    settings()->promptEdited = true;
-    onUnit ([] (SimUnitState& s) {
-        s.setPresetName ("Edited here");
-        return true;
-    });
-    ASSERT_TRUE (pollUntil ([&] {
-        PresetState state;
-        return manager()->getCurrentPresetState (state) && state.isEdited();
-    }));
-    waitIdle();
+    editShownPresetWithWarningOn();
+    ASSERT_FALSE (HasFatalFailure());
 
     const juce::String question ("The current preset is edited.\nDo you want to import the preset?");
     prompts.clearShown();
