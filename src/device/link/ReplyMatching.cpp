@@ -96,8 +96,11 @@ Verdict judgeTier3 (const SysExRequest& request, const juce::MidiMessage& frame)
             v.accepted = size > 7 && d[6] == c;
             // A success status opens the reply (a dump follows it); a refusal
             // is the whole answer, so the request ends with it rather than
-            // waiting for a run that will not come and timing out.
-            if (StatusReply status; v.accepted && parseStatusReply (frame, status) && status.status != 0)
+            // waiting for a run that will not come and timing out. (The IR
+            // capture's status is the capture's state, which a dump may
+            // follow.)
+            if (StatusReply status; v.accepted && c != IrCapture::requestFunction && parseStatusReply (frame, status)
+                                    && status.status != 0)
                 v.count = static_cast<int32_t> (request.getNumReplies()) + 1;
             break;
         case 0x67:

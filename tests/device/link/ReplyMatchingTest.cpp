@@ -90,6 +90,11 @@ TEST (ReplyMatchingTier3, StatusReplyMatchesTheAnsweredFunction)
     refused->setExpectedReplyCount (3);
     EXPECT_TRUE (matchReplyTier3 (*refused, frame (16, 0x64, { 0x1F, 0x02 })));
     EXPECT_EQ (refused->getExpectedReplyCount(), 1);
+    // The IR capture's status is its state, which its dump may follow.
+    auto capture = requestFor (0x40, 16, { 0x04, 0x02 });
+    capture->setExpectedReplyCount (3);
+    EXPECT_TRUE (matchReplyTier3 (*capture, frame (16, 0x64, { 0x40, 0x02 })));
+    EXPECT_EQ (capture->getExpectedReplyCount(), 3);
     EXPECT_FALSE (matchReplyTier3 (*blockRequest, frame (16, 0x64, { 0x03, 0x00 })));
     EXPECT_FALSE (matchReplyTier3 (*blockRequest, rawMessage ({ 0xF0, 0, 0x7E, 0x21, 0x10, 0x64, 0x1F, 0xF7 })));
 }
