@@ -85,6 +85,12 @@ bool Tier3DeviceManager::operationWritesToUnit (const PresetStateMachine& operat
     return index >= 0 && index < numNamedOperations && getNamedOperations()[index].writesToUnit;
 }
 
+bool Tier3DeviceManager::operationWritesElsewhere (const PresetStateMachine& operation) const noexcept
+{
+    const auto index = &operation - operations.data();
+    return index >= 0 && index < numNamedOperations && getNamedOperations()[index].writesElsewhere;
+}
+
 //==============================================================================
 void Tier3DeviceManager::queueOperation (PresetStateMachine* operation)
 {

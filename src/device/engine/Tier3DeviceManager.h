@@ -193,6 +193,9 @@ public:
     const PresetStateMachine& getOperation (OperationId id) const noexcept;
     // Whether the operation changes what the unit holds (its table row says so).
     bool operationWritesToUnit (const PresetStateMachine& operation) const noexcept;
+    // Whether the operation puts what it read into a file, the block library
+    // or a clipboard (its table row says so).
+    bool operationWritesElsewhere (const PresetStateMachine& operation) const noexcept;
 
     // Raises the busy count when the operation counts as busy, starts it and
     // appends it to the run queue. Nothing for none. It does not check

@@ -67,8 +67,10 @@ void Tier3DeviceManager::executeBundleStep (PresetStateMachine& operation, bool 
         return;
     }
 
-    // The job has ended: an export's bundle, then the thread goes.
-    if (exportToFile)
+    // The job has ended: an export's bundle, then the thread goes. An
+    // export that failed hands over nothing: the bundle the export dialog
+    // opens on stays as it was.
+    if (exportToFile && ! bundleThread->hasFailed())
     {
         const juce::ScopedLock sl (stateLock);
         if (presetBundle == nullptr)

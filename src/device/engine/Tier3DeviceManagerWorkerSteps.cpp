@@ -267,20 +267,29 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
         case 13:
         case 14: takeCabNameList(); break;
         case 15: refillNamModelList(); break;
-        case 31: presetSceneNames = workerThread->getTextResult(); break;
+        // A listing, library read or copy that failed hands over nothing:
+        // the list, the blocks for the library and the clipboards stay as
+        // they were.
+        case 31:
+            if (! workerThread->hasFailed())
+                presetSceneNames = workerThread->getTextResult();
+            break;
         case 54:
             libraryBlocks.clear();
-            workerThread->getBlocks (libraryBlocks);
+            if (! workerThread->hasFailed())
+                workerThread->getBlocks (libraryBlocks);
             break;
         case 55:
-            // A copy that failed leaves the clipboard as it was.
             if (! workerThread->hasFailed())
                 workerThread->getFirstBlock (blockClipboard);
             break;
         case 57:
-            workerThread->getFirstBlock (channelClipboard);
-            channelClipboard.currentChannelOnly = true;
-            channelClipboard.channel = operation.channel;
+            if (! workerThread->hasFailed())
+            {
+                workerThread->getFirstBlock (channelClipboard);
+                channelClipboard.currentChannelOnly = true;
+                channelClipboard.channel = operation.channel;
+            }
             break;
         // A copy that could not read all it was asked for gives nothing:
         // its reason is shown, and no clipboard or file takes a part of it.
@@ -305,7 +314,8 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
     // write.
     // One that stopped because the unit refused a value it had to read
     // first says so; only a unit that did not answer at all is told as a
-    // time-out of the ports.
+    // time-out of the ports. So does a copy, listing or library read: it
+    // hands nothing of what it read to a file, the library or a clipboard.
     if (failed && failureText.isEmpty() && operationWritesToUnit (operation))
     {
         if (const int notWritten = workerThread->getValuesNotWritten(); notWritten > 0)
@@ -313,6 +323,12 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
         else if (workerThread->getRepliesMissed() == 0 && ! workerThread->threadShouldExit())
             failureText = operation.getName() + " was not completed: the unit refused a read it depends on, so nothing "
                           "more was written to it.";
+    }
+    else if (failed && failureText.isEmpty() && operationWritesElsewhere (operation)
+             && workerThread->getRepliesMissed() == 0 && ! workerThread->threadShouldExit())
+    {
+        failureText = operation.getName() + " was not completed: the unit refused a read it depends on, so nothing "
+                      "of what was read was kept.";
     }
     workerThread.reset();
     operation.hold = false;

@@ -247,9 +247,12 @@ bool parseCabDumpFooter (const juce::MidiMessage& message, uint32_t& value)
 
 bool parseCabDump (const SysExRequest& request, CabDump& dump)
 {
-    return readDumpReplies (request, { CabDumpFunction::getUserCab, CabDumpFunction::captureRequest },
+    // A dump without its header is none: a refusal (a status reply alone)
+    // answers in its place.
+    bool sawHeader = false;
+    const bool read = readDumpReplies (request, { CabDumpFunction::getUserCab, CabDumpFunction::captureRequest },
                             CabDumpFunction::userData, dump.samples,
-                            [&dump] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
+                            [&dump, &sawHeader] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
                             {
                                 switch (reply.getRawData()[5])
                                 {
@@ -257,6 +260,7 @@ bool parseCabDump (const SysExRequest& request, CabDump& dump)
                                         return true;
                                     case CabDumpFunction::userHeader:
                                     {
+                                        sawHeader = true;
                                         CabDumpHeader header;
                                         parseCabDumpHeader (reply, header);
                                         dump.slot = static_cast<int32_t> (header.slot);
@@ -273,6 +277,7 @@ bool parseCabDump (const SysExRequest& request, CabDump& dump)
                                         return false;
                                 }
                             });
+    return read && sawHeader;
 }
 
 //==============================================================================
@@ -373,9 +378,12 @@ bool parsePlenaraCabFooter (const juce::MidiMessage& message, uint32_t& value)
 
 bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
 {
-    return readDumpReplies (request, { CabDumpFunction::getPlenaraCab, CabDumpFunction::captureRequest },
+    // A dump without its header is none: a refusal (a status reply alone)
+    // answers in its place.
+    bool sawHeader = false;
+    const bool read = readDumpReplies (request, { CabDumpFunction::getPlenaraCab, CabDumpFunction::captureRequest },
                             CabDumpFunction::plenaraData, dump.samples,
-                            [&dump] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
+                            [&dump, &sawHeader] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
                             {
                                 switch (reply.getRawData()[5])
                                 {
@@ -383,6 +391,7 @@ bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
                                         return true;
                                     case CabDumpFunction::plenaraHeader:
                                     {
+                                        sawHeader = true;
                                         PlenaraCabHeader header;
                                         parsePlenaraCabHeader (reply, header);
                                         dump.slot = header.slot;
@@ -400,6 +409,7 @@ bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
                                         return false;
                                 }
                             });
+    return read && sawHeader;
 }
 
 //==============================================================================

@@ -265,6 +265,15 @@ TEST (CabDumpMessages, DumpReadersSkipStatusRepliesAndRefuseOtherMessages)
         CabDump dump;
         EXPECT_FALSE (parseCabDump (*request, dump));
     }
+    // A refusal (non-zero status) is the unit's whole answer, never an empty dump.
+    {
+        auto request = requestWith (0x19, { messageOf (rawFrame (16, 0x64, { 0x19, 0x02 })) });
+        CabDump dump;
+        EXPECT_FALSE (parseCabDump (*request, dump));
+        auto plenara = requestWith (0x1A, { messageOf (rawFrame (16, 0x64, { 0x1A, 0x02 })) });
+        PlenaraCabDump plenaraDump;
+        EXPECT_FALSE (parsePlenaraCabDump (*plenara, plenaraDump));
+    }
     // The request must be a cabinet or capture request holding its replies.
     {
         auto request = requestWith (0x1A, frames);
