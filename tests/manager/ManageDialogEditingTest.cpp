@@ -703,7 +703,9 @@ TEST_F (ManageDialogEditingTest, AMoveWhoseReadFailsChangesNothingAndSaysWhichSl
     // The second read of a cab is answered with a status only.
     unit->setForcedStatusOnNth (getUserCabFunction, 2, 5);
     dragSelectedOnto (40, 0);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog().hasWorkerThread(); }));
+    // The move's worker may read both cabs and end before a check of its
+    // thread comes round: the second read reaching the unit is what counts.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (getUserCabFunction) >= 2; }));
     ASSERT_TRUE (settledWithTimeOuts());
     unit->setForcedStatusOnNth (getUserCabFunction, 0, -1);
 
