@@ -446,12 +446,19 @@ void Tier3CommandTarget::createPresetSceneList()
         return;
 
     const auto current = readCurrentPreset (deviceManager);
-    if (current.edited
-        && ! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, "Create Preset-Scene List",
-                                             "The current preset is edited.\n\nExecuting this command requires "
-                                             "stepping through all the presets of the connected device.\n\n"
-                                             "Do you want to continue?"))
-        return;
+    if (current.edited)
+    {
+        // The user agrees to leave the edits of the preset shown when asked:
+        // once the unit shows another one (or none), nothing is done.
+        const auto asked = currentPresetIdentity();
+        if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, "Create Preset-Scene List",
+                                              "The current preset is edited.\n\nExecuting this command requires "
+                                              "stepping through all the presets of the connected device.\n\n"
+                                              "Do you want to continue?"))
+            return;
+        if (deviceManager == nullptr || ! isStillTheSamePreset (BoundPrompt::presetSceneListQuestion, asked, "Create Preset-Scene List"))
+            return;
+    }
 
     if (! isOperationQueuedOrRunning (*deviceManager, OperationId::listPresetSceneNames))
         deviceManager->queueListPresetSceneNames();

@@ -24,6 +24,7 @@ enum class BoundPrompt
     unlinkAllQuestion,
     importEditedQuestion,
     changePresetQuestion,
+    presetSceneListQuestion,
     // The block editor.
     parameterMenu,
     setInMultiplePresetsQuestion,
@@ -32,6 +33,7 @@ enum class BoundPrompt
     scaleMenu,
     scaleImportChooser,
     valueField,
+    valueMenu,
     globalLinkMenu,
     // The block editor's prompts that say their own word when they drop an
     // answer (or that act on what they named).
@@ -94,7 +96,8 @@ enum class BoundPrompt
     managerBankChooser,
     songsExportChooser,
     bundleExportChooser,
-    irCaptureSaveChooser
+    irCaptureSaveChooser,
+    pickerExportChooser
 };
 
 struct BoundPromptEntry
@@ -116,6 +119,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::unlinkAllQuestion, "unlinkAllQuestion", "the question" },
     { BoundPrompt::importEditedQuestion, "importEditedQuestion", "the question" },
     { BoundPrompt::changePresetQuestion, "changePresetQuestion", "the question whether to change preset" },
+    { BoundPrompt::presetSceneListQuestion, "presetSceneListQuestion", "the question" },
     { BoundPrompt::parameterMenu, "parameterMenu", "the parameter's menu" },
     { BoundPrompt::setInMultiplePresetsQuestion, "setInMultiplePresetsQuestion", "the question" },
     { BoundPrompt::channelMenu, "channelMenu", "the channel menu" },
@@ -123,6 +127,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::scaleMenu, "scaleMenu", "the scale's menu" },
     { BoundPrompt::scaleImportChooser, "scaleImportChooser", "the file chooser" },
     { BoundPrompt::valueField, "valueField", "the value field" },
+    { BoundPrompt::valueMenu, "valueMenu", "the value menu" },
     { BoundPrompt::globalLinkMenu, "globalLinkMenu", "the link menu" },
     { BoundPrompt::cabMenu, "cabMenu", "the cab menu" },
     { BoundPrompt::cabImportChooser, "cabImportChooser", "the file chooser" },
@@ -177,6 +182,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::songsExportChooser, "songsExportChooser", "the file chooser" },
     { BoundPrompt::bundleExportChooser, "bundleExportChooser", "the file chooser" },
     { BoundPrompt::irCaptureSaveChooser, "irCaptureSaveChooser", "the file chooser" },
+    { BoundPrompt::pickerExportChooser, "pickerExportChooser", "the file chooser" },
 };
 
 inline constexpr std::size_t boundPromptCount = sizeof (boundPrompts) / sizeof (boundPrompts[0]);
@@ -196,5 +202,5 @@ constexpr bool boundPromptsInOrder()
     return true;
 }
 static_assert (boundPromptsInOrder(), "boundPrompts lists every BoundPrompt once, in the enumeration's order");
-static_assert (boundPromptCount == static_cast<std::size_t> (BoundPrompt::irCaptureSaveChooser) + 1,
+static_assert (boundPromptCount == static_cast<std::size_t> (BoundPrompt::pickerExportChooser) + 1,
                "boundPrompts lists every BoundPrompt");

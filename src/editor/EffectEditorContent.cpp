@@ -9,6 +9,7 @@
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ReadoutCtrl.h"
 #include "controls/ParamValueBubble.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
 #include "library/BlockData.h"
@@ -24,6 +25,7 @@
 #include "skin/K3SkinManager.h"
 #include "base/SkinValueParsers.h"
 #include "widgets/PickerWindow.h"
+#include "widgets/QVLPaintedDropDown.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLRotaryKnob.h"
@@ -1078,6 +1080,10 @@ void EffectEditorContent::createControls (const PageLayout* pageLayout, const Ef
 
         binding->addChangeListener (this);
         listenToPointerOf (*component);
+        // A value chosen from a drop-down's menu while the page was rebuilt
+        // under it (the unit moved on) reaches nothing: the user is told.
+        if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (component))
+            dropDown->onChoiceDropped = [] { tellPlaceMoved (BoundPrompt::valueMenu); };
         controls.add (binding);
         ownedControls.add (component);
 
@@ -1114,6 +1120,9 @@ bool EffectEditorContent::isValueBeingTyped() const
     for (auto* control : controls)
     {
         if (control->isValueEditorOpen())
+            return true;
+        // A drop-down's menu is open: its choice belongs where it opened.
+        if (auto* dropDown = dynamic_cast<const QVLPaintedDropDown*> (control); dropDown != nullptr && dropDown->isMenuOpen())
             return true;
         // Closed with Return or by the focus loss, its text-entered event
         // still on its way: the value is still the one typed where the

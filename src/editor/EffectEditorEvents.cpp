@@ -298,6 +298,16 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
         case eventChanged:
             if (! tab)
             {
+                // A value chosen from a drop-down's menu belongs to the
+                // block, channel, scene and preset shown when the menu
+                // opened: once the unit shows another place, it is not sent.
+                auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (&control);
+                const bool fromMenu = dropDown != nullptr && dropDown->takeMenuChoice();
+                if (fromMenu && valueEditPlace.connected && ! stillShows (valueEditPlace))
+                {
+                    tellPlaceMoved (deviceManager, BoundPrompt::valueMenu);
+                    break;
+                }
                 sendControlValue (control);
                 graphResumePending = true;
             }

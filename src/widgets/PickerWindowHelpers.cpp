@@ -165,14 +165,16 @@ void PickerWindow::exportListItems()
         initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     initial = juce::File (initial.getFullPathName() + juce::File::getSeparatorString());
 
-    const auto file = exportfile::chooseFileToExport ("Export List Items", initial, ".txt", "Tarqon-Edit III");
-    if (file == juce::File())
-        return;
-
+    // The list shown now is what is saved: the picker may close, or show
+    // another list, while the chooser is open.
     juce::MemoryOutputStream text;
     for (auto* item : items)
         if (item != nullptr)
             text << formatExportLine (item->number, item->name) << "\n";
+
+    const auto file = exportfile::chooseFileToExport ("Export List Items", initial, ".txt", "Tarqon-Edit III");
+    if (file == juce::File())
+        return;
 
     // An existing file is replaced only once the new one is complete.
     if (writeMemoryBlockToFile (file, text.getMemoryBlock()).isNotEmpty())

@@ -392,11 +392,25 @@ void QVLPaintedDropDown::showPopup()
     if (selectedIndex >= 0)
         options = options.withItemThatMustBeVisible (selectedIndex + 1);
 
-    // The owner may delete the drop-down while the menu is open.
+    // The owner may delete the drop-down while the menu is open: the
+    // handler for a choice that went nowhere is taken first.
     juce::Component::SafePointer<QVLPaintedDropDown> safeThis (this);
+    const auto dropped = onChoiceDropped;
+    menuOpen = true;
     const auto result = UserPrompts::get().showMenu (menu, options);
-    if (safeThis != nullptr && result > 0)
+    if (safeThis == nullptr)
+    {
+        if (result > 0 && dropped)
+            dropped();
+        return;
+    }
+    if (result > 0)
+    {
+        menuChoiceUntaken = true;
         setPendingIndex (result - 1);
+    }
+    if (safeThis != nullptr)
+        menuOpen = false;
 }
 
 void QVLPaintedDropDown::timerCallback()

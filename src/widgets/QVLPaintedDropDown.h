@@ -6,7 +6,9 @@
 #include "widgets/QVLResizableComponent.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // One item of a painted drop-down.
 struct DropDownItem
@@ -160,6 +162,17 @@ public:
     void openEditorOrPopup();
     // The popup menu of the items; a choice becomes the pending index.
     virtual void showPopup();
+    // True from the popup menu's opening until it closed without a choice,
+    // or until the owner took the choice it made (takeMenuChoice, when its
+    // change event arrives, which may come later): an owner binds the
+    // choice to where the menu opened.
+    bool isMenuOpen() const noexcept { return menuOpen || menuChoiceUntaken; }
+    // True once for a change that came from a choice in the menu.
+    bool takeMenuChoice() noexcept { return std::exchange (menuChoiceUntaken, false); }
+    // Called after the menu when an item was chosen but the drop-down went
+    // away while the menu was open (its page was rebuilt): the choice went
+    // nowhere, and the owner tells the user so.
+    std::function<void()> onChoiceDropped;
 
     //==============================================================================
     // Binding.
@@ -207,6 +220,8 @@ private:
     juce::OwnedArray<DropDownItem> items;
     int selectedIndex = -1;
     int pendingIndex = -1;
+    bool menuOpen = false;
+    bool menuChoiceUntaken = false;
     bool textUpdatesOn = true;
     int typedNumber = -1;
     juce::String typedText;

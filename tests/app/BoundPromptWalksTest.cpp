@@ -17,7 +17,7 @@ TEST (BoundPromptWalks, EveryBoundPromptHasARow)
     for (const auto& rows : { testsupport::editorPromptWalkRows(), testsupport::panelPromptWalkRows() })
         walked.insert (rows.begin(), rows.end());
     for (const auto& walks : { testsupport::exchangePromptWalks(), testsupport::updaterPromptWalks(), testsupport::namInstallerPromptWalks(),
-                               testsupport::sequencerPromptWalks() })
+                               testsupport::sequencerPromptWalks(), testsupport::pickerPromptWalks() })
         for (const auto& walk : walks)
         {
             EXPECT_TRUE (isRegisteredCase (walk.testName)) << walk.testName << " is not a registered case";

@@ -12,6 +12,7 @@
 
 #include "controls/CabNameLabel.h"
 #include "controls/GlobalBlockCtrl.h"
+#include "controls/K3DropDownCtrl.h"
 #include "device/engine/ParamBatchSetter.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "grid/GridUnitContent.h"
@@ -922,6 +923,8 @@ enum class PanelOpening
     nextPresetEdited,      // Next Preset with the preset edited, the question whether to change preset
     stripPresetTyped,      // a preset number typed into the strip's field, the same question
     typedValue,            // a value typed into a knob's field, then Return
+    valueMenu,             // another item chosen from a drop-down's menu
+    presetSceneList,       // Create Preset-Scene List with the preset edited, its question
     sceneRowCopyToAll,     // a scene row's menu, Copy to ALL
     sceneRowSwap,          // the same, Swap with Scene 8
     sceneRowAllBypass,     // the same, All Blocks > Bypass
@@ -978,6 +981,12 @@ const PanelWalkCase panelWalkCases[] = {
     { "GridCellResetChannelDisconnect", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::disconnect },
     { "TypedValueScene", BoundPrompt::valueField, PanelOpening::typedValue, Shift::scene },
     { "TypedValuePresetCopy", BoundPrompt::valueField, PanelOpening::typedValue, Shift::presetCopy },
+    { "ValueMenuScene", BoundPrompt::valueMenu, PanelOpening::valueMenu, Shift::scene },
+    { "ValueMenuPresetCopy", BoundPrompt::valueMenu, PanelOpening::valueMenu, Shift::presetCopy },
+    { "ValueMenuPreset", BoundPrompt::valueMenu, PanelOpening::valueMenu, Shift::preset },
+    { "ValueMenuDisconnect", BoundPrompt::valueMenu, PanelOpening::valueMenu, Shift::disconnect },
+    { "PresetSceneListQuestionPreset", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Shift::presetCopy },
+    { "PresetSceneListQuestionDisconnect", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Shift::disconnect },
     { "SceneRowCopyToAllPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Shift::presetCopy },
     { "SceneRowCopyToAllDisconnect", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Shift::disconnect },
     { "SceneRowSwapPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Shift::presetCopy },
@@ -996,6 +1005,7 @@ const PanelWalkCase panelWalkCases[] = {
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
 constexpr int saveToNewPresetCommand = 1119;
 constexpr int nextPresetCommand = 1123;
+constexpr int createPresetSceneListCommand = 1314;
 constexpr int resetChannelCommand = 1208, bypassEngageCommand = 1206, nextChannelCommand = 1207;
 const juce::String nothingChanged ("nothing was changed.");
 
@@ -1015,7 +1025,7 @@ protected:
         return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::gridMoveRow
                        || opening == PanelOpening::replacePreset || opening == PanelOpening::clearPreset
                        || opening == PanelOpening::unlinkAll || opening == PanelOpening::nextPresetEdited
-                       || opening == PanelOpening::stripPresetTyped
+                       || opening == PanelOpening::stripPresetTyped || opening == PanelOpening::presetSceneList
                    ? ScriptedUserPrompts::Kind::okCancel
                    : ScriptedUserPrompts::Kind::menu;
     }
@@ -1026,11 +1036,24 @@ protected:
     {
         return opening == PanelOpening::gridMoveRow || opening == PanelOpening::replacePreset
                        || opening == PanelOpening::clearPreset || opening == PanelOpening::unlinkAll
+                       || opening == PanelOpening::presetSceneList
                    ? juce::String ("Nothing was done")
                    : nothingChanged;
     }
 
     SceneManagerPanel& scenes() { return *window().getContent()->getSceneManagerPanel(); }
+
+    // A drop-down of the shown page that offers its items as a popup menu
+    // (fewer than take the list picker).
+    K3DropDownCtrl* menuDropDown()
+    {
+        for (auto* control : editor().getControls())
+            if (auto* dropDown = dynamic_cast<K3DropDownCtrl*> (control);
+                dropDown != nullptr && dropDown->isShowing() && dropDown->isEnabled() && dropDown->getItemCount() > 1
+                && dropDown->getItemCount() < dropDown->pickerThreshold)
+                return dropDown;
+        return nullptr;
+    }
     PerformCtrlsPanel& perform() { return *window().getContent()->getPerformCtrlsPanel(); }
 
     // Everything up to the prompt or the field: Amp 1 shown in the editor,
@@ -1171,6 +1194,21 @@ protected:
                 prompts.answerOkCancel (true);
                 target().performFromMenu (nextPresetCommand);
                 break;
+            case PanelOpening::presetSceneList:
+                prompts.answerOkCancel (true);
+                target().performFromMenu (createPresetSceneListCommand);
+                break;
+            case PanelOpening::valueMenu:
+            {
+                // A drop-down of the page whose items come as a menu; the
+                // item after the selected one is chosen.
+                auto* dropDown = menuDropDown();
+                ASSERT_NE (dropDown, nullptr) << "the page has no drop-down that offers a menu";
+                const int count = dropDown->getItemCount();
+                prompts.answerMenu ((dropDown->getSelectedIndex() + 1) % count + 1);
+                dropDown->showPopup();
+                break;
+            }
             case PanelOpening::stripPresetTyped:
             {
                 // Preset 3 typed (as the field shows it, with the offset) and

@@ -33,4 +33,6 @@ std::vector<NamedPromptWalk> updaterPromptWalks();
 std::vector<NamedPromptWalk> namInstallerPromptWalks();
 // The sequencer dialog's (tests/perform/SequencerDialogTest.cpp).
 std::vector<NamedPromptWalk> sequencerPromptWalks();
+// The list picker's (tests/widgets/PickerJumpStatusExportTest.cpp).
+std::vector<NamedPromptWalk> pickerPromptWalks();
 } // namespace testsupport

@@ -4,6 +4,9 @@
 // foot-controller bank button), and the hidden export of every item.
 #include "widgets/PickerFixture.h"
 
+#include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
+
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/SLCStatusLine.h"
 #include "widgets/ScrollableListCell.h"
@@ -304,6 +307,28 @@ TEST_F (PickerExportTest, WritesEveryItemWhateverTheBankSearchAndSortShow)
     EXPECT_EQ (folder().findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
 }
 
+// The list is taken when the chooser opens: the picker closed and opened
+// again with another list (a refresh, another drop-down) while the chooser
+// is open leaves the file with the list the user asked to save.
+TEST_F (PickerExportTest, TheListShownWhenTheChooserOpensIsTheOneSaved)
+{
+    openAndWait (pickertest::numberedItems (300), 140);
+    ASSERT_TRUE (folder().createDirectory());
+    const auto file = folder().getChildFile ("presets.txt");
+    prompts.answerFile (file);
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::saveFile, [&] {
+            picker->closePicker();
+            open (pickertest::numberedItems (5));
+        });
+        exportByGesture();
+        ASSERT_TRUE (acting.hasActed());
+    }
+    EXPECT_EQ (file.loadFileAsString(), expectedLines (300));
+    EXPECT_TRUE (warnings().empty()) << shownTexts().joinIntoString (" | ");
+}
+
 TEST_F (PickerExportTest, AFieldWithACommaAQuoteOrALineBreakIsQuoted)
 {
     PickerItemList items;
@@ -397,3 +422,10 @@ TEST_F (PickerExportTest, ACancelledChooserWritesNothingAndAPlainTitleBarClickDo
     EXPECT_EQ (results.settle(), 0);
 }
 } // namespace pickerjumpstatusexporttest
+
+std::vector<testsupport::NamedPromptWalk> testsupport::pickerPromptWalks()
+{
+    return {
+        { BoundPrompt::pickerExportChooser, "PickerExportTest.TheListShownWhenTheChooserOpensIsTheOneSaved" },
+    };
+}
