@@ -51,6 +51,7 @@ enum class BoundPrompt
     performClearQuestion,
     performLibraryMenu,
     performLabelField,
+    performSaveOverQuestion,
     sequencerStepMenu,
     // The songs dialog.
     songsMenu,
@@ -75,6 +76,7 @@ enum class BoundPrompt
     managerPasteQuestion,
     managerRevertQuestion,
     managerImportChooser,
+    managerScratchpadMenu,
     // The foot-controller pages.
     layoutMenu,
     layoutSwitchMenu,
@@ -139,6 +141,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::performClearQuestion, "performClearQuestion", "the question" },
     { BoundPrompt::performLibraryMenu, "performLibraryMenu", "the library menu" },
     { BoundPrompt::performLabelField, "performLabelField", "the label field" },
+    { BoundPrompt::performSaveOverQuestion, "performSaveOverQuestion", "the question" },
     { BoundPrompt::sequencerStepMenu, "sequencerStepMenu", "the step's menu" },
     { BoundPrompt::songsMenu, "songsMenu", "the songs menu" },
     { BoundPrompt::songMenu, "songMenu", "the song menu" },
@@ -161,6 +164,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::managerPasteQuestion, "managerPasteQuestion", "the question" },
     { BoundPrompt::managerRevertQuestion, "managerRevertQuestion", "the question" },
     { BoundPrompt::managerImportChooser, "managerImportChooser", "the question" },
+    { BoundPrompt::managerScratchpadMenu, "managerScratchpadMenu", "the scratchpad menu" },
     { BoundPrompt::layoutMenu, "layoutMenu", "the question" },
     { BoundPrompt::layoutSwitchMenu, "layoutSwitchMenu", "the question" },
     { BoundPrompt::layoutFunctionResetQuestion, "layoutFunctionResetQuestion", "the question" },
