@@ -709,8 +709,11 @@ INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsWhileTheUnitMoves, ::testing
 // The page's prompts whose answer was given while their page went (rebuilt
 // for another preset, another block chosen), while a library load began or
 // while the unit went away, and an export whose page went while the unit
-// was still read: what the user confirmed reaches the slot, entry or file
-// it was confirmed for, or the user is told once that nothing was done.
+// was still read; and the performance view's question whether to overwrite
+// a library entry, answered after the entry was deleted or after the block
+// editor's save took the shared name dialog over: what the user confirmed
+// reaches the slot, entry or file it was confirmed for, or the user is told
+// once that nothing was done.
 namespace
 {
 enum class Outlasted
