@@ -53,6 +53,7 @@ enum class BoundPrompt
     performClearQuestion,
     performLibraryMenu,
     performLabelField,
+    performSaveOverQuestion,
     sequencerStepMenu,
     // The songs dialog.
     songsMenu,
@@ -77,6 +78,7 @@ enum class BoundPrompt
     managerPasteQuestion,
     managerRevertQuestion,
     managerImportChooser,
+    managerScratchpadMenu,
     // The foot-controller pages.
     layoutMenu,
     layoutSwitchMenu,
@@ -144,6 +146,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::performClearQuestion, "performClearQuestion", "the question" },
     { BoundPrompt::performLibraryMenu, "performLibraryMenu", "the library menu" },
     { BoundPrompt::performLabelField, "performLabelField", "the label field" },
+    { BoundPrompt::performSaveOverQuestion, "performSaveOverQuestion", "the question" },
     { BoundPrompt::sequencerStepMenu, "sequencerStepMenu", "the step's menu" },
     { BoundPrompt::songsMenu, "songsMenu", "the songs menu" },
     { BoundPrompt::songMenu, "songMenu", "the song menu" },
@@ -166,6 +169,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::managerPasteQuestion, "managerPasteQuestion", "the question" },
     { BoundPrompt::managerRevertQuestion, "managerRevertQuestion", "the question" },
     { BoundPrompt::managerImportChooser, "managerImportChooser", "the question" },
+    { BoundPrompt::managerScratchpadMenu, "managerScratchpadMenu", "the scratchpad menu" },
     { BoundPrompt::layoutMenu, "layoutMenu", "the question" },
     { BoundPrompt::layoutSwitchMenu, "layoutSwitchMenu", "the question" },
     { BoundPrompt::layoutFunctionResetQuestion, "layoutFunctionResetQuestion", "the question" },

@@ -268,10 +268,16 @@ void TarqonManageDialog::showScratchpadMenu()
         menu.addItem (id, scratchpadLabel (id - 1));
     applyPopupLookAndFeel (menu);
 
+    // The menu runs a modal loop in which the unit may go and the dialog
+    // close with it: the slot chosen is taken only by the dialog still open
+    // on the tab the menu was opened from.
     juce::Component::SafePointer<TarqonManageDialog> safeThis (this);
+    const int askedTab = currentTab;
     const auto chosen = UserPrompts::get().showMenu (
         menu, juce::PopupMenu::Options().withTargetComponent (button).withMinimumWidth (button->getWidth()));
     if (safeThis == nullptr || chosen < 1 || chosen > 16)
+        return;
+    if (! stillOpenOn (BoundPrompt::managerScratchpadMenu, askedTab))
         return;
     if (auto* commands = panelCommands())
         commands->performFromMenu (scratchpadCommands[chosen - 1]);

@@ -799,9 +799,24 @@ void PerformCtrlsPanel::saveRequested()
     juce::String question;
     if (textStore == nullptr || ! textStore->getText (TextKeys::PROMPT_BLOCKLIB_SAVE_OVERWRITE, question) || question.isEmpty())
         question = overwriteDefaultText;
-    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, performProductTitle, question))
+    // The question runs a modal loop. The block read and the name asked
+    // about are taken now: the answer writes that block over the entry of
+    // that name, whatever the shared dialog shows by then (the block
+    // editor's save may have taken it over, or a new read replaced the
+    // pending block); the dialog is closed only while it is still this save's.
+    const auto* askedBlock = pendingBlock.get();
+    const BlockData asked (*pendingBlock);
+    juce::Component::SafePointer<PerformCtrlsPanel> safeThis (this);
+    const bool confirmed = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, performProductTitle, question);
+    if (safeThis == nullptr)
+        return;
+    dialog = owner != nullptr ? owner->getBlockLibrarySaveDlg() : nullptr;
+    const bool stillThisSave = dialog != nullptr && dialog->isVisible() && dialog->getListener() == this
+                               && pendingBlock.get() == askedBlock;
+    if (! confirmed)
     {
-        dialog->focusName();
+        if (stillThisSave)
+            dialog->focusName();
         return;
     }
     // A load may have begun while the question was open: the entries are
@@ -809,22 +824,36 @@ void PerformCtrlsPanel::saveRequested()
     if (library->isLoading())
     {
         UserPrompts::get().showMessage (UserPrompts::Icon::warning, performProductTitle, BlockLibraryManager::libraryBusyText);
-        dialog->refocusName();
+        if (stillThisSave)
+            dialog->refocusName();
         return;
     }
     auto* entry = library->findByName (performanceBlockType, name);
     if (entry == nullptr)
     {
-        // Refused: the whole name selected, ready for another.
-        dialog->focusName();
+        // The entry asked about went while the question was open: nothing
+        // is saved, and the dialog keeps the name, selected, and the block
+        // for another try.
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, performProductTitle, entryGoneText());
+        if (stillThisSave)
+            dialog->focusName();
         return;
     }
-    entry->copyMessagesFrom (pendingBlock.get());
+    entry->copyMessagesFrom (&asked);
     entry->setModified (true);
     library->setSelection (performanceEffect, -1, entry->entryId);
-    dialog->hide();
-    pendingBlock.reset();
+    if (stillThisSave)
+    {
+        dialog->hide();
+        pendingBlock.reset();
+    }
     tellUnwrittenSave (library->saveBlockToLibrary());
+}
+
+juce::String PerformCtrlsPanel::entryGoneText()
+{
+    return juce::String ("The library entry was deleted while ") + entryOf (BoundPrompt::performSaveOverQuestion).shownAs
+           + " was open: nothing was saved.";
 }
 
 void PerformCtrlsPanel::tellUnwrittenSave (bool written)

@@ -89,6 +89,9 @@ public:
     bool isClipboardValid() const noexcept { return clipboardValid; }
     const PerformControlSetting& getClipboard() const noexcept { return clipboard; }
     BlockData* getPendingBlock() const noexcept { return pendingBlock.get(); }
+    // The one message for a save over an entry that was deleted while the
+    // question whether to overwrite it was open.
+    static juce::String entryGoneText();
     BlockSetCnt& getCounters() noexcept { return watchedBlocks; }
 
     // The library arrow's menu, shown at the arrow; the chosen item is

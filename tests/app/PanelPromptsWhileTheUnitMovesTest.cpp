@@ -21,6 +21,7 @@
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
 #include "irnam/capture/IrCaptureDialog.h"
+#include "irnam/ir/DeviceIrBlock.h"
 #include "library/BrowserData.h"
 #include "library/BrowserListComponent.h"
 #include "library/PresetBundle.h"
@@ -41,6 +42,7 @@
 #include "widgets/TarqonReadout.h"
 #include "widgets/QvlScrollableListCtrl.h"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -76,6 +78,7 @@ enum class Opening
     managerExport,   // export of a preset slot read from the unit, its chooser
     managerSaveBank, // the manager's browser pane saved as a bank, its chooser
     managerBrowserMenu, // the browser pane's menu on a preset file, Audition
+    managerScratchpadMenu, // the cabs tab's scratchpad menu, a cab of the pane selected, another scratchpad
     songsClearSong,  // the song menu's Clear Song, its question
     songsClearAll,   // the songs menu's Clear All Songs, its question
     songsClearSetList, // the setlist menu's Clear Setlist, its question
@@ -161,6 +164,8 @@ const WalkCase walkCases[] = {
       nullptr },
     { "ManagerBrowserMenuUnplug", BoundPrompt::browserMenu, Opening::managerBrowserMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       wentOffline },
+    { "ManagerScratchpadMenuUnplug", BoundPrompt::managerScratchpadMenu, Opening::managerScratchpadMenu, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::menu, "The memory manager closed while the scratchpad menu was open." },
     { "SongsClearSongQuestionUnplug", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
     { "SongsClearAllQuestionUnplug", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
@@ -222,7 +227,7 @@ const WalkCase walkCases[] = {
 
 bool isManagerOpening (Opening opening)
 {
-    return opening >= Opening::managerTabs && opening <= Opening::managerBrowserMenu;
+    return opening >= Opening::managerTabs && opening <= Opening::managerScratchpadMenu;
 }
 
 bool isSongsOpening (Opening opening)
@@ -835,6 +840,47 @@ protected:
                 pane->showContextMenu();
                 break;
             }
+            case Opening::managerScratchpadMenu:
+            {
+                // The cabs tab, the scratchpad its auditions go to chosen,
+                // a cab of the pane selected; the menu's seventh item (the
+                // seventh scratchpad) answered.
+                ASSERT_TRUE (manager()->queueRefreshCabinetNames (false));
+                waitIdle (240000);
+                target().performFromMenu (1303);
+                ASSERT_TRUE (pollUntil ([&] {
+                    return managerDialog().isVisible() && managerDialog().getCurrentTab() == TarqonManageDialog::cabsTab;
+                }));
+                managerTabAsked = TarqonManageDialog::cabsTab;
+                managerDialog().setAuditionScratchpad (scratchpadAsked);
+                auto* button = managerDialog().getScratchpadButton();
+                ASSERT_NE (button, nullptr);
+                ASSERT_TRUE (pollUntil ([&] {
+                    auto* parent = button->getParentComponent();
+                    return button->isEnabled() && (parent == nullptr || parent->isEnabled());
+                }));
+                waitIdle();
+                auto* pane = managerDialog().getBrowser();
+                ASSERT_NE (pane, nullptr);
+                std::vector<double> samples (2040);
+                for (size_t i = 0; i < samples.size(); ++i)
+                    samples[i] = std::exp (-(double) i / 40.0) * 0.5;
+                juce::MemoryBlock block;
+                ASSERT_TRUE (buildDeviceIrBlock (samples.data(), samples.size(), DeviceIrFormat::standard, "Scratch Cab", 2048, block));
+                juce::OwnedArray<BROWSER_DATA> items;
+                auto* item = items.add (new BROWSER_DATA());
+                item->kind = BROWSER_DATA::userCab;
+                item->name = "Scratch Cab";
+                item->path = root().getChildFile ("Scratch Cab.syx").getFullPathName();
+                ASSERT_TRUE (manager()->buildCabWrite (2, 0, block, false, item->data));
+                pane->appendItems (items);
+                pane->applyFilter (pane->getSearchText());
+                pane->getListControl()->selectCell (0, true, true, false);
+                ASSERT_EQ (pane->getListControl()->getNumSelectedCells(), 1);
+                prompts.answerMenu (7);
+                managerDialog().showScratchpadMenu();
+                break;
+            }
             case Opening::csMidiReset:
                 openCsMidi();
                 ASSERT_FALSE (HasFatalFailure());
@@ -914,6 +960,10 @@ protected:
         return onUnit ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); });
     }
     int picksBefore = -1;
+    // The manager's tab when its prompt opens, and the scratchpad its
+    // auditions go to then.
+    int managerTabAsked = TarqonManageDialog::presetsTab;
+    static constexpr int scratchpadAsked = 2;
     juce::MemoryBlock exportExpected;
     juce::String presetNameBefore;
 };
@@ -1094,10 +1144,17 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         // The manager the unit's going closed stays closed, on its tab; the
         // menu's command changed nothing in it.
         EXPECT_FALSE (managerDialog().isVisible()) << c.name;
-        EXPECT_EQ (managerDialog().getCurrentTab(), TarqonManageDialog::presetsTab) << c.name;
+        EXPECT_EQ (managerDialog().getCurrentTab(), managerTabAsked) << c.name;
         if (c.opening == Opening::managerListMenu)
         {
             EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).findFirstFlagged(), -1) << c.name;
+        }
+        if (c.opening == Opening::managerScratchpadMenu)
+        {
+            // The pane's auditions still go to the scratchpad chosen before
+            // the menu, and none waits to go anywhere.
+            EXPECT_EQ (managerDialog().getAuditionScratchpad(), scratchpadAsked) << c.name;
+            EXPECT_FALSE (managerDialog().isAuditionPending()) << c.name;
         }
         // Nothing was placed in a slot, copied or stored on the unit.
         EXPECT_EQ (managerDialog().getItemList (TarqonManageDialog::presetsTab).findFirstFlagged(), -1) << c.name;

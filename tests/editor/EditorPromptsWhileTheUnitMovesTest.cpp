@@ -417,6 +417,50 @@ protected:
         return f;
     }
 
+    PerformCtrlsPanel& perform() { return *window().getContent()->getPerformCtrlsPanel(); }
+    static constexpr int performanceType = 58;
+
+    // The performance view open, every slot of both sets read (a slot's
+    // first reads build its labels anew).
+    void openPerformView()
+    {
+        target().performFromMenu (PerformCtrlsPanel::commandPerformView);
+        ASSERT_TRUE (perform().isVisible());
+        ASSERT_TRUE (pollUntil ([&] {
+            for (const bool global : { false, true })
+                for (int slot = 0; slot < PerformCtrl::numSlots; ++slot)
+                    for (int record = 0; record < 5; ++record)
+                        if (const auto& hold = perform().getCtrl (global, slot)->getRecord (record).hold;
+                            hold.held || hold.updateCount == 0)
+                            return false;
+            return true;
+        }));
+    }
+
+    // The view's library menu, Save to library..., until the dialog shows.
+    void startPerformSave()
+    {
+        prompts.answerMenu (PerformCtrlsPanel::itemSave);
+        perform().showLibraryMenu();
+        ASSERT_TRUE (pollUntil ([&] { return libraryDialog().isVisible(); }));
+        ASSERT_NE (perform().getPendingBlock(), nullptr);
+    }
+
+    // A Performance entry saved under the name through the view's own menu.
+    void savePerformEntry (const juce::String& name)
+    {
+        startPerformSave();
+        ASSERT_FALSE (HasFatalFailure());
+        libraryDialog().getNameEditor()->setText (name, false);
+        perform().saveRequested();
+        ASSERT_FALSE (libraryDialog().isVisible());
+        juce::Array<BlockData*> entries;
+        library().getEntriesForType (performanceType, entries);
+        ASSERT_EQ (entries.size(), 1);
+        performEntryId = entries[0]->getEntryId();
+    }
+
+    uint16_t performEntryId = 0;
     uint16_t movedFrom = 0;
     uint16_t sonalign = 0;
     int32_t savedChannel = -1;
@@ -666,15 +710,19 @@ INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsWhileTheUnitMoves, ::testing
 // The page's prompts whose answer was given while their page went (rebuilt
 // for another preset, another block chosen), while a library load began or
 // while the unit went away, and an export whose page went while the unit
-// was still read: what the user confirmed reaches the slot, entry or file
-// it was confirmed for, or the user is told once that nothing was done.
+// was still read; and the performance view's question whether to overwrite
+// a library entry, answered after the entry was deleted or after the block
+// editor's save took the shared name dialog over: what the user confirmed
+// reaches the slot, entry or file it was confirmed for, or the user is told
+// once that nothing was done.
 namespace
 {
 enum class Outlasted
 {
     namDrop,           // a NAM model file dropped on the player's model list, "Install to slot N?"
     librarySaveOver,   // Save As under a taken name, the question whether to overwrite the entry
-    cabExportRead      // Export Cab chosen, the unit still sending the IR
+    cabExportRead,     // Export Cab chosen, the unit still sending the IR
+    performSaveOver    // the performance view's Save to library... under a taken name, the same question
 };
 
 enum class Meanwhile
@@ -682,7 +730,9 @@ enum class Meanwhile
     presetMove,   // the unit moves to a preset without the block: the page is rebuilt
     otherBlock,   // another block is chosen in the grid: the page is rebuilt
     libraryLoad,  // a block library load begins
-    unplug        // the unit goes away
+    unplug,       // the unit goes away
+    entryDeleted, // the library entry asked about is deleted with its file
+    editorSave    // the block editor's Save As, asked for before, takes the shared name dialog
 };
 
 struct OutlastCase
@@ -699,7 +749,11 @@ const OutlastCase outlastCases[] = {
     { "LibrarySaveOverQuestionLoad", BoundPrompt::librarySaveOverQuestion, Outlasted::librarySaveOver, Meanwhile::libraryLoad },
     { "CabExportReadOtherBlock", BoundPrompt::cabExportChooser, Outlasted::cabExportRead, Meanwhile::otherBlock },
     { "CabExportReadUnplug", BoundPrompt::cabExportChooser, Outlasted::cabExportRead, Meanwhile::unplug },
+    { "PerformSaveOverQuestionEntryDeleted", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::entryDeleted },
+    { "PerformSaveOverQuestionEditorSave", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::editorSave },
 };
+
+const juce::String performEntryName ("Walk Set");
 
 constexpr uint16_t namPlayer1 = EffectId::firstNamPlayer;
 constexpr int askedNamSlot = 10;
@@ -730,6 +784,21 @@ protected:
                 break;
             case Meanwhile::unplug:
                 unplugUnit();
+                break;
+            case Meanwhile::entryDeleted:
+            {
+                auto* entry = library().findByName (performanceType, performEntryName);
+                EXPECT_TRUE (entry != nullptr && library().deleteBlockFile (entry->uuid, true));
+                break;
+            }
+            case Meanwhile::editorSave:
+                // The block editor's read of Amp 1 answered: its Save As
+                // names the dialog's new listener.
+                target().performFromMenu (1701);
+                EXPECT_TRUE (pollEditor ([&] {
+                    return libraryDialog().isVisible()
+                           && libraryDialog().getListener() != static_cast<BlockLibrarySaveDlg::Listener*> (&perform());
+                }));
                 break;
         }
     }
@@ -851,6 +920,71 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             ASSERT_TRUE (entryFile.loadFileAsData (fileNow));
             EXPECT_EQ (fileNow, fileBefore) << what;
             EXPECT_NE (library().findByName (BlockType::amp, libraryEntryName), nullptr) << what;
+            break;
+        }
+        case Outlasted::performSaveOver:
+        {
+            startOnAmp();
+            ASSERT_FALSE (HasFatalFailure());
+            openPerformView();
+            ASSERT_FALSE (HasFatalFailure());
+            savePerformEntry (performEntryName);
+            ASSERT_FALSE (HasFatalFailure());
+            const juce::File entryFile (library().findByEntryId (performEntryId)->filePath);
+            ASSERT_TRUE (entryFile.existsAsFile());
+            waitIdle();
+
+            // Saved again under the same name: the question whether to
+            // overwrite the entry, the block read for it taken.
+            startPerformSave();
+            ASSERT_FALSE (HasFatalFailure());
+            juce::MemoryBlock asked;
+            ASSERT_TRUE (perform().getPendingBlock()->getFirstMessage (asked));
+            libraryDialog().getNameEditor()->setText (performEntryName, false);
+            {
+                testsupport::ActingPrompts acting (prompts);
+                acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile); });
+                prompts.clearShown();
+                prompts.answerOkCancel (true);
+                perform().saveRequested();
+                ASSERT_TRUE (acting.hasActed()) << what;
+            }
+            testsupport::pumpPending();
+            EXPECT_FALSE (promptShownContaining (BlockLibraryManager::writeFailedText)) << what;
+            auto* dialogListener = libraryDialog().getListener();
+            if (c.meanwhile == Meanwhile::entryDeleted)
+            {
+                // The entry is not made again: nothing is saved, said once,
+                // and the dialog keeps the name and block for another try.
+                EXPECT_EQ (countShownContaining (PerformCtrlsPanel::entryGoneText()), 1)
+                    << what << ": " << promptTexts().joinIntoString ("|");
+                EXPECT_EQ (library().findByName (performanceType, performEntryName), nullptr) << what;
+                EXPECT_FALSE (entryFile.existsAsFile()) << what;
+                EXPECT_TRUE (libraryDialog().isVisible()) << what;
+                EXPECT_EQ (dialogListener, static_cast<BlockLibrarySaveDlg::Listener*> (&perform())) << what;
+                EXPECT_NE (perform().getPendingBlock(), nullptr) << what;
+                libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+            }
+            else
+            {
+                // What was confirmed is saved (the block read needs no
+                // unit): the entry of that name takes the block read for
+                // the question, in its file. The dialog the block editor
+                // took over stays open for the editor's own save.
+                EXPECT_EQ (countShownContaining (PerformCtrlsPanel::entryGoneText()), 0) << what;
+                auto* entry = library().findByName (performanceType, performEntryName);
+                ASSERT_NE (entry, nullptr) << what;
+                EXPECT_EQ (entry->getEntryId(), performEntryId) << what;
+                juce::MemoryBlock held;
+                ASSERT_TRUE (entry->getFirstMessage (held));
+                EXPECT_EQ (held, asked) << what;
+                EXPECT_TRUE (library().isEntrySaved (performEntryId)) << what;
+                EXPECT_TRUE (libraryDialog().isVisible()) << what;
+                EXPECT_NE (dialogListener, nullptr) << what;
+                EXPECT_NE (dialogListener, static_cast<BlockLibrarySaveDlg::Listener*> (&perform())) << what;
+                libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+                EXPECT_FALSE (libraryDialog().isVisible()) << what;
+            }
             break;
         }
         case Outlasted::cabExportRead:
@@ -1054,7 +1188,6 @@ protected:
                 return dropDown;
         return nullptr;
     }
-    PerformCtrlsPanel& perform() { return *window().getContent()->getPerformCtrlsPanel(); }
 
     // Everything up to the prompt or the field: Amp 1 shown in the editor,
     // the panel the case works in open and read.
@@ -1080,21 +1213,14 @@ protected:
             case PanelOpening::performClearPerPreset:
             case PanelOpening::performLoadFromLibrary:
             case PanelOpening::performLabelTyped:
-                target().performFromMenu (PerformCtrlsPanel::commandPerformView);
-                ASSERT_TRUE (perform().isVisible());
-                // Every slot of both sets read (a slot's first reads build
-                // its labels anew).
-                ASSERT_TRUE (pollUntil ([&] {
-                    for (const bool global : { false, true })
-                        for (int slot = 0; slot < PerformCtrl::numSlots; ++slot)
-                            for (int record = 0; record < 5; ++record)
-                                if (const auto& hold = perform().getCtrl (global, slot)->getRecord (record).hold;
-                                    hold.held || hold.updateCount == 0)
-                                    return false;
-                    return true;
-                }));
+                openPerformView();
+                ASSERT_FALSE (HasFatalFailure());
                 if (opening == PanelOpening::performLoadFromLibrary)
-                    saveLibraryEntry();
+                {
+                    savePerformEntry ("Walk Set");
+                    ASSERT_FALSE (HasFatalFailure());
+                    recallItem = (int) performEntryId * 65536 + PerformCtrlsPanel::itemRecall;
+                }
                 break;
             case PanelOpening::nextPresetEdited:
             case PanelOpening::stripPresetTyped:
@@ -1106,21 +1232,6 @@ protected:
                 break;
         }
         waitIdle();
-    }
-
-    // A Performance entry saved through the view's own menu.
-    void saveLibraryEntry()
-    {
-        prompts.answerMenu (PerformCtrlsPanel::itemSave);
-        perform().showLibraryMenu();
-        ASSERT_TRUE (pollUntil ([&] { return libraryDialog().isVisible(); }));
-        libraryDialog().getNameEditor()->setText ("Walk Set", false);
-        perform().saveRequested();
-        ASSERT_FALSE (libraryDialog().isVisible());
-        juce::Array<BlockData*> entries;
-        library().getEntriesForType (performanceType, entries);
-        ASSERT_EQ (entries.size(), 1);
-        recallItem = (int) entries[0]->getEntryId() * 65536 + PerformCtrlsPanel::itemRecall;
     }
 
     // The move of the case, taken over by the program as the window's
@@ -1352,7 +1463,6 @@ protected:
         return count;
     }
 
-    static constexpr int performanceType = 58;
     int recallItem = 0;
 };
 } // namespace
