@@ -683,7 +683,7 @@ TEST_F (UpdaterSendTest, AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNot
         for (const auto& text : answerer->getTexts())
             toldTimes += text.contains ("nothing was sent") ? 1 : 0;
         EXPECT_EQ (toldTimes, 1) << answerer->getTexts().joinIntoString (" | ");
-        EXPECT_EQ (dialog->getShownResults(), juce::StringArray (told));
+        EXPECT_EQ (dialog->getShownResults().joinIntoString (" | "), told);
     }
 }
 }
