@@ -99,7 +99,10 @@ enum class BoundPrompt
     songsExportChooser,
     bundleExportChooser,
     irCaptureSaveChooser,
-    pickerExportChooser
+    pickerExportChooser,
+    // The updater's send sheets (the bank or slot to send to, the warning
+    // before a firmware): bound to the unit that was there at Begin.
+    updaterSendSheet
 };
 
 struct BoundPromptEntry
@@ -187,6 +190,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::bundleExportChooser, "bundleExportChooser", "the file chooser" },
     { BoundPrompt::irCaptureSaveChooser, "irCaptureSaveChooser", "the file chooser" },
     { BoundPrompt::pickerExportChooser, "pickerExportChooser", "the file chooser" },
+    { BoundPrompt::updaterSendSheet, "updaterSendSheet", "the question" },
 };
 
 inline constexpr std::size_t boundPromptCount = sizeof (boundPrompts) / sizeof (boundPrompts[0]);
@@ -206,5 +210,5 @@ constexpr bool boundPromptsInOrder()
     return true;
 }
 static_assert (boundPromptsInOrder(), "boundPrompts lists every BoundPrompt once, in the enumeration's order");
-static_assert (boundPromptCount == static_cast<std::size_t> (BoundPrompt::pickerExportChooser) + 1,
+static_assert (boundPromptCount == static_cast<std::size_t> (BoundPrompt::updaterSendSheet) + 1,
                "boundPrompts lists every BoundPrompt");

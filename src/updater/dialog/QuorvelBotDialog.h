@@ -376,6 +376,10 @@ private:
     bool deviceIdentified = false;
     bool numberingRequestSent = false;
     bool connected = false;
+    // Rises each time the poll tick finds the connection gone after it was
+    // there: a send whose sheets were open meanwhile is not sent (the unit
+    // that answers now, if any, is not known to be the one it was meant for).
+    uint32_t connectionLosses = 0;
     bool insideTick = false;
     HoldTimer versionQueryHold;
     HoldTimer deviceInfoQueryHold;

@@ -1,6 +1,7 @@
 #include "updater/dialog/QuorvelBotDialog.h"
 
 #include "base/SharedUtilities.h"
+#include "controls/BoundPrompts.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/SmallReplies.h"
 #include "device/link/SysExMultiMsgTimer.h"
@@ -146,6 +147,8 @@ void QuorvelBotDialog::pollTick()
     }
     else
     {
+        if (connected)
+            ++connectionLosses;
         connected = false;
         // A send of ours that the closing port cut off ends with its text
         // before the unit is forgotten.
@@ -293,7 +296,15 @@ void QuorvelBotDialog::beginTransfer()
     preparing->setSendFileName (fileDisplayName);
     SendPlan plan;
     juce::Component::SafePointer<QuorvelBotDialog> safeThis (this);
-    const bool prepared = preparing->prepareSend (fileDisplayName, fileData, plan);
+    // The sheets run a modal loop in which the poll tick goes on: the unit
+    // may be unplugged (the file is forgotten then) and come back. The send
+    // is bound to the unit connected now and to the file as it is now.
+    const bool connectedAtBegin = connected;
+    const auto lossesAtBegin = connectionLosses;
+    const juce::MemoryBlock dataToSend (fileData);
+    const auto nameToSend = fileDisplayName;
+    const auto unitName = model.name;
+    const bool prepared = preparing->prepareSend (nameToSend, dataToSend, plan);
     // After the sheets: the same device, and nothing started meanwhile.
     if (safeThis == nullptr || device != preparing || busy || engineTransport == nullptr)
         return;
@@ -302,6 +313,15 @@ void QuorvelBotDialog::beginTransfer()
         // Cancel at the warning that asks for a backup first: Receive.
         if (preparing->takeBackupFirstRequest())
             panelReceiveModeRequested();
+        return;
+    }
+    if (! connectedAtBegin || ! connected || connectionLosses != lossesAtBegin)
+    {
+        // Nothing goes out: no bulk mode switch, no lead message, no data.
+        const auto text = "The " + unitName + " was disconnected while "
+                          + entryOf (BoundPrompt::updaterSendSheet).shownAs + " was open: nothing was sent.";
+        shownResults.add (text);
+        showUpdaterMessage (UserMessages::Icon::warning, productTitle, text, {}, this);
         return;
     }
     if (othersTransferRuns())

@@ -967,5 +967,6 @@ std::vector<testsupport::NamedPromptWalk> testsupport::updaterPromptWalks()
 {
     return {
         { BoundPrompt::firmwareSaveChooser, "UpdaterFirmwareFlowTest.TheFirmwareSavedWhileTheUnitGoesIsTheDownloadedOne" },
+        { BoundPrompt::updaterSendSheet, "UpdaterSendTest.AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNothingAndSaysSo" },
     };
 }

@@ -595,3 +595,95 @@ TEST_F (UpdaterFirmwareNoticeTest, AFirmwareThatErasesAMarkIsSecondCabBankIsSent
     }
 }
 }
+
+namespace updatersendtest
+{
+// The sheets of a send (the bank sheet, the warning before a firmware) run a
+// modal loop in which the dialog's poll tick goes on. The unit unplugged
+// while one is open, whether it stays away or comes back before the answer:
+// the send is not made to whatever is connected now; nothing reaches the
+// unit, and the user is told so once.
+TEST_F (UpdaterSendTest, AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNothingAndSaysSo)
+{
+    const auto bank = bankAFile();
+    // Firmware 33 on a Mark I running 32 is warned about before it goes.
+    const auto firmware = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (300), 33, 0, 16));
+    const juce::String told ("The Tarqon III was disconnected while the question was open: nothing was sent.");
+
+    struct Case
+    {
+        const char* what;
+        bool bankSheet; // else the firmware warning
+        bool plugBackIn;
+    };
+    const Case cases[] = {
+        { "bank sheet, unplugged", true, false },
+        { "bank sheet, unplugged and plugged back in", true, true },
+        { "firmware warning, unplugged", false, false },
+        { "firmware warning, unplugged and plugged back in", false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // A Mark I, plugged in, on the firmware the case needs, and the
+        // dialog opened on it with its identity and device information read.
+        if (! unit->isPluggedIn())
+        {
+            ASSERT_TRUE (unit->plugIn());
+            ASSERT_TRUE (waitIdentified (15000));
+        }
+        closeDialog();
+        unit->withState ([&] (SimUnitState& s) {
+            s.identity.markII = false;
+            s.identity.firmwareMajor = c.bankSheet ? 33 : 32;
+            s.identity.firmwareMinor = 0;
+            s.identity.beta = false;
+            s.extension<SimFirmware::State>() = SimFirmware::State {};
+            return 0;
+        });
+        openDialog();
+        ASSERT_TRUE (waitIdentified());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return device.getDeviceInfo().presetCount == 512; }));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countEnvelopeRequests (27) >= 1; }));
+
+        answerer = std::make_unique<SheetAnswerer>();
+        juce::String sheetText;
+        bool wentAway = false, cameBack = false;
+        answerer->then ([&] (qbSheet& s) {
+            sheetText = SheetAnswerer::textOf (s);
+            if (auto* choice = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId)))
+                choice->setSelectedId (1, juce::sendNotificationSync);
+            unit->unplug();
+            wentAway = testsupport::pumpUntil ([&] { return ! dialog->isConnected(); }, 10000);
+            if (c.plugBackIn)
+                cameBack = unit->plugIn()
+                           && testsupport::pumpUntil ([&] { return dialog->isConnected() && dialog->isDeviceIdentified(); },
+                                                      15000);
+            clickPrimary (s);
+        });
+        dialog->openFileToSend (writeFile (c.bankSheet ? "bank-a.syx" : "firmware.syx", c.bankSheet ? bank : firmware)
+                                    .getFullPathName());
+        ASSERT_EQ (dialog->getFileType(), c.bankSheet ? syxPresetBank : syxFirmware);
+        unit->clearLog();
+        dialog->beginTransfer();
+
+        ASSERT_TRUE (wentAway);
+        EXPECT_EQ (cameBack, c.plugBackIn);
+        EXPECT_TRUE (sheetText.contains (c.bankSheet ? "SEND BANK FILE" : noticeTitle)) << sheetText;
+        // Time for anything that was started to reach the unit.
+        testsupport::pumpUntil ([] { return false; }, 500);
+        for (const uint8_t function : { 0x79, 0x7D, 0x7E, 0x7F })
+            EXPECT_EQ (unit->countReceived (function), 0) << juce::String::toHexString ((int) function);
+        EXPECT_EQ (unit->countEnvelopeRequests (9), 0) << "a parameter set (the bulk mode switch)";
+        EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 0);
+        EXPECT_FALSE (dialog->isBusy());
+        EXPECT_FALSE (dialog->sentFirmware);
+        EXPECT_EQ (sender().getState(), SysExMultiMsgTimer::idle);
+        int toldTimes = 0;
+        for (const auto& text : answerer->getTexts())
+            toldTimes += text.contains ("nothing was sent") ? 1 : 0;
+        EXPECT_EQ (toldTimes, 1) << answerer->getTexts().joinIntoString (" | ");
+        EXPECT_EQ (dialog->getShownResults().joinIntoString (" | "), told);
+    }
+}
+}
