@@ -299,7 +299,10 @@ void QuorvelBotDialog::beginTransfer()
     // The sheets run a modal loop in which the poll tick goes on: the unit
     // may be unplugged (the file is forgotten then) and come back. The send
     // is bound to the unit connected now and to the file as it is now.
-    const bool connectedAtBegin = connected;
+    // (The ports themselves are asked: Begin may come before the first poll
+    // tick has looked at them, as in the editor, which hands over the unit
+    // it has identified.)
+    const bool connectedAtBegin = testConnection();
     const auto lossesAtBegin = connectionLosses;
     const juce::MemoryBlock dataToSend (fileData);
     const auto nameToSend = fileDisplayName;
@@ -315,7 +318,7 @@ void QuorvelBotDialog::beginTransfer()
             panelReceiveModeRequested();
         return;
     }
-    if (! connectedAtBegin || ! connected || connectionLosses != lossesAtBegin)
+    if (! connectedAtBegin || ! testConnection() || connectionLosses != lossesAtBegin)
     {
         // Nothing goes out: no bulk mode switch, no lead message, no data.
         const auto text = "The " + unitName + " was disconnected while "
