@@ -63,6 +63,7 @@ enum class Opening
 {
     importLayout,   // the layout menu's Import Layout..., its question, its chooser
     clearLayout,    // the layout menu's Clear Layout, its question
+    exportLayoutRead, // the layout menu's Export Layout..., the unit going while the layout is read
     resetSwitch,    // the switch menu's Reset Switch, its question
     resetTap,       // the tap half's Reset, its question
     presetResetTap, // the per-preset page's tap Reset, its question
@@ -134,6 +135,7 @@ const WalkCase walkCases[] = {
     { "ImportLayoutQuestionLayout", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was imported." },
     { "ImportLayoutChooserLayout", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
     { "ImportLayoutChooserUnplug", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
+    { "ExportLayoutReadUnplug", BoundPrompt::layoutMenu, Opening::exportLayoutRead, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, "Nothing was saved." },
     { "ClearLayoutQuestionLayout", BoundPrompt::layoutMenu, Opening::clearLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "ClearLayoutQuestionUnplug", BoundPrompt::layoutMenu, Opening::clearLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "ResetSwitchQuestionLayout", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
@@ -580,6 +582,12 @@ protected:
                 prompts.answerFile (layoutFile());
                 page().showLayoutMenu();
                 break;
+            case Opening::exportLayoutRead:
+                prompts.answerMenu (PkSwitchEditor::menuExportLayout);
+                layoutExportFile().getParentDirectory().createDirectory();
+                prompts.answerFile (layoutExportFile());
+                page().showLayoutMenu();
+                break;
             case Opening::clearLayout:
                 prompts.answerMenu (PkSwitchEditor::menuClearLayout);
                 prompts.answerOkCancel (true);
@@ -950,6 +958,7 @@ protected:
     juce::File bundleFile() { return root().getChildFile ("exports").getChildFile ("preset.qvlBundle"); }
     juce::File songsFile() { return root().getChildFile ("exports").getChildFile ("all-songs.qvl-songs"); }
     juce::File exportFile() { return root().getChildFile ("exports").getChildFile ("preset.syx"); }
+    juce::File layoutExportFile() { return root().getChildFile ("exports").getChildFile ("layout.pklayout"); }
 
     std::vector<int> heldAfterMove;
     std::vector<uint16_t> songsAfterMove;
@@ -1004,7 +1013,23 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         ASSERT_FALSE (HasFatalFailure());
     }
     prompts.clearShown();
-    if (c.opening == Opening::setListSongPicker)
+    if (c.opening == Opening::exportLayoutRead)
+    {
+        // The export reads the layout first and asks for the file once it
+        // has it: the unit goes while that read runs, and the page with it.
+        unit->setReplyDelay (20);
+        const int readsBefore = unit->countEnvelopeRequests (26) + unit->countEnvelopeRequests (27);
+        openAndAnswer (c.opening);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (pollUntil ([&] {
+            return unit->countEnvelopeRequests (26) + unit->countEnvelopeRequests (27) >= readsBefore + 3;
+        })) << c.name;
+        happen (c.meanwhile);
+        unit->setReplyDelay (0);
+        ASSERT_FALSE (HasFatalFailure());
+        testsupport::pumpPending();
+    }
+    else if (c.opening == Opening::setListSongPicker)
     {
         // The picker is a window of the dialog, not a modal prompt: the unit
         // moves while it is open, and a song is picked afterwards.
@@ -1165,6 +1190,13 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         EXPECT_TRUE (footLayouts() == heldAfterMove) << c.name;
         EXPECT_EQ (presetSwitchWrites(), 0) << c.name;
+    }
+    if (c.opening == Opening::exportLayoutRead)
+    {
+        // No chooser came for a layout not read whole, and no file was written.
+        for (const auto& shown : prompts.getShown())
+            EXPECT_NE (shown.kind, ScriptedUserPrompts::Kind::saveFile) << c.name;
+        EXPECT_FALSE (layoutExportFile().existsAsFile()) << c.name;
     }
 }
 
