@@ -417,11 +417,22 @@ void PkSwitchEditor::chooseLayout (int layout)
             juce::String text;
             if (textStore != nullptr)
                 textStore->getText (TextKeys::PROMPT_PK_MLM_WARNING, text);
-            if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, text))
+            // The warning is about leaving the layout and switch shown now:
+            // the page may follow the unit elsewhere, or close with it, while
+            // the question is open.
+            const int askedLayout = currentLayout, askedSwitch = currentSwitch;
+            juce::Component::SafePointer<PkSwitchEditor> safeThis (this);
+            const bool ok = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, text);
+            if (safeThis == nullptr)
+                return;
+            if (! ok)
             {
                 selectLayout (currentLayout, false);
                 return;
             }
+            // What the page shows now stays; nothing is selected or sent.
+            if (! stillShows (BoundPrompt::masterLayoutQuestion, askedLayout, askedSwitch, "Nothing was changed."))
+                return;
         }
         selectLayout (layout, false);
     }

@@ -66,6 +66,7 @@ enum class Opening
     exportLayoutRead, // the layout menu's Export Layout..., the unit going while the layout is read
     resetSwitch,    // the switch menu's Reset Switch, its question
     resetTap,       // the tap half's Reset, its question
+    masterLayout,   // the layout list's master layout outside EZ mode, its warning
     presetResetTap, // the per-preset page's tap Reset, its question
     presetSwitchMenu, // the per-preset page's switch menu, Reset Switch, its question
     presetClearOverrides, // the per-preset page's Clear All overrides, its question
@@ -103,7 +104,8 @@ enum class Opening
 
 enum class Meanwhile
 {
-    layout,   // the player chooses another layout at the unit (EZ mode): the page follows
+    layout,   // the player chooses another layout at the unit (in EZ mode, or for the
+              // controller the page's edits show on): the page follows
     preset,   // the unit moves to another preset
     setList,  // the unit's songs and set lists change at the unit: it shows another set list
     controlSwitch, // the unit's CS MIDI selector moves to another control switch: the dialog follows
@@ -141,6 +143,10 @@ const WalkCase walkCases[] = {
     { "ResetSwitchQuestionLayout", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "ResetSwitchMenuLayout", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
     { "ResetTapQuestionLayout", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "MasterLayoutQuestionLayout", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::layout,
+      ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "MasterLayoutQuestionUnplug", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::unplug,
+      ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "PresetResetTapQuestionPreset", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "PresetSwitchMenuPreset", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
     { "PresetSwitchQuestionPreset", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
@@ -294,9 +300,10 @@ protected:
         focusMainWindow();
     }
 
-    // The foot-controller page open in EZ mode on the asked layout and
-    // switch, the switch's tap and hold set at the unit.
-    void openFootPage()
+    // The foot-controller page open on the asked layout and switch, the
+    // switch's tap and hold set at the unit: in EZ mode, or outside it with
+    // the page's edits shown on the first controller.
+    void openFootPage (bool ezMode = true)
     {
         makeUnit();
         onUnit ([] (SimUnitState& s) {
@@ -313,6 +320,11 @@ protected:
         target().performFromMenu (2406);
         ASSERT_TRUE (page().isVisible());
         ASSERT_TRUE (pollUntil ([&] { return ! page().getLayoutName (8).isEmpty(); }));
+        if (! ezMode)
+        {
+            openShowingEdits();
+            return;
+        }
         auto* ez = page().getButton ("btnEZMode");
         ASSERT_NE (ez, nullptr);
         input->click (*ez, ez->getLocalBounds().getCentre().toFloat());
@@ -321,6 +333,57 @@ protected:
         page().selectSwitch (askedSwitch);
         ASSERT_EQ (page().getCurrentSwitch(), askedSwitch);
         waitIdle();
+    }
+
+    // Outside EZ mode: the first controller shows the page's edits, the
+    // page is on the asked layout and switch, and the unit has taken it.
+    void openShowingEdits()
+    {
+        ASSERT_FALSE (page().isEzModeOn());
+        auto* showEdits = page().getShowEditsButton (0);
+        ASSERT_NE (showEdits, nullptr);
+        input->click (*showEdits, showEdits->getLocalBounds().getCentre().toFloat());
+        testsupport::pumpPending();
+        ASSERT_TRUE (page().isShowEditsActive());
+        page().chooseLayout (askedLayout);
+        ASSERT_TRUE (pollUntil ([&] { return controllerLayout() == askedLayout + 1; }));
+        page().selectSwitch (askedSwitch);
+        ASSERT_EQ (page().getCurrentLayout(), askedLayout);
+        ASSERT_EQ (page().getCurrentSwitch(), askedSwitch);
+        // The page has read back what it set before the unit moves.
+        const int passes = page().getRefreshPassCount();
+        ASSERT_TRUE (pollUntil ([&] { return page().getRefreshPassCount() >= passes + 3; }));
+        waitIdle();
+    }
+
+    // The first controller's layout at the unit (1 to 9).
+    int controllerLayout()
+    {
+        return onUnit ([] (SimUnitState& s) {
+            return SimFootController::getValue (s, footController, PkSwitchEditor::paramControllerLayout);
+        });
+    }
+
+    // Outside EZ mode: the player sets the first controller's layout at the
+    // unit; the page, showing its edits there, follows.
+    void playerSetsControllerLayout (int layout)
+    {
+        onUnit ([layout] (SimUnitState& s) {
+            SimFootController::setValue (s, footController, PkSwitchEditor::paramControllerLayout, layout + 1);
+            s.bumpChangeCount (footController);
+            return 0;
+        });
+        ASSERT_TRUE (pollUntil ([&] { return page().getCurrentLayout() == layout; }));
+    }
+
+    // The foot controller's writes the unit received since the move, but
+    // for the layout the page reads the switch texts of.
+    int footControllerWrites()
+    {
+        int n = 0;
+        for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+            n += e.firstArg == (uint32_t) footController && e.secondArg != (uint32_t) PkSwitchEditor::paramSelectedLayout ? 1 : 0;
+        return n;
     }
 
     // The player at the unit chooses the layout; the page follows.
@@ -404,7 +467,9 @@ protected:
 
     void happen (Meanwhile meanwhile)
     {
-        if (meanwhile == Meanwhile::layout)
+        if (meanwhile == Meanwhile::layout && ! page().isEzModeOn())
+            playerSetsControllerLayout (otherLayout);
+        else if (meanwhile == Meanwhile::layout)
             playerChooses (otherLayout);
         else if (meanwhile == Meanwhile::preset)
             unitChangesPreset();
@@ -601,6 +666,12 @@ protected:
             case Opening::resetTap:
                 prompts.answerOkCancel (true);
                 page().resetFunction (true);
+                break;
+            case Opening::masterLayout:
+                settings()->promptPkMlm = true;
+                prompts.answerMenu (PkSwitchEditor::masterLayout + 1);
+                prompts.answerOkCancel (true);
+                page().showLayoutListMenu();
                 break;
             case Opening::presetResetTap:
                 prompts.answerOkCancel (true);
@@ -1009,7 +1080,7 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     }
     else
     {
-        openFootPage();
+        openFootPage (c.opening != Opening::masterLayout);
         ASSERT_FALSE (HasFatalFailure());
     }
     prompts.clearShown();
@@ -1190,6 +1261,13 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         EXPECT_TRUE (footLayouts() == heldAfterMove) << c.name;
         EXPECT_EQ (presetSwitchWrites(), 0) << c.name;
+        if (c.opening == Opening::masterLayout)
+        {
+            // The page stays where the unit took it (or where it was when
+            // the unit went); no layout was shown at the unit.
+            EXPECT_EQ (footControllerWrites(), 0) << c.name;
+            EXPECT_EQ (page().getCurrentLayout(), c.meanwhile == Meanwhile::layout ? otherLayout : askedLayout) << c.name;
+        }
     }
     if (c.opening == Opening::exportLayoutRead)
     {
