@@ -28,6 +28,10 @@ const juce::String needsPlenaraBank (
 const juce::String notValid ("Unable to import.\nNot a valid Cab IR file.");
 const juce::String slotMovedImport ("The unit moved to another cab slot before the import began.\nNothing was imported.");
 const juce::String slotMovedExport ("The unit moved to another cab slot before the export began.\nNothing was exported.");
+// The label went with its page while its menu was open (the unit went
+// away, or the page was built anew).
+const juce::String pageGoneImport ("The cab's page closed before the import began.\nNothing was imported.");
+const juce::String pageGoneExport ("The cab's page closed before the export began.\nNothing was exported.");
 
 // The folder of a chosen file, as the setting remembers it: the parent
 // folder with a trailing separator.
@@ -321,7 +325,13 @@ void CabNameLabel::showCabMenu()
     const auto onAskedSlot = [&] { return safeThis != nullptr && cabBank == askedBank && cabSlot == askedSlot; };
     const auto chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
     if (safeThis == nullptr)
+    {
+        // What was chosen goes nowhere, and the user is told.
+        if (userBank && (chosen == importItem || chosen == exportItem))
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle,
+                                                 chosen == importItem ? pageGoneImport : pageGoneExport);
         return;
+    }
 
     if (chosen == importItem && userBank)
     {

@@ -134,6 +134,9 @@ void GlobalBlockCtrl::showLinkMenu()
 {
     const auto menu = buildLinkMenu();
     const auto placeAtOpen = shownPlace;
+    // The page's place does not change when the unit goes away: whether it
+    // is still there is asked of the device manager.
+    const auto unitAtOpen = UnitPlace::capture (BoundPrompt::globalLinkMenu, applicationDeviceManager());
     juce::Component::SafePointer<GlobalBlockCtrl> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
     // A choice for a place the page no longer shows is dropped, and told.
@@ -143,7 +146,7 @@ void GlobalBlockCtrl::showLinkMenu()
             tellPlaceMoved (BoundPrompt::globalLinkMenu);
         return;
     }
-    if (result != 0 && shownPlace == placeAtOpen)
+    if (result != 0 && shownPlace == placeAtOpen && unitAtOpen.stillConnected (applicationDeviceManager()))
     {
         postCommand (result & 0xFFFF, result >> 16);
         return;

@@ -1141,6 +1141,9 @@ bool EffectEditorContent::isValueBeingTyped() const
 void EffectEditorContent::commitOpenValueEditors()
 {
     const bool samePlace = isUnitConnected() && controlsEnabled && stillShows (valueEditPlace);
+    // A value typed for a place the unit no longer shows is not sent; the
+    // user is told once.
+    bool dropped = false;
     for (auto* control : juce::Array<QVLEffectParam*> (controls))
     {
         // (A commit may have rebuilt the page.)
@@ -1151,11 +1154,14 @@ void EffectEditorContent::commitOpenValueEditors()
         {
             // Closed by the focus loss, its committed text not heard yet: the
             // page takes it now, before the control goes.
-            if (samePlace && field != nullptr && field->getValue() == 10 && field->getEnteredText().isNotEmpty()
+            if (field != nullptr && field->getValue() == 10 && field->getEnteredText().isNotEmpty()
                 && typedHeard[control] != field->getEnteredText())
             {
                 typedHeard[control] = field->getEnteredText();
-                applyTypedValue (*control);
+                if (samePlace)
+                    applyTypedValue (*control);
+                else
+                    dropped = true;
             }
             continue;
         }
@@ -1163,6 +1169,8 @@ void EffectEditorContent::commitOpenValueEditors()
         auto* label = editor != nullptr ? dynamic_cast<juce::Label*> (editor->getParentComponent()) : nullptr;
         if (label == nullptr || ! samePlace)
         {
+            if (editor != nullptr && label != nullptr && editor->getText().trim() != label->getText().trim())
+                dropped = true;
             control->closeValueEditor();
             continue;
         }
@@ -1174,6 +1182,8 @@ void EffectEditorContent::commitOpenValueEditors()
             applyTypedValue (*control);
         }
     }
+    if (dropped)
+        tellPlaceMoved (deviceManager, BoundPrompt::valueField);
 }
 
 void EffectEditorContent::closeOpenPopups()

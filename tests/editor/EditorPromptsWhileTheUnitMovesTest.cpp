@@ -63,7 +63,8 @@ enum class Move
 {
     preset,     // to a preset without the block
     presetCopy, // to another preset holding the same blocks
-    scene       // to a scene that puts the block on another channel
+    scene,      // to a scene that puts the block on another channel
+    unplug      // the unit goes away
 };
 
 class EditorPromptsWhileTheUnitMovesTest : public EditRoadFixture
@@ -111,6 +112,15 @@ protected:
     void moveUnit (Move move)
     {
         movedFrom = editor().getEffectId();
+        if (move == Move::unplug)
+        {
+            unplugUnit();
+            runTicks (3);
+            heldAfterMove = unitHolding();
+            cabsAfterMove = userCabs();
+            unit->clearLog();
+            return;
+        }
         const int empty = onUnit ([] (SimUnitState& s) {
             for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
                 if (s.getPresetMemory().isEmptySlot (n))
@@ -342,7 +352,8 @@ protected:
     void expectNothingWritten (const char* what)
     {
         runTicks (5);
-        waitIdle();
+        if (window().isConnected())
+            waitIdle();
         for (const auto& e : received())
         {
             const bool write = (e.command >= 9 && e.command <= 16) || e.command == 82 || e.command == 114
@@ -519,6 +530,21 @@ const WalkCase walkCases[] = {
     { "LibrarySaveOverQuestionScene", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::scene, ScriptedUserPrompts::Kind::okCancel },
     { "LibrarySaveOverQuestionPreset", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::preset, ScriptedUserPrompts::Kind::okCancel },
     { "LibraryDeleteQuestionPreset", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::preset, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionUnplug", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::unplug, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsMenuUnplug", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::unplug, ScriptedUserPrompts::Kind::menu },
+    { "ScaleImportChooserUnplug", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::unplug, ScriptedUserPrompts::Kind::openFile },
+    { "ScaleImportMenuUnplug", BoundPrompt::scaleMenu, Opening::scaleImport, Move::unplug, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuUnplug", BoundPrompt::channelMenu, Opening::channelMenu, Move::unplug, ScriptedUserPrompts::Kind::menu },
+    { "GlobalLinkMenuUnplug", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::unplug, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuUnplug", BoundPrompt::gridCellMenu, Opening::gridCellMenu, Move::unplug, ScriptedUserPrompts::Kind::menu },
+    { "CabImportMenuUnplug", BoundPrompt::cabMenu, Opening::cabImport, Move::unplug, ScriptedUserPrompts::Kind::menu },
+    { "CabImportChooserUnplug", BoundPrompt::cabImportChooser, Opening::cabImport, Move::unplug, ScriptedUserPrompts::Kind::openFile },
+    { "CabExportMenuUnplug", BoundPrompt::cabMenu, Opening::cabExport, Move::unplug, ScriptedUserPrompts::Kind::menu },
+    { "CabExportChooserUnplug", BoundPrompt::cabExportChooser, Opening::cabExport, Move::unplug, ScriptedUserPrompts::Kind::saveFile },
+    { "SonalignExportQuestionUnplug", BoundPrompt::sonalignExportQuestion, Opening::sonalignExport, Move::unplug, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryMenuUnplug", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::unplug, ScriptedUserPrompts::Kind::menu },
+    { "LibrarySaveOverQuestionUnplug", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::unplug, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionUnplug", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::unplug, ScriptedUserPrompts::Kind::okCancel },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -640,7 +666,8 @@ protected:
     {
         const auto opening = c.opening;
         const auto* what = c.name;
-        if (opening == Opening::sonalignExport || (opening == Opening::cabExport && c.move == Move::scene))
+        if (opening == Opening::sonalignExport
+            || (opening == Opening::cabExport && (c.move == Move::scene || (c.move == Move::unplug && c.actDuring == ScriptedUserPrompts::Kind::menu))))
         {
             EXPECT_TRUE (promptShownContaining ("Nothing was exported.")) << what;
         }
@@ -648,9 +675,10 @@ protected:
         {
             EXPECT_TRUE (promptShownContaining ("Nothing was imported.")) << what;
         }
-        if (opening == Opening::cabExport && c.move == Move::preset)
+        if (opening == Opening::cabExport && c.actDuring == ScriptedUserPrompts::Kind::saveFile)
         {
-            // The cab was read before its chooser opened: the file takes it.
+            // The cab was read before its chooser opened: the file takes it,
+            // with or without the unit.
             EXPECT_TRUE (exportFile().existsAsFile()) << what;
         }
         if (opening == Opening::cabExport && exportFile().existsAsFile())
@@ -1134,6 +1162,16 @@ const PanelWalkCase panelWalkCases[] = {
     { "PerformClearPerPresetDisconnect", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Shift::disconnect },
     { "PerformLoadFromLibraryPreset", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Shift::presetCopy },
     { "PerformLabelTypedPreset", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Shift::presetCopy },
+    { "StripSaveMenuSaveToNewDisconnect", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Shift::disconnect },
+    { "StripSceneNameTypedDisconnect", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Shift::disconnect },
+    { "UnlinkAllQuestionDisconnect", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Shift::disconnect },
+    { "TypedValueDisconnect", BoundPrompt::valueField, PanelOpening::typedValue, Shift::disconnect },
+    { "SceneRowSwapDisconnect", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Shift::disconnect },
+    { "SceneColumnBypassDisconnect", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Shift::disconnect },
+    { "SceneClearAllNamesDisconnect", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Shift::disconnect },
+    { "SceneNameTypedDisconnect", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Shift::disconnect },
+    { "PerformLoadFromLibraryDisconnect", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Shift::disconnect },
+    { "PerformLabelTypedDisconnect", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Shift::disconnect },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -1397,8 +1435,13 @@ protected:
             if (auto* field = knob->getValueReadout()->getEditor())
                 field->selectAll();
             input->typeText ("4");
+            juce::Component::SafePointer<juce::Component> knobShown (knob);
             shift (how);
             ASSERT_FALSE (HasFatalFailure());
+            // The unit's going took the page's controls away, and the field
+            // with them: what was typed went nowhere.
+            if (how == Shift::disconnect && knobShown == nullptr)
+                return;
             // The field is still open (the page was not rebuilt): Return
             // commits what was typed.
             ASSERT_TRUE (knob->isValueEditorOpen());
@@ -1426,8 +1469,13 @@ protected:
         auto* field = label->getCurrentTextEditor();
         ASSERT_NE (field, nullptr);
         field->setText ("Walk Typed");
+        juce::Component::SafePointer<juce::Label> labelShown (label);
         shift (how);
         ASSERT_FALSE (HasFatalFailure());
+        // The unit's going closed the panel's field: what was typed went
+        // nowhere.
+        if (how == Shift::disconnect && (labelShown == nullptr || ! label->isBeingEdited()))
+            return;
         ASSERT_TRUE (label->isBeingEdited());
         label->hideEditor (false);
     }
