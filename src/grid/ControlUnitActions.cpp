@@ -26,9 +26,9 @@
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/TarqonReadout.h"
+#include "controls/PresetChangeQuestion.h"
 
 #include <algorithm>
-#include "controls/PresetChangeQuestion.h"
 
 namespace
 {

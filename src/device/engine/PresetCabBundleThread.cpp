@@ -13,9 +13,9 @@
 #include "model/CabBankKind.h"
 #include "model/EffectIdentifiers.h"
 #include "model/EffectManager.h"
+#include "device/link/SmallReplies.h"
 
 #include <cstring>
-#include "device/link/SmallReplies.h"
 
 namespace cabbundlethread
 {

@@ -19,10 +19,10 @@
 #include "model/EffectIdentifiers.h"
 #include "platform/ProgramClock.h"
 #include "platform/UserMessages.h"
+#include "device/link/SmallReplies.h"
 
 #include <algorithm>
 #include <cstring>
-#include "device/link/SmallReplies.h"
 
 namespace
 {

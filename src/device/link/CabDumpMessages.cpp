@@ -251,32 +251,32 @@ bool parseCabDump (const SysExRequest& request, CabDump& dump)
     // answers in its place.
     bool sawHeader = false;
     const bool read = readDumpReplies (request, { CabDumpFunction::getUserCab, CabDumpFunction::captureRequest },
-                            CabDumpFunction::userData, dump.samples,
-                            [&dump, &sawHeader] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
-                            {
-                                switch (reply.getRawData()[5])
-                                {
-                                    case CabDumpFunction::statusReply:
-                                        return true;
-                                    case CabDumpFunction::userHeader:
-                                    {
-                                        sawHeader = true;
-                                        CabDumpHeader header;
-                                        parseCabDumpHeader (reply, header);
-                                        dump.slot = static_cast<int32_t> (header.slot);
-                                        words.restart();
-                                        return true;
-                                    }
-                                    case CabDumpFunction::userData:
-                                        words.append (reply, field (reply, 6, 2));
-                                        return true;
-                                    case CabDumpFunction::userFooter:
-                                        footer = footerValue (reply);
-                                        return true;
-                                    default:
-                                        return false;
-                                }
-                            });
+                                       CabDumpFunction::userData, dump.samples,
+                                       [&dump, &sawHeader] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
+                                       {
+                                           switch (reply.getRawData()[5])
+                                           {
+                                               case CabDumpFunction::statusReply:
+                                                   return true;
+                                               case CabDumpFunction::userHeader:
+                                               {
+                                                   sawHeader = true;
+                                                   CabDumpHeader header;
+                                                   parseCabDumpHeader (reply, header);
+                                                   dump.slot = static_cast<int32_t> (header.slot);
+                                                   words.restart();
+                                                   return true;
+                                               }
+                                               case CabDumpFunction::userData:
+                                                   words.append (reply, field (reply, 6, 2));
+                                                   return true;
+                                               case CabDumpFunction::userFooter:
+                                                   footer = footerValue (reply);
+                                                   return true;
+                                               default:
+                                                   return false;
+                                           }
+                                       });
     return read && sawHeader;
 }
 
@@ -382,33 +382,33 @@ bool parsePlenaraCabDump (const SysExRequest& request, PlenaraCabDump& dump)
     // answers in its place.
     bool sawHeader = false;
     const bool read = readDumpReplies (request, { CabDumpFunction::getPlenaraCab, CabDumpFunction::captureRequest },
-                            CabDumpFunction::plenaraData, dump.samples,
-                            [&dump, &sawHeader] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
-                            {
-                                switch (reply.getRawData()[5])
-                                {
-                                    case CabDumpFunction::statusReply:
-                                        return true;
-                                    case CabDumpFunction::plenaraHeader:
-                                    {
-                                        sawHeader = true;
-                                        PlenaraCabHeader header;
-                                        parsePlenaraCabHeader (reply, header);
-                                        dump.slot = header.slot;
-                                        dump.index = header.index;
-                                        words.restart();
-                                        return true;
-                                    }
-                                    case CabDumpFunction::plenaraData:
-                                        words.append (reply, field (reply, 6, 2));
-                                        return true;
-                                    case CabDumpFunction::plenaraFooter:
-                                        footer = footerValue (reply);
-                                        return true;
-                                    default:
-                                        return false;
-                                }
-                            });
+                                       CabDumpFunction::plenaraData, dump.samples,
+                                       [&dump, &sawHeader] (const juce::MidiMessage& reply, uint32_t& footer, DumpWords& words)
+                                       {
+                                           switch (reply.getRawData()[5])
+                                           {
+                                               case CabDumpFunction::statusReply:
+                                                   return true;
+                                               case CabDumpFunction::plenaraHeader:
+                                               {
+                                                   sawHeader = true;
+                                                   PlenaraCabHeader header;
+                                                   parsePlenaraCabHeader (reply, header);
+                                                   dump.slot = header.slot;
+                                                   dump.index = header.index;
+                                                   words.restart();
+                                                   return true;
+                                               }
+                                               case CabDumpFunction::plenaraData:
+                                                   words.append (reply, field (reply, 6, 2));
+                                                   return true;
+                                               case CabDumpFunction::plenaraFooter:
+                                                   footer = footerValue (reply);
+                                                   return true;
+                                               default:
+                                                   return false;
+                                           }
+                                       });
     return read && sawHeader;
 }
 
