@@ -2,6 +2,7 @@
 
 #include "sim/SimImages.h"
 
+#include "platform/BoundedFileRead.h"
 #include "platform/WebRequest.h"
 
 #include <openssl/evp.h>
@@ -226,10 +227,12 @@ void SimModelService::saveTokens() const
 
 void SimModelService::loadTokens()
 {
-    if (! options.tokenFile.existsAsFile() || options.tokenFile.getSize() > 1024 * 1024)
+    constexpr FileLimit tokenFileLimit { 1024 * 1024, "any token file" };
+    juce::String text;
+    if (! readTextFileWithin (options.tokenFile, tokenFileLimit, text).ok())
         return;
     juce::StringArray lines;
-    lines.addLines (options.tokenFile.loadFileAsString());
+    lines.addLines (text);
     for (const auto& line : lines)
     {
         const auto kind = line.upToFirstOccurrenceOf (" ", false, false);

@@ -120,9 +120,10 @@ bool Tier3CommandTarget::openFile (const juce::String& path, bool rememberFolder
         // Parameter scripts go to the block editor page.
         auto* content = mainWindow != nullptr ? mainWindow->getContent() : nullptr;
         auto* editor = content != nullptr ? content->getEffectEditor() : nullptr;
-        if (editor != nullptr && editor->importParameterScript (file))
+        juce::String refusal;
+        if (editor != nullptr && editor->importParameterScript (file, &refusal))
             return true;
-        message = textOf (textStore, TextKeys::PROMPT_MANAGER_WARN_IMPORT);
+        message = refusal.isNotEmpty() ? refusal : textOf (textStore, TextKeys::PROMPT_MANAGER_WARN_IMPORT);
     }
     else if (extension.equalsIgnoreCase (".qvlBundle"))
     {

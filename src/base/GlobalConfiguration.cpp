@@ -3,6 +3,7 @@
 
 #include "platform/Folders.h"
 #include "platform/UserMessages.h"
+#include "platform/BoundedFileRead.h"
 
 namespace
 {
@@ -241,8 +242,10 @@ void GlobalConfiguration::loadColourAssignments()
     if (file == juce::File() || ! file.existsAsFile())
         return;
 
+    // No colour file comes near this size; a larger one counts as unreadable.
+    constexpr FileLimit colourFileLimit { 4 * 1024 * 1024, "any colour assignment file" };
     juce::MemoryBlock data;
-    const bool readOk = file.loadFileAsData (data) && colourAssignments.readFrom (data);
+    const bool readOk = readFileWithin (file, colourFileLimit, data).ok() && colourAssignments.readFrom (data);
     if (readOk)
     {
         colourFileProtected = false;

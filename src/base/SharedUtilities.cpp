@@ -292,12 +292,6 @@ juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::St
     return "No free name was found for " + stem + extension;
 }
 
-juce::String fileTooLargeText (const juce::File& file, juce::int64 limitBytes, const juce::String& largerThanAny)
-{
-    return "The file " + file.getFileName() + " is larger than " + juce::String (limitBytes / (1024 * 1024)) + " MB, larger than "
-           + largerThanAny + ". It was not read.";
-}
-
 juce::String getProgramFolderPath()
 {
     return Folders::get().getProgramFolder().getFullPathName();

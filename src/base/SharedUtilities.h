@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include "platform/BoundedFileRead.h"
 #include <array>
 #include <cstdint>
 
@@ -99,9 +100,7 @@ juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryB
 juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::String& stem, const juce::String& extension,
                                         const juce::MemoryBlock& data, juce::File& written);
 
-// What a user is told when a file is refused unread for its size: its name,
-// the limit in MB and what no file comes near that size ("any NAM model").
-juce::String fileTooLargeText (const juce::File& file, juce::int64 limitBytes, const juce::String& largerThanAny);
+// fileTooLargeText and the bounded whole-file read: platform/BoundedFileRead.h.
 
 // The full path of the folder that holds the program file.
 juce::String getProgramFolderPath();

@@ -30,7 +30,10 @@ bool XmlPropertiesFile::reload()
 
 bool XmlPropertiesFile::loadAsXml()
 {
-    const auto root = parseXmlFile (file);
+    // No settings file comes near this size: a larger one (damaged or
+    // replaced) is not read, and counts as unreadable.
+    constexpr FileLimit settingsLimit { 16 * 1024 * 1024, "any settings file" };
+    const auto root = parseXmlFile (file, settingsLimit);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (fileTag))
         return false;
 

@@ -1,4 +1,5 @@
 #include "base/XmlText.h"
+#include "platform/BoundedFileRead.h"
 #include "base/Utf8Text.h"
 
 #include <pugixml.hpp>
@@ -143,7 +144,10 @@ private:
     std::vector<const juce::Identifier*> taken;
 };
 
-std::unique_ptr<juce::XmlElement> parseBuffer (const void* data, size_t size, pugi::xml_encoding encoding)
+// Parses the buffer; in place (the buffer's bytes are overwritten, not
+// copied) when the caller lends it for that.
+std::unique_ptr<juce::XmlElement> parseBuffer (const void* data, size_t size, pugi::xml_encoding encoding,
+                                               void* inPlace = nullptr)
 {
     if (data == nullptr || size == 0)
         return nullptr;
@@ -154,7 +158,9 @@ std::unique_ptr<juce::XmlElement> parseBuffer (const void* data, size_t size, pu
     constexpr unsigned int options = pugi::parse_cdata | pugi::parse_escapes;
 
     pugi::xml_document document;
-    if (! document.load_buffer (data, size, options, encoding))
+    const auto loaded = inPlace != nullptr ? document.load_buffer_inplace (inPlace, size, options, encoding)
+                                           : document.load_buffer (data, size, options, encoding);
+    if (! loaded)
         return nullptr;
 
     const auto root = document.document_element();
@@ -177,13 +183,14 @@ std::unique_ptr<juce::XmlElement> parseXmlData (const void* data, size_t size)
     return parseBuffer (data, size, pugi::encoding_auto);
 }
 
-std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, const FileLimit& limit, FileRead* read)
 {
-    if (! file.existsAsFile())
-        return nullptr;
-
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    const auto result = readFileWithin (file, limit, bytes);
+    if (read != nullptr)
+        *read = result;
+    if (! result.ok())
         return nullptr;
-    return parseXmlData (bytes.getData(), bytes.getSize());
+    // The bytes are the parser's own: parsed where they lie, not copied.
+    return parseBuffer (bytes.getData(), bytes.getSize(), pugi::encoding_auto, bytes.getData());
 }

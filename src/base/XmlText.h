@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/BoundedFileRead.h"
+
 // The one reader of XML text from outside the program (the skin and layout
 // documents, settings and language files, files the user opens or drops).
 // It builds the juce::XmlElement tree the rest of the code works on; no other
@@ -23,7 +25,12 @@
 constexpr int maxXmlDepth = 256;
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
-std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
+// A file read through the bounded read (base/BoundedFileRead.h) with the
+// caller's limit, then parsed where its bytes lie; read, when given, tells
+// why there is no tree when the file could not be read (a refusal for its
+// size names the limit).
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, const FileLimit& limit,
+                                                FileRead* read = nullptr);
 
 // The bytes of an XML document. Its encoding comes from a byte order mark or
 // the declaration (UTF-8, UTF-16, UTF-32, Latin-1); UTF-8 without either.

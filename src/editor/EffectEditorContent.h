@@ -189,7 +189,9 @@ public:
     std::vector<uint16_t> getShownScaleParamIds() const;
     // Sets the parameters a script file names, in document order, as
     // undoable edits; false when the file is no script.
-    bool importParameterScript (const juce::File& file);
+    // refusal (when given) receives the text naming the limit when the file
+    // is too large to be read.
+    bool importParameterScript (const juce::File& file, juce::String* refusal = nullptr);
 
     // Context menus, header menus and the modifier dialog.
     void showParamContextMenu (QVLEffectParam& control);

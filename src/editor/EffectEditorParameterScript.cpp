@@ -8,13 +8,13 @@
 // A parameter import script dropped on or opened in the main window: each
 // of its entries is set from its display value, as a typed value is, so that
 // every change is an undo step of the page.
-bool EffectEditorContent::importParameterScript (const juce::File& file)
+bool EffectEditorContent::importParameterScript (const juce::File& file, juce::String* refusal)
 {
     if (layoutManager == nullptr)
         return false;
 
     std::vector<ParameterImportScript::Entry> entries;
-    if (! ParameterImportScript::readFile (file, *layoutManager, entries))
+    if (! ParameterImportScript::readFile (file, *layoutManager, entries, refusal))
         return false;
 
     for (const auto& entry : entries)

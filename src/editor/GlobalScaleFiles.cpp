@@ -48,7 +48,10 @@ juce::String readFile (const juce::File& file, juce::StringArray& texts, DeviceI
 {
     if (file == juce::File() || ! file.existsAsFile())
         return openError;
-    const auto root = parseXmlFile (file);
+    FileRead read;
+    const auto root = parseXmlFile (file, fileLimit, &read);
+    if (read.wasTooLarge())
+        return read.error;
     return readDocument (root.get(), texts, device);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoundedFileRead.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -22,6 +24,9 @@ constexpr int fileVersion = 1;
 
 constexpr const char* createError = "Unable to create file.";
 constexpr const char* openError = "Unable to open file.";
+// No global scale file comes near this size: a larger one is refused
+// unread, with the limit named.
+constexpr FileLimit fileLimit { 4 * 1024 * 1024, "any global scale file" };
 constexpr const char* versionError = "Bad file version.";
 
 // The unit a file was written for. Written and read, never compared with

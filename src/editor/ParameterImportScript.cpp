@@ -48,12 +48,16 @@ bool readDocument (const juce::XmlElement* root, const EffectLayoutManager& layo
     return true;
 }
 
-bool readFile (const juce::File& file, const EffectLayoutManager& layouts, std::vector<Entry>& entries)
+bool readFile (const juce::File& file, const EffectLayoutManager& layouts, std::vector<Entry>& entries,
+               juce::String* refusal)
 {
     entries.clear();
     if (file == juce::File() || ! file.existsAsFile())
         return false;
-    const auto root = parseXmlFile (file);
+    FileRead read;
+    const auto root = parseXmlFile (file, fileLimit, &read);
+    if (read.wasTooLarge() && refusal != nullptr)
+        *refusal = read.error;
     return readDocument (root.get(), layouts, entries);
 }
 }

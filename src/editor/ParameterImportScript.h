@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoundedFileRead.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -45,6 +47,11 @@ int findEffectIdBySymbol (const juce::String& symbol);
 // empty) when root is null or its tag is not the script's.
 bool readDocument (const juce::XmlElement* root, const EffectLayoutManager& layouts, std::vector<Entry>& entries);
 
-// The same for a file.
-bool readFile (const juce::File& file, const EffectLayoutManager& layouts, std::vector<Entry>& entries);
+// No script comes near this size: a larger one is refused unread.
+constexpr FileLimit fileLimit { 4 * 1024 * 1024, "any parameter import script" };
+
+// The same for a file, read within fileLimit; refusal (when given) receives
+// the text naming the limit when the file is larger.
+bool readFile (const juce::File& file, const EffectLayoutManager& layouts, std::vector<Entry>& entries,
+               juce::String* refusal = nullptr);
 }

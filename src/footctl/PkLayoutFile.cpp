@@ -322,6 +322,9 @@ juce::String readLayoutFile (const juce::File& file, juce::Array<PkLayoutData>& 
     if (file == juce::File() || file.isDirectory())
         return PkLayoutFile::openError;
 
-    const auto root = parseXmlFile (file);
+    FileRead read;
+    const auto root = parseXmlFile (file, PkLayoutFile::fileLimit, &read);
+    if (read.wasTooLarge())
+        return read.error;
     return PkLayoutFile::readDocument (root.get(), layouts, fileDevice, unit);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoundedFileRead.h"
+
 #include "footctl/PkLayoutData.h"
 
 #include <juce_core/juce_core.h>
@@ -49,6 +51,9 @@ constexpr int writtenVersion = 2;
 
 constexpr const char* createError = "Unable to create file.";
 constexpr const char* openError = "Unable to open file.";
+// No layout file comes near this size: a larger one is refused unread, with
+// the limit named.
+constexpr FileLimit fileLimit { 16 * 1024 * 1024, "any layout file" };
 constexpr const char* badFileError = "Bad file.";
 constexpr const char* versionError = "Bad file version.";
 

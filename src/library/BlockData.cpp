@@ -389,11 +389,12 @@ int BlockData::readFromFile (const juce::String& path)
     if (! file.existsAsFile())
         return resultInvalidFormat;
 
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return resultCannotOpen;
     juce::MemoryBlock image;
-    stream.readIntoMemoryBlock (image);
+    const auto read = readFileWithin (file, fileLimit, image);
+    if (read.wasTooLarge())
+        return resultTooLarge;
+    if (! read.ok())
+        return resultCannotOpen;
     return readFromData (image);
 }
 
@@ -594,6 +595,7 @@ juce::String BlockData::getResultText (int code) const
                    + " and is not compatible with the connected device's firmware.";
         }
         case resultIncompatibleEffectType: return "Effect type is incompatible with the connected device.";
+        case resultTooLarge: return fileTooLargeText (juce::File (filePath), fileLimit.bytes, fileLimit.largerThanAny);
         default: return juce::String::formatted ("Unknown error (0x%x)", code);
     }
 }

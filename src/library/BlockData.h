@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "platform/BoundedFileRead.h"
 
 #include <cstdint>
 
@@ -38,8 +39,14 @@ public:
         resultInvalidXyState = 6,
         resultDeviceMismatch = 7,
         resultFirmwareMismatch = 8,
-        resultIncompatibleEffectType = 9
+        resultIncompatibleEffectType = 9,
+        // 10 is the library's (busy).
+        resultTooLarge = 11     // larger than fileLimit: refused unread
     };
+
+    // No block file comes near this size: a larger one is refused before
+    // anything of it is read or checked.
+    static constexpr FileLimit fileLimit { 1024 * 1024, "any block file" };
 
     // An empty block (block type 0) with a new random identity.
     BlockData();
@@ -100,6 +107,7 @@ public:
     //==============================================================================
     // Reads a ".blk" file into this (newly made) block; filePath becomes the
     // path whatever the outcome. A failed read leaves the block partly filled.
+    // Read within fileLimit; a read on a worker ends when it is told to exit.
     int readFromFile (const juce::String& path);
     // The same checks and readers on an image in memory.
     int readFromData (const juce::MemoryBlock& image);

@@ -796,14 +796,15 @@ void BrowserListComponent::filesDropped (int eventCode)
         if (file.existsAsFile() && file.getFileExtension().equalsIgnoreCase (".nam"))
         {
             // Far larger than any model: refused before it is read.
-            if (file.getSize() > NamConversion::maxModelFileBytes)
+            juce::String text;
+            if (const auto read = readNamModelFile (file, text); read.wasTooLarge())
             {
-                showWarning (namFileTooLargeMessage (file));
+                showWarning (read.error);
                 return;
             }
             auto record = std::make_unique<NamModelRecord>();
             int resultCode = NamConversion::converted;
-            convertNamModel (file.loadFileAsString(), *record, &resultCode);
+            convertNamModel (text, *record, &resultCode);
             if (resultCode == NamConversion::otherArchitecture)
             {
                 showWarning (notNamA2Message (paths[0]));

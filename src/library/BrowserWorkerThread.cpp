@@ -224,7 +224,7 @@ void BrowserWorkerThread::readFile (const juce::File& file)
 
     if (extension.equalsIgnoreCase (".nam"))
     {
-        if (kind == namList && ! refusedForSize (file, NamConversion::maxModelFileBytes, namFileTooLargeMessage (file)))
+        if (kind == namList)
             readNamFile (file);
     }
     else if (extension.equalsIgnoreCase (".wav"))
@@ -234,12 +234,9 @@ void BrowserWorkerThread::readFile (const juce::File& file)
     }
     else if (extension.equalsIgnoreCase (".ir"))
     {
-        if (cabList && ! refusedForSize (file, IrConverter::maxSourceFileBytes, IrConverter::tooLargeText (file)))
-        {
-            juce::MemoryBlock data;
-            if (file.loadFileAsData (data))
-                readIrFile (file, data);
-        }
+        juce::MemoryBlock data;
+        if (cabList && readWithin (file, IrConverter::sourceFileLimit, data))
+            readIrFile (file, data);
     }
     else if (extension.equalsIgnoreCase (".syx"))
     {
@@ -247,12 +244,12 @@ void BrowserWorkerThread::readFile (const juce::File& file)
     }
 }
 
-bool BrowserWorkerThread::refusedForSize (const juce::File& file, juce::int64 limitBytes, const juce::String& text)
+bool BrowserWorkerThread::readWithin (const juce::File& file, const FileLimit& limit, juce::MemoryBlock& data)
 {
-    if (file.getSize() <= limitBytes)
-        return false;
-    addRefusal (text);
-    return true;
+    const auto read = readFileWithin (file, limit, data);
+    if (read.wasTooLarge())
+        addRefusal (read.error);
+    return read.ok();
 }
 
 void BrowserWorkerThread::addRefusal (const juce::String& text)
@@ -549,8 +546,11 @@ void BrowserWorkerThread::readWavFile (const juce::File& file)
 void BrowserWorkerThread::readNamFile (const juce::File& file)
 {
     // About 56 KiB: on the heap, not on the worker's stack.
+    juce::MemoryBlock bytes;
+    if (! readWithin (file, NamConversion::fileLimit, bytes))
+        return;
     auto record = std::make_unique<NamModelRecord>();
-    if (! convertNamModel (file.loadFileAsString(), *record, nullptr))
+    if (! convertNamModel (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), *record, nullptr))
         return;
 
     const auto baseName = file.getFileNameWithoutExtension();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/BrowserData.h"
+#include "platform/BoundedFileRead.h"
 
 #include <juce_core/juce_core.h>
 
@@ -116,7 +117,10 @@ private:
     void readWavFile (const juce::File& file);
     void readNamFile (const juce::File& file);
     // True (and the text kept) when the file is larger than the limit.
-    bool refusedForSize (const juce::File& file, juce::int64 limitBytes, const juce::String& text);
+    // The file read whole within the limit (a read the thread's exit ends);
+    // false when it was not read, with the refusal kept when it was larger
+    // than the limit.
+    bool readWithin (const juce::File& file, const FileLimit& limit, juce::MemoryBlock& data);
     void addRefusal (const juce::String& text);
     void readNamSysEx (const juce::File& file, const juce::MemoryBlock& chunk, bool fromBank);
 

@@ -379,7 +379,16 @@ bool PresetBundle::readBundleFile (const juce::File& source, juce::String& error
         return false;
     }
 
-    juce::ZipFile zip (source);
+    // Opened within the limit: JUCE reads the whole file into memory when it
+    // finds no directory at its end.
+    FileRead read;
+    const auto archive = openZipFileWithin (source, fileLimit, read);
+    if (archive == nullptr)
+    {
+        error = read.wasTooLarge() ? read.error : juce::String ("Unable to read bundle file");
+        return false;
+    }
+    auto& zip = *archive;
     juce::MemoryBlock bytes;
 
     // Every entry is inflated once; the bytes the bundle holds in all are

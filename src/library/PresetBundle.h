@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoundedFileRead.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -116,6 +118,9 @@ public:
     // and the most cabinet and NAM items one map may list.
     static constexpr int64_t maxBundleBytes = 64 * 1024 * 1024;
     static constexpr int maxBundleItems = 256;
+    // No bundle file comes near this size (its entries, packed, hold at most
+    // maxBundleBytes): a larger one is refused before it is opened.
+    static constexpr FileLimit fileLimit { 128 * 1024 * 1024, "any preset bundle" };
     // Bytes of the empty cabinet that a missing "<EMPTY>" item reads as.
     static constexpr size_t emptyCabBytes = 8192;
 

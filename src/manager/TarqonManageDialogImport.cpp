@@ -66,18 +66,14 @@ juce::String quotedFileText (const juce::String& path, const char* tail)
     return "\"" + IrConverter::fileNameOf (path) + tail;
 }
 
-// A file far larger than any valid one of its kind (a NAM model file, a cab
-// dump or IR file on the cab tabs, any SysEx file elsewhere) is refused
-// before it is read: the text that says so, naming the limit; empty when the
-// file may be read.
-juce::String sizeRefusalOf (const juce::File& file, bool cabTab, bool namModelFile = false)
+// The limit of a file of its kind (a NAM model file, a cab dump or IR file on
+// the cab tabs, any SysEx file elsewhere): one far larger than any valid one
+// is refused before it is read, with the limit named.
+const FileLimit& fileLimitOf (bool cabTab, bool namModelFile = false)
 {
-    const auto size = file.getSize();
     if (namModelFile)
-        return size > NamConversion::maxModelFileBytes ? namFileTooLargeMessage (file) : juce::String();
-    if (cabTab)
-        return size > IrConverter::maxSourceFileBytes ? IrConverter::tooLargeText (file) : juce::String();
-    return size > SyxFileInfo::maxFileBytes ? SyxFileInfo::tooLargeText (file) : juce::String();
+        return NamConversion::fileLimit;
+    return cabTab ? IrConverter::sourceFileLimit : SyxFileInfo::fileLimit;
 }
 
 bool isCabEntryKind (int kind)
@@ -478,11 +474,11 @@ void TarqonManageDialog::importToSelected()
             if (settings != nullptr)
                 settings->mruDirImport = chosen.getParentDirectory().getFullPathName();
             juce::MemoryBlock bytes;
-            const auto refusal = sizeRefusalOf (chosen, currentTab == cabsTab || currentTab == plenaraTab);
-            if (refusal.isNotEmpty())
-                UserPrompts::get().showMessage (UserPrompts::Icon::warning, title, refusal);
-            else if (slot >= 0 && chosen.existsAsFile() && chosen.loadFileAsData (bytes)
-                     && checkDroppedData (chosen.getFullPathName(), bytes, false))
+            const auto read = readFileWithin (chosen, fileLimitOf (currentTab == cabsTab || currentTab == plenaraTab),
+                                              bytes);
+            if (read.wasTooLarge())
+                UserPrompts::get().showMessage (UserPrompts::Icon::warning, title, read.error);
+            else if (slot >= 0 && read.ok() && checkDroppedData (chosen.getFullPathName(), bytes, false))
             {
                 BROWSER_DATA entry;
                 entry.path = chosen.getFullPathName();
@@ -565,11 +561,17 @@ bool TarqonManageDialog::readDroppedFile (const juce::String& path, bool multipl
     const juce::File file (path);
     const bool cabTab = currentTab == cabsTab || currentTab == plenaraTab;
     // Every file but a WAV file (which the audio reader reads in parts) is
-    // read whole below: one far too large is refused first.
+    // read whole here, within the limit of its kind: one far too large is
+    // refused unread.
     const bool namModelFile = currentTab == namTab && extension.equalsIgnoreCase (".nam");
+    juce::MemoryBlock bytes;
+    FileRead read;
     if (! (cabTab && extension.equalsIgnoreCase (".wav")))
-        if (const auto refusal = sizeRefusalOf (file, cabTab, namModelFile); refusal.isNotEmpty())
-            return warn (refusal);
+    {
+        read = readFileWithin (file, fileLimitOf (cabTab, namModelFile), bytes);
+        if (read.wasTooLarge())
+            return warn (read.error);
+    }
 
     // 3. A NAM model file on the NAM tab: converted as a check only; the
     // import reads the file again.
@@ -577,7 +579,8 @@ bool TarqonManageDialog::readDroppedFile (const juce::String& path, bool multipl
     {
         auto record = std::make_unique<NamModelRecord>();
         int code = NamConversion::notValidModel;
-        if (convertNamModel (file.loadFileAsString(), *record, &code))
+        if (read.ok() && convertNamModel (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()),
+                                          *record, &code))
         {
             auto name = getNamText (record->info.name).trim();
             addBrowserEntry (path, name.isNotEmpty() ? name : baseName, BROWSER_DATA::namFile, entries);
@@ -593,7 +596,8 @@ bool TarqonManageDialog::readDroppedFile (const juce::String& path, bool multipl
     {
         auto* entry = addBrowserEntry (path, baseName, 0, entries);
         juce::String storedName;
-        const bool loaded = file.loadFileAsData (entry->data);
+        const bool loaded = read.ok();
+        entry->data = std::move (bytes);
         const auto size = entry->data.getSize();
         const auto* bytes = static_cast<const uint8_t*> (entry->data.getData());
         // An IR file that is not SysEx must hold its sample count (bytes
@@ -644,12 +648,10 @@ bool TarqonManageDialog::readDroppedFile (const juce::String& path, bool multipl
                    : currentTab == cabsTab    ? BROWSER_DATA::userCab
                    : currentTab == plenaraTab ? BROWSER_DATA::plenaraCab
                                               : BROWSER_DATA::namSysEx;
-    auto* entry = addBrowserEntry (path, baseName, kind, entries);
-    if (! file.loadFileAsData (entry->data))
-    {
-        entries.removeObject (entry);
+    if (! read.ok())
         return unsupported();
-    }
+    auto* entry = addBrowserEntry (path, baseName, kind, entries);
+    entry->data = std::move (bytes);
     return checkDroppedData (path, entry->data, multiple);
 }
 

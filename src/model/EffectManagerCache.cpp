@@ -313,13 +313,12 @@ bool EffectManager::loadDefinitionCache (const juce::File& folder, uint8_t model
     if (file.isDirectory())
         return false;
 
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return false;
-
+    // The cache is read inside the main window's tick: a damaged or replaced
+    // file far larger than any cache is refused unread (the definitions are
+    // then read from the unit).
+    constexpr FileLimit cacheLimit { 32 * 1024 * 1024, "any definitions cache" };
     juce::MemoryBlock data;
-    stream.readIntoMemoryBlock (data);
-    if (stream.getStatus().failed())
+    if (! readFileWithin (file, cacheLimit, data).ok())
         return false;
 
     return readDefinitionCache (data.getData(), data.getSize());

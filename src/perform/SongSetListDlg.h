@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoundedFileRead.h"
+
 #include "controls/K3DropDownCtrl.h"
 #include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
@@ -121,6 +123,9 @@ public:
     static constexpr const char* songsExtension = ".qvl-songs";
     static constexpr const char* setListExtension = ".qvl-setlist";
     static constexpr const char* badFileText = "Bad file.";
+    // No songs or set list file comes near this size: a larger one is
+    // refused unread, with the limit named.
+    static constexpr FileLimit fileLimit { 16 * 1024 * 1024, "any songs or set list file" };
     static constexpr const char* createErrorText = "Unable to create file.";
 
     // Takes the settings store and the device manager of the application,
@@ -134,7 +139,8 @@ public:
     // Readers and writers; each answers an error text, empty on success.
 
     // Fills songList from the file ("Bad file." for a path that is no
-    // file or a document that does not parse, the list then empty).
+    // file or a document that does not parse, the list then empty; the
+    // refusal for a file larger than fileLimit).
     juce::String readSongsFile (const juce::File& path, FileDevice& device);
     // Writes songList, with the device attributes of deviceInfo.
     juce::String writeSongsFile (const juce::File& path);

@@ -111,7 +111,10 @@ juce::String SongSetListDlg::readSongsFile (const juce::File& path, FileDevice& 
     if (path == juce::File() || ! path.existsAsFile())
         return badFileText;
 
-    const auto root = parseXmlFile (path);
+    FileRead read;
+    const auto root = parseXmlFile (path, fileLimit, &read);
+    if (read.wasTooLarge())
+        return read.error;
     return readSongsDocument (root.get(), songList, device);
 }
 
@@ -121,7 +124,10 @@ juce::String SongSetListDlg::readSetListFile (const juce::File& path, FileDevice
     if (path == juce::File() || ! path.existsAsFile())
         return badFileText;
 
-    const auto root = parseXmlFile (path);
+    FileRead read;
+    const auto root = parseXmlFile (path, fileLimit, &read);
+    if (read.wasTooLarge())
+        return read.error;
     return readSetListDocument (root.get(), setListList, device);
 }
 

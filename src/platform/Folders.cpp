@@ -1,4 +1,5 @@
 #include "platform/Folders.h"
+#include "platform/BoundedFileRead.h"
 
 namespace
 {
@@ -19,8 +20,12 @@ juce::File xdgUserDir (const juce::String& key, const juce::String& fallbackName
     const auto config = configHome.isNotEmpty() && juce::File::isAbsolutePath (configHome)
                             ? juce::File (configHome)
                             : home.getChildFile (".config");
+    // A few lines; a damaged or replaced file far larger is not read.
+    constexpr FileLimit userDirsLimit { 1024 * 1024, "any folder list" };
+    juce::String text;
+    readTextFileWithin (config.getChildFile ("user-dirs.dirs"), userDirsLimit, text);
     juce::StringArray lines;
-    config.getChildFile ("user-dirs.dirs").readLines (lines);
+    lines.addLines (text);
 
     for (auto line : lines)
     {

@@ -1,15 +1,20 @@
 #include "platform/ProcessFigures.h"
+#include "platform/BoundedFileRead.h"
 
 #include <ctime>
 #include <unistd.h>
 
 namespace ProcessFigures
 {
+// The system's records of this process are a few KB.
+constexpr FileLimit systemFileLimit { 1024 * 1024, "any process record" };
+
 double getMillisecondsSinceStart()
 {
     // Field 22 of /proc/self/stat is the start time in clock ticks since
     // boot; the boot-time clock counts from the same moment.
-    const auto stat = juce::File ("/proc/self/stat").loadFileAsString();
+    juce::String stat;
+    readTextFileWithin (juce::File ("/proc/self/stat"), systemFileLimit, stat);
     const int close = stat.lastIndexOfChar (')');
     if (close < 0)
         return -1.0;
@@ -33,8 +38,10 @@ double getMillisecondsSinceStart()
 
 juce::int64 getResidentKiB()
 {
+    juce::String status;
+    readTextFileWithin (juce::File ("/proc/self/status"), systemFileLimit, status);
     juce::StringArray lines;
-    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+    lines.addLines (status);
     for (const auto& line : lines)
         if (line.startsWith ("VmRSS:"))
             return std::strtoll (line.fromFirstOccurrenceOf (":", false, false).trim().toRawUTF8(), nullptr, 10);

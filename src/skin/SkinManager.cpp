@@ -288,7 +288,14 @@ juce::String SkinManager::getDocumentTitle()
 
 juce::Result SkinManager::loadDocument (const juce::File& file)
 {
-    const auto result = adoptRoot (parseXmlFile (file));
+    // No skin document or archive comes near these sizes.
+    constexpr FileLimit documentLimit { 16 * 1024 * 1024, "any skin document" };
+    constexpr FileLimit archiveLimit { 256 * 1024 * 1024, "any skin archive" };
+    FileRead read;
+    auto root = parseXmlFile (file, documentLimit, &read);
+    if (read.wasTooLarge())
+        return juce::Result::fail (read.error);
+    const auto result = adoptRoot (std::move (root));
     if (result.failed())
         return result;
 
@@ -302,8 +309,10 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
     if (archiveFile.getParentDirectory() != folder || ! archiveFile.existsAsFile())
         return juce::Result::fail (notValidSkinText);
 
-    juce::ZipFile archive (archiveFile);
-    return loadSkinResources (archive);
+    auto archive = openZipFileWithin (archiveFile, archiveLimit, read);
+    if (archive == nullptr)
+        return juce::Result::fail (read.wasTooLarge() ? read.error : juce::String (notValidSkinText));
+    return loadSkinResources (*archive);
 }
 
 juce::Result SkinManager::saveDocument (const juce::File&)

@@ -133,7 +133,7 @@ protected:
     juce::StringPairArray readSettings() const
     {
         juce::StringPairArray result;
-        auto root = parseXmlFile (settingsFile());
+        auto root = parseXmlFile (settingsFile(), { 16 * 1024 * 1024, "any settings file" });
         if (root == nullptr)
             return result;
         EXPECT_TRUE (root->hasTagName ("PROPERTIES"));

@@ -163,12 +163,26 @@ TEST_F (XmlFileTest, FilesAreReadAsBytes)
 {
     const auto file = root().getChildFile ("doc.xml");
     ASSERT_TRUE (file.replaceWithText ("\xef\xbb\xbf<doc v=\"2\"><x/></doc>"));
-    const auto doc = parseXmlFile (file);
+    const FileLimit limit { 1024 * 1024, "any test document" };
+    const auto doc = parseXmlFile (file, limit);
     ASSERT_NE (doc, nullptr);
     EXPECT_EQ (doc->getStringAttribute ("v"), "2");
     EXPECT_EQ (doc->getNumChildElements(), 1);
 
-    EXPECT_EQ (parseXmlFile (root().getChildFile ("missing.xml")), nullptr);
-    EXPECT_EQ (parseXmlFile (root()), nullptr);
+    // UTF-16 with its byte order mark: converted, though parsed where the
+    // bytes lie.
+    const auto wide = root().getChildFile ("wide.xml");
+    ASSERT_TRUE (wide.replaceWithText (juce::String::fromUTF8 ("<doc v=\"\xc3\xa9\"/>"), true, true, nullptr));
+    const auto wideDoc = parseXmlFile (wide, limit);
+    ASSERT_NE (wideDoc, nullptr);
+    EXPECT_EQ (wideDoc->getStringAttribute ("v"), juce::String::fromUTF8 ("\xc3\xa9"));
+
+    EXPECT_EQ (parseXmlFile (root().getChildFile ("missing.xml"), limit), nullptr);
+    EXPECT_EQ (parseXmlFile (root(), limit), nullptr);
+
+    // A document over the caller's limit is refused unread, the limit named.
+    FileRead read;
+    EXPECT_EQ (parseXmlFile (file, { 16, "any test document" }, &read), nullptr);
+    EXPECT_TRUE (read.wasTooLarge());
 }
 } // namespace xmltexttest

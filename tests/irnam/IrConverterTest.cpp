@@ -570,10 +570,12 @@ public:
     int read (void* destBuffer, int maxBytesToRead) override
     {
         largestRequest = std::max (largestRequest, maxBytesToRead);
+        ++reads;
         return juce::MemoryInputStream::read (destBuffer, maxBytesToRead);
     }
 
     static inline int largestRequest = 0;
+    static inline int reads = 0;
 };
 
 // The WAV with extra chunks: a list before "fmt ", and after the samples a
@@ -648,5 +650,75 @@ TEST_F (IrConverterTest, MetadataChunksNeverReachTheWavReader)
     ASSERT_TRUE (wide.ok);
     EXPECT_EQ (wide.sourceLength, 300);
     EXPECT_EQ (wide.samples[299], static_cast<double> (burst[299]));
+}
+
+// The walk over the chunks is bounded: empty chunks by the hundred thousand
+// before the format are no WAV file (however the RIFF size covers them), a
+// format past the size the RIFF header claims is not looked for, the chunk
+// headers are read through a buffer, and a worker told to exit stops.
+TEST_F (IrConverterTest, TheWalkOverTheChunksIsBounded)
+{
+    const auto wav = makeWav (1, 48000, 300, [] (int, int i) { return (float) (i % 7) / 8.0f; });
+    const auto* b = static_cast<const char*> (wav.getData());
+    // The WAV with that many empty "junk" chunks before its format; the RIFF
+    // size claims all of it unless given.
+    const auto withEmptyChunks = [&] (int count, int riffSize) {
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt (riffSize >= 0 ? riffSize : (int) (wav.getSize() - 8 + 8 * (size_t) count));
+        out.write ("WAVE", 4);
+        for (int i = 0; i < count; ++i)
+        {
+            out.write ("junk", 4);
+            out.writeInt (0);
+        }
+        out.write (b + 12, wav.getSize() - 12);
+        return out.getMemoryBlock();
+    };
+
+    struct Case
+    {
+        const char* name;
+        int emptyChunks;
+        int riffSize;     // -1: all of the file
+        bool readable;
+    };
+    const Case cases[] = {
+        { "a few empty chunks", 10, -1, true },
+        { "empty chunks by the hundred thousand", 200000, -1, false },
+        { "the format past the RIFF size", 10, 4 + 8 * 10, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = withEmptyChunks (c.emptyChunks, c.riffSize);
+        WatchingStream::reads = 0;
+        ConvertedIr item;
+        converter.readWavStream (std::make_unique<WatchingStream> (file), item);
+        EXPECT_EQ (item.ok, c.readable);
+        if (c.readable)
+        {
+            EXPECT_EQ (item.sourceLength, 300);
+        }
+        EXPECT_LT (WatchingStream::reads, 200) << "the chunk headers are read through a buffer";
+    }
+
+    // On a worker told to exit, even a good file is left unread.
+    struct Worker : juce::Thread
+    {
+        Worker (IrConverter& c, const juce::MemoryBlock& f) : juce::Thread ("wav walk"), converter (c), file (f) {}
+        void run() override
+        {
+            signalThreadShouldExit();
+            converter.readWavStream (std::make_unique<juce::MemoryInputStream> (file, true), item);
+        }
+        IrConverter& converter;
+        juce::MemoryBlock file;
+        ConvertedIr item;
+    } worker (converter, withEmptyChunks (10, -1));
+    worker.item.ok = true;
+    worker.startThread();
+    ASSERT_TRUE (worker.waitForThreadToExit (10000));
+    EXPECT_FALSE (worker.item.ok);
 }
 } // namespace irconvertertest

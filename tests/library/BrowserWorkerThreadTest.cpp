@@ -565,17 +565,6 @@ TEST (BrowserScanRules, DisplayNameIsTheFileNameUnlessTheItemComesFromABank)
 
 namespace
 {
-// The process's peak of address space, in KiB, from the system's record.
-juce::int64 peakAddressSpaceKiB()
-{
-    juce::StringArray lines;
-    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
-    for (const auto& line : lines)
-        if (line.startsWith ("VmPeak:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-    return -1;
-}
-
 // A 300-byte WAV (mono, 16-bit, 48 kHz) whose "bext" chunk, before its
 // format, claims 4 GiB less a few bytes.
 juce::MemoryBlock wavClaimingAHugeChunk()
@@ -628,9 +617,9 @@ TEST_F (BrowserScan, OversizedFilesAreRefusedUnreadAndAHugeChunkClaimIsNeverTake
         BrowserWorkerThread worker;
         worker.setListKind (c.listKind);
         worker.setTargetUnit (unitOfModel (16));
-        const auto peakBefore = peakAddressSpaceKiB();
+        const auto peakBefore = testsupport::peakAddressSpaceKiB();
         const auto items = scan (worker, { folder.getFullPathName() }, true, true);
-        const auto peakAfter = peakAddressSpaceKiB();
+        const auto peakAfter = testsupport::peakAddressSpaceKiB();
 
         auto refusals = worker.takeRefusals();
         refusals.sort (false);

@@ -202,7 +202,7 @@ TEST_F (SongSetListFilesTest, SongsAndSetListsTravelThroughFilesIntoASecondUnit)
                 ASSERT_TRUE (i > 0 && text[i - 1] == '\r') << "line end at " << i;
             }
     }
-    const auto songsRoot = parseXmlFile (songsFile);
+    const auto songsRoot = parseXmlFile (songsFile, SongSetListDlg::fileLimit);
     ASSERT_NE (songsRoot, nullptr);
     EXPECT_EQ (songsRoot->getTagName(), "All-Songs");
     EXPECT_EQ (songsRoot->getStringAttribute ("version"), "1");
@@ -211,7 +211,7 @@ TEST_F (SongSetListFilesTest, SongsAndSetListsTravelThroughFilesIntoASecondUnit)
     EXPECT_EQ (songsRoot->getStringAttribute ("deviceMinor"), "2");
     EXPECT_EQ (songsRoot->getNumChildElements(), songCount);
     EXPECT_EQ (songsRoot->getChildElement (17)->getNumChildElements(), songSectionCount);
-    const auto listsRoot = parseXmlFile (listsFile);
+    const auto listsRoot = parseXmlFile (listsFile, SongSetListDlg::fileLimit);
     ASSERT_NE (listsRoot, nullptr);
     EXPECT_EQ (listsRoot->getTagName(), "Setlists");
     EXPECT_EQ (listsRoot->getChildElement (3)->getNumChildElements(), setListSlotCount);

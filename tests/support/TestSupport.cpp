@@ -77,4 +77,26 @@ juce::File makeSparseFile (const juce::File& file, juce::int64 size)
     EXPECT_FALSE (error) << error.message();
     return file;
 }
+
+ScopedSparseFile::ScopedSparseFile (const juce::String& name, juce::int64 size)
+    : folder (getTestOutputFolder().getNonexistentChildFile ("sparse", {}, false))
+{
+    folder.createDirectory();
+    file = makeSparseFile (folder.getChildFile (name), size);
+}
+
+ScopedSparseFile::~ScopedSparseFile()
+{
+    folder.deleteRecursively();
+}
+
+juce::int64 peakAddressSpaceKiB()
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith ("VmPeak:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    return -1;
+}
 }

@@ -37,6 +37,30 @@ juce::File getTestOutputFolder();
 // large file at almost no cost in disk or time.
 juce::File makeSparseFile (const juce::File& file, juce::int64 size);
 
+// A sparse file (as makeSparseFile) of that name in a folder of its own under
+// the test output folder, deleted with the object.
+class ScopedSparseFile
+{
+public:
+    ScopedSparseFile (const juce::String& name, juce::int64 size);
+    ~ScopedSparseFile();
+
+    const juce::File& getFile() const noexcept { return file; }
+
+private:
+    juce::File folder, file;
+
+    ScopedSparseFile (const ScopedSparseFile&) = delete;
+    ScopedSparseFile& operator= (const ScopedSparseFile&) = delete;
+};
+
+// The process's peak of address space so far, in KiB, from the system's
+// record (VmPeak); -1 when it cannot be read. A block the program allocates
+// raises it even when no page of it is touched, so a large allocation shows
+// whatever allocator made it (JUCE's blocks use malloc, which the counting
+// allocator does not see).
+juce::int64 peakAddressSpaceKiB();
+
 // Draws a component into a PNG under the test output folder and returns the
 // file; the component is laid out at its current size. takeSnapshot
 // (support/Snapshot.h) also returns the image, for pixel checks.

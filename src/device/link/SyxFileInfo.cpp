@@ -91,30 +91,14 @@ int kindOf (const MessageCounts& c) noexcept
 
 bool SyxFileInfo::loadFile (const juce::File& file)
 {
-    data.reset();
-    tooLarge = false;
-    if (! file.existsAsFile())
-        return false;
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return false;
-    const auto size = in.getTotalLength();
-    if (size > maxFileBytes)
-    {
-        tooLarge = true;
-        return false;
-    }
-    if (size > 0 && in.readIntoMemoryBlock (data) != static_cast<size_t> (size))
-    {
-        data.reset();
-        return false;
-    }
-    return true;
+    const auto read = readFileWithin (file, fileLimit, data);
+    tooLarge = read.wasTooLarge();
+    return read.ok();
 }
 
 juce::String SyxFileInfo::tooLargeText (const juce::File& file)
 {
-    return fileTooLargeText (file, maxFileBytes, "any SysEx file of the unit");
+    return fileTooLargeText (file, fileLimit.bytes, fileLimit.largerThanAny);
 }
 
 int SyxFileInfo::analyse() const

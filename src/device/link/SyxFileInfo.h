@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BoundedFileRead.h"
+
 #include <juce_core/juce_core.h>
 #include <cstdint>
 
@@ -32,6 +34,7 @@ public:
     // No .syx file of the unit (a firmware image the largest) comes near
     // this size: a larger file is refused before anything of it is read.
     static constexpr juce::int64 maxFileBytes = 128 * 1024 * 1024;
+    static constexpr FileLimit fileLimit { maxFileBytes, "any SysEx file of the unit" };
 
     // Replaces the bytes with the whole file; false (and no bytes) when the
     // file cannot be read or is larger than maxFileBytes (wasTooLarge tells).

@@ -134,10 +134,16 @@ private:
 };
 
 // The stream of only the chunks the reader needs, or none when the file has
-// no RIFF/RF64 "WAVE" header, "fmt " chunk or "data" chunk.
-std::unique_ptr<juce::InputStream> essentialWavChunks (std::unique_ptr<juce::InputStream> source)
+// no RIFF/RF64 "WAVE" header, "fmt " chunk or "data" chunk. The walk over the
+// chunks is bounded: it reads through a buffer, ends at the size a RIFF
+// header claims, gives up after maxChunks chunks before "data" (a file of
+// gigabytes of empty chunks is no WAV file), and ends when the calling thread
+// is told to exit.
+std::unique_ptr<juce::InputStream> essentialWavChunks (std::unique_ptr<juce::InputStream> unbuffered)
 {
     constexpr juce::uint32 largestKeptChunk = 64;   // "fmt " is 16, 18 or 40 bytes, "ds64" 28 and up
+    constexpr int maxChunks = 1024;
+    std::unique_ptr<juce::InputStream> source = std::make_unique<juce::BufferedInputStream> (unbuffered.release(), 4096, true);
 
     char magic[4], wave[4];
     if (source->read (magic, 4) != 4)
@@ -153,9 +159,14 @@ std::unique_ptr<juce::InputStream> essentialWavChunks (std::unique_ptr<juce::Inp
     image.write ("WAVE", 4);
 
     const auto total = source->getTotalLength();
+    // A RIFF file's chunks end where its header says (an RF64 file's header
+    // claims no size).
+    const juce::int64 riffEnd = std::memcmp (magic, "RIFF", 4) == 0 ? 8 + static_cast<juce::int64> (riffSize) : -1;
     bool haveFormat = false;
-    for (;;)
+    for (int chunk = 0; chunk < maxChunks && ! juce::Thread::currentThreadShouldExit(); ++chunk)
     {
+        if (riffEnd >= 0 && source->getPosition() + 8 > riffEnd)
+            return nullptr;
         char id[4];
         if (source->read (id, 4) != 4)
             return nullptr;
@@ -198,6 +209,7 @@ std::unique_ptr<juce::InputStream> essentialWavChunks (std::unique_ptr<juce::Inp
         if ((total >= 0 && next >= total) || ! source->setPosition (next))
             return nullptr;
     }
+    return nullptr;
 }
 }
 
@@ -263,14 +275,13 @@ void IrConverter::convertPath (const juce::String& path, ConvertedIr& item)
         case ConvertedIr::irFileSource:
         {
             const juce::File file (path);
-            if (file.getSize() > maxSourceFileBytes)
+            juce::MemoryBlock data;
+            if (readFileWithin (file, sourceFileLimit, data).wasTooLarge())
             {
                 item.ok = false;
                 item.errorCode = ConvertedIr::errorFileTooLarge;
                 break;
             }
-            juce::MemoryBlock data;
-            file.loadFileAsData (data);
             if (item.sourceType == ConvertedIr::sysExSource)
                 readCabSysEx (data, item);
             else
@@ -341,7 +352,7 @@ std::unique_ptr<juce::InputStream> IrConverter::essentialWavStream (std::unique_
 
 juce::String IrConverter::tooLargeText (const juce::File& file)
 {
-    return fileTooLargeText (file, maxSourceFileBytes, "any Cab IR file");
+    return fileTooLargeText (file, sourceFileLimit.bytes, sourceFileLimit.largerThanAny);
 }
 
 //==============================================================================

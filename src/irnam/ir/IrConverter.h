@@ -5,6 +5,7 @@
 #include "irnam/ir/IrWorkBuffers.h"
 
 #include <juce_core/juce_core.h>
+#include "platform/BoundedFileRead.h"
 
 #include <cstdint>
 #include <memory>
@@ -97,6 +98,7 @@ public:
     // No ".syx" cab dump or ".ir" file comes near this size: a larger one
     // is refused before it is read.
     static constexpr juce::int64 maxSourceFileBytes = 16 * 1024 * 1024;
+    static constexpr FileLimit sourceFileLimit { maxSourceFileBytes, "any Cab IR file" };
     // The text that tells a user why a cab file was refused for its size.
     static juce::String tooLargeText (const juce::File& file);
 

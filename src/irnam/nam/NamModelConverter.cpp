@@ -421,5 +421,10 @@ juce::String notNamA2Message (const juce::String& path)
 
 juce::String namFileTooLargeMessage (const juce::File& file)
 {
-    return fileTooLargeText (file, NamConversion::maxModelFileBytes, "any NAM model");
+    return fileTooLargeText (file, NamConversion::fileLimit.bytes, NamConversion::fileLimit.largerThanAny);
+}
+
+FileRead readNamModelFile (const juce::File& file, juce::String& text)
+{
+    return readTextFileWithin (file, NamConversion::fileLimit, text);
 }

@@ -3,6 +3,7 @@
 #include "irnam/nam/NamModelRecord.h"
 
 #include <juce_core/juce_core.h>
+#include "platform/BoundedFileRead.h"
 
 // Conversion of ".nam" model files (JSON) into the unit's model record. Only
 // containers of sub-models ("SlimmableContainer" at the top level, the kind
@@ -21,6 +22,7 @@ const char* const notValidModelMessage = "The file does not contain a valid NAM 
 // No ".nam" model file comes near this size: a larger one is refused before
 // it is read.
 constexpr juce::int64 maxModelFileBytes = 32 * 1024 * 1024;
+constexpr FileLimit fileLimit { maxModelFileBytes, "any NAM model" };
 }
 
 // Converts the text of a ".nam" file. `out` is reset first and stays in its
@@ -52,3 +54,6 @@ juce::String notNamA2Message (const juce::String& path);
 // The message shown when a ".nam" file is refused for its size (code
 // fileTooLarge); it names the limit.
 juce::String namFileTooLargeMessage (const juce::File& file);
+
+// The text of a ".nam" file, read whole within NamConversion::fileLimit.
+FileRead readNamModelFile (const juce::File& file, juce::String& text);

@@ -352,13 +352,14 @@ bool NamModelDropdown::readDroppedFile (const juce::String& path, juce::String& 
         if (! file.existsAsFile())
             return false;
         // Refused before it is read: no model file comes near this size.
-        if (file.getSize() > maxModelFileBytes)
+        juce::String text;
+        if (const auto read = readNamModelFile (file, text); read.wasTooLarge())
         {
-            error = namFileTooLargeMessage (file);
+            error = read.error;
             return false;
         }
         int code = NamConversion::converted;
-        if (convertNamModel (file.loadFileAsString(), *droppedModel, &code))
+        if (convertNamModel (text, *droppedModel, &code))
             return true;
         if (code == NamConversion::otherArchitecture)
             error = notNamA2Message (path);

@@ -365,14 +365,12 @@ bool namFileToSysEx (const juce::String& path, int bank, int modelByte, juce::Me
     {
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
         // Refused before it is read: no model file comes near this size.
-        if (file.getSize() > NamConversion::maxModelFileBytes)
+        if (readNamModelFile (file, text).wasTooLarge())
         {
             if (resultCode != nullptr)
                 *resultCode = NamConversion::fileTooLarge;
             return false;
         }
-        if (file.existsAsFile())
-            text = file.loadFileAsString();
     }
 
     auto record = std::make_unique<NamModelRecord>();

@@ -184,9 +184,11 @@ bool TokenStore::save (const TokenSet& tokens) const
 
 TokenSet TokenStore::load() const
 {
-    if (! file.existsAsFile() || file.getSize() > 1024 * 1024)
+    constexpr FileLimit tokenFileLimit { 1024 * 1024, "any token file" };
+    juce::String text;
+    if (! readTextFileWithin (file, tokenFileLimit, text).ok())
         return {};
-    const auto blob = readStoredBlob (file.loadFileAsString());
+    const auto blob = readStoredBlob (text);
     if (! blob.has_value())
         return {};
     auto plain = protector.unprotect (*blob);

@@ -37,6 +37,7 @@ constexpr const char* productTitle = "Tarqon-Edit III";
 // No file the updater sends (a firmware image the largest) comes near this
 // size, the limit of every SysEx file the program reads.
 constexpr juce::int64 maxSysExFileBytes = 128 * 1024 * 1024;
+constexpr FileLimit sysExFileLimit { maxSysExFileBytes, "any SysEx file of the unit" };
 
 // The dialog's own settings file: "Quorvel-Bot.settings" in the folder
 // "Quorvel-Bot" beside the editor's application-data folder (both inside
@@ -331,22 +332,19 @@ void QuorvelBotDialog::openFileToSend (const juce::String& path)
     // A file far larger than any the unit takes is refused before anything
     // of it is read (a multi-GB file would hold the window while it loads).
     const bool namModel = file.hasFileExtension (".nam");
-    if (file.getSize() > (namModel ? NamConversion::maxModelFileBytes : quorvelbotdialogfiles::maxSysExFileBytes))
+    juce::MemoryBlock block;
+    const auto read = readFileWithin (file, namModel ? NamConversion::fileLimit : quorvelbotdialogfiles::sysExFileLimit,
+                                      block);
+    if (read.wasTooLarge())
     {
-        showUpdaterMessage (UserMessages::Icon::info, quorvelbotdialogfiles::productTitle,
-                            namModel ? namFileTooLargeMessage (file)
-                                     : fileTooLargeText (file, quorvelbotdialogfiles::maxSysExFileBytes,
-                                                         "any SysEx file of the unit"),
-                            {}, this);
+        showUpdaterMessage (UserMessages::Icon::info, quorvelbotdialogfiles::productTitle, read.error, {}, this);
         fileData.reset();
         fileType = 0;
         filePath.clear();
         fileDisplayName.clear();
         return;
     }
-
-    juce::MemoryBlock block;
-    if (! file.loadFileAsData (block))
+    if (! read.ok())
         return;
 
     if (file.hasFileExtension (".nam"))
