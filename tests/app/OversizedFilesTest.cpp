@@ -20,7 +20,6 @@
 #include "model/K3EffectManager.h"
 #include "modelsvc/client/TokenStore.h"
 #include "perform/SongSetListDlg.h"
-#include "platform/BoundedFileRead.h"
 #include "support/UnitEnvelopes.h"
 
 #include <regex>
