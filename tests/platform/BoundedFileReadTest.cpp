@@ -190,12 +190,14 @@ std::vector<Finding> rawReadsIn (const std::string& path, const std::string& tex
 {
     static const std::regex rawRead (
         R"(\b(loadFileAsData|loadFileAsString|readIntoMemoryBlock|readEntireStreamAsString|readLines)\s*\()"
+        R"(|\b(createFromImageFile|getFromFile)\s*\(|\bXmlDocument\b)"
         R"(|\bFileInputStream\b|\bifstream\b|\bfopen\s*\()"
         R"(|\bZipFile\s+\w+\s*[({]|\bZipFile\s*>\s*\(|\bnew\s+(juce::)?ZipFile\s*\()");
     // Most files name none of the reads: the expression is tried only on
     // lines that name one.
     static const char* const names[] = { "loadFileAs", "readIntoMemoryBlock", "readEntireStream", "readLines",
-                                         "FileInputStream", "ifstream", "fopen", "ZipFile" };
+                                         "FileInputStream", "ifstream", "fopen", "ZipFile", "createFromImageFile",
+                                         "getFromFile", "XmlDocument" };
     const auto namesARead = [] (const std::string& t) {
         for (const auto* name : names)
             if (t.find (name) != std::string::npos)
@@ -326,6 +328,7 @@ bool load (const juce::File& file, juce::MemoryBlock& data)
     in.readIntoMemoryBlock (data);
     const auto text = file.loadFileAsString();
     file.readLines (lines);
+    auto picture = juce::ImageCache::getFromFile (file);
     return file.loadFileAsData (data);
 }
 )";
@@ -333,7 +336,7 @@ bool load (const juce::File& file, juce::MemoryBlock& data)
     std::vector<int> lines;
     for (const auto& f : found)
         lines.push_back (f.line);
-    EXPECT_EQ (lines, (std::vector<int> { 8, 9, 10, 11, 12, 13, 14 }));
+    EXPECT_EQ (lines, (std::vector<int> { 8, 9, 10, 11, 12, 13, 14, 15 }));
 
     // A raw read in a file the allowed list names, but not on its line, is
     // still found.
