@@ -138,6 +138,8 @@ protected:
                   content->getSongSetListDlg()->importSetLists();
                   return lastShownText();
               } },
+            // The page's own chooser, open on a shown layout:
+            // PkSwitchEditingTest.ALayoutFileFarLargerThanAnyIsRefusedUnread.
             { "Import Layout", "layout.xml", { "src/footctl/PkLayoutFile.cpp" },
               [] (const juce::File& f) {
                   juce::Array<PkLayoutData> layouts;

@@ -888,6 +888,28 @@ TEST_F (PkSwitchEditingTest, ALayoutFileWithNoValidLayoutSaysSoAndWritesNothing)
     EXPECT_EQ (footValue (0), 0);
 }
 
+// A layout file far larger than any is refused before it is read, with the
+// limit named, and nothing is written.
+TEST_F (PkSwitchEditingTest, ALayoutFileFarLargerThanAnyIsRefusedUnread)
+{
+    connectAndOpen();
+    const testsupport::ScopedSparseFile huge ("huge.pklayout", (juce::int64) 4 * 1024 * 1024 * 1024);
+    prompts.clearShown();
+    unit->clearLog();
+    const auto peakBefore = testsupport::peakAddressSpaceKiB();
+    for (const bool all : { false, true })
+    {
+        prompts.answerFile (huge.getFile());
+        page().importLayouts (all);
+    }
+    waitIdle();
+    // The chooser (its pattern), then the refusal, for one layout and all.
+    const juce::String refusal = "The file huge.pklayout is larger than 16 MB, larger than any layout file. It was not read.";
+    EXPECT_EQ (shownTexts().joinIntoString (" | "), "*.pklayout | " + refusal + " | *.pklayout | " + refusal);
+    EXPECT_LT (testsupport::peakAddressSpaceKiB() - peakBefore, 64 * 1024);
+    EXPECT_TRUE (sets (199).empty());
+}
+
 // What the page's own fields could not set is named before anything is
 // written, and does not reach the unit; Cancel writes nothing.
 TEST_F (PkSwitchEditingTest, ImportedValuesThePageCouldNotSetAreNamedAndLeftOut)
