@@ -146,6 +146,8 @@ protected:
                   PkLayoutDeviceInfo fileDevice, unitDevice;
                   return readLayoutFile (f, layouts, fileDevice, unitDevice);
               } },
+            // The page's own chooser, on the shown Scales page:
+            // GlobalScalesPageTest.ImportFailuresShowTheirTextAndSendNothing.
             { "Import Global Scale", "scale.glblscale", { "src/editor/GlobalScaleFiles.cpp" },
               [] (const juce::File& f) {
                   juce::StringArray texts;

@@ -521,7 +521,10 @@ TEST_F (GlobalScalesPageTest, ImportFailuresShowTheirTextAndSendNothing)
     const auto v2 = writeScaleFile ("v2.glblscale", "<Global-Scale version=\"2\"><param value=\"1\"/></Global-Scale>");
     const auto broken = writeScaleFile ("broken.glblscale", "<Global-Scale version=\"1\"><param");
     const auto missing = folder().getChildFile ("missing.glblscale");
-    for (const auto& f : { v2, broken, missing })
+    // Far larger than any scale file: refused unread, the limit named.
+    const testsupport::ScopedSparseFile huge ("huge.glblscale", (juce::int64) 4 * 1024 * 1024 * 1024);
+    const auto peakBefore = testsupport::peakAddressSpaceKiB();
+    for (const auto& f : { v2, broken, missing, huge.getFile() })
     {
         prompts.clearShown();
         prompts.answerFile (f);
@@ -530,8 +533,13 @@ TEST_F (GlobalScalesPageTest, ImportFailuresShowTheirTextAndSendNothing)
         ASSERT_EQ (shown.size(), 2u) << f.getFileName();
         EXPECT_EQ (shown[1].icon, UserPrompts::Icon::warning);
         EXPECT_EQ (shown[1].title, "Tarqon-Edit III");
-        EXPECT_EQ (shown[1].text, f == v2 ? "Bad file version." : "Unable to open file.") << f.getFileName();
+        EXPECT_EQ (shown[1].text, f == v2                ? "Bad file version."
+                                  : f == huge.getFile() ? "The file huge.glblscale is larger than 4 MB, larger than any "
+                                                          "global scale file. It was not read."
+                                                        : "Unable to open file.")
+            << f.getFileName();
     }
+    EXPECT_LT (testsupport::peakAddressSpaceKiB() - peakBefore, 64 * 1024);
     runTicks (10);
     EXPECT_TRUE (setsReceived().empty());
 }
