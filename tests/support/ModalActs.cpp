@@ -67,6 +67,23 @@ void closeModalLoop (juce::Component& modal)
     }
 }
 
+int closeModalLoopsAfterFailure()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return 0;
+    int closed = 0;
+    auto* modals = juce::ModalComponentManager::getInstance();
+    for (int guard = 0; guard < 64 && modals->getNumModalComponents() > 0; ++guard)
+    {
+        auto* top = modals->getModalComponent (0);
+        if (top == nullptr)
+            break;
+        top->exitModalState (modalClosedByTest);
+        ++closed;
+    }
+    return closed;
+}
+
 bool actInModal (juce::Component& modal, const std::function<void()>& act, ModalActOptions options)
 {
     juce::Component::SafePointer<juce::Component> component (&modal);

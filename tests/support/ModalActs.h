@@ -22,6 +22,13 @@ constexpr int modalClosedByTest = -99;
 // opened over it (whose loops run inside its own).
 void closeModalLoop (juce::Component& modal);
 
+// Closes every modal loop that is open, from the top: what the test
+// program does on the message thread when any failure is recorded while a
+// modal component is up (support/TestMain.cpp), so that a callback that
+// fails inside a loop no helper watches ends the loop all the same. Returns
+// how many it closed.
+int closeModalLoopsAfterFailure();
+
 struct ModalActOptions
 {
     // Whether the callback may leave the component open when it succeeds:

@@ -126,6 +126,28 @@ TEST (SheetModalTest, AnActionThatFailsInsideTheSheetEndsItsLoop)
     }
 }
 
+// What the test program does when a failure is recorded while modal loops
+// run (support/TestMain.cpp): every open loop ends, the inner one first, so
+// a callback that failed inside them without any helper leaves none running.
+TEST (SheetModalTest, AFailureInsideNestedLoopsEndsThemAll)
+{
+    updaterpanelstest::ScopedHost host;
+    qbSheet outer, inner;
+    outer.setMessage ("", "Outer.");
+    outer.setButtons ("OK", "Cancel");
+    inner.setMessage ("", "Inner.");
+    inner.setButtons ("OK", "Cancel");
+    int innerResult = 0, closed = 0;
+    juce::Timer::callAfterDelay (5, [&] {
+        juce::Timer::callAfterDelay (5, [&] { closed = testsupport::closeModalLoopsAfterFailure(); });
+        innerResult = inner.runModal();
+    });
+    EXPECT_EQ (outer.runModal(), testsupport::modalClosedByTest);
+    EXPECT_EQ (innerResult, testsupport::modalClosedByTest);
+    EXPECT_EQ (closed, 2);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
 TEST (SheetModalTest, AnAsynchronousSheetCallsBackAndIsDeleted)
 {
     updaterpanelstest::ScopedHost host;
