@@ -1,6 +1,8 @@
 // Model names from the model service as the browser turns them into file
 // names when it saves models: arbitrary text must give one non-empty, legal
-// file name, and the free file made of it must lie directly in the folder.
+// file name, and the free file a model is saved to under it must lie
+// directly in the folder.
+#include "base/SharedUtilities.h"
 #include "base/Utf8Text.h"
 #include "modelsvc/browser/Tone3000View.h"
 
@@ -30,8 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (*p < 0x20 || *p == 0x7f)
             std::abort();
 
-    const auto file = Tone3000View::freeModelFileIn (folder(), name);
-    if (file != juce::File() && file.getParentDirectory() != folder())
+    // Saved into the folder, the model takes the free file its legal name
+    // gives; that file must lie directly in the folder. It is removed again,
+    // so the folder does not fill up over a run.
+    static const juce::MemoryBlock model ("{}", 2);
+    juce::File written;
+    if (writeMemoryBlockToNewFile (folder(), legal, ".nam", model, written).isNotEmpty())
+        return 0;
+    const bool inFolder = written.getParentDirectory() == folder();
+    written.deleteFile();
+    if (! inFolder)
         std::abort();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "base/Utf8Text.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
+#include "updater/device/NamStorageNotice.h"
 #include "updater/dialog/QuorvelBotDialog.h"
 #include "updater/panels/qbMultiFirmwarePanel.h"
 
@@ -70,7 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         panel.showFileInfo (*row);
         if (panel.getLastNotesFile().exists())
             panel.getLastNotesFile().deleteFile();
-        panel.needsNamStorageNotice (block);
+        // The send preparation asks about the cab bank for any file of the
+        // release: the major it reads is one septet of a firmware header.
+        const auto major = namstoragenotice::firmwareImageTargetMajor (block);
+        if (major.has_value() && (*major < 0 || *major > 0x7F))
+            __builtin_trap();
     }
     prompts.clearShown();
     launcher.clear();

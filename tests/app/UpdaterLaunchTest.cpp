@@ -12,10 +12,12 @@
 #include "sim/SimFirmwareImage.h"
 #include "support/OpenMenus.h"
 #include "support/Snapshot.h"
+#include "support/TestPaths.h"
 #include "support/WidgetWindow.h"
 #include "updater/device/SendSheets.h"
 #include "updater/device/TarqonIIIBackupDialog.h"
 #include "updater/dialog/QuorvelBotDialog.h"
+#include "updater/dialog/SheetAnswerer.h"
 #include "updater/look/QuorvelBotLookAndFeel.h"
 #include "updater/look/UpdaterSkin.h"
 #include "updater/panels/qbSheet.h"
@@ -24,12 +26,13 @@
 #include "widgets/RectTextButton.h"
 
 #include <array>
+#include <gtest/gtest-spi.h>
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "support/AnsweredMark.h"
 #include "support/LogCapture.h"
+#include "support/ModalActs.h"
 #include "support/QuitRegisterRows.h"
 
 namespace updaterlaunchtest
@@ -38,43 +41,7 @@ namespace
 {
 using Intervals = std::array<juce::int32, Tier3GlobalConfiguration::numRefreshIntervals>;
 
-// Answers the updater's sheets as a person would: a scripted step for the
-// next sheets, then the first button of any other.
-class SheetAnswers final : private juce::Timer
-{
-public:
-    using Step = std::function<void (qbSheet&)>;
-
-    SheetAnswers() { startTimer (5); }
-    ~SheetAnswers() override { stopTimer(); }
-
-    void then (Step step) { steps.push_back (std::move (step)); }
-    const juce::StringArray& getTexts() const noexcept { return texts; }
-
-private:
-    void timerCallback() override
-    {
-        // Each sheet once, by the mark it carries (never by its address).
-        auto* modal = dynamic_cast<qbSheet*> (juce::Component::getCurrentlyModalComponent());
-        if (modal == nullptr || ! testsupport::markAnswered (*modal))
-            return;
-        juce::StringArray parts;
-        for (const auto& block : modal->getBlocks())
-            parts.add (block.text);
-        texts.add (parts.joinIntoString ("\n"));
-        if (! steps.empty())
-        {
-            auto step = std::move (steps.front());
-            steps.erase (steps.begin());
-            step (*modal);
-            return;
-        }
-        modal->exitModalState (1);
-    }
-
-    std::vector<Step> steps;
-    juce::StringArray texts;
-};
+using updaterdialogtest::SheetAnswerer;
 
 std::vector<uint32_t> imageWords (int count)
 {
@@ -106,16 +73,21 @@ protected:
 
     // Runs `act` from the message loop once the updater's window shows. The
     // editor opens it modally from its own message-loop call, so a test acts
-    // inside that modal loop; `act` sees the dialog and its window.
-    void whenUpdaterShows (std::function<void (QuorvelBotDialog*, juce::DialogWindow*)> act)
+    // inside that modal loop; `act` sees the dialog and its window and ends
+    // by closing the window or having it closed. An act that fails (an
+    // ASSERT that returns from it) closes the window at once, and one that
+    // returns and leaves it open fails once leftOpenMs have passed and
+    // closes it: the modal loop ends either way, and the test fails in
+    // seconds instead of waiting in it for CTest's time-out.
+    void whenUpdaterShows (std::function<void (QuorvelBotDialog*, juce::DialogWindow*)> act, int leftOpenMs = 10000)
     {
-        updaterPoll = [this, act = std::move (act)] {
+        updaterPoll = [this, act = std::move (act), leftOpenMs] {
             auto& c = *window().getContent();
             auto* dialog = c.getUpdaterDialog();
             auto* w = c.getUpdaterWindow();
             if (dialog == nullptr || w == nullptr || ! w->isShowing())
                 return juce::Timer::callAfterDelay (5, updaterPoll);
-            act (dialog, w);
+            testsupport::actInModal (*w, [&] { act (dialog, w); }, { false, leftOpenMs });
         };
         juce::Timer::callAfterDelay (5, updaterPoll);
     }
@@ -202,7 +174,7 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
     });
     const auto image = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (64 * 1500), 34, 1, 16));
     const auto file = writeFile ("tarqon3-34.01.syx", image);
-    SheetAnswers answers;
+    SheetAnswerer answers;
 
     prompts.answerOkCancel (true);
     ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
@@ -276,7 +248,7 @@ TEST_F (UpdaterLaunchTest, APresetBankSentFromTheUpdaterQueuesThePresetNames)
             bank.append (reply.getRawData(), (size_t) reply.getRawDataSize());
     }
     const auto file = writeFile ("bank-a.syx", bank);
-    SheetAnswers answers;
+    SheetAnswerer answers;
     answers.then ([] (qbSheet& s) {
         auto* combo = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
         EXPECT_NE (combo, nullptr);
@@ -389,7 +361,7 @@ TEST_F (UpdaterLaunchTest, ClosingDuringABackupAsksThenKeepsThePartialFile)
     connectIdle();
     auto& c = CONTENT;
     unit->setReplyDelay (2);
-    SheetAnswers answers;
+    SheetAnswerer answers;
     answers.then ([] (qbSheet& s) { s.exitModalState (0); }); // "No" the first time
 
     bool done = false;
@@ -440,7 +412,7 @@ TEST_F (UpdaterLaunchTest, ClosingDuringAFirmwareSendCancelsItAndSaysSo)
     auto& c = CONTENT;
     const auto image = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (64 * 1500), 34, 1, 16));
     const auto file = writeFile ("tarqon3-34.01.syx", image);
-    SheetAnswers answers;
+    SheetAnswerer answers;
     prompts.answerOkCancel (true);
     ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
 
@@ -507,7 +479,7 @@ TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswe
         connectIdle();
         auto& c = CONTENT;
         LogCapture log;
-        SheetAnswers answers;
+        SheetAnswerer answers;
         bool done = false;
         juce::String question;
         bool runningAfterKeep = false;
@@ -715,7 +687,11 @@ TEST_F (UpdaterLaunchTest, TheDeviceMenuDropsDownFromItsDropDownInTheUpdatersLoo
 
 // A control of the updater shows its tip in a tooltip window of the
 // updater's own, in the updater's look (black, grey outline, light text);
-// the editor's tooltip window shows none over it.
+// the editor's tooltip window shows none over it. The tip is shown as the
+// updater's tooltip window shows it for the control under the pointer, at
+// the control, without the pointer: the X server's pointer is shared by
+// every test process on the display, and another process's windows moving
+// under it send this window crossing events that hide or move the tip.
 TEST_F (UpdaterLaunchTest, TheUpdatersTooltipsAreDrawnInItsOwnLook)
 {
     connectIdle();
@@ -723,10 +699,6 @@ TEST_F (UpdaterLaunchTest, TheUpdatersTooltipsAreDrawnInItsOwnLook)
     app->get().setTooltipsEnabled (true);
     auto* editorTips = app->get().getTooltipWindow();
     ASSERT_NE (editorTips, nullptr);
-    // The X server's pointer, shared by every test process, parked away from
-    // where the window opens: it sends the window no crossing events.
-    juce::Desktop::setMousePosition ({ 1919, 1199 });
-    testsupport::WidgetWindow input (1, 1);
     bool checked = false;
     target().performFromMenu (1300);
     whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
@@ -740,16 +712,15 @@ TEST_F (UpdaterLaunchTest, TheUpdatersTooltipsAreDrawnInItsOwnLook)
         auto& control = widget (*dialog, "btnTabSend");
         const auto hint = dynamic_cast<juce::TooltipClient&> (control).getTooltip();
         ASSERT_EQ (hint, "Send files to the device.");
+        EXPECT_EQ (tips->getTipFor (control), hint) << "the updater's tooltip window shows the control's tip";
         EXPECT_EQ (editorTips->getTipFor (control), "") << "the editor's tooltip window would show it too";
 
-        // The pointer rests on the control until the tip shows.
-        const auto centre = control.getLocalBounds().toFloat().getCentre();
-        ASSERT_TRUE (testsupport::pumpUntil ([&] {
-            if (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() != &control)
-                input.moveTo (control, centre);
-            return tips->isVisible();
-        }, 20000));
-        EXPECT_FALSE (editorTips->isVisible());
+        // Shown at the control and drawn at once, before the tooltip
+        // window's own timer looks at the pointer again.
+        tips->displayTip (control.getScreenBounds().getCentre(), tips->getTipFor (control));
+        ASSERT_TRUE (tips->isVisible());
+        EXPECT_EQ (tips->getParentComponent(), w) << "inside the updater's window";
+        EXPECT_TRUE (w->getLocalBounds().contains (tips->getBounds())) << tips->getBounds().toString();
         const auto tipShot = testsupport::takeSnapshot (*tips, "updater-tooltip");
         const auto area = tipShot.image.getBounds();
         EXPECT_GT (tipShot.countPixels (area, juce::Colours::black, 2), area.getWidth() * area.getHeight() / 3)
@@ -757,11 +728,84 @@ TEST_F (UpdaterLaunchTest, TheUpdatersTooltipsAreDrawnInItsOwnLook)
         EXPECT_GT (tipShot.countPixels (area, juce::Colour (0xff3a3a3a), 16), area.getWidth()) << "its outline";
         EXPECT_GT (tipShot.countPixels (area, juce::Colour (0xffd2d2d2), 40), 10) << "its text";
         testsupport::takeSnapshot (*w, "updater-tooltip-window");
-        input.moveAway();
+        tips->hideTip();
         checked = true;
         pressEscape (*w);
     });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return checked && ! c.hasUpdaterDialog(); }, 60000));
+}
+
+// A test's callback that fails inside the updater's window (an ASSERT that
+// returns from it) closes the window, so its modal loop ends and the test
+// fails at once instead of waiting in the loop for CTest's time-out; a
+// callback that returns and leaves the window open fails and closes it too.
+// The failures are caught here as GoogleTest's own tests of its assertions
+// catch them; a backstop closes the window after 30 s, so that without the
+// mend this case fails rather than hangs.
+TEST_F (UpdaterLaunchTest, ACallbackThatFailsInsideTheUpdatersWindowClosesIt)
+{
+    connectIdle();
+    auto& c = CONTENT;
+
+    struct Case
+    {
+        const char* name;
+        bool assertionFails;
+        const char* failure;
+    };
+    for (const auto& row : { Case { "a failed ASSERT", true, "the callback's own assertion" },
+                             Case { "returned, window left open", false, "left the modal component" } })
+    {
+        SCOPED_TRACE (row.name);
+        bool acted = false, ranOn = false, backstopClosed = false;
+        bool closed = false;
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter capture (::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                                 &failures);
+            target().performFromMenu (1300);
+            whenUpdaterShows (
+                [&] (QuorvelBotDialog*, juce::DialogWindow*) {
+                    acted = true;
+                    if (row.assertionFails)
+                    {
+                        ASSERT_TRUE (false) << "the callback's own assertion";
+                    }
+                    ranOn = row.assertionFails;
+                },
+                200);
+            // Stands in for CTest's time-out.
+            struct Backstop final : juce::Timer
+            {
+                explicit Backstop (MainContentComponent& content) : c (content) { startTimer (20); }
+                ~Backstop() override { stopTimer(); }
+                void timerCallback() override
+                {
+                    if (c.hasUpdaterDialog()
+                        && juce::Time::getMillisecondCounter() - started > 30000u * (juce::uint32) testpaths::waitScale)
+                    {
+                        closedIt = true;
+                        c.closeUpdaterDialog();
+                    }
+                }
+                MainContentComponent& c;
+                const juce::uint32 started = juce::Time::getMillisecondCounter();
+                bool closedIt = false;
+            } backstop (c);
+            closed = testsupport::pumpUntil ([&] { return acted && ! c.hasUpdaterDialog(); }, 60000);
+            backstopClosed = backstop.closedIt;
+        }
+        EXPECT_TRUE (acted);
+        EXPECT_FALSE (ranOn) << "an ASSERT returns from the callback";
+        EXPECT_TRUE (closed) << "the window closed";
+        EXPECT_FALSE (backstopClosed) << "the window stayed open until the test's backstop closed it";
+        ASSERT_EQ (failures.size(), 1);
+        EXPECT_TRUE (failures.GetTestPartResult (0).failed());
+        EXPECT_EQ (failures.GetTestPartResult (0).fatally_failed(), row.assertionFails);
+        EXPECT_TRUE (juce::String (failures.GetTestPartResult (0).message()).contains (row.failure))
+            << failures.GetTestPartResult (0).message();
+    }
+    ASSERT_TRUE (pollUntil ([&] { return settings()->refreshIntervals[0] == 750; }));
 }
 }
 

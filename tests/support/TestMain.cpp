@@ -8,6 +8,7 @@
 #include "online/QVLAutoUpdate.h"
 #include "platform/TickMark.h"
 #include "platform/WorkerStop.h"
+#include "support/ModalActs.h"
 
 #include <iostream>
 
@@ -37,6 +38,22 @@ private:
     uint8_t atStart = 0;
 };
 
+// A failure recorded on the message thread while a modal loop runs comes,
+// almost always, from a test's callback inside that loop, which may now
+// return (an ASSERT) without closing it: the loop would run on until CTest's
+// time-out. Every open modal loop is closed instead, so the test ends, failed,
+// in seconds. The helpers of support/ModalActs.h close their own loop the
+// same way; this catches a callback that acts without them.
+class ModalLoopCloser : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestPartResult (const ::testing::TestPartResult& result) override
+    {
+        if (result.failed() && testsupport::closeModalLoopsAfterFailure() > 0)
+            std::cerr << "note: the failure above closed the open modal loops" << std::endl;
+    }
+};
+
 // A worker that outlasts its stop wait is a fault the product would hide
 // (it waits on instead of killing): here it fails the running test.
 void failOnWorkerOverrun (const juce::String& threadName, int waitMs)
@@ -56,6 +73,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new ModelByteGuard());
+    ::testing::UnitTest::GetInstance()->listeners().Append (new ModalLoopCloser());
     workerstop::setOverrunReporter (&failOnWorkerOverrun);
     tickmark::setReporter (&failOnPromptInsideTick);
 

@@ -13,6 +13,7 @@
 //     EXPECT_TRUE (script.finished());
 
 #include "support/AnsweredMark.h"
+#include "support/ModalActs.h"
 #include "support/TestSupport.h"
 #include "updater/panels/UpdaterPanelsFixture.h"
 #include "updater/panels/qbSheet.h"
@@ -80,7 +81,7 @@ private:
             ADD_FAILURE() << "the sheets did not go as scripted";
             stopTimer();
             if (auto* any = juce::Component::getCurrentlyModalComponent())
-                any->exitModalState (-99);
+                testsupport::closeModalLoop (*any);
             return;
         }
         // Each sheet once, by the mark it carries (never by its address).
@@ -95,7 +96,8 @@ private:
         texts.add (textOf (*modal));
         auto step = std::move (steps.front());
         steps.pop_front();
-        step (*modal);
+        // A step that fails closes its sheet (support/ModalActs.h).
+        testsupport::actInModal (*modal, [&] { step (*modal); });
     }
 
     updaterpanelstest::ScopedHost& host;

@@ -17,11 +17,11 @@
 #include "platform/Launcher.h"
 #include "platform/WebAccess.h"
 #include "sim/SimFirmwareImage.h"
-#include "support/AnsweredMark.h"
 #include "support/WidgetWindow.h"
 #include "updater/device/SendSheets.h"
 #include "updater/device/TarqonIIIBackupDialog.h"
 #include "updater/device/TarqonIIIDevice.h"
+#include "updater/dialog/SheetAnswerer.h"
 #include "updater/dialog/QuorvelBotDialog.h"
 #include "updater/look/QuorvelBotLookAndFeel.h"
 #include "updater/panels/UpdaterPanelsFixture.h"
@@ -35,51 +35,6 @@
 
 namespace updaterdialogtest
 {
-// Answers the sheets shown over the dialog from a timer of the message loop.
-class SheetAnswerer final : private juce::Timer
-{
-public:
-    using Step = std::function<void (qbSheet&)>;
-
-    SheetAnswerer() { startTimer (5); }
-    ~SheetAnswerer() override { stopTimer(); }
-
-    // The next sheet that comes up gets this step instead of being dismissed.
-    void then (Step step) { steps.push_back (std::move (step)); }
-    bool finished() const noexcept { return steps.empty(); }
-    // The texts of every sheet answered, in order.
-    const juce::StringArray& getTexts() const noexcept { return texts; }
-
-    static juce::String textOf (const qbSheet& sheet)
-    {
-        juce::StringArray parts;
-        for (const auto& block : sheet.getBlocks())
-            parts.add (block.text);
-        return parts.joinIntoString ("\n");
-    }
-
-private:
-    void timerCallback() override
-    {
-        // Each sheet once, by the mark it carries (never by its address).
-        auto* modal = dynamic_cast<qbSheet*> (juce::Component::getCurrentlyModalComponent());
-        if (modal == nullptr || ! testsupport::markAnswered (*modal))
-            return;
-        texts.add (textOf (*modal));
-        if (! steps.empty())
-        {
-            auto step = std::move (steps.front());
-            steps.pop_front();
-            step (*modal);
-            return;
-        }
-        modal->exitModalState (1);
-    }
-
-    std::deque<Step> steps;
-    juce::StringArray texts;
-};
-
 class UpdaterDialogFixture : public enginetest::EngineFixture
 {
 protected:

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/UserPrompts.h"
@@ -76,6 +77,75 @@ TEST (SheetModalTest, ReturnWithADisabledPrimaryButtonDoesNothing)
     });
     EXPECT_EQ (sheet.runModal(), 0);
     EXPECT_TRUE (stillModalAfterReturn);
+}
+
+// A test's action inside a sheet's modal loop that fails (an ASSERT that
+// returns from it) or returns leaving the sheet up ends the loop with
+// testsupport::modalClosedByTest, and the failure is reported: the test fails
+// in seconds instead of waiting in the loop. The failures are caught here as
+// GoogleTest's own tests of its assertions catch them.
+TEST (SheetModalTest, AnActionThatFailsInsideTheSheetEndsItsLoop)
+{
+    updaterpanelstest::ScopedHost host;
+    struct Case
+    {
+        const char* name;
+        bool assertionFails;
+        const char* failure;
+    };
+    for (const auto& c : { Case { "a failed ASSERT", true, "the action's own assertion" },
+                           Case { "returned, sheet left up", false, "left the modal component" } })
+    {
+        SCOPED_TRACE (c.name);
+        qbSheet sheet;
+        sheet.setMessage ("Send", "Send the file?");
+        sheet.setButtons ("Send", "Cancel");
+        bool ranOn = false;
+        int result = 0;
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter capture (::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                                 &failures);
+            updaterpanelstest::whenModal (
+                [&] (juce::Component&) {
+                    if (c.assertionFails)
+                    {
+                        ASSERT_TRUE (false) << "the action's own assertion";
+                    }
+                    ranOn = c.assertionFails;
+                },
+                200);
+            result = sheet.runModal();
+        }
+        EXPECT_EQ (result, testsupport::modalClosedByTest);
+        EXPECT_FALSE (ranOn);
+        ASSERT_EQ (failures.size(), 1);
+        EXPECT_EQ (failures.GetTestPartResult (0).fatally_failed(), c.assertionFails);
+        EXPECT_TRUE (juce::String (failures.GetTestPartResult (0).message()).contains (c.failure))
+            << failures.GetTestPartResult (0).message();
+    }
+}
+
+// What the test program does when a failure is recorded while modal loops
+// run (support/TestMain.cpp): every open loop ends, the inner one first, so
+// a callback that failed inside them without any helper leaves none running.
+TEST (SheetModalTest, AFailureInsideNestedLoopsEndsThemAll)
+{
+    updaterpanelstest::ScopedHost host;
+    qbSheet outer, inner;
+    outer.setMessage ("", "Outer.");
+    outer.setButtons ("OK", "Cancel");
+    inner.setMessage ("", "Inner.");
+    inner.setButtons ("OK", "Cancel");
+    int innerResult = 0, closed = 0;
+    juce::Timer::callAfterDelay (5, [&] {
+        juce::Timer::callAfterDelay (5, [&] { closed = testsupport::closeModalLoopsAfterFailure(); });
+        innerResult = inner.runModal();
+    });
+    EXPECT_EQ (outer.runModal(), testsupport::modalClosedByTest);
+    EXPECT_EQ (innerResult, testsupport::modalClosedByTest);
+    EXPECT_EQ (closed, 2);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
 TEST (SheetModalTest, AnAsynchronousSheetCallsBackAndIsDeleted)

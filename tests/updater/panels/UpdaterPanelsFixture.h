@@ -10,6 +10,7 @@
 //     EXPECT_EQ (sheet.runModal(), 1);
 
 #include "skin/SkinManager.h"
+#include "support/ModalActs.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 #include "updater/look/QuorvelBotLookAndFeel.h"
@@ -91,8 +92,9 @@ struct ScopedHost
 
 // Runs the action once some component is modal (inside the modal loop that
 // is about to start), on a timer of the message loop. A modal loop that the
-// action fails to end is ended with -99 after the deadline, so that a fault
-// shows as a wrong result rather than a hang. The driver deletes itself.
+// action fails in, or does not end within the deadline, is ended with -99
+// (support/ModalActs.h), so that a fault shows as a wrong result rather than
+// a hang. The driver deletes itself.
 class ModalDriver final : private juce::Timer
 {
 public:
@@ -109,26 +111,15 @@ private:
     {
         auto* modal = juce::Component::getCurrentlyModalComponent();
         const bool late = static_cast<int> (juce::Time::getMillisecondCounter() - started) > deadline;
-        if (! acted)
+        if (modal != nullptr)
         {
-            if (modal != nullptr)
-            {
-                acted = true;
-                action (*modal);
-            }
-            else if (late)
-            {
-                ADD_FAILURE() << "no modal component came";
-                finish();
-            }
-            return;
-        }
-        if (modal == nullptr)
+            testsupport::actInModal (*modal, [&] { action (*modal); }, { false, deadline });
             finish();
+        }
         else if (late)
         {
-            ADD_FAILURE() << "the modal loop did not end";
-            modal->exitModalState (-99);
+            ADD_FAILURE() << "no modal component came";
+            finish();
         }
     }
 
@@ -141,7 +132,6 @@ private:
     std::function<void (juce::Component&)> action;
     juce::uint32 started = juce::Time::getMillisecondCounter();
     int deadline = 20000;
-    bool acted = false;
 };
 
 inline void whenModal (std::function<void (juce::Component&)> action, int deadlineMs = 20000)
