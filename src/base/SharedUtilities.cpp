@@ -132,7 +132,24 @@ int bpmToMilliseconds (double tempo)
 
 juce::String makeLegalFileName (const juce::String& text)
 {
-    return juce::File::createLegalFileName (text).trimCharactersAtStart (" \t~");
+    auto legal = juce::File::createLegalFileName (text).trimCharactersAtStart (" \t~");
+
+    // JUCE cuts a name to 128 characters, but file systems count a name's
+    // bytes (255 at most): 128 characters of most scripts take two to four
+    // bytes each in UTF-8, and such a file could not be created. The name is
+    // cut further, by whole characters and keeping a short extension, so that
+    // it leaves room for what callers append (a number, a time stamp, an
+    // extension).
+    if (legal.getNumBytesAsUTF8() <= maxLegalFileNameBytes)
+        return legal;
+
+    const int dot = legal.lastIndexOfChar ('.');
+    const bool hasExtension = dot > 0 && legal.length() - dot <= 12;
+    const auto extension = hasExtension ? legal.substring (dot) : juce::String();
+    auto stem = hasExtension ? legal.substring (0, dot) : legal;
+    while (stem.isNotEmpty() && stem.getNumBytesAsUTF8() + extension.getNumBytesAsUTF8() > maxLegalFileNameBytes)
+        stem = stem.dropLastCharacters (1);
+    return stem.trimEnd() + extension;
 }
 
 bool makeTimestampedFile (const juce::File& folder, const juce::String& baseName, const juce::String& extension,

@@ -69,7 +69,11 @@ int bpmToMilliseconds (double tempo);
 // leading blanks and without the leading "~" that juce::File::getChildFile
 // takes as the home folder on Linux and macOS ("~x" would name a file beside
 // the home folder, outside the folder the name is meant for). A caller that
-// trims more from the start trims "~" with it.
+// trims more from the start trims "~" with it. The name is at most
+// maxLegalFileNameBytes bytes in UTF-8 (cut by whole characters, a short
+// extension kept), which leaves room within the file systems' 255 bytes for
+// a number, a time stamp or an extension a caller appends.
+constexpr int maxLegalFileNameBytes = 200;
 juce::String makeLegalFileName (const juce::String& text);
 
 // A file in the folder that does not exist yet: the base name made legal for

@@ -213,6 +213,43 @@ TEST_F (SharedFiles, TimestampedNamesAndNumberedDuplicates)
     EXPECT_EQ (file.getFileName(), "abc.txt");
 }
 
+// Names of 128 characters outside ASCII (a model or preset named in another
+// script) take up to 512 bytes in UTF-8; the file systems take 255. The
+// legal name is cut by whole characters, so that the file can be created,
+// with a time stamp and a numbered duplicate appended.
+TEST_F (SharedFiles, LongNamesInOtherScriptsStillMakeAFile)
+{
+    folder().createDirectory();
+    const juce::String han = juce::String::charToString (static_cast<juce::juce_wchar> (0x97f3)); // 3 bytes
+    const juce::String emoji = juce::String::charToString (static_cast<juce::juce_wchar> (0x1f3b8)); // 4 bytes
+    struct Case
+    {
+        juce::String text;
+        juce::String extension;
+    };
+    const Case cases[] = { { juce::String::repeatedString (han, 200), ".nam" },
+                           { juce::String::repeatedString (emoji, 200), "" },
+                           { juce::String::repeatedString (han, 100) + ".syx", "" } };
+    for (const auto& c : cases)
+    {
+        const auto legal = makeLegalFileName (c.text);
+        EXPECT_LE (legal.getNumBytesAsUTF8(), static_cast<size_t> (maxLegalFileNameBytes));
+        EXPECT_TRUE (c.text.startsWith (legal.upToLastOccurrenceOf (".", false, false))) << legal;
+        if (c.text.endsWith (".syx"))
+            EXPECT_TRUE (legal.endsWith (".syx")) << legal;
+
+        for (int copy = 0; copy < 2; ++copy)
+        {
+            juce::File file;
+            ASSERT_TRUE (makeTimestampedFile (folder(), c.text, c.extension, true, file));
+            EXPECT_TRUE (file.create().wasOk()) << file.getFileName().getNumBytesAsUTF8() << " bytes";
+            EXPECT_TRUE (file.existsAsFile());
+        }
+    }
+    // An ASCII name is cut by JUCE alone, as before.
+    EXPECT_EQ (makeLegalFileName (juce::String::repeatedString ("a", 100)), juce::String::repeatedString ("a", 100));
+}
+
 TEST_F (SharedFiles, TimestampedFileRefusals)
 {
     folder().createDirectory();
