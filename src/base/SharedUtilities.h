@@ -99,6 +99,16 @@ juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryB
 juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::String& stem, const juce::String& extension,
                                         const juce::MemoryBlock& data, juce::File& written);
 
+// The call that gives a file a second name only when that name is free
+// (POSIX link()). Tests put in one that refuses, as file systems without hard
+// links do (FAT, exFAT, many network shares); nullptr restores link(). The
+// previous one is returned.
+namespace filenames
+{
+using HardLinkCall = int (*) (const char* existing, const char* newName);
+HardLinkCall setHardLinkCall (HardLinkCall call);
+}
+
 // What a user is told when a file is refused unread for its size: its name,
 // the limit in MB and what no file comes near that size ("any NAM model").
 juce::String fileTooLargeText (const juce::File& file, juce::int64 limitBytes, const juce::String& largerThanAny);

@@ -238,7 +238,7 @@ TEST_F (BrowserViewTest, EveryGearChipFindsCapturesOfItsGear)
     query.page_size = 25;
     query.gears = selectableGearIds();
     std::optional<t3k::Result<t3k::Page<t3k::Tone>>> result;
-    view->client.searchTones (query, [&result] (const t3k::Result<t3k::Page<t3k::Tone>>& r) { result = r; });
+    view->client.searchTones (testsupport::groupFor (view->client), query, [&result] (const t3k::Result<t3k::Page<t3k::Tone>>& r) { result = r; });
     ASSERT_TRUE (pumpUntil ([&result] { return result.has_value(); }, 15000));
     ASSERT_TRUE (result->ok);
     const int catalogue = static_cast<int> (service->getToneIds().size());

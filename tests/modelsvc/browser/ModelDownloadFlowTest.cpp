@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/SharedUtilities.h"
 #include "modelsvc/browser/AssetPage.h"
 #include "modelsvc/browser/Tone3000View.h"
 #include "modelsvc/client/ModelServiceFixture.h"
@@ -19,6 +20,8 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -101,7 +104,7 @@ protected:
         for (const int tone : service->getToneIds())
         {
             const auto result = testsupport::awaitResult<t3k::ToneWithModels> (
-                [&] (auto cb) { view->client.getToneWithModels (tone, cb); });
+                [&] (auto cb) { view->client.getToneWithModels (testsupport::groupFor (view->client), tone, cb); });
             if (result.ok && (int) result.value->models.size() >= count)
             {
                 lastTone = result.value->tone;
@@ -366,7 +369,7 @@ TEST_F (ModelDownloadFlowTest, CancelStopsTheBatchSoTheNextRequestStartsAtOnce)
         EXPECT_TRUE (server().waitForPeersGone (t3k::Client::requestThreads, 15000));
         // The next request waits for none of them.
         const auto tags = testsupport::awaitResult<t3k::Page<t3k::Taxonomy>> (
-            [&] (auto cb) { view->client.getTags ({}, cb); });
+            [&] (auto cb) { view->client.getTags (testsupport::groupFor (view->client), {}, cb); });
         ASSERT_TRUE (tags.ok);
         drainMessages();
 
@@ -468,50 +471,77 @@ TEST_F (ModelDownloadFlowTest, DeclinedModelsAreOfferedForSavingAsDownloaded)
     EXPECT_TRUE (shownOf (ScriptedUserPrompts::Kind::messageAsync).empty());
 }
 
+// A file system that makes no hard links (FAT and exFAT sticks, many
+// network shares): link() fails there with EPERM.
+std::atomic<int> refusedLinks { 0 };
+int refuseHardLink (const char*, const char*)
+{
+    ++refusedLinks;
+    errno = EPERM;
+    return -1;
+}
+
+// Saving several models into a folder takes free names, never replacing a
+// file, on file systems with hard links and on those without.
 TEST_F (ModelDownloadFlowTest, SavedNamesAreLegalFreeAndInsideTheFolder)
 {
-    const auto folder = root().getChildFile ("models");
-    ASSERT_TRUE (folder.createDirectory());
-    ASSERT_TRUE (folder.getChildFile ("Clean.nam").replaceWithText ("old clean"));
-    ASSERT_TRUE (folder.getChildFile ("Amp 2.nam").replaceWithText ("old amp"));
-
-    struct Case { juce::String name; juce::String file; };
-    const Case cases[] = {
-        { "Clean", "Clean2.nam" },
-        { "Clean", "Clean3.nam" },
-        { "Amp 2", "Amp 2_2.nam" },
-        { "a/b:c", "abc.nam" },
-        { "Tone (1)", "Tone (1).nam" },
-        { "..", "model.nam" },
-        { "CON", "CON_.nam" },
-        { "lpt3.x", "lpt3_.x.nam" },
-        { "", "model2.nam" },
-        { "   ", "model3.nam" },
-        { juce::String ("Bell\x07Tab\tLine\n"), "BellTabLine.nam" },
-        { "..\\..\\up", "....up.nam" },
-        { "~x", "x.nam" },
-        { "~/escape", "escape.nam" },
+    struct ScopedHardLinkCall
+    {
+        explicit ScopedHardLinkCall (filenames::HardLinkCall call) : previous (filenames::setHardLinkCall (call)) {}
+        ~ScopedHardLinkCall() { filenames::setHardLinkCall (previous); }
+        const filenames::HardLinkCall previous;
     };
-    juce::StringArray names;
-    juce::Array<juce::MemoryBlock> blocks;
-    for (const auto& c : cases)
-    {
-        names.add (c.name);
-        blocks.add (bytesOf ("model " + juce::String (names.size())));
-    }
-    view->writeChosenFiles (folder, names, blocks);
-    drainMessages();
-    EXPECT_TRUE (prompts.getShown().empty());
 
-    for (int i = 0; i < (int) std::size (cases); ++i)
+    for (const bool hardLinks : { true, false })
     {
-        const auto file = folder.getChildFile (cases[i].file);
-        EXPECT_EQ (file.loadFileAsString(), "model " + juce::String (i + 1)) << cases[i].file;
+        SCOPED_TRACE (hardLinks ? "hard links" : "no hard links");
+        const ScopedHardLinkCall linkCall (hardLinks ? nullptr : &refuseHardLink);
+        refusedLinks = 0;
+        const auto folder = root().getChildFile ("models");
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (folder.getChildFile ("Clean.nam").replaceWithText ("old clean"));
+        ASSERT_TRUE (folder.getChildFile ("Amp 2.nam").replaceWithText ("old amp"));
+
+        struct Case { juce::String name; juce::String file; };
+        const Case cases[] = {
+            { "Clean", "Clean2.nam" },
+            { "Clean", "Clean3.nam" },
+            { "Amp 2", "Amp 2_2.nam" },
+            { "a/b:c", "abc.nam" },
+            { "Tone (1)", "Tone (1).nam" },
+            { "..", "model.nam" },
+            { "CON", "CON_.nam" },
+            { "lpt3.x", "lpt3_.x.nam" },
+            { "", "model2.nam" },
+            { "   ", "model3.nam" },
+            { juce::String ("Bell\x07Tab\tLine\n"), "BellTabLine.nam" },
+            { "..\\..\\up", "....up.nam" },
+            { "~x", "x.nam" },
+            { "~/escape", "escape.nam" },
+        };
+        juce::StringArray names;
+        juce::Array<juce::MemoryBlock> blocks;
+        for (const auto& c : cases)
+        {
+            names.add (c.name);
+            blocks.add (bytesOf ("model " + juce::String (names.size())));
+        }
+        view->writeChosenFiles (folder, names, blocks);
+        drainMessages();
+        EXPECT_TRUE (prompts.getShown().empty());
+
+        for (int i = 0; i < (int) std::size (cases); ++i)
+        {
+            const auto file = folder.getChildFile (cases[i].file);
+            EXPECT_EQ (file.loadFileAsString(), "model " + juce::String (i + 1)) << cases[i].file;
+        }
+        EXPECT_EQ (folder.getChildFile ("Clean.nam").loadFileAsString(), "old clean");
+        EXPECT_EQ (folder.getChildFile ("Amp 2.nam").loadFileAsString(), "old amp");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) std::size (cases) + 2);
+        EXPECT_EQ (root().getNumberOfChildFiles (juce::File::findFiles), 0);
+        EXPECT_EQ (refusedLinks.load(), hardLinks ? 0 : (int) std::size (cases));
     }
-    EXPECT_EQ (folder.getChildFile ("Clean.nam").loadFileAsString(), "old clean");
-    EXPECT_EQ (folder.getChildFile ("Amp 2.nam").loadFileAsString(), "old amp");
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) std::size (cases) + 2);
-    EXPECT_EQ (root().getNumberOfChildFiles (juce::File::findFiles), 0);
 
     // A long name keeps 128 characters, also when a device name is marked.
     EXPECT_EQ (Tone3000View::legalModelFileName (juce::String::repeatedString ("x", 300)).length(), 128);

@@ -281,7 +281,7 @@ protected:
         const int id = service->getToneIds()[(size_t) index];
         service->setToneFormat (id, format);
         const auto result = testsupport::awaitResult<t3k::ToneWithModels> (
-            [&] (auto callback) { client->getToneWithModels (id, callback); });
+            [&] (auto callback) { client->getToneWithModels (testsupport::groupFor (*client), id, callback); });
         EXPECT_TRUE (result.ok);
         EXPECT_FALSE (result.value->models.empty());
         return *result.value;
