@@ -146,6 +146,17 @@ protected:
         return all.empty() ? Request() : all.back();
     }
 
+    // Like settles, for requests that supersede each other: the path has had
+    // at least one and at most `count` (a superseded request still queued is
+    // never sent), the last of them answered.
+    bool settlesWithin (const juce::String& path, size_t count)
+    {
+        if (! pumpUntil ([this, &path] { return countOf (path) >= 1 && sectionsIdle() && sectionsAnswered(); }, 15000))
+            return false;
+        drainMessages();
+        return countOf (path) <= count;
+    }
+
     // No section waits for a listing. A hidden section whose request was
     // withdrawn loads again when it shows: it waits for nothing now.
     bool sectionsIdle()
@@ -512,7 +523,9 @@ TEST_F (DemoSectionsTest, ThePanelGrowsWithTheFirstChipAndShrinksWithTheLast)
     EXPECT_EQ (s.toneGrid.getY(), s.panel.getBottom() + 20);
     EXPECT_EQ (s.pager.getBottom(), s.getHeight());
     EXPECT_EQ (s.pager.getHeight(), 44);
-    ASSERT_TRUE (settles (searchPath, 5));
+    // Each chip searches again, superseding the search before it: those
+    // still queued are never sent.
+    ASSERT_TRUE (settlesWithin (searchPath, 5));
 }
 
 //==============================================================================
@@ -602,14 +615,15 @@ TEST_F (DemoSectionsTest, ApplyQueryKeepsTheFormatWhenTheQueryNamesNone)
     q.query = "lead";
     q.gears = { "cab" };
     screen->showSearch (q);
-    ASSERT_TRUE (settles (searchPath, 2));
+    ASSERT_TRUE (settlesWithin (searchPath, 2));
     EXPECT_TRUE (askedFor (searchPath, "architecture=2&format=ir&gears=cab&page=1&page_size=12&query=lead&sort=best-match"));
     EXPECT_EQ (s.gearBox.getText(), "Cabinet");
 
     q.format = "nam";
     q.gears.clear();
+    const auto searchesBefore = countOf (searchPath);
     screen->showSearch (q);
-    ASSERT_TRUE (settles (searchPath, 3));
+    ASSERT_TRUE (settles (searchPath, searchesBefore + 1));
     EXPECT_EQ (lastTo (searchPath).sortedQuery(), "architecture=2&format=nam&page=1&page_size=12&query=lead&sort=best-match");
     EXPECT_EQ (s.gearBox.getText(), "All Gear");
 }
@@ -895,7 +909,9 @@ TEST_F (DemoSectionsTest, AnswersAfterSignOutChangeNothing)
 
     for (auto& gate : gates)
         gate->signal();
-    ASSERT_TRUE (pumpUntil ([this] { return server().getRepliesSent() + server().getPeersGone() >= 9; }, 15000));
+    // Every request that reached the service has ended there (the
+    // withdrawn ones never went).
+    ASSERT_TRUE (server().waitForEnded (server().getRequestCount(), 15000));
     drainMessages();
     drainMessages();
     EXPECT_EQ (bannerText(), "Your TONE3000 session has ended. Connect again.");
