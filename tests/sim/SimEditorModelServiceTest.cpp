@@ -141,6 +141,34 @@ TEST_F (SimEditorModelServiceTest, TheProgramsSignInOutlivesAQuitAndLeavesTheRea
     EXPECT_EQ (after, before);
 }
 
+// Two programs started at once keep their sessions in one file: neither
+// overwrites the other's, and a start after both knows each.
+TEST_F (SimEditorModelServiceTest, TwoProgramsAtOnceKeepEachOthersSessions)
+{
+    SimModelService::Options options;
+    options.openCatalogue = true;
+    options.tokenFile = root().getChildFile ("shared").getChildFile ("simulated-service-sessions.txt");
+    juce::String first, second;
+    {
+        SimModelService one (options);
+        SimModelService two (options);
+        first = one.issueToken();
+        second = two.issueToken();
+    }
+
+    SimModelService next (options);
+    ASSERT_TRUE (next.getServer().isRunning());
+    const t3k::ScopedServiceConfig pinned (testsupport::simulatedServiceConfig (next, root()));
+    for (const auto& token : { first, second })
+    {
+        t3k::Client signedIn;
+        signedIn.setTokens ({ token, "refresh", 0 });
+        const auto user = testsupport::awaitResult<t3k::User> (
+            [&] (auto cb) { signedIn.getCurrentUser (testsupport::groupFor (signedIn), cb); });
+        EXPECT_TRUE (user.ok) << token << ": " << user.error.status;
+    }
+}
+
 TEST_F (SimEditorModelServiceTest, ModelsAreCachedInTheSimulatedEditorsOwnFolder)
 {
     start();
