@@ -68,11 +68,11 @@ struct PresetExchangeClient::Shared
 thread_local int PresetExchangeClient::Shared::currentGroup = 0;
 
 // One request of the worker, with its group.
-class PresetExchangeClient::GroupJob final : public juce::ThreadPoolJob
+class PresetExchangeClient::GroupJob final : public WebRequestGroups::Job
 {
 public:
     GroupJob (std::shared_ptr<Shared> s, int g, std::function<void()> w)
-        : juce::ThreadPoolJob ("preset exchange request"), shared (std::move (s)), group (g), work (std::move (w))
+        : WebRequestGroups::Job ("preset exchange request", g), shared (std::move (s)), work (std::move (w))
     {
     }
 
@@ -86,7 +86,6 @@ public:
     }
 
     const std::shared_ptr<Shared> shared;
-    const int group;
 
 private:
     const std::function<void()> work;
@@ -125,17 +124,7 @@ void PresetExchangeClient::queue (int group, std::function<void()> work)
 void PresetExchangeClient::cancelGroup (int group)
 {
     shared->requests.cancel (group);
-    struct GroupSelector final : juce::ThreadPool::JobSelector
-    {
-        explicit GroupSelector (int g) : group (g) {}
-        bool isJobSuitable (juce::ThreadPoolJob* job) override
-        {
-            auto* request = dynamic_cast<GroupJob*> (job);
-            return request != nullptr && request->group == group;
-        }
-        const int group;
-    } selector (group);
-    worker.removeAllJobs (false, 0, &selector);
+    WebRequestGroups::removeQueuedJobs (worker, group);
 }
 
 //==============================================================================

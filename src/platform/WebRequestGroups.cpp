@@ -49,6 +49,21 @@ bool WebRequestGroups::isClosing() const
     return closing;
 }
 
+void WebRequestGroups::removeQueuedJobs (juce::ThreadPool& pool, int group)
+{
+    struct GroupSelector final : juce::ThreadPool::JobSelector
+    {
+        explicit GroupSelector (int g) : group (g) {}
+        bool isJobSuitable (juce::ThreadPoolJob* job) override
+        {
+            auto* grouped = dynamic_cast<Job*> (job);
+            return grouped != nullptr && grouped->group == group;
+        }
+        const int group;
+    } selector (group);
+    pool.removeAllJobs (false, 0, &selector);
+}
+
 WebRequest::Response WebRequestGroups::exchange (const WebRequest::Options& options, int group)
 {
     WebRequest request;

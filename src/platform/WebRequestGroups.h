@@ -31,6 +31,18 @@ public:
     // is cancelled or the client closed: then it fails at once as cancelled.
     WebRequest::Response exchange (const WebRequest::Options& options, int group);
 
+    // A job of a client's thread pool, with the group its request belongs to.
+    class Job : public juce::ThreadPoolJob
+    {
+    public:
+        Job (const juce::String& name, int g) : juce::ThreadPoolJob (name), group (g) {}
+        const int group;
+    };
+
+    // Removes the group's jobs still waiting in the pool without running
+    // them; the running ones are not waited for.
+    static void removeQueuedJobs (juce::ThreadPool& pool, int group);
+
 private:
     bool isLiveLocked (int group) const { return group <= 0 || live.count (group) > 0; }
 

@@ -316,43 +316,23 @@ void Tone3000View::hide()
 void Tone3000View::abandonRequests()
 {
     renewToken (suggestionToken);
-    if (accountToken.isWaiting())
-    {
-        renewToken (accountToken);
-        resume.account = true;
-    }
-    if (searchToken.isWaiting())
-    {
-        renewToken (searchToken);
+    // A group still waiting is cancelled and marked to be sent again.
+    const auto withdraw = [] (t3k::RequestGroup& group, bool& again) {
+        if (! group.isWaiting())
+            return false;
+        renewToken (group);
+        again = true;
+        return true;
+    };
+    withdraw (accountToken, resume.account);
+    if (withdraw (searchToken, resume.searchPage))
         searchLoading = false;
-        resume.searchPage = true;
-    }
-    if (yourTonesToken.isWaiting())
-    {
-        renewToken (yourTonesToken);
+    if (withdraw (yourTonesToken, resume.yourTonesPage))
         yourTonesLoading = false;
-        resume.yourTonesPage = true;
-    }
-    if (trendingToken.isWaiting())
-    {
-        renewToken (trendingToken);
-        resume.trending = true;
-    }
-    if (latestToken.isWaiting())
-    {
-        renewToken (latestToken);
-        resume.latest = true;
-    }
-    if (creatorsToken.isWaiting())
-    {
-        renewToken (creatorsToken);
-        resume.creators = true;
-    }
-    if (toneToken.isWaiting())
-    {
-        renewToken (toneToken);
-        resume.toneModels = true;
-    }
+    withdraw (trendingToken, resume.trending);
+    withdraw (latestToken, resume.latest);
+    withdraw (creatorsToken, resume.creators);
+    withdraw (toneToken, resume.toneModels);
 }
 
 void Tone3000View::show()

@@ -478,11 +478,11 @@ void deliver (const std::shared_ptr<Client::Shared>& shared, Client::Callback<Va
 
 //==============================================================================
 // One job of the request pool, with the group it belongs to.
-class Client::RequestJob final : public juce::ThreadPoolJob
+class Client::RequestJob final : public WebRequestGroups::Job
 {
 public:
     RequestJob (std::shared_ptr<Shared> s, int g, std::function<void (const std::shared_ptr<Shared>&)> w)
-        : juce::ThreadPoolJob ("model service request"), shared (std::move (s)), group (g), work (std::move (w))
+        : WebRequestGroups::Job ("model service request", g), shared (std::move (s)), work (std::move (w))
     {
     }
 
@@ -496,7 +496,6 @@ public:
     }
 
     const std::shared_ptr<Shared> shared;
-    const int group;
 
 private:
     const std::function<void (const std::shared_ptr<Shared>&)> work;
@@ -683,18 +682,7 @@ void Client::cancelRequestGroup (int group)
     // then the jobs still queued go, and the running ones, whose exchanges
     // end at once, are not waited for.
     shared->cancelGroup (group);
-
-    struct GroupSelector final : juce::ThreadPool::JobSelector
-    {
-        explicit GroupSelector (int g) : group (g) {}
-        bool isJobSuitable (juce::ThreadPoolJob* job) override
-        {
-            auto* request = dynamic_cast<RequestJob*> (job);
-            return request != nullptr && request->group == group;
-        }
-        const int group;
-    } selector (group);
-    requestPool.removeAllJobs (false, 0, &selector);
+    WebRequestGroups::removeQueuedJobs (requestPool, group);
 }
 
 //==============================================================================

@@ -263,4 +263,40 @@ TEST_F (AbandonedRequestsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItA
             EXPECT_EQ (shown(), settled);
         }
 }
+
+// What hiding withdrew loads again when the view shows: the search's page,
+// the tone page's models and the feeds.
+TEST_F (AbandonedRequestsTest, ShownAgainTheViewLoadsWhatHidingWithdrew)
+{
+    openView();
+    auto& server = service->getServer();
+    const auto tone = someTone();
+    view->openTone (tone);
+    ASSERT_TRUE (pumpUntil ([this] { return ! view->toneToken.isWaiting(); }, 15000));
+
+    hold ("/api/v1/tones/" + juce::String (tone.id));
+    hold ("/api/v1/tones/search");
+    hold ("/api/v1/tones/trending");
+    server.clearLog();
+    view->openTone (tone);
+    view->startSearch();
+    view->loadTrending();
+    ASSERT_TRUE (pumpUntil ([&] { return server.getRequestCount() >= 3; }, 15000));
+
+    view->hide();
+    EXPECT_TRUE (pumpUntil ([&] { return server.getPeersGone() >= 3; }, 10000));
+    EXPECT_FALSE (view->searchLoading);
+
+    view->show();
+    EXPECT_TRUE (pumpUntil ([&] { return requestsTo ("/api/v1/tones/search") == 2 && requestsTo ("/api/v1/tones/trending") == 2; }, 15000));
+    EXPECT_TRUE (pumpUntil ([this] {
+        return ! view->searchToken.isWaiting() && ! view->toneToken.isWaiting() && ! view->trendingToken.isWaiting();
+    }, 15000));
+    drainMessages();
+    EXPECT_GT (view->resultsPage->getNumRows(), 0);
+    EXPECT_GT (view->discoverPage->trendingList.getNumRows(), 0);
+    ASSERT_NE (view->assetPage, nullptr);
+    EXPECT_EQ (view->assetPage->tone.id, tone.id);
+    EXPECT_TRUE (view->assetPage->modelsPanel->message.isEmpty()) << view->assetPage->modelsPanel->message;
+}
 }
