@@ -31,8 +31,10 @@ TEST (RequestOwnershipScan, ExchangesAreMadeOnlyWhereTheirOwnerCanEndThem)
         const auto file = entry.getFile();
         const auto relative = file.getRelativePathFrom (src).replaceCharacter ('\\', '/');
         ++scanned;
-        const auto text = file.loadFileAsString().toStdString();
-        const bool makesExchanges = std::regex_search (text, exchange);
+        const auto text = file.loadFileAsString();
+        // The regular expression only where a word of it is.
+        const bool makesExchanges = (text.contains ("WebRequest ") || text.contains (".perform"))
+                                    && std::regex_search (text.toStdString(), exchange);
         if (owners.contains (relative))
             ownersSeen += makesExchanges ? 1 : 0;
         else if (makesExchanges)
