@@ -62,11 +62,11 @@ struct TokenSet
 // Every operation runs on the client's request pool (four threads; further
 // jobs wait in its queue) in the request group it is given, and delivers its
 // result to the callback it was given, once, on the message thread, unless
-// the group was cancelled meanwhile: then nothing is delivered. Results travel through a state that
-// the jobs share with the client and that outlives it: a result that arrives
-// after the client has gone is dropped, and destroying the client cancels
-// the exchanges in flight, removes the waiting jobs and returns without
-// calling any callback. A second pool of one thread is kept for the work on
+// the group was cancelled meanwhile: then nothing is delivered. Results
+// travel through a state that the jobs share with the client and that
+// outlives it: a result that arrives after the client has gone is dropped,
+// and destroying the client cancels the exchanges in flight, removes the
+// waiting jobs and returns without calling any callback. A second pool of one thread is kept for the work on
 // the sign-in tokens: the code exchange and the refresh belong to no group,
 // so no asker's cancel can cut them.
 //
@@ -133,9 +133,9 @@ public:
     // tokens, so concurrent requests share one refresh. It runs on the token
     // pool, outside every group: a request whose group is cancelled while it
     // waits for the refresh stops waiting at once, and the refresh runs on to
-    // its end and keeps the new tokens. A refusal from the
-    // token endpoint (400 or 401) signs out; a transport failure keeps the
-    // tokens and fails the request with status 0.
+    // its end and keeps the new tokens. A refusal from the token endpoint
+    // (400 or 401) signs out; a transport failure keeps the tokens and fails
+    // the request with status 0.
     static constexpr juce::int64 refreshAheadMs = 60000;
 
     // GET /api/v1/user.
