@@ -24,6 +24,11 @@ t3k::ServiceConfig simModelServiceConfig (const SimModelService& service, const 
     return config;
 }
 
+std::unique_ptr<SimBrowser> SimEditorModelService::makeSignInBrowser (Launcher* otherAddresses) const
+{
+    return std::make_unique<SimBrowser> (config.apiUrl ("/oauth/authorize"), otherAddresses);
+}
+
 juce::File SimEditorModelService::getOwnFolder (const juce::File& appDataFolder)
 {
     return appDataFolder.getChildFile (ownFolderName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelsvc/client/ServiceConfig.h"
+#include "sim/SimBrowser.h"
 #include "sim/SimModelService.h"
 
 #include <memory>
@@ -39,6 +40,11 @@ public:
 
     // The simulated editor's folder under the application-data folder.
     static juce::File getOwnFolder (const juce::File& appDataFolder);
+
+    // The in-process browser the simulated editor signs in with: it visits
+    // the service's sign-in page, which redirects to the editor's loopback
+    // listener, and hands every other address to `otherAddresses`.
+    std::unique_ptr<SimBrowser> makeSignInBrowser (Launcher* otherAddresses) const;
 
 private:
     std::unique_ptr<SimModelService> service;

@@ -212,17 +212,28 @@ SimModelService::~SimModelService()
     server.reset();
 }
 
-void SimModelService::saveTokens() const
+void SimModelService::saveTokens()
 {
     if (options.tokenFile == juce::File())
         return;
+    options.tokenFile.getParentDirectory().createDirectory();
+    juce::InterProcessLock fileLock ("SimModelService-" + juce::String::toHexString (options.tokenFile.getFullPathName().hashCode64()));
+    const juce::InterProcessLock::ScopedLockType held (fileLock);
+    loadTokens();
     juce::StringArray lines;
     for (const auto& t : tokens)
         lines.add ("access " + t);
     for (const auto& t : refreshTokens)
         lines.add ("refresh " + t);
-    options.tokenFile.getParentDirectory().createDirectory();
     options.tokenFile.replaceWithText (lines.joinIntoString ("\n"));
+}
+
+void SimModelService::retireAccessTokens()
+{
+    loadTokens();
+    retiredAccess.insert (tokens.begin(), tokens.end());
+    tokens.clear();
+    saveTokens();
 }
 
 void SimModelService::loadTokens()
@@ -239,9 +250,9 @@ void SimModelService::loadTokens()
         const auto token = line.fromFirstOccurrenceOf (" ", false, false).trim();
         if (token.isEmpty())
             continue;
-        if (kind == "access")
+        if (kind == "access" && retiredAccess.count (token) == 0)
             tokens.insert (token);
-        else if (kind == "refresh")
+        else if (kind == "refresh" && retiredRefresh.count (token) == 0)
             refreshTokens.insert (token);
     }
 }
@@ -258,8 +269,7 @@ juce::String SimModelService::issueToken()
 void SimModelService::revokeTokens()
 {
     const juce::ScopedLock sl (lock);
-    tokens.clear();
-    saveTokens();
+    retireAccessTokens();
 }
 
 void SimModelService::setAuthorizeAnswer (AuthorizeAnswer answer, const juce::String& toneId)
@@ -278,8 +288,7 @@ int SimModelService::getCodeExchangeCount() const           { const juce::Scoped
 void SimModelService::expireAccessTokens()
 {
     const juce::ScopedLock sl (lock);
-    tokens.clear();
-    saveTokens();
+    retireAccessTokens();
 }
 
 namespace
@@ -376,9 +385,14 @@ Reply SimModelService::token (const Request& r)
     }
     if (field ("grant_type") == "refresh_token")
     {
+        // A session another program issued since this one started is in
+        // the file.
+        if (refreshTokens.count (field ("refresh_token")) == 0)
+            loadTokens();
         const auto refresh = refreshTokens.find (field ("refresh_token"));
         if (refresh == refreshTokens.end())
             return jsonReply (400, object ({ { "error", "invalid_grant" } }));
+        retiredRefresh.insert (*refresh);
         refreshTokens.erase (refresh);
         saveTokens();
         ++refreshCount;
@@ -736,7 +750,7 @@ Reply SimModelService::route (const Request& request)
     {
         if (! hasValidToken (request))
             return messageReply (401, "Unauthorized");
-        return serveFile (path);
+        return held (serveFile (path));
     }
 
     if (request.method == "GET")

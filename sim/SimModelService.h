@@ -81,7 +81,7 @@ public:
     int getCodeExchangeCount() const;
 
     // The next request of the path (the API's, e.g. "/api/v1/tones/created",
-    // or the token endpoint "/api/v1/oauth/token")
+    // the token endpoint "/api/v1/oauth/token", or a model file's)
     // is answered as usual, but its answer waits until the returned event is
     // signalled (at most SimWebServer::maxGateMs). Holds of one path are used
     // in the order they were asked for.
@@ -203,8 +203,15 @@ private:
     std::map<juce::String, PendingCode> codes;
     std::set<juce::String> refreshTokens;
     // Writes the issued tokens to options.tokenFile (when set); with lock held.
-    void saveTokens() const;
+    // Another program's service may share the file: under a lock between
+    // the programs, what the file holds now is read back first, so that the
+    // sessions the other one issued stay and only those this one retired go.
+    void saveTokens();
+    // Adds the sessions the file holds, but those this service retired.
     void loadTokens();
+    // Retires tokens: they leave the sets and, at the next save, the file.
+    void retireAccessTokens();
+    std::set<juce::String> retiredAccess, retiredRefresh;
     AuthorizeAnswer authorizeAnswer = AuthorizeAnswer::grant;
     juce::String authorizeToneId = "4242";
     bool tokenRefusal = false, tokenWithoutRefresh = false;

@@ -2,12 +2,14 @@
 #include "platform/Folders.h"
 #include "platform/ProgramClock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
 
 #if ! JUCE_WINDOWS
+ #include <fcntl.h>
  #include <unistd.h>
 #endif
 
@@ -248,6 +250,29 @@ juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryB
 
 namespace
 {
+#if ! JUCE_WINDOWS
+std::atomic<filenames::HardLinkCall> hardLinkCall { nullptr };
+
+// Without hard links, the free name is taken by creating it exclusively; the
+// temporary file then moves over that empty file of its own.
+bool moveToExclusivelyCreatedName (const juce::File& temporary, const juce::File& target, bool& alreadyTaken, juce::String& error)
+{
+    const auto descriptor = ::open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+    {
+        alreadyTaken = errno == EEXIST;
+        error = lastErrorText();
+        return false;
+    }
+    ::close (descriptor);
+    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        return true;
+    error = lastErrorText();
+    target.deleteFile();
+    return false;
+}
+#endif
+
 // Gives the temporary file the target's name unless a file has that name:
 // then false with alreadyTaken set, the temporary file left where it is.
 bool moveToFreeName (const juce::File& temporary, const juce::File& target, bool& alreadyTaken, juce::String& error)
@@ -264,16 +289,33 @@ bool moveToFreeName (const juce::File& temporary, const juce::File& target, bool
    #else
     // A hard link is made only when the name is free; the temporary name
     // then goes.
-    if (::link (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+    const auto call = hardLinkCall.load();
+    if ((call != nullptr ? call : &::link) (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
     {
         temporary.deleteFile();
         return true;
     }
-    alreadyTaken = errno == EEXIST;
-    error = lastErrorText();
-    return false;
+    if (errno == EEXIST)
+    {
+        alreadyTaken = true;
+        error = lastErrorText();
+        return false;
+    }
+    // The file system makes no hard links (FAT, exFAT, many network shares):
+    // the name is taken another way that fails when it is not free.
+    return moveToExclusivelyCreatedName (temporary, target, alreadyTaken, error);
    #endif
 }
+}
+
+filenames::HardLinkCall filenames::setHardLinkCall (HardLinkCall call)
+{
+   #if ! JUCE_WINDOWS
+    return hardLinkCall.exchange (call);
+   #else
+    juce::ignoreUnused (call);
+    return nullptr;
+   #endif
 }
 
 juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::String& stem, const juce::String& extension,

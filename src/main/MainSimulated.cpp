@@ -19,7 +19,6 @@
 #include "base/ServiceRegistry.h"
 #include "device/link/MidiProcessing.h"
 #include "main/ExitAfter.h"
-#include "modelsvc/client/ServiceConfig.h"
 #include "online/PresetExchangeClient.h"
 #include "online/QVLAutoUpdate.h"
 #include "platform/BackgroundThreads.h"
@@ -98,8 +97,7 @@ struct SimulatedSetup
             // Signing in to the model service needs no desktop browser: its
             // sign-in page is fetched here and redirects to the editor's
             // loopback listener.
-            signInBrowser = std::make_unique<SimBrowser> (t3k::ServiceConfig::current().apiUrl ("/oauth/authorize"),
-                                                          &desktopLauncher);
+            signInBrowser = modelService->makeSignInBrowser (&desktopLauncher);
             Launcher::setInstance (signInBrowser.get());
         });
 

@@ -2,6 +2,7 @@
 #include "online/ServiceAddressSetting.h"
 
 #include "platform/WebRequest.h"
+#include "platform/WebRequestGroups.h"
 
 namespace
 {
@@ -35,65 +36,108 @@ juce::String failureText (const WebRequest::Response& response)
 //==============================================================================
 struct PresetExchangeClient::Shared
 {
-    // Runs one exchange that close() can cancel.
+    // The group of the job the calling thread runs; 0 for the counts.
+    static thread_local int currentGroup;
+
+    // Runs one exchange that close() can cancel, and a cancel of the group
+    // of the job that runs it.
     WebRequest::Response exchange (const WebRequest::Options& options)
     {
-        WebRequest request;
-        {
-            const juce::ScopedLock sl (lock);
-            if (closing)
-                request.cancel();
-            else
-                running.add (&request);
-        }
-        auto response = request.perform (options);
-        {
-            const juce::ScopedLock sl (lock);
-            running.removeFirstMatchingValue (&request);
-        }
-        return response;
+        return requests.exchange (options, currentGroup);
     }
 
-    void close()
-    {
-        const juce::ScopedLock sl (lock);
-        closing = true;
-        for (auto* request : running)
-            request->cancel();
-    }
-
-    bool isClosing() const
-    {
-        const juce::ScopedLock sl (lock);
-        return closing;
-    }
-
-    // The callback runs on the message thread unless the client went first.
+    // The callback runs on the message thread unless the client went first
+    // or the request's group was cancelled.
     template <typename Result>
     static void deliver (const std::shared_ptr<Shared>& shared, std::function<void (const Result&)> callback, Result result)
     {
         std::weak_ptr<Shared> weak = shared;
-        juce::MessageManager::callAsync ([weak, callback = std::move (callback), result = std::move (result)] {
+        const int group = currentGroup;
+        juce::MessageManager::callAsync ([weak, group, callback = std::move (callback), result = std::move (result)] {
             auto s = weak.lock();
-            if (s != nullptr && ! s->isClosing() && callback)
+            if (s != nullptr && ! s->requests.isClosing() && s->requests.isLive (group) && callback)
                 callback (result);
         });
     }
 
-    juce::CriticalSection lock;
-    bool closing = false;
-    juce::Array<WebRequest*> running;
+    WebRequestGroups requests;
+    // Set and cleared on the message thread by the client.
+    PresetExchangeClient* owner = nullptr;
 };
+
+thread_local int PresetExchangeClient::Shared::currentGroup = 0;
+
+// One request of the worker, with its group.
+class PresetExchangeClient::GroupJob final : public WebRequestGroups::Job
+{
+public:
+    GroupJob (std::shared_ptr<Shared> s, int g, std::function<void()> w)
+        : WebRequestGroups::Job ("preset exchange request", g), shared (std::move (s)), work (std::move (w))
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        Shared::currentGroup = group;
+        if (shared->requests.isLive (group))
+            work();
+        Shared::currentGroup = 0;
+        return jobHasFinished;
+    }
+
+    const std::shared_ptr<Shared> shared;
+
+private:
+    const std::function<void()> work;
+};
+
+PresetExchangeClient::Group::~Group()
+{
+    cancel();
+}
+
+void PresetExchangeClient::Group::cancel()
+{
+    if (id > 0)
+        if (auto s = shared.lock(); s != nullptr && s->owner != nullptr)
+            s->owner->cancelGroup (id);
+    id = 0;
+}
+
+int PresetExchangeClient::bindGroup (Group& group)
+{
+    const auto bound = group.shared.lock();
+    if (bound == shared && group.id > 0 && shared->requests.isLive (group.id))
+        return group.id;
+    if (bound != shared)
+        group.cancel();
+    group.shared = shared;
+    group.id = shared->requests.open();
+    return group.id;
+}
+
+void PresetExchangeClient::queue (int group, std::function<void()> work)
+{
+    worker.addJob (new GroupJob (shared, group, std::move (work)), true);
+}
+
+void PresetExchangeClient::cancelGroup (int group)
+{
+    shared->requests.cancel (group);
+    WebRequestGroups::removeQueuedJobs (worker, group);
+}
 
 //==============================================================================
 PresetExchangeClient::PresetExchangeClient (const juce::String& base)
     : baseUrl (withoutTrailingSlash (base)), shared (std::make_shared<Shared>())
 {
+    shared->owner = this;
 }
 
 PresetExchangeClient::~PresetExchangeClient()
 {
-    shared->close();
+    shared->owner = nullptr;
+    shared->requests.close();
     worker.removeAllJobs (true, 30000);
     countWorker.removeAllJobs (true, 30000);
 }
@@ -126,7 +170,7 @@ juce::String PresetExchangeClient::buildDownloadCountUrl (const juce::String& ba
     return withoutTrailingSlash (base) + "/api/v1/items/" + WebRequest::encodeComponent (itemId) + "/downloads";
 }
 
-void PresetExchangeClient::search (const Query& query, std::function<void (const SearchResult&)> callback)
+void PresetExchangeClient::search (Group& group, const Query& query, std::function<void (const SearchResult&)> callback)
 {
     if (baseUrl.isEmpty())
     {
@@ -143,7 +187,7 @@ void PresetExchangeClient::search (const Query& query, std::function<void (const
     options.totalTimeoutMs = requestTimeoutMs;
     options.maxBytes = (juce::int64) presetexchange::maxReplyBytes;
 
-    worker.addJob (std::function<void()> ([s = shared, options, callback = std::move (callback)]() mutable {
+    queue (bindGroup (group), [s = shared, options, callback = std::move (callback)]() mutable {
         SearchResult result;
         const auto response = s->exchange (options);
         if (! response.hasSuccessStatus())
@@ -153,10 +197,10 @@ void PresetExchangeClient::search (const Query& query, std::function<void (const
         else
             result.ok = true;
         Shared::deliver (s, std::move (callback), std::move (result));
-    }));
+    });
 }
 
-void PresetExchangeClient::download (const PresetExchangeItem& item, const juce::Array<int>& acceptedModels,
+void PresetExchangeClient::download (Group& group, const PresetExchangeItem& item, const juce::Array<int>& acceptedModels,
                                      std::function<void (const DownloadResult&)> callback)
 {
     if (item.size > (juce::int64) presetexchange::maxFileBytes)
@@ -176,7 +220,7 @@ void PresetExchangeClient::download (const PresetExchangeItem& item, const juce:
         if (callback)
             callback (result);
     };
-    worker.addJob (std::function<void()> ([s = shared, item, acceptedModels, countUrl, callback = std::move (counted)]() mutable {
+    queue (bindGroup (group), [s = shared, item, acceptedModels, countUrl, callback = std::move (counted)]() mutable {
         DownloadResult result;
         WebRequest::Options options;
         options.url = item.fileUrl;
@@ -201,7 +245,7 @@ void PresetExchangeClient::download (const PresetExchangeItem& item, const juce:
             result.bytes = std::move (response.body);
         }
         Shared::deliver (s, std::move (callback), std::move (result));
-    }));
+    });
 }
 
 void PresetExchangeClient::queueCount (const juce::String& countUrl)

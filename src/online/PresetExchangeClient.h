@@ -15,8 +15,12 @@
 //   POST <base>/api/v1/items/{id}/downloads   after a download that passed
 //        its checks (the service counts downloads)
 //
-// Requests run one after another on the client's worker thread; each result
-// reaches its callback once, on the message thread. The download counts run
+// Requests run one after another on the client's worker thread, each in the
+// request group its asker gives; each result reaches its callback once, on
+// the message thread, unless its group was cancelled meanwhile. Cancelling a
+// group (a new search supersedes the last, the dialog closes) ends its
+// exchange in flight at once and removes its queued requests, so the next
+// request never waits behind an abandoned one. The download counts run
 // on a worker of their own, so that a count the service is slow to answer
 // never delays the next request. Destroying the client
 // cancels the exchange in flight, drops the waiting ones and calls no
@@ -53,17 +57,36 @@ public:
         juce::MemoryBlock bytes;   // the checked file when ok
     };
 
+    struct Shared;
+
+    // The requests of one asker, withdrawn together by cancel() or when the
+    // group goes; the next request sent in it starts it afresh. Message
+    // thread only.
+    class Group
+    {
+    public:
+        Group() = default;
+        ~Group();
+        void cancel();
+
+    private:
+        friend class PresetExchangeClient;
+        std::weak_ptr<Shared> shared;
+        int id = 0;
+        JUCE_DECLARE_NON_COPYABLE (Group)
+    };
+
     explicit PresetExchangeClient (const juce::String& baseUrl);
     ~PresetExchangeClient();
 
     const juce::String& getBaseUrl() const noexcept { return baseUrl; }
 
-    void search (const Query& query, std::function<void (const SearchResult&)> callback);
+    void search (Group& group, const Query& query, std::function<void (const SearchResult&)> callback);
 
     // Downloads the item's file and checks it (presetexchange::checkDownloadedFile);
     // a file that passes is handed back at once, then counted with the POST
     // on the count worker.
-    void download (const PresetExchangeItem& item, const juce::Array<int>& acceptedModels,
+    void download (Group& group, const PresetExchangeItem& item, const juce::Array<int>& acceptedModels,
                    std::function<void (const DownloadResult&)> callback);
 
     // The search address for a query.
@@ -80,11 +103,13 @@ public:
     static juce::String readBaseUrlSetting (const juce::File& settingsFile);
     static constexpr const char* settingKey = "PRESET_EXCHANGE_URL";
 
-    struct Shared;
-
 private:
+    class GroupJob;
     // Queues the POST that counts a download; its answer changes nothing.
     void queueCount (const juce::String& countUrl);
+    int bindGroup (Group& group);
+    void queue (int group, std::function<void()> work);
+    void cancelGroup (int group);
 
     juce::String baseUrl;
     std::shared_ptr<Shared> shared;

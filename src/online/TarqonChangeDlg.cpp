@@ -352,8 +352,11 @@ void TarqonChangeDlg::search (int page)
     if (statusLabel != nullptr)
         statusLabel->setText ("Searching...", juce::dontSendNotification);
 
+    // A new search or page supersedes the one still on its way: it ends
+    // now, so this one does not wait behind it.
+    searchGroup.cancel();
     std::weak_ptr<bool> guard = alive;
-    client->search (query, [this, guard, serial, page = query.page] (const PresetExchangeClient::SearchResult& result) {
+    client->search (searchGroup, query, [this, guard, serial, page = query.page] (const PresetExchangeClient::SearchResult& result) {
         if (guard.expired() || serial != searchSerial)
             return;
         showResults (result, page);
@@ -538,7 +541,7 @@ void TarqonChangeDlg::withCheckedFile (PresetExchangeClient& via, const PresetEx
     setMessage (activity + " " + tarqonchangedlg::quoted (item.name) + "...", false);
 
     std::weak_ptr<bool> guard = alive;
-    via.download (item, acceptedModels,
+    via.download (&via == fileClient.get() ? fileGroup : loadGroup, item, acceptedModels,
                       [this, guard, action = std::move (action)] (const PresetExchangeClient::DownloadResult& result) {
                           if (guard.expired())
                               return;

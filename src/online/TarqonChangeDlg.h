@@ -150,6 +150,9 @@ private:
     // Saves to files need no unit: their downloads go through a client of
     // their own, which closing the dialog (as the unit going does) keeps.
     std::unique_ptr<PresetExchangeClient> fileClient;
+    // The search (and its pages), the Load and the saves each in a group of
+    // their own: a new search cancels the last one still on its way.
+    PresetExchangeClient::Group searchGroup, loadGroup, fileGroup;
 
     std::vector<PresetExchangeItem> items;
     int selectedIndex = -1;

@@ -520,6 +520,69 @@ TEST_F (PresetExchangeWindowTest, UnpluggingTheUnitClosesTheWindowWhosePlaceTheN
     EXPECT_FALSE (exchangeWindow().isVisible());
 }
 
+// A search, a page or a Load that is superseded or whose window closes ends
+// at the exchange at once: the exchange sees its peer go, the next request is
+// answered without waiting behind it, and nothing of it reaches the window.
+// (The exchange has no sign-in: closing is the window's close button or the
+// unit going, which closes it.)
+TEST_F (PresetExchangeWindowTest, AnAbandonedSearchPageOrLoadEndsAtTheExchange)
+{
+    connectIdle();
+    openWindow();
+    const auto id = exchange->getPresetId (16);
+    choose (id);
+    const auto filePath = "/files/" + id + ".syx";
+    auto& server = exchange->getServer();
+
+    struct Row
+    {
+        const char* name;
+        juce::String path;
+        std::function<void()> start;
+        std::function<void()> abandon;
+    };
+    const Row rows[] = {
+        { "search, superseded by another", "/api/v1/items", [&] { dialog().search (1); }, [&] { searchFor ("a"); } },
+        { "page, superseded by another", "/api/v1/items", [&] { dialog().search (2); }, [&] { dialog().search (3); } },
+        { "search, closed", "/api/v1/items", [&] { dialog().search (1); }, [&] { exchangeWindow().closeButtonPressed(); } },
+        { "page, closed", "/api/v1/items", [&] { dialog().search (2); }, [&] { exchangeWindow().closeButtonPressed(); } },
+        { "load, closed", filePath, [&] { dialog().loadSelected(); }, [&] { exchangeWindow().closeButtonPressed(); } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        if (! exchangeWindow().isVisible())
+        {
+            target().performFromMenu (1310);
+            ASSERT_TRUE (waitForResults());
+        }
+        choose (id);
+        prompts.clearShown();
+        server.clearLog();
+        server.script ("GET", row.path, SimWebServer::Reply::silent());
+        row.start();
+        ASSERT_TRUE (server.waitForRequests (1, 15000));
+
+        row.abandon();
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return server.getPeersGone() >= 1; }, 10000));
+        server.clearScripts();
+        // The next request is answered at once: the window opened again, or
+        // another search.
+        if (! exchangeWindow().isVisible())
+        {
+            target().performFromMenu (1310);
+            ASSERT_TRUE (waitForResults());
+        }
+        else
+            searchFor ({});
+        EXPECT_FALSE (dialog().isBusy());
+        EXPECT_FALSE (dialog().getItems().empty());
+        EXPECT_TRUE (dialog().getListMessage().isEmpty()) << dialog().getListMessage();
+        EXPECT_TRUE (warnings().isEmpty()) << warnings().joinIntoString ("\n");
+        EXPECT_NE (editBufferName(), exchange->getName (id));
+    }
+}
+
 TEST_F (PresetExchangeWindowTest, SnapshotsShowTheResultsTheDetailsAndTheSplitter)
 {
     connectIdle();

@@ -221,6 +221,8 @@ class PresetExchangeClientTest : public ::testing::Test
 {
 protected:
     SimPresetExchange exchange;
+    // The group the tests send their requests in.
+    PresetExchangeClient::Group group;
 
     template <typename Result>
     struct Outcome
@@ -232,7 +234,7 @@ protected:
     PresetExchangeClient::SearchResult searchWith (PresetExchangeClient& client, const PresetExchangeClient::Query& query)
     {
         Outcome<PresetExchangeClient::SearchResult> outcome;
-        client.search (query, [&] (const auto& r) { outcome.result = r; ++outcome.calls; });
+        client.search (group, query, [&] (const auto& r) { outcome.result = r; ++outcome.calls; });
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return outcome.calls > 0; }, 20000));
         testsupport::pumpPending();
         EXPECT_EQ (outcome.calls, 1);
@@ -242,7 +244,7 @@ protected:
     PresetExchangeClient::DownloadResult downloadWith (PresetExchangeClient& client, const PresetExchangeItem& item)
     {
         Outcome<PresetExchangeClient::DownloadResult> outcome;
-        client.download (item, family, [&] (const auto& r) { outcome.result = r; ++outcome.calls; });
+        client.download (group, item, family, [&] (const auto& r) { outcome.result = r; ++outcome.calls; });
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return outcome.calls > 0; }, 20000));
         testsupport::pumpPending();
         EXPECT_EQ (outcome.calls, 1);
@@ -350,7 +352,7 @@ TEST_F (PresetExchangeClientTest, TheCheckedFileComesBackWhileTheCountIsStillUna
 
     PresetExchangeClient client (exchange.getBaseUrl());
     Outcome<PresetExchangeClient::DownloadResult> outcome;
-    client.download (item, family, [&] (const auto& r) { outcome.result = r; ++outcome.calls; });
+    client.download (group, item, family, [&] (const auto& r) { outcome.result = r; ++outcome.calls; });
     const bool arrived = testsupport::pumpUntil ([&] { return outcome.calls > 0; }, 15000);
     const auto repliesSent = exchange.getServer().getRepliesSent();
     held.gate->signal();
@@ -381,9 +383,9 @@ TEST_F (PresetExchangeClientTest, AnUnansweredCountDelaysNoOtherRequest)
         ASSERT_TRUE (exchange.getServer().waitForRequests (2, 15000));
 
         Outcome<PresetExchangeClient::SearchResult> search;
-        client.search ({}, [&] (const auto& r) { search.result = r; ++search.calls; });
+        client.search (group, {}, [&] (const auto& r) { search.result = r; ++search.calls; });
         Outcome<PresetExchangeClient::DownloadResult> again;
-        client.download (item, family, [&] (const auto& r) { again.result = r; ++again.calls; });
+        client.download (group, item, family, [&] (const auto& r) { again.result = r; ++again.calls; });
         const bool answered = testsupport::pumpUntil ([&] { return search.calls > 0 && again.calls > 0; }, 15000);
         const auto repliesWhileHeld = exchange.getServer().getRepliesSent();
         EXPECT_TRUE (answered);
@@ -429,6 +431,33 @@ TEST_F (PresetExchangeClientTest, RefusedDownloadsAreNotCounted)
     EXPECT_EQ (exchange.getTotalDownloadReports(), 0);
 }
 
+// A search superseded while the exchange holds it ends there at once: the
+// next search does not wait behind it on the client's one worker, and the
+// superseded one's callback is never called.
+TEST_F (PresetExchangeClientTest, ASupersededSearchEndsAndTheNextIsAnsweredAtOnce)
+{
+    PresetExchangeClient client (exchange.getBaseUrl());
+    exchange.getServer().clearLog();
+    exchange.getServer().script ("GET", "/api/v1/items", SimWebServer::Reply::silent());
+    int supersededCalls = 0;
+    client.search (group, {}, [&] (const auto&) { ++supersededCalls; });
+    // One more queued behind it in the same group, withdrawn with it.
+    client.search (group, {}, [&] (const auto&) { ++supersededCalls; });
+    ASSERT_TRUE (exchange.getServer().waitForRequests (1, 10000));
+
+    group.cancel();
+    EXPECT_TRUE (exchange.getServer().waitForPeersGone (1, 10000));
+    PresetExchangeClient::Group next;
+    Outcome<PresetExchangeClient::SearchResult> outcome;
+    client.search (next, {}, [&] (const auto& r) { outcome.result = r; ++outcome.calls; });
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return outcome.calls > 0; }, 10000));
+    testsupport::pumpPending();
+    ASSERT_TRUE (outcome.result.has_value());
+    EXPECT_TRUE (outcome.result->ok) << outcome.result->error;
+    EXPECT_EQ (supersededCalls, 0);
+    EXPECT_EQ (exchange.getServer().getRequestCount(), 2);
+}
+
 TEST_F (PresetExchangeClientTest, GoingAwayEndsTheExchangeInFlightWithoutItsCallback)
 {
     const auto item = listed (exchange.getSpecialId (SimPresetExchange::Special::slow));
@@ -436,7 +465,7 @@ TEST_F (PresetExchangeClientTest, GoingAwayEndsTheExchangeInFlightWithoutItsCall
     {
         PresetExchangeClient client (exchange.getBaseUrl());
         exchange.getServer().clearLog();
-        client.download (item, family, [&] (const auto&) { ++calls; });
+        client.download (group, item, family, [&] (const auto&) { ++calls; });
         ASSERT_TRUE (exchange.getServer().waitForRequests (1, 10000));
     }
     testsupport::pumpPending();

@@ -81,9 +81,7 @@ void Tone3000View::Listener::auditionModel (Tone3000View&, const juce::String&, 
 Tone3000View::Tone3000View (const juce::String& applicationName, SkinManager* skin)
     : appName (applicationName)
 {
-    for (auto* token : { &aliveToken, &searchToken, &toneToken, &trendingToken, &latestToken, &creatorsToken, &yourTonesToken,
-                         &downloadToken })
-        *token = std::make_shared<int> (0);
+    aliveToken = std::make_shared<int> (0);
 
     lookAndFeel = std::make_unique<BrowserLookAndFeel>();
     // A background with alpha zero keeps the menu windows from being opaque.
@@ -226,9 +224,9 @@ Tone3000View::~Tone3000View()
     setLookAndFeel (nullptr);
 }
 
-void Tone3000View::renewToken (std::shared_ptr<int>& token)
+void Tone3000View::renewToken (t3k::RequestGroup& token)
 {
-    token = std::make_shared<int> (0);
+    token.cancel();
 }
 
 void Tone3000View::deleteLater (std::unique_ptr<juce::Component> component)
@@ -296,6 +294,7 @@ void Tone3000View::close()
         finishGuidance (false);
     if (busy)
         cancelDownload();
+    abandonRequests();
     setVisible (false);
     if (onClose)
         onClose();
@@ -310,15 +309,56 @@ void Tone3000View::hide()
         finishGuidance (false);
     if (busy)
         cancelDownload();
+    abandonRequests();
     setVisible (false);
+}
+
+void Tone3000View::abandonRequests()
+{
+    renewToken (suggestionToken);
+    // A group still waiting is cancelled and marked to be sent again.
+    const auto withdraw = [] (t3k::RequestGroup& group, bool& again) {
+        if (! group.isWaiting())
+            return false;
+        renewToken (group);
+        again = true;
+        return true;
+    };
+    withdraw (accountToken, resume.account);
+    if (withdraw (searchToken, resume.searchPage))
+        searchLoading = false;
+    if (withdraw (yourTonesToken, resume.yourTonesPage))
+        yourTonesLoading = false;
+    withdraw (trendingToken, resume.trending);
+    withdraw (latestToken, resume.latest);
+    withdraw (creatorsToken, resume.creators);
+    withdraw (toneToken, resume.toneModels);
 }
 
 void Tone3000View::show()
 {
     setVisible (true);
     grabKeyboardFocus();
-    if (signedIn && ! searchStarted)
+    const auto resumed = std::exchange (resume, {});
+    if (! signedIn)
+        return;
+    if (! searchStarted)
         startSearch();
+    // What closing or hiding withdrew loads again, page numbers unchanged.
+    if (resumed.account)
+        client.getCurrentUser (accountToken, [this] (const t3k::Result<t3k::User>& r) { onCurrentUser (r); });
+    if (resumed.searchPage && searchStarted)
+        loadSearchPage();
+    if (resumed.yourTonesPage && yourTonesLoaded)
+        loadYourTonesPage();
+    if (resumed.trending)
+        loadTrending();
+    if (resumed.latest)
+        loadLatest();
+    if (resumed.creators)
+        loadCreators();
+    if (resumed.toneModels && assetPage != nullptr)
+        client.getToneWithModels (toneToken, assetPage->tone.id, [this] (const t3k::Result<t3k::ToneWithModels>& r) { onToneWithModels (r); });
 }
 
 //==============================================================================
@@ -398,6 +438,8 @@ void Tone3000View::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Tone3000View::lookUpSuggestions (int field, const juce::String& text, std::function<void (const std::vector<SUGGESTION>&)> reply)
 {
+    // A newer term supersedes the suggestions still on their way.
+    renewToken (suggestionToken);
     t3k::ListQuery query;
     query.page = 1;
     query.page_size = 8;
@@ -406,29 +448,29 @@ void Tone3000View::lookUpSuggestions (int field, const juce::String& text, std::
 
     if (field == Nav::CREATORS)
     {
-        client.getUsers (query, whileAlive (aliveToken, [reply] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
+        client.getUsers (suggestionToken, query, [reply] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
             std::vector<SUGGESTION> list;
             if (result.ok)
                 for (const auto& u : result.value->data)
                     list.push_back ({ u.username, u.display_name });
             if (reply)
                 reply (list);
-        }));
+        });
         return;
     }
 
-    auto done = whileAlive (aliveToken, [reply] (const t3k::Result<t3k::Page<t3k::Taxonomy>>& result) {
+    auto done = [reply] (const t3k::Result<t3k::Page<t3k::Taxonomy>>& result) {
         std::vector<SUGGESTION> list;
         if (result.ok)
             for (const auto& t : result.value->data)
                 list.push_back ({ t.name, t3k::formatCount (t.tones_count, "tone") });
         if (reply)
             reply (list);
-    });
+    };
     if (field == Nav::TAGS)
-        client.getTags (query, done);
+        client.getTags (suggestionToken, query, done);
     else
-        client.getMakes (query, done);
+        client.getMakes (suggestionToken, query, done);
 }
 
 //==============================================================================
@@ -525,8 +567,7 @@ void Tone3000View::openTone (const t3k::Tone& toneToOpen)
     setPage (tone);
     scrollTo (0);
 
-    client.getToneWithModels (toneToOpen.id,
-                              whileAlive (toneToken, [this] (const t3k::Result<t3k::ToneWithModels>& r) { onToneWithModels (r); }));
+    client.getToneWithModels (toneToken, toneToOpen.id, [this] (const t3k::Result<t3k::ToneWithModels>& r) { onToneWithModels (r); });
 }
 
 void Tone3000View::closeAssetPage()
@@ -740,7 +781,7 @@ void Tone3000View::loadSearchPage()
     searchLoading = true;
     auto query = searchQuery;
     query.page = searchPageNumber;
-    client.searchTones (query, whileAlive (searchToken, [this] (const t3k::Result<t3k::Page<t3k::Tone>>& r) { onSearchPage (r); }));
+    client.searchTones (searchToken, query, [this] (const t3k::Result<t3k::Page<t3k::Tone>>& r) { onSearchPage (r); });
 }
 
 void Tone3000View::onSearchPage (const t3k::Result<t3k::Page<t3k::Tone>>& result)
@@ -837,15 +878,15 @@ void Tone3000View::loadYourTonesPage()
     query.page_size = pageSize;
     query.gear = nav->selectedGearId();
     query.query = text;
-    auto done = whileAlive (yourTonesToken, [this, kind, text, gearLabel] (const t3k::Result<t3k::Page<t3k::Tone>>& r) {
+    auto done = [this, kind, text, gearLabel] (const t3k::Result<t3k::Page<t3k::Tone>>& r) {
         onYourTonesPage (r, kind, text, gearLabel);
-    });
+    };
     if (kind == 0)
-        client.getFavoritedTones (query, done);
+        client.getFavoritedTones (yourTonesToken, query, done);
     else if (kind == 1)
-        client.getCreatedTones (query, done);
+        client.getCreatedTones (yourTonesToken, query, done);
     else
-        client.getDownloadedTones (query, done);
+        client.getDownloadedTones (yourTonesToken, query, done);
 }
 
 void Tone3000View::onYourTonesPage (const t3k::Result<t3k::Page<t3k::Tone>>& result, int kind, const juce::String& text,
@@ -912,7 +953,7 @@ void Tone3000View::loadCreators()
     query.page_size = pageSize;
     query.sort = nav->creatorSortValue();
     query.query = nav->searchField.getText().trim();
-    client.getUsers (query, whileAlive (creatorsToken, [this] (const t3k::Result<t3k::Page<t3k::PublicUser>>& r) { onCreatorsPage (r); }));
+    client.getUsers (creatorsToken, query, [this] (const t3k::Result<t3k::Page<t3k::PublicUser>>& r) { onCreatorsPage (r); });
 }
 
 void Tone3000View::onCreatorsPage (const t3k::Result<t3k::Page<t3k::PublicUser>>& result)
@@ -934,10 +975,9 @@ void Tone3000View::loadTrending()
     discoverPage->setGearText (gearLabel);
     discoverPage->trendingList.clear();
     discoverPage->trendingList.setLoading (true);
-    client.getTrendingTones (nav->selectedGearId(),
-                             whileAlive (trendingToken, [this, gearLabel] (const t3k::Result<std::vector<t3k::Tone>>& r) {
-                                 onTrendingTones (r, gearLabel);
-                             }));
+    client.getTrendingTones (trendingToken, nav->selectedGearId(), [this, gearLabel] (const t3k::Result<std::vector<t3k::Tone>>& r) {
+        onTrendingTones (r, gearLabel);
+    });
 }
 
 void Tone3000View::onTrendingTones (const t3k::Result<std::vector<t3k::Tone>>& result, const juce::String& gearLabel)
@@ -965,7 +1005,7 @@ void Tone3000View::loadLatest()
     renewToken (latestToken);
     discoverPage->latestList.clear();
     discoverPage->latestList.setLoading (true);
-    client.getLatestTones (whileAlive (latestToken, [this] (const t3k::Result<std::vector<t3k::Tone>>& r) { onLatestTones (r); }));
+    client.getLatestTones (latestToken, [this] (const t3k::Result<std::vector<t3k::Tone>>& r) { onLatestTones (r); });
 }
 
 void Tone3000View::onLatestTones (const t3k::Result<std::vector<t3k::Tone>>& result)
@@ -1006,7 +1046,7 @@ void Tone3000View::refreshSignInState()
     {
         nav->setAccount (true, user.username, user.avatar_url);
         if (! wasSignedIn)
-            client.getCurrentUser (whileAlive (aliveToken, [this] (const t3k::Result<t3k::User>& r) { onCurrentUser (r); }));
+            client.getCurrentUser (accountToken, [this] (const t3k::Result<t3k::User>& r) { onCurrentUser (r); });
         if (page == message)
         {
             nav->setActiveTab (0);
@@ -1020,6 +1060,12 @@ void Tone3000View::refreshSignInState()
     user = {};
     nav->setAccount (false, {}, {});
 
+    // Every request of the signed-out account is withdrawn.
+    resume = {};
+    if (busy)
+        cancelDownload();
+    renewToken (suggestionToken);
+    renewToken (accountToken);
     renewToken (searchToken);
     renewToken (toneToken);
     searchLoading = false;

@@ -37,9 +37,10 @@ class YourTonesPage;
 // and the download and guidance panels. It owns its own service client and
 // image loader, keeps the browsing state, follows the client's sign-in state
 // and hands downloaded models to its listener. Everything runs on the
-// message thread; each asynchronous request watches one of the view's
-// request tokens and is dropped once that token was renewed or the view is
-// gone.
+// message thread; each request to the service is sent in one of the view's
+// request groups (its request tokens), which the view cancels when the
+// request is superseded, when it closes or hides and when the user signs
+// out: the exchange then ends, and its result is dropped.
 class Tone3000View : public juce::Component,
                      public juce::ChangeListener,
                      public juce::Timer
@@ -236,7 +237,11 @@ public:
     void close();
     void hide();
     void show();
-    static void renewToken (std::shared_ptr<int>& token);
+    // Cancels the group's requests; the next request starts it afresh.
+    static void renewToken (t3k::RequestGroup& token);
+    // Closing or hiding: every request of the view is withdrawn, and what
+    // was still loading loads again when the view shows.
+    void abandonRequests();
     static juce::Rectangle<int> gripArea() noexcept { return { 1248, 900, 32, 32 }; }
 
     // Navigation.
@@ -369,15 +374,21 @@ public:
     bool busy = false;
     std::unique_ptr<juce::FileChooser> fileChooser;
     std::unique_ptr<DownloadPanel> downloadPanel;
-    // The client's request group of the running download (0: none).
-    int downloadGroup = 0;
     std::unique_ptr<GuidancePanel> guidancePanel;
     t3k::Model pendingAuditionModel;
     AUDITION_GUIDANCE auditionGuidance = session;
     bool guidanceShownThisSession = false;
     std::function<void (AUDITION_GUIDANCE)> onAuditionGuidanceChanged;
-    std::shared_ptr<int> aliveToken, searchToken, toneToken, trendingToken, latestToken, creatorsToken, yourTonesToken,
-        downloadToken;
+    std::shared_ptr<int> aliveToken;
+    // The request groups; declared after the client, so they go first.
+    t3k::RequestGroup searchToken, toneToken, trendingToken, latestToken, creatorsToken, yourTonesToken, downloadToken,
+        suggestionToken, accountToken;
+    // The requests that closing or hiding withdrew, sent again on show.
+    struct Resume
+    {
+        bool account = false, searchPage = false, yourTonesPage = false, trending = false, latest = false, creators = false,
+             toneModels = false;
+    } resume;
 
 private:
     // Shows a list page's tab; switches to it and loads it the first time

@@ -58,15 +58,11 @@ void Tone3000View::InstallModels (const juce::Array<t3k::Model>& models)
     showDownloadProgress (0, models.size(), models.getReference (0).name);
 
     // One group for the batch, so that Cancel withdraws all of it.
-    downloadGroup = client.makeRequestGroup();
     for (int i = 0; i < models.size(); ++i)
     {
-        client.downloadModel (models.getReference (i),
-                              [this, weak = std::weak_ptr<int> (downloadToken), batch, i] (const t3k::Result<juce::MemoryBlock>& result) {
-                                  if (weak.lock() != nullptr)
-                                      installDownloadFinished (*batch, i, result);
-                              },
-                              downloadGroup);
+        client.downloadModel (downloadToken, models.getReference (i), [this, batch, i] (const t3k::Result<juce::MemoryBlock>& result) {
+            installDownloadFinished (*batch, i, result);
+        });
     }
 }
 
@@ -154,8 +150,6 @@ void Tone3000View::cancelDownload()
     // The downloads themselves stop: those in flight end, those still queued
     // are withdrawn, so the next request waits for none of them and the
     // service counts no abandoned download.
-    client.cancelRequestGroup (downloadGroup);
-    downloadGroup = 0;
     renewToken (downloadToken);
     busy = false;
     setMouseCursor (juce::MouseCursor::NormalCursor);
@@ -239,11 +233,9 @@ void Tone3000View::startAudition (const t3k::Model& model)
     hidePreview();
     showDownloadProgress (0, 1, model.name);
 
-    downloadGroup = client.makeRequestGroup();
-    client.downloadModel (model, [this, weak = std::weak_ptr<int> (downloadToken), name = model.name] (const t3k::Result<juce::MemoryBlock>& result) {
-        if (weak.lock() != nullptr)
-            auditionDownloadFinished (name, result);
-    }, downloadGroup);
+    client.downloadModel (downloadToken, model, [this, name = model.name] (const t3k::Result<juce::MemoryBlock>& result) {
+        auditionDownloadFinished (name, result);
+    });
 }
 
 void Tone3000View::auditionDownloadFinished (const juce::String& name, const t3k::Result<juce::MemoryBlock>& result)

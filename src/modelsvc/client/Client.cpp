@@ -5,11 +5,13 @@
 #include "modelsvc/client/TokenStore.h"
 #include "platform/ProgramClock.h"
 #include "platform/WebRequest.h"
+#include "platform/WebRequestGroups.h"
 #include "base/SharedUtilities.h"
 
 #include <algorithm>
 #include <atomic>
-#include <set>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace t3k
@@ -19,8 +21,14 @@ namespace
 std::atomic<Client*> currentClient { nullptr };
 
 // The request group of the job the calling thread runs; 0 outside a job of
-// a group.
+// a group (the token pool's work is in none).
 thread_local int currentRequestGroup = 0;
+
+// The exchanges of the token pool, which belong to no request group: the
+// marks let a sign-out or a given-up sign-in end the ones its user action
+// has made pointless.
+constexpr int codeExchangeWork = -1;
+constexpr int refreshWork = -2;
 
 const char* const unreadableReply = "The reply could not be read.";
 const char* const modelDownloadMessage = "Model download";
@@ -90,64 +98,50 @@ Error statusError (const WebRequest::Response& response)
 }
 
 //==============================================================================
-struct Client::Shared
+struct ClientShared
 {
-    explicit Shared (const ServiceConfig& c)
+    using Shared = ClientShared;
+    static constexpr int connectionTimeoutMs = Client::connectionTimeoutMs;
+    static constexpr int apiTimeoutMs = Client::apiTimeoutMs;
+    static constexpr int downloadTimeoutMs = Client::downloadTimeoutMs;
+    static constexpr juce::int64 maxModelBytes = Client::maxModelBytes;
+    static constexpr juce::int64 refreshAheadMs = Client::refreshAheadMs;
+
+    explicit ClientShared (const ServiceConfig& c)
         : config (c), apiOrigin (WebRequest::getOrigin (c.apiBase)), store (c.getTokenStoreFile())
     {
     }
 
-    // Runs one exchange that close() can cancel, and cancelGroup() when the
-    // job that runs it belongs to a group.
+    // Runs one exchange in the group of the job that runs it (none for the
+    // token pool's work): close() ends it, and so does cancelGroup() of that
+    // group.
     WebRequest::Response exchange (const WebRequest::Options& options)
     {
-        WebRequest request;
-        const RunningRequest entry { &request, currentRequestGroup };
-        {
-            const juce::ScopedLock sl (requestLock);
-            if (closing || cancelledGroups.count (entry.group) > 0)
-                request.cancel();
-            else
-                running.push_back (entry);
-        }
-
-        auto response = request.perform (options);
-
-        {
-            const juce::ScopedLock sl (requestLock);
-            running.erase (std::remove (running.begin(), running.end(), entry), running.end());
-        }
-        return response;
+        return requests.exchange (options, currentRequestGroup);
     }
 
     // Cancels every exchange in flight and every later one.
     void close()
     {
-        const juce::ScopedLock sl (requestLock);
-        closing = true;
-        for (auto& r : running)
-            r.request->cancel();
+        requests.close();
+        wakeRefreshWaiters();
     }
 
-    // Cancels the group's exchanges in flight and every later one of it.
+    int openGroup() { return requests.open(); }
+
+    // Cancels the group's exchanges in flight and every later one of it, and
+    // lets its jobs that wait for a refresh go.
     void cancelGroup (int group)
     {
-        if (group <= 0)
-            return;
-        const juce::ScopedLock sl (requestLock);
-        cancelledGroups.insert (group);
-        for (auto& r : running)
-            if (r.group == group)
-                r.request->cancel();
+        requests.cancel (group);
+        wakeRefreshWaiters();
     }
 
-    bool isGroupCancelled (int group) const
-    {
-        if (group <= 0)
-            return false;
-        const juce::ScopedLock sl (requestLock);
-        return cancelledGroups.count (group) > 0;
-    }
+    // Ends the exchanges of one kind of the token pool's work in flight.
+    void cancelTokenWork (int work) { requests.cancelRunning (work); }
+
+    bool isGroupLive (int group) const { return requests.isLive (group); }
+    bool isClosing() const { return requests.isClosing(); }
 
     // The Authorization value for an address: the access token, only for
     // the service's own origin.
@@ -159,7 +153,7 @@ struct Client::Shared
         return tokens.accessToken.isNotEmpty() ? "Bearer " + tokens.accessToken : juce::String();
     }
 
-    enum class RefreshOutcome { refreshed, refused, transportFailed, failed };
+    enum class RefreshOutcome { refreshed, refused, transportFailed, failed, cancelled };
 
     juce::int64 currentGeneration() const
     {
@@ -212,8 +206,8 @@ struct Client::Shared
         return options;
     }
 
-    // One refresh with the stored refresh token. Called with refreshLock
-    // held.
+    // One refresh with the stored refresh token, on the token pool (see
+    // sharedRefresh).
     RefreshOutcome refresh()
     {
         // A sign-out or a new sign-in while the refresh runs wins over it.
@@ -257,31 +251,85 @@ struct Client::Shared
         return tokens;
     }
 
+    bool nearExpiry() const
+    {
+        const auto t = snapshotTokens();
+        return t.accessToken.isNotEmpty() && t.refreshToken.isNotEmpty() && t.expiresAtMs > 0
+               && ProgramClock::wallClockReading() >= t.expiresAtMs - refreshAheadMs;
+    }
+
+    // One refresh, shared by every request that needs it. The first that
+    // needs one (`needed`, asked while no refresh runs) queues it on the
+    // token pool, where it runs outside every group; the others that come
+    // while it runs wait for the same. A waiter whose group is cancelled, or
+    // whose client closes, stops waiting at once (cancelled); the refresh
+    // runs on to its end and keeps what the service sent, since the service
+    // has retired the old refresh token by then.
+    RefreshOutcome sharedRefresh (const std::function<bool()>& needed)
+    {
+        const int group = currentRequestGroup;
+        std::shared_ptr<RefreshRun> run;
+        bool first = false;
+        {
+            const std::lock_guard<std::mutex> lg (refreshMutex);
+            if (refreshing == nullptr)
+            {
+                if (! needed())
+                    return RefreshOutcome::refreshed;
+                refreshing = std::make_shared<RefreshRun>();
+                first = true;
+            }
+            run = refreshing;
+        }
+
+        if (first)
+        {
+            tokenPool->addJob (std::function<void()> ([s = self.lock(), run] {
+                if (s == nullptr)
+                    return;
+                currentRequestGroup = refreshWork;
+                const auto outcome = s->refresh();
+                currentRequestGroup = 0;
+                {
+                    const std::lock_guard<std::mutex> lg (s->refreshMutex);
+                    run->outcome = outcome;
+                    run->done = true;
+                    s->refreshing.reset();
+                }
+                s->refreshSignal.notify_all();
+            }));
+        }
+
+        std::unique_lock<std::mutex> ul (refreshMutex);
+        refreshSignal.wait (ul, [&] { return run->done || ! isGroupLive (group) || isClosing(); });
+        return run->done ? run->outcome : RefreshOutcome::cancelled;
+    }
+
+    // Wakes the waiters of a refresh to look at their groups again.
+    void wakeRefreshWaiters()
+    {
+        {
+            const std::lock_guard<std::mutex> lg (refreshMutex);
+        }
+        refreshSignal.notify_all();
+    }
+
     // Before a request: a refresh when the access token ends within
-    // refreshAheadMs. Whoever refreshes first does it for all.
+    // refreshAheadMs.
     void refreshIfNearExpiry()
     {
-        const auto nearExpiry = [this] {
-            const auto t = snapshotTokens();
-            return t.accessToken.isNotEmpty() && t.refreshToken.isNotEmpty() && t.expiresAtMs > 0
-                   && ProgramClock::wallClockReading() >= t.expiresAtMs - refreshAheadMs;
-        };
-        if (! nearExpiry())
-            return;
-        const juce::ScopedLock sl (refreshLock);
         if (nearExpiry())
-            refresh();
+            sharedRefresh ([this] { return nearExpiry(); });
     }
 
     // After a 401 to a request that carried the authorisation: a refresh,
     // unless another request has refreshed since that one was sent.
     RefreshOutcome refreshAfterRefusal (const juce::String& sentAuthorization)
     {
-        const juce::ScopedLock sl (refreshLock);
-        const auto current = snapshotTokens();
-        if (current.accessToken.isNotEmpty() && "Bearer " + current.accessToken != sentAuthorization)
-            return RefreshOutcome::refreshed;
-        return refresh();
+        return sharedRefresh ([this, sentAuthorization] {
+            const auto current = snapshotTokens();
+            return current.accessToken.isEmpty() || "Bearer " + current.accessToken == sentAuthorization;
+        });
     }
 
     // An exchange that carries the access token: refreshed ahead of expiry,
@@ -303,6 +351,13 @@ struct Client::Shared
                 WebRequest::Response failed;
                 failed.failure = WebRequest::Failure::connectionFailed;
                 return failed;
+            }
+            case RefreshOutcome::cancelled:
+            {
+                WebRequest::Response cancelled;
+                cancelled.failure = WebRequest::Failure::cancelled;
+                cancelled.error = "Cancelled";
+                return cancelled;
             }
             case RefreshOutcome::refused:
             case RefreshOutcome::failed:
@@ -373,8 +428,18 @@ struct Client::Shared
     // Counts the user's sign-in actions; guarded by tokenLock.
     juce::int64 generation = 0;
     const TokenStore store;
-    // Held for the whole of a refresh, so that refreshes are single-flight.
-    juce::CriticalSection refreshLock;
+    // The refresh in flight, shared by its waiters; guarded by refreshMutex.
+    struct RefreshRun
+    {
+        RefreshOutcome outcome = RefreshOutcome::failed;
+        bool done = false;
+    };
+    std::mutex refreshMutex;
+    std::condition_variable refreshSignal;
+    std::shared_ptr<RefreshRun> refreshing;
+    // The client's token pool; jobs are added to it only while the client
+    // lives (by its request jobs, which it ends before the pool).
+    juce::ThreadPool* tokenPool = nullptr;
 
     // Set on the message thread by the client; change messages go through it
     // while the client is alive.
@@ -384,17 +449,7 @@ struct Client::Shared
     // A refresh whose tokens could not be saved, not yet told.
     std::atomic<bool> unsavedRefresh { false };
 
-    struct RunningRequest
-    {
-        WebRequest* request = nullptr;
-        int group = 0;
-        bool operator== (const RunningRequest& other) const noexcept { return request == other.request; }
-    };
-
-    mutable juce::CriticalSection requestLock;
-    std::vector<RunningRequest> running;
-    std::set<int> cancelledGroups;
-    bool closing = false;
+    WebRequestGroups requests;
 };
 
 namespace
@@ -402,40 +457,45 @@ namespace
 // Hands the result to the message thread, where the callback runs unless the
 // client has gone meanwhile.
 // A result of a cancelled group is dropped there too.
+// A result that is dropped runs `dropped` there instead, when given.
 template <typename Value>
-void deliver (const std::shared_ptr<Client::Shared>& shared, Client::Callback<Value> callback, Result<Value> result)
+void deliver (const std::shared_ptr<Client::Shared>& shared, Client::Callback<Value> callback, Result<Value> result,
+              std::function<void()> dropped = {})
 {
     if (callback == nullptr)
         return;
     const int group = currentRequestGroup;
-    juce::MessageManager::callAsync ([shared, group, callback = std::move (callback), result = std::move (result)] {
-        if (shared->alive && ! shared->isGroupCancelled (group))
+    const bool posted = juce::MessageManager::callAsync ([shared, group, callback = std::move (callback), result = std::move (result), dropped] {
+        if (shared->alive && shared->isGroupLive (group))
             callback (result);
+        else if (dropped)
+            dropped();
     });
+    if (! posted && dropped)
+        dropped();
 }
 }
 
 //==============================================================================
 // One job of the request pool, with the group it belongs to.
-class Client::RequestJob final : public juce::ThreadPoolJob
+class Client::RequestJob final : public WebRequestGroups::Job
 {
 public:
     RequestJob (std::shared_ptr<Shared> s, int g, std::function<void (const std::shared_ptr<Shared>&)> w)
-        : juce::ThreadPoolJob ("model service request"), shared (std::move (s)), group (g), work (std::move (w))
+        : WebRequestGroups::Job ("model service request", g), shared (std::move (s)), work (std::move (w))
     {
     }
 
     JobStatus runJob() override
     {
         currentRequestGroup = group;
-        if (! shared->isGroupCancelled (group))
+        if (shared->isGroupLive (group))
             work (shared);
         currentRequestGroup = 0;
         return jobHasFinished;
     }
 
     const std::shared_ptr<Shared> shared;
-    const int group;
 
 private:
     const std::function<void (const std::shared_ptr<Shared>&)> work;
@@ -448,6 +508,7 @@ Client::Client (const ServiceConfig& config) : shared (std::make_shared<Shared> 
 {
     shared->owner = this;
     shared->self = shared;
+    shared->tokenPool = &tokenPool;
     shared->tokens = shared->store.load();
 
     Client* none = nullptr;
@@ -502,14 +563,23 @@ bool Client::signOut()
         shared->tokens = {};
         removed = shared->store.save ({});
     }
+    // What the token pool still does for the old sign-in would be dropped:
+    // it is ended, so that the next sign-in does not wait behind it.
+    shared->cancelTokenWork (refreshWork);
+    shared->cancelTokenWork (codeExchangeWork);
     shared->postChangeMessage();
     return removed;
 }
 
 void Client::abandonSignIn()
 {
-    const juce::ScopedLock sl (shared->tokenLock);
-    ++shared->generation;
+    {
+        const juce::ScopedLock sl (shared->tokenLock);
+        ++shared->generation;
+    }
+    // Its tokens would not be stored: the exchange ends now, so that the
+    // next sign-in's exchange does not queue behind it on the token pool.
+    shared->cancelTokenWork (codeExchangeWork);
 }
 
 bool Client::takeUnsavedRefresh()
@@ -522,11 +592,19 @@ void Client::exchangeAuthorizationCode (const juce::String& code, const juce::St
 {
     const auto since = shared->currentGeneration();
     tokenPool.addJob (std::function<void()> ([s = shared, since, code, codeVerifier, redirectUri, callback] {
+        // Given up before it ran: nothing is sent.
+        if (s->currentGeneration() != since)
+        {
+            deliver (s, callback, Result<Nothing>::failure (0, signInSupersededMessage));
+            return;
+        }
+        currentRequestGroup = codeExchangeWork;
         const auto response = s->exchange (s->tokenRequest ({ { "grant_type", "authorization_code" },
                                                               { "code", code },
                                                               { "code_verifier", codeVerifier },
                                                               { "redirect_uri", redirectUri },
                                                               { "client_id", s->config.clientId } }));
+        currentRequestGroup = 0;
         if (response.isTransportFailure())
         {
             deliver (s, callback, Result<Nothing>::failure (transportError (response)));
@@ -562,14 +640,38 @@ void Client::exchangeAuthorizationCode (const juce::String& code, const juce::St
     }));
 }
 
-void Client::addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work, int group)
+template <typename Value>
+void Client::addRequestJob (RequestGroup& group, Callback<Value> callback,
+                            std::function<void (const std::shared_ptr<Shared>&, const Callback<Value>&)> work)
 {
-    requestPool.addJob (new RequestJob (shared, group, std::move (work)), true);
+    const int id = bindGroup (group);
+    ++*group.pending;
+    Callback<Value> counted;
+    if (callback != nullptr)
+        counted = [pending = group.pending, callback = std::move (callback)] (const Result<Value>& result) {
+            --*pending;
+            callback (result);
+        };
+    else
+        counted = [pending = group.pending] (const Result<Value>&) { --*pending; };
+    requestPool.addJob (new RequestJob (shared, id, [work = std::move (work), counted] (const std::shared_ptr<Shared>& s) {
+                            work (s, counted);
+                        }),
+                        true);
 }
 
-int Client::makeRequestGroup()
+int Client::bindGroup (RequestGroup& group)
 {
-    return ++lastRequestGroup;
+    const auto bound = group.shared.lock();
+    if (bound == shared && group.id > 0 && shared->isGroupLive (group.id))
+        return group.id;
+    // A group that went to another client leaves its requests there.
+    if (bound != shared)
+        group.cancel();
+    group.shared = shared;
+    group.id = shared->openGroup();
+    group.pending = std::make_shared<int> (0);
+    return group.id;
 }
 
 void Client::cancelRequestGroup (int group)
@@ -580,55 +682,59 @@ void Client::cancelRequestGroup (int group)
     // then the jobs still queued go, and the running ones, whose exchanges
     // end at once, are not waited for.
     shared->cancelGroup (group);
-
-    struct GroupSelector final : juce::ThreadPool::JobSelector
-    {
-        explicit GroupSelector (int g) : group (g) {}
-        bool isJobSuitable (juce::ThreadPoolJob* job) override
-        {
-            auto* request = dynamic_cast<RequestJob*> (job);
-            return request != nullptr && request->group == group;
-        }
-        const int group;
-    } selector (group);
-    requestPool.removeAllJobs (false, 0, &selector);
+    WebRequestGroups::removeQueuedJobs (requestPool, group);
 }
 
 //==============================================================================
-void Client::getCurrentUser (Callback<User> callback)
+RequestGroup::~RequestGroup()
 {
-    addRequestJob ([callback] (const std::shared_ptr<Shared>& s) {
+    cancel();
+}
+
+void RequestGroup::cancel()
+{
+    if (id > 0)
+        if (auto s = shared.lock(); s != nullptr && s->alive && s->owner != nullptr)
+            s->owner->cancelRequestGroup (id);
+    id = 0;
+    pending.reset();
+}
+
+//==============================================================================
+void Client::getCurrentUser (RequestGroup& group, Callback<User> callback)
+{
+    addRequestJob<User> (group, std::move (callback), [] (const std::shared_ptr<Shared>& s, const Callback<User>& callback) {
         deliver (s, callback, s->fetch<User> ("/user", replies::readUser));
     });
 }
 
-void Client::getTaxonomyPage (const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback)
+void Client::getTaxonomyPage (RequestGroup& group, const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback)
 {
     const auto pathAndQuery = path + listQueryText (query);
-    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<Page<Taxonomy>> (group, std::move (callback), [pathAndQuery] (const std::shared_ptr<Shared>& s, const Callback<Page<Taxonomy>>& callback) {
         deliver (s, callback, s->fetch<Page<Taxonomy>> (pathAndQuery, replies::readTaxonomyPage));
     });
 }
 
-void Client::getTags (const ListQuery& query, Callback<Page<Taxonomy>> callback)
+void Client::getTags (RequestGroup& group, const ListQuery& query, Callback<Page<Taxonomy>> callback)
 {
-    getTaxonomyPage ("/tags", query, std::move (callback));
+    getTaxonomyPage (group, "/tags", query, std::move (callback));
 }
 
-void Client::getMakes (const ListQuery& query, Callback<Page<Taxonomy>> callback)
+void Client::getMakes (RequestGroup& group, const ListQuery& query, Callback<Page<Taxonomy>> callback)
 {
-    getTaxonomyPage ("/makes", query, std::move (callback));
+    getTaxonomyPage (group, "/makes", query, std::move (callback));
 }
 
-void Client::getUsers (const ListQuery& query, Callback<Page<PublicUser>> callback)
+void Client::getUsers (RequestGroup& group, const ListQuery& query, Callback<Page<PublicUser>> callback)
 {
     const auto pathAndQuery = "/users" + listQueryText (query);
-    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<Page<PublicUser>> (group, std::move (callback), [pathAndQuery] (const std::shared_ptr<Shared>& s, const Callback<Page<PublicUser>>& callback) {
         deliver (s, callback, s->fetch<Page<PublicUser>> (pathAndQuery, replies::readPublicUserPage));
     });
 }
 
-void Client::getTonePage (const juce::String& path, const ToneListQuery& query, Callback<Page<Tone>> callback)
+void Client::getTonePage (RequestGroup& group, const juce::String& path, const ToneListQuery& query, Callback<Page<Tone>> callback)
 {
     const auto pathAndQuery = path + Query()
                                          .addIfPositive ("page", query.page)
@@ -636,42 +742,42 @@ void Client::getTonePage (const juce::String& path, const ToneListQuery& query, 
                                          .addIfNotEmpty ("gear", query.gear)
                                          .addIfNotEmpty ("query", query.query)
                                          .toString();
-    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<Page<Tone>> (group, std::move (callback), [pathAndQuery] (const std::shared_ptr<Shared>& s, const Callback<Page<Tone>>& callback) {
         deliver (s, callback, s->fetch<Page<Tone>> (pathAndQuery, replies::readTonePage));
     });
 }
 
-void Client::getFavoritedTones (const ToneListQuery& query, Callback<Page<Tone>> callback)
+void Client::getFavoritedTones (RequestGroup& group, const ToneListQuery& query, Callback<Page<Tone>> callback)
 {
-    getTonePage ("/tones/favorited", query, std::move (callback));
+    getTonePage (group, "/tones/favorited", query, std::move (callback));
 }
 
-void Client::getCreatedTones (const ToneListQuery& query, Callback<Page<Tone>> callback)
+void Client::getCreatedTones (RequestGroup& group, const ToneListQuery& query, Callback<Page<Tone>> callback)
 {
-    getTonePage ("/tones/created", query, std::move (callback));
+    getTonePage (group, "/tones/created", query, std::move (callback));
 }
 
-void Client::getDownloadedTones (const ToneListQuery& query, Callback<Page<Tone>> callback)
+void Client::getDownloadedTones (RequestGroup& group, const ToneListQuery& query, Callback<Page<Tone>> callback)
 {
-    getTonePage ("/tones/downloaded", query, std::move (callback));
+    getTonePage (group, "/tones/downloaded", query, std::move (callback));
 }
 
-void Client::getLatestTones (Callback<std::vector<Tone>> callback)
+void Client::getLatestTones (RequestGroup& group, Callback<std::vector<Tone>> callback)
 {
-    addRequestJob ([callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<std::vector<Tone>> (group, std::move (callback), [] (const std::shared_ptr<Shared>& s, const Callback<std::vector<Tone>>& callback) {
         deliver (s, callback, s->fetch<std::vector<Tone>> ("/tones/latest", replies::readToneList));
     });
 }
 
-void Client::getTrendingTones (const juce::String& gearId, Callback<std::vector<Tone>> callback)
+void Client::getTrendingTones (RequestGroup& group, const juce::String& gearId, Callback<std::vector<Tone>> callback)
 {
     const auto pathAndQuery = "/tones/trending" + Query().addIfNotEmpty ("gear", gearId).toString();
-    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<std::vector<Tone>> (group, std::move (callback), [pathAndQuery] (const std::shared_ptr<Shared>& s, const Callback<std::vector<Tone>>& callback) {
         deliver (s, callback, s->fetch<std::vector<Tone>> (pathAndQuery, replies::readToneList));
     });
 }
 
-void Client::searchTones (const ToneSearchQuery& query, Callback<Page<Tone>> callback)
+void Client::searchTones (RequestGroup& group, const ToneSearchQuery& query, Callback<Page<Tone>> callback)
 {
     Query q;
     q.addIfNotEmpty ("query", query.query)
@@ -690,14 +796,14 @@ void Client::searchTones (const ToneSearchQuery& query, Callback<Page<Tone>> cal
     q.addIfPositive ("page", query.page).addIfPositive ("page_size", query.page_size);
 
     const auto pathAndQuery = "/tones/search" + q.toString();
-    addRequestJob ([pathAndQuery, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<Page<Tone>> (group, std::move (callback), [pathAndQuery] (const std::shared_ptr<Shared>& s, const Callback<Page<Tone>>& callback) {
         deliver (s, callback, s->fetch<Page<Tone>> (pathAndQuery, replies::readTonePage));
     });
 }
 
-void Client::getToneWithModels (int toneId, Callback<ToneWithModels> callback)
+void Client::getToneWithModels (RequestGroup& group, int toneId, Callback<ToneWithModels> callback)
 {
-    addRequestJob ([toneId, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<ToneWithModels> (group, std::move (callback), [toneId] (const std::shared_ptr<Shared>& s, const Callback<ToneWithModels>& callback) {
         const auto id = juce::String (toneId);
         auto tone = s->fetch<Tone> ("/tones/" + id, replies::readTone);
         if (! tone.ok)
@@ -739,11 +845,11 @@ void Client::getToneWithModels (int toneId, Callback<ToneWithModels> callback)
     });
 }
 
-void Client::setFavorite (int toneId, bool favourite, Callback<Nothing> callback)
+void Client::setFavorite (RequestGroup& group, int toneId, bool favourite, Callback<Nothing> callback)
 {
     const auto path = "/tones/" + juce::String (toneId) + "/favorite";
     const auto method = favourite ? WebRequest::Method::put : WebRequest::Method::remove;
-    addRequestJob ([path, method, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<Nothing> (group, std::move (callback), [path, method] (const std::shared_ptr<Shared>& s, const Callback<Nothing>& callback) {
         const auto response = s->authorisedExchange ([&] { return s->apiRequest (method, path); });
         if (response.isTransportFailure())
             deliver (s, callback, Result<Nothing>::failure (transportError (response)));
@@ -756,28 +862,28 @@ void Client::setFavorite (int toneId, bool favourite, Callback<Nothing> callback
 
 void Client::addFavorite (int toneId, Callback<Nothing> callback)
 {
-    setFavorite (toneId, true, std::move (callback));
+    setFavorite (edits, toneId, true, std::move (callback));
 }
 
 void Client::removeFavorite (int toneId, Callback<Nothing> callback)
 {
-    setFavorite (toneId, false, std::move (callback));
+    setFavorite (edits, toneId, false, std::move (callback));
 }
 
-void Client::getToneDownload (int toneId, Callback<ToneDownload> callback)
+void Client::getToneDownload (RequestGroup& group, int toneId, Callback<ToneDownload> callback)
 {
     const auto path = "/tones/" + juce::String (toneId) + "/download";
-    addRequestJob ([path, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<ToneDownload> (group, std::move (callback), [path] (const std::shared_ptr<Shared>& s, const Callback<ToneDownload>& callback) {
         deliver (s, callback, s->fetch<ToneDownload> (path, replies::readToneDownload));
     });
 }
 
 //==============================================================================
-void Client::downloadModel (const Model& model, Callback<juce::MemoryBlock> callback, int group)
+void Client::downloadModel (RequestGroup& group, const Model& model, Callback<juce::MemoryBlock> callback)
 {
-    addRequestJob ([model, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<juce::MemoryBlock> (group, std::move (callback), [model] (const std::shared_ptr<Shared>& s, const Callback<juce::MemoryBlock>& callback) {
         deliver (s, callback, s->download (model));
-    }, group);
+    });
 }
 
 namespace
@@ -810,9 +916,9 @@ juce::File Client::getCacheFile (const juce::File& cacheFolder, const Model& mod
     return cacheFolder.getChildFile (juce::String (model.id) + extension);
 }
 
-void Client::downloadModelToCache (const Model& model, Callback<juce::File> callback)
+void Client::downloadModelToCache (RequestGroup& group, const Model& model, Callback<juce::File> callback)
 {
-    addRequestJob ([model, callback] (const std::shared_ptr<Shared>& s) {
+    addRequestJob<juce::File> (group, std::move (callback), [model] (const std::shared_ptr<Shared>& s, const Callback<juce::File>& callback) {
         const auto folder = s->config.getModelCacheFolder();
         const bool numbered = model.id > 0;
         auto file = numbered ? getCacheFile (folder, model) : juce::File();
@@ -839,7 +945,12 @@ void Client::downloadModelToCache (const Model& model, Callback<juce::File> call
             deliver (s, callback, Result<juce::File>::failure (0, "The model could not be saved: " + error));
             return;
         }
-        deliver (s, callback, Result<juce::File>::success (file));
+        // The file of a model without an id is nobody else's: when its asker
+        // has gone, it goes too.
+        std::function<void()> dropped;
+        if (! numbered)
+            dropped = [file] { file.deleteFile(); };
+        deliver (s, callback, Result<juce::File>::success (file), dropped);
     });
 }
 }

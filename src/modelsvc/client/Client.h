@@ -11,6 +11,44 @@
 
 namespace t3k
 {
+struct ClientShared;
+class Client;
+
+// The requests of one asker (a listing, a tone page, a batch of downloads, a
+// row of a screen), withdrawn together. Every request of the client is sent
+// in a group: the asker owns the group and cancels it when the requests are
+// superseded (a new search, another tone, Back, another page), when it closes
+// or hides, or when the user signs out; destroying the group cancels it too.
+// Cancelling ends the group's exchanges in flight at once, removes its jobs
+// still waiting in the client's queue without running them, and drops every
+// result of them not yet delivered. The group then starts afresh with the
+// next request sent in it.
+//
+// A group is bound to the first client a request of it goes to. Message
+// thread only.
+class RequestGroup
+{
+public:
+    RequestGroup() = default;
+    ~RequestGroup();
+
+    void cancel();
+    // Whether a request of the group is still on its way (sent, its result
+    // not yet delivered).
+    bool isWaiting() const noexcept { return pending != nullptr && *pending > 0; }
+
+private:
+    friend class Client;
+    std::weak_ptr<ClientShared> shared;
+    int id = 0;
+    // Requests of the current run of the group not yet delivered; a new
+    // counter for each run, so that a cancelled run's late count does not
+    // reach the next one.
+    std::shared_ptr<int> pending;
+
+    JUCE_DECLARE_NON_COPYABLE (RequestGroup)
+};
+
 // The tokens a client sends with its requests, held in memory.
 struct TokenSet
 {
@@ -22,13 +60,15 @@ struct TokenSet
 // The client of the TONE3000 web service.
 //
 // Every operation runs on the client's request pool (four threads; further
-// jobs wait in its queue) and delivers its result to the callback it was
-// given, once, on the message thread. Results travel through a state that
-// the jobs share with the client and that outlives it: a result that arrives
-// after the client has gone is dropped, and destroying the client cancels
-// the exchanges in flight, removes the waiting jobs and returns without
-// calling any callback. A second pool of one thread is kept for the work on
-// the sign-in tokens.
+// jobs wait in its queue) in the request group it is given, and delivers its
+// result to the callback it was given, once, on the message thread, unless
+// the group was cancelled meanwhile: then nothing is delivered. Results
+// travel through a state that the jobs share with the client and that
+// outlives it: a result that arrives after the client has gone is dropped,
+// and destroying the client cancels the exchanges in flight, removes the
+// waiting jobs and returns without calling any callback. A second pool of one thread is kept for the work on
+// the sign-in tokens: the code exchange and the refresh belong to no group,
+// so no asker's cancel can cut them.
 //
 // The first client made becomes the process-wide current client until it is
 // destroyed. The client reads the service configuration when it is made.
@@ -90,63 +130,60 @@ public:
 
     // Requests refresh the tokens this long before they expire, and once
     // after a 401. Refreshes are single-flight: the service rotates refresh
-    // tokens, so concurrent requests share one refresh. A refusal from the
-    // token endpoint (400 or 401) signs out; a transport failure keeps the
-    // tokens and fails the request with status 0.
+    // tokens, so concurrent requests share one refresh. It runs on the token
+    // pool, outside every group: a request whose group is cancelled while it
+    // waits for the refresh stops waiting at once, and the refresh runs on to
+    // its end and keeps the new tokens. A refusal from the token endpoint
+    // (400 or 401) signs out; a transport failure keeps the tokens and fails
+    // the request with status 0.
     static constexpr juce::int64 refreshAheadMs = 60000;
 
     // GET /api/v1/user.
-    void getCurrentUser (Callback<User> callback);
+    void getCurrentUser (RequestGroup& group, Callback<User> callback);
     // GET /api/v1/tags and /api/v1/makes: "page" and "page_size" when
     // positive, "sort" and "query" when not empty.
-    void getTags (const ListQuery& query, Callback<Page<Taxonomy>> callback);
-    void getMakes (const ListQuery& query, Callback<Page<Taxonomy>> callback);
+    void getTags (RequestGroup& group, const ListQuery& query, Callback<Page<Taxonomy>> callback);
+    void getMakes (RequestGroup& group, const ListQuery& query, Callback<Page<Taxonomy>> callback);
     // GET /api/v1/users with the same rules.
-    void getUsers (const ListQuery& query, Callback<Page<PublicUser>> callback);
+    void getUsers (RequestGroup& group, const ListQuery& query, Callback<Page<PublicUser>> callback);
     // GET /api/v1/tones/favorited, created or downloaded: "page" and
     // "page_size" when positive, "gear" and "query" when not empty.
-    void getFavoritedTones (const ToneListQuery& query, Callback<Page<Tone>> callback);
-    void getCreatedTones (const ToneListQuery& query, Callback<Page<Tone>> callback);
-    void getDownloadedTones (const ToneListQuery& query, Callback<Page<Tone>> callback);
+    void getFavoritedTones (RequestGroup& group, const ToneListQuery& query, Callback<Page<Tone>> callback);
+    void getCreatedTones (RequestGroup& group, const ToneListQuery& query, Callback<Page<Tone>> callback);
+    void getDownloadedTones (RequestGroup& group, const ToneListQuery& query, Callback<Page<Tone>> callback);
     // GET /api/v1/tones/latest; the tones of the reply's "data".
-    void getLatestTones (Callback<std::vector<Tone>> callback);
+    void getLatestTones (RequestGroup& group, Callback<std::vector<Tone>> callback);
     // GET /api/v1/tones/trending, "gear" when the id is not empty.
-    void getTrendingTones (const juce::String& gearId, Callback<std::vector<Tone>> callback);
+    void getTrendingTones (RequestGroup& group, const juce::String& gearId, Callback<std::vector<Tone>> callback);
     // GET /api/v1/tones/search with each field of the query that is set.
-    void searchTones (const ToneSearchQuery& query, Callback<Page<Tone>> callback);
+    void searchTones (RequestGroup& group, const ToneSearchQuery& query, Callback<Page<Tone>> callback);
     // The tone, then its models page by page until the reply's total is
     // reached; one result, with the error of the request that failed.
-    void getToneWithModels (int toneId, Callback<ToneWithModels> callback);
-    // PUT and DELETE /api/v1/tones/{id}/favorite.
+    void getToneWithModels (RequestGroup& group, int toneId, Callback<ToneWithModels> callback);
+    // PUT and DELETE /api/v1/tones/{id}/favorite. A favourite is the user's
+    // own change: it goes in the client's group of edits, which no screen
+    // cancels (closing the tone it was made on does not take it back); only
+    // the client's end does.
     void addFavorite (int toneId, Callback<Nothing> callback);
     void removeFavorite (int toneId, Callback<Nothing> callback);
     // GET /api/v1/tones/{id}/download.
-    void getToneDownload (int toneId, Callback<ToneDownload> callback);
-
-    // A group of requests that are withdrawn together, such as the
-    // downloads of one batch. Each call gives a new number; 0 is no group.
-    int makeRequestGroup();
-    // Withdraws the group's requests: the exchanges in flight are cancelled
-    // and end at once, the jobs still waiting in the pool's queue are removed
-    // without running, and no callback of the group is called any more.
-    // Returns at once, without waiting for the cancelled exchanges to wind
-    // up, so the requests made next start at once. Message thread.
-    void cancelRequestGroup (int group);
+    void getToneDownload (RequestGroup& group, int toneId, Callback<ToneDownload> callback);
 
     // GET of the model's model_url, the token sent only when that address is
     // on the service's origin (and dropped when a redirect leaves it). A
     // status of 200 to 299 with a body gives the body; any other status, and
     // an empty body, give an error with the status and "Model download".
-    // With a group, cancelRequestGroup withdraws it.
-    void downloadModel (const Model& model, Callback<juce::MemoryBlock> callback, int group = 0);
+    void downloadModel (RequestGroup& group, const Model& model, Callback<juce::MemoryBlock> callback);
     // The model's file in the model cache folder, downloaded as downloadModel
     // does when it is not there yet. Written through a temporary sibling, so
     // a failed write leaves no partial file. A model without an id has no
     // file of its own in the cache: it is downloaded each time and written
     // to a free name ("unnumbered-model", then "unnumbered-model2" ...)
     // chosen as the file is written, so two such models saved at once never
-    // share one file.
-    void downloadModelToCache (const Model& model, Callback<juce::File> callback);
+    // share one file. That file is the asker's to remove once it has used
+    // it; when its result is dropped (the group cancelled) the client
+    // removes it.
+    void downloadModelToCache (RequestGroup& group, const Model& model, Callback<juce::File> callback);
 
     // The cache file of a model: the model id and, when the model's file has
     // an extension, "." and that extension cut to ASCII letters and digits,
@@ -157,17 +194,31 @@ public:
     // The pool for the work on the sign-in tokens (one thread).
     juce::ThreadPool& getTokenPool() noexcept { return tokenPool; }
 
-    struct Shared;
+    using Shared = ClientShared;
     class RequestJob;
 
 private:
-    void addRequestJob (std::function<void (const std::shared_ptr<Shared>&)> work, int group = 0);
-    void getTonePage (const juce::String& path, const ToneListQuery& query, Callback<Page<Tone>> callback);
-    void getTaxonomyPage (const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback);
-    void setFavorite (int toneId, bool favourite, Callback<Nothing> callback);
+    friend class RequestGroup;
+
+    // Queues the work in the group; the callback it is handed counts the
+    // group's requests still on their way.
+    template <typename Value>
+    void addRequestJob (RequestGroup& group, Callback<Value> callback,
+                        std::function<void (const std::shared_ptr<Shared>&, const Callback<Value>&)> work);
+    // The group's number for this client, a new one when the group has none
+    // or its last one was cancelled.
+    int bindGroup (RequestGroup& group);
+    // Withdraws the group's requests: the exchanges in flight end at once,
+    // the jobs still queued are removed, no callback of it is called any
+    // more. Returns at once, without waiting for the cancelled exchanges to
+    // wind up, so the requests made next start at once.
+    void cancelRequestGroup (int group);
+    void getTonePage (RequestGroup& group, const juce::String& path, const ToneListQuery& query, Callback<Page<Tone>> callback);
+    void getTaxonomyPage (RequestGroup& group, const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback);
+    void setFavorite (RequestGroup& group, int toneId, bool favourite, Callback<Nothing> callback);
 
     std::shared_ptr<Shared> shared;
-    int lastRequestGroup = 0;
+    RequestGroup edits;
     juce::ThreadPool requestPool { requestThreads };
     juce::ThreadPool tokenPool { 1 };
 

@@ -9,6 +9,7 @@ namespace ui
 {
 FullApiDemoScreen::CreatorsSection::CreatorsSection (FullApiDemoScreen& o) : Section (o)
 {
+    requestGroups = { &listingToken };
     sortChoices = { { "Most tones", "tones" }, { "Most downloads", "downloads" }, { "Most favorites", "favorites" }, { "Most models", "models" } };
     styleHeading (titleLabel, "Creators");
     styleEditor (filterEditor, "Search usernames...");
@@ -59,7 +60,7 @@ void FullApiDemoScreen::CreatorsSection::reload()
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    client->getUsers (query, newestAnswer (aliveToken(), answersArrived, listingToken, [this] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
+    client->getUsers (listingToken, query, newestAnswer (aliveToken(), answersArrived, listingToken, [this] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
         if (result.ok)
         {
             creatorList.setCreators (result.value->data);

@@ -9,6 +9,7 @@ namespace ui
 {
 FullApiDemoScreen::DiscoverSection::DiscoverSection (FullApiDemoScreen& o) : Section (o)
 {
+    requestGroups = { &trendingToken, &latestToken };
     gearChoices = makeGearChoices ("All Gear");
     styleHeading (trendingLabel, "Trending");
     styleHeading (latestLabel, "Latest");
@@ -41,7 +42,7 @@ void FullApiDemoScreen::DiscoverSection::activate()
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    client->getLatestTones (newestAnswer (aliveToken(), answersArrived, latestToken, [this] (const t3k::Result<std::vector<t3k::Tone>>& result) {
+    client->getLatestTones (latestToken, newestAnswer (aliveToken(), answersArrived, latestToken, [this] (const t3k::Result<std::vector<t3k::Tone>>& result) {
         latestGrid.setTones (result.ok ? *result.value : std::vector<t3k::Tone>());
         resized();
         if (! result.ok)
@@ -55,7 +56,7 @@ void FullApiDemoScreen::DiscoverSection::loadTrending()
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    client->getTrendingTones (selectedComboValue (gearBox, gearChoices),
+    client->getTrendingTones (trendingToken, selectedComboValue (gearBox, gearChoices),
                               newestAnswer (aliveToken(), answersArrived, trendingToken, [this] (const t3k::Result<std::vector<t3k::Tone>>& result) {
                                   trendingGrid.setTones (result.ok ? *result.value : std::vector<t3k::Tone>());
                                   resized();

@@ -29,6 +29,28 @@ FullApiDemoScreen::Section::Section (FullApiDemoScreen& o) : owner (o) {}
 
 FullApiDemoScreen::Section::~Section() = default;
 
+bool FullApiDemoScreen::Section::isWaiting() const
+{
+    for (auto* group : requestGroups)
+        if (group->isWaiting())
+            return true;
+    return false;
+}
+
+void FullApiDemoScreen::Section::visibilityChanged()
+{
+    if (isVisible())
+        return;
+    for (auto* group : requestGroups)
+    {
+        if (group->isWaiting())
+        {
+            group->cancel();
+            loaded = false;
+        }
+    }
+}
+
 //==============================================================================
 FullApiDemoScreen::SignInPanel::SignInPanel()
 {
@@ -207,6 +229,7 @@ void FullApiDemoScreen::refreshSignInState()
 
     if (! signedIn)
     {
+        accountToken.cancel();
         if (! sections.empty())
         {
             searchSection = nullptr;
@@ -217,7 +240,7 @@ void FullApiDemoScreen::refreshSignInState()
     {
         createSections();
         selectSection (0);
-        client->getCurrentUser ([weak = aliveToken(), this] (const t3k::Result<t3k::User>& result) {
+        client->getCurrentUser (accountToken, [weak = aliveToken(), this] (const t3k::Result<t3k::User>& result) {
             if (weak.lock() == nullptr || ! result.ok || ! result.value.has_value())
                 return;
             accountBadge.setUser (*result.value, false);

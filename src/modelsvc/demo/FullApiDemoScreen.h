@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelsvc/client/AuthFlow.h"
+#include "modelsvc/client/Client.h"
 #include "modelsvc/client/ServiceRecords.h"
 #include "modelsvc/demo/CreatorBadge.h"
 #include "modelsvc/demo/Screen.h"
@@ -38,6 +39,11 @@ public:
         virtual void activate() {}
 
         FullApiDemoScreen& getOwner() const noexcept { return owner; }
+        // Hidden (another section shows): what the section's requests still
+        // wait for is withdrawn, and the section loads again when it shows.
+        void visibilityChanged() override;
+        // Whether a request of the section is still on its way.
+        bool isWaiting() const;
         // Request callbacks hold this weakly and do nothing once the section
         // is gone.
         std::weak_ptr<int> aliveToken() const { return alive; }
@@ -45,8 +51,12 @@ public:
     protected:
         FullApiDemoScreen& owner;
         std::shared_ptr<int> alive = std::make_shared<int> (0);
-        // Set by the section's first load, never cleared.
+        // Set by the section's load; cleared when hiding the section withdrew
+        // a request of it.
         bool loaded = false;
+        // The request groups of the section's listings (each subclass lists
+        // its own).
+        std::vector<t3k::RequestGroup*> requestGroups;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Section)
@@ -155,6 +165,8 @@ private:
     // The client this screen listens to (the process-wide one when it was
     // made).
     t3k::Client* client = nullptr;
+    // The account badge's request, withdrawn on sign-out with the sections.
+    t3k::RequestGroup accountToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FullApiDemoScreen)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelsvc/client/Client.h"
 #include "modelsvc/client/ServiceRecords.h"
 #include "modelsvc/demo/Canvas.h"
 #include "modelsvc/demo/ChipList.h"
@@ -19,34 +20,25 @@
 #include <vector>
 
 // The six sections of the full API demonstration screen. Each listing a
-// section shows has a request token of its own, renewed with every request:
-// an answer whose token has been renewed meanwhile (the user changed a tab,
-// gear, page, filter or sort while it was on its way) is dropped, so the
-// grid or list always shows the answer to the newest request. The section's
-// alive token drops every answer once the section is gone.
+// section shows has a request group of its own (its request token), cancelled
+// with every new request: a request superseded while on its way (the user
+// changed a tab, gear, page, filter or sort) ends there and its answer is
+// dropped, so the grid or list always shows the answer to the newest request
+// and no worker waits for an answer nobody reads. The groups go with the
+// section, cancelling what they still wait for.
 namespace ui
 {
-// Renews a listing's request token and returns the weak reference its
-// callback keeps.
-inline std::weak_ptr<int> renewRequestToken (std::shared_ptr<int>& token)
-{
-    token = std::make_shared<int> (0);
-    return token;
-}
-
-// The callback for a listing's request: renews the listing's token, counts
-// every answer that reaches the living section, and hands on only the answer
-// to the newest request while the section lives.
+// The callback for a listing's request: cancels what the listing still waits
+// for, counts every answer that reaches the section, and hands it on.
 template <typename Handler>
-auto newestAnswer (std::weak_ptr<int> section, int& answersArrived, std::shared_ptr<int>& token, Handler handle)
+auto newestAnswer (std::weak_ptr<int> section, int& answersArrived, t3k::RequestGroup& token, Handler handle)
 {
-    auto request = renewRequestToken (token);
-    return [section = std::move (section), request, counter = &answersArrived, handle = std::move (handle)] (const auto& result) {
+    token.cancel();
+    return [section = std::move (section), counter = &answersArrived, handle = std::move (handle)] (const auto& result) {
         if (section.expired())
             return;
         ++*counter;
-        if (! request.expired())
-            handle (result);
+        handle (result);
     };
 }
 
@@ -84,7 +76,7 @@ public:
 private:
     void timerCallback() override;
 
-    std::shared_ptr<int> listingToken;
+    t3k::RequestGroup listingToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibrarySection)
 };
@@ -117,7 +109,7 @@ public:
     int answersArrived = 0;
 
 private:
-    std::shared_ptr<int> trendingToken, latestToken;
+    t3k::RequestGroup trendingToken, latestToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DiscoverSection)
 };
@@ -152,8 +144,8 @@ public:
     // The pickers' suggestion sources: tags or makes (by the flag), and
     // creators. They answer through the picker's own completion, which
     // guards the picker's lifetime.
-    static void fetchTaxonomySuggestions (bool tags, const juce::String& text, SuggestPicker::Completion done);
-    static void fetchCreatorSuggestions (const juce::String& text, SuggestPicker::Completion done);
+    void fetchTaxonomySuggestions (bool tags, const juce::String& text, SuggestPicker::Completion done);
+    void fetchCreatorSuggestions (const juce::String& text, SuggestPicker::Completion done);
 
     // The panel's height for the section's width: the tallest picker, the
     // help text and the fixed rows.
@@ -185,7 +177,7 @@ public:
 private:
     void searchFromFirstPage();
 
-    std::shared_ptr<int> searchToken;
+    t3k::RequestGroup searchToken, tagSuggestionToken, makeSuggestionToken, creatorSuggestionToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchSection)
 };
@@ -221,7 +213,7 @@ private:
     void timerCallback() override;
     void load (bool tags);
 
-    std::shared_ptr<int> makesToken, tagsToken;
+    t3k::RequestGroup makesToken, tagsToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TaxonomySection)
 };
@@ -256,7 +248,7 @@ public:
 private:
     void timerCallback() override;
 
-    std::shared_ptr<int> listingToken;
+    t3k::RequestGroup listingToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreatorsSection)
 };
@@ -297,6 +289,7 @@ public:
     // For tests: the answers that arrived while the section lived, those
     // dropped for a newer request included.
     int answersArrived = 0;
+    t3k::RequestGroup profileToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProfileSection)
 };

@@ -9,6 +9,7 @@ namespace ui
 {
 FullApiDemoScreen::LibrarySection::LibrarySection (FullApiDemoScreen& o) : Section (o)
 {
+    requestGroups = { &listingToken };
     gearChoices = makeGearChoices ("All Gear");
     styleHeading (titleLabel, "Your Tones");
     styleEditor (filterEditor, "Filter by title...");
@@ -86,9 +87,9 @@ void FullApiDemoScreen::LibrarySection::reload()
 
     switch (tabBar.getSelectedIndex())
     {
-        case 1: client->getCreatedTones (query, std::move (done)); break;
-        case 2: client->getDownloadedTones (query, std::move (done)); break;
-        default: client->getFavoritedTones (query, std::move (done)); break;
+        case 1: client->getCreatedTones (listingToken, query, std::move (done)); break;
+        case 2: client->getDownloadedTones (listingToken, query, std::move (done)); break;
+        default: client->getFavoritedTones (listingToken, query, std::move (done)); break;
     }
 }
 

@@ -133,7 +133,7 @@ void ModelRow::downloadClicked()
             return;
         downloadButton.setEnabled (false);
         std::weak_ptr<int> token = alive;
-        client->downloadModel (model, [this, token] (const t3k::Result<juce::MemoryBlock>& result) {
+        client->downloadModel (downloadToken, model, [this, token] (const t3k::Result<juce::MemoryBlock>& result) {
             if (token.expired())
                 return;
             downloadFinished (result);
@@ -192,7 +192,7 @@ void ModelRow::saveChosen (const juce::File& target)
         return;
     downloadButton.setEnabled (false);
     std::weak_ptr<int> token = alive;
-    client->downloadModelToCache (model, [this, token, target] (const t3k::Result<juce::File>& result) {
+    client->downloadModelToCache (downloadToken, model, [this, token, target] (const t3k::Result<juce::File>& result) {
         if (token.expired())
             return;
         cacheDownloadFinished (result, target);
@@ -212,6 +212,8 @@ void ModelRow::cacheDownloadFinished (const t3k::Result<juce::File>& result, con
     if (! cached.existsAsFile() || cached.getSize() <= 0)
     {
         report ("Download failed: the model file was empty. Nothing was written to " + target.getFullPathName());
+        if (model.id <= 0)
+            cached.deleteFile();
         return;
     }
 
@@ -220,6 +222,10 @@ void ModelRow::cacheDownloadFinished (const t3k::Result<juce::File>& result, con
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
     if (! cached.copyFileTo (temporary.getFile()) || ! temporary.overwriteTargetFileWithTemporary())
         report ("Could not write " + target.getFullPathName());
+    // A model without an id has no lasting place in the cache: its file was
+    // this save's alone.
+    if (model.id <= 0)
+        cached.deleteFile();
 }
 
 void ModelRow::previewClicked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelsvc/client/Client.h"
 #include "modelsvc/client/ServiceRecords.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -81,6 +82,9 @@ private:
     juce::String lastStatusText;
     bool registered = false;
     std::shared_ptr<int> alive = std::make_shared<int> (0);
+    // The row's download; it goes with the row (the list deletes its rows
+    // for every new model set).
+    t3k::RequestGroup downloadToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModelRow)
 };

@@ -34,6 +34,7 @@ void FullApiDemoScreen::ProfileSection::LinkButton::clicked()
 
 FullApiDemoScreen::ProfileSection::ProfileSection (FullApiDemoScreen& o) : Section (o)
 {
+    requestGroups = { &profileToken };
     styleHeading (titleLabel, "Profile");
     theme::styleLabel (nameLabel, 20.0f, theme::textPrimary, true, juce::Justification::centredLeft);
     theme::styleLabel (handleLabel, 13.0f, theme::textSecondary, false, juce::Justification::centredLeft);
@@ -66,7 +67,7 @@ void FullApiDemoScreen::ProfileSection::activate()
     if (client == nullptr)
         return;
     auto section = aliveToken();
-    client->getCurrentUser ([this, section] (const t3k::Result<t3k::User>& result) {
+    client->getCurrentUser (profileToken, [this, section] (const t3k::Result<t3k::User>& result) {
         if (section.expired())
             return;
         ++answersArrived;

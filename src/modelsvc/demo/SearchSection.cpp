@@ -38,12 +38,13 @@ t3k::ListQuery suggestionQuery (const juce::String& text, int count)
 FullApiDemoScreen::SearchSection::SearchSection (FullApiDemoScreen& o)
     : Section (o),
       tagsPicker ("Tags", "Add a tag...",
-                  [] (const juce::String& text, SuggestPicker::Completion done) { fetchTaxonomySuggestions (true, text, std::move (done)); }),
+                  [this] (const juce::String& text, SuggestPicker::Completion done) { fetchTaxonomySuggestions (true, text, std::move (done)); }),
       makesPicker ("Makes", "Add a make...",
-                   [] (const juce::String& text, SuggestPicker::Completion done) { fetchTaxonomySuggestions (false, text, std::move (done)); }),
+                   [this] (const juce::String& text, SuggestPicker::Completion done) { fetchTaxonomySuggestions (false, text, std::move (done)); }),
       creatorsPicker ("Creators", "Add a creator...",
-                      [] (const juce::String& text, SuggestPicker::Completion done) { fetchCreatorSuggestions (text, std::move (done)); })
+                      [this] (const juce::String& text, SuggestPicker::Completion done) { fetchCreatorSuggestions (text, std::move (done)); })
 {
+    requestGroups = { &searchToken, &tagSuggestionToken, &makeSuggestionToken, &creatorSuggestionToken };
     gearChoices = makeGearChoices ("All Gear");
     formatChoices = { { "NAM", "nam" }, { "IR", "ir" } };
     sortChoices = { { "Best match", "best-match" },
@@ -151,7 +152,7 @@ void FullApiDemoScreen::SearchSection::runSearch()
     auto* client = t3k::Client::getCurrent();
     if (client == nullptr)
         return;
-    client->searchTones (query, newestAnswer (aliveToken(), answersArrived, searchToken, [this] (const t3k::Result<t3k::Page<t3k::Tone>>& result) {
+    client->searchTones (searchToken, query, newestAnswer (aliveToken(), answersArrived, searchToken, [this] (const t3k::Result<t3k::Page<t3k::Tone>>& result) {
         if (result.ok)
         {
             toneGrid.setTones (result.value->data);
@@ -198,10 +199,13 @@ void FullApiDemoScreen::SearchSection::fetchTaxonomySuggestions (bool tags, cons
     }
     const auto query = suggestionQuery (text, suggestionCount);
     auto deliver = [done] (const t3k::Result<t3k::Page<t3k::Taxonomy>>& result) { done (taxonomySuggestions (result)); };
+    // A newer term supersedes the field's suggestions still on their way.
+    auto& token = tags ? tagSuggestionToken : makeSuggestionToken;
+    token.cancel();
     if (tags)
-        client->getTags (query, std::move (deliver));
+        client->getTags (token, query, std::move (deliver));
     else
-        client->getMakes (query, std::move (deliver));
+        client->getMakes (token, query, std::move (deliver));
 }
 
 void FullApiDemoScreen::SearchSection::fetchCreatorSuggestions (const juce::String& text, SuggestPicker::Completion done)
@@ -213,7 +217,8 @@ void FullApiDemoScreen::SearchSection::fetchCreatorSuggestions (const juce::Stri
         return;
     }
     const auto query = suggestionQuery (text, suggestionCount);
-    client->getUsers (query, [done] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
+    creatorSuggestionToken.cancel();
+    client->getUsers (creatorSuggestionToken, query, [done] (const t3k::Result<t3k::Page<t3k::PublicUser>>& result) {
         std::vector<Suggestion> list;
         if (result.ok)
             for (const auto& user : result.value->data)

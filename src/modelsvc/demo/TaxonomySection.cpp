@@ -9,6 +9,7 @@ namespace ui
 {
 FullApiDemoScreen::TaxonomySection::TaxonomySection (FullApiDemoScreen& o) : Section (o)
 {
+    requestGroups = { &makesToken, &tagsToken };
     styleHeading (makesLabel, "Makes");
     styleHeading (tagsLabel, "Tags");
     styleEditor (makesFilter, "Search makes...");
@@ -99,9 +100,9 @@ void FullApiDemoScreen::TaxonomySection::load (bool tags)
         chips.setItems (names, details);
     });
     if (tags)
-        client->getTags (query, std::move (done));
+        client->getTags (tagsToken, query, std::move (done));
     else
-        client->getMakes (query, std::move (done));
+        client->getMakes (makesToken, query, std::move (done));
 }
 
 void FullApiDemoScreen::TaxonomySection::resized()

@@ -32,7 +32,7 @@ ToneDetailScreen::ToneDetailScreen (Navigator* navigator, const juce::String& ti
     if (auto* client = t3k::Client::getCurrent())
     {
         std::weak_ptr<int> token = aliveToken();
-        client->getToneWithModels (toneId, [this, token, options] (const t3k::Result<t3k::ToneWithModels>& result) {
+        client->getToneWithModels (toneToken, toneId, [this, token, options] (const t3k::Result<t3k::ToneWithModels>& result) {
             if (token.expired())
                 return;
             toneLoaded (result, options);

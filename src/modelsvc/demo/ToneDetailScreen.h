@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelsvc/client/Client.h"
 #include "modelsvc/client/ServiceRecords.h"
 #include "modelsvc/demo/Screen.h"
 #include "modelsvc/demo/ToneDetailView.h"
@@ -36,6 +37,8 @@ public:
     juce::Viewport viewport;
     ToneDetailView view;
     juce::Label statusLabel;
+    // The tone's request; it goes with the screen.
+    t3k::RequestGroup toneToken;
 
 private:
     void toneLoaded (const t3k::Result<t3k::ToneWithModels>& result, const ToneDetailOptions& options);

@@ -279,7 +279,7 @@ void ToneDetailView::downloadZip()
         return;
     zipButton.setEnabled (false);
     std::weak_ptr<int> token = alive;
-    client->getToneDownload (tone->tone.id, [this, token] (const t3k::Result<t3k::ToneDownload>& result) {
+    client->getToneDownload (zipToken, tone->tone.id, [this, token] (const t3k::Result<t3k::ToneDownload>& result) {
         if (token.expired())
             return;
         zipFinished (result);

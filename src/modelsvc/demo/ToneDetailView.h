@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelsvc/client/Client.h"
 #include "modelsvc/client/ServiceRecords.h"
 #include "modelsvc/demo/CreatorBadge.h"
 #include "modelsvc/demo/IconLabel.h"
@@ -90,6 +91,8 @@ private:
     juce::StringArray chipTexts;
     int chipBlockHeight = 0;
     std::shared_ptr<int> alive = std::make_shared<int> (0);
+    // The zip link's request; it goes with the view.
+    t3k::RequestGroup zipToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToneDetailView)
 };

@@ -495,7 +495,7 @@ protected:
     t3k::Tone serviceTone()
     {
         const auto result = testsupport::awaitResult<t3k::ToneWithModels> (
-            [&] (auto cb) { client->getToneWithModels (service->getToneIds()[6], cb); });
+            [&] (auto cb) { client->getToneWithModels (testsupport::groupFor (*client), service->getToneIds()[6], cb); });
         EXPECT_TRUE (result.ok);
         return result.value.has_value() ? result.value->tone : t3k::Tone();
     }
@@ -722,7 +722,7 @@ TEST_F (AssetPageGallery, AToneWithModels)
             break;
         }
     ASSERT_NE (toneId, 0);
-    const auto result = testsupport::awaitResult<t3k::ToneWithModels> ([&] (auto cb) { client->getToneWithModels (toneId, cb); });
+    const auto result = testsupport::awaitResult<t3k::ToneWithModels> ([&] (auto cb) { client->getToneWithModels (testsupport::groupFor (*client), toneId, cb); });
     ASSERT_TRUE (result.ok);
     auto tone = result.value->tone;
     tone.description << "\n\nThe captures follow the amp from edge of break-up to full saturation, with the bright switch on "

@@ -238,7 +238,7 @@ TEST_F (BrowserViewTest, EveryGearChipFindsCapturesOfItsGear)
     query.page_size = 25;
     query.gears = selectableGearIds();
     std::optional<t3k::Result<t3k::Page<t3k::Tone>>> result;
-    view->client.searchTones (query, [&result] (const t3k::Result<t3k::Page<t3k::Tone>>& r) { result = r; });
+    view->client.searchTones (testsupport::groupFor (view->client), query, [&result] (const t3k::Result<t3k::Page<t3k::Tone>>& r) { result = r; });
     ASSERT_TRUE (pumpUntil ([&result] { return result.has_value(); }, 15000));
     ASSERT_TRUE (result->ok);
     const int catalogue = static_cast<int> (service->getToneIds().size());
@@ -337,8 +337,10 @@ TEST_F (BrowserViewTest, ANewSearchDropsThePageOfTheOldOneOnItsWay)
     view->startSearch();
     ASSERT_TRUE (searchSettles (4));
     gate->signal();
-    // Every request answered, the held page 2 among them.
-    ASSERT_TRUE (server().waitForReplies (server().getRequestCount(), 10000));
+    // The new search ended the held page 2 at the service; every other
+    // request was answered.
+    ASSERT_TRUE (server().waitForEnded (server().getRequestCount(), 10000));
+    EXPECT_EQ (server().getPeersGone(), 1);
     drainMessages();
     drainMessages();
 
@@ -918,9 +920,13 @@ TEST_F (BrowserViewTest, DestroyingTheViewWithRequestsInFlightLeavesNoCallback)
         std::function<int (const std::function<void (const juce::String&, const juce::String&)>& hold)> start;
     };
 
+    // Held requests that end before the view goes: closing a tone page ends
+    // its models request at once.
+    int endedEarly = 0;
+
     // A tone page whose models request, favourite, cover and creator's
     // avatar are held; closed (its deletion still pending) when asked.
-    const auto heldTonePage = [this, heldBase, heldImages] (const auto& hold, bool closeIt) {
+    const auto heldTonePage = [this, heldBase, heldImages, &endedEarly] (const auto& hold, bool closeIt) {
         auto t = view->resultsPage->getRow (0)->tone;
         t.images = juce::StringArray (heldBase + "tone-cover.png");
         t.user.avatar_url = heldBase + "tone-avatar.png";
@@ -950,6 +956,8 @@ TEST_F (BrowserViewTest, DestroyingTheViewWithRequestsInFlightLeavesNoCallback)
                 return n >= paths.size();
             }, 15000));
             view->closeAssetPage();
+            endedEarly = 1;
+            EXPECT_TRUE (pumpUntil ([this] { return server().getPeersGone() >= 1; }, 10000));
         }
         return 4;
     };
@@ -996,6 +1004,7 @@ TEST_F (BrowserViewTest, DestroyingTheViewWithRequestsInFlightLeavesNoCallback)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        endedEarly = 0;
         open();
         ASSERT_TRUE (searchSettles (25));
         // The service is idle: the account and the rows' images are in.
@@ -1023,7 +1032,7 @@ TEST_F (BrowserViewTest, DestroyingTheViewWithRequestsInFlightLeavesNoCallback)
             return n;
         };
         ASSERT_TRUE (pumpUntil ([&] { return heldArrived() >= expected; }, 15000)) << heldArrived();
-        EXPECT_EQ (server().getPeersGone(), 0);
+        EXPECT_EQ (server().getPeersGone(), endedEarly);
 
         view.reset();
         // The view's client and image loader cancel their exchanges as they

@@ -45,7 +45,7 @@ protected:
         query.page = page;
         query.page_size = pageSize;
         const auto result = testsupport::awaitResult<t3k::Page<t3k::Tone>> (
-            [&] (auto callback) { client->searchTones (query, callback); });
+            [&] (auto callback) { client->searchTones (testsupport::groupFor (*client), query, callback); });
         EXPECT_TRUE (result.ok);
         return result.ok ? result.value->data : std::vector<t3k::Tone>();
     }
@@ -56,7 +56,7 @@ protected:
         query.page = 1;
         query.page_size = 25;
         const auto result = testsupport::awaitResult<t3k::Page<t3k::PublicUser>> (
-            [&] (auto callback) { client->getUsers (query, callback); });
+            [&] (auto callback) { client->getUsers (testsupport::groupFor (*client), query, callback); });
         EXPECT_TRUE (result.ok);
         return result.ok ? result.value->data : std::vector<t3k::PublicUser>();
     }

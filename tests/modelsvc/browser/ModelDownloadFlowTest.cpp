@@ -1,14 +1,21 @@
 // The browser view's downloads against the simulated model service: install
 // batches with their progress panel, cancelling, the audition with its
 // guidance panel, and saving models as ".nam" files when the application
-// does not take them. The listener here only records what the view hands
-// over; the application's own listener is tested on the connected program
+// does not take them; and every request of the view (downloads, listings,
+// tone pages, suggestions) ending with what asked for it. The listener here
+// only records what the view hands over; the application's own listener is tested on the connected program
 // (tests/app/ModelBrowserWindowTest.cpp).
 
 #include <gtest/gtest.h>
 
+#include "base/SharedUtilities.h"
 #include "modelsvc/browser/AssetPage.h"
+#include "modelsvc/browser/CreatorsPage.h"
+#include "modelsvc/browser/DiscoverPage.h"
+#include "modelsvc/browser/Nav.h"
+#include "modelsvc/browser/ResultsPage.h"
 #include "modelsvc/browser/Tone3000View.h"
+#include "modelsvc/browser/YourTonesPage.h"
 #include "modelsvc/client/ModelServiceFixture.h"
 #include "modelsvc/client/TokenStore.h"
 #include "platform/Launcher.h"
@@ -19,6 +26,8 @@
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
 
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -59,7 +68,7 @@ struct RecordingListener : Tone3000View::Listener
 
 class ModelDownloadFlowTest : public testsupport::TempHomeTest
 {
-protected:
+public:
     void SetUp() override
     {
         TempHomeTest::SetUp();
@@ -101,7 +110,7 @@ protected:
         for (const int tone : service->getToneIds())
         {
             const auto result = testsupport::awaitResult<t3k::ToneWithModels> (
-                [&] (auto cb) { view->client.getToneWithModels (tone, cb); });
+                [&] (auto cb) { view->client.getToneWithModels (testsupport::groupFor (view->client), tone, cb); });
             if (result.ok && (int) result.value->models.size() >= count)
             {
                 lastTone = result.value->tone;
@@ -366,7 +375,7 @@ TEST_F (ModelDownloadFlowTest, CancelStopsTheBatchSoTheNextRequestStartsAtOnce)
         EXPECT_TRUE (server().waitForPeersGone (t3k::Client::requestThreads, 15000));
         // The next request waits for none of them.
         const auto tags = testsupport::awaitResult<t3k::Page<t3k::Taxonomy>> (
-            [&] (auto cb) { view->client.getTags ({}, cb); });
+            [&] (auto cb) { view->client.getTags (testsupport::groupFor (view->client), {}, cb); });
         ASSERT_TRUE (tags.ok);
         drainMessages();
 
@@ -468,50 +477,77 @@ TEST_F (ModelDownloadFlowTest, DeclinedModelsAreOfferedForSavingAsDownloaded)
     EXPECT_TRUE (shownOf (ScriptedUserPrompts::Kind::messageAsync).empty());
 }
 
+// A file system that makes no hard links (FAT and exFAT sticks, many
+// network shares): link() fails there with EPERM.
+std::atomic<int> refusedLinks { 0 };
+int refuseHardLink (const char*, const char*)
+{
+    ++refusedLinks;
+    errno = EPERM;
+    return -1;
+}
+
+// Saving several models into a folder takes free names, never replacing a
+// file, on file systems with hard links and on those without.
 TEST_F (ModelDownloadFlowTest, SavedNamesAreLegalFreeAndInsideTheFolder)
 {
-    const auto folder = root().getChildFile ("models");
-    ASSERT_TRUE (folder.createDirectory());
-    ASSERT_TRUE (folder.getChildFile ("Clean.nam").replaceWithText ("old clean"));
-    ASSERT_TRUE (folder.getChildFile ("Amp 2.nam").replaceWithText ("old amp"));
-
-    struct Case { juce::String name; juce::String file; };
-    const Case cases[] = {
-        { "Clean", "Clean2.nam" },
-        { "Clean", "Clean3.nam" },
-        { "Amp 2", "Amp 2_2.nam" },
-        { "a/b:c", "abc.nam" },
-        { "Tone (1)", "Tone (1).nam" },
-        { "..", "model.nam" },
-        { "CON", "CON_.nam" },
-        { "lpt3.x", "lpt3_.x.nam" },
-        { "", "model2.nam" },
-        { "   ", "model3.nam" },
-        { juce::String ("Bell\x07Tab\tLine\n"), "BellTabLine.nam" },
-        { "..\\..\\up", "....up.nam" },
-        { "~x", "x.nam" },
-        { "~/escape", "escape.nam" },
+    struct ScopedHardLinkCall
+    {
+        explicit ScopedHardLinkCall (filenames::HardLinkCall call) : previous (filenames::setHardLinkCall (call)) {}
+        ~ScopedHardLinkCall() { filenames::setHardLinkCall (previous); }
+        const filenames::HardLinkCall previous;
     };
-    juce::StringArray names;
-    juce::Array<juce::MemoryBlock> blocks;
-    for (const auto& c : cases)
-    {
-        names.add (c.name);
-        blocks.add (bytesOf ("model " + juce::String (names.size())));
-    }
-    view->writeChosenFiles (folder, names, blocks);
-    drainMessages();
-    EXPECT_TRUE (prompts.getShown().empty());
 
-    for (int i = 0; i < (int) std::size (cases); ++i)
+    for (const bool hardLinks : { true, false })
     {
-        const auto file = folder.getChildFile (cases[i].file);
-        EXPECT_EQ (file.loadFileAsString(), "model " + juce::String (i + 1)) << cases[i].file;
+        SCOPED_TRACE (hardLinks ? "hard links" : "no hard links");
+        const ScopedHardLinkCall linkCall (hardLinks ? nullptr : &refuseHardLink);
+        refusedLinks = 0;
+        const auto folder = root().getChildFile ("models");
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (folder.getChildFile ("Clean.nam").replaceWithText ("old clean"));
+        ASSERT_TRUE (folder.getChildFile ("Amp 2.nam").replaceWithText ("old amp"));
+
+        struct Case { juce::String name; juce::String file; };
+        const Case cases[] = {
+            { "Clean", "Clean2.nam" },
+            { "Clean", "Clean3.nam" },
+            { "Amp 2", "Amp 2_2.nam" },
+            { "a/b:c", "abc.nam" },
+            { "Tone (1)", "Tone (1).nam" },
+            { "..", "model.nam" },
+            { "CON", "CON_.nam" },
+            { "lpt3.x", "lpt3_.x.nam" },
+            { "", "model2.nam" },
+            { "   ", "model3.nam" },
+            { juce::String ("Bell\x07Tab\tLine\n"), "BellTabLine.nam" },
+            { "..\\..\\up", "....up.nam" },
+            { "~x", "x.nam" },
+            { "~/escape", "escape.nam" },
+        };
+        juce::StringArray names;
+        juce::Array<juce::MemoryBlock> blocks;
+        for (const auto& c : cases)
+        {
+            names.add (c.name);
+            blocks.add (bytesOf ("model " + juce::String (names.size())));
+        }
+        view->writeChosenFiles (folder, names, blocks);
+        drainMessages();
+        EXPECT_TRUE (prompts.getShown().empty());
+
+        for (int i = 0; i < (int) std::size (cases); ++i)
+        {
+            const auto file = folder.getChildFile (cases[i].file);
+            EXPECT_EQ (file.loadFileAsString(), "model " + juce::String (i + 1)) << cases[i].file;
+        }
+        EXPECT_EQ (folder.getChildFile ("Clean.nam").loadFileAsString(), "old clean");
+        EXPECT_EQ (folder.getChildFile ("Amp 2.nam").loadFileAsString(), "old amp");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) std::size (cases) + 2);
+        EXPECT_EQ (root().getNumberOfChildFiles (juce::File::findFiles), 0);
+        EXPECT_EQ (refusedLinks.load(), hardLinks ? 0 : (int) std::size (cases));
     }
-    EXPECT_EQ (folder.getChildFile ("Clean.nam").loadFileAsString(), "old clean");
-    EXPECT_EQ (folder.getChildFile ("Amp 2.nam").loadFileAsString(), "old amp");
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) std::size (cases) + 2);
-    EXPECT_EQ (root().getNumberOfChildFiles (juce::File::findFiles), 0);
 
     // A long name keeps 128 characters, also when a device name is marked.
     EXPECT_EQ (Tone3000View::legalModelFileName (juce::String::repeatedString ("x", 300)).length(), 128);
@@ -662,5 +698,226 @@ TEST_F (ModelDownloadFlowTest, NeverStartsAtOnceAndEveryTimeIsStoredOnce)
     ASSERT_EQ (boxes.size(), 1u);
     EXPECT_EQ (boxes[0].text, "Could not download from TONE3000:\n\"" + models[0].name + "\": Download failed (HTTP 500): Model download");
     EXPECT_EQ (listener.auditions.size(), 2u);
+}
+
+//==============================================================================
+// Every request the view makes ends with what asked for it: held at the
+// simulated service, a request that is superseded, or whose view closes,
+// hides or signs out, has its exchange ended there (the service sees its peer
+// go), the next request reaches the service at once, and nothing of the
+// abandoned one reaches the view after the service lets it go.
+class AbandonedRequestsTest : public ModelDownloadFlowTest
+{
+public:
+    // A view of its own for each case, signed in, its first search and the
+    // account shown.
+    void openView()
+    {
+        for (auto& gate : gates)
+            gate->signal();
+        gates.clear();
+        window.reset();
+        view.reset();
+        drainMessages();
+        ASSERT_TRUE (t3k::TokenStore (config.getTokenStoreFile()).save ({ service->issueToken(), "refresh-token", 0 }));
+        view = std::make_unique<Tone3000View> ("Tarqon-Edit III", nullptr);
+        view->listener = &listener;
+        view->auditionGuidance = Tone3000View::never;
+        window = std::make_unique<testsupport::WidgetWindow> (Tone3000View::canvasWidth, Tone3000View::canvasHeight);
+        window->add (*view);
+        view->show();
+        ASSERT_TRUE (pumpUntil ([this] { return ! view->searchLoading && view->searchPageNumber > 1 && view->user.username.isNotEmpty(); }, 15000));
+        drainMessages();
+    }
+
+    std::shared_ptr<juce::WaitableEvent> hold (const juce::String& path)
+    {
+        gates.push_back (service->holdNext (path));
+        return gates.back();
+    }
+
+    int requestsTo (const juce::String& path) const
+    {
+        int n = 0;
+        for (const auto& r : service->getServer().getLog())
+            n += r.path == path ? 1 : 0;
+        return n;
+    }
+
+    t3k::Tone someTone() const { return view->resultsPage->getRow (0)->tone; }
+
+    t3k::Model someModel()
+    {
+        const auto models = modelsOfOneTone (1);
+        return models.isEmpty() ? t3k::Model() : models.getFirst();
+    }
+
+    // What the view shows of everything a request could bring.
+    juce::String shown() const
+    {
+        juce::StringArray s;
+        s.add ("results " + juce::String (view->resultsPage->getNumRows()) + "/" + juce::String (view->searchShown));
+        s.add ("your tones " + juce::String (view->yourTonesPage->list.getNumRows()) + "/" + juce::String (view->yourTonesShown));
+        s.add ("trending " + juce::String (view->discoverPage->trendingList.getNumRows()));
+        s.add ("latest " + juce::String (view->discoverPage->latestList.getNumRows()));
+        s.add ("creators " + juce::String (view->creatorsPage->getNumRows()));
+        s.add ("tone " + (view->assetPage != nullptr ? view->assetPage->tone.title + " " + view->assetPage->modelsPanel->message : juce::String ("none")));
+        s.add ("account " + view->user.username);
+        s.add ("suggestions " + juce::String (suggestionsDelivered));
+        s.add ("installs " + juce::String ((int) listener.installs.size()) + " auditions " + juce::String ((int) listener.auditions.size()));
+        s.add ("prompts " + juce::String ((int) prompts.getShown().size()));
+        s.add (view->busy ? "busy" : "idle");
+        return s.joinIntoString (", ");
+    }
+
+    int suggestionsDelivered = 0;
+};
+
+// The view's own request kinds, each with how it starts, how a newer one of
+// its kind supersedes it, and the group it goes in.
+struct Kind
+{
+    const char* name;
+    std::function<juce::String()> path;
+    std::function<void()> start;
+    std::function<void()> supersede;
+    std::function<t3k::RequestGroup& (Tone3000View&)> group;
+};
+
+enum class Way { superseded, closed, hidden, signedOut };
+
+TEST_F (AbandonedRequestsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrives)
+{
+    t3k::Model model;
+    const auto suggest = [this] (const juce::String& text) {
+        view->lookUpSuggestions (t3b::Nav::TAGS, text, [this] (const std::vector<t3b::SUGGESTION>&) { ++suggestionsDelivered; });
+    };
+    const Kind kinds[] = {
+        { "tone page", [this] { return "/api/v1/tones/" + juce::String (someTone().id); },
+          [this] { view->openTone (someTone()); },
+          [this] { view->openTone (view->resultsPage->getRow (1)->tone); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.toneToken; } },
+        { "search", [] { return juce::String ("/api/v1/tones/search"); },
+          [this] { view->startSearch(); },
+          [this] { view->startSearch(); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.searchToken; } },
+        { "list page: your tones", [] { return juce::String ("/api/v1/tones/favorited"); },
+          [this] { view->reloadYourTones(); },
+          [this] { view->reloadYourTones(); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.yourTonesToken; } },
+        { "list page: creators", [] { return juce::String ("/api/v1/users"); },
+          [this] { view->loadCreators(); },
+          [this] { view->loadCreators(); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.creatorsToken; } },
+        { "list page: trending", [] { return juce::String ("/api/v1/tones/trending"); },
+          [this] { view->loadTrending(); },
+          [this] { view->loadTrending(); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.trendingToken; } },
+        { "list page: latest", [] { return juce::String ("/api/v1/tones/latest"); },
+          [this] { view->loadLatest(); },
+          [this] { view->loadLatest(); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.latestToken; } },
+        { "suggestion", [] { return juce::String ("/api/v1/tags"); },
+          [suggest] { suggest ("pl"); },
+          [suggest] { suggest ("ple"); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.suggestionToken; } },
+        // A batch's Cancel is how a download is superseded: a new Install
+        // waits until the batch has ended.
+        { "download", [&model] { return AbandonedRequestsTest::pathOf (model); },
+          [this, &model] { view->InstallModels ({ model }); },
+          [this] { view->cancelDownload(); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.downloadToken; } },
+        { "audition", [&model] { return AbandonedRequestsTest::pathOf (model); },
+          [this, &model] { view->requestAudition (model); },
+          [this] { view->cancelDownload(); },
+          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.downloadToken; } },
+    };
+    const std::pair<Way, const char*> ways[] = {
+        { Way::superseded, "superseded" }, { Way::closed, "closed" }, { Way::hidden, "hidden" }, { Way::signedOut, "signed out" }
+    };
+
+    for (const auto& kind : kinds)
+        for (const auto& [way, wayName] : ways)
+        {
+            SCOPED_TRACE (juce::String (kind.name) + ", " + wayName);
+            openView();
+            if (HasFatalFailure())
+                return;
+            if (model.id <= 0)
+                model = someModel();
+            ASSERT_GT (model.id, 0);
+
+            auto& server = service->getServer();
+            const auto path = kind.path();
+            auto gate = hold (path);
+            const int before = requestsTo (path);
+            server.clearLog();
+            kind.start();
+            ASSERT_TRUE (pumpUntil ([&] { return requestsTo (path) >= 1; }, 15000)) << path << " was asked for " << before;
+            ASSERT_TRUE (kind.group (*view).isWaiting());
+
+            switch (way)
+            {
+                case Way::superseded: kind.supersede(); break;
+                case Way::closed: view->close(); break;
+                case Way::hidden: view->hide(); break;
+                case Way::signedOut: view->client.signOut(); break;
+            }
+
+            // The held exchange ends at the service, long before its hold.
+            EXPECT_TRUE (pumpUntil ([&] { return server.getPeersGone() >= 1; }, 10000));
+            // The next request reaches the service at once.
+            const int tagsBefore = requestsTo ("/api/v1/tags");
+            view->client.getTags (testsupport::groupFor (view->client), {}, {});
+            EXPECT_TRUE (pumpUntil ([&] { return requestsTo ("/api/v1/tags") > tagsBefore; }, 10000));
+            // A newer request of the kind has its answer; then nothing more
+            // changes when the service lets the abandoned one go.
+            EXPECT_TRUE (pumpUntil ([&] { return ! kind.group (*view).isWaiting(); }, 15000));
+            drainMessages();
+            const auto settled = shown();
+            gate->signal();
+            EXPECT_TRUE (server.waitForEnded (server.getRequestCount(), 15000));
+            drainMessages();
+            EXPECT_EQ (shown(), settled);
+        }
+}
+
+// What hiding withdrew loads again when the view shows: the search's page,
+// the tone page's models and the feeds.
+TEST_F (AbandonedRequestsTest, ShownAgainTheViewLoadsWhatHidingWithdrew)
+{
+    openView();
+    auto& server = service->getServer();
+    const auto tone = someTone();
+    view->openTone (tone);
+    ASSERT_TRUE (pumpUntil ([this] { return ! view->toneToken.isWaiting(); }, 15000));
+
+    hold ("/api/v1/tones/" + juce::String (tone.id));
+    hold ("/api/v1/tones/search");
+    hold ("/api/v1/tones/trending");
+    server.clearLog();
+    view->openTone (tone);
+    view->startSearch();
+    view->loadTrending();
+    ASSERT_TRUE (pumpUntil ([&] {
+        return requestsTo ("/api/v1/tones/" + juce::String (tone.id)) >= 1 && requestsTo ("/api/v1/tones/search") >= 1
+               && requestsTo ("/api/v1/tones/trending") >= 1;
+    }, 15000));
+
+    view->hide();
+    EXPECT_TRUE (pumpUntil ([&] { return server.getPeersGone() >= 3; }, 10000));
+    EXPECT_FALSE (view->searchLoading);
+
+    view->show();
+    EXPECT_TRUE (pumpUntil ([&] { return requestsTo ("/api/v1/tones/search") == 2 && requestsTo ("/api/v1/tones/trending") == 2; }, 15000));
+    EXPECT_TRUE (pumpUntil ([this] {
+        return ! view->searchToken.isWaiting() && ! view->toneToken.isWaiting() && ! view->trendingToken.isWaiting();
+    }, 15000));
+    drainMessages();
+    EXPECT_GT (view->resultsPage->getNumRows(), 0);
+    EXPECT_GT (view->discoverPage->trendingList.getNumRows(), 0);
+    ASSERT_NE (view->assetPage, nullptr);
+    EXPECT_EQ (view->assetPage->tone.id, tone.id);
+    EXPECT_TRUE (view->assetPage->modelsPanel->message.isEmpty()) << view->assetPage->modelsPanel->message;
 }
 }

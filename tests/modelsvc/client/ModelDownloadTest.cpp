@@ -22,7 +22,7 @@ protected:
         std::vector<Model> list;
         for (const int tone : service->getToneIds())
         {
-            const auto result = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (tone, cb); });
+            const auto result = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (testsupport::groupFor (*client), tone, cb); });
             if (! result.ok)
                 continue;
             for (const auto& m : result.value->models)
@@ -64,7 +64,7 @@ TEST_F (ModelDownloadTest, FourAtOnceAndEachByteAsServed)
     {
         auto d = testsupport::makeDelivery<juce::MemoryBlock>();
         deliveries.push_back (d);
-        client->downloadModel (m, d->callback (d));
+        client->downloadModel (testsupport::groupFor (*client), m, d->callback (d));
     }
     ASSERT_TRUE (server().waitForRequests (Client::requestThreads, 10000));
     gate->signal();
@@ -101,7 +101,7 @@ TEST_F (ModelDownloadTest, FailedAndEmptyRepliesAreErrorsWithTheStatus)
     for (const auto& c : cases)
     {
         server().script ("GET", pathOf (model), c.reply);
-        const auto result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (model, cb); });
+        const auto result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (testsupport::groupFor (*client), model, cb); });
         ASSERT_FALSE (result.ok) << c.name;
         EXPECT_FALSE (result.value.has_value()) << c.name;
         EXPECT_EQ (result.error.status, c.status) << c.name;
@@ -110,7 +110,7 @@ TEST_F (ModelDownloadTest, FailedAndEmptyRepliesAreErrorsWithTheStatus)
 
     // A transport failure carries curl's message and code.
     server().script ("GET", pathOf (model), Reply::dropped());
-    const auto dropped = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (model, cb); });
+    const auto dropped = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (testsupport::groupFor (*client), model, cb); });
     ASSERT_FALSE (dropped.ok);
     EXPECT_EQ (dropped.error.status, 0);
     EXPECT_TRUE (dropped.error.message.contains ("(curl error 52)")) << dropped.error.message;
@@ -119,7 +119,7 @@ TEST_F (ModelDownloadTest, FailedAndEmptyRepliesAreErrorsWithTheStatus)
     auto huge = Reply::bytes (200, juce::MemoryBlock ((size_t) Client::maxModelBytes + 1, true), "application/octet-stream");
     huge.cutAfter = 0;
     server().script ("GET", pathOf (model), huge);
-    const auto tooLarge = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (model, cb); });
+    const auto tooLarge = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (testsupport::groupFor (*client), model, cb); });
     ASSERT_FALSE (tooLarge.ok);
     EXPECT_EQ (tooLarge.error.status, 0);
     EXPECT_TRUE (tooLarge.error.message.contains ("larger than")) << tooLarge.error.message;
@@ -131,7 +131,7 @@ TEST_F (ModelDownloadTest, FailedAndEmptyRepliesAreErrorsWithTheStatus)
     {
         auto other = model;
         other.model_url = address;
-        const auto refused = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (other, cb); });
+        const auto refused = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (testsupport::groupFor (*client), other, cb); });
         ASSERT_FALSE (refused.ok) << address;
         EXPECT_EQ (refused.error.status, 0) << address;
         EXPECT_TRUE (refused.error.message.contains ("not allowed")) << address;
@@ -147,7 +147,7 @@ TEST_F (ModelDownloadTest, TheTokenNeverLeavesTheServicesOrigin)
     // The service redirects the download to another origin.
     server().clearLog();
     server().script ("GET", pathOf (model), Reply::redirect (302, files.getBaseUrl() + pathOf (model)));
-    auto result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (model, cb); });
+    auto result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (testsupport::groupFor (*client), model, cb); });
     ASSERT_TRUE (result.ok);
     EXPECT_EQ (*result.value, service->getModelFile (model.id));
     ASSERT_EQ (server().getLog().size(), 1u);
@@ -160,7 +160,7 @@ TEST_F (ModelDownloadTest, TheTokenNeverLeavesTheServicesOrigin)
     service->setModelFileBase (files.getBaseUrl());
     const auto elsewhere = models (1).front();
     ASSERT_TRUE (elsewhere.model_url.startsWith (files.getBaseUrl()));
-    result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (elsewhere, cb); });
+    result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { client->downloadModel (testsupport::groupFor (*client), elsewhere, cb); });
     ASSERT_TRUE (result.ok);
     ASSERT_EQ (files.getLog().size(), 1u);
     EXPECT_EQ (files.getLog()[0].authorization(), "");
@@ -181,7 +181,7 @@ TEST_F (ModelDownloadTest, ALoopbackAddressFromAServiceElsewhereIsNotRequested)
     remote.setTokens ({ token, "refresh", 0 });
 
     server().clearLog();
-    const auto result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { remote.downloadModel (model, cb); });
+    const auto result = awaitResult<juce::MemoryBlock> ([&] (auto cb) { remote.downloadModel (testsupport::groupFor (remote), model, cb); });
     EXPECT_FALSE (result.ok);
     EXPECT_EQ (server().getRequestCount(), 0);
 
@@ -206,7 +206,7 @@ TEST_F (ModelDownloadTest, ModelsWithoutAnIdNeverShareACacheFile)
     {
         const auto id = model.id;
         model.id = 0;
-        const auto result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (model, cb); });
+        const auto result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (testsupport::groupFor (*client), model, cb); });
         ASSERT_TRUE (result.ok);
         juce::MemoryBlock bytes;
         ASSERT_TRUE (result.value->loadFileAsData (bytes));
@@ -242,7 +242,7 @@ TEST_F (ModelDownloadTest, ModelsWithoutAnIdSavedAtOnceGetAFileEach)
         model.id = 0;
         auto d = testsupport::makeDelivery<juce::File>();
         deliveries.push_back (d);
-        client->downloadModelToCache (model, d->callback (d));
+        client->downloadModelToCache (testsupport::groupFor (*client), model, d->callback (d));
     }
     ASSERT_TRUE (server().waitForRequests (2, 10000));
     gate->signal();
@@ -270,7 +270,7 @@ TEST_F (ModelDownloadTest, TheCacheAnswersTheSecondCallWithoutARequest)
     const auto model = models (1).front();
     server().clearLog();
 
-    const auto first = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (model, cb); });
+    const auto first = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (testsupport::groupFor (*client), model, cb); });
     ASSERT_TRUE (first.ok) << errorMessageForStatus (first.error, "Download");
     EXPECT_EQ (*first.value, config.modelCacheFolder.getChildFile (juce::String (model.id) + ".nam"));
     juce::MemoryBlock bytes;
@@ -278,7 +278,7 @@ TEST_F (ModelDownloadTest, TheCacheAnswersTheSecondCallWithoutARequest)
     EXPECT_EQ (bytes, service->getModelFile (model.id));
     EXPECT_EQ (server().getRequestCount(), 1);
 
-    const auto second = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (model, cb); });
+    const auto second = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (testsupport::groupFor (*client), model, cb); });
     ASSERT_TRUE (second.ok);
     EXPECT_EQ (*second.value, *first.value);
     EXPECT_EQ (server().getRequestCount(), 1);
@@ -295,7 +295,7 @@ TEST_F (ModelDownloadTest, AFailedDownloadOrWriteLeavesNothingInTheCache)
 
     // An empty answer is no model, and is not kept as one.
     server().script ("GET", pathOf (model), Reply::bytes (200, {}, "application/octet-stream"));
-    auto result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (model, cb); });
+    auto result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (testsupport::groupFor (*client), model, cb); });
     ASSERT_FALSE (result.ok);
     EXPECT_EQ (result.error.status, 200);
     EXPECT_EQ (result.error.message, "Model download");
@@ -303,7 +303,7 @@ TEST_F (ModelDownloadTest, AFailedDownloadOrWriteLeavesNothingInTheCache)
 
     // A cache folder that cannot be made: the write fails and says so.
     ASSERT_TRUE (config.modelCacheFolder.replaceWithText ("a file where the folder should be"));
-    result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (model, cb); });
+    result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (testsupport::groupFor (*client), model, cb); });
     ASSERT_FALSE (result.ok);
     EXPECT_EQ (result.error.status, 0);
     EXPECT_TRUE (result.error.message.startsWith ("The model could not be saved")) << result.error.message;
@@ -312,7 +312,7 @@ TEST_F (ModelDownloadTest, AFailedDownloadOrWriteLeavesNothingInTheCache)
     // Once the folder can be made, the next call downloads again.
     config.modelCacheFolder.deleteFile();
     const int before = server().getRequestCount();
-    result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (model, cb); });
+    result = awaitResult<juce::File> ([&] (auto cb) { client->downloadModelToCache (testsupport::groupFor (*client), model, cb); });
     ASSERT_TRUE (result.ok);
     EXPECT_EQ (server().getRequestCount(), before + 1);
     EXPECT_EQ (result.value->getSize(), static_cast<juce::int64> (service->getModelFile (model.id).getSize()));

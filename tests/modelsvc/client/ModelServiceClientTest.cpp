@@ -75,43 +75,43 @@ TEST_F (ModelServiceClientTest, EachOperationSendsItsMethodPathQueryAndToken)
     auto& c = *client;
     auto& s = server();
     const Case cases[] = {
-        { "user", [&] { return requestsOf<User> (c, s, [] (Client& k, auto cb) { k.getCurrentUser (cb); }); },
+        { "user", [&] { return requestsOf<User> (c, s, [] (Client& k, auto cb) { k.getCurrentUser (testsupport::groupFor (k), cb); }); },
           { "GET", "/api/v1/user", "" } },
-        { "tags, all fields", [&] { return requestsOf<Page<Taxonomy>> (c, s, [] (Client& k, auto cb) { k.getTags ({ 2, 8, "tones", "crunch" }, cb); }); },
+        { "tags, all fields", [&] { return requestsOf<Page<Taxonomy>> (c, s, [] (Client& k, auto cb) { k.getTags (testsupport::groupFor (k), { 2, 8, "tones", "crunch" }, cb); }); },
           { "GET", "/api/v1/tags", "page=2&page_size=8&query=crunch&sort=tones" } },
-        { "tags, nothing set", [&] { return requestsOf<Page<Taxonomy>> (c, s, [] (Client& k, auto cb) { k.getTags ({ 0, -1, "", "" }, cb); }); },
+        { "tags, nothing set", [&] { return requestsOf<Page<Taxonomy>> (c, s, [] (Client& k, auto cb) { k.getTags (testsupport::groupFor (k), { 0, -1, "", "" }, cb); }); },
           { "GET", "/api/v1/tags", "" } },
-        { "makes", [&] { return requestsOf<Page<Taxonomy>> (c, s, [] (Client& k, auto cb) { k.getMakes ({ 1, 5, "", "Bright" }, cb); }); },
+        { "makes", [&] { return requestsOf<Page<Taxonomy>> (c, s, [] (Client& k, auto cb) { k.getMakes (testsupport::groupFor (k), { 1, 5, "", "Bright" }, cb); }); },
           { "GET", "/api/v1/makes", "page=1&page_size=5&query=Bright" } },
-        { "users", [&] { return requestsOf<Page<PublicUser>> (c, s, [] (Client& k, auto cb) { k.getUsers ({ 3, 25, "downloads", "" }, cb); }); },
+        { "users", [&] { return requestsOf<Page<PublicUser>> (c, s, [] (Client& k, auto cb) { k.getUsers (testsupport::groupFor (k), { 3, 25, "downloads", "" }, cb); }); },
           { "GET", "/api/v1/users", "page=3&page_size=25&sort=downloads" } },
-        { "favorited", [&] { return requestsOf<Page<Tone>> (c, s, [] (Client& k, auto cb) { k.getFavoritedTones ({ 1, 10, "amp", "crunch" }, cb); }); },
+        { "favorited", [&] { return requestsOf<Page<Tone>> (c, s, [] (Client& k, auto cb) { k.getFavoritedTones (testsupport::groupFor (k), { 1, 10, "amp", "crunch" }, cb); }); },
           { "GET", "/api/v1/tones/favorited", "gear=amp&page=1&page_size=10&query=crunch" } },
-        { "created", [&] { return requestsOf<Page<Tone>> (c, s, [] (Client& k, auto cb) { k.getCreatedTones ({}, cb); }); },
+        { "created", [&] { return requestsOf<Page<Tone>> (c, s, [] (Client& k, auto cb) { k.getCreatedTones (testsupport::groupFor (k), {}, cb); }); },
           { "GET", "/api/v1/tones/created", "" } },
-        { "downloaded", [&] { return requestsOf<Page<Tone>> (c, s, [] (Client& k, auto cb) { k.getDownloadedTones ({ 0, 0, "", "a&b=c" }, cb); }); },
+        { "downloaded", [&] { return requestsOf<Page<Tone>> (c, s, [] (Client& k, auto cb) { k.getDownloadedTones (testsupport::groupFor (k), { 0, 0, "", "a&b=c" }, cb); }); },
           { "GET", "/api/v1/tones/downloaded", "query=a&b=c" } },
-        { "latest", [&] { return requestsOf<std::vector<Tone>> (c, s, [] (Client& k, auto cb) { k.getLatestTones (cb); }); },
+        { "latest", [&] { return requestsOf<std::vector<Tone>> (c, s, [] (Client& k, auto cb) { k.getLatestTones (testsupport::groupFor (k), cb); }); },
           { "GET", "/api/v1/tones/latest", "" } },
-        { "trending, all", [&] { return requestsOf<std::vector<Tone>> (c, s, [] (Client& k, auto cb) { k.getTrendingTones ({}, cb); }); },
+        { "trending, all", [&] { return requestsOf<std::vector<Tone>> (c, s, [] (Client& k, auto cb) { k.getTrendingTones (testsupport::groupFor (k), {}, cb); }); },
           { "GET", "/api/v1/tones/trending", "" } },
-        { "trending, a gear", [&] { return requestsOf<std::vector<Tone>> (c, s, [] (Client& k, auto cb) { k.getTrendingTones ("pedal", cb); }); },
+        { "trending, a gear", [&] { return requestsOf<std::vector<Tone>> (c, s, [] (Client& k, auto cb) { k.getTrendingTones (testsupport::groupFor (k), "pedal", cb); }); },
           { "GET", "/api/v1/tones/trending", "gear=pedal" } },
-        { "search, everything", [&] { return requestsOf<Page<Tone>> (c, s, [&] (Client& k, auto cb) { k.searchTones (everything, cb); }); },
+        { "search, everything", [&] { return requestsOf<Page<Tone>> (c, s, [&] (Client& k, auto cb) { k.searchTones (testsupport::groupFor (k), everything, cb); }); },
           { "GET", "/api/v1/tones/search",
             "architecture=2&calibrated=true&creators=ampwright,tubeforge&format=nam&gears=amp_pedal&makes=Brightwater_Korvane"
             "&page=2&page_size=25&query=crunch amp&sort=newest&tags=crunch_blues&verified=true" } },
-        { "search, defaults", [&] { return requestsOf<Page<Tone>> (c, s, [] (Client& k, auto cb) { k.searchTones ({}, cb); }); },
+        { "search, defaults", [&] { return requestsOf<Page<Tone>> (c, s, [] (Client& k, auto cb) { k.searchTones (testsupport::groupFor (k), {}, cb); }); },
           { "GET", "/api/v1/tones/search", "page=1" } },
-        { "search, nothing set", [&] { return requestsOf<Page<Tone>> (c, s, [&] (Client& k, auto cb) { k.searchTones (nothingSet, cb); }); },
+        { "search, nothing set", [&] { return requestsOf<Page<Tone>> (c, s, [&] (Client& k, auto cb) { k.searchTones (testsupport::groupFor (k), nothingSet, cb); }); },
           { "GET", "/api/v1/tones/search", "" } },
-        { "search, architecture 0", [&] { return requestsOf<Page<Tone>> (c, s, [&] (Client& k, auto cb) { k.searchTones (architectureZero, cb); }); },
+        { "search, architecture 0", [&] { return requestsOf<Page<Tone>> (c, s, [&] (Client& k, auto cb) { k.searchTones (testsupport::groupFor (k), architectureZero, cb); }); },
           { "GET", "/api/v1/tones/search", "architecture=0&page=1" } },
         { "add favourite", [&] { return requestsOf<Nothing> (c, s, [tone] (Client& k, auto cb) { k.addFavorite (tone, cb); }); },
           { "PUT", "/api/v1/tones/" + toneText + "/favorite", "" } },
         { "remove favourite", [&] { return requestsOf<Nothing> (c, s, [tone] (Client& k, auto cb) { k.removeFavorite (tone, cb); }); },
           { "DELETE", "/api/v1/tones/" + toneText + "/favorite", "" } },
-        { "zip", [&] { return requestsOf<ToneDownload> (c, s, [tone] (Client& k, auto cb) { k.getToneDownload (tone, cb); }); },
+        { "zip", [&] { return requestsOf<ToneDownload> (c, s, [tone] (Client& k, auto cb) { k.getToneDownload (testsupport::groupFor (k), tone, cb); }); },
           { "GET", "/api/v1/tones/" + toneText + "/download", "" } },
     };
 
@@ -126,7 +126,7 @@ TEST_F (ModelServiceClientTest, EachOperationSendsItsMethodPathQueryAndToken)
     }
 
     // The search sends its fields in the order of the filter.
-    const auto search = requestsOf<Page<Tone>> (c, s, [&] (Client& k, auto cb) { k.searchTones (everything, cb); });
+    const auto search = requestsOf<Page<Tone>> (c, s, [&] (Client& k, auto cb) { k.searchTones (testsupport::groupFor (k), everything, cb); });
     ASSERT_EQ (search.size(), 1u);
     juce::StringArray names;
     for (const auto& [name, value] : search[0].queryFields)
@@ -136,7 +136,7 @@ TEST_F (ModelServiceClientTest, EachOperationSendsItsMethodPathQueryAndToken)
 
     // The tone with its models: the tone, then its models' pages.
     const int many = service->getToneWithManyModels();
-    const auto log = requestsOf<ToneWithModels> (c, s, [many] (Client& k, auto cb) { k.getToneWithModels (many, cb); });
+    const auto log = requestsOf<ToneWithModels> (c, s, [many] (Client& k, auto cb) { k.getToneWithModels (testsupport::groupFor (k), many, cb); });
     ASSERT_EQ (log.size(), 4u);
     EXPECT_EQ (log[0].path, "/api/v1/tones/" + juce::String (many));
     for (int page = 1; page <= 3; ++page)
@@ -150,12 +150,12 @@ TEST_F (ModelServiceClientTest, EachOperationSendsItsMethodPathQueryAndToken)
 
 TEST_F (ModelServiceClientTest, RepliesBecomeRecords)
 {
-    const auto user = awaitResult<User> ([&] (auto cb) { client->getCurrentUser (cb); });
+    const auto user = awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
     ASSERT_TRUE (user.ok);
     EXPECT_EQ (user.value->username, service->getAccountUsername());
     EXPECT_EQ (user.value->created_at.substring (0, 10), "2023-05-14");
 
-    const auto tones = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones ({}, cb); });
+    const auto tones = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones (testsupport::groupFor (*client), {}, cb); });
     ASSERT_TRUE (tones.ok);
     ASSERT_FALSE (tones.value->data.empty());
     const auto& first = tones.value->data.front();
@@ -166,10 +166,10 @@ TEST_F (ModelServiceClientTest, RepliesBecomeRecords)
     EXPECT_EQ (tones.value->total, static_cast<int> (service->getToneIds().size()));
 
     // Trending both as {"data": [...]} and as a bare array.
-    const auto trending = awaitResult<std::vector<Tone>> ([&] (auto cb) { client->getTrendingTones ({}, cb); });
+    const auto trending = awaitResult<std::vector<Tone>> ([&] (auto cb) { client->getTrendingTones (testsupport::groupFor (*client), {}, cb); });
     ASSERT_TRUE (trending.ok);
     service->setTrendingAsBareArray (true);
-    const auto bare = awaitResult<std::vector<Tone>> ([&] (auto cb) { client->getTrendingTones ({}, cb); });
+    const auto bare = awaitResult<std::vector<Tone>> ([&] (auto cb) { client->getTrendingTones (testsupport::groupFor (*client), {}, cb); });
     ASSERT_TRUE (bare.ok);
     ASSERT_EQ (bare.value->size(), trending.value->size());
     EXPECT_FALSE (bare.value->empty());
@@ -179,14 +179,14 @@ TEST_F (ModelServiceClientTest, RepliesBecomeRecords)
     // A search that finds nothing: a page with total_pages 0.
     ToneSearchQuery none;
     none.query = "no tone has this title";
-    const auto empty = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones (none, cb); });
+    const auto empty = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones (testsupport::groupFor (*client), none, cb); });
     ASSERT_TRUE (empty.ok);
     EXPECT_TRUE (empty.value->data.empty());
     EXPECT_EQ (empty.value->total_pages, 0);
 
     // All the models of a tone with three pages of them.
     const int many = service->getToneWithManyModels();
-    const auto withModels = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (many, cb); });
+    const auto withModels = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (testsupport::groupFor (*client), many, cb); });
     ASSERT_TRUE (withModels.ok);
     EXPECT_EQ (withModels.value->tone.id, many);
     ASSERT_EQ (withModels.value->models.size(), static_cast<size_t> (SimModelService::manyModelsCount));
@@ -203,11 +203,11 @@ TEST_F (ModelServiceClientTest, RepliesBecomeRecords)
     EXPECT_FALSE (service->isFavorite (tone));
 
     // The zip link only for partners.
-    auto zip = awaitResult<ToneDownload> ([&] (auto cb) { client->getToneDownload (tone, cb); });
+    auto zip = awaitResult<ToneDownload> ([&] (auto cb) { client->getToneDownload (testsupport::groupFor (*client), tone, cb); });
     ASSERT_FALSE (zip.ok);
     EXPECT_EQ (zip.error.status, 403);
     service->setPartner (true);
-    zip = awaitResult<ToneDownload> ([&] (auto cb) { client->getToneDownload (tone, cb); });
+    zip = awaitResult<ToneDownload> ([&] (auto cb) { client->getToneDownload (testsupport::groupFor (*client), tone, cb); });
     ASSERT_TRUE (zip.ok);
     EXPECT_TRUE (zip.value->url.endsWith ("/" + juce::String (tone) + ".zip"));
 }
@@ -216,7 +216,7 @@ TEST_F (ModelServiceClientTest, AToneThatIsGoneOrAFailingModelPageFailsTheWhole)
 {
     const int gone = service->getToneIds()[5];
     service->removeTone (gone);
-    auto result = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (gone, cb); });
+    auto result = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (testsupport::groupFor (*client), gone, cb); });
     ASSERT_FALSE (result.ok);
     EXPECT_EQ (result.error.status, 404);
     EXPECT_EQ (result.error.message, "Tone not found");
@@ -226,7 +226,7 @@ TEST_F (ModelServiceClientTest, AToneThatIsGoneOrAFailingModelPageFailsTheWhole)
     server().clearLog();
     server().script ("GET", "/api/v1/models", Reply::json (200, R"({"data":[{"id":1}],"total":300,"total_pages":3})"));
     server().script ("GET", "/api/v1/models", Reply::json (500, R"({"message":"Page failed"})"));
-    result = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (many, cb); });
+    result = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (testsupport::groupFor (*client), many, cb); });
     ASSERT_FALSE (result.ok);
     EXPECT_EQ (result.error.status, 500);
     EXPECT_EQ (result.error.message, "Page failed");
@@ -236,7 +236,7 @@ TEST_F (ModelServiceClientTest, AToneThatIsGoneOrAFailingModelPageFailsTheWhole)
     server().clearLog();
     for (int i = 0; i < 25; ++i)
         server().script ("GET", "/api/v1/models", Reply::json (200, R"({"data":[{"id":)" + juce::String (i) + R"(}],"total":100000,"total_pages":0})"));
-    result = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (many, cb); });
+    result = awaitResult<ToneWithModels> ([&] (auto cb) { client->getToneWithModels (testsupport::groupFor (*client), many, cb); });
     ASSERT_TRUE (result.ok);
     EXPECT_EQ (result.value->models.size(), static_cast<size_t> (Client::maxModelPages));
     EXPECT_EQ (server().getRequestCount(), 1 + Client::maxModelPages);
@@ -262,7 +262,7 @@ TEST_F (ModelServiceClientTest, FailuresGiveTheirUserTexts)
     for (const auto& c : cases)
     {
         server().script ("GET", "/api/v1/user", c.reply);
-        const auto result = awaitResult<User> ([&] (auto cb) { client->getCurrentUser (cb); });
+        const auto result = awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
         ASSERT_FALSE (result.ok) << c.name;
         EXPECT_EQ (result.error.status, c.status) << c.name;
         EXPECT_EQ (errorMessageForStatus (result.error, "Loading your account"), c.text) << c.name;
@@ -270,15 +270,15 @@ TEST_F (ModelServiceClientTest, FailuresGiveTheirUserTexts)
 
     // The service's own switches and its refusal without a token.
     service->setRateLimited (true);
-    auto result = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones ({}, cb); });
+    auto result = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones (testsupport::groupFor (*client), {}, cb); });
     EXPECT_EQ (errorMessageForStatus (result.error, "Search"), "Too many requests. Wait a moment and try again.");
     service->setRateLimited (false);
     service->setFailing (true);
-    result = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones ({}, cb); });
+    result = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones (testsupport::groupFor (*client), {}, cb); });
     EXPECT_EQ (errorMessageForStatus (result.error, "Search"), "Search failed (HTTP 500): The service is having a problem.");
     service->setFailing (false);
     client->setTokens ({});
-    result = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones ({}, cb); });
+    result = awaitResult<Page<Tone>> ([&] (auto cb) { client->searchTones (testsupport::groupFor (*client), {}, cb); });
     EXPECT_EQ (result.error.status, 401);
     EXPECT_EQ (server().getLog().back().authorization(), "");
 
@@ -286,7 +286,7 @@ TEST_F (ModelServiceClientTest, FailuresGiveTheirUserTexts)
     auto closedConfig = config;
     closedConfig.apiBase = "http://127.0.0.1:1";
     Client closed (closedConfig);
-    const auto unreachable = awaitResult<User> ([&] (auto cb) { closed.getCurrentUser (cb); });
+    const auto unreachable = awaitResult<User> ([&] (auto cb) { closed.getCurrentUser (testsupport::groupFor (closed), cb); });
     ASSERT_FALSE (unreachable.ok);
     EXPECT_EQ (unreachable.error.status, 0);
     EXPECT_EQ (errorMessageForStatus (unreachable.error, "Loading your account"), "Could not reach TONE3000.");
@@ -311,7 +311,7 @@ TEST_F (ModelServiceClientTest, EachCallbackRunsOnceOnTheMessageThreadInAnyReply
 
         auto delivery = testsupport::makeDelivery<ToneWithModels>();
         deliveries.push_back (delivery);
-        client->getToneWithModels (id, [callback = delivery->callback (delivery), id, &order] (const Result<ToneWithModels>& r) {
+        client->getToneWithModels (testsupport::groupFor (*client), id, [callback = delivery->callback (delivery), id, &order] (const Result<ToneWithModels>& r) {
             order.push_back (id);
             callback (r);
         });
@@ -346,9 +346,9 @@ TEST_F (ModelServiceClientTest, DestroyingTheClientWithRequestsInFlightReturnsAn
 
     int calls = 0;
     for (int i = 0; i < 6; ++i)
-        client->getCurrentUser ([&calls] (const Result<User>&) { ++calls; });
+        client->getCurrentUser (testsupport::groupFor (*client), [&calls] (const Result<User>&) { ++calls; });
     // A chain of requests and a download too.
-    client->getToneWithModels (service->getToneIds().front(), [&calls] (const Result<ToneWithModels>&) { ++calls; });
+    client->getToneWithModels (testsupport::groupFor (*client), service->getToneIds().front(), [&calls] (const Result<ToneWithModels>&) { ++calls; });
 
     // Four are at the server (the pool's threads), the rest wait.
     ASSERT_TRUE (server().waitForRequests (Client::requestThreads, 10000));
@@ -369,7 +369,7 @@ TEST_F (ModelServiceClientTest, DestroyingTheClientWithRequestsInFlightReturnsAn
     client = std::make_unique<Client>();
     client->setTokens ({ token, {}, 0 });
     for (int i = 0; i < 4; ++i)
-        client->getTags ({}, [&calls] (const Result<Page<Taxonomy>>&) { ++calls; });
+        client->getTags (testsupport::groupFor (*client), {}, [&calls] (const Result<Page<Taxonomy>>&) { ++calls; });
     ASSERT_TRUE (server().waitForReplies (4, 10000));
     client.reset();
     testsupport::drainMessages();
@@ -394,7 +394,7 @@ TEST (ModelServiceClientWithoutAService, ReachesOnlyTheClosedLoopbackPortOfTheTe
 {
     Client client;
     EXPECT_EQ (client.getConfig().apiBase, "http://127.0.0.1:1");
-    const auto result = awaitResult<User> ([&] (auto cb) { client.getCurrentUser (cb); });
+    const auto result = awaitResult<User> ([&] (auto cb) { client.getCurrentUser (testsupport::groupFor (client), cb); });
     ASSERT_FALSE (result.ok);
     EXPECT_EQ (result.error.status, 0);
 }

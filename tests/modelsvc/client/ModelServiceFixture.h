@@ -6,6 +6,7 @@
 #include "sim/SimModelService.h"
 #include "support/TestSupport.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,18 @@ inline t3k::ServiceConfig simulatedServiceConfig (const SimModelService& service
     config.clientId = "simulated-client";
     config.modelCacheFolder = root.getChildFile ("model-cache");
     return config;
+}
+
+// The request group the tests send a client's requests in: one per client,
+// kept for the test program's run (a client made later at the same address
+// binds it afresh).
+inline t3k::RequestGroup& groupFor (const t3k::Client& client)
+{
+    static std::map<const t3k::Client*, std::unique_ptr<t3k::RequestGroup>> groups;
+    auto& group = groups[&client];
+    if (group == nullptr)
+        group = std::make_unique<t3k::RequestGroup>();
+    return *group;
 }
 
 // Runs the message loop until everything posted before this call has run.

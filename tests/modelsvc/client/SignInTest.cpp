@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -128,7 +129,7 @@ TEST_F (SignInTest, SignsInEndToEndAndKeepsTheTokensProtected)
     EXPECT_EQ (service->getCodeExchangeCount(), 1);
 
     // The signed-in client's requests carry the token.
-    const auto user = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (cb); });
+    const auto user = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
     EXPECT_TRUE (user.ok);
 
     // The token exchange sent no secret and the verifier the challenge was
@@ -451,7 +452,7 @@ TEST_F (SignInSession, RefreshesAheadOfExpiryAndStoresTheNewPairFirst)
     clock.advanceWallClock (3600 * 1000 - Client::refreshAheadMs + 1);
     service->getServer().clearLog();
 
-    const auto user = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (cb); });
+    const auto user = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
     EXPECT_TRUE (user.ok);
     const auto log = service->getServer().getLog();
     ASSERT_EQ (log.size(), 2u);
@@ -467,7 +468,7 @@ TEST_F (SignInSession, RefreshesAheadOfExpiryAndStoresTheNewPairFirst)
 
     // Well before expiry no refresh.
     service->getServer().clearLog();
-    testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (cb); });
+    testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
     EXPECT_EQ (service->getServer().getLog().size(), 1u);
 }
 
@@ -481,7 +482,7 @@ TEST_F (SignInSession, ConcurrentRefusalsShareOneRefresh)
     for (int i = 0; i < Client::requestThreads; ++i)
     {
         deliveries.push_back (testsupport::makeDelivery<User>());
-        client->getCurrentUser (deliveries.back()->callback (deliveries.back()));
+        client->getCurrentUser (testsupport::groupFor (*client), deliveries.back()->callback (deliveries.back()));
     }
     EXPECT_TRUE (pumpUntil ([&] {
         for (const auto& d : deliveries)
@@ -504,7 +505,7 @@ TEST_F (SignInSession, ARefusedRefreshSignsOut)
 {
     service->expireAccessTokens();
     service->setTokenRefusal (true);
-    const auto result = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (cb); });
+    const auto result = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
     EXPECT_FALSE (result.ok);
     EXPECT_EQ (result.error.status, 401);
     EXPECT_FALSE (client->isSignedIn());
@@ -518,7 +519,7 @@ TEST_F (SignInSession, TheTokenServerDownLeavesTheUserSignedIn)
     const auto before = client->getTokens();
     service->expireAccessTokens();
     service->getServer().script ("POST", "/api/v1/oauth/token", SimWebServer::Reply::dropped());
-    const auto result = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (cb); });
+    const auto result = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
     EXPECT_FALSE (result.ok);
     EXPECT_EQ (result.error.status, 0);
     EXPECT_TRUE (client->isSignedIn());
@@ -543,6 +544,48 @@ TEST_F (SignInSession, ATamperedFileOrAnotherKeyReadsAsSignedOut)
     EXPECT_FALSE (Client().isSignedIn());
 }
 
+// The refresh belongs to no request group: cancelling the requests that
+// wait for it (a batch's Cancel, a new search) does not cut it, though the
+// service has already retired the old refresh token. The cancelled requests
+// let their workers go at once; after the refresh the user is still signed in
+// and the next request succeeds.
+TEST_F (SignInSession, ACancelWhileARefreshIsHeldKeepsTheSignIn)
+{
+    service->expireAccessTokens();
+    const auto gate = service->holdNext ("/api/v1/oauth/token");
+    const auto refreshesBefore = service->getRefreshCount();
+    auto cancelled = testsupport::makeDelivery<User>();
+    {
+        RequestGroup group;
+        for (int i = 0; i < Client::requestThreads + 1; ++i)
+            client->getCurrentUser (group, cancelled->callback (cancelled));
+        // The service has taken the refresh (and retired the old token).
+        ASSERT_TRUE (pumpUntil ([&] { return service->getRefreshCount() > refreshesBefore; }, 15000));
+        group.cancel();
+    }
+
+    // Every worker is free: the next request reaches the service while the
+    // refresh is still held there.
+    const auto userRequests = [this] {
+        const auto log = service->getServer().getLog();
+        return std::count_if (log.begin(), log.end(), [] (const auto& r) { return r.path == "/api/v1/user"; });
+    };
+    const auto usersBefore = userRequests();
+    RequestGroup next;
+    auto delivery = testsupport::makeDelivery<User>();
+    client->getCurrentUser (next, delivery->callback (delivery));
+    EXPECT_TRUE (pumpUntil ([&] { return userRequests() > usersBefore; }, 10000));
+
+    gate->signal();
+    ASSERT_TRUE (pumpUntil ([&] { return delivery->calls > 0; }, 15000));
+    drainMessages();
+    EXPECT_TRUE (delivery->result->ok) << delivery->result->error.message;
+    EXPECT_EQ (cancelled->calls, 0);
+    EXPECT_TRUE (client->isSignedIn());
+    EXPECT_TRUE (Client().isSignedIn());
+    EXPECT_EQ (service->getRefreshCount(), refreshesBefore + 1);
+}
+
 // Sign-in, refresh and sign-out are ordered: whatever the user did last
 // stands, even when a refresh or a code exchange answers after it.
 TEST_F (SignInSession, LogOutDuringARefreshStaysSignedOut)
@@ -551,7 +594,7 @@ TEST_F (SignInSession, LogOutDuringARefreshStaysSignedOut)
     const auto gate = service->holdNext ("/api/v1/oauth/token");
     const auto refreshesBefore = service->getRefreshCount();
     auto delivery = testsupport::makeDelivery<User>();
-    client->getCurrentUser (delivery->callback (delivery));
+    client->getCurrentUser (testsupport::groupFor (*client), delivery->callback (delivery));
     ASSERT_TRUE (pumpUntil ([&] { return service->getRefreshCount() > refreshesBefore; }, 15000));
 
     EXPECT_TRUE (client->signOut());
@@ -575,9 +618,9 @@ TEST_F (SignInTest, CancelDuringTheCodeExchangeStoresNothing)
 
     flow->cancel();
     EXPECT_EQ (last.status, FlowResult::cancelled);
-    const auto sent = service->getServer().getRepliesSent();
+    // The exchange ends at once: its tokens would not be kept.
+    ASSERT_TRUE (pumpUntil ([&] { return service->getServer().getPeersGone() > 0; }, 15000));
     gate->signal();
-    ASSERT_TRUE (pumpUntil ([&] { return service->getServer().getRepliesSent() > sent; }, 15000));
     // The exchange's job has ended once the client's pools are idle.
     changes.reset();
     client.reset();
@@ -586,6 +629,24 @@ TEST_F (SignInTest, CancelDuringTheCodeExchangeStoresNothing)
     EXPECT_EQ (calls, 1);
     EXPECT_FALSE (config.getTokenStoreFile().exists());
     EXPECT_FALSE (Client().isSignedIn());
+}
+
+// A sign-in given up during its code exchange holds up no later sign-in:
+// the next one's exchange reaches the service while the first is still held
+// there, and it signs in.
+TEST_F (SignInTest, AGivenUpSignInDoesNotHoldUpTheNext)
+{
+    const auto gate = service->holdNext ("/api/v1/oauth/token");
+    flow = BrowserAuthFlow::create (*client);
+    flow->start ({}, [] (const FlowResult&) {});
+    ASSERT_TRUE (pumpUntil ([&] { return service->getCodeExchangeCount() > 0; }, 15000));
+    browser.waitForAll();
+    flow->cancel();
+
+    EXPECT_EQ (signIn().status, FlowResult::succeeded);
+    EXPECT_TRUE (client->isSignedIn());
+    EXPECT_EQ (service->getCodeExchangeCount(), 2);
+    gate->signal();
 }
 
 TEST_F (SignInTest, ASignInThatCannotBeSavedIsReportedAndNotKept)

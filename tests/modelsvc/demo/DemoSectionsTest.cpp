@@ -146,60 +146,50 @@ protected:
         return all.empty() ? Request() : all.back();
     }
 
-    // The answers the sections have had, and the requests they made: every
-    // request of the API but the screen's own one for the account badge and
-    // the pickers' lookups (eight suggestions).
-    int sectionAnswers() const
+    // Like settles, for requests that supersede each other: the path has had
+    // at least one and at most `count` (a superseded request still queued is
+    // never sent), the last of them answered.
+    bool settlesWithin (const juce::String& path, size_t count)
     {
-        if (screen == nullptr || screen->getSectionCount() != 6)
-            return 0;
-        const auto answers = [this] (int index) -> int {
-            auto* s = screen->getSection (index);
-            if (auto* x = dynamic_cast<Screen::LibrarySection*> (s)) return x->answersArrived;
-            if (auto* x = dynamic_cast<Screen::DiscoverSection*> (s)) return x->answersArrived;
-            if (auto* x = dynamic_cast<Screen::SearchSection*> (s)) return x->answersArrived;
-            if (auto* x = dynamic_cast<Screen::TaxonomySection*> (s)) return x->answersArrived;
-            if (auto* x = dynamic_cast<Screen::CreatorsSection*> (s)) return x->answersArrived;
-            if (auto* x = dynamic_cast<Screen::ProfileSection*> (s)) return x->answersArrived;
-            return 0;
-        };
-        int n = 0;
-        for (int i = 0; i < 6; ++i)
-            n += answers (i);
-        return n;
+        if (! pumpUntil ([this, &path] { return countOf (path) >= 1 && sectionsIdle() && sectionsAnswered(); }, 15000))
+            return false;
+        drainMessages();
+        return countOf (path) <= count;
     }
 
-    int sectionRequests() const
-    {
-        int n = 0, users = 0;
-        for (const auto& r : service->getServer().getLog())
-        {
-            if (! r.path.startsWith ("/api/v1/") || r.field ("page_size") == "8")
-                continue;
-            if (r.path == userPath && users++ == 0)
-                continue;
-            ++n;
-        }
-        return n;
-    }
-
-    // No section waits for a listing.
+    // No section waits for a listing. A hidden section whose request was
+    // withdrawn loads again when it shows: it waits for nothing now.
     bool sectionsIdle()
     {
         if (screen == nullptr || screen->getSectionCount() != 6)
             return true;
-        return ! library().toneGrid.isLoading() && ! discover().trendingGrid.isLoading() && ! discover().latestGrid.isLoading()
-               && ! search().toneGrid.isLoading() && ! taxonomy().makesList.loading && ! taxonomy().tagsList.loading
-               && ! creators().creatorList.loading && (profile().nameLabel.getText() != "Loading..." || profile().answersArrived > 0);
+        const auto idle = [] (juce::Component& section, bool loading) { return ! loading || ! section.isVisible(); };
+        return idle (library(), library().toneGrid.isLoading())
+               && idle (discover(), discover().trendingGrid.isLoading() || discover().latestGrid.isLoading())
+               && idle (search(), search().toneGrid.isLoading())
+               && idle (taxonomy(), taxonomy().makesList.loading || taxonomy().tagsList.loading)
+               && idle (creators(), creators().creatorList.loading)
+               && idle (profile(), profile().nameLabel.getText() == "Loading..." && profile().answersArrived == 0);
+    }
+
+    // No request of a section is on its way (a superseded one was withdrawn).
+    bool sectionsAnswered() const
+    {
+        if (screen == nullptr)
+            return true;
+        for (int i = 0; i < screen->getSectionCount(); ++i)
+            if (screen->getSection (i)->isWaiting())
+                return false;
+        return true;
     }
 
     // Waits until the path has had that many requests and every request of
-    // the sections has had its answer delivered to them.
+    // the sections still wanted has had its answer delivered to them.
     bool settles (const juce::String& path, size_t count)
     {
         if (! pumpUntil ([this, &path, count] { return countOf (path) >= count; }, 15000))
             return false;
-        if (! pumpUntil ([this] { return sectionsIdle() && sectionAnswers() >= sectionRequests(); }, 15000))
+        if (! pumpUntil ([this] { return sectionsIdle() && sectionsAnswered(); }, 15000))
             return false;
         drainMessages();
         return countOf (path) == count;
@@ -533,7 +523,9 @@ TEST_F (DemoSectionsTest, ThePanelGrowsWithTheFirstChipAndShrinksWithTheLast)
     EXPECT_EQ (s.toneGrid.getY(), s.panel.getBottom() + 20);
     EXPECT_EQ (s.pager.getBottom(), s.getHeight());
     EXPECT_EQ (s.pager.getHeight(), 44);
-    ASSERT_TRUE (settles (searchPath, 5));
+    // Each chip searches again, superseding the search before it: those
+    // still queued are never sent.
+    ASSERT_TRUE (settlesWithin (searchPath, 5));
 }
 
 //==============================================================================
@@ -623,14 +615,15 @@ TEST_F (DemoSectionsTest, ApplyQueryKeepsTheFormatWhenTheQueryNamesNone)
     q.query = "lead";
     q.gears = { "cab" };
     screen->showSearch (q);
-    ASSERT_TRUE (settles (searchPath, 2));
+    ASSERT_TRUE (settlesWithin (searchPath, 2));
     EXPECT_TRUE (askedFor (searchPath, "architecture=2&format=ir&gears=cab&page=1&page_size=12&query=lead&sort=best-match"));
     EXPECT_EQ (s.gearBox.getText(), "Cabinet");
 
     q.format = "nam";
     q.gears.clear();
+    const auto searchesBefore = countOf (searchPath);
     screen->showSearch (q);
-    ASSERT_TRUE (settles (searchPath, 3));
+    ASSERT_TRUE (settles (searchPath, searchesBefore + 1));
     EXPECT_EQ (lastTo (searchPath).sortedQuery(), "architecture=2&format=nam&page=1&page_size=12&query=lead&sort=best-match");
     EXPECT_EQ (s.gearBox.getText(), "All Gear");
 }
@@ -916,11 +909,100 @@ TEST_F (DemoSectionsTest, AnswersAfterSignOutChangeNothing)
 
     for (auto& gate : gates)
         gate->signal();
-    ASSERT_TRUE (pumpUntil ([this] { return server().getRepliesSent() >= 9; }, 15000));
+    // Every request that reached the service has ended there (the
+    // withdrawn ones never went).
+    ASSERT_TRUE (server().waitForEnded (server().getRequestCount(), 15000));
     drainMessages();
     drainMessages();
     EXPECT_EQ (bannerText(), "Your TONE3000 session has ended. Connect again.");
     EXPECT_TRUE (navigator.pushed.empty());
+}
+
+//==============================================================================
+// Abandoned requests
+
+// Every request of a section ends with what asked for it: held at the
+// simulated service, a request that is superseded, whose section hides or
+// whose screen closes or signs out has its exchange ended there (the service
+// sees its peer go), the next request reaches the service at once, and
+// nothing of it arrives when the service lets it go.
+TEST_F (DemoSectionsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrives)
+{
+    struct Kind
+    {
+        const char* name;
+        const char* path;
+        int section;
+        std::function<void()> start;   // also how it is superseded
+    };
+    const Kind kinds[] = {
+        { "your tones", favoritedPath, 0, [this] { library().reload(); } },
+        { "trending", trendingPath, 1, [this] { discover().loadTrending(); } },
+        { "search", searchPath, 2, [this] { search().runSearch(); } },
+        { "tags", tagsPath, 3, [this] { taxonomy().loadTags(); } },
+        { "creators", usersPath, 4, [this] { creators().reload(); } },
+    };
+    enum class Way { superseded, hidden, closed, signedOut };
+    const std::pair<Way, const char*> ways[] = {
+        { Way::superseded, "superseded" }, { Way::hidden, "hidden" }, { Way::closed, "closed" }, { Way::signedOut, "signed out" }
+    };
+
+    const auto shown = [this] {
+        if (screen == nullptr)
+            return juce::String ("closed");
+        if (screen->getSectionCount() != 6)
+            return "signed out: " + bannerText();
+        return juce::String (library().toneGrid.getCards().size()) + " " + juce::String (discover().trendingGrid.getCards().size()) + " "
+               + juce::String (search().toneGrid.getCards().size()) + " " + taxonomy().tagsNames.joinIntoString (",") + " "
+               + juce::String (creators().creatorList.rows.size()) + " " + bannerText();
+    };
+
+    for (const auto& kind : kinds)
+        for (const auto& [way, wayName] : ways)
+        {
+            SCOPED_TRACE (juce::String (kind.name) + ", " + wayName);
+            client->setTokens ({ service->issueToken(), "refresh", 0 });
+            open();
+            screen->selectSection (kind.section);
+            ASSERT_TRUE (pumpUntil ([this] { return sectionsIdle() && sectionsAnswered(); }, 15000));
+            drainMessages();
+
+            server().clearLog();
+            auto gate = service->holdNext (kind.path);
+            kind.start();
+            ASSERT_TRUE (pumpUntil ([&] { return countOf (kind.path) >= 1; }, 15000));
+            ASSERT_TRUE (screen->getSection (kind.section)->isWaiting());
+
+            switch (way)
+            {
+                case Way::superseded: kind.start(); break;
+                case Way::hidden: screen->selectSection (kind.section == 0 ? 1 : 0); break;
+                case Way::closed:
+                    window.reset();
+                    screen->setLookAndFeel (nullptr);
+                    screen.reset();
+                    break;
+                case Way::signedOut: screen->signOut(); break;
+            }
+
+            EXPECT_TRUE (pumpUntil ([this] { return server().getPeersGone() >= 1; }, 10000));
+            const auto tagsBefore = countOf (tagsPath);
+            client->getTags (testsupport::groupFor (*client), {}, {});
+            EXPECT_TRUE (pumpUntil ([&] { return countOf (tagsPath) > tagsBefore; }, 10000));
+            EXPECT_TRUE (pumpUntil ([this] { return sectionsIdle() && sectionsAnswered(); }, 15000));
+            drainMessages();
+            const auto settled = shown();
+            gate->signal();
+            EXPECT_TRUE (server().waitForEnded (server().getRequestCount(), 15000));
+            drainMessages();
+            EXPECT_EQ (shown(), settled);
+
+            window.reset();
+            if (screen != nullptr)
+                screen->setLookAndFeel (nullptr);
+            screen.reset();
+            drainMessages();
+        }
 }
 
 //==============================================================================
@@ -934,7 +1016,7 @@ protected:
     // Every request answered, images included, and delivered.
     void settleAll()
     {
-        ASSERT_TRUE (pumpUntil ([this] { return sectionsIdle() && sectionAnswers() >= sectionRequests(); }, 15000));
+        ASSERT_TRUE (pumpUntil ([this] { return sectionsIdle() && sectionsAnswered(); }, 15000));
         for (int round = 0; round < 3; ++round)
         {
             const int requests = server().getRequestCount();
@@ -1027,7 +1109,7 @@ protected:
     juce::StringArray creatorOrder (const juce::String& sort)
     {
         const auto r = testsupport::awaitResult<t3k::Page<t3k::PublicUser>> (
-            [&] (auto done) { client->getUsers ({ 1, 25, sort, {} }, done); });
+            [&] (auto done) { client->getUsers (testsupport::groupFor (*client), { 1, 25, sort, {} }, done); });
         juce::StringArray names;
         if (r.ok)
             for (const auto& u : r.value->data)
@@ -1044,7 +1126,7 @@ protected:
 TEST_F (DemoCatalogueTest, EveryListingHasEnough)
 {
     const auto tonePage = [this] (auto operation) {
-        return testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto done) { ((*client).*operation) ({ 1, 12, {}, {} }, done); });
+        return testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto done) { ((*client).*operation) (testsupport::groupFor (*client), { 1, 12, {}, {} }, done); });
     };
     const auto favourites = tonePage (&t3k::Client::getFavoritedTones);
     ASSERT_TRUE (favourites.ok);
@@ -1059,18 +1141,18 @@ TEST_F (DemoCatalogueTest, EveryListingHasEnough)
 
     for (const auto& gear : ui::theme::gearTypes)
     {
-        const auto trending = testsupport::awaitResult<std::vector<t3k::Tone>> ([&] (auto done) { client->getTrendingTones (gear, done); });
+        const auto trending = testsupport::awaitResult<std::vector<t3k::Tone>> ([&] (auto done) { client->getTrendingTones (testsupport::groupFor (*client), gear, done); });
         ASSERT_TRUE (trending.ok) << gear;
         EXPECT_FALSE (trending.value->empty()) << gear;
     }
-    const auto latest = testsupport::awaitResult<std::vector<t3k::Tone>> ([&] (auto done) { client->getLatestTones (done); });
+    const auto latest = testsupport::awaitResult<std::vector<t3k::Tone>> ([&] (auto done) { client->getLatestTones (testsupport::groupFor (*client), done); });
     ASSERT_TRUE (latest.ok);
     EXPECT_EQ (latest.value->size(), 12u);
 
     for (auto operation : { &t3k::Client::getTags, &t3k::Client::getMakes })
     {
         const auto list = testsupport::awaitResult<t3k::Page<t3k::Taxonomy>> (
-            [&] (auto done) { ((*client).*operation) ({ 1, 40, "tones", {} }, done); });
+            [&] (auto done) { ((*client).*operation) (testsupport::groupFor (*client), { 1, 40, "tones", {} }, done); });
         ASSERT_TRUE (list.ok);
         EXPECT_EQ (list.value->data.size(), 40u);
         EXPECT_GT (list.value->total, 40);
@@ -1084,7 +1166,7 @@ TEST_F (DemoCatalogueTest, EveryListingHasEnough)
         for (size_t b = a + 1; b < orders.size(); ++b)
             EXPECT_NE (orders[a], orders[b]) << sorts[(int) a] << " and " << sorts[(int) b];
 
-    const auto user = testsupport::awaitResult<t3k::User> ([&] (auto done) { client->getCurrentUser (done); });
+    const auto user = testsupport::awaitResult<t3k::User> ([&] (auto done) { client->getCurrentUser (testsupport::groupFor (*client), done); });
     ASSERT_TRUE (user.ok);
     EXPECT_TRUE (user.value->bio.isNotEmpty());
     EXPECT_GE (user.value->links.size(), 2);

@@ -334,7 +334,7 @@ TEST_F (FullApiDemoTest, ARenewedSignInThatCannotBeSavedIsSaidInTheBanner)
     ASSERT_TRUE (file.getChildFile ("kept").create());
     service().expireAccessTokens();
 
-    const auto tones = testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones ({}, cb); });
+    const auto tones = testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones (testsupport::groupFor (client()), {}, cb); });
     EXPECT_TRUE (tones.ok);
     ASSERT_TRUE (pumpUntil ([&] { return bannerText().isNotEmpty(); }, 20000));
     EXPECT_EQ (bannerText(), t3k::refreshNotSavedText (setup->getConfig()));
@@ -344,7 +344,7 @@ TEST_F (FullApiDemoTest, ARenewedSignInThatCannotBeSavedIsSaidInTheBanner)
 
     // Once: the next request says nothing more.
     screen().banner.setVisible (false);
-    EXPECT_TRUE (testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones ({}, cb); }).ok);
+    EXPECT_TRUE (testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones (testsupport::groupFor (client()), {}, cb); }).ok);
     drainPosted();
     EXPECT_EQ (bannerText(), "");
     EXPECT_TRUE (screen().isSignedIn());
@@ -485,7 +485,7 @@ TEST_F (FullApiDemoTest, TheSecondStartOpensSignedInAndListsTones)
     EXPECT_TRUE (screen().isSignedIn());
     EXPECT_EQ (bannerText(), "");
     EXPECT_EQ (screen().accountBadge.getUser().username, service().getAccountUsername());
-    const auto tones = testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones ({}, cb); });
+    const auto tones = testsupport::awaitResult<t3k::Page<t3k::Tone>> ([&] (auto cb) { client().getCreatedTones (testsupport::groupFor (client()), {}, cb); });
     EXPECT_TRUE (tones.ok);
 }
 
@@ -495,12 +495,12 @@ TEST_F (FullApiDemoTest, TheWebPagesTheScreensOpenExist)
 {
     storeValidTokens();
     const auto tone = testsupport::awaitResult<t3k::ToneWithModels> ([&] (auto cb) {
-        client().getToneWithModels (service().getToneIds().front(), cb);
+        client().getToneWithModels (testsupport::groupFor (client()), service().getToneIds().front(), cb);
     });
     ASSERT_TRUE (tone.ok);
     const auto& t = tone.value->tone;
     service().setPartner (true);
-    const auto zip = testsupport::awaitResult<t3k::ToneDownload> ([&] (auto cb) { client().getToneDownload (t.id, cb); });
+    const auto zip = testsupport::awaitResult<t3k::ToneDownload> ([&] (auto cb) { client().getToneDownload (testsupport::groupFor (client()), t.id, cb); });
     ASSERT_TRUE (zip.ok);
 
     const auto fetch = [] (const juce::String& url) {

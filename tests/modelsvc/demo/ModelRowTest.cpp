@@ -281,7 +281,7 @@ protected:
         const int id = service->getToneIds()[(size_t) index];
         service->setToneFormat (id, format);
         const auto result = testsupport::awaitResult<t3k::ToneWithModels> (
-            [&] (auto callback) { client->getToneWithModels (id, callback); });
+            [&] (auto callback) { client->getToneWithModels (testsupport::groupFor (*client), id, callback); });
         EXPECT_TRUE (result.ok);
         EXPECT_FALSE (result.value->models.empty());
         return *result.value;
@@ -506,21 +506,37 @@ TEST_F (ModelRowDownload, ARowGoneBeforeItsAnswerIgnoresIt)
         // The message loop runs meanwhile: the dialog answers through it.
         ASSERT_TRUE (pumpUntil ([&] { return server().getRequestCount() >= 1; }, 20000));
         EXPECT_TRUE (row->isBusy());
+        // The row's download goes with it: it ends at the service at once.
         row.reset();
+        EXPECT_TRUE (server().waitForPeersGone (1, 10000));
         gate->signal();
-        ASSERT_TRUE (server().waitForReplies (1, 20000));
-        if (! installer)
-        {
-            ASSERT_TRUE (pumpUntil ([&] {
-                return config.modelCacheFolder.getChildFile (juce::String (model.id) + ".nam").existsAsFile();
-            }, 20000));
-        }
+        ASSERT_TRUE (server().waitForEnded (1, 20000));
         drainMessages();
         drainMessages();
         EXPECT_EQ (host.calls, 0);
         EXPECT_FALSE (documents.getChildFile ("late.nam").exists());
+        EXPECT_FALSE (config.modelCacheFolder.getChildFile (juce::String (model.id) + ".nam").exists());
         middle.removeAllChildren();
     }
     EXPECT_EQ (*errors, 0);
+}
+
+// A model without an id has no lasting place in the model cache: each save
+// of one leaves its file in the chosen place and nothing in the cache.
+TEST_F (ModelRowDownload, SavingAModelWithoutAnIdLeavesNothingInTheCache)
+{
+    auto tone = loadTone (0);
+    tone.models.front().id = 0;
+    for (int save = 1; save <= 2; ++save)
+    {
+        auto row = makeRow (tone, nullptr);
+        const auto target = documents.getChildFile ("unnumbered " + juce::String (save) + ".nam");
+        prompts->answerFile (target);
+        row->downloadClicked();
+        ASSERT_TRUE (pumpUntil ([&] { return target.existsAsFile(); }, 20000));
+        ASSERT_TRUE (waitIdle (*row));
+        EXPECT_TRUE (messages.isEmpty()) << messages.joinIntoString ("\n");
+    }
+    EXPECT_EQ (config.modelCacheFolder.getNumberOfChildFiles (juce::File::findFiles, "*"), 0);
 }
 }

@@ -463,9 +463,11 @@ TEST_F (ToneDetailScreenTest, AnswersAfterTheScreenIsGoneDoNothing)
     server().clearLog();
     open (id);
     ASSERT_TRUE (server().waitForRequests (1, 20000));
+    // Going, the screen ends its request there; held or answered, nothing
+    // of it arrives.
     screen.reset();
     gate->signal();
-    ASSERT_TRUE (server().waitForReplies (1, 20000));
+    ASSERT_TRUE (server().waitForEnded (1, 20000));
     drainMessages();
 
     // Favourite and zip held back.
@@ -486,7 +488,7 @@ TEST_F (ToneDetailScreenTest, AnswersAfterTheScreenIsGoneDoNothing)
     screen.reset();
     favouriteGate->signal();
     zipGate->signal();
-    ASSERT_TRUE (server().waitForReplies (2, 20000));
+    ASSERT_TRUE (server().waitForEnded (2, 20000));
     drainMessages();
     drainMessages();
     EXPECT_TRUE (launcher.getCalls().empty());
