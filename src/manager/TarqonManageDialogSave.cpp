@@ -256,6 +256,9 @@ void TarqonManageDialog::timerCallback()
                 finishListOperation();
         }
 
+        if (operation >= TarqonManageThread::writePresets && operation <= TarqonManageThread::writeNamModels)
+            endFailedSaveJobs();
+
         if (operation >= TarqonManageThread::updateAmpChannels && operation <= TarqonManageThread::exportPresetBlocks)
             endFailedPresetJobs (operation);
 
@@ -299,6 +302,22 @@ void TarqonManageDialog::endFailedPresetJobs (int32_t operation)
 
     auto text = juce::String (operation == TarqonManageThread::exportPresetBlocks ? blocksNotSavedText : ampsNotResetText)
                     .replace ("%s", slotNumberTexts (failed));
+    const auto reason = workerThread->getFailureText();
+    if (reason.isNotEmpty())
+        text << "\n\n" << reason;
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, text);
+}
+
+void TarqonManageDialog::endFailedSaveJobs()
+{
+    // A save the user stopped is no failure to tell.
+    if (workerThread == nullptr || workerThread->threadShouldExit())
+        return;
+    const auto failed = workerThread->getFailedJobIds();
+    if (failed.isEmpty())
+        return;
+
+    auto text = juce::String (saveFailedText).replace ("%s", slotNumberTexts (failed));
     const auto reason = workerThread->getFailureText();
     if (reason.isNotEmpty())
         text << "\n\n" << reason;

@@ -186,10 +186,10 @@ bool DeviceManagerThread::readBlockData (uint16_t effectId, BlockDump& out, juce
     for (int attempt = 0; attempt < blockDataAttempts && ! threadShouldExit(); ++attempt)
     {
         OwnedSysExRequest request (new SysExRequest (SysExRequest::defaultTimeoutMs));
-        if (! buildGetBlockData (*request, effectId, device.model) || ! transport->enqueue (request.get()))
+        if (! buildGetBlockData (*request, effectId, device.model))
             return false;
 
-        if (waitForReply (request.get()) != SysExRequest::complete)
+        if (roundTrips.send (*request) != SysExRequest::complete)
             continue;
 
         // A failed attempt leaves nothing behind in the dump.
