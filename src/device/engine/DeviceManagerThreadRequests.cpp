@@ -28,9 +28,13 @@ int32_t DeviceManagerThread::waitForReply (SysExRequest* request)
 
 bool DeviceManagerThread::requestReply (const juce::MidiMessage& message, juce::MidiMessage& firstReply)
 {
-    // The caller's reader decodes the status (some commands answer with a
-    // meaningful non-zero status).
-    return roundTrips.readAnswer (message, firstReply);
+    // The caller's reader decodes the reply; a refusal (non-zero status) is
+    // counted as a read that failed.
+    if (! roundTrips.readAnswer (message, firstReply))
+        return false;
+    if (codec.readStatus (firstReply) != 0)
+        roundTrips.markUnread ({});
+    return true;
 }
 
 bool DeviceManagerThread::writeRoundTrip (const juce::MidiMessage& message)
@@ -203,6 +207,8 @@ bool DeviceManagerThread::readBlockData (uint16_t effectId, BlockDump& out, juce
         return true;
     }
 
+    if (! threadShouldExit())
+        roundTrips.markUnread ({});
     return false;
 }
 
