@@ -1,18 +1,21 @@
-// A writing job that stops without any request the unit refused is told by
-// its own reason, never as "the unit refused a read it depends on": a block
-// whose data cannot be addressed to the target block, a channel the target
-// block does not have.
+// What the engine's jobs make of a request that failed, or of none:
+// - a writing job that stops without any request the unit refused is told by
+//   its own reason, never as "the unit refused a read it depends on" (a block
+//   whose data cannot be addressed to the target block, a channel the target
+//   block does not have);
+// - a NAM slot the unit refused or left unanswered is marked unknown in its
+//   place, never shown empty.
 #include "device/engine/WorkerFixture.h"
 
 #include "device/engine/K3DeviceManager.h"
 
 #include <memory>
 
-namespace jobownreasonstest
+namespace enginejoboutcomestest
 {
 namespace
 {
-class JobOwnReasonsTest : public enginetest::WorkerFixture
+class EngineJobOutcomesTest : public enginetest::WorkerFixture
 {
 protected:
     void SetUp() override
@@ -48,7 +51,7 @@ protected:
     std::unique_ptr<enginetest::EngineTimer> timer;
 };
 
-TEST_F (JobOwnReasonsTest, ABlockWhoseDataCannotBeAddressedToTheTargetSaysSo)
+TEST_F (EngineJobOutcomesTest, ABlockWhoseDataCannotBeAddressedToTheTargetSaysSo)
 {
     const int target = placedBlock();
     ASSERT_NE (target, 0);
@@ -66,7 +69,7 @@ TEST_F (JobOwnReasonsTest, ABlockWhoseDataCannotBeAddressedToTheTargetSaysSo)
     EXPECT_FALSE (told().contains ("refused a read")) << told();
 }
 
-TEST_F (JobOwnReasonsTest, AChannelTheTargetBlockDoesNotHaveSaysSo)
+TEST_F (EngineJobOutcomesTest, AChannelTheTargetBlockDoesNotHaveSaysSo)
 {
     const int target = placedBlock();
     ASSERT_NE (target, 0);
@@ -84,4 +87,41 @@ TEST_F (JobOwnReasonsTest, AChannelTheTargetBlockDoesNotHaveSaysSo)
     EXPECT_FALSE (told().contains ("refused a read")) << told();
 }
 }
+// Refused, or left unanswered: the slot keeps its place marked unknown, the
+// slots around it keep their models.
+class EngineJobOutcomesNamSlot : public EngineJobOutcomesTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (EngineJobOutcomesNamSlot, AFailedSlotIsMarkedUnknownNeverEmpty)
+{
+    constexpr int failedSlot = 3;
+    const bool silent = GetParam();
+    ASSERT_TRUE (unit->withState ([] (SimUnitState& s) { return s.nam.seedDemoModels (s.identity); }));
+    unit->addHandlers ([silent] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (136);
+        table.setEnvelopeHandler (136, [silent, previous] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if ((int) r.value != failedSlot)
+                previous (ctx, f, r);
+            else if (! silent)
+                ctx.replyEnvelopeStatus (r, SimStatus::badRequest);
+        });
+    });
+
+    ASSERT_TRUE (manager->refreshNamModels());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        if (silent)
+            clock.advance (500);
+        return manager->getRunQueue().isEmpty();
+    }, 60000));
+
+    juce::Array<NamModelInfo> models;
+    manager->getNamModelList (models);
+    ASSERT_GT (models.size(), failedSlot + 1);
+    EXPECT_EQ (getNamModelName (models[failedSlot]), "<UNKNOWN>");
+    EXPECT_NE (getNamModelName (models[failedSlot + 1]).trim(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P (Faults, EngineJobOutcomesNamSlot, ::testing::Values (false, true),
+                          [] (const auto& info) { return std::string (info.param ? "Silent" : "Refused"); });
 }
