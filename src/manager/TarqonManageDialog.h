@@ -614,6 +614,9 @@ private:
     // After a save (operations 1 to 3): the slots whose jobs did not finish
     // keep their changes, and the user is told which and why.
     void endFailedSaveJobs();
+    // The worker's own words on why its jobs failed, to follow a message
+    // that names the slots: "\n\n" and the reason, or empty.
+    juce::String workerFailureReason() const;
     juce::String slotNumberTexts (const juce::Array<int>& slots) const;
     void showCellName (int slot, const ManagedItem* item);
     juce::String textOr (int key, const char* builtIn) const;

@@ -300,12 +300,9 @@ void TarqonManageDialog::endFailedPresetJobs (int32_t operation)
     if (failed.isEmpty())
         return;
 
-    auto text = juce::String (operation == TarqonManageThread::exportPresetBlocks ? blocksNotSavedText : ampsNotResetText)
-                    .replace ("%s", slotNumberTexts (failed));
-    const auto reason = workerThread->getFailureText();
-    if (reason.isNotEmpty())
-        text << "\n\n" << reason;
-    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, text);
+    const auto text = juce::String (operation == TarqonManageThread::exportPresetBlocks ? blocksNotSavedText : ampsNotResetText)
+                          .replace ("%s", slotNumberTexts (failed));
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, text + workerFailureReason());
 }
 
 void TarqonManageDialog::endFailedSaveJobs()
@@ -317,11 +314,15 @@ void TarqonManageDialog::endFailedSaveJobs()
     if (failed.isEmpty())
         return;
 
-    auto text = juce::String (saveFailedText).replace ("%s", slotNumberTexts (failed));
-    const auto reason = workerThread->getFailureText();
-    if (reason.isNotEmpty())
-        text << "\n\n" << reason;
-    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, text);
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
+                                         juce::String (saveFailedText).replace ("%s", slotNumberTexts (failed))
+                                             + workerFailureReason());
+}
+
+juce::String TarqonManageDialog::workerFailureReason() const
+{
+    const auto reason = workerThread != nullptr ? workerThread->getFailureText() : juce::String();
+    return reason.isNotEmpty() ? "\n\n" + reason : juce::String();
 }
 
 //==============================================================================
