@@ -220,7 +220,7 @@ bool SongSetListThread::setValue (int paramId, int32_t value)
     const bool done = ! threadShouldExit()
                       && codec.buildCommand (message, static_cast<uint32_t> (songSetValueCommand), songEffectId,
                                              static_cast<uint32_t> (paramId), valueBits)
-                      && envelopeRoundTrip (message);
+                      && writeRoundTrip (message);
     if (! done)
         ++failedRequests;
     return done;
@@ -232,7 +232,7 @@ bool SongSetListThread::resetValue (int paramId)
     const bool done = ! threadShouldExit()
                       && codec.buildCommand (message, static_cast<uint32_t> (songResetCommand), songEffectId,
                                              static_cast<uint32_t> (paramId), 0)
-                      && envelopeRoundTrip (message);
+                      && writeRoundTrip (message);
     if (! done)
         ++failedRequests;
     return done;

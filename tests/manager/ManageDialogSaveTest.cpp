@@ -30,6 +30,7 @@
 #include "base/TextStoreTables.h"
 #include "support/LogCapture.h"
 #include "support/QuitRegisterRows.h"
+#include "support/WordBytes.h"
 
 #include <map>
 #include <set>
@@ -41,15 +42,7 @@ namespace
 using managedialogtest::ManageDialogFixture;
 using managedialogtest::ProbeDialog;
 
-juce::MemoryBlock bytesOfWords (const std::vector<uint32_t>& words)
-{
-    juce::MemoryBlock block (words.size() * 4);
-    auto* bytes = static_cast<uint8_t*> (block.getData());
-    for (size_t i = 0; i < words.size(); ++i)
-        for (size_t b = 0; b < 4; ++b)
-            bytes[4 * i + b] = (uint8_t) (words[i] >> (8 * b));
-    return block;
-}
+using testsupport::bytesOfWords;
 
 // Prompts whose OK/Cancel questions stay open until a condition holds, with
 // the message loop running meanwhile as under a real modal box; everything
@@ -296,6 +289,30 @@ TEST_F (ManageDialogSaveTest, AStoreTheUnitRefusesLeavesItsSlotPendingAfterTheBa
     ASSERT_TRUE (dialog().hasWorkerThread());
     EXPECT_EQ (dialog().getWorkerThread()->getNumJobs(), 1);
     runSave ({ 9 });
+}
+
+// A save job that fails is told, with its slot and the job's own reason; its
+// slot keeps the change to save.
+TEST_F (ManageDialogSaveTest, ASaveTheUnitRefusesIsToldWithItsSlotAndItsReason)
+{
+    openPresets();
+    auto& presets = *dialog().getCurrentList();
+    ASSERT_TRUE (presets.setData (12, storedDump (12), false));
+    renameSlot (12, "Refused Name");
+    settings()->promptManagerSave = false;
+    unit->setForcedCommandStatus (40, SimStatus::badRequest);
+    prompts.clearShown();
+
+    dialog().confirmAndSave();
+    runSave ({ 12 });
+    unit->setForcedCommandStatus (40, -1);
+
+    EXPECT_TRUE (isPendingCell (12));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShownTexts().isEmpty(); }));
+    const auto told = prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_TRUE (told.contains ("could not be saved to the unit")) << told;
+    EXPECT_TRUE (told.contains (cell (12)->getItemRecord().number.trim())) << told;
+    EXPECT_TRUE (told.contains ("Saving presets in Manage Presets was not completed: 1 value could not be written")) << told;
 }
 
 TEST_F (ManageDialogSaveTest, TheConfirmationAndItsCheckBox)

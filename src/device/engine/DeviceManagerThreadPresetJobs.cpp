@@ -568,24 +568,17 @@ void DeviceManagerThread::jobReadNamModels()
         if (transport == nullptr || ! codec.buildGetNamModelInfo (message, (uint32_t) slot))
             return record;
 
-        auto* request = new SysExRequest (message);
-        request->setTimeout (SysExRequest::defaultTimeoutMs);
-        request->setExpectedReplyCount (1);
-        const bool queued = transport->enqueue (request);
-        const auto state = queued ? waitForReply (request) : SysExRequest::timedOut;
-
         juce::MidiMessage reply;
-        if (state == SysExRequest::complete && request->getNumReplies() > 0 && request->getReply (0, reply))
-        {
-            juce::MemoryBlock payload;
-            if (codec.readPayload (reply, payload) == 0 && payload.getSize() == (size_t) namRecordBytes)
-                std::memcpy (&record, payload.getData(), sizeof (record));
-        }
+        juce::MemoryBlock payload;
+        const bool read = roundTrips.readAnswer (message, reply) && codec.readPayload (reply, payload) == 0
+                          && payload.getSize() == (size_t) namRecordBytes;
+        if (read)
+            std::memcpy (&record, payload.getData(), sizeof (record));
+        // A slot the unit refused or left unanswered is marked unknown in its
+        // place, never shown empty (a paste there would overwrite a model
+        // nobody has seen).
         else if (unknownWhenUnanswered)
-        {
             std::strncpy (record.name, "<UNKNOWN>", sizeof (record.name));
-        }
-        deleteSysExRequest (request);
         return record;
     };
 
