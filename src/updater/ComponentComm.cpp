@@ -72,6 +72,19 @@ SysExRequest* ComponentComm::sendRequest (const juce::MidiMessage& message)
     return request;
 }
 
+SysExRequest* ComponentComm::sendCleanup (const juce::MidiMessage& message)
+{
+    if (transport == nullptr)
+        return nullptr;
+    auto* request = new SysExRequest (message);
+    request->setTimeout (requestTimeoutMs);
+    request->setFlags (0);
+    request->setCancellable (false);
+    pending.push_back (request);
+    transport->enqueue (request);
+    return request;
+}
+
 void ComponentComm::sendFirmwareVersionRequest()
 {
     juce::MidiMessage message;

@@ -49,6 +49,20 @@ SysExRequest* Tier3DeviceManager::sendRequest (const juce::MidiMessage& message,
     return request;
 }
 
+SysExRequest* Tier3DeviceManager::sendCleanup (const juce::MidiMessage& message, int32_t timeoutMs)
+{
+    if (transport == nullptr)
+        return nullptr;
+
+    auto* request = new SysExRequest (message);
+    request->setTimeout (timeoutMs);
+    request->setFlags (SysExRequest::flagEdit);
+    request->setCancellable (false);
+    outstandingRequests.push_back (request);
+    transport->enqueue (request);
+    return request;
+}
+
 SysExRequest* Tier3DeviceManager::queueRequest (SysExRequest* request)
 {
     if (transport == nullptr || request == nullptr)
