@@ -243,17 +243,25 @@ juce::String NamModelInstaller::describeUnwritten() const
 {
     if ((state != 4 && state != 5) || current >= (int) queue.size())
         return {};
-    juce::StringArray lines;
-    if (! audition)
-        lines.add (written == 0 ? juce::String ("No Capture was installed.")
-                   : written == 1 ? juce::String ("1 Capture was installed.")
-                                  : juce::String (written) + " Captures were installed.");
+    // A transfer that has ended well is on the unit, collected or not.
+    int installed = written;
     int firstNotSent = current;
+    bool stillSending = false;
     if (state == 5)
     {
-        lines.add (naminstaller::quotedName (currentModelName()) + " was still being sent.");
         ++firstNotSent;
+        if (! isDownloadRunning() && device != nullptr && device->lastDownloadCompleted())
+            ++installed;
+        else
+            stillSending = true;
     }
+    juce::StringArray lines;
+    if (! audition)
+        lines.add (installed == 0 ? juce::String ("No Capture was installed.")
+                   : installed == 1 ? juce::String ("1 Capture was installed.")
+                                    : juce::String (installed) + " Captures were installed.");
+    if (stillSending)
+        lines.add (naminstaller::quotedName (currentModelName()) + " was still being sent.");
     juce::StringArray notSent;
     for (int k = firstNotSent; k < (int) queue.size(); ++k)
         notSent.add (naminstaller::quotedName (getNamText (queue[(size_t) k].record->info.name)));

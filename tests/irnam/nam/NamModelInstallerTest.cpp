@@ -19,6 +19,8 @@
 #include "support/ActingPrompts.h"
 #include "support/BoundPromptWalks.h"
 #include "skin/K3ImageDepot.h"
+#include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -657,7 +659,91 @@ TEST_F (NamModelInstallerTest, ResetWhileWritingWaitsForTheTransferBeforeBulkMod
                                          && bulkModeSets().size() == 2; }));
     EXPECT_EQ (bulkModeSets(), (std::vector<float> { 1.0f, 0.0f }));
     EXPECT_EQ (headerSlots(), (std::vector<int> { 0 }));
-    EXPECT_TRUE (promptTexts().size() == 1) << promptTexts().joinIntoString (" | ");
+    // The overwrite question, then once what the cut run left unwritten.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptTexts().size() == 2; })) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (promptTexts()[1], NamModelInstaller::stoppedRunText (false, {})
+                                     + "\n\nNo Capture was installed.\n\"A\" was still being sent.\nNot sent: \"B\".");
+}
+
+//==============================================================================
+// The install run is in the register of running writes from its first model
+// to its end, also between two models when no "Download" runs: the quit
+// asks about it (with the transfer while one runs), Keep Running lets every
+// model reach the unit, and Stop and Quit logs the models it left unwritten
+// and still switches the unit's busy mark off.
+
+TEST_F (NamModelInstallerTest, AQuitDuringAnInstallAsksAboutItAndKeepRunningInstallsEveryModel)
+{
+    start();
+    unit->setHeldReplies (namFooter, true);
+    installAndOpenPicker (makeModels (2));
+    chooseRow (0, true);
+    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
+    EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::namInstall,
+                                             NamModelInstaller::installWriteName));
+
+    // During a transfer: the transfer and the run.
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    EXPECT_FALSE (window().canQuit());
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].text,
+               MainAppWindow::getRunningWritesQuestion (juce::StringArray ({ "Download", NamModelInstaller::installWriteName })));
+
+    // Between two models (the first transfer over, the second not begun):
+    // the run alone, where nothing was asked before.
+    unit->setHeldReplies (namFooter, false);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle() && logPlaces (namFooter).size() == 1; }, 60000));
+    EXPECT_EQ (installer().getState(), 5);
+    unit->setHeldReplies (namFooter, true);
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    EXPECT_FALSE (window().canQuit());
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].text,
+               MainAppWindow::getRunningWritesQuestion (juce::StringArray (NamModelInstaller::installWriteName)));
+    EXPECT_EQ (quitRequests, 0);
+
+    unit->setHeldReplies (namFooter, false);
+    ASSERT_TRUE (waitForRunEnd());
+    EXPECT_EQ (headerSlots(), (std::vector<int> { 0, 1 }));
+    EXPECT_TRUE (slotHoldsModel (0, 0));
+    EXPECT_TRUE (slotHoldsModel (0, 1));
+    EXPECT_FALSE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::namInstall,
+                                              NamModelInstaller::installWriteName));
+}
+
+TEST_F (NamModelInstallerTest, StopAndQuitBetweenTwoModelsLogsWhatWasLeftAndSwitchesTheBusyMarkOff)
+{
+    start();
+    unit->setHeldReplies (namFooter, true);
+    installAndOpenPicker (makeModels (3));
+    chooseRow (0, true);
+    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
+    // The first transfer ends; the installer has not moved on yet.
+    unit->setHeldReplies (namFooter, false);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000))
+        << logPlaces (namFooter).size() << " " << installer().getState();
+    ASSERT_EQ (logPlaces (namFooter).size(), 1u);
+
+    testsupport::LogCapture log;
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 1);
+    ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (prompts.getShown()[0].text,
+               MainAppWindow::getRunningWritesQuestion (juce::StringArray (NamModelInstaller::installWriteName)));
+    EXPECT_TRUE (log.getLines().contains (NamModelInstaller::stoppedRunText (false, "quitting")
+                                          + "\n1 Capture was installed.\nNot sent: \"B\", \"C\"."))
+        << log.getText();
+    EXPECT_EQ (installer().getState(), 0);
+
+    // The busy mark's "off" is an edit: the quit's pause does not withdraw it.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return bulkModeSets().size() == 2; }, 20000))
+        << bulkModeSets().size();
+    EXPECT_EQ (bulkModeSets(), (std::vector<float> { 1.0f, 0.0f }));
+    EXPECT_EQ (headerSlots(), (std::vector<int> { 0 }));
 }
 
 TEST_F (NamModelInstallerTest, DestroyingTheInstallerClosesItsPickerAndSwitchesBulkModeOff)
@@ -845,4 +931,12 @@ std::vector<testsupport::NamedPromptWalk> testsupport::namInstallerPromptWalks()
     return {
         { BoundPrompt::namInstallQuestion, "NamModelInstallerTest.OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing" },
     };
+}
+
+std::vector<testsupport::QuitRegisterRow> testsupport::namInstallQuitRows()
+{
+    return { { MainAppWindow::RunningWriteKind::namInstall, false,
+               "NamModelInstallerTest.AQuitDuringAnInstallAsksAboutItAndKeepRunningInstallsEveryModel" },
+             { MainAppWindow::RunningWriteKind::namInstall, true,
+               "NamModelInstallerTest.StopAndQuitBetweenTwoModelsLogsWhatWasLeftAndSwitchesTheBusyMarkOff" } };
 }
