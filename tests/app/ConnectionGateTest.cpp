@@ -154,15 +154,22 @@ protected:
         return t->isInputOpen() && t->isOutputOpen() && t->isThreadRunning() && ! t->isCommunicationPaused();
     }
 
-    // Closes the firmware updater as soon as it shows (its window is modal).
+    ~ConnectionGateTest() override { *alive = false; }
+
+    // Closes the firmware updater as soon as it shows (its window is modal),
+    // for as long as the test runs: an updater that opens where it should
+    // not fails the test instead of holding it.
     void closeUpdaterWhenShown()
     {
-        updaterPoll = [this] {
+        updaterPoll = [this, running = std::weak_ptr<bool> (alive)] {
+            const auto stillRunning = running.lock();
+            if (stillRunning == nullptr || ! *stillRunning)
+                return;
             auto* content = window().getContent();
             auto* w = content != nullptr ? content->getUpdaterWindow() : nullptr;
-            if (w == nullptr || ! w->isShowing())
-                return juce::Timer::callAfterDelay (5, updaterPoll);
-            content->closeUpdaterDialog();
+            if (w != nullptr && w->isShowing())
+                content->closeUpdaterDialog();
+            juce::Timer::callAfterDelay (5, updaterPoll);
         };
         juce::Timer::callAfterDelay (5, updaterPoll);
     }
@@ -212,6 +219,7 @@ protected:
     }
 
     std::function<void()> updaterPoll;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 };
 
 juce::String endName (End end)
@@ -227,6 +235,7 @@ juce::String endName (End end)
 TEST_F (ConnectionGateTest, KeepRunningLeavesThePortsAndTheWriteAloneForEveryEnd)
 {
     connectWithInput();
+    closeUpdaterWhenShown();
     int slot = 3;
     for (const auto end : MainAppWindow::connectionEnds)
     {
@@ -363,6 +372,39 @@ TEST_F (ConnectionGateTest, ATerminalInterruptQuitsThroughTheQuestion)
     ASSERT_EQ (std::raise (SIGINT), 0);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return quitRequests == 1; }, 10000));
     unit->setHeldReplies (SimWire::envelopeFunction, false);
+}
+
+// Listing the preset and scene names walks the unit through every preset:
+// the quit asks about it, and once stopped the unit is put back on the
+// preset it was on (an edit the quit's pause does not withdraw).
+TEST_F (ConnectionGateTest, AQuitDuringTheNameListingAsksAndTheUnitGoesBackToItsPreset)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) { return s.changePreset (7); });
+    connectWithInput();
+    ASSERT_EQ (onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); }), 7);
+    const auto unitPreset = [this] { return onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); }); };
+
+    unit->setReplyDelay (2);
+    ASSERT_TRUE (manager()->queueListPresetSceneNames());
+    const auto& listing = manager()->getOperation (OperationId::listPresetSceneNames);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unitPreset() >= 3 && unitPreset() != 7; }, 20000));
+
+    prompts.answerOkCancel (false);
+    EXPECT_FALSE (window().canQuit());
+    ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (prompts.getShown()[0].text, MainAppWindow::getRunningWritesQuestion (juce::StringArray (listing.getName())));
+    EXPECT_TRUE (listing.isRunning());
+
+    LogCapture log;
+    prompts.answerOkCancel (true);
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 1);
+    EXPECT_TRUE (log.getText().contains (listing.getName() + " was stopped by quitting")) << log.getText();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unitPreset() == 7; }, 20000)) << unitPreset();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listing.isRunning(); }, 20000));
+    EXPECT_EQ (unitPreset(), 7);
+    unit->setReplyDelay (0);
 }
 
 // The unit goes away under a write: nobody could be asked, and one message
