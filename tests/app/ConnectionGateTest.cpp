@@ -17,6 +17,7 @@
 #include "device/engine/PresetStateMachine.h"
 #include "device/link/MidiProcessing.h"
 #include "model/CabBankKind.h"
+#include "model/EffectIdentifiers.h"
 #include "sim/SimCabinetStore.h"
 #include "sim/SimFrame.h"
 #include "support/LogCapture.h"
@@ -405,6 +406,27 @@ TEST_F (ConnectionGateTest, AQuitDuringTheNameListingAsksAndTheUnitGoesBackToIts
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listing.isRunning(); }, 20000));
     EXPECT_EQ (unitPreset(), 7);
     unit->setReplyDelay (0);
+}
+
+// A reset is a clean-up: queued when the quit pauses the transport, it
+// still reaches the unit (the quit's pause withdraws reads only).
+TEST_F (ConnectionGateTest, AResetQueuedWhenTheQuitComesStillReachesTheUnit)
+{
+    connectWithInput();
+    ASSERT_TRUE (manager()->supportsAmpChannelSoftReset (0, 0));
+    unit->clearLog();
+    // The first reset waits for its answer; the second is queued behind it.
+    unit->setHeldReplies (SimWire::envelopeFunction, true);
+    manager()->softResetAmpChannel (EffectId::firstAmp, 0, 0);
+    manager()->softResetAmpChannel (EffectId::firstAmp, 0, 0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return framesReceivedOf ({ 135 }) == 1; }));
+
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 1);
+    EXPECT_TRUE (transport()->isCommunicationPaused());
+    unit->setHeldReplies (SimWire::envelopeFunction, false);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return framesReceivedOf ({ 135 }) == 2; }, 10000))
+        << framesReceivedOf ({ 135 });
 }
 
 // The unit goes away under a write: nobody could be asked, and one message
