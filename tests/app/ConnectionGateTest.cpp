@@ -136,8 +136,25 @@ protected:
         EXPECT_TRUE (manager()->queueImportUserCab (cabBankUser1, slot, WritingOperationStarters::bytesOf (ir)));
         const auto& import = manager()->getOperation (OperationId::importUserCab);
         EXPECT_TRUE (import.isRunning());
+        // The cabinet's own messages wait for their answers too (the
+        // transfer starts on a later tick).
+        if (import.data.getSize() > 5)
+        {
+            heldFunction = static_cast<const uint8_t*> (import.data.getData())[5];
+            unit->setHeldReplies (heldFunction, true);
+        }
         return import;
     }
+
+    // The unit answers again.
+    void releaseWrite()
+    {
+        unit->setHeldReplies (SimWire::envelopeFunction, false);
+        if (heldFunction != 0)
+            unit->setHeldReplies (heldFunction, false);
+    }
+
+    uint8_t heldFunction = 0;
 
     juce::String cabNameOnUnit (int slot)
     {
@@ -257,7 +274,7 @@ TEST_F (ConnectionGateTest, KeepRunningLeavesThePortsAndTheWriteAloneForEveryEnd
         EXPECT_FALSE (window().getContent()->hasUpdaterDialog());
         EXPECT_EQ (quitRequests, 0);
 
-        unit->setHeldReplies (SimWire::envelopeFunction, false);
+        releaseWrite();
         waitIdle();
         EXPECT_EQ (cabNameOnUnit (slot), "Gate Cab " + juce::String (slot));
         EXPECT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
@@ -314,7 +331,7 @@ TEST_P (ConnectionGateStopTest, StopLogsWhatTheWriteLeftUnwrittenAndTheEndGoesOn
     // What was chosen is not told again as a lost unit.
     runTicks (5);
     EXPECT_FALSE (promptShownContaining (MainAppWindow::writesCutByDisconnectText)) << promptTexts().joinIntoString (" | ");
-    unit->setHeldReplies (SimWire::envelopeFunction, false);
+    releaseWrite();
 }
 
 INSTANTIATE_TEST_SUITE_P (Ends, ConnectionGateStopTest, ::testing::ValuesIn (MainAppWindow::connectionEnds),
@@ -340,7 +357,7 @@ TEST_F (ConnectionGateTest, ASecondEndWhileTheQuestionIsOpenShowsNoSecondQuestio
     runTicks (3);
     EXPECT_TRUE (portsOpenAndSending());
     EXPECT_FALSE (window().getContent()->getDeviceList()->isVisible());
-    unit->setHeldReplies (SimWire::envelopeFunction, false);
+    releaseWrite();
     waitIdle();
     EXPECT_EQ (cabNameOnUnit (6), "Gate Cab 6");
 }
@@ -357,12 +374,13 @@ TEST_F (ConnectionGateTest, ATerminalInterruptQuitsThroughTheQuestion)
 
     const auto& import = holdWrite (7);
     prompts.answerOkCancel (false);
+    prompts.runWhileNextShown ([&] { EXPECT_TRUE (import.isRunning()); });
     ASSERT_EQ (std::raise (SIGINT), 0);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShown().empty(); }, 10000));
     EXPECT_EQ (prompts.getShown()[0].text,
                MainAppWindow::getRunningWritesQuestion (juce::StringArray (import.getName()), End::quit));
     EXPECT_EQ (quitRequests, 0);
-    unit->setHeldReplies (SimWire::envelopeFunction, false);
+    releaseWrite();
     waitIdle();
     EXPECT_EQ (cabNameOnUnit (7), "Gate Cab 7");
 
@@ -372,7 +390,7 @@ TEST_F (ConnectionGateTest, ATerminalInterruptQuitsThroughTheQuestion)
     prompts.answerOkCancel (true);
     ASSERT_EQ (std::raise (SIGINT), 0);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return quitRequests == 1; }, 10000));
-    unit->setHeldReplies (SimWire::envelopeFunction, false);
+    releaseWrite();
 }
 
 // Listing the preset and scene names walks the unit through every preset:
@@ -424,7 +442,7 @@ TEST_F (ConnectionGateTest, AResetQueuedWhenTheQuitComesStillReachesTheUnit)
     app->get().systemRequestedQuit();
     EXPECT_EQ (quitRequests, 1);
     EXPECT_TRUE (transport()->isCommunicationPaused());
-    unit->setHeldReplies (SimWire::envelopeFunction, false);
+    releaseWrite();
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return framesReceivedOf ({ 135 }) == 2; }, 10000))
         << framesReceivedOf ({ 135 });
 }
