@@ -692,6 +692,7 @@ TEST_F (NamModelInstallerTest, AQuitDuringAnInstallAsksAboutItAndKeepRunningInst
 
     // Between two models (the first transfer over, the second not begun):
     // the run alone, where nothing was asked before.
+    installer().stopTimer();
     unit->setHeldReplies (namFooter, false);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle() && logPlaces (namFooter).size() == 1; }, 60000));
     EXPECT_EQ (installer().getState(), 5);
@@ -720,11 +721,14 @@ TEST_F (NamModelInstallerTest, StopAndQuitBetweenTwoModelsLogsWhatWasLeftAndSwit
     installAndOpenPicker (makeModels (3));
     chooseRow (0, true);
     ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
-    // The first transfer ends; the installer has not moved on yet.
+    // The first transfer ends; the installer has not moved on yet (its
+    // next tick would send the second model).
+    installer().stopTimer();
     unit->setHeldReplies (namFooter, false);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000))
         << logPlaces (namFooter).size() << " " << installer().getState();
     ASSERT_EQ (logPlaces (namFooter).size(), 1u);
+    ASSERT_EQ (installer().getState(), 5);
 
     testsupport::LogCapture log;
     prompts.clearShown();
