@@ -937,6 +937,82 @@ std::vector<testsupport::NamedPromptWalk> testsupport::namInstallerPromptWalks()
     };
 }
 
+namespace apptest::naminstallertest
+{
+// Every end of the connection asks the register, not only the quit: a pause
+// between two models asks about the run; Keep Running installs every model,
+// Stop and Pause logs the models left unwritten. A unit that goes away in the
+// gap says once what the run left.
+TEST_F (NamModelInstallerTest, APauseOrALostUnitBetweenTwoModelsIsAskedOrTold)
+{
+    start();
+    const auto toTheGap = [&] (int models) {
+        unit->setHeldReplies (namFooter, true);
+        installAndOpenPicker (makeModels (models));
+        chooseRow (0, true);
+        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
+        installer().stopTimer();
+        unit->setHeldReplies (namFooter, false);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
+        ASSERT_EQ (installer().getState(), 5);
+    };
+    const auto question = MainAppWindow::getRunningWritesQuestion (juce::StringArray (NamModelInstaller::installWriteName),
+                                                                    MainAppWindow::ConnectionEnd::pause);
+
+    // Keep Running: nothing paused, both models reach the unit.
+    toTheGap (2);
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    apptest::ConnectedUnitFixture::target().performFromMenu (MainAppWindow::commandPauseCommunications);
+    ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (prompts.getShown()[0].text, question);
+    ASSERT_TRUE (waitForRunEnd());
+    EXPECT_FALSE (transport()->isCommunicationPaused());
+    EXPECT_TRUE (slotHoldsModel (0, 1));
+
+    // Stop and Pause: the run ends where it was, and the log says what it left.
+    unit->clearLog();
+    {
+        testsupport::LogCapture log;
+        toTheGap (2);
+        ASSERT_FALSE (HasFatalFailure());
+        prompts.clearShown();
+        prompts.answerOkCancel (true);
+        apptest::ConnectedUnitFixture::target().performFromMenu (MainAppWindow::commandPauseCommunications);
+        ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+        EXPECT_TRUE (log.getLines().contains (NamModelInstaller::stoppedRunText (false, "pausing communication")
+                                              + "\n1 Capture was installed.\nNot sent: \"B\"."))
+            << log.getText();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 10000));
+        EXPECT_EQ (installer().getState(), 0);
+        EXPECT_EQ (headerSlots(), (std::vector<int> { 0 }));
+    }
+    // Resumed, for the last part.
+    window().requestPauseToggle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 10000));
+    waitIdle();
+
+    // The unit goes in the gap: nobody is asked, and one message says what
+    // the run left.
+    toTheGap (3);
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    unplugUnit();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining (MainAppWindow::writesCutByDisconnectText); }))
+        << promptTexts().joinIntoString (" | ");
+    for (int i = 0; i < 5; ++i)
+        testsupport::pumpPending();
+    int told = 0;
+    for (const auto& text : promptTexts())
+        told += text.contains (NamModelInstaller::installWriteName) ? 1 : 0;
+    EXPECT_EQ (told, 1) << promptTexts().joinIntoString (" | ");
+    EXPECT_TRUE (promptShownContaining (NamModelInstaller::stoppedRunText (false, MainAppWindow::disconnectEndedByText)
+                                        + "\n1 Capture was installed.\nNot sent: \"B\", \"C\"."))
+        << promptTexts().joinIntoString (" | ");
+}
+} // namespace apptest::naminstallertest
+
 std::vector<testsupport::QuitRegisterRow> testsupport::namInstallQuitRows()
 {
     return { { MainAppWindow::RunningWriteKind::namInstall, false,
