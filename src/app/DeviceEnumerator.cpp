@@ -206,9 +206,8 @@ void DeviceEnumerator::restartWithPorts (const juce::String& inputName, const ju
     scanPorts.inputName = inputName;
     scanPorts.outputName = outputName;
 
-    // The scan owns the ports from here on.
-    if (auto* transport = MidiProcessing::getInstanceWithoutCreating())
-        transport->closePorts();
+    // The scan owns the ports from here on: the main window closed them
+    // through its gate before it opened the dialog.
 
     if (progressBar != nullptr)
         progressBar->setVisible (false);

@@ -62,7 +62,6 @@ namespace
 {
 std::atomic<MainAppWindow::Observer*> windowObserver { nullptr };
 
-constexpr const char* noPortName = "<< none >>";
 // What the name of every port of the unit contains.
 constexpr const char* unitPortName = "Tarqon III";
 
@@ -74,11 +73,6 @@ struct RequiredFirmware
     uint32_t minor;
 };
 constexpr RequiredFirmware requiredFirmware[] = { { 16, 3, 2 } };
-
-bool isPortWanted (const juce::String& name)
-{
-    return name.isNotEmpty() && name != noPortName;
-}
 }
 
 //==============================================================================
@@ -298,6 +292,8 @@ void MainAppWindow::resized()
 
 void MainAppWindow::closeButtonPressed()
 {
+    // The application's quit, whose question then speaks of the window's close.
+    const juce::ScopedValueSetter<ConnectionEnd> by (quitEnd, ConnectionEnd::closeWindow);
     if (auto* app = juce::JUCEApplication::getInstance())
         app->systemRequestedQuit();
 }
@@ -474,12 +470,6 @@ void MainAppWindow::queueDeferredAction (int code)
     actionQueue.addIfNotAlreadyThere (code);
 }
 
-void MainAppWindow::requestPauseToggle()
-{
-    if (transport != nullptr)
-        pauseToggleRequested = true;
-}
-
 void MainAppWindow::setPortHandlingSuspended (bool suspended)
 {
     portHandlingSuspended = suspended;
@@ -547,7 +537,7 @@ void MainAppWindow::timerCallback()
         }
 
         if (clockGap && ! portHandlingSuspended && ! updaterOpen)
-            releasePorts();
+            releasePortsAfterClockGap();
 
         bool paused = false;
         if (portHandlingSuspended)
@@ -567,7 +557,7 @@ void MainAppWindow::timerCallback()
                 setPauseShown (false);
                 broadcastPauseChange();
                 if (paused)
-                    transport->setCommunicationPaused (false);
+                    applyPause (false);
             }
             else
             {
@@ -587,20 +577,24 @@ void MainAppWindow::timerCallback()
             if (isDialogOpen())
             {
                 pauseToggleRequested = false;
+                pauseAgreed = false;
                 content->showPauseRefusedBubble();
             }
-            else if (head != nullptr && head->isRunning()
+            else if (! pauseAgreed && head != nullptr && head->isRunning()
                      && (head->getStepIndex() >= head->getNumSteps() || head->getCurrentStep() != 0))
             {
                 // In the middle of an operation: a later tick acts on it.
+                // (Writes the person chose to stop for the pause are not
+                // waited for.)
             }
             else
             {
                 pauseToggleRequested = false;
+                pauseAgreed = false;
                 const bool target = ! paused;
                 if (setDeviceLockForPause (target))
                 {
-                    transport->setCommunicationPaused (target);
+                    applyPause (target);
                     setPauseShown (target);
                     broadcastPauseChange();
                 }
@@ -821,6 +815,12 @@ void MainAppWindow::setConnected (bool nowConnected)
         return;
     }
 
+    // The unit went away under writes nobody chose to stop: each is ended,
+    // and what it left unwritten is said once.
+    if (! nowConnected)
+        tellWritesEndedByDisconnect();
+    connectionEndAgreed = false;
+
     // The window's flag and the device manager's always change together, so
     // that a unit coming back is queried and taken again.
     if (deviceManager != nullptr)
@@ -871,109 +871,6 @@ void MainAppWindow::applyConnectionToViews (bool nowConnected)
     // An updater that is not sending or receiving closes with the unit.
     if (! nowConnected && content != nullptr && content->hasUpdaterDialog() && ! content->isUpdaterBusy())
         content->closeUpdaterDialog();
-}
-
-void MainAppWindow::reopenPorts()
-{
-    if (transport == nullptr || settings == nullptr)
-        return;
-
-    const bool inputWanted = isPortWanted (settings->midiIn);
-    const bool outputWanted = isPortWanted (settings->midiOut);
-
-    if (deviceLock != nullptr && deviceLock->isHeld())
-        releaseDeviceLock (*deviceLock);
-
-    auto open = [this] (bool input, bool wanted) {
-        if (! wanted)
-            return false;
-        if (input ? transport->isInputOpen() : transport->isOutputOpen())
-            return true;
-        if (settings->usePortIndexes)
-            return input ? transport->openInputByIndex (settings->inputPortIndex)
-                         : transport->openOutputByIndex (settings->outputPortIndex);
-        return input ? transport->openInputByName (settings->midiIn) : transport->openOutputByName (settings->midiOut);
-    };
-    const bool inputOpen = open (true, inputWanted);
-    const bool outputOpen = open (false, outputWanted);
-
-    // The transport processes the sides that did open; the window connects
-    // only once both are open.
-    if (inputOpen || outputOpen)
-    {
-        transport->startProcessing (inputOpen, outputOpen);
-        settings->usePortIndexes = false;
-    }
-
-    lastReopenAttempt = ProgramClock::reading();
-    retryInterval = retryIntervalMs;
-}
-
-void MainAppWindow::releasePorts()
-{
-    if (transport == nullptr)
-        return;
-
-    transport->stopProcessing();
-    transport->closeInput();
-    transport->closeOutput();
-    transport->refreshDeviceListsNow();
-    lastReopenAttempt = ProgramClock::reading();
-    retryInterval = retryIntervalAfterReleaseMs;
-}
-
-bool MainAppWindow::reopenInputPort()  { return reopenPort (true); }
-bool MainAppWindow::reopenOutputPort() { return reopenPort (false); }
-
-bool MainAppWindow::reopenPort (bool input)
-{
-    if (transport == nullptr || settings == nullptr)
-        return false;
-
-    const auto& name = input ? settings->midiIn : settings->midiOut;
-    if (transport->isThreadRunning())
-        transport->stopProcessing();
-    if (input)
-        transport->closeInput();
-    else
-        transport->closeOutput();
-    if (deviceLock != nullptr)
-        releaseDeviceLock (*deviceLock);
-    if (! isPortWanted (name))
-        return false;
-
-    const bool opened = input ? transport->openInputByName (name) : transport->openOutputByName (name);
-    if (opened)
-        transport->startProcessing (true, true);
-    return opened;
-}
-
-void MainAppWindow::forgetPortsAndClose()
-{
-    if (settings != nullptr)
-    {
-        settings->midiIn.clear();
-        settings->midiOut.clear();
-    }
-    reopenInputPort();
-    reopenOutputPort();
-}
-
-bool MainAppWindow::setDeviceLockForPause (bool paused)
-{
-    if (deviceLock == nullptr)
-        return false;
-
-    if (paused)
-    {
-        releaseDeviceLock (*deviceLock);
-        return true;
-    }
-
-    juce::String input, output;
-    if (transport != nullptr)
-        transport->getLockPortNames (input, output);
-    return acquireDeviceLock (*deviceLock, getCurrentModelByte(), input, output, true);
 }
 
 //==============================================================================
@@ -1379,16 +1276,25 @@ bool MainAppWindow::checkFirmwareCompatibility()
 //==============================================================================
 bool MainAppWindow::canQuit()
 {
+    return canQuit (quitEnd);
+}
+
+bool MainAppWindow::canQuit (ConnectionEnd end)
+{
+    // A second close while the quit's questions (or its settings warning)
+    // are open shows nothing more: the first quit's answers decide.
+    if (insideCanQuit || askingToEnd)
+        return false;
+    const juce::ScopedValueSetter<bool> inside (insideCanQuit, true);
+
     // Whatever may refuse the quit is asked before anything is changed: a
     // refusal leaves the program exactly as it was.
-    if (! confirmQuit())
+    if (! confirmQuit (end))
         return false;
 
     // The person chose to stop what still writes to the unit: each is
     // stopped now, and what it leaves unfinished is logged.
-    for (const auto& write : findRunningWrites())
-        if (const auto text = write.stop(); text.isNotEmpty())
-            juce::Logger::writeToLog (text);
+    stopRunningWrites (end);
 
     // Panels that tell the unit something as they close (the tuner's mode,
     // the foot-controller page's EZ mode) close while the transport still
@@ -1397,11 +1303,7 @@ bool MainAppWindow::canQuit()
 
     if (settings != nullptr)
         settings->clearRefreshIntervals();
-    if (transport != nullptr)
-    {
-        transport->setCommunicationPaused (true);
-        transport->requestPurge();
-    }
+    pauseForQuit();
     closeAllPanels();
     // The block editor's pickers (its page's drop-downs, the header's type
     // and library lists, the cabinet picker) close without remembering
@@ -1430,14 +1332,14 @@ bool MainAppWindow::canQuit()
     return true;
 }
 
-bool MainAppWindow::confirmQuit()
+bool MainAppWindow::confirmQuit (ConnectionEnd end)
 {
     auto* manager = content != nullptr ? content->getManageDialog() : nullptr;
 
     // Whatever writes to the unit would be cut half-way, the memory
     // manager's save among them.
     juce::StringArray agreed;
-    if (! confirmStoppingWrites (agreed))
+    if (! confirmStoppingWrites (agreed, end))
         return false;
 
     // The manager asks about its unsaved changes or the reading it runs;
@@ -1449,38 +1351,7 @@ bool MainAppWindow::confirmQuit()
 
     // The questions waited for a person while the program ran on: a write
     // that began meanwhile is asked about too.
-    return confirmStoppingWrites (agreed);
-}
-
-bool MainAppWindow::confirmStoppingWrites (juce::StringArray& agreed)
-{
-    juce::StringArray names;
-    for (const auto& write : findRunningWrites())
-        if (! agreed.contains (write.name))
-            names.addIfNotAlreadyThere (write.name);
-    if (names.isEmpty())
-        return true;
-    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III", getRunningWritesQuestion (names),
-                                          "Stop and Quit", "Keep Running"))
-        return false;
-    agreed.addArray (names);
-    return true;
-}
-
-juce::String MainAppWindow::getRunningWritesQuestion (const juce::StringArray& names)
-{
-    juce::String list;
-    for (int i = 0; i < names.size(); ++i)
-        list << (i == 0 ? "" : i == names.size() - 1 ? " and " : ", ") << names[i];
-    const bool one = names.size() == 1;
-    return list + (one ? " is" : " are") + " still writing to the unit. Quitting now stops "
-           + (one ? "it" : "them") + " before " + (one ? "it has" : "they have") + " finished.\n\nStop "
-           + (one ? "it" : "them") + " and quit, or keep " + (one ? "it" : "them") + " running?";
-}
-
-juce::String MainAppWindow::getStoppedOperationText (const juce::String& name)
-{
-    return name + " was stopped by quitting before it had finished; the unit may hold only part of it.";
+    return confirmStoppingWrites (agreed, end);
 }
 
 juce::String MainAppWindow::getSettingsNotSavedText (const juce::String& reason)
@@ -1488,80 +1359,6 @@ juce::String MainAppWindow::getSettingsNotSavedText (const juce::String& reason)
     return "The settings could not be saved, so the changes made to them in this session will be missing at the "
            "next start.\n\n"
            + reason;
-}
-
-const char* MainAppWindow::getRunningWriteKindName (RunningWriteKind kind)
-{
-    switch (kind)
-    {
-        case RunningWriteKind::engineOperation: return "an operation of the engine";
-        case RunningWriteKind::managerWork: return "the memory manager's work";
-        case RunningWriteKind::songsJob: return "a song or set list job";
-        case RunningWriteKind::updaterSend: return "the firmware updater's send";
-        case RunningWriteKind::updaterBackup: return "the firmware updater's backup";
-    }
-    return "";
-}
-
-std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() const
-{
-    std::vector<RunningWrite> writes;
-
-    // Queued or running, with or without a progress bar: the quit's pause
-    // would withdraw a queued one before it begins.
-    if (deviceManager != nullptr)
-    {
-        const auto* table = getNamedOperations();
-        for (int i = 0; i < numNamedOperations; ++i)
-        {
-            if (! table[i].writesToUnit)
-                continue;
-            const auto& operation = deviceManager->getOperation (table[i].id);
-            if (operation.isRunning())
-            {
-                const auto name = operation.getName();
-                writes.push_back ({ RunningWriteKind::engineOperation, name,
-                                    [name] { return getStoppedOperationText (name); } });
-            }
-        }
-    }
-
-    // The memory manager's save or amp-channel work.
-    if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr)
-    {
-        if (const auto name = manager->getRunningWriteName(); name.isNotEmpty())
-        {
-            auto* owner = content;
-            writes.push_back ({ RunningWriteKind::managerWork, name, [owner] {
-                                   auto* dialog = owner->getManageDialog();
-                                   const auto stopped = dialog != nullptr ? dialog->stopWriteForQuit() : juce::String();
-                                   return stopped.isEmpty() ? stopped : getStoppedOperationText (stopped);
-                               } });
-        }
-    }
-
-    if (auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr; songs != nullptr && songs->isWriteJobRunning())
-        writes.push_back ({ RunningWriteKind::songsJob, "A song or set list job",
-                            [] { return getStoppedOperationText ("A song or set list job"); } });
-
-    // The firmware updater's send or backup: its window is modal, yet the
-    // window manager's close and the desktop's quit still reach the quit.
-    if (auto* updater = content != nullptr ? content->getUpdaterDialog() : nullptr;
-        updater != nullptr && updater->isTransferRunning())
-    {
-        auto* owner = content;
-        const bool send = updater->isSendMode();
-        writes.push_back ({ send ? RunningWriteKind::updaterSend : RunningWriteKind::updaterBackup,
-                            send ? "The firmware updater's send" : "The firmware updater's backup",
-                            [owner] {
-                                juce::String text;
-                                if (auto* dialog = owner->getUpdaterDialog())
-                                    text = dialog->stopTransfers();
-                                owner->closeUpdaterDialog();
-                                return text;
-                            } });
-    }
-    return writes;
 }
 
 void MainAppWindow::closePanelsThatTellTheUnit()

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "device/engine/RunningWrites.h"
 #include "widgets/PanelHost.h"
 
 #include <cstdint>
@@ -87,18 +88,68 @@ public:
 
     // Appends a deferred action unless it is already queued.
     void queueDeferredAction (int code) override;
-    // The next tick pauses or resumes communication.
+    // The next tick pauses or resumes communication. A pause asks first
+    // about the writes under way (askBeforeEndingConnection); Keep Running
+    // leaves communication as it is.
     void requestPauseToggle();
     void setPortHandlingSuspended (bool suspended);
     // 1 once the pause state changed; read under the window's lock.
     int getBroadcastState() const override;
 
     void setConnected (bool connected);
-    void reopenPorts();
-    void releasePorts();
+    // Close one port and open it again by its configured name, after asking
+    // about the writes under way; false when kept (nothing touched) or when
+    // the port did not open.
     bool reopenInputPort();
     bool reopenOutputPort();
-    void forgetPortsAndClose();
+    // Hands the ports to the device list: asks about the writes under way,
+    // then stops port handling and closes both ports. False (nothing
+    // touched) when the person keeps the writes running.
+    bool takePortsForDeviceList();
+
+    //==========================================================================
+    // The one gate for ending the connection. Every path that closes,
+    // reopens or pauses the ports asks here first; the transport's close,
+    // stop and pause are called only by this window's port code
+    // (MainAppWindowPorts.cpp), behind this question.
+    enum class ConnectionEnd
+    {
+        quit,
+        closeWindow,
+        showAvailableDevices,
+        pause,
+        inputPortChange,
+        outputPortChange,
+        clockGap,
+        firmwareUpdater,
+        numEnds
+    };
+    static constexpr ConnectionEnd connectionEnds[] = { ConnectionEnd::quit,
+                                                        ConnectionEnd::closeWindow,
+                                                        ConnectionEnd::showAvailableDevices,
+                                                        ConnectionEnd::pause,
+                                                        ConnectionEnd::inputPortChange,
+                                                        ConnectionEnd::outputPortChange,
+                                                        ConnectionEnd::clockGap,
+                                                        ConnectionEnd::firmwareUpdater };
+    static_assert (std::size (connectionEnds) == static_cast<size_t> (ConnectionEnd::numEnds),
+                   "every way of ending the connection has its row in connectionEnds");
+    // The end's name for the log and for test messages.
+    static const char* getConnectionEndName (ConnectionEnd end);
+    // What the log says ended a write ("quitting", "pausing communication" ...).
+    static juce::String getEndedByText (ConnectionEnd end);
+    // The question's button that stops the writes ("Stop and Quit" ...).
+    static juce::String getStopButtonText (ConnectionEnd end);
+    static constexpr const char* keepRunningText = "Keep Running";
+    // What ends the writes when the unit goes away, and the message's head.
+    static constexpr const char* disconnectEndedByText = "the unit going away";
+    static constexpr const char* writesCutByDisconnectText = "The unit was disconnected while it was being written to.";
+    // Asks about every write under way (findRunningWrites): true when there
+    // is none, or when the person chose to stop them (each is stopped then
+    // and what it left unwritten is logged); false when they keep running,
+    // and then nothing is touched. A second ending asked for while the
+    // question is open is refused. Never from inside a tick.
+    bool askBeforeEndingConnection (ConnectionEnd end);
     // Closes every dialog, the device list and the preferences included,
     // and the tool windows.
     void closeAllPanels();
@@ -229,8 +280,41 @@ private:
     // Opens the device list when more than one MIDI input carries the
     // unit's name.
     void openDeviceListForSeveralUnits();
+    // The port code behind the gate (MainAppWindowPorts.cpp): these touch
+    // the ports without asking; their callers have asked, or nothing can be
+    // under way (no connection, or the unit was refused).
+    void reopenPorts();
+    void releasePorts();
+    void forgetPortsAndClose();
     // Closes one port and opens it again by its configured name.
     bool reopenPort (bool input);
+    // Pauses or resumes the transport.
+    void applyPause (bool paused);
+    // The quit's stop of communication: paused, queued reads withdrawn.
+    void pauseForQuit();
+    // A clock gap (sleep) inside the tick: the ports are released at once
+    // when nothing writes, else the question is posted and the ports are
+    // released only on Stop.
+    void releasePortsAfterClockGap();
+    bool clockGapQuestionPosted = false;
+    // Stops every write under way, logging what each left unwritten.
+    void stopRunningWrites (ConnectionEnd end);
+    // The connection went without the gate (the unit unplugged): ends the
+    // engine's writes, the songs' job and the enrolled writers, and posts
+    // one message saying what each left unwritten. Nothing when the person
+    // chose the end at the gate.
+    void tellWritesEndedByDisconnect();
+    bool connectionEndAgreed = false;
+    // Set while the gate's question is open.
+    bool askingToEnd = false;
+    // Set while the quit's questions are open: a second close waits for them.
+    bool insideCanQuit = false;
+    // What the next quit is, for its question's words.
+    ConnectionEnd quitEnd = ConnectionEnd::quit;
+    bool canQuit (ConnectionEnd end);
+    // The person chose to stop the writes for a pause: the tick pauses
+    // without waiting for an operation part-way.
+    bool pauseAgreed = false;
     void runDeferredAction (int code);
     bool setDeviceLockForPause (bool paused);
     void broadcastPauseChange();
@@ -250,44 +334,21 @@ private:
     bool isEditorUpdaterShowing() const;
     void limitMaximumToDisplay();
     // The questions of the quit, before anything changes: false when refused.
-    bool confirmQuit();
+    bool confirmQuit (ConnectionEnd end);
 public:
-    // The kinds of write to the unit that the quit asks about: the
-    // operations of the engine's table marked as writing, the memory
-    // manager's writing work, the songs dialog's writing jobs, and the
-    // firmware updater's send and backup.
-    enum class RunningWriteKind
-    {
-        engineOperation,
-        managerWork,
-        songsJob,
-        updaterSend,
-        updaterBackup
-    };
-    // Every kind, in the order the quit looks for them.
-    static constexpr RunningWriteKind runningWriteKinds[] = { RunningWriteKind::engineOperation,
-                                                              RunningWriteKind::managerWork,
-                                                              RunningWriteKind::songsJob,
-                                                              RunningWriteKind::updaterSend,
-                                                              RunningWriteKind::updaterBackup };
-    // The kind's name for the log and for test messages.
-    static const char* getRunningWriteKindName (RunningWriteKind kind);
-    // One write to the unit that quitting now would cut: its kind, what the
-    // quit's question calls it, and how the quit stops it (the text it logs
-    // then).
-    struct RunningWrite
-    {
-        RunningWriteKind kind;
-        juce::String name;
-        std::function<juce::String()> stop;
-    };
+    // The kinds of write the gate asks about (RunningWrites.h).
+    using RunningWriteKind = ::RunningWriteKind;
+    static constexpr const auto& runningWriteKinds = ::runningWriteKinds;
+    static const char* getRunningWriteKindName (RunningWriteKind kind) { return ::getRunningWriteKindName (kind); }
+    using RunningWrite = ::RunningWrite;
     // Every write to the unit under way: each operation of the engine that
     // its table marks as writing and that is queued or running, the memory
     // manager's save or amp-channel work, a song or set list job that
-    // writes, and the firmware updater's send or backup.
+    // writes (its dialog shown or not), the firmware updater's send or
+    // backup, and every writer enrolled in the RunningWriteRegister.
     std::vector<RunningWrite> findRunningWrites() const;
-    // The question the quit asks about the writes it would cut.
-    static juce::String getRunningWritesQuestion (const juce::StringArray& names);
+    // The question asked about the writes an end of the connection would cut.
+    static juce::String getRunningWritesQuestion (const juce::StringArray& names, ConnectionEnd end = ConnectionEnd::quit);
     // The text the quit logs for an operation of the engine it stopped.
     static juce::String getStoppedOperationText (const juce::String& name);
     // The warning shown when the settings could not be saved at quit.
@@ -296,7 +357,7 @@ private:
     // Asks about the writes under way that were not asked about yet
     // (named in `agreed`, which takes the new names): false when the person
     // keeps them running.
-    bool confirmStoppingWrites (juce::StringArray& agreed);
+    bool confirmStoppingWrites (juce::StringArray& agreed, ConnectionEnd end);
     // Closes the tuner and the foot-controller page, then waits (at most
     // leaveMessagesWaitMs) until what they sent on closing was answered or
     // failed.

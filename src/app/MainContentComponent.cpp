@@ -951,6 +951,13 @@ void MainContentComponent::handleAsyncUpdate()
 {
     if (updaterDialog != nullptr)
         return;
+    // The updater takes the editor's ports and opens them again as its own:
+    // what writes to the unit now is asked about first.
+    if (window != nullptr && ! window->askBeforeEndingConnection (MainAppWindow::ConnectionEnd::firmwareUpdater))
+    {
+        firmwareFilePath.clear();
+        return;
+    }
     auto* transport = deviceManager != nullptr ? deviceManager->getTransport() : nullptr;
 
     // 1. The device object, and the ports the editor has open.

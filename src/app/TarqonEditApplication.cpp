@@ -20,7 +20,11 @@
 #include "platform/StartupTrace.h"
 #include "skin/K3SkinManager.h"
 
+#include <atomic>
+#include <csignal>
 #include <iostream>
+
+#include <signal.h>
 
 namespace
 {
@@ -51,6 +55,59 @@ std::function<void()>& quitHandler()
 // The devices this editor supports: {model id, major, minor, flag}.
 constexpr Tier3DeviceManager::SupportedModel supportedModels[] = { { 16, 3, 2, 0 } };
 }
+
+//==============================================================================
+namespace
+{
+std::atomic<bool> interruptReceived { false };
+
+void onTerminalInterrupt (int)
+{
+    interruptReceived.store (true);
+}
+} // namespace
+
+// Takes SIGINT from the framework's handler; its timer hands it to the
+// application's quit on the message thread.
+class TarqonEditApplication::InterruptWatch final : private juce::Timer
+{
+public:
+    static constexpr int pollIntervalMs = 100;
+
+    InterruptWatch()
+    {
+        interruptReceived.store (false);
+        struct sigaction action {};
+        action.sa_handler = onTerminalInterrupt;
+        sigemptyset (&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        installed = sigaction (SIGINT, &action, &previous) == 0;
+        startTimer (pollIntervalMs);
+    }
+
+    ~InterruptWatch() override
+    {
+        stopTimer();
+        if (installed)
+            sigaction (SIGINT, &previous, nullptr);
+    }
+
+private:
+    void timerCallback() override
+    {
+        if (! interruptReceived.exchange (false))
+            return;
+        // Posted: the quit's question runs its own loop, never inside this
+        // timer's callback.
+        juce::MessageManager::callAsync ([] {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+    }
+
+    struct sigaction previous {};
+    bool installed = false;
+};
 
 // The base receives the container's address before the container is built.
 TarqonEditApplication::TarqonEditApplication() : Tier3Application (&container) {}
@@ -254,6 +311,7 @@ bool TarqonEditApplication::startUp (juce::ZipFile& archive, StartupPreload* pre
     }
     layoutReading.reset();
     mainWindow->show();
+    interruptWatch = std::make_unique<InterruptWatch>();
     return true;
 }
 
@@ -265,6 +323,7 @@ void TarqonEditApplication::layoutModelNeeded()
 
 void TarqonEditApplication::shutdown()
 {
+    interruptWatch.reset();
     mainWindow = nullptr;
 
     // The engine's threads are told to stop first, then the transport stops:

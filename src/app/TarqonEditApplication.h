@@ -120,4 +120,13 @@ private:
     std::unique_ptr<StartupReading> layoutReading;
     bool startRefused = false;
     bool saveSettingsAtShutdown = true;
+
+public:
+    // A terminal interrupt (SIGINT) quits as the desktop's quit does,
+    // through the main window's question; installed with the main window,
+    // removed at shut-down. (The framework's own handler would end the
+    // message loop without asking.)
+    class InterruptWatch;
+private:
+    std::unique_ptr<InterruptWatch> interruptWatch;
 };

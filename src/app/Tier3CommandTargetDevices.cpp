@@ -22,12 +22,10 @@ void Tier3CommandTarget::showAvailableDevices()
     if (deviceList == nullptr)
         return;
 
-    // The dialog closes the ports now but reports that it opened only by a
-    // posted message: a tick of the window before that message arrives
-    // would open the ports again under the starting scan. Port handling
-    // stops here, before they close.
-    if (mainWindow != nullptr)
-        mainWindow->setPortHandlingSuspended (true);
+    // The scan takes the ports: the window asks about the writes under way
+    // first, and Keep Running leaves the ports (and the dialog) alone.
+    if (mainWindow != nullptr && ! mainWindow->takePortsForDeviceList())
+        return;
 
     // The names the settings were made with, not the ports last used: the
     // scan looks at every port of that name.

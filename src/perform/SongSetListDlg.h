@@ -200,6 +200,11 @@ public:
     // failure count later), and one message says the job was abandoned.
     // The ended job is collected here.
     void connectionLost();
+    // The connection is about to end by the person's choice (a pause, the
+    // device list, a quit): a running job is told to end at once and its
+    // results and failures are dropped, with no message (the one who ended
+    // the connection logs what the job left unwritten).
+    void stopWriteJob();
     // The message shown when the unit goes away during a job.
     static juce::String abandonedJobText (int job);
 

@@ -468,6 +468,16 @@ void SongSetListDlg::connectionLost()
         pollJob();
 }
 
+void SongSetListDlg::stopWriteJob()
+{
+    if (jobThread == nullptr || jobAbandoned)
+        return;
+    jobAbandoned = true;
+    jobThread->signalThreadShouldExit();
+    if (! jobThread->isThreadRunning())
+        pollJob();
+}
+
 void SongSetListDlg::pollJob()
 {
     if (jobThread == nullptr)

@@ -62,11 +62,22 @@ ComponentComm::~ComponentComm()
 
 SysExRequest* ComponentComm::sendRequest (const juce::MidiMessage& message)
 {
+    return queueMessage (message, true);
+}
+
+SysExRequest* ComponentComm::sendCleanup (const juce::MidiMessage& message)
+{
+    return queueMessage (message, false);
+}
+
+SysExRequest* ComponentComm::queueMessage (const juce::MidiMessage& message, bool cancellable)
+{
     if (transport == nullptr)
         return nullptr;
     auto* request = new SysExRequest (message);
     request->setTimeout (requestTimeoutMs);
     request->setFlags (0);
+    request->setCancellable (cancellable);
     pending.push_back (request);
     transport->enqueue (request);
     return request;

@@ -44,6 +44,13 @@ public:
     // A new request holding a copy of the message, queued; null without a
     // transport.
     SysExRequest* sendRequest (const juce::MidiMessage& message);
+    // The same for a message that puts the unit back (a busy mark off): it
+    // cannot be cancelled, so no pause, quit or closing window withdraws it.
+    SysExRequest* sendCleanup (const juce::MidiMessage& message);
+private:
+    // Queues a new request holding a copy of the message.
+    SysExRequest* queueMessage (const juce::MidiMessage& message, bool cancellable);
+public:
     // The firmware-version and device-information queries of the current
     // model byte.
     void sendFirmwareVersionRequest();

@@ -8,6 +8,7 @@
 #include "app/PreferencesDialog.h"
 
 #include "device/link/IdentificationMessages.h"
+#include "support/LockHoldingHelper.h"
 
 #include <cstdlib>
 
@@ -224,47 +225,12 @@ TEST_F (MainWindowFixture, AJumpOfTenSecondsExactlyIsNoGap)
     EXPECT_TRUE (transport()->isThreadRunning());
 }
 
-namespace
-{
-// This test program, run as a helper that holds the unit's device lock (the
-// device lock tests' probe: it keeps the lock until "release" appears in the
-// folder).
-class LockHoldingHelper
-{
-public:
-    LockHoldingHelper (const juce::String& portName, const juce::File& folder) : signalFolder (folder)
-    {
-        const auto request = "16|" + portName + "|" + portName + "|" + folder.getFullPathName();
-        ::setenv ("TARQON_DEVICE_LOCK_PROBE", request.toRawUTF8(), 1);
-        const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-        started = child.start (juce::StringArray { program.getFullPathName(), "--gtest_filter=DeviceLockProbe.*" });
-        ::unsetenv ("TARQON_DEVICE_LOCK_PROBE");
-    }
-
-    ~LockHoldingHelper()
-    {
-        signalFolder.getChildFile ("release").create();
-        child.waitForProcessToFinish (60000);
-    }
-
-    bool waitUntilHeld()
-    {
-        return started && testsupport::pumpUntil ([&] { return signalFolder.getChildFile ("held").exists(); }, 30000);
-    }
-
-private:
-    juce::File signalFolder;
-    juce::ChildProcess child;
-    bool started = false;
-};
-}
-
 TEST_F (MainWindowFixture, AUnitHeldByAnotherProgramIsLetGoWithTheInUseText)
 {
     makeUnit();
     const auto signals = root().getChildFile ("lock-helper");
     signals.createDirectory();
-    LockHoldingHelper helper (portName, signals);
+    testsupport::LockHoldingHelper helper (portName, signals);
     ASSERT_TRUE (helper.waitUntilHeld());
 
     startApplication();

@@ -8,7 +8,9 @@
 #include "device/link/IdentificationMessages.h"
 #include "editor/K3EffectEditorContent.h"
 #include "platform/TickMark.h"
+#include "device/link/DeviceLock.h"
 #include "support/LateAnswerPrompts.h"
+#include "support/LockHoldingHelper.h"
 #include "widgets/QvlLookAndFeel.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -61,6 +63,40 @@ TEST_F (MainWindowFixture, PausingReleasesTheDeviceLockAndResumingTakesItAgain)
     const Intervals normal { 750, 500, 100, 33, 33, 600, 100, 500 };
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return settings()->refreshIntervals == normal; }));
     EXPECT_EQ (settings()->refreshIntervals, normal);
+}
+
+// Resuming while another program took the unit during the pause: the tick
+// does not wait on the in-use box; it is shown once the tick has returned,
+// the window's ticks run on while it is open, and communication stays paused.
+TEST_F (MainWindowFixture, ResumingWhileAnotherProgramHoldsTheUnitShowsTheInUseBoxAfterTheTick)
+{
+    makeUnit();
+    startApplication();
+    ASSERT_TRUE (waitUntilAccepted());
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle() && ! settings()->isBusy(); }, 20000));
+    window().requestPauseToggle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 10000));
+    ASSERT_FALSE (app->get().getDeviceLock()->isHeld());
+
+    const auto signals = root().getChildFile ("lock-helper");
+    signals.createDirectory();
+    testsupport::LockHoldingHelper helper (portName, signals);
+    ASSERT_TRUE (helper.waitUntilHeld());
+
+    int ticksWhileOpen = -1;
+    prompts.runWhileNextShown ([&] {
+        const int before = window().getNumTicksRun();
+        testsupport::pumpUntil ([&] { return window().getNumTicksRun() >= before + 3; }, 10000);
+        ticksWhileOpen = window().getNumTicksRun() - before;
+    });
+    // (A box opened inside the tick fails the test where it opens.)
+    window().requestPauseToggle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining ("in use by another"); }, 10000))
+        << promptTexts().joinIntoString ("|");
+    EXPECT_EQ (prompts.getShown().back().text, deviceInUseText ("Tarqon-Edit III"));
+    EXPECT_GE (ticksWhileOpen, 3);
+    EXPECT_TRUE (transport()->isCommunicationPaused());
+    EXPECT_FALSE (app->get().getDeviceLock()->isHeld());
 }
 
 TEST_F (MainWindowFixture, RefreshIntervalsFollowTheRateAndAreZeroWhileBusy)

@@ -15,7 +15,8 @@ TEST (QuitRegister, EveryKindOfTheRegisterHasATableRow)
 {
     std::vector<testsupport::QuitRegisterRow> rows;
     for (const auto& part : { testsupport::engineQuitRows(), testsupport::managerQuitRows(),
-                              testsupport::songsQuitRows(), testsupport::updaterQuitRows() })
+                              testsupport::songsQuitRows(), testsupport::updaterQuitRows(),
+                              testsupport::namInstallQuitRows() })
         rows.insert (rows.end(), part.begin(), part.end());
     for (const auto& row : rows)
         EXPECT_TRUE (isRegisteredCase (row.testName)) << row.testName << " is not a registered case";

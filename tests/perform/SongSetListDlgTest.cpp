@@ -844,6 +844,70 @@ TEST_F (SongSetListDlgTest, AQuitDuringAWritingJobAsksFirst)
     unit->setReplyDelay (0);
 }
 
+// A job keeps writing behind its closed dialog: a pause asks about it first.
+// Keep Running leaves communication on and the job writes every song with
+// nothing failed; Stop and Pause ends the job before the pause withdraws its
+// requests, logs what it left, and no failure count follows.
+TEST_F (SongSetListDlgTest, APauseWithTheJobBehindItsClosedDialogAsksFirst)
+{
+    connectWithSongs();
+    openSettled();
+    auto& d = dialog();
+    const auto importSongs = [&] {
+        juce::Array<SongData> records;
+        for (int i = 0; i < 20; ++i)
+        {
+            SongData song;
+            song.id = i;
+            song.name = "Imported";
+            records.add (song);
+        }
+        d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
+        return d.jobThread->startImportSongs (records);
+    };
+    unit->setReplyDelay (10);
+
+    for (const bool stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "Stop and Pause" : "Keep Running");
+        testsupport::LogCapture log;
+        ASSERT_TRUE (importSongs());
+        d.close();
+        ASSERT_FALSE (d.isVisible());
+        ASSERT_TRUE (d.isWriteJobRunning());
+
+        prompts.clearShown();
+        prompts.answerOkCancel (stop);
+        apptest::ConnectedUnitFixture::target().performFromMenu (MainAppWindow::commandPauseCommunications);
+        ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString ("|");
+        EXPECT_EQ (prompts.getShown()[0].text,
+                   MainAppWindow::getRunningWritesQuestion (juce::StringArray ("A song or set list job"),
+                                                            MainAppWindow::ConnectionEnd::pause));
+        if (stop)
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 20000));
+            EXPECT_TRUE (log.getLines().contains (getStoppedWriteText ("A song or set list job", "pausing communication")))
+                << log.getText();
+        }
+        else
+        {
+            runTicks (3);
+            EXPECT_FALSE (transport()->isCommunicationPaused());
+            EXPECT_FALSE (window().isPauseToggleRequested());
+        }
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr; }, 120000));
+        for (int i = 0; i < 5; ++i)
+            testsupport::pumpPending();
+        EXPECT_FALSE (promptShownContaining ("failed")) << promptTexts().joinIntoString ("|");
+        if (! stop)
+        {
+            EXPECT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString ("|");
+            openSettled();
+        }
+    }
+    unit->setReplyDelay (0);
+}
+
 // Stop and Quit while a job writes to the unit: the question names the job,
 // the program quits, the log says what the job left unfinished, and the job
 // ends with the shut-down before it has written every song.

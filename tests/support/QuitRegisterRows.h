@@ -41,4 +41,6 @@ std::vector<QuitRegisterRow> managerQuitRows();
 std::vector<QuitRegisterRow> songsQuitRows();
 // The firmware updater's send and backup (tests/app/UpdaterLaunchTest.cpp).
 std::vector<QuitRegisterRow> updaterQuitRows();
+// The NAM model installer's run (tests/irnam/nam/NamModelInstallerTest.cpp).
+std::vector<QuitRegisterRow> namInstallQuitRows();
 } // namespace testsupport

@@ -213,6 +213,10 @@ protected:
     bool getParameter (uint16_t effectId, uint16_t paramId, int32_t& value);
     bool storePreset (int32_t preset);
     bool changePreset (int32_t preset);
+    // Puts the unit back on a preset: sent as an edit (not cancellable), so
+    // a pause or the quit does not withdraw it, and waited for even when the
+    // job is told to stop. True once the unit took it.
+    bool restorePreset (int32_t preset);
     bool getBlockChannel (uint16_t effectId, int32_t& channel);
     bool setBlockChannel (uint16_t effectId, int32_t channel);
     bool readBlockRecord (uint16_t effectId, BlockStatus& out);

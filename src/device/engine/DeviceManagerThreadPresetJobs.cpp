@@ -500,11 +500,16 @@ void DeviceManagerThread::jobListPresetSceneNames()
     const auto count = (int) presetCountForModel (device, identified ? &info : nullptr);
     const char* numberFormat = identified && info.presetCount > 999 ? "%04d: " : "%03d: ";
 
+    const bool presetSaved = chain;
+    bool stopped = false;
     for (int preset = 0; preset < count; ++preset)
     {
-        if (threadShouldExit())
+        // Told to stop, or communication paused under it (its changes are
+        // withdrawn from then on): the walk ends here.
+        if (threadShouldExit() || (transport != nullptr && transport->isCommunicationPaused()))
         {
             chain = false;
+            stopped = true;
             break;
         }
 
@@ -538,10 +543,13 @@ void DeviceManagerThread::jobListPresetSceneNames()
         }
     }
 
-    if (chain)
-        chain = ! threadShouldExit() && changePreset (savedPreset);
+    // The unit goes back to the preset it was on, whatever stopped the walk:
+    // an edit, which a pause or the quit does not withdraw.
+    const bool restored = presetSaved && restorePreset (savedPreset);
+    if (presetSaved && ! restored)
+        countValuesNotWritten (1);
 
-    if (! chain || threadShouldExit())
+    if (! chain || stopped || ! restored || threadShouldExit())
         markFailed();
 }
 

@@ -52,6 +52,7 @@ void K3DeviceManager::softResetAmpChannel (uint16_t effectId, int32_t first, int
         return;
 
     juce::MidiMessage message;
+    // A reset is an edit: a pause or quit right after it does not withdraw it.
     if (codec.buildCommand (message, softResetCommand, effectId, currentSecondArg, 0))
-        sendRequest (message, 0, commandTimeoutMs);   // nothing is sent without a transport
+        sendCleanup (message, commandTimeoutMs);   // nothing is sent without a transport
 }

@@ -36,6 +36,18 @@ Tier3DeviceManager::Tier3DeviceManager()
     presetBundle = std::make_unique<PresetBundle>();
     clearGrid();
     setUpOperations();
+
+    // The listing walks the unit through every preset: ending the connection
+    // under it is asked about; stopped, its worker still puts the unit back
+    // on the preset it started from (an edit, which no pause withdraws).
+    const auto listingName = getOperation (OperationId::listPresetSceneNames).getName();
+    listingEnrolment = RunningWriteRegister::get().enrol (
+        RunningWriteKind::engineOperation, listingName,
+        [listingName] (const juce::String& endedBy) {
+            return listingName + " was stopped by " + endedBy
+                   + " before it had finished; the unit is put back on the preset it was on.";
+        },
+        [this] { return getOperation (OperationId::listPresetSceneNames).isRunning(); });
 }
 
 Tier3DeviceManager::~Tier3DeviceManager()

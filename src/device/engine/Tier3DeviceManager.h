@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/engine/RunningWrites.h"
 #include "device/engine/DeviceStateRecords.h"
 #include "device/engine/MostRecentPresetList.h"
 #include "device/engine/NamDevice.h"
@@ -256,6 +257,10 @@ public:
     void tickGuarded (bool abort);
     void executeStep (PresetStateMachine* operation);
     SysExRequest* sendRequest (const juce::MidiMessage& message, int32_t flags, int32_t timeoutMs);
+    // Sends a message that puts the unit back (a busy mark off, a reset):
+    // as an edit it cannot be cancelled, so no pause or quit withdraws it,
+    // and a stopping transport still sends it.
+    SysExRequest* sendCleanup (const juce::MidiMessage& message, int32_t timeoutMs);
     SysExRequest* queueRequest (SysExRequest* request);
     SysExRequest* requestPresetDump (int32_t locationA, int32_t locationB);
     SysExRequest* requestCabDump (int32_t slot);
@@ -621,5 +626,10 @@ protected:
     std::array<PresetStateMachine, numNamedOperations> operations;
 
 private:
+    // The listing of preset and scene names in the register of running
+    // writes, while it runs: it changes the unit's preset through the whole
+    // list and puts the first one back at its end.
+    RunningWriteRegister::Enrolment listingEnrolment;
+
     JUCE_DECLARE_NON_COPYABLE (Tier3DeviceManager)
 };

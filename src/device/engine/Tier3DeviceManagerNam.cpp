@@ -126,8 +126,10 @@ void Tier3DeviceManager::setGlobalTransferFlag (bool on)
     d.payloadLength = 0;
 
     juce::MidiMessage message;
+    // A busy mark is an edit: the mark's "off" must reach the unit even when
+    // a pause or the quit comes right after it.
     if (transport != nullptr && codec.encodeParamRequest (&message, &d))
-        sendRequest (message, 0, 3000);   // the dispatcher deletes it once answered
+        sendCleanup (message, 3000);   // the dispatcher deletes it once answered
 }
 
 bool Tier3DeviceManager::auditionNamModelRecord (const NamModelRecord& model, int* scratchpadArgument, int)

@@ -44,9 +44,17 @@ SysExRequest* Tier3DeviceManager::sendRequest (const juce::MidiMessage& message,
     auto* request = new SysExRequest (message);
     request->setTimeout (timeoutMs);
     request->setFlags (flags);
+    // An edit cannot be cancelled: set before it is queued.
+    if ((flags & SysExRequest::flagEdit) != 0)
+        request->setCancellable (false);
     outstandingRequests.push_back (request);
     transport->enqueue (request);
     return request;
+}
+
+SysExRequest* Tier3DeviceManager::sendCleanup (const juce::MidiMessage& message, int32_t timeoutMs)
+{
+    return sendRequest (message, SysExRequest::flagEdit, timeoutMs);
 }
 
 SysExRequest* Tier3DeviceManager::queueRequest (SysExRequest* request)

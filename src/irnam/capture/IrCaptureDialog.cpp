@@ -152,7 +152,15 @@ SysExRequest* IrCaptureDialog::sendCaptureRequest (int subCode)
     params.command = static_cast<uint8_t> (subCode);
     if (! buildIrCaptureRequest (*request, params, codec.getModel()))
         return nullptr;
+    // Test, capture and save change the unit: edits, which no pause, quit
+    // or closing view withdraws. The state poll and the result fetches are
+    // reads.
+    const bool edit = subCode == 1 || subCode == 2 || subCode == 3;
+    if (edit)
+        request->setCancellable (false);
     auto* sent = addRequest (request.get());
+    if (sent != nullptr && edit)
+        sent->setFlags (SysExRequest::flagEdit);
     if (sent != nullptr)
         request.release();
     return sent;

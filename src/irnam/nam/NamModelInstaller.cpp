@@ -218,6 +218,60 @@ void NamModelInstaller::startCheck (const juce::StringArray& names, const juce::
 
 void NamModelInstaller::reset()
 {
+    // The models after the one on its way never reach the unit: said once.
+    if (const auto left = describeUnwritten(); left.isNotEmpty())
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, naminstaller::productTitle,
+                                             stoppedRunText (audition, {}) + "\n\n" + left);
+    resetQuietly();
+}
+
+juce::String NamModelInstaller::stopForConnectionEnd (const juce::String& endedBy)
+{
+    const auto left = describeUnwritten();
+    const bool wasAudition = audition;
+    resetQuietly();
+    return left.isEmpty() ? juce::String() : stoppedRunText (wasAudition, endedBy) + "\n" + left;
+}
+
+juce::String NamModelInstaller::stoppedRunText (bool auditionRun, const juce::String& endedBy)
+{
+    return juce::String (auditionRun ? auditionWriteName : installWriteName) + " was stopped"
+           + (endedBy.isEmpty() ? juce::String() : " by " + endedBy) + " before it had finished.";
+}
+
+juce::String NamModelInstaller::describeUnwritten() const
+{
+    if ((state != 4 && state != 5) || current >= (int) queue.size())
+        return {};
+    // A transfer that has ended well is on the unit, collected or not.
+    int installed = written;
+    int firstNotSent = current;
+    bool stillSending = false;
+    if (state == 5)
+    {
+        ++firstNotSent;
+        if (! isDownloadRunning() && device != nullptr && device->lastDownloadCompleted())
+            ++installed;
+        else
+            stillSending = true;
+    }
+    juce::StringArray lines;
+    if (! audition)
+        lines.add (installed == 0 ? juce::String ("No Capture was installed.")
+                   : installed == 1 ? juce::String ("1 Capture was installed.")
+                                    : juce::String (installed) + " Captures were installed.");
+    if (stillSending)
+        lines.add (naminstaller::quotedName (currentModelName()) + " was still being sent.");
+    juce::StringArray notSent;
+    for (int k = firstNotSent; k < (int) queue.size(); ++k)
+        notSent.add (naminstaller::quotedName (getNamText (queue[(size_t) k].record->info.name)));
+    if (! notSent.isEmpty())
+        lines.add ("Not sent: " + notSent.joinIntoString (", ") + ".");
+    return lines.joinIntoString ("\n");
+}
+
+void NamModelInstaller::resetQuietly()
+{
     stopCheckThread();
     pending.clear();
     queue.clear();
@@ -445,6 +499,12 @@ void NamModelInstaller::writeNextModel()
 {
     if (current < (int) queue.size())
     {
+        // From the first model on the run writes to the unit: the quit, a
+        // pause and the device list ask about it until it ends.
+        if (! writeEnrolment.isEnrolled())
+            writeEnrolment = RunningWriteRegister::get().enrol (
+                RunningWriteKind::namInstall, audition ? auditionWriteName : installWriteName,
+                [this] (const juce::String& endedBy) { return stopForConnectionEnd (endedBy); });
         const auto name = naminstaller::quotedName (currentModelName());
         if (audition)
             showProgress ("Writing " + name + " to the NAM Scratch Pad...");
@@ -519,7 +579,7 @@ void NamModelInstaller::sendFailed()
             text << "\nNot sent: " << notSent.joinIntoString (", ") << ".";
     }
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, naminstaller::productTitle, text);
-    reset();
+    resetQuietly();
 }
 
 void NamModelInstaller::timerCallback()
@@ -591,6 +651,7 @@ void NamModelInstaller::timerCallback()
 
 void NamModelInstaller::finish()
 {
+    writeEnrolment.withdraw();
     stopTimer();
     showProgress ({});
     state = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/engine/NamDevice.h"
+#include "device/engine/RunningWrites.h"
 #include "irnam/nam/NamModelRecord.h"
 #include "widgets/SlcImageSet.h"
 
@@ -133,8 +134,19 @@ public:
     bool installModels (const juce::StringArray& names, const juce::Array<juce::MemoryBlock>& data);
     // True when checking started; false when no connected unit can audition.
     bool auditionModel (const juce::String& name, const juce::MemoryBlock& data);
-    // Cancels whatever is under way.
+    // Cancels whatever is under way. A run cut while it writes says once
+    // what it left unwritten (installed, still being sent, never sent).
     void reset();
+    // The connection is about to end by the person's choice (quit, pause,
+    // device list ...): the run stops without a box and returns the text
+    // that says what it left unwritten, for the log.
+    juce::String stopForConnectionEnd (const juce::String& endedBy);
+
+    // What the register of running writes calls a run while it writes.
+    static constexpr const char* installWriteName = "The NAM model install";
+    static constexpr const char* auditionWriteName = "The NAM model audition";
+    // The first line of what a run cut while writing says.
+    static juce::String stoppedRunText (bool audition, const juce::String& endedBy);
 
     // One step of the state machine.
     void timerCallback() override;
@@ -183,6 +195,10 @@ private:
     void showProgress (const juce::String& text);
     bool isDownloadRunning() const;
     juce::String currentModelName() const;
+    // What a run cut now leaves unwritten: empty unless it is writing.
+    juce::String describeUnwritten() const;
+    // Cancels without telling anybody what was left.
+    void resetQuietly();
 
     QVL_NAM::NamDevice* const device;
     const juce::Component::SafePointer<PickerWindow> picker;
@@ -202,6 +218,9 @@ private:
     bool pickerOpen = false;
     bool audition = false;
     bool bulkTransferOn = false;
+    // In the register of running writes from the first model sent to the
+    // end of the run.
+    RunningWriteRegister::Enrolment writeEnrolment;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NamModelInstaller)
     JUCE_DECLARE_NON_COPYABLE (NamModelInstaller)

@@ -84,7 +84,12 @@ struct QuorvelBotDialog::ReceiveTick final : juce::Timer
 {
     explicit ReceiveTick (QuorvelBotDialog& d) : dialog (d) {}
     ~ReceiveTick() override { stopTimer(); }
-    void timerCallback() override { dialog.onReceiveTick(); }
+    void timerCallback() override
+    {
+        // A tick: no prompt may wait on a person from here.
+        const tickmark::Scope marked ("updater receive");
+        dialog.onReceiveTick();
+    }
     QuorvelBotDialog& dialog;
 };
 
@@ -430,7 +435,7 @@ juce::String QuorvelBotDialog::stopTransfers()
             juce::MidiMessage off;
             device->buildParam114Message (false, off);
             if (isRealMessage (off))
-                sendRequest (off);
+                sendCleanup (off);
         }
         param114ResetPending = false;
         if (isFirmwareLike (fileType))
@@ -581,7 +586,7 @@ void QuorvelBotDialog::sendStep()
                 juce::MidiMessage off;
                 device->buildParam114Message (false, off);
                 if (isRealMessage (off))
-                    sendRequest (off);
+                    sendCleanup (off);
             }
             param114ResetPending = false;
         }

@@ -19,6 +19,8 @@
 #include "support/ActingPrompts.h"
 #include "support/BoundPromptWalks.h"
 #include "skin/K3ImageDepot.h"
+#include "support/LogCapture.h"
+#include "support/QuitRegisterRows.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -657,7 +659,95 @@ TEST_F (NamModelInstallerTest, ResetWhileWritingWaitsForTheTransferBeforeBulkMod
                                          && bulkModeSets().size() == 2; }));
     EXPECT_EQ (bulkModeSets(), (std::vector<float> { 1.0f, 0.0f }));
     EXPECT_EQ (headerSlots(), (std::vector<int> { 0 }));
-    EXPECT_TRUE (promptTexts().size() == 1) << promptTexts().joinIntoString (" | ");
+    // The overwrite question, then once what the cut run left unwritten.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptTexts().size() == 2; })) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (promptTexts()[1], NamModelInstaller::stoppedRunText (false, {})
+                                     + "\n\nNo Capture was installed.\n\"A\" was still being sent.\nNot sent: \"B\".");
+}
+
+//==============================================================================
+// The install run is in the register of running writes from its first model
+// to its end, also between two models when no "Download" runs: the quit
+// asks about it (with the transfer while one runs), Keep Running lets every
+// model reach the unit, and Stop and Quit logs the models it left unwritten
+// and still switches the unit's busy mark off.
+
+TEST_F (NamModelInstallerTest, AQuitDuringAnInstallAsksAboutItAndKeepRunningInstallsEveryModel)
+{
+    start();
+    unit->setHeldReplies (namFooter, true);
+    installAndOpenPicker (makeModels (2));
+    chooseRow (0, true);
+    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
+    EXPECT_TRUE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::namInstall,
+                                             NamModelInstaller::installWriteName));
+
+    // During a transfer: the transfer and the run.
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    EXPECT_FALSE (window().canQuit());
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].text,
+               MainAppWindow::getRunningWritesQuestion (juce::StringArray ({ "Download", NamModelInstaller::installWriteName })));
+
+    // Between two models (the first transfer over, the second not begun):
+    // the run alone, where nothing was asked before.
+    installer().stopTimer();
+    unit->setHeldReplies (namFooter, false);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle() && logPlaces (namFooter).size() == 1; }, 60000));
+    EXPECT_EQ (installer().getState(), 5);
+    unit->setHeldReplies (namFooter, true);
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    EXPECT_FALSE (window().canQuit());
+    ASSERT_EQ (prompts.getShown().size(), 1u);
+    EXPECT_EQ (prompts.getShown()[0].text,
+               MainAppWindow::getRunningWritesQuestion (juce::StringArray (NamModelInstaller::installWriteName)));
+    EXPECT_EQ (quitRequests, 0);
+
+    unit->setHeldReplies (namFooter, false);
+    ASSERT_TRUE (waitForRunEnd());
+    EXPECT_EQ (headerSlots(), (std::vector<int> { 0, 1 }));
+    EXPECT_TRUE (slotHoldsModel (0, 0));
+    EXPECT_TRUE (slotHoldsModel (0, 1));
+    EXPECT_FALSE (testsupport::registerHolds (window(), MainAppWindow::RunningWriteKind::namInstall,
+                                              NamModelInstaller::installWriteName));
+}
+
+TEST_F (NamModelInstallerTest, StopAndQuitBetweenTwoModelsLogsWhatWasLeftAndSwitchesTheBusyMarkOff)
+{
+    start();
+    unit->setHeldReplies (namFooter, true);
+    installAndOpenPicker (makeModels (3));
+    chooseRow (0, true);
+    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
+    // The first transfer ends; the installer has not moved on yet (its
+    // next tick would send the second model).
+    installer().stopTimer();
+    unit->setHeldReplies (namFooter, false);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000))
+        << logPlaces (namFooter).size() << " " << installer().getState();
+    ASSERT_EQ (logPlaces (namFooter).size(), 1u);
+    ASSERT_EQ (installer().getState(), 5);
+
+    testsupport::LogCapture log;
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 1);
+    ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (prompts.getShown()[0].text,
+               MainAppWindow::getRunningWritesQuestion (juce::StringArray (NamModelInstaller::installWriteName)));
+    EXPECT_TRUE (log.getLines().contains (NamModelInstaller::stoppedRunText (false, "quitting")
+                                          + "\n1 Capture was installed.\nNot sent: \"B\", \"C\"."))
+        << log.getText();
+    EXPECT_EQ (installer().getState(), 0);
+
+    // The busy mark's "off" is an edit: the quit's pause does not withdraw it.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return bulkModeSets().size() == 2; }, 20000))
+        << bulkModeSets().size();
+    EXPECT_EQ (bulkModeSets(), (std::vector<float> { 1.0f, 0.0f }));
+    EXPECT_EQ (headerSlots(), (std::vector<int> { 0 }));
 }
 
 TEST_F (NamModelInstallerTest, DestroyingTheInstallerClosesItsPickerAndSwitchesBulkModeOff)
@@ -845,4 +935,88 @@ std::vector<testsupport::NamedPromptWalk> testsupport::namInstallerPromptWalks()
     return {
         { BoundPrompt::namInstallQuestion, "NamModelInstallerTest.OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing" },
     };
+}
+
+namespace apptest::naminstallertest
+{
+// Every end of the connection asks the register, not only the quit: a pause
+// between two models asks about the run; Keep Running installs every model,
+// Stop and Pause logs the models left unwritten. A unit that goes away in the
+// gap says once what the run left.
+TEST_F (NamModelInstallerTest, APauseOrALostUnitBetweenTwoModelsIsAskedOrTold)
+{
+    start();
+    const auto toTheGap = [&] (int models) {
+        unit->setHeldReplies (namFooter, true);
+        installAndOpenPicker (makeModels (models));
+        chooseRow (0, true);
+        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
+        installer().stopTimer();
+        unit->setHeldReplies (namFooter, false);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
+        ASSERT_EQ (installer().getState(), 5);
+    };
+    const auto question = MainAppWindow::getRunningWritesQuestion (juce::StringArray (NamModelInstaller::installWriteName),
+                                                                    MainAppWindow::ConnectionEnd::pause);
+
+    // Keep Running: nothing paused, both models reach the unit.
+    toTheGap (2);
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    prompts.answerOkCancel (false);
+    apptest::ConnectedUnitFixture::target().performFromMenu (MainAppWindow::commandPauseCommunications);
+    ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (prompts.getShown()[0].text, question);
+    ASSERT_TRUE (waitForRunEnd());
+    EXPECT_FALSE (transport()->isCommunicationPaused());
+    EXPECT_TRUE (slotHoldsModel (0, 1));
+
+    // Stop and Pause: the run ends where it was, and the log says what it left.
+    unit->clearLog();
+    {
+        testsupport::LogCapture log;
+        toTheGap (2);
+        ASSERT_FALSE (HasFatalFailure());
+        prompts.clearShown();
+        prompts.answerOkCancel (true);
+        apptest::ConnectedUnitFixture::target().performFromMenu (MainAppWindow::commandPauseCommunications);
+        ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+        EXPECT_TRUE (log.getLines().contains (NamModelInstaller::stoppedRunText (false, "pausing communication")
+                                              + "\n1 Capture was installed.\nNot sent: \"B\"."))
+            << log.getText();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 10000));
+        EXPECT_EQ (installer().getState(), 0);
+        EXPECT_EQ (headerSlots(), (std::vector<int> { 0 }));
+    }
+    // Resumed, for the last part.
+    window().requestPauseToggle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 10000));
+    waitIdle();
+
+    // The unit goes in the gap: nobody is asked, and one message says what
+    // the run left.
+    toTheGap (3);
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    unplugUnit();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining (MainAppWindow::writesCutByDisconnectText); }))
+        << promptTexts().joinIntoString (" | ");
+    for (int i = 0; i < 5; ++i)
+        testsupport::pumpPending();
+    int told = 0;
+    for (const auto& text : promptTexts())
+        told += text.contains (NamModelInstaller::installWriteName) ? 1 : 0;
+    EXPECT_EQ (told, 1) << promptTexts().joinIntoString (" | ");
+    EXPECT_TRUE (promptShownContaining (NamModelInstaller::stoppedRunText (false, MainAppWindow::disconnectEndedByText)
+                                        + "\n1 Capture was installed.\nNot sent: \"B\", \"C\"."))
+        << promptTexts().joinIntoString (" | ");
+}
+} // namespace apptest::naminstallertest
+
+std::vector<testsupport::QuitRegisterRow> testsupport::namInstallQuitRows()
+{
+    return { { MainAppWindow::RunningWriteKind::namInstall, false,
+               "NamModelInstallerTest.AQuitDuringAnInstallAsksAboutItAndKeepRunningInstallsEveryModel" },
+             { MainAppWindow::RunningWriteKind::namInstall, true,
+               "NamModelInstallerTest.StopAndQuitBetweenTwoModelsLogsWhatWasLeftAndSwitchesTheBusyMarkOff" } };
 }

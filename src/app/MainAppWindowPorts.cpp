@@ -1,0 +1,436 @@
+// The main window's port code: the one gate for ending the connection.
+//
+// Every path that closes, reopens or pauses the unit's ports (the quit, the
+// window's close, the device list, a pause, a port change, a clock gap, the
+// firmware updater taking the ports) first asks the register of running
+// writes here; the transport's close, stop and pause are called from this
+// file only (a scan of the sources in the tests keeps it so).
+
+#include "app/MainAppWindow.h"
+
+#include "app/MainContentComponent.h"
+#include "base/GlobalConfiguration.h"
+#include "device/engine/K3DeviceManager.h"
+#include "device/engine/NamedOperations.h"
+#include "device/engine/PresetStateMachine.h"
+#include "device/link/DeviceLock.h"
+#include "device/link/MidiProcessing.h"
+#include "manager/TarqonManageDialog.h"
+#include "perform/SongSetListDlg.h"
+#include "platform/ProgramClock.h"
+#include "platform/TickMark.h"
+#include "platform/UserPrompts.h"
+#include "updater/dialog/QuorvelBotDialog.h"
+
+namespace
+{
+constexpr const char* noPortName = "<< none >>";
+
+bool isPortWanted (const juce::String& name)
+{
+    return name.isNotEmpty() && name != noPortName;
+}
+
+// What each end does, in the words of its question.
+struct EndWords
+{
+    const char* name;      // for the log and test messages
+    const char* doing;     // "<doing> now stops it ..."
+    const char* verb;      // "Stop it and <verb>, or keep it running?"
+    const char* button;    // the stopping button
+    const char* endedBy;   // "... was stopped by <endedBy> ..."
+};
+
+EndWords wordsFor (MainAppWindow::ConnectionEnd end)
+{
+    using End = MainAppWindow::ConnectionEnd;
+    switch (end)
+    {
+        case End::quit:
+            return { "quit", "Quitting", "quit", "Stop and Quit", "quitting" };
+        case End::closeWindow:
+            return { "main window close", "Quitting", "quit", "Stop and Quit", "quitting" };
+        case End::showAvailableDevices:
+            return { "Show Available Devices", "Showing the available devices", "show the devices",
+                     "Stop and Show Devices", "showing the available devices" };
+        case End::pause:
+            return { "pause", "Pausing communication", "pause", "Stop and Pause", "pausing communication" };
+        case End::inputPortChange:
+            return { "input port change", "Changing the MIDI input port", "change the port", "Stop and Change Port",
+                     "changing the MIDI input port" };
+        case End::outputPortChange:
+            return { "output port change", "Changing the MIDI output port", "change the port", "Stop and Change Port",
+                     "changing the MIDI output port" };
+        case End::clockGap:
+            return { "clock gap", "Releasing the ports after the computer slept", "release the ports",
+                     "Stop and Release Ports", "releasing the ports after the computer slept" };
+        case End::firmwareUpdater:
+            return { "firmware updater", "Opening the firmware updater", "open the updater", "Stop and Open Updater",
+                     "opening the firmware updater" };
+        case End::numEnds:
+            break;
+    }
+    return { "", "", "", "", "" };
+}
+} // namespace
+
+//==============================================================================
+const char* MainAppWindow::getConnectionEndName (ConnectionEnd end)
+{
+    return wordsFor (end).name;
+}
+
+juce::String MainAppWindow::getEndedByText (ConnectionEnd end)
+{
+    return wordsFor (end).endedBy;
+}
+
+juce::String MainAppWindow::getStopButtonText (ConnectionEnd end)
+{
+    return wordsFor (end).button;
+}
+
+juce::String MainAppWindow::getRunningWritesQuestion (const juce::StringArray& names, ConnectionEnd end)
+{
+    const auto words = wordsFor (end);
+    juce::String list;
+    for (int i = 0; i < names.size(); ++i)
+        list << (i == 0 ? "" : i == names.size() - 1 ? " and " : ", ") << names[i];
+    const bool one = names.size() == 1;
+    return list + (one ? " is" : " are") + " still writing to the unit. " + words.doing + " now stops "
+           + (one ? "it" : "them") + " before " + (one ? "it has" : "they have") + " finished.\n\nStop "
+           + (one ? "it" : "them") + " and " + words.verb + ", or keep " + (one ? "it" : "them") + " running?";
+}
+
+juce::String MainAppWindow::getStoppedOperationText (const juce::String& name)
+{
+    return getStoppedWriteText (name, getEndedByText (ConnectionEnd::quit));
+}
+
+//==============================================================================
+std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() const
+{
+    std::vector<RunningWrite> writes;
+    const auto textOnly = [] (const juce::String& name) {
+        return [name] (const juce::String& endedBy) { return getStoppedWriteText (name, endedBy); };
+    };
+
+    // Queued or running, with or without a progress bar: a pause or a quit
+    // would withdraw a queued one before it begins.
+    if (deviceManager != nullptr)
+    {
+        const auto* table = getNamedOperations();
+        for (int i = 0; i < numNamedOperations; ++i)
+        {
+            if (! table[i].writesToUnit)
+                continue;
+            const auto& operation = deviceManager->getOperation (table[i].id);
+            if (operation.isRunning())
+                writes.push_back ({ RunningWriteKind::engineOperation, operation.getName(), textOnly (operation.getName()) });
+        }
+    }
+
+    // The memory manager's save or amp-channel work.
+    if (auto* manager = content != nullptr ? content->getManageDialog() : nullptr)
+    {
+        if (const auto name = manager->getRunningWriteName(); name.isNotEmpty())
+        {
+            auto* owner = content;
+            writes.push_back ({ RunningWriteKind::managerWork, name, [owner] (const juce::String& endedBy) {
+                                   auto* dialog = owner->getManageDialog();
+                                   const auto stopped = dialog != nullptr ? dialog->stopWriteForQuit() : juce::String();
+                                   return stopped.isEmpty() ? stopped : getStoppedWriteText (stopped, endedBy);
+                               } });
+        }
+    }
+
+    // A song or set list job, also behind its closed dialog: stopping it
+    // ends its worker before the ports change under it.
+    if (auto* songs = content != nullptr ? content->getSongSetListDlg() : nullptr; songs != nullptr && songs->isWriteJobRunning())
+    {
+        auto* owner = content;
+        writes.push_back ({ RunningWriteKind::songsJob, "A song or set list job", [owner] (const juce::String& endedBy) {
+                               if (auto* dialog = owner->getSongSetListDlg())
+                                   dialog->stopWriteJob();
+                               return getStoppedWriteText ("A song or set list job", endedBy);
+                           } });
+    }
+
+    // The firmware updater's send or backup: its window is modal, yet the
+    // window manager's close and the desktop's quit still reach the quit.
+    if (auto* updater = content != nullptr ? content->getUpdaterDialog() : nullptr;
+        updater != nullptr && updater->isTransferRunning())
+    {
+        auto* owner = content;
+        const bool send = updater->isSendMode();
+        writes.push_back ({ send ? RunningWriteKind::updaterSend : RunningWriteKind::updaterBackup,
+                            send ? "The firmware updater's send" : "The firmware updater's backup",
+                            [owner] (const juce::String&) {
+                                juce::String text;
+                                if (auto* dialog = owner->getUpdaterDialog())
+                                    text = dialog->stopTransfers();
+                                owner->closeUpdaterDialog();
+                                return text;
+                            } });
+    }
+
+    // The writers that outlive one operation (the NAM installer's run ...).
+    for (auto& write : RunningWriteRegister::get().getEnrolled())
+        writes.push_back (std::move (write));
+    return writes;
+}
+
+bool MainAppWindow::confirmStoppingWrites (juce::StringArray& agreed, ConnectionEnd end)
+{
+    juce::StringArray names;
+    for (const auto& write : findRunningWrites())
+        if (! agreed.contains (write.name))
+            names.addIfNotAlreadyThere (write.name);
+    if (names.isEmpty())
+        return true;
+    if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III", getRunningWritesQuestion (names, end),
+                                          getStopButtonText (end), keepRunningText))
+        return false;
+    agreed.addArray (names);
+    return true;
+}
+
+void MainAppWindow::stopRunningWrites (ConnectionEnd end)
+{
+    const auto endedBy = getEndedByText (end);
+    for (const auto& write : findRunningWrites())
+        if (write.stop)
+            if (const auto text = write.stop (endedBy); text.isNotEmpty())
+                juce::Logger::writeToLog (text);
+}
+
+bool MainAppWindow::askBeforeEndingConnection (ConnectionEnd end)
+{
+    // One question at a time: a second ending asked for while it is open
+    // (a second Ctrl+K, the pause button) is refused; the first answer
+    // decides.
+    if (askingToEnd || insideCanQuit)
+        return false;
+    const juce::ScopedValueSetter<bool> asking (askingToEnd, true);
+
+    juce::StringArray agreed;
+    // The question waited for a person while the program ran on: a write
+    // that began meanwhile is asked about too.
+    for (int round = 0; round < 2; ++round)
+        if (! confirmStoppingWrites (agreed, end))
+            return false;
+    if (! agreed.isEmpty())
+        stopRunningWrites (end);
+    // The disconnection that follows was chosen: it is not told as a loss.
+    connectionEndAgreed = end != ConnectionEnd::pause;
+    return true;
+}
+
+void MainAppWindow::tellWritesEndedByDisconnect()
+{
+    if (connectionEndAgreed || ! connected)
+        return;
+    juce::StringArray texts;
+    for (const auto& write : findRunningWrites())
+    {
+        // The manager and the firmware updater follow a lost unit
+        // themselves (the manager closes, the updater says what it sent).
+        if (write.kind == RunningWriteKind::managerWork || write.kind == RunningWriteKind::updaterSend
+            || write.kind == RunningWriteKind::updaterBackup || ! write.stop)
+            continue;
+        if (const auto text = write.stop (disconnectEndedByText); text.isNotEmpty())
+            texts.addIfNotAlreadyThere (text);
+    }
+    if (texts.isEmpty())
+        return;
+    for (const auto& text : texts)
+        juce::Logger::writeToLog (text);
+    // Inside the tick: posted, shown once the tick has returned.
+    UserPrompts::postMessage (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                              juce::String (writesCutByDisconnectText) + "\n\n" + texts.joinIntoString ("\n\n"));
+}
+
+//==============================================================================
+void MainAppWindow::requestPauseToggle()
+{
+    if (transport == nullptr)
+        return;
+    // Resuming cuts nothing; a pause refused for an open dialog is told in
+    // the tick. Pausing with writes under way asks first.
+    if (! transport->isCommunicationPaused() && ! isDialogOpen())
+    {
+        const bool writing = ! findRunningWrites().empty();
+        if (! askBeforeEndingConnection (ConnectionEnd::pause))
+            return;
+        pauseAgreed = pauseAgreed || writing;
+    }
+    pauseToggleRequested = true;
+}
+
+void MainAppWindow::applyPause (bool paused)
+{
+    if (transport != nullptr)
+        transport->setCommunicationPaused (paused);
+}
+
+void MainAppWindow::pauseForQuit()
+{
+    if (transport == nullptr)
+        return;
+    transport->setCommunicationPaused (true);
+    transport->requestPurge();
+}
+
+bool MainAppWindow::takePortsForDeviceList()
+{
+    if (! askBeforeEndingConnection (ConnectionEnd::showAvailableDevices))
+        return false;
+    // The dialog reports that it opened only by a posted message: a tick of
+    // the window before that message arrives would open the ports again
+    // under the starting scan. Port handling stops before they close.
+    setPortHandlingSuspended (true);
+    if (transport != nullptr)
+        transport->closePorts();
+    return true;
+}
+
+void MainAppWindow::releasePortsAfterClockGap()
+{
+    if (findRunningWrites().empty())
+    {
+        releasePorts();
+        return;
+    }
+    // Inside the tick no question may wait: it is asked once the tick has
+    // returned, and the ports stay as they are until it is answered.
+    if (clockGapQuestionPosted || closing)
+        return;
+    clockGapQuestionPosted = true;
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainAppWindow> (this)] {
+        if (safe == nullptr)
+            return;
+        safe->clockGapQuestionPosted = false;
+        if (safe->closing || safe->portHandlingSuspended)
+            return;
+        if (safe->askBeforeEndingConnection (ConnectionEnd::clockGap) && safe != nullptr)
+            safe->releasePorts();
+    });
+}
+
+//==============================================================================
+void MainAppWindow::reopenPorts()
+{
+    if (transport == nullptr || settings == nullptr)
+        return;
+
+    const bool inputWanted = isPortWanted (settings->midiIn);
+    const bool outputWanted = isPortWanted (settings->midiOut);
+
+    if (deviceLock != nullptr && deviceLock->isHeld())
+        releaseDeviceLock (*deviceLock);
+
+    auto open = [this] (bool input, bool wanted) {
+        if (! wanted)
+            return false;
+        if (input ? transport->isInputOpen() : transport->isOutputOpen())
+            return true;
+        if (settings->usePortIndexes)
+            return input ? transport->openInputByIndex (settings->inputPortIndex)
+                         : transport->openOutputByIndex (settings->outputPortIndex);
+        return input ? transport->openInputByName (settings->midiIn) : transport->openOutputByName (settings->midiOut);
+    };
+    const bool inputOpen = open (true, inputWanted);
+    const bool outputOpen = open (false, outputWanted);
+
+    // The transport processes the sides that did open; the window connects
+    // only once both are open.
+    if (inputOpen || outputOpen)
+    {
+        transport->startProcessing (inputOpen, outputOpen);
+        settings->usePortIndexes = false;
+    }
+
+    lastReopenAttempt = ProgramClock::reading();
+    retryInterval = retryIntervalMs;
+}
+
+void MainAppWindow::releasePorts()
+{
+    if (transport == nullptr)
+        return;
+
+    transport->stopProcessing();
+    transport->closeInput();
+    transport->closeOutput();
+    transport->refreshDeviceListsNow();
+    lastReopenAttempt = ProgramClock::reading();
+    retryInterval = retryIntervalAfterReleaseMs;
+}
+
+bool MainAppWindow::reopenInputPort()
+{
+    return askBeforeEndingConnection (ConnectionEnd::inputPortChange) && reopenPort (true);
+}
+
+bool MainAppWindow::reopenOutputPort()
+{
+    return askBeforeEndingConnection (ConnectionEnd::outputPortChange) && reopenPort (false);
+}
+
+bool MainAppWindow::reopenPort (bool input)
+{
+    if (transport == nullptr || settings == nullptr)
+        return false;
+
+    const auto& name = input ? settings->midiIn : settings->midiOut;
+    if (transport->isThreadRunning())
+        transport->stopProcessing();
+    if (input)
+        transport->closeInput();
+    else
+        transport->closeOutput();
+    if (deviceLock != nullptr)
+        releaseDeviceLock (*deviceLock);
+    if (! isPortWanted (name))
+        return false;
+
+    const bool opened = input ? transport->openInputByName (name) : transport->openOutputByName (name);
+    if (opened)
+        transport->startProcessing (true, true);
+    return opened;
+}
+
+void MainAppWindow::forgetPortsAndClose()
+{
+    // Only for a unit the window refused (in use by another program, or
+    // firmware it does not support): nothing of this editor writes to it.
+    if (settings != nullptr)
+    {
+        settings->midiIn.clear();
+        settings->midiOut.clear();
+    }
+    reopenPort (true);
+    reopenPort (false);
+}
+
+bool MainAppWindow::setDeviceLockForPause (bool paused)
+{
+    if (deviceLock == nullptr)
+        return false;
+
+    if (paused)
+    {
+        releaseDeviceLock (*deviceLock);
+        return true;
+    }
+
+    juce::String input, output;
+    if (transport != nullptr)
+        transport->getLockPortNames (input, output);
+    // Another program holds the unit: the tick shows nothing itself, the
+    // alert is posted and shown once the tick has returned.
+    const bool taken = acquireDeviceLock (*deviceLock, getCurrentModelByte(), input, output, false);
+    if (! taken)
+        UserPrompts::postMessage (UserPrompts::Icon::info, "Tarqon-Edit III", deviceInUseText ("Tarqon-Edit III"));
+    return taken;
+}

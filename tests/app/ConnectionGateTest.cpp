@@ -1,0 +1,473 @@
+// The one gate for ending the connection: every way the program closes,
+// reopens or pauses the unit's ports (MainAppWindow::connectionEnds) asks
+// about the writes under way first, on the connected application against
+// the simulated unit with a write held on the unit. Keep Running leaves the
+// ports and the write alone, and the write reaches the unit; Stop logs what
+// the write left unwritten. The transport's close, stop and pause are called
+// from the gate's file only (a scan of the sources), a second ending while
+// the question is open shows no second question, a terminal interrupt quits
+// through the same question, and a unit that goes away under a write says
+// once what was left unwritten.
+
+#include "ConnectedUnitFixture.h"
+
+#include "app/DeviceEnumerator.h"
+#include "app/MainContentComponent.h"
+#include "device/engine/NamedOperations.h"
+#include "device/engine/PresetStateMachine.h"
+#include "device/link/MidiProcessing.h"
+#include "model/CabBankKind.h"
+#include "model/EffectIdentifiers.h"
+#include "sim/SimCabinetStore.h"
+#include "sim/SimFrame.h"
+#include "support/LogCapture.h"
+#include "support/TestPaths.h"
+#include "WritingOperationStarters.h"
+
+#include <csignal>
+#include <regex>
+
+#include <signal.h>
+
+namespace apptest::connectiongatetest
+{
+namespace
+{
+using End = MainAppWindow::ConnectionEnd;
+using testsupport::LogCapture;
+
+//==============================================================================
+// The source scan: every call of the transport's close, stop or pause in the
+// program's sources, outside the files that may make them.
+
+// A file that may call them, and why.
+struct AllowedCaller
+{
+    const char* path;   // relative to src/, a folder when it ends in '/'
+    const char* reason;
+};
+
+const AllowedCaller allowedCallers[] = {
+    { "device/link/", "the transport and its port pair themselves" },
+    { "app/MainAppWindowPorts.cpp", "the gate" },
+    { "device/engine/DeviceEnumeratorThread.cpp", "the device scan, on the ports the gate handed to the device list" },
+    { "updater/dialog/QuorvelBotTransfer.cpp",
+      "the firmware updater's own port choice, on the ports the gate handed it when it opened" },
+    { "app/TarqonEditApplication.cpp", "the shut-down, after the quit has passed the gate" },
+};
+
+// "file:line: text" for each call outside the allowed files.
+juce::StringArray findUngatedCalls (const juce::File& sourceRoot)
+{
+    static const std::regex call (R"((->|\.)\s*(closeInput|closeOutput|closePorts|stopProcessing|setCommunicationPaused)\s*\()");
+    juce::StringArray found;
+    for (const auto& entry : juce::RangedDirectoryIterator (sourceRoot, true, "*.cpp;*.h", juce::File::findFiles))
+    {
+        const auto file = entry.getFile();
+        const auto relative = file.getRelativePathFrom (sourceRoot).replaceCharacter ('\\', '/');
+        bool allowed = false;
+        for (const auto& caller : allowedCallers)
+        {
+            const juce::String path (caller.path);
+            allowed = allowed || (path.endsWithChar ('/') ? relative.startsWith (path) : relative == path);
+        }
+        if (allowed)
+            continue;
+        juce::StringArray lines;
+        lines.addLines (file.loadFileAsString());
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            const auto code = lines[i].upToFirstOccurrenceOf ("//", false, false).toStdString();
+            if (std::regex_search (code, call))
+                found.add (relative + ":" + juce::String (i + 1) + ": " + lines[i].trim());
+        }
+    }
+    return found;
+}
+} // namespace
+
+TEST (ConnectionGateScan, OnlyTheGateClosesStopsOrPausesTheTransport)
+{
+    const auto sourceRoot = juce::File (TARQON_SOURCE_DIR).getChildFile ("src");
+    ASSERT_TRUE (sourceRoot.getChildFile ("app/MainAppWindowPorts.cpp").existsAsFile()) << sourceRoot.getFullPathName();
+    for (const auto& caller : allowedCallers)
+        EXPECT_TRUE (sourceRoot.getChildFile (caller.path).exists()) << caller.path << " (" << caller.reason << ") is gone";
+    const auto calls = findUngatedCalls (sourceRoot);
+    EXPECT_TRUE (calls.isEmpty()) << "The ports are closed, stopped or paused around the gate "
+                                     "(MainAppWindow::askBeforeEndingConnection):\n"
+                                  << calls.joinIntoString ("\n");
+}
+
+// The scan finds a raw call (and only the call: a comment naming it is no call).
+TEST (ConnectionGateScan, FindsACallOutsideTheGate)
+{
+    const auto root = juce::File::createTempFile ("gate-scan");
+    const auto folder = root.getChildFile ("src");
+    ASSERT_TRUE (folder.getChildFile ("panel").createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("panel/Panel.cpp")
+                     .replaceWithText ("void Panel::leave()\n{\n    // transport->closePorts() is the gate's\n"
+                                       "    transport->closePorts();\n    midi.setCommunicationPaused (true);\n}\n"));
+    ASSERT_TRUE (folder.getChildFile ("app").createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile ("app/MainAppWindowPorts.cpp").replaceWithText ("    transport->stopProcessing();\n"));
+    const auto calls = findUngatedCalls (folder);
+    EXPECT_EQ (calls, juce::StringArray ({ "panel/Panel.cpp:4: transport->closePorts();",
+                                           "panel/Panel.cpp:5: midi.setCommunicationPaused (true);" }));
+    root.deleteRecursively();
+}
+
+namespace
+{
+class ConnectionGateTest : public ConnectedUnitFixture
+{
+protected:
+    void connectWithInput()
+    {
+        connectIdle();
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+    }
+
+    // Starts an import of a user cab into the slot while the unit holds its
+    // answers: a write of the engine that is running and unfinished.
+    const PresetStateMachine& holdWrite (int slot)
+    {
+        const auto ir = SimCabinetStore::makeIr ("Gate Cab " + juce::String (slot), 0x80, slot);
+        unit->setHeldReplies (SimWire::envelopeFunction, true);
+        EXPECT_TRUE (manager()->queueImportUserCab (cabBankUser1, slot, WritingOperationStarters::bytesOf (ir)));
+        const auto& import = manager()->getOperation (OperationId::importUserCab);
+        EXPECT_TRUE (import.isRunning());
+        // The cabinet's own messages wait for their answers too (the
+        // transfer starts on a later tick).
+        if (import.data.getSize() > 5)
+        {
+            heldFunction = static_cast<const uint8_t*> (import.data.getData())[5];
+            unit->setHeldReplies (heldFunction, true);
+        }
+        return import;
+    }
+
+    // The unit answers again.
+    void releaseWrite()
+    {
+        unit->setHeldReplies (SimWire::envelopeFunction, false);
+        if (heldFunction != 0)
+            unit->setHeldReplies (heldFunction, false);
+    }
+
+    uint8_t heldFunction = 0;
+
+    juce::String cabNameOnUnit (int slot)
+    {
+        return onUnit ([slot] (SimUnitState& s) {
+            juce::String name;
+            uint32_t kind = 0;
+            s.cabinets.getName (SimCabinetStore::user1, slot, s.identity, name, kind);
+            return name;
+        });
+    }
+
+    bool portsOpenAndSending()
+    {
+        auto* t = transport();
+        return t->isInputOpen() && t->isOutputOpen() && t->isThreadRunning() && ! t->isCommunicationPaused();
+    }
+
+    ~ConnectionGateTest() override { *alive = false; }
+
+    // Closes the firmware updater as soon as it shows (its window is modal),
+    // for as long as the test runs: an updater that opens where it should
+    // not fails the test instead of holding it.
+    void closeUpdaterWhenShown()
+    {
+        updaterPoll = [this, running = std::weak_ptr<bool> (alive)] {
+            const auto stillRunning = running.lock();
+            if (stillRunning == nullptr || ! *stillRunning)
+                return;
+            auto* content = window().getContent();
+            auto* w = content != nullptr ? content->getUpdaterWindow() : nullptr;
+            if (w != nullptr && w->isShowing())
+                content->closeUpdaterDialog();
+            juce::Timer::callAfterDelay (5, updaterPoll);
+        };
+        juce::Timer::callAfterDelay (5, updaterPoll);
+    }
+
+    // Ends the connection the way the end names; false for an end the test
+    // has no way to take (a new end without a row fails by its name).
+    bool endBy (End end)
+    {
+        switch (end)
+        {
+            case End::quit: app->get().systemRequestedQuit(); return true;
+            case End::closeWindow: window().closeButtonPressed(); return true;
+            case End::showAvailableDevices: target().performFromMenu (MainAppWindow::commandShowAvailableDevices); return true;
+            case End::pause: target().performFromMenu (MainAppWindow::commandPauseCommunications); return true;
+            case End::inputPortChange: target().performFromMenu (1406); return true;
+            case End::outputPortChange: target().performFromMenu (1407); return true;
+            case End::clockGap:
+                clock.advanceWallClock (MainAppWindow::clockGapMs + 1000);
+                runTicks (1);
+                return true;
+            case End::firmwareUpdater: window().getContent()->launchFirmwareUpdater ({}); return true;
+            case End::numEnds: break;
+        }
+        return false;
+    }
+
+    // Ends the connection with the answer queued: the one question shown
+    // (with the ports open and sending while it is) is returned.
+    juce::String endAndAnswer (End end, bool stop, bool& portsUntouchedAtQuestion)
+    {
+        prompts.clearShown();
+        prompts.answerOkCancel (stop);
+        portsUntouchedAtQuestion = false;
+        prompts.runWhileNextShown ([&] { portsUntouchedAtQuestion = portsOpenAndSending(); });
+        if (! endBy (end))
+        {
+            ADD_FAILURE() << "No way to end the connection by " << MainAppWindow::getConnectionEndName (end)
+                          << ": give it a row.";
+            return {};
+        }
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShown().empty(); }, 20000));
+        const auto shown = prompts.getShown();
+        if (shown.empty())
+            return {};
+        EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
+        return shown[0].text;
+    }
+
+    std::function<void()> updaterPoll;
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+};
+
+juce::String endName (End end)
+{
+    return juce::String (MainAppWindow::getConnectionEndName (end)).retainCharacters (
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+}
+} // namespace
+
+// Keep Running, for every end: the question names the write before the
+// ports are touched, and afterwards the ports are open and sending, the
+// window connected, and the write reaches the unit.
+TEST_F (ConnectionGateTest, KeepRunningLeavesThePortsAndTheWriteAloneForEveryEnd)
+{
+    connectWithInput();
+    closeUpdaterWhenShown();
+    int slot = 3;
+    for (const auto end : MainAppWindow::connectionEnds)
+    {
+        SCOPED_TRACE (MainAppWindow::getConnectionEndName (end));
+        ++slot;
+        const auto& import = holdWrite (slot);
+        bool untouched = false;
+        const auto question = endAndAnswer (end, false, untouched);
+        EXPECT_EQ (question, MainAppWindow::getRunningWritesQuestion (juce::StringArray (import.getName()), end));
+        EXPECT_TRUE (untouched);
+        for (int i = 0; i < 3; ++i)
+            testsupport::pumpPending();
+        runTicks (3);
+        EXPECT_TRUE (portsOpenAndSending());
+        EXPECT_TRUE (window().isConnected());
+        EXPECT_FALSE (window().isPauseToggleRequested());
+        EXPECT_FALSE (window().getContent()->getDeviceList()->isVisible());
+        EXPECT_FALSE (window().getContent()->hasUpdaterDialog());
+        EXPECT_EQ (quitRequests, 0);
+
+        releaseWrite();
+        waitIdle();
+        EXPECT_EQ (cabNameOnUnit (slot), "Gate Cab " + juce::String (slot));
+        EXPECT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+    }
+}
+
+// Stop, for each end: the question comes first, the write is stopped and
+// the log says what it left unwritten, and the end goes on.
+class ConnectionGateStopTest : public ConnectionGateTest, public ::testing::WithParamInterface<End>
+{
+};
+
+TEST_P (ConnectionGateStopTest, StopLogsWhatTheWriteLeftUnwrittenAndTheEndGoesOn)
+{
+    const auto end = GetParam();
+    connectWithInput();
+    LogCapture log;
+    const auto& import = holdWrite (5);
+    const auto name = import.getName();
+    if (end == End::firmwareUpdater)
+        closeUpdaterWhenShown();
+    bool untouched = false;
+    const auto question = endAndAnswer (end, true, untouched);
+    EXPECT_EQ (question, MainAppWindow::getRunningWritesQuestion (juce::StringArray (name), end));
+    EXPECT_TRUE (untouched);
+    EXPECT_TRUE (log.getLines().contains (getStoppedWriteText (name, MainAppWindow::getEndedByText (end))))
+        << log.getText();
+
+    // The end went on.
+    switch (end)
+    {
+        case End::quit:
+        case End::closeWindow: EXPECT_EQ (quitRequests, 1); break;
+        case End::pause:
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 10000));
+            break;
+        case End::showAvailableDevices:
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return window().getContent()->getDeviceList()->isVisible(); }));
+            break;
+        case End::inputPortChange:
+        case End::outputPortChange:
+            // Closed and opened again by its name, at once.
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return portsOpenAndSending(); }));
+            break;
+        case End::clockGap:
+            EXPECT_TRUE (pollUntil ([&] { return ! window().isConnected() || ! portsOpenAndSending(); }))
+                << "the ports were not touched";
+            break;
+        case End::firmwareUpdater:
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! window().getContent()->hasUpdaterDialog(); }));
+            break;
+        case End::numEnds: break;
+    }
+    // What was chosen is not told again as a lost unit.
+    runTicks (5);
+    EXPECT_FALSE (promptShownContaining (MainAppWindow::writesCutByDisconnectText)) << promptTexts().joinIntoString (" | ");
+    releaseWrite();
+}
+
+INSTANTIATE_TEST_SUITE_P (Ends, ConnectionGateStopTest, ::testing::ValuesIn (MainAppWindow::connectionEnds),
+                          [] (const auto& info) { return endName (info.param).toStdString(); });
+
+//==============================================================================
+// A second close, Ctrl+K or pause while the question is open shows no second
+// question; the first answer decides.
+TEST_F (ConnectionGateTest, ASecondEndWhileTheQuestionIsOpenShowsNoSecondQuestion)
+{
+    connectWithInput();
+    holdWrite (6);
+    prompts.answerOkCancel (false);
+    prompts.runWhileNextShown ([&] {
+        window().closeButtonPressed();
+        app->get().systemRequestedQuit();
+        target().performFromMenu (MainAppWindow::commandShowAvailableDevices);
+        target().performFromMenu (MainAppWindow::commandPauseCommunications);
+    });
+    window().closeButtonPressed();
+    EXPECT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (quitRequests, 0);
+    runTicks (3);
+    EXPECT_TRUE (portsOpenAndSending());
+    EXPECT_FALSE (window().getContent()->getDeviceList()->isVisible());
+    releaseWrite();
+    waitIdle();
+    EXPECT_EQ (cabNameOnUnit (6), "Gate Cab 6");
+}
+
+// A terminal interrupt asks the quit's question; Keep Running keeps the
+// program and the write.
+TEST_F (ConnectionGateTest, ATerminalInterruptQuitsThroughTheQuestion)
+{
+    connectWithInput();
+    struct sigaction current {};
+    ASSERT_EQ (sigaction (SIGINT, nullptr, &current), 0);
+    ASSERT_NE (current.sa_handler, SIG_DFL) << "no handler: the interrupt would end the tests";
+    ASSERT_NE (current.sa_handler, SIG_IGN);
+
+    const auto& import = holdWrite (7);
+    prompts.answerOkCancel (false);
+    prompts.runWhileNextShown ([&] { EXPECT_TRUE (import.isRunning()); });
+    ASSERT_EQ (std::raise (SIGINT), 0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShown().empty(); }, 10000));
+    EXPECT_EQ (prompts.getShown()[0].text,
+               MainAppWindow::getRunningWritesQuestion (juce::StringArray (import.getName()), End::quit));
+    EXPECT_EQ (quitRequests, 0);
+    releaseWrite();
+    waitIdle();
+    EXPECT_EQ (cabNameOnUnit (7), "Gate Cab 7");
+
+    // Stop and Quit: the program quits.
+    prompts.clearShown();
+    holdWrite (8);
+    prompts.answerOkCancel (true);
+    ASSERT_EQ (std::raise (SIGINT), 0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return quitRequests == 1; }, 10000));
+    releaseWrite();
+}
+
+// Listing the preset and scene names walks the unit through every preset:
+// the quit asks about it, and once stopped the unit is put back on the
+// preset it was on (an edit the quit's pause does not withdraw).
+TEST_F (ConnectionGateTest, AQuitDuringTheNameListingAsksAndTheUnitGoesBackToItsPreset)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) { return s.changePreset (7); });
+    connectWithInput();
+    ASSERT_EQ (onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); }), 7);
+    const auto unitPreset = [this] { return onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); }); };
+
+    unit->setReplyDelay (2);
+    ASSERT_TRUE (manager()->queueListPresetSceneNames());
+    const auto& listing = manager()->getOperation (OperationId::listPresetSceneNames);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unitPreset() >= 3 && unitPreset() != 7; }, 20000));
+
+    prompts.answerOkCancel (false);
+    EXPECT_FALSE (window().canQuit());
+    ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
+    EXPECT_EQ (prompts.getShown()[0].text, MainAppWindow::getRunningWritesQuestion (juce::StringArray (listing.getName())));
+    EXPECT_TRUE (listing.isRunning());
+
+    LogCapture log;
+    prompts.answerOkCancel (true);
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 1);
+    EXPECT_TRUE (log.getText().contains (listing.getName() + " was stopped by quitting")) << log.getText();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unitPreset() == 7; }, 20000)) << unitPreset();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! listing.isRunning(); }, 20000));
+    EXPECT_EQ (unitPreset(), 7);
+    unit->setReplyDelay (0);
+}
+
+// A reset is a clean-up: queued when the quit pauses the transport, it
+// still reaches the unit (the quit's pause withdraws reads only).
+TEST_F (ConnectionGateTest, AResetQueuedWhenTheQuitComesStillReachesTheUnit)
+{
+    connectWithInput();
+    ASSERT_TRUE (manager()->supportsAmpChannelSoftReset (0, 0));
+    unit->clearLog();
+    // The first reset waits for its answer; the second is queued behind it.
+    unit->setHeldReplies (SimWire::envelopeFunction, true);
+    manager()->softResetAmpChannel (EffectId::firstAmp, 0, 0);
+    manager()->softResetAmpChannel (EffectId::firstAmp, 0, 0);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return framesReceivedOf ({ 135 }) == 1; }));
+
+    app->get().systemRequestedQuit();
+    EXPECT_EQ (quitRequests, 1);
+    EXPECT_TRUE (transport()->isCommunicationPaused());
+    releaseWrite();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return framesReceivedOf ({ 135 }) == 2; }, 10000))
+        << framesReceivedOf ({ 135 });
+}
+
+// The unit goes away under a write: nobody could be asked, and one message
+// says what the write left unwritten.
+TEST_F (ConnectionGateTest, AUnitThatGoesAwayUnderAWriteSaysOnceWhatWasLeftUnwritten)
+{
+    connectWithInput();
+    LogCapture log;
+    const auto name = holdWrite (9).getName();
+    prompts.clearShown();
+    unplugUnit();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining (MainAppWindow::writesCutByDisconnectText); }))
+        << promptTexts().joinIntoString (" | ");
+    runTicks (5);
+    for (int i = 0; i < 3; ++i)
+        testsupport::pumpPending();
+    const auto stopped = getStoppedWriteText (name, MainAppWindow::disconnectEndedByText);
+    int told = 0;
+    for (const auto& text : promptTexts())
+        if (text.contains (name))
+            ++told;
+    EXPECT_EQ (told, 1) << promptTexts().joinIntoString (" | ");
+    EXPECT_TRUE (promptShownContaining (stopped)) << promptTexts().joinIntoString (" | ");
+    EXPECT_TRUE (log.getLines().contains (stopped));
+}
+} // namespace apptest::connectiongatetest
