@@ -139,19 +139,7 @@ bool DeviceManagerThread::changePreset (int32_t preset)
 bool DeviceManagerThread::restorePreset (int32_t preset)
 {
     juce::MidiMessage message;
-    if (transport == nullptr || ! codec.buildChangePreset (message, static_cast<uint32_t> (preset)))
-        return false;
-
-    OwnedSysExRequest request (new SysExRequest (message));
-    request->setTimeout (SysExRequest::defaultTimeoutMs);
-    request->setExpectedReplyCount (1);
-    request->setCancellable (false);
-    if (! transport->enqueue (request.get()))
-        return false;
-
-    juce::MidiMessage reply;
-    return waitForReply (request.get()) == SysExRequest::complete && request->getNumReplies() > 0
-           && request->getReply (0, reply) && codec.readStatus (reply) == 0;
+    return codec.buildChangePreset (message, static_cast<uint32_t> (preset)) && roundTrips.writeCleanup (message);
 }
 
 bool DeviceManagerThread::getBlockChannel (uint16_t effectId, int32_t& channel)

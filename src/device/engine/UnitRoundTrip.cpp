@@ -146,6 +146,27 @@ bool UnitRoundTrip::write (const juce::MidiMessage& message, int timeoutMs)
     return written (wasAnswered, wasAnswered && codec.readStatus (reply) == 0);
 }
 
+bool UnitRoundTrip::writeCleanup (const juce::MidiMessage& message, int timeoutMs)
+{
+    OwnedSysExRequest request (new SysExRequest (message));
+    request->setTimeout (timeoutMs);
+    request->setExpectedReplyCount (1);
+    request->setCancellable (false);
+    juce::MidiMessage reply;
+    const bool wasAnswered = send (*request) == SysExRequest::complete && request->getNumReplies() >= 1
+                             && request->getReply (0, reply);
+    const bool taken = wasAnswered && codec.readStatus (reply) == 0;
+    if (! taken)
+    {
+        // Counted even while the job is being stopped: the unit was left
+        // away from where the job found it.
+        countValuesNotWritten (1);
+        if (wasAnswered)
+            ++refusals;
+    }
+    return taken;
+}
+
 bool UnitRoundTrip::writeAnsweredByStatus (const juce::MidiMessage& message, int timeoutMs)
 {
     juce::MidiMessage reply;

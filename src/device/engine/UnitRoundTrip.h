@@ -58,6 +58,11 @@ public:
     // A raw function the unit answers with a status reply (0x64): true when
     // that status is 0.
     bool writeAnsweredByStatus (const juce::MidiMessage& message, int timeoutMs = defaultTimeoutMs);
+    // A clean-up that puts the unit back (the preset a job stepped away
+    // from): sent even while the job is being stopped, and never withdrawn by
+    // a pause or a quit once queued. True when answered with status 0; a
+    // refusal or no answer is counted as a value not written.
+    bool writeCleanup (const juce::MidiMessage& message, int timeoutMs = defaultTimeoutMs);
     // A block of concatenated messages through the transport's multi-message
     // transfer (waiting first for someone else's to end): true when every
     // message was taken.
