@@ -174,6 +174,13 @@ public:
 
     int getAssignedEffectId() const noexcept;
     bool copyAssignment (PerformControlSetting& out) const;
+    // Whether type, block, parameter and both labels answered their last
+    // read (copyAssignment gives nothing otherwise).
+    bool isAssignmentRead() const noexcept;
+    // "Global performance control 3" or "Per-preset performance control 3".
+    juce::String describe() const;
+    // That the slot could not be read, then the outcome.
+    juce::String unreadText (const juce::String& outcome) const;
     void pasteAssignment (const PerformControlSetting& setting);
     void resetLabels();
     void clearControl (bool send);

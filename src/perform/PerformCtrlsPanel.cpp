@@ -469,7 +469,17 @@ void PerformCtrlsPanel::handleButton (QVLPaintedButton* button)
     else if (button == btnCopy.get())
     {
         if (selected != nullptr)
+        {
+            // What was not read is never copied.
+            if (! selected->isAssignmentRead())
+            {
+                clipboardValid = false;
+                UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, performProductTitle,
+                                                     selected->unreadText ("nothing was copied."));
+                return;
+            }
             clipboardValid = selected->copyAssignment (clipboard);
+        }
     }
     else if (button == btnPaste.get())
     {
@@ -493,16 +503,41 @@ void PerformCtrlsPanel::copySet (bool toGlobal)
 {
     auto& from = toGlobal ? presetCtrls : globalCtrls;
     auto& to = toGlobal ? globalCtrls : presetCtrls;
+    // A slot that was not read whole is left out and named: it may be
+    // assigned, and its copy would write defaults and empty labels.
+    juce::StringArray unread;
     for (int s = 0; s < numSlots; ++s)
     {
         auto* source = from[(size_t) s].get();
         auto* target = to[(size_t) s].get();
+        if (source == nullptr || target == nullptr)
+            continue;
+        if (! source->isAssignmentRead())
+        {
+            unread.add (juce::String (s + 1));
+            continue;
+        }
         PerformControlSetting setting;
-        if (source != nullptr && target != nullptr && source->copyAssignment (setting))
+        if (source->copyAssignment (setting))
             target->pasteAssignment (setting);
     }
     resetCounters();
     startBusy();
+    if (const int count = unread.size(); count > 0)
+    {
+        juce::String list = unread[0];
+        if (unread.size() > 1)
+        {
+            const auto last = unread[unread.size() - 1];
+            unread.remove (unread.size() - 1);
+            list = unread.joinIntoString (", ") + " and " + last;
+        }
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, performProductTitle,
+                                             juce::String (toGlobal ? "Per-preset" : "Global")
+                                                 + (count == 1 ? " performance control " : " performance controls ") + list
+                                                 + " could not be read from the unit: "
+                                                 + (count == 1 ? "it was not copied." : "they were not copied."));
+    }
 }
 
 void PerformCtrlsPanel::clearSet (bool global)

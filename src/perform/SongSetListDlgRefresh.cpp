@@ -82,11 +82,6 @@ juce::String SongSetListDlg::PresetSceneInfo::sceneName (int scene) const
     return juce::String (text).trim();
 }
 
-juce::String SongSetListDlg::failedRequestsText (int count)
-{
-    return juce::String::formatted ("%d requests to the unit failed.", count);
-}
-
 //==============================================================================
 void SongSetListDlg::refreshFromDevice()
 {
@@ -120,11 +115,28 @@ void SongSetListDlg::refreshFromDevice()
                 }
             }
 
-            if (changed || ssr::entryMoved (currentSetListHold))
+            const int list = getCurrentSetList();
+            if (changed || ssr::entryMoved (currentSetListHold) || list != slotHoldsList)
             {
-                const int list = getCurrentSetList();
+                // Values of another set list are no reading of this one.
+                if (list != slotHoldsList)
+                    for (auto& hold : slotHolds)
+                        hold.updateCount = 0;
+                slotHoldsList = list;
                 for (int slot = 0; slot < setListSlotCount; ++slot)
                 {
+                    requestParameter (songEffectId, (uint16_t) setListSlotParameter (list, slot));
+                    slotHolds[(size_t) slot].startHold();
+                }
+            }
+            else
+            {
+                // A slot whose read was lost or refused is asked again once
+                // its hold has run out, also while the unit changes nothing.
+                for (int slot = 0; slot < setListSlotCount; ++slot)
+                {
+                    if (! slotHolds[(size_t) slot].awaitsReading())
+                        continue;
                     requestParameter (songEffectId, (uint16_t) setListSlotParameter (list, slot));
                     slotHolds[(size_t) slot].startHold();
                 }
@@ -229,7 +241,11 @@ void SongSetListDlg::parameterReceived (ParamValue& value)
     }
     else if (id >= setListSlotParameter (0, 0) && id < setListSlotParameter (setListCount, 0))
     {
+        // A reply about a set list other than the one the slots hold is no
+        // reading of them.
         const int slot = (id - setListSlotParameter (0, 0)) % setListSlotCount;
+        if ((id - setListSlotParameter (0, 0)) / setListSlotCount != slotHoldsList)
+            return;
         ssr::storeValue (slotHolds[(size_t) slot], v);
         setSlotText (slot, v);
     }
@@ -428,10 +444,10 @@ void SongSetListDlg::auditionSection (int section)
 }
 
 //==============================================================================
-void SongSetListDlg::showJobFailures (int failed)
+void SongSetListDlg::showJobFailure (const juce::String& reason)
 {
-    if (failed > 0)
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", failedRequestsText (failed));
+    if (reason.isNotEmpty())
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", reason);
 }
 
 juce::String SongSetListDlg::abandonedJobText (int job)
@@ -501,7 +517,12 @@ void SongSetListDlg::pollJob()
         return;
     }
 
-    const int failed = jobThread->getFailedRequestCount();
+    // The job's own reason: what it could not do and what the unit now
+    // holds. A job stopped without one (the unit went away under it) says
+    // that its changes may not have reached the unit.
+    auto failure = jobThread->getFailureText();
+    if (failure.isEmpty() && jobThread->hasFailed())
+        failure = abandonedJobText (job);
     // An export or a copy that could not read everything gives nothing: no
     // file and no clipboard holds a default in place of what the unit has.
     const auto unread = jobThread->getUnreadItems();
@@ -536,7 +557,7 @@ void SongSetListDlg::pollJob()
     // person (its failures, then where to save what an export read) is asked
     // once the tick has returned, in that order, with the lists the export
     // read.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SongSetListDlg> (this), failed, job,
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SongSetListDlg> (this), failure, job,
                                       songs = songList, setLists = setListList, unread] {
         if (safe == nullptr)
             return;
@@ -546,7 +567,7 @@ void SongSetListDlg::pollJob()
             UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III", unreadItemsText (job, unread));
             return;
         }
-        safe->showJobFailures (failed);
+        safe->showJobFailure (failure);
         // The box's wait may have closed the dialog.
         if (safe == nullptr)
             return;

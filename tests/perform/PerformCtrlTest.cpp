@@ -488,6 +488,52 @@ TEST_F (PerformCtrlTest, SlotDropsMoveWithCtrlAndSwapWithout)
     EXPECT_TRUE (setsAfter (201, [&] { b.itemDropped (fromA); }, true).empty());
 }
 
+// A slot whose first label the unit would not read: a move or a swap from
+// it writes nothing (it would write an empty label and clear the source),
+// and says which slot could not be read.
+TEST_F (PerformCtrlTest, AMoveOrSwapOfASlotWithAnUnreadLabelWritesNothing)
+{
+    startSlots();
+    ASSERT_FALSE (HasFatalFailure());
+    auto& b = assigned (false, 1, 1, amp1, ampLevel, "B1", "B2");
+    putSlot (false, 0, { 1, amp1, ampDrive, "A1", "A2" });
+    const int label1 = slotBase (false) + 30;
+    unit->addHandlers ([label1] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (26);
+        table.setEnvelopeHandler (26, [previous, label1] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == 201 && (int) r.secondArg == label1)
+                ctx.replyEnvelopeStatus (r, 2);
+            else
+                previous (ctx, f, r);
+        });
+    });
+    auto& a = slot (false, 0);
+    a.requestAll();
+    ASSERT_TRUE (pumpSlots ([&] {
+        for (int i : { 0, 1, 2, 4 })
+            if (a.getRecord (i).hold.updateCount == 0)
+                return false;
+        return a.getControl() != nullptr;
+    }));
+    EXPECT_FALSE (a.isAssignmentRead());
+    const auto before0 = unitSlot (false, 0), before1 = unitSlot (false, 1);
+
+    juce::DragAndDropTarget::SourceDetails fromA (PerformCtrl::performDragDescription, &a, {});
+    for (const int mode : { (int) PerformCtrl::dragMove, (int) PerformCtrl::dragSwap })
+    {
+        SCOPED_TRACE (mode);
+        prompts.clearShown();
+        a.setDragMode (mode);
+        EXPECT_TRUE (setsAfter (201, [&] { b.itemDropped (fromA); }, true).empty());
+        EXPECT_EQ (unitSlot (false, 0).label1, before0.label1);
+        EXPECT_EQ (unitSlot (false, 0).type, before0.type);
+        EXPECT_EQ (unitSlot (false, 1).label1, before1.label1);
+        EXPECT_TRUE (promptShownContaining (juce::String ("Per-preset performance control 1 could not be read from the unit: ")
+                                            + (mode == PerformCtrl::dragMove ? "nothing was moved." : "nothing was swapped.")))
+            << promptTexts().joinIntoString (" | ");
+    }
+}
+
 TEST_F (PerformCtrlTest, AParameterFromTheBlockEditorGoesToTheListener)
 {
     startSlots();

@@ -480,6 +480,48 @@ TEST_F (PerformCtrlsPanelTest, CopyPasteAndResetLabelFollowTheSelectedSlot)
         << unitSlot (true, 7).effect << " " << unitSlot (true, 7).param;
 }
 
+// The second label of an assigned per-preset slot is refused by the unit:
+// Copy leaves the clipboard empty and Copy to Global leaves that slot out,
+// each saying so; the slots that were read are copied.
+TEST_F (PerformCtrlsPanelTest, CopiesLeaveOutASlotWhoseLabelWasNotRead)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    putSlot (false, 0, 1, amp1, ampDrive);
+    putSlot (false, 4, 7, amp1, 2);
+    const int label2 = 190 + 16 * 4;
+    unit->addHandlers ([label2] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (26);
+        table.setEnvelopeHandler (26, [previous, label2] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == 201 && (int) r.secondArg == label2)
+                ctx.replyEnvelopeStatus (r, 2);
+            else
+                previous (ctx, f, r);
+        });
+    });
+    open();
+    ASSERT_TRUE (tickUntil ([&] { return ctrl (false, 0).isAssignmentRead() && ctrl (false, 4).getControl() != nullptr; }));
+    EXPECT_FALSE (ctrl (false, 4).isAssignmentRead());
+
+    prompts.clearShown();
+    ctrl (false, 4).triggerClick();
+    testsupport::pumpPending();
+    tick();
+    click (*panel().getButton ("btnCopy"));
+    EXPECT_FALSE (panel().isClipboardValid());
+    EXPECT_TRUE (promptShownContaining ("Per-preset performance control 5 could not be read from the unit: nothing was copied."))
+        << promptTexts().joinIntoString (" | ");
+
+    unit->clearLog();
+    click (*panel().getButton ("btnCopyToGlobal"));
+    ASSERT_TRUE (tickUntil ([&] { return unitSlot (true, 0).effect == amp1; }));
+    EXPECT_EQ (unitSlot (true, 4).type, 0);
+    for (auto& e : setsTo (1))
+        EXPECT_FALSE (e.secondArg == 7148 + 4 || e.secondArg == 7148 + 14 || e.secondArg == 7148 + 24) << e.secondArg;
+    EXPECT_TRUE (promptShownContaining ("Per-preset performance control 5 could not be read from the unit: it was not copied."))
+        << promptTexts().joinIntoString (" | ");
+}
+
 TEST_F (PerformCtrlsPanelTest, TheValueBubbleShowsAKnobsReadoutAboveItsSlot)
 {
     startWithAmps();

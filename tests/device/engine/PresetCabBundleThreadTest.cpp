@@ -93,7 +93,7 @@ protected:
     // The manager, identified, with the NAM model list read. The worker
     // that reads the list asks the application's manager for the unit's
     // slot count: it is identified first.
-    void connect()
+    void connect (bool readNamList = true)
     {
         {
             EngineTimer programTimer (*manager);
@@ -105,6 +105,8 @@ protected:
         ASSERT_TRUE (bundleManager->queueVersionQuery());
         ASSERT_TRUE (runIdle());
         ASSERT_TRUE (bundleManager->isDeviceInfoKnown());
+        if (! readNamList)
+            return;
         ASSERT_TRUE (bundleManager->queueRefreshNamModels());
         ASSERT_TRUE (runIdle (60000));
     }
@@ -763,5 +765,62 @@ TEST_F (PresetCabBundleThreadTest, AFailedReadFailsTheExport)
     EXPECT_EQ (bundleManager->statusTexts.joinIntoString ("|"),
                "Preset Bundle: initializing|Preset Bundle: Reading current preset data|"
                "Preset Bundle: The current preset data could not be reassembled");
+}
+// The NAM model a preset plays is never left out without a word: one the
+// editor's list does not hold is read from the unit, and one the list names
+// but the unit no longer holds is named among the items left out.
+TEST_F (PresetCabBundleThreadTest, AModelTheEditorHasNoNameOfIsCarriedAndAGoneOneIsNamed)
+{
+    buildPreset();
+    connect (false);
+    auto bundle = exportBundle();
+    ASSERT_EQ (bundle.namItems.size(), 1);
+    EXPECT_EQ (bundle.namItems[0]->slot, 5);
+    EXPECT_EQ (bundle.namItems[0]->name, "Crunch Model");
+    EXPECT_EQ (bundle.namItems[0]->file, "nam/Crunch Model.syx");
+
+    // The list names the model; then the unit's slot is emptied.
+    ASSERT_TRUE (bundleManager->queueRefreshNamModels());
+    ASSERT_TRUE (runIdle (60000));
+    writeNamModel (5, "");
+    bundle = exportBundle();
+    EXPECT_EQ (bundle.namItems.size(), 0);
+    EXPECT_TRUE (bundleManager->statusTexts.contains ("Preset Bundle: left out \"Crunch Model\" in NAM slot 6 (empty on the unit)"))
+        << bundleManager->statusTexts.joinIntoString ("|");
+}
+
+// A cabinet dump that arrives whole but whose data does not check out (a
+// sample changed on the way, the dump's checksum no longer holds) fails the
+// export: the bundle would carry an IR no unit takes back.
+TEST_F (PresetCabBundleThreadTest, ADamagedCabinetDumpFailsTheExport)
+{
+    buildPreset();
+    connect();
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        auto previous = *table.findRaw (0x19);
+        table.setRawHandler (0x19, [previous] (SimContext& ctx, const SimFrame& frame) {
+            previous (ctx, frame);
+            if (ctx.replies.size() < 3)
+                return;
+            // One byte of the first data frame changes; the frame's own
+            // checksum is made right again, so that the link takes it.
+            auto& data = ctx.replies[1];
+            std::vector<uint8_t> bytes (data.getRawData(), data.getRawData() + data.getRawDataSize());
+            const size_t at = bytes.size() / 2;
+            bytes[at] = (uint8_t) (bytes[at] ^ 0x01);
+            uint8_t sum = 0;
+            for (size_t i = 0; i + 2 < bytes.size(); ++i)
+                sum ^= bytes[i];
+            bytes[bytes.size() - 2] = (uint8_t) (sum & 0x7F);
+            data = juce::MidiMessage (bytes.data(), (int) bytes.size());
+        });
+    });
+    bundleManager->statusTexts.clear();
+    ASSERT_TRUE (bundleManager->queueFileOperation (5));
+    ASSERT_TRUE (runIdle (120000));
+    EXPECT_EQ (bundleManager->getOperation (OperationId::exportPresetBundle).getResult(), resultFailed);
+    ASSERT_FALSE (bundleManager->statusTexts.isEmpty());
+    EXPECT_EQ (bundleManager->statusTexts[bundleManager->statusTexts.size() - 1],
+               "Preset Bundle: The cabinet \"Room 4x12\" read from the unit is damaged (its data does not check out)");
 }
 } // namespace presetcabbundlethreadtest
