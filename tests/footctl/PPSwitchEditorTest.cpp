@@ -630,6 +630,38 @@ TEST_F (PPSwitchEditorTest, FunctionClipboardResetAndRingColours)
     EXPECT_TRUE (window().getContent()->getPkLayoutLinksDlg()->isVisible());
 }
 
+// Another switch chosen: the columns' values are the previous switch's until
+// its own replies come, and a function Copy takes nothing of them.
+TEST_F (PPSwitchEditorTest, AnotherSwitchChosenForgetsTheReadsOfTheLast)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) {
+        fillSwitch (s, 4, 2, "SOLO");
+        return 0;
+    });
+    connect();
+    refreshNames();
+    openPage();
+    page().clickPresetSwitch (4);
+    ASSERT_TRUE (pollUntil ([&] { return shows (page().getDropDown ("ddTapCategory"), 3); }));
+    ASSERT_TRUE (settle());
+    ASSERT_TRUE (page().getButton ("btnTapCopy")->isEnabled());
+
+    // Switch 7's tap category is never answered.
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (27);
+        table.setEnvelopeHandler (27, [previous] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == (uint32_t) pk && r.secondArg == 6u)
+                return;
+            previous (ctx, f, r);
+        });
+    });
+    page().clickPresetSwitch (6);
+    ASSERT_TRUE (settle());
+    clickWidget (page().getButton ("btnTapCopy"));
+    EXPECT_FALSE (page().hasFunctionClipboard()) << "switch 5's tap function taken for switch 7's";
+}
+
 TEST_F (PPSwitchEditorTest, DefaultRingColourFollowsTheTapCategory)
 {
     makeUnit();

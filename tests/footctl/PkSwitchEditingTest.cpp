@@ -9,6 +9,7 @@
 
 #include "app/MainContentComponent.h"
 #include "controls/K3DropDownCtrl.h"
+#include "device/engine/NamedOperations.h"
 #include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
@@ -1031,6 +1032,98 @@ TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothing)
         EXPECT_NE (shown.kind, ScriptedUserPrompts::Kind::saveFile) << "no save dialog";
     EXPECT_FALSE (dir.getChildFile ("x.pklayout").exists());
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
+// A Copy Switch the engine refuses while another copy runs is told, and the
+// running copy's end does not fill the clipboard: Paste has nothing to write
+// rather than the other switch.
+TEST_F (PkSwitchEditingTest, ACopyRefusedWhileAnotherRunsIsToldAndTheRunningCopyFillsNothing)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) {
+        SimFootController::setValue (s, 199, 0, 3);
+        SimFootController::setValue (s, 199, 108, 1);
+        return 0;
+    });
+    connectAndOpen();
+    settle();
+
+    // The unit answers slowly: the first copy is still running when the
+    // second is asked for.
+    unit->setReplyDelay (40);
+    prompts.clearShown();
+    prompts.answerMenu (PkSwitchEditor::menuCopySwitch);
+    page().showSwitchMenu (nullptr);
+    clickWidget (page().getFootswitch (4));
+    ASSERT_EQ (page().getCurrentSwitch(), 4);
+    ASSERT_TRUE (manager()->getOperation (OperationId::copySwitch).isRunning());
+    prompts.answerMenu (PkSwitchEditor::menuCopySwitch);
+    page().showSwitchMenu (nullptr);
+    EXPECT_TRUE (shownTexts().contains ("Another copy from the unit is still running: nothing was copied."))
+        << shownTexts().joinIntoString (" | ");
+    unit->setReplyDelay (0);
+    waitIdle();
+    EXPECT_FALSE (page().hasSwitchClipboard());
+
+    unit->clearLog();
+    prompts.clearShown();
+    prompts.answerMenu (PkSwitchEditor::menuPasteSwitch);
+    page().showSwitchMenu (nullptr);
+    waitIdle();
+    EXPECT_TRUE (sets (199).empty());
+    EXPECT_EQ (footValue (4), 0);
+}
+
+// In Show-As mode 2 a view change puts another switch under the lit
+// footswitch: the function columns held the switch shown before, and until
+// the new switch's own values are read nothing is copied from them.
+TEST_F (PkSwitchEditingTest, AViewChangeThatSelectsAnotherSwitchForgetsTheReadsOfTheLast)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) {
+        SimFootController::setValue (s, 199, 0, 3);
+        SimFootController::setValue (s, 199, 108, 1);
+        return 0;
+    });
+    connectAndOpen();
+    page().setShowAsMode (2);
+    clickWidget (page().getFootswitch (0));
+    ASSERT_EQ (page().getCurrentSwitch(), 0);
+    ASSERT_TRUE (pollUntil ([&] { return page().getButton ("btnTapCopy")->isEnabled(); }));
+
+    // Switch 10's tap category is never answered.
+    silenceFoot (27, 9);
+    page().chooseView (1);
+    ASSERT_EQ (page().getCurrentSwitch(), 9);
+    settle();
+    clickWidget (page().getButton ("btnTapCopy"));
+    EXPECT_FALSE (page().hasFunctionClipboard()) << "switch 1's tap function taken for switch 10's";
+}
+
+// A layout export whose copy failed is told once, by the copy: closing the
+// page and the next Copy Layout do not tell it again as cancelled.
+TEST_F (PkSwitchEditingTest, AFailedLayoutExportIsToldOnce)
+{
+    connectAndOpen();
+    const auto dir = folder();
+    settings()->mruDirectory = dir.getFullPathName();
+    unit->setSilentCommand (26, true);
+    prompts.clearShown();
+    prompts.answerMenu (PkSwitchEditor::menuExportLayout);
+    page().showLayoutMenu();
+    ASSERT_TRUE (pollUntil ([&] {
+        return shownTexts().contains ("Layout 1 could not be read whole from the unit: nothing was copied.");
+    }, 60000)) << shownTexts().joinIntoString (" | ");
+    unit->setSilentCommand (26, false);
+    waitIdle();
+
+    prompts.answerMenu (PkSwitchEditor::menuCopyLayout);
+    page().showLayoutMenu();
+    waitIdle();
+    page().deactivate();
+    runTicks (3);
+    for (const auto& text : shownTexts())
+        EXPECT_FALSE (text.startsWith ("The layout export was cancelled")) << text;
 }
 
 TEST_F (PkSwitchEditingTest, ALayoutNamedDotDotIsOfferedAsLayout)
