@@ -515,7 +515,7 @@ TEST_F (PerformCtrlTest, AMoveOrSwapOfASlotWithAnUnreadLabelWritesNothing)
                 return false;
         return a.getControl() != nullptr;
     }));
-    EXPECT_FALSE (a.isAssignmentRead());
+    EXPECT_EQ (a.getRecord (3).hold.updateCount, 0u);
     const auto before0 = unitSlot (false, 0), before1 = unitSlot (false, 1);
 
     juce::DragAndDropTarget::SourceDetails fromA (PerformCtrl::performDragDescription, &a, {});

@@ -500,8 +500,14 @@ TEST_F (PerformCtrlsPanelTest, CopiesLeaveOutASlotWhoseLabelWasNotRead)
         });
     });
     open();
-    ASSERT_TRUE (tickUntil ([&] { return ctrl (false, 0).isAssignmentRead() && ctrl (false, 4).getControl() != nullptr; }));
-    EXPECT_FALSE (ctrl (false, 4).isAssignmentRead());
+    // Everything but that label was read.
+    ASSERT_TRUE (tickUntil ([&] {
+        for (int i = 0; i < 5; ++i)
+            if (ctrl (false, 0).getRecord (i).hold.updateCount == 0 || (i != 4 && ctrl (false, 4).getRecord (i).hold.updateCount == 0))
+                return false;
+        return ctrl (false, 4).getControl() != nullptr;
+    }));
+    EXPECT_EQ (ctrl (false, 4).getRecord (4).hold.updateCount, 0u);
 
     prompts.clearShown();
     ctrl (false, 4).triggerClick();
