@@ -3,6 +3,7 @@
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/engine/UnitJobs.h"
 #include "device/link/CabDumpMessages.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExMultiMsgTimer.h"
@@ -14,12 +15,6 @@
 #include "platform/WorkerStop.h"
 
 #include <cstring>
-
-namespace tarqonmanagethread
-{
-constexpr int transferPollMs = 1;
-constexpr int replyRoundMs = 20;
-}
 
 //==============================================================================
 bool usesManagerBusyParameter (const FirmwareVersion& identity) noexcept
@@ -52,6 +47,7 @@ TarqonManageThread::TarqonManageThread (const FirmwareVersion& unitIdentity)
 
     // Frames carry the identity's model byte, never the process-wide one.
     codec.setModel (identity.model);
+    roundTrips.setTransport (transport);
 }
 
 TarqonManageThread::~TarqonManageThread()
@@ -205,9 +201,27 @@ bool TarqonManageThread::waitWhilePaused()
 }
 
 //==============================================================================
+const UnitJob* TarqonManageThread::getUnitJobRow (int32_t code) noexcept
+{
+    switch (code)
+    {
+        case writePresets:       return &getUnitJob (UnitJobId::managerWritePresets);
+        case writeCabs:          return &getUnitJob (UnitJobId::managerWriteCabs);
+        case writeNamModels:     return &getUnitJob (UnitJobId::managerWriteNamModels);
+        case exportPresets:      return &getUnitJob (UnitJobId::managerExportPresets);
+        case exportCabs:         return &getUnitJob (UnitJobId::managerExportCabs);
+        case exportNamModels:    return &getUnitJob (UnitJobId::managerExportNamModels);
+        case updateAmpChannels:  return &getUnitJob (UnitJobId::managerUpdateAmpChannels);
+        case softResetAmps:      return &getUnitJob (UnitJobId::managerSoftResetAmps);
+        case exportPresetBlocks: return &getUnitJob (UnitJobId::managerExportPresetBlocks);
+        default:                 return nullptr;
+    }
+}
+
 void TarqonManageThread::run()
 {
     setProgress (0.0, {});
+    roundTrips.beginJob (getUnitJobRow (operation));
     if (transport == nullptr)
         return;
 
@@ -224,6 +238,11 @@ void TarqonManageThread::run()
         case exportPresetBlocks: runExportPresetBlocks(); break;
         default: break;
     }
+
+    // What the unit refused or left unanswered, in the job's own words,
+    // unless the operation named what it left out itself.
+    if (const auto* row = roundTrips.getJob(); row != nullptr && ! threadShouldExit() && failureText.isEmpty())
+        failureText = roundTrips.failureText (row->name);
 }
 
 void TarqonManageThread::softResetAmpChannels() {}
@@ -231,98 +250,52 @@ void TarqonManageThread::softResetAmpChannels() {}
 //==============================================================================
 // Requests.
 
-int32_t TarqonManageThread::waitForReply (SysExRequest* request)
+// Every request goes through the round trips (UnitRoundTrip): a write counts
+// only when the unit answered it with status 0, a read only when answered
+// with status 0 and decoded; the others are counted for the job's message.
+
+bool TarqonManageThread::write (const juce::MidiMessage& message, int timeoutMs)
 {
-    if (request == nullptr)
-        return 0;
-
-    for (;;)
-    {
-        const auto state = request->getState();
-        if (state != SysExRequest::pending)
-            return state;
-
-        request->waitForChange (tarqonmanagethread::replyRoundMs);
-
-        if (threadShouldExit() && request->getState() == SysExRequest::pending)
-        {
-            if (transport == nullptr)
-                return request->getState();
-
-            // Withdrawn at once while the transport does not send it; a
-            // request already on its way is flagged and purged, and the wait
-            // goes on until it ends.
-            if (transport->cancel (request))
-                return SysExRequest::cancelled;
-
-            if (request->isCancellable())
-            {
-                request->requestCancel();
-                transport->requestPurge();
-            }
-        }
-    }
-}
-
-int32_t TarqonManageThread::sendRequest (SysExRequest& request)
-{
-    if (transport == nullptr || ! transport->enqueue (&request))
-        return SysExRequest::cancelled;
-    return waitForReply (&request);
-}
-
-bool TarqonManageThread::envelopeCompleted (const juce::MidiMessage& message, int timeoutMs, juce::MidiMessage* firstReply)
-{
-    OwnedSysExRequest request (new SysExRequest (message));
-    request->setTimeout (timeoutMs);
-    request->setExpectedReplyCount (1);
-    if (sendRequest (*request) != SysExRequest::complete)
-        return false;
-    if (firstReply != nullptr && ! request->getReply (0, *firstReply))
-        return false;
-    return true;
-}
-
-bool TarqonManageThread::envelopeRequest (const juce::MidiMessage& message, int timeoutMs)
-{
-    juce::MidiMessage reply;
-    return envelopeCompleted (message, timeoutMs, &reply) && codec.readStatus (reply) == 0;
+    return ! threadShouldExit() && roundTrips.write (message, timeoutMs);
 }
 
 bool TarqonManageThread::changePreset (int32_t preset)
 {
     juce::MidiMessage message;
-    return codec.buildChangePreset (message, (uint32_t) preset) && envelopeRequest (message);
+    return codec.buildChangePreset (message, (uint32_t) preset) && write (message);
 }
 
 bool TarqonManageThread::storePreset (int32_t preset, int timeoutMs)
 {
     juce::MidiMessage message;
-    return codec.buildStorePreset (message, (uint32_t) preset) && envelopeRequest (message, timeoutMs);
+    return codec.buildStorePreset (message, (uint32_t) preset) && write (message, timeoutMs);
 }
 
 bool TarqonManageThread::setBlockChannel (uint16_t block, int32_t channel)
 {
     juce::MidiMessage message;
-    return codec.buildSetBlockChannel (message, block, (uint32_t) channel) && envelopeRequest (message);
+    return codec.buildSetBlockChannel (message, block, (uint32_t) channel) && write (message);
 }
 
 bool TarqonManageThread::resetBlock (uint16_t block)
 {
     juce::MidiMessage message;
-    return codec.buildResetBlock (message, block) && envelopeRequest (message);
+    return codec.buildResetBlock (message, block) && write (message);
 }
 
 bool TarqonManageThread::getBlockInfo (uint16_t block, BlockStatus& info)
 {
     info.bytes.fill (0);
     juce::MidiMessage message, reply;
-    if (! codec.buildCommand1 (message, block) || ! envelopeCompleted (message, requestTimeoutMs, &reply))
+    if (! codec.buildCommand1 (message, block) || ! roundTrips.read (message, reply, blockLabel (block)))
         return false;
 
     juce::MemoryBlock payload;
     if (codec.readCommand1Reply (reply, payload) != 0)
+    {
+        roundTrips.markUnread (blockLabel (block));
         return false;
+    }
 
     uint8_t record[itemInfoRecordSize] = {};
     upgradeItemInfoRecord (static_cast<const uint8_t*> (payload.getData()), payload.getSize(), record);
@@ -333,15 +306,18 @@ bool TarqonManageThread::getBlockInfo (uint16_t block, BlockStatus& info)
 bool TarqonManageThread::getParameterValue (uint16_t block, uint16_t parameter, uint32_t& value, juce::String& text)
 {
     juce::MidiMessage message, reply;
-    if (! codec.buildGetParameterValue (message, block, parameter)
-        || ! envelopeCompleted (message, requestTimeoutMs, &reply))
+    const auto what = parameterLabel (block, parameter);
+    if (! codec.buildGetParameterValue (message, block, parameter) || ! roundTrips.read (message, reply, what))
         return false;
 
     uint32_t replyBlock = 0, replyParameter = 0;
     float replyValue = 0.0f;
     char buffer[32] = {};
     if (codec.readCommand26Reply (reply, replyBlock, replyParameter, replyValue, buffer) != 0)
+    {
+        roundTrips.markUnread (what);
         return false;
+    }
 
     // The value word bit for bit.
     std::memcpy (&value, &replyValue, sizeof (value));
@@ -353,13 +329,16 @@ bool TarqonManageThread::getParameterValue (uint16_t block, uint16_t parameter, 
 bool TarqonManageThread::getParameter (uint16_t block, uint16_t parameter, int32_t& value)
 {
     juce::MidiMessage message, reply;
-    if (! codec.buildGetParameter (message, block, parameter)
-        || ! envelopeCompleted (message, requestTimeoutMs, &reply))
+    const auto what = parameterLabel (block, parameter);
+    if (! codec.buildGetParameter (message, block, parameter) || ! roundTrips.read (message, reply, what))
         return false;
 
     uint32_t replyBlock = 0, replyParameter = 0, replyValue = 0;
     if (codec.readCommand27Reply (reply, replyBlock, replyParameter, replyValue) != 0)
+    {
+        roundTrips.markUnread (what);
         return false;
+    }
     value = (int32_t) replyValue;
     return true;
 }
@@ -367,73 +346,46 @@ bool TarqonManageThread::getParameter (uint16_t block, uint16_t parameter, int32
 bool TarqonManageThread::queryDataId (uint16_t block, uint16_t parameter, uint32_t& value)
 {
     juce::MidiMessage message, reply;
-    if (! codec.buildCommand57 (message, block, parameter) || ! envelopeCompleted (message, requestTimeoutMs, &reply))
+    const auto what = "the modifier of " + parameterLabel (block, parameter);
+    if (! codec.buildCommand57 (message, block, parameter) || ! roundTrips.read (message, reply, what))
         return false;
 
     uint32_t replyBlock = 0, replyParameter = 0;
-    return codec.readCommand57Reply (reply, replyBlock, replyParameter, value) == 0;
+    if (codec.readCommand57Reply (reply, replyBlock, replyParameter, value) != 0)
+    {
+        roundTrips.markUnread (what);
+        return false;
+    }
+    return true;
 }
 
 bool TarqonManageThread::sendCommand (uint32_t command, uint32_t firstArg, uint32_t secondArg, uint32_t value)
 {
+    // A command the unit refuses is no write: the reply's status counts.
     juce::MidiMessage message;
-    return codec.buildCommand (message, command, firstArg, secondArg, value)
-        && envelopeCompleted (message, requestTimeoutMs);
+    return codec.buildCommand (message, command, firstArg, secondArg, value) && write (message);
 }
 
 bool TarqonManageThread::clearCabSlot (int bank, int slot)
 {
     juce::MidiMessage message;
-    if (! buildSlotRequest1B (message, bank & 0x7F, slot & 0x3FFF, identity.model))
-        return false;
-
-    OwnedSysExRequest request (new SysExRequest (message));
-    request->setTimeout (requestTimeoutMs);
-    request->setExpectedReplyCount (1);
-    if (sendRequest (*request) != SysExRequest::complete)
-        return false;
-
-    juce::MidiMessage reply;
-    uint8_t answered = 0, status = 0xFF;
-    return request->getReply (0, reply) && readStatusReply (reply, answered, status) && status == 0;
+    return buildSlotRequest1B (message, bank & 0x7F, slot & 0x3FFF, identity.model) && ! threadShouldExit()
+        && roundTrips.writeAnsweredByStatus (message);
 }
 
 bool TarqonManageThread::transferMessages (const juce::MemoryBlock& block)
 {
-    if (transport == nullptr)
-        return false;
+    return ! threadShouldExit() && roundTrips.transfer (block, identity.model);
+}
 
-    auto& transfer = transport->getMultiMsgTimer();
-    const auto isBusy = [&transfer] {
-        const auto state = transfer.getState();
-        return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
-    };
+juce::String TarqonManageThread::blockLabel (uint16_t block)
+{
+    return "the block " + juce::String (block);
+}
 
-    while (isBusy() && ! threadShouldExit())
-        wait (tarqonmanagethread::transferPollMs);
-    if (threadShouldExit())
-        return false;
-
-    if (! transfer.loadMessages (block.getData(), block.getSize(), identity.model) || ! transfer.startTransfer (1))
-        return false;
-
-    while (! threadShouldExit())
-    {
-        switch (transfer.getState())
-        {
-            case SysExMultiMsgTimer::done:
-                return true;
-            case SysExMultiMsgTimer::cancelled:
-            case SysExMultiMsgTimer::failed:
-            case SysExMultiMsgTimer::stopped:
-            case SysExMultiMsgTimer::timedOut:
-                return false;
-            default:
-                break;
-        }
-        wait (tarqonmanagethread::transferPollMs);
-    }
-    return false;
+juce::String TarqonManageThread::parameterLabel (uint16_t block, uint16_t parameter)
+{
+    return "parameter " + juce::String (parameter) + " of the block " + juce::String (block);
 }
 
 //==============================================================================

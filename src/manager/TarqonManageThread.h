@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/engine/DeviceStateRecords.h"
+#include "device/engine/UnitRoundTrip.h"
 #include "device/link/DeviceMessageCodec.h"
 #include "device/link/IdentificationMessages.h"
 
@@ -18,6 +19,7 @@ class K3BlockLibraryManager;
 class MidiProcessing;
 class SysExRequest;
 class Tier3DeviceManager;
+struct UnitJob;
 
 // One job of the memory manager's worker thread: one slot of the unit.
 struct ManageJob
@@ -110,10 +112,16 @@ public:
     bool isPaused() const;
     void setPaused (bool on);
 
-    // Only while not running: why jobs of the last operation failed when
-    // the reason was not the unit's (the block library could not take the
-    // blocks); empty otherwise.
+    // Only while not running: why jobs of the last operation failed, in the
+    // operation's own words: what the unit refused or left unanswered
+    // (values not written, what could not be read), then a reason of the
+    // operation's own (the block library could not take the blocks); empty
+    // when nothing failed.
     juce::String getFailureText() const;
+
+    // The row of the table of unit jobs of an operation code; null for a
+    // code that is no operation.
+    static const UnitJob* getUnitJobRow (int32_t code) noexcept;
 
     // The preset-number display offset used in status texts (taken from the
     // settings at construction).
@@ -137,15 +145,13 @@ protected:
     void setProgress (double progress, const juce::String& text);
 
     //==============================================================================
-    // Requests (worker thread).
-    int32_t waitForReply (SysExRequest* request);
-    // Queues the request and waits; its final state.
-    int32_t sendRequest (SysExRequest& request);
-    // An envelope request whose reply is decoded into the codec's reply
-    // descriptor; true when it completed with status 0.
-    bool envelopeRequest (const juce::MidiMessage& message, int timeoutMs = requestTimeoutMs);
-    // An envelope request; true when it completed (the reply is not decoded).
-    bool envelopeCompleted (const juce::MidiMessage& message, int timeoutMs, juce::MidiMessage* firstReply = nullptr);
+    // Requests (worker thread), each one round trip of roundTrips.
+    // A write: true when the unit answered it with status 0.
+    bool write (const juce::MidiMessage& message, int timeoutMs = requestTimeoutMs);
+    // How a block and a parameter are named in the list of what a job could
+    // not read.
+    static juce::String blockLabel (uint16_t block);
+    static juce::String parameterLabel (uint16_t block, uint16_t parameter);
 
     bool changePreset (int32_t preset);
     bool storePreset (int32_t preset, int timeoutMs = requestTimeoutMs);
@@ -170,7 +176,8 @@ protected:
     bool exportPresetBlocksOf (const ManageJob& job, int jobIndex, int jobCount, const juce::String& runFolder,
                                juce::OwnedArray<BlockData>& exported, juce::StringArray& unread);
     bool readBlockData (BlockData& block, uint16_t effectId);
-    bool readRawBlockData (uint16_t id, juce::MemoryBlock& out);
+    // The dump of a block (or of a modifier); what names it when it cannot be read.
+    bool readRawBlockData (uint16_t id, juce::MemoryBlock& out, const juce::String& what);
 
     // A snapshot of the jobs taken when an operation starts.
     int getJobCountForRun() const;
@@ -186,6 +193,8 @@ protected:
 
     FirmwareVersion identity;
     DeviceMessageCodec codec;
+    // Every request of the operations goes through these round trips.
+    UnitRoundTrip roundTrips { *this, codec };
     int32_t operation = 0;
     int32_t presetNumberOffset = 0;
 

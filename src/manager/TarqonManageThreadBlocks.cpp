@@ -24,25 +24,28 @@ bool TarqonManageThread::readPresetState()
     presetState.bytes.fill (0);
     presetStateValid = false;
 
+    const juce::String what ("the preset's blocks");
     juce::MidiMessage message, reply;
-    if (! codec.buildCommand46 (message) || ! envelopeCompleted (message, requestTimeoutMs, &reply))
+    if (! codec.buildCommand46 (message) || ! roundTrips.read (message, reply, what))
         return false;
 
     // Only the unit's answer to this request fills the state: another reply
     // would give the preset no name and no blocks.
     presetStateValid = ManageReplies::readPresetState (reply, identity.model, presetState);
+    if (! presetStateValid)
+        roundTrips.markUnread (what);
     return presetStateValid;
 }
 
-bool TarqonManageThread::readRawBlockData (uint16_t id, juce::MemoryBlock& out)
+bool TarqonManageThread::readRawBlockData (uint16_t id, juce::MemoryBlock& out, const juce::String& what)
 {
     for (int attempt = 0; attempt < manageblocks::blockDataAttempts && ! threadShouldExit(); ++attempt)
     {
         OwnedSysExRequest request (new SysExRequest (requestTimeoutMs));
         if (! buildGetBlockData (*request, id, identity.model))
-            return false;
+            break;
         request->setTimeout (requestTimeoutMs);
-        if (sendRequest (*request) != SysExRequest::complete)
+        if (roundTrips.send (*request) != SysExRequest::complete)
             continue;
 
         BlockDump dump;
@@ -53,12 +56,17 @@ bool TarqonManageThread::readRawBlockData (uint16_t id, juce::MemoryBlock& out)
         request->appendReplyBytes (out);
         return true;
     }
+    // Every attempt failed: the dump is unread.
+    if (! threadShouldExit())
+        roundTrips.markUnread (what);
     return false;
 }
 
 // The block's type, dump and the data chunks of its parameters that carry
-// data of their own. True when the block was read whole (a shunt has
-// nothing to read); a data chunk that cannot be read is left out.
+// data of their own (their modifiers). True only when the block was read
+// whole (a shunt has nothing to read): a modifier whose id or chunk cannot
+// be read fails the block, as the engine's block copy does, so that no
+// block goes to the library without a modifier it has on the unit.
 bool TarqonManageThread::readBlockData (BlockData& block, uint16_t effectId)
 {
     const int type = getBlockTypeOfEffect (effectId);
@@ -73,7 +81,7 @@ bool TarqonManageThread::readBlockData (BlockData& block, uint16_t effectId)
         return false;
 
     juce::MemoryBlock dump;
-    if (! readRawBlockData (effectId, dump))
+    if (! readRawBlockData (effectId, dump, "the data of " + blockLabel (effectId)))
         return false;
     block.clearMessages (true);
     block.addMessage (dump, true);
@@ -89,12 +97,16 @@ bool TarqonManageThread::readBlockData (BlockData& block, uint16_t effectId)
             continue;
 
         uint32_t dataId = 0;
-        if (! queryDataId (effectId, (uint16_t) j, dataId) || dataId == 0)
+        if (! queryDataId (effectId, (uint16_t) j, dataId))
+            return false;
+        // 0: the parameter has no modifier.
+        if (dataId == 0)
             continue;
 
         juce::MemoryBlock chunk;
-        if (readRawBlockData ((uint16_t) dataId, chunk))
-            block.addChunk ((uint16_t) j, chunk);
+        if (! readRawBlockData ((uint16_t) dataId, chunk, "the modifier of " + parameterLabel (effectId, (uint16_t) j)))
+            return false;
+        block.addChunk ((uint16_t) j, chunk);
     }
     return ! threadShouldExit();
 }

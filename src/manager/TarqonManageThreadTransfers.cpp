@@ -62,11 +62,12 @@ void TarqonManageThread::runWritePresets()
         ok = ok && ! threadShouldExit() && transferMessages (dump);
         step();
 
-        if (ok && job->writeName != 0 && ! threadShouldExit())
+        // A new name the unit refuses fails the job before the store: the
+        // slot keeps what it held, and the list keeps the change to save.
+        if (ok && job->writeName != 0)
         {
             juce::MidiMessage message;
-            if (codec.buildSetPresetName (message, job->name))
-                envelopeCompleted (message, requestTimeoutMs);
+            ok = codec.buildSetPresetName (message, job->name) && write (message);
         }
         step();
 
@@ -74,17 +75,24 @@ void TarqonManageThread::runWritePresets()
         ok = ok && ! threadShouldExit() && storePreset (job->number, dumpTimeoutMs);
         step();
 
+        // The name the slot now has; one that cannot be read back is marked
+        // unread in the name list (never the old name left standing), and
+        // the job is not done.
         if (ok && ! threadShouldExit())
         {
+            const auto what = "the name of preset " + juce::String (presetNumberOffset + job->number);
             juce::MidiMessage message, reply;
-            if (codec.buildGetPresetName (message, (uint32_t) job->number)
-                && envelopeCompleted (message, requestTimeoutMs, &reply))
+            uint32_t number = 0;
+            juce::String name;
+            bool read = codec.buildGetPresetName (message, (uint32_t) job->number) && roundTrips.read (message, reply, what);
+            if (read && codec.readCommand42Reply (reply, number, name) != 0)
             {
-                uint32_t number = 0;
-                juce::String name;
-                if (codec.readCommand42Reply (reply, number, name) == 0 && deviceManager != nullptr)
-                    deviceManager->setCachedPresetName (job->number, name);
+                roundTrips.markUnread (what);
+                read = false;
             }
+            if (deviceManager != nullptr && ! threadShouldExit())
+                deviceManager->setCachedPresetName (job->number, read ? name : juce::String (Tier3DeviceManager::unreadPresetName));
+            ok = read;
         }
         step();
 
@@ -145,17 +153,22 @@ void TarqonManageThread::runWriteCabs()
             setProgress (stepProgress (++steps, writeStepsPerJob, count), status);
         }
 
+        // The name the slot now has; one that cannot be read back leaves
+        // the job not done, named in its message.
         if (ok && ! threadShouldExit())
         {
+            const auto what = "the name of cab " + location;
             juce::MidiMessage message, reply;
-            if (codec.buildGetCabName (message, (uint32_t) job->number)
-                && envelopeCompleted (message, requestTimeoutMs, &reply))
+            juce::String name;
+            uint32_t value = 0;
+            ok = codec.buildGetCabName (message, (uint32_t) job->number) && roundTrips.read (message, reply, what);
+            if (ok && codec.readNameReply (reply, name, value) != 0)
             {
-                juce::String name;
-                uint32_t value = 0;
-                if (codec.readNameReply (reply, name, value) == 0 && deviceManager != nullptr)
-                    deviceManager->setCabSlot (bank, slot, name, deviceManager->normalizeCabKind ((int32_t) value));
+                roundTrips.markUnread (what);
+                ok = false;
             }
+            if (ok && deviceManager != nullptr)
+                deviceManager->setCabSlot (bank, slot, name, deviceManager->normalizeCabKind ((int32_t) value));
         }
         setProgress (stepProgress (++steps, writeStepsPerJob, count), status);
         setJobDone (*job, ok);
@@ -200,16 +213,23 @@ void TarqonManageThread::runWriteNamModels()
         }
         setProgress (stepProgress (++steps, writeStepsPerJob, count), status);
 
-        const bool ok = parsed && ! block.isEmpty() && ! threadShouldExit() && transferMessages (block);
+        bool ok = parsed && ! block.isEmpty() && ! threadShouldExit() && transferMessages (block);
         setProgress (stepProgress (++steps, writeStepsPerJob, count), status);
 
+        // The slot's record as the unit now holds it; one that cannot be
+        // read back leaves the job not done, named in its message.
         if (ok && ! threadShouldExit())
         {
+            const auto what = "the record of NAM model " + juce::String (job->number + 1);
             juce::MidiMessage message, reply;
             NamModelInfo info;
-            if (codec.buildGetNamModelInfo (message, (uint32_t) job->number)
-                && envelopeCompleted (message, requestTimeoutMs, &reply)
-                && ManageReplies::readNamModelInfo (reply, info) && deviceManager != nullptr)
+            ok = codec.buildGetNamModelInfo (message, (uint32_t) job->number) && roundTrips.read (message, reply, what);
+            if (ok && ! ManageReplies::readNamModelInfo (reply, info))
+            {
+                roundTrips.markUnread (what);
+                ok = false;
+            }
+            if (ok && deviceManager != nullptr)
                 deviceManager->setNamModelInfo (job->number, info);
         }
         setProgress (stepProgress (++steps, writeStepsPerJob, count), status);
@@ -278,47 +298,35 @@ void TarqonManageThread::runExport (int32_t code)
 
         // The builders set the reply count; the dumps get the longer time-out.
         request->setTimeout (dumpTimeoutMs);
-        if (! built || sendRequest (*request) != SysExRequest::complete)
-        {
-            if (threadShouldExit())
-                break;
-            continue;
-        }
-
-        bool accepted = false;
-        if (code == exportPresets)
-        {
-            PresetImage image;
-            accepted = parsePresetDump (*request, image);
-        }
-        else if (code == exportCabs)
-        {
-            if (deviceManager != nullptr && deviceManager->isPlenaraCabBank (bank))
+        const bool plenara = code == exportCabs && deviceManager != nullptr && deviceManager->isPlenaraCabBank (bank);
+        const auto parsed = [code, plenara] (const SysExRequest& answered) {
+            if (code == exportPresets)
             {
-                PlenaraCabDump dump;
-                accepted = parsePlenaraCabDump (*request, dump);
+                PresetImage image;
+                return parsePresetDump (answered, image);
             }
-            else
+            if (code == exportCabs)
             {
+                if (plenara)
+                {
+                    PlenaraCabDump dump;
+                    return parsePlenaraCabDump (answered, dump);
+                }
                 CabDump dump;
-                accepted = parseCabDump (*request, dump);
+                return parseCabDump (answered, dump);
             }
-        }
-
-        if (code == exportNamModels)
-        {
-            // The data is the reply as it came; kept only when it reads as a model.
+            // A NAM model: the reply as it came, when it reads as a model.
             juce::MemoryBlock bytes;
-            request->appendReplyBytes (bytes);
+            answered.appendReplyBytes (bytes);
             auto record = std::make_unique<NamModelRecord>();
-            accepted = readNamSysEx (bytes, *record, nullptr, nullptr);
-            {
-                const juce::ScopedLock sl (jobLock);
-                job->data = accepted ? bytes : juce::MemoryBlock();
-                job->done = accepted;
-            }
-        }
-        else if (accepted)
+            return readNamSysEx (bytes, *record, nullptr, nullptr);
+        };
+        const auto what = code == exportPresets ? "preset " + juce::String (presetNumberOffset + job->number)
+                         : code == exportCabs   ? "cab " + juce::String (index + 1)
+                                                : "NAM model " + juce::String (index + 1);
+        const bool accepted = built && roundTrips.readDump (*request, parsed, what);
+
+        if (accepted)
         {
             juce::MemoryBlock bytes;
             request->appendReplyBytes (bytes);

@@ -46,7 +46,7 @@ class UnitWorker : public ProbeWorker
 public:
     using ProbeWorker::ProbeWorker;
     using DeviceManagerThread::codec;
-    using DeviceManagerThread::envelopeRoundTrip;
+    using DeviceManagerThread::writeRoundTrip;
     using DeviceManagerThread::requestReply;
     using DeviceManagerThread::storeBlockStringReply;
     using DeviceManagerThread::storeParamInfoReply;
@@ -169,7 +169,7 @@ protected:
         w.getBlockChannel (id, walk.channelRead);
         walk.channelBeyondRefused = ! w.setBlockChannel (id, channels);
 
-        walk.bypassAnswered = w.codec.buildCommand18 (message, id, 1) && w.envelopeRoundTrip (message);
+        walk.bypassAnswered = w.codec.buildCommand18 (message, id, 1) && w.writeRoundTrip (message);
         if (type.bypassParam >= 0)
         {
             float value = 0.0f;

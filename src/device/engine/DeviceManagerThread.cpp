@@ -1,5 +1,7 @@
 #include "device/engine/DeviceManagerThread.h"
 
+#include "device/engine/UnitJobs.h"
+
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
@@ -39,6 +41,10 @@ DeviceManagerThread::DeviceManagerThread (const FirmwareVersion& unit, const juc
     if (settings != nullptr)
         presetNumberOffset = settings->presetNumberOffset;
 
+    roundTrips.setTransport (transport);
+    // The engine's operations have their rows in the engine's own table.
+    roundTrips.beginJob (&getUnitJob (UnitJobId::engineOperation));
+
     codec.setModel (device.model);
 }
 
@@ -52,8 +58,7 @@ bool DeviceManagerThread::startOperation (int32_t operationCode, int32_t operati
     operation = operationCode;
     argument = operationArgument;
     failed = false;
-    valuesNotWritten = 0;
-    repliesMissed = 0;
+    roundTrips.resetCounts();
     {
         const juce::ScopedLock sl (statusLock);
         failureText.clear();

@@ -2,6 +2,7 @@
 
 #include "device/engine/DeviceStateRecords.h"
 #include "device/engine/NamDevice.h"
+#include "device/engine/UnitRoundTrip.h"
 #include "device/link/DeviceMessageCodec.h"
 #include "device/link/IdentificationMessages.h"
 #include "device/link/ParamAddress.h"
@@ -83,13 +84,15 @@ public:
     // what the user is to be told about a job that could not do its work
     // (empty when the failure needs no words of its own). Read by the owner
     // once the thread has ended.
-    int getValuesNotWritten() const noexcept { return valuesNotWritten.load(); }
+    int getValuesNotWritten() const noexcept { return roundTrips.getValuesNotWritten(); }
     // "1 value could not be written to the unit: " or "N values ...", then
     // the outcome (what the unit now holds).
     static juce::String valuesNotWrittenText (int count, const juce::String& outcome);
     // How many requests of the job got no answer at all (the unit silent or
     // gone), as against answers that refused.
-    int getRepliesMissed() const noexcept { return repliesMissed.load(); }
+    int getRepliesMissed() const noexcept { return roundTrips.getRepliesMissed(); }
+    // How many reads the job needed that the unit refused or left unanswered.
+    int getReadsFailed() const noexcept { return roundTrips.getReadsFailed(); }
     juce::String getFailureText() const;
 
     //==============================================================================
@@ -194,9 +197,6 @@ protected:
     // expected) and waits for it; true when it completed and answered, with
     // its first reply copied out.
     bool requestReply (const juce::MidiMessage& message, juce::MidiMessage& firstReply);
-    // requestReply, then the first reply decoded into the codec's reply
-    // descriptor: true when its status is 0.
-    bool envelopeRoundTrip (const juce::MidiMessage& message);
 
     // A message that changes the unit, sent and waited for: true when the
     // unit answered with status 0. A refusal or no answer is counted as a
@@ -289,6 +289,8 @@ protected:
     GlobalConfiguration* settings = nullptr;
     EffectLayoutManager* layoutModel = nullptr;
     DeviceMessageCodec codec;
+    // Every request of the jobs goes through these round trips.
+    UnitRoundTrip roundTrips { *this, codec };
     int32_t operation = 0;
     int32_t argument = 0;
     FirmwareVersion device;
@@ -333,8 +335,6 @@ protected:
     juce::String statusText;
 
     std::atomic<bool> failed { false };
-    std::atomic<int> valuesNotWritten { 0 };
-    std::atomic<int> repliesMissed { 0 };
     juce::String failureText; // under statusLock
     // The polling intervals of the settings (0: that poll is off), taken on
     // the message thread when the worker is made.

@@ -327,7 +327,7 @@ void DeviceManagerThread::jobUploadTransferData()
     if (! threadShouldExit())
     {
         juce::MidiMessage message;
-        ok = codec.buildCommand71 (message) && envelopeRoundTrip (message);
+        ok = codec.buildCommand71 (message) && writeRoundTrip (message);
     }
 
     const auto* image = static_cast<const uint8_t*> (transferData.getData());
@@ -335,7 +335,7 @@ void DeviceManagerThread::jobUploadTransferData()
     {
         juce::MidiMessage message;
         ok = codec.buildCommand72 (message, image + static_cast<size_t> (piece) * transferPieceSize)
-             && envelopeRoundTrip (message);
+             && writeRoundTrip (message);
     }
 
     if (ok && ! threadShouldExit())

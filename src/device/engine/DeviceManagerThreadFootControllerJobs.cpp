@@ -502,20 +502,19 @@ void DeviceManagerThread::countValuesNotWritten (int count)
     // A stopped job is reported as not finished; what it left unsent is no
     // failure of the unit.
     if (count > 0 && ! threadShouldExit())
-        valuesNotWritten += count;
+        roundTrips.countValuesNotWritten (count);
 }
 
 juce::String DeviceManagerThread::valuesNotWrittenText (int count, const juce::String& outcome)
 {
-    return (count == 1 ? juce::String ("1 value") : juce::String (count) + " values")
-           + " could not be written to the unit: " + outcome;
+    return UnitRoundTrip::valuesNotWrittenText (count, outcome);
 }
 
 void DeviceManagerThread::endWritingJob (const juce::String& outcome)
 {
     if (threadShouldExit())
         markFailed();
-    else if (const int count = valuesNotWritten.load(); count > 0)
+    else if (const int count = roundTrips.getValuesNotWritten(); count > 0)
         markFailed (valuesNotWrittenText (count, outcome));
 }
 
@@ -792,7 +791,7 @@ void DeviceManagerThread::jobPasteLayouts()
     {
         auto text = layoutListText (skipped) + " " + (skipped.size() == 1 ? "was" : "were")
                     + " not pasted: nothing whole was copied for " + (skipped.size() == 1 ? "it." : "them.");
-        if (const int count = valuesNotWritten.load(); count > 0)
+        if (const int count = roundTrips.getValuesNotWritten(); count > 0)
             text << " " << valuesNotWrittenText (count, "the unit holds only part of the layouts.");
         markFailed (text);
     }
@@ -895,7 +894,7 @@ void DeviceManagerThread::jobPastePresetSwitches()
     {
         auto text = switchListText (skipped) + " " + (skipped.size() == 1 ? "was" : "were")
                     + " not pasted: nothing whole was copied for " + (skipped.size() == 1 ? "it." : "them.");
-        if (const int count = valuesNotWritten.load(); count > 0)
+        if (const int count = roundTrips.getValuesNotWritten(); count > 0)
             text << " " << valuesNotWrittenText (count, "the per-preset switches hold only part of what was pasted.");
         markFailed (text);
     }

@@ -568,14 +568,8 @@ void DeviceManagerThread::jobReadNamModels()
         if (transport == nullptr || ! codec.buildGetNamModelInfo (message, (uint32_t) slot))
             return record;
 
-        auto* request = new SysExRequest (message);
-        request->setTimeout (SysExRequest::defaultTimeoutMs);
-        request->setExpectedReplyCount (1);
-        const bool queued = transport->enqueue (request);
-        const auto state = queued ? waitForReply (request) : SysExRequest::timedOut;
-
         juce::MidiMessage reply;
-        if (state == SysExRequest::complete && request->getNumReplies() > 0 && request->getReply (0, reply))
+        if (roundTrips.readAnswer (message, reply))
         {
             juce::MemoryBlock payload;
             if (codec.readPayload (reply, payload) == 0 && payload.getSize() == (size_t) namRecordBytes)
@@ -585,7 +579,6 @@ void DeviceManagerThread::jobReadNamModels()
         {
             std::strncpy (record.name, "<UNKNOWN>", sizeof (record.name));
         }
-        deleteSysExRequest (request);
         return record;
     };
 

@@ -19,90 +19,40 @@ constexpr int displayTextBytes = 32;
 }
 
 //==============================================================================
+// Every request goes through the round trips (UnitRoundTrip), which count
+// refused and unanswered requests.
 int32_t DeviceManagerThread::waitForReply (SysExRequest* request)
 {
-    if (request == nullptr)
-        return 0;
-
-    for (;;)
-    {
-        const auto state = request->getState();
-
-        if (state == SysExRequest::complete || state == SysExRequest::cancelled)
-            return state;
-
-        if (state == SysExRequest::timedOut)
-        {
-            ++repliesMissed;
-            // Unplugged: the rest of the job could only time out as well.
-            if (transport != nullptr && ! transport->arePortsOpen())
-                signalThreadShouldExit();
-            return state;
-        }
-
-        request->waitForChange (20);
-
-        if (threadShouldExit())
-        {
-            // With the transport's thread stopped the request is withdrawn at
-            // once; while it runs, a request still queued is flagged and
-            // purged, and the one being sent is left to finish.
-            if (transport != nullptr && transport->cancel (request))
-                return SysExRequest::cancelled;
-
-            if (request->isCancellable())
-            {
-                request->requestCancel();
-                if (transport != nullptr)
-                    transport->requestPurge();
-            }
-            request->waitForChange (20);
-        }
-    }
+    return roundTrips.waitForReply (request);
 }
 
 bool DeviceManagerThread::requestReply (const juce::MidiMessage& message, juce::MidiMessage& firstReply)
 {
-    if (transport == nullptr)
-        return false;
-
-    OwnedSysExRequest request (new SysExRequest (message));
-    request->setTimeout (SysExRequest::defaultTimeoutMs);
-    request->setExpectedReplyCount (1);
-
-    if (! transport->enqueue (request.get()))
-        return false;
-
-    if (waitForReply (request.get()) != SysExRequest::complete || request->getNumReplies() < 1)
-        return false;
-
-    return request->getReply (0, firstReply);
-}
-
-bool DeviceManagerThread::envelopeRoundTrip (const juce::MidiMessage& message)
-{
-    juce::MidiMessage reply;
-    return requestReply (message, reply) && codec.readStatus (reply) == 0;
+    // The caller's reader decodes the status (some commands answer with a
+    // meaningful non-zero status).
+    return roundTrips.readAnswer (message, firstReply);
 }
 
 bool DeviceManagerThread::writeRoundTrip (const juce::MidiMessage& message)
 {
     if (threadShouldExit())
         return false;
-    const bool written = envelopeRoundTrip (message);
-    if (! written)
-        countValuesNotWritten (1);
-    return written;
+    return roundTrips.write (message);
 }
 
 bool DeviceManagerThread::writeValue (uint16_t effectId, uint16_t paramId, int32_t command, float value)
 {
     if (threadShouldExit())
         return false;
-    const bool written = sendAndWait (effectId, paramId, command, value);
-    if (! written)
+    uint32_t valueBits = 0;
+    std::memcpy (&valueBits, &value, sizeof (valueBits));
+    juce::MidiMessage message;
+    if (! codec.buildCommand (message, static_cast<uint32_t> (command), effectId, paramId, valueBits))
+    {
         countValuesNotWritten (1);
-    return written;
+        return false;
+    }
+    return roundTrips.write (message);
 }
 
 //==============================================================================
@@ -120,57 +70,14 @@ bool DeviceManagerThread::sendAndWait (uint16_t firstArg, uint16_t secondArg, in
 
     // Written only when the unit answered and took the value: a refusal
     // (non-zero status) is no write.
-    return envelopeRoundTrip (message);
+    return roundTrips.write (message);
 }
 
 bool DeviceManagerThread::waitForTransfer (const juce::MemoryBlock& messages)
 {
     if (transport == nullptr)
         return false;
-
-    auto& transfer = transport->getMultiMsgTimer();
-    const auto isBusy = [&transfer] {
-        const auto state = transfer.getState();
-        return state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused;
-    };
-
-    // Someone else's transfer goes first.
-    while (isBusy())
-    {
-        if (threadShouldExit())
-            return false;
-        wait (transferSliceMs);
-    }
-
-    if (threadShouldExit())
-        return false;
-
-    if (! transfer.loadMessages (messages.getData(), messages.getSize(), device.model)
-        || ! transfer.startTransfer (1))
-    {
-        countValuesNotWritten (1);
-        return false;
-    }
-
-    for (;;)
-    {
-        if (threadShouldExit())
-            return false;
-
-        const auto state = transfer.getState();
-        if (state == SysExMultiMsgTimer::done || state == SysExMultiMsgTimer::cancelled
-            || state == SysExMultiMsgTimer::failed || state == SysExMultiMsgTimer::stopped
-            || state == SysExMultiMsgTimer::timedOut)
-        {
-            wait (transferSliceMs);
-            // A dump the unit refused or left unanswered is a write not made.
-            if (state != SysExMultiMsgTimer::done)
-                countValuesNotWritten (1);
-            return state == SysExMultiMsgTimer::done;
-        }
-
-        wait (transferSliceMs);
-    }
+    return roundTrips.transfer (messages, device.model);
 }
 
 //==============================================================================

@@ -247,10 +247,12 @@ juce::String PresetCabBundleThread::cabSlotLabel (int bank, int number)
 
 bool PresetCabBundleThread::readDump (SysExRequest& request, juce::MemoryBlock& replies)
 {
-    if (! transport->enqueue (&request) || waitForReply (&request) != SysExRequest::complete)
-        return false;
     // A refusal in place of the dump is no data to keep.
-    if (StatusReply refused; isRefusedRequest (request, refused))
+    const auto taken = [] (const SysExRequest& answered) {
+        StatusReply refused;
+        return answered.getNumReplies() > 0 && ! isRefusedRequest (answered, refused);
+    };
+    if (! roundTrips.readDump (request, taken))
         return false;
     replies.reset();
     request.appendReplyBytes (replies);

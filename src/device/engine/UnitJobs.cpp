@@ -1,0 +1,81 @@
+#include "device/engine/UnitJobs.h"
+
+#include <iterator>
+
+namespace
+{
+using Id = UnitJobId;
+
+constexpr UnitRequest presetDumpRead = rawFunction (0x03);
+constexpr UnitRequest presetDumpWrite = rawFunction (0x77);
+constexpr UnitRequest cabRead = rawFunction (0x19);
+constexpr UnitRequest cabWrite = rawFunction (0x7A);
+constexpr UnitRequest cabClear = rawFunction (0x1B);
+constexpr UnitRequest namModelRead = rawFunction (0x1C);
+constexpr UnitRequest namModelWrite = rawFunction (0x54);
+constexpr UnitRequest blockDataRead = rawFunction (0x1F);
+
+constexpr UnitRequest changePreset = envelopeCommand (39);
+constexpr UnitRequest storePreset = envelopeCommand (38);
+constexpr UnitRequest setPresetName = envelopeCommand (40);
+constexpr UnitRequest getPresetName = envelopeCommand (42);
+constexpr UnitRequest blockRecord = envelopeCommand (1);
+constexpr UnitRequest setBlockChannel = envelopeCommand (22);
+constexpr UnitRequest getParameterValue = envelopeCommand (26);
+constexpr UnitRequest getParameter = envelopeCommand (27);
+constexpr UnitRequest presetState = envelopeCommand (46);
+constexpr UnitRequest resetBlock = envelopeCommand (52);
+constexpr UnitRequest dataId = envelopeCommand (57);
+constexpr UnitRequest getCabName = envelopeCommand (75);
+constexpr UnitRequest setValue = envelopeCommand (9);
+constexpr UnitRequest setValueWord = envelopeCommand (82);
+constexpr UnitRequest softReset = envelopeCommand (135);
+constexpr UnitRequest getNamModelInfo = envelopeCommand (136);
+
+// Rows: id, name, writes to the unit, fills a file, the library or a
+// clipboard; reads (count, requests); writes (count, requests).
+constexpr UnitJob jobTable[] = {
+    { Id::engineOperation, "An operation of the engine", false, false, 0, {}, 0, {} },
+
+    // The memory manager. A save reads back the slot's name or record after
+    // its store: the list shows what the unit now holds.
+    { Id::managerWritePresets, "Saving presets in Manage Presets", true, false,
+      1, { getPresetName }, 4, { changePreset, presetDumpWrite, setPresetName, storePreset } },
+    { Id::managerWriteCabs, "Saving cabs in Manage Cabs", true, false,
+      1, { getCabName }, 2, { cabWrite, cabClear } },
+    { Id::managerWriteNamModels, "Saving NAM models in Manage NAM", true, false,
+      1, { getNamModelInfo }, 1, { namModelWrite } },
+    { Id::managerExportPresets, "Exporting presets in Manage Presets", false, true, 1, { presetDumpRead }, 0, {} },
+    { Id::managerExportCabs, "Exporting cabs in Manage Cabs", false, true, 1, { cabRead }, 0, {} },
+    { Id::managerExportNamModels, "Exporting NAM models in Manage NAM", false, true, 1, { namModelRead }, 0, {} },
+    { Id::managerUpdateAmpChannels, "Updating amp channels in Manage Presets", true, false,
+      3, { blockRecord, getParameter, getParameterValue },
+      6, { changePreset, setBlockChannel, resetBlock, setValue, setValueWord, storePreset } },
+    { Id::managerSoftResetAmps, "Resetting amp blocks in Manage Presets", true, false,
+      1, { blockRecord }, 4, { changePreset, setBlockChannel, softReset, storePreset } },
+    { Id::managerExportPresetBlocks, "Exporting preset blocks in Manage Presets", false, true,
+      4, { presetState, blockRecord, blockDataRead, dataId }, 0, {} },
+};
+
+static_assert (std::size (jobTable) == numUnitJobs, "one row per unit job");
+
+constexpr bool rowsAreInIdOrder()
+{
+    for (int i = 0; i < numUnitJobs; ++i)
+        if (static_cast<int> (jobTable[i].id) != i)
+            return false;
+    return true;
+}
+
+static_assert (rowsAreInIdOrder(), "rows in unit job id order");
+}
+
+const UnitJob* getUnitJobs() noexcept
+{
+    return jobTable;
+}
+
+const UnitJob& getUnitJob (UnitJobId id) noexcept
+{
+    return jobTable[static_cast<int> (id)];
+}
