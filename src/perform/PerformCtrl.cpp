@@ -455,10 +455,12 @@ void PerformCtrl::setPerformanceControl (const PerformControlSetting& setting)
 
 bool PerformCtrl::isAssignmentRead() const noexcept
 {
-    // Each of the five values answered its last read: a value still asked
-    // for, or whose reply was lost, may be another preset's or a default.
+    // Each of the five values was read, and its last read was not lost or
+    // refused (a read asked again is answered within its hold): a value
+    // never read is a default, one whose read went unanswered may be
+    // another preset's.
     for (int i = 0; i < 5; ++i)
-        if (const auto& hold = getRecord (i).hold; ! hold.isRead() || hold.held)
+        if (const auto& hold = getRecord (i).hold; ! hold.isRead() || (hold.held && ! hold.isActive()))
             return false;
     return true;
 }

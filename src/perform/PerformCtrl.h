@@ -174,8 +174,8 @@ public:
 
     int getAssignedEffectId() const noexcept;
     bool copyAssignment (PerformControlSetting& out) const;
-    // Whether type, block, parameter and both labels answered their last
-    // read (copyAssignment gives nothing otherwise).
+    // Whether type, block, parameter and both labels were read and no read
+    // of theirs went unanswered (copyAssignment gives nothing otherwise).
     bool isAssignmentRead() const noexcept;
     // "Global performance control 3" or "Per-preset performance control 3".
     juce::String describe() const;

@@ -1,4 +1,5 @@
 #include "perform/SongSetListThread.h"
+#include "device/engine/UnitJobs.h"
 #include "platform/WorkerStop.h"
 
 #include <cstring>
@@ -6,6 +7,10 @@
 
 namespace
 {
+static_assert (static_cast<int> (UnitJobId::songImportSongs) - static_cast<int> (UnitJobId::songDeleteSetListSlot)
+                   == SongSetListThread::importSongsJob - SongSetListThread::deleteSetListSlotJob,
+               "one row of the unit jobs per song job, in job code order");
+
 constexpr int32_t songSetValueCommand = 9;
 constexpr int32_t songResetCommand = 15;
 }
@@ -38,6 +43,9 @@ bool SongSetListThread::startJob (int32_t code)
 
     job = code;
     failedRequests = 0;
+    // The job's row of the table of unit jobs (rows in job code order).
+    roundTrips.beginJob (&getUnitJob (static_cast<UnitJobId> (static_cast<int> (UnitJobId::songDeleteSetListSlot)
+                                                              + code - deleteSetListSlotJob)));
     unreadItems.clearQuick();
     setStatusText ({});
     // The operation argument of the base class is not used by these jobs.
