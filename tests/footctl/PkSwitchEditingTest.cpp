@@ -84,6 +84,18 @@ protected:
         ASSERT_TRUE (pollUntil ([&] { return dd ("ddTapCategory")->getItemCount() == 14; }));
     }
 
+    // Switch 1 of layout 1 has a tap category and function.
+    void connectWithATapFunction()
+    {
+        makeUnit();
+        onUnit ([] (SimUnitState& s) {
+            SimFootController::setValue (s, 199, 0, 3);
+            SimFootController::setValue (s, 199, 108, 1);
+            return 0;
+        });
+        connectAndOpen();
+    }
+
     // Chooses the item of the id as a click in its list would.
     void choose (K3DropDownCtrl* field, int id)
     {
@@ -1013,7 +1025,7 @@ TEST_F (PkSwitchEditingTest, ImportAsksAboutOtherFirmwareAndModels)
     }
 }
 
-TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothing)
+TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothingAndIsToldOnce)
 {
     connectAndOpen();
     const auto dir = folder();
@@ -1032,6 +1044,17 @@ TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothing)
         EXPECT_NE (shown.kind, ScriptedUserPrompts::Kind::saveFile) << "no save dialog";
     EXPECT_FALSE (dir.getChildFile ("x.pklayout").exists());
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    // The failure was told once, by the copy: the next Copy Layout and
+    // closing the page do not tell it again as a cancelled export.
+    waitIdle();
+    prompts.answerMenu (PkSwitchEditor::menuCopyLayout);
+    page().showLayoutMenu();
+    waitIdle();
+    page().deactivate();
+    runTicks (3);
+    for (const auto& text : shownTexts())
+        EXPECT_FALSE (text.startsWith ("The layout export was cancelled")) << text;
 }
 
 // A Copy Switch the engine refuses while another copy runs is told, and the
@@ -1039,13 +1062,7 @@ TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothing)
 // rather than the other switch.
 TEST_F (PkSwitchEditingTest, ACopyRefusedWhileAnotherRunsIsToldAndTheRunningCopyFillsNothing)
 {
-    makeUnit();
-    onUnit ([] (SimUnitState& s) {
-        SimFootController::setValue (s, 199, 0, 3);
-        SimFootController::setValue (s, 199, 108, 1);
-        return 0;
-    });
-    connectAndOpen();
+    connectWithATapFunction();
     settle();
 
     // The unit answers slowly: the first copy is still running when the
@@ -1079,13 +1096,7 @@ TEST_F (PkSwitchEditingTest, ACopyRefusedWhileAnotherRunsIsToldAndTheRunningCopy
 // the new switch's own values are read nothing is copied from them.
 TEST_F (PkSwitchEditingTest, AViewChangeThatSelectsAnotherSwitchForgetsTheReadsOfTheLast)
 {
-    makeUnit();
-    onUnit ([] (SimUnitState& s) {
-        SimFootController::setValue (s, 199, 0, 3);
-        SimFootController::setValue (s, 199, 108, 1);
-        return 0;
-    });
-    connectAndOpen();
+    connectWithATapFunction();
     page().setShowAsMode (2);
     clickWidget (page().getFootswitch (0));
     ASSERT_EQ (page().getCurrentSwitch(), 0);
@@ -1098,32 +1109,6 @@ TEST_F (PkSwitchEditingTest, AViewChangeThatSelectsAnotherSwitchForgetsTheReadsO
     settle();
     clickWidget (page().getButton ("btnTapCopy"));
     EXPECT_FALSE (page().hasFunctionClipboard()) << "switch 1's tap function taken for switch 10's";
-}
-
-// A layout export whose copy failed is told once, by the copy: closing the
-// page and the next Copy Layout do not tell it again as cancelled.
-TEST_F (PkSwitchEditingTest, AFailedLayoutExportIsToldOnce)
-{
-    connectAndOpen();
-    const auto dir = folder();
-    settings()->mruDirectory = dir.getFullPathName();
-    unit->setSilentCommand (26, true);
-    prompts.clearShown();
-    prompts.answerMenu (PkSwitchEditor::menuExportLayout);
-    page().showLayoutMenu();
-    ASSERT_TRUE (pollUntil ([&] {
-        return shownTexts().contains ("Layout 1 could not be read whole from the unit: nothing was copied.");
-    }, 60000)) << shownTexts().joinIntoString (" | ");
-    unit->setSilentCommand (26, false);
-    waitIdle();
-
-    prompts.answerMenu (PkSwitchEditor::menuCopyLayout);
-    page().showLayoutMenu();
-    waitIdle();
-    page().deactivate();
-    runTicks (3);
-    for (const auto& text : shownTexts())
-        EXPECT_FALSE (text.startsWith ("The layout export was cancelled")) << text;
 }
 
 TEST_F (PkSwitchEditingTest, ALayoutNamedDotDotIsOfferedAsLayout)

@@ -11,6 +11,7 @@
 #include "model/K3EffectManager.h"
 #include "model/ParamDefinition.h"
 #include "support/Snapshot.h"
+#include "support/UnitEnvelopes.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLRotaryKnob.h"
 
@@ -497,16 +498,7 @@ TEST_F (PerformCtrlTest, AMoveOrSwapOfASlotWithAnUnreadLabelWritesNothing)
     ASSERT_FALSE (HasFatalFailure());
     auto& b = assigned (false, 1, 1, amp1, ampLevel, "B1", "B2");
     putSlot (false, 0, { 1, amp1, ampDrive, "A1", "A2" });
-    const int label1 = slotBase (false) + 30;
-    unit->addHandlers ([label1] (SimHandlerTable& table) {
-        auto previous = *table.findEnvelope (26);
-        table.setEnvelopeHandler (26, [previous, label1] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
-            if (r.firstArg == 201 && (int) r.secondArg == label1)
-                ctx.replyEnvelopeStatus (r, 2);
-            else
-                previous (ctx, f, r);
-        });
-    });
+    testsupport::failEnvelopeRequest (*unit, 26, 201, (uint32_t) slotBase (false) + 30, 2);
     auto& a = slot (false, 0);
     a.requestAll();
     ASSERT_TRUE (pumpSlots ([&] {

@@ -489,16 +489,7 @@ TEST_F (PerformCtrlsPanelTest, CopiesLeaveOutASlotWhoseLabelWasNotRead)
     ASSERT_FALSE (HasFatalFailure());
     putSlot (false, 0, 1, amp1, ampDrive);
     putSlot (false, 4, 7, amp1, 2);
-    const int label2 = 190 + 16 * 4;
-    unit->addHandlers ([label2] (SimHandlerTable& table) {
-        auto previous = *table.findEnvelope (26);
-        table.setEnvelopeHandler (26, [previous, label2] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
-            if (r.firstArg == 201 && (int) r.secondArg == label2)
-                ctx.replyEnvelopeStatus (r, 2);
-            else
-                previous (ctx, f, r);
-        });
-    });
+    testsupport::failEnvelopeRequest (*unit, 26, 201, 190 + 16 * 4, 2);
     open();
     // Everything but that label was read.
     ASSERT_TRUE (tickUntil ([&] {
