@@ -413,6 +413,8 @@ public:
     static constexpr const char* exportCompleteText = "Export complete.";
     static constexpr const char* ampsNotResetText =
         "The amp blocks of the following presets could not be reset; they were not stored:\n%s";
+    static constexpr const char* saveFailedText =
+        "The following slots could not be saved to the unit; their changes are kept:\n%s";
     static constexpr const char* blocksNotSavedText =
         "The blocks of the following presets were not saved to the block library:\n%s";
 
@@ -609,6 +611,12 @@ private:
     // After a preset operation (amp reset, blocks to the library): the
     // presets whose job did not complete lose their mark and are named.
     void endFailedPresetJobs (int32_t operation);
+    // After a save (operations 1 to 3): the slots whose jobs did not finish
+    // keep their changes, and the user is told which and why.
+    void endFailedSaveJobs();
+    // The worker's own words on why its jobs failed, to follow a message
+    // that names the slots: "\n\n" and the reason, or empty.
+    juce::String workerFailureReason() const;
     juce::String slotNumberTexts (const juce::Array<int>& slots) const;
     void showCellName (int slot, const ManagedItem* item);
     juce::String textOr (int key, const char* builtIn) const;

@@ -237,7 +237,8 @@ bool TarqonManageDialog::endFailedReads()
 
     list.pendingOperation = false;
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
-                                         juce::String (readFailedText).replace ("%s", slotNumberTexts (failedReads)));
+                                         juce::String (readFailedText).replace ("%s", slotNumberTexts (failedReads))
+                                             + workerFailureReason());
     failedReads.clearQuick();
     return true;
 }

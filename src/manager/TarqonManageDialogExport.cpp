@@ -210,7 +210,7 @@ void TarqonManageDialog::exportToSyx()
     {
         juce::StringArray parts;
         if (! skipped.isEmpty())
-            parts.add (juce::String (exportSkippedText).replace ("%s", slotNumberTexts (skipped)));
+            parts.add (juce::String (exportSkippedText).replace ("%s", slotNumberTexts (skipped)) + workerFailureReason());
         if (! unbuilt.isEmpty())
             parts.add (juce::String (exportUnbuiltText).replace ("%s", slotNumberTexts (unbuilt)));
         if (! emptySlots.isEmpty())

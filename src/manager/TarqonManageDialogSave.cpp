@@ -256,6 +256,9 @@ void TarqonManageDialog::timerCallback()
                 finishListOperation();
         }
 
+        if (operation >= TarqonManageThread::writePresets && operation <= TarqonManageThread::writeNamModels)
+            endFailedSaveJobs();
+
         if (operation >= TarqonManageThread::updateAmpChannels && operation <= TarqonManageThread::exportPresetBlocks)
             endFailedPresetJobs (operation);
 
@@ -297,12 +300,29 @@ void TarqonManageDialog::endFailedPresetJobs (int32_t operation)
     if (failed.isEmpty())
         return;
 
-    auto text = juce::String (operation == TarqonManageThread::exportPresetBlocks ? blocksNotSavedText : ampsNotResetText)
-                    .replace ("%s", slotNumberTexts (failed));
-    const auto reason = workerThread->getFailureText();
-    if (reason.isNotEmpty())
-        text << "\n\n" << reason;
-    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, text);
+    const auto text = juce::String (operation == TarqonManageThread::exportPresetBlocks ? blocksNotSavedText : ampsNotResetText)
+                          .replace ("%s", slotNumberTexts (failed));
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title, text + workerFailureReason());
+}
+
+void TarqonManageDialog::endFailedSaveJobs()
+{
+    // A save the user stopped is no failure to tell.
+    if (workerThread == nullptr || workerThread->threadShouldExit())
+        return;
+    const auto failed = workerThread->getFailedJobIds();
+    if (failed.isEmpty())
+        return;
+
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
+                                         juce::String (saveFailedText).replace ("%s", slotNumberTexts (failed))
+                                             + workerFailureReason());
+}
+
+juce::String TarqonManageDialog::workerFailureReason() const
+{
+    const auto reason = workerThread != nullptr ? workerThread->getFailureText() : juce::String();
+    return reason.isNotEmpty() ? "\n\n" + reason : juce::String();
 }
 
 //==============================================================================

@@ -174,9 +174,12 @@ int TarqonManageDialog::fillCabRows()
 int TarqonManageDialog::fillNamRows()
 {
     juce::Array<NamModelInfo> records;
+    // The slots past the end of a list the unit cut short were not read.
+    int reported = 0;
     if (auto* nam = dynamic_cast<QVL_NAM::NamDevice*> (deviceManager))
     {
         nam->getNamModelList (records);
+        reported = records.size();
         if (records.size() != nam->getNamModelSlotCount() && listener != nullptr && ! namesRefreshedForTab[namTab])
         {
             namesRequested = true;
@@ -185,7 +188,9 @@ int TarqonManageDialog::fillNamRows()
         }
         else
         {
-            // The slots the unit did not report are shown empty.
+            // The slots the unit did not report are marked unread, as the
+            // preset list's are (never empty: a paste there would overwrite
+            // a model nobody has seen).
             while (records.size() < nam->getNamModelSlotCount())
                 records.add (makeEmptyNamModelInfo());
         }
@@ -198,11 +203,13 @@ int TarqonManageDialog::fillNamRows()
     for (int i = 0; i < records.size(); ++i)
     {
         auto name = getNamModelName (records.getReference (i)).trim();
-        if (name.isEmpty())
+        if (i >= reported)
+            name = Tier3DeviceManager::unreadPresetName;
+        else if (name.isEmpty())
             name = emptyName;
         auto row = makeRow (labels[i], name, i);
         // The gear columns from the unit's information on the model.
-        const bool named = name != emptyName;
+        const bool named = name != emptyName && i < reported;
         row->columns.resize (2);
         buildNamColumns (named ? getNamText (records.getReference (i).gearType) : juce::String(), named,
                          row->columns[0], row->columns[1]);

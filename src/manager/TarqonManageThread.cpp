@@ -123,6 +123,18 @@ bool TarqonManageThread::isJobDone (int32_t id) const
     return false;
 }
 
+juce::Array<int> TarqonManageThread::getFailedJobIds() const
+{
+    juce::Array<int> ids;
+    if (isThreadRunning())
+        return ids;
+    const juce::ScopedLock sl (jobLock);
+    for (auto* job : jobs)
+        if (job != nullptr && ! job->done)
+            ids.addIfNotAlreadyThere (job->id);
+    return ids;
+}
+
 bool TarqonManageThread::getJobData (int32_t id, juce::MemoryBlock& out) const
 {
     if (isThreadRunning())

@@ -102,6 +102,9 @@ public:
     int32_t getOperation() const noexcept { return operation; }
 
     bool isJobDone (int32_t id) const;
+    // Only while not running: the ids of the jobs that are not done, in job
+    // order.
+    juce::Array<int> getFailedJobIds() const;
     // Only while not running: the data of the first done job with the id.
     bool getJobData (int32_t id, juce::MemoryBlock& out) const;
 

@@ -187,7 +187,7 @@ void TarqonManageThread::runOnEveryAmpChannel (const char* statusFormat,
 
         for (auto amp : ampIds)
         {
-            if (threadShouldExit())
+            if (threadShouldExit() || ! ok)
                 break;
             BlockStatus info;
             if (ok)
@@ -195,14 +195,13 @@ void TarqonManageThread::runOnEveryAmpChannel (const char* statusFormat,
             if (! ok || threadShouldExit())
                 continue;
 
-            bool allChannels = true;
-            for (int channel = 0; channel < info.getChannelCount() && ! threadShouldExit(); ++channel)
+            // The first channel that fails ends the job: nothing more is
+            // written after a read or a write the unit refused.
+            for (int channel = 0; ok && channel < info.getChannelCount() && ! threadShouldExit(); ++channel)
             {
                 setProgress (jobProgress, channelStatus (statusFormat, shownNumber, amp, channel));
-                const bool channelOk = setBlockChannel (amp, channel) && perChannel (amp);
-                allChannels = allChannels && channelOk;
+                ok = setBlockChannel (amp, channel) && perChannel (amp);
             }
-            ok = allChannels;
 
             if (ok && ! threadShouldExit())
                 ok = setBlockChannel (amp, info.getChannel());

@@ -298,6 +298,30 @@ TEST_F (ManageDialogSaveTest, AStoreTheUnitRefusesLeavesItsSlotPendingAfterTheBa
     runSave ({ 9 });
 }
 
+// A save job that fails is told, with its slot and the job's own reason; its
+// slot keeps the change to save.
+TEST_F (ManageDialogSaveTest, ASaveTheUnitRefusesIsToldWithItsSlotAndItsReason)
+{
+    openPresets();
+    auto& presets = *dialog().getCurrentList();
+    ASSERT_TRUE (presets.setData (12, storedDump (12), false));
+    renameSlot (12, "Refused Name");
+    settings()->promptManagerSave = false;
+    unit->setForcedCommandStatus (40, SimStatus::badRequest);
+    prompts.clearShown();
+
+    dialog().confirmAndSave();
+    runSave ({ 12 });
+    unit->setForcedCommandStatus (40, -1);
+
+    EXPECT_TRUE (isPendingCell (12));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShownTexts().isEmpty(); }));
+    const auto told = prompts.getShownTexts().joinIntoString (" | ");
+    EXPECT_TRUE (told.contains ("could not be saved to the unit")) << told;
+    EXPECT_TRUE (told.contains (cell (12)->getItemRecord().number.trim())) << told;
+    EXPECT_TRUE (told.contains ("Saving presets in Manage Presets was not completed: 1 value could not be written")) << told;
+}
+
 TEST_F (ManageDialogSaveTest, TheConfirmationAndItsCheckBox)
 {
     openPresets();

@@ -232,12 +232,19 @@ void DeviceManagerThread::pasteBlocks()
         // A block without its dump has nothing to write.
         if (block->messages.isEmpty())
         {
-            markFailed();
+            markFailed ("Unable to paste the block: the copy holds no data for it, so nothing was written to "
+                        + instanceName (targetId) + ".");
             continue;
         }
 
         juce::MemoryBlock dump (*block->messages.getFirst());
-        const bool transferred = retargetBlockDump (targetId, dump) && waitForTransfer (dump);
+        if (! retargetBlockDump (targetId, dump))
+        {
+            markFailed ("Unable to paste the block: its data cannot be addressed to " + instanceName (targetId)
+                        + ", so nothing was written to it.");
+            continue;
+        }
+        const bool transferred = waitForTransfer (dump);
 
         setStatusText ("Assigning modifiers...");
 
@@ -306,7 +313,12 @@ bool DeviceManagerThread::pasteBlockChannels (const BlockData& block, uint16_t t
         return false;
 
     BlockDump source;
-    if (! parseBlockDumpFile (*block.messages.getFirst(), source) || threadShouldExit())
+    if (! parseBlockDumpFile (*block.messages.getFirst(), source))
+    {
+        markFailed ("Unable to paste the channel: the copied data does not read as a block's data.");
+        return false;
+    }
+    if (threadShouldExit())
         return false;
 
     BlockDump target;
@@ -329,7 +341,14 @@ bool DeviceManagerThread::pasteBlockChannels (const BlockData& block, uint16_t t
     if (perChannel < 0 || params < 0 || ! juce::isPositiveAndBelow (sourceChannel, channelLimit)
         || (targetChannel != -1 && ! juce::isPositiveAndBelow (static_cast<int64_t> (targetChannel), channelLimit))
         || (targetChannel == -1 && channels <= 0))
+    {
+        markFailed ("Unable to paste the channel: " + instanceName (targetId) + " has no channel "
+                    + juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit<int64_t> (0, 25,
+                          targetChannel != -1 && ! juce::isPositiveAndBelow (static_cast<int64_t> (targetChannel), channelLimit)
+                              ? targetChannel : sourceChannel)))
+                    + ", so nothing was written to it.");
         return false;
+    }
 
     const int64_t sourceStart = sourceChannel * perChannel;
     const int64_t sourceRun = juce::jlimit<int64_t> (0, perChannel, sourceSize - sourceStart);

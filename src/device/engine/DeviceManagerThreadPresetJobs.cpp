@@ -569,16 +569,16 @@ void DeviceManagerThread::jobReadNamModels()
             return record;
 
         juce::MidiMessage reply;
-        if (roundTrips.readAnswer (message, reply))
-        {
-            juce::MemoryBlock payload;
-            if (codec.readPayload (reply, payload) == 0 && payload.getSize() == (size_t) namRecordBytes)
-                std::memcpy (&record, payload.getData(), sizeof (record));
-        }
+        juce::MemoryBlock payload;
+        const bool read = roundTrips.readAnswer (message, reply) && codec.readPayload (reply, payload) == 0
+                          && payload.getSize() == (size_t) namRecordBytes;
+        if (read)
+            std::memcpy (&record, payload.getData(), sizeof (record));
+        // A slot the unit refused or left unanswered is marked unknown in its
+        // place, never shown empty (a paste there would overwrite a model
+        // nobody has seen).
         else if (unknownWhenUnanswered)
-        {
             std::strncpy (record.name, "<UNKNOWN>", sizeof (record.name));
-        }
         return record;
     };
 

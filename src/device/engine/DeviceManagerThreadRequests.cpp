@@ -28,9 +28,13 @@ int32_t DeviceManagerThread::waitForReply (SysExRequest* request)
 
 bool DeviceManagerThread::requestReply (const juce::MidiMessage& message, juce::MidiMessage& firstReply)
 {
-    // The caller's reader decodes the status (some commands answer with a
-    // meaningful non-zero status).
-    return roundTrips.readAnswer (message, firstReply);
+    // The caller's reader decodes the reply; a refusal (non-zero status) is
+    // counted as a read that failed.
+    if (! roundTrips.readAnswer (message, firstReply))
+        return false;
+    if (codec.readStatus (firstReply) != 0)
+        roundTrips.markUnread ({});
+    return true;
 }
 
 bool DeviceManagerThread::writeRoundTrip (const juce::MidiMessage& message)
@@ -186,10 +190,10 @@ bool DeviceManagerThread::readBlockData (uint16_t effectId, BlockDump& out, juce
     for (int attempt = 0; attempt < blockDataAttempts && ! threadShouldExit(); ++attempt)
     {
         OwnedSysExRequest request (new SysExRequest (SysExRequest::defaultTimeoutMs));
-        if (! buildGetBlockData (*request, effectId, device.model) || ! transport->enqueue (request.get()))
+        if (! buildGetBlockData (*request, effectId, device.model))
             return false;
 
-        if (waitForReply (request.get()) != SysExRequest::complete)
+        if (roundTrips.send (*request) != SysExRequest::complete)
             continue;
 
         // A failed attempt leaves nothing behind in the dump.
@@ -203,6 +207,8 @@ bool DeviceManagerThread::readBlockData (uint16_t effectId, BlockDump& out, juce
         return true;
     }
 
+    if (! threadShouldExit())
+        roundTrips.markUnread ({});
     return false;
 }
 

@@ -441,8 +441,12 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     juce::String refusal;
     StatusReply refused;
     // A read the unit answered with a refusal in place of its dump ends with
-    // that one reply. (A write's refusal is read below.)
-    const bool dumpRefused = state == SysExRequest::complete && ! operationWritesToUnit (*operation)
+    // that one reply. (A write's refusal is read below.) Only the dump steps
+    // whose data the operation needs fail on it: the identification steps'
+    // handlers take a refused model probe or device information as an
+    // answer, and identification goes on without it.
+    const bool needsItsDump = step == 26 || step == 27;
+    const bool dumpRefused = state == SysExRequest::complete && needsItsDump && ! operationWritesToUnit (*operation)
                              && isRefusedRequest (*currentRequest, refused);
     if (state == SysExRequest::complete)
     {

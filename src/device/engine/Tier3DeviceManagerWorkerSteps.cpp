@@ -316,20 +316,28 @@ bool Tier3DeviceManager::executeWorkerStep (PresetStateMachine& operation, int32
     // first says so; only a unit that did not answer at all is told as a
     // time-out of the ports. So does a copy, listing or library read: it
     // hands nothing of what it read to a file, the library or a clipboard.
+    // A job that stopped without any request the unit refused says nothing
+    // of a refused read: it gives its own reason, or none is made up.
+    const bool readRefused = workerThread->getReadsFailed() > 0 && workerThread->getRepliesMissed() == 0
+                             && ! workerThread->threadShouldExit();
     if (failed && failureText.isEmpty() && operationWritesToUnit (operation))
     {
         if (const int notWritten = workerThread->getValuesNotWritten(); notWritten > 0)
             failureText = DeviceManagerThread::valuesNotWrittenText (notWritten, operation.getName() + " was not completed.");
-        else if (workerThread->getRepliesMissed() == 0 && ! workerThread->threadShouldExit())
+        else if (readRefused)
             failureText = operation.getName() + " was not completed: the unit refused a read it depends on, so nothing "
                           "more was written to it.";
     }
-    else if (failed && failureText.isEmpty() && operationWritesElsewhere (operation)
-             && workerThread->getRepliesMissed() == 0 && ! workerThread->threadShouldExit())
+    else if (failed && failureText.isEmpty() && operationWritesElsewhere (operation) && readRefused)
     {
         failureText = operation.getName() + " was not completed: the unit refused a read it depends on, so nothing "
                       "of what was read was kept.";
     }
+    // Nothing refused, nothing unanswered and no reason of its own: the job
+    // is told as not completed, never as a fault of the ports.
+    if (failed && failureText.isEmpty() && workerThread->getRepliesMissed() == 0 && ! workerThread->threadShouldExit()
+        && (operationWritesToUnit (operation) || operationWritesElsewhere (operation)))
+        failureText = operation.getName() + " was not completed.";
     workerThread.reset();
     operation.hold = false;
 

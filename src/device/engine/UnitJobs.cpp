@@ -9,7 +9,9 @@ using Id = UnitJobId;
 constexpr UnitRequest presetDumpRead = rawFunction (0x03);
 constexpr UnitRequest presetDumpWrite = rawFunction (0x77);
 constexpr UnitRequest cabRead = rawFunction (0x19);
-constexpr UnitRequest cabWrite = rawFunction (0x7A);
+// The high-resolution form (the Tarqon III from firmware 22 on); the older
+// units' user-cab form (0x7A) comes from the same builder.
+constexpr UnitRequest cabWrite = rawFunction (0x5A);
 constexpr UnitRequest cabClear = rawFunction (0x1B);
 constexpr UnitRequest namModelRead = rawFunction (0x1C);
 constexpr UnitRequest namModelWrite = rawFunction (0x54);

@@ -18,10 +18,11 @@
 // found by its worker's name.
 //
 // Adding a job: give it an id below (before `count`), a row in UnitJobs.cpp
-// in the same order, name the row to the round trips when the job starts,
-// and add the job's starter to the tests' table of unit-job starters
-// (tests/device/UnitJobStarters.h): a row without a starter fails the suite
-// by the job's name.
+// in the same order, send its requests through a UnitRoundTrip and name the
+// row to it when the job starts (beginJob), then walk the row in a test
+// (testsupport::unitJobFaults gives its cases) and register the walk
+// (testsupport::UnitJobWalk, tests/support/UnitJobStarters.h): a row that no
+// test walks fails EveryUnitJob.IsWalkedByATest by the job's name.
 enum class UnitJobId : int
 {
     // The engine's operations: their rows are those of the engine's table.
