@@ -55,20 +55,9 @@ enum class UnitJobId : int
     songExportSongs,
     songImportSongs,
 
-    // The songs dialog's own writes of the set list shown, from its cache.
-    songsDialogCopySetList,
-    songsDialogPasteSetList,
-    songsDialogInsertSong,
-    songsDialogMoveSlot,
-
     // The bundle export's items.
     bundleExportCab,
     bundleExportNamModel,
-
-    // The performance view's copies of its slots.
-    performCopyControl,
-    performCopyControlSet,
-    performMoveControl,
 
     count
 };
