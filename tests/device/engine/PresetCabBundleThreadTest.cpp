@@ -9,6 +9,7 @@
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 #include "support/SimDefinitions.h"
+#include "support/UnitJobStarters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -823,4 +824,64 @@ TEST_F (PresetCabBundleThreadTest, ADamagedCabinetDumpFailsTheExport)
     EXPECT_EQ (bundleManager->statusTexts[bundleManager->statusTexts.size() - 1],
                "Preset Bundle: The cabinet \"Room 4x12\" read from the unit is damaged (its data does not check out)");
 }
+//==============================================================================
+// The bundle export's items, walked from their rows of the table of unit
+// jobs: each read of a cabinet (its name, when the editor has none, and its
+// dump) and of a NAM model refused and left unanswered in turn. The export
+// fails, saying which item it could not read, and hands over no bundle.
+namespace
+{
+using testsupport::UnitJobFault;
+
+const std::vector<UnitJobId> bundleRows { UnitJobId::bundleExportCab, UnitJobId::bundleExportNamModel };
+const testsupport::UnitJobWalk walk { "BundleExportItems", bundleRows };
+
+class BundleExportItems : public PresetCabBundleThreadTest, public ::testing::WithParamInterface<UnitJobFault>
+{
+};
+} // namespace
+
+TEST_P (BundleExportItems, AnItemThatCannotBeReadFailsTheExportInItsOwnWords)
+{
+    const auto& fault = GetParam();
+    buildPreset();
+    // The user banks' names are not held: the cabinets' names are asked of
+    // the unit.
+    effects->findParamDefinition (cab1, (uint16_t) cabBankInfos[cabBankUser1].listParam)->clearValueStrings();
+    effects->findParamDefinition (cab1, (uint16_t) cabBankInfos[cabBankUser2].listParam)->clearValueStrings();
+    auto& clock = useManualClock();
+    connect();
+    bundleManager->bundleRef().clear();
+
+    const auto fail = [&] (bool on) {
+        const auto& r = fault.request;
+        if (r.envelope)
+            unit->setCommandFaultOnNth (r.number, on ? 1 : 0, fault.silent ? -1 : (int) SimStatus::notAvailable);
+        else if (fault.silent)
+            unit->setSilentFunction ((uint8_t) r.number, on);
+        else
+            unit->setForcedFunctionStatus ((uint8_t) r.number, on ? (int) SimStatus::notAvailable : -1);
+    };
+    fail (true);
+    bundleManager->statusTexts.clear();
+    ASSERT_TRUE (bundleManager->queueFileOperation (5));
+    // A request left unanswered ends with its time-out, which passes with
+    // the clock.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        if (fault.silent)
+            clock.advance (500);
+        return bundleManager->getRunQueue().isEmpty();
+    }, 120000));
+    fail (false);
+
+    EXPECT_EQ (bundleManager->getOperation (OperationId::exportPresetBundle).getResult(), resultFailed);
+    ASSERT_FALSE (bundleManager->statusTexts.isEmpty());
+    const auto told = bundleManager->statusTexts[bundleManager->statusTexts.size() - 1];
+    EXPECT_TRUE (told.startsWith ("Preset Bundle: Unable to read the ")) << told;
+    EXPECT_TRUE (bundleManager->bundleRef().cabItems.isEmpty());
+    EXPECT_TRUE (bundleManager->bundleRef().namItems.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Rows, BundleExportItems, ::testing::ValuesIn (testsupport::unitJobFaults (bundleRows)),
+                          [] (const auto& info) { return testsupport::unitJobFaultName (info.param); });
 } // namespace presetcabbundlethreadtest
