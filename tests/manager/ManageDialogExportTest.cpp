@@ -14,6 +14,7 @@
 #include "sim/SimCabinetStore.h"
 #include "sim/SimulatedUnit.h"
 #include "support/ActingPrompts.h"
+#include "support/WordBytes.h"
 
 namespace apptest::manageexporttest
 {
@@ -23,15 +24,7 @@ using managedialogtest::ManageDialogFixture;
 
 constexpr uint8_t getUserCabFunction = 0x19;
 
-juce::MemoryBlock bytesOfWords (const std::vector<uint32_t>& words)
-{
-    juce::MemoryBlock block (words.size() * 4);
-    auto* bytes = static_cast<uint8_t*> (block.getData());
-    for (size_t i = 0; i < words.size(); ++i)
-        for (size_t b = 0; b < 4; ++b)
-            bytes[4 * i + b] = (uint8_t) (words[i] >> (8 * b));
-    return block;
-}
+using testsupport::bytesOfWords;
 
 juce::MemoryBlock fileBytes (const juce::File& file)
 {

@@ -30,6 +30,7 @@
 #include "base/TextStoreTables.h"
 #include "support/LogCapture.h"
 #include "support/QuitRegisterRows.h"
+#include "support/WordBytes.h"
 
 #include <map>
 #include <set>
@@ -41,15 +42,7 @@ namespace
 using managedialogtest::ManageDialogFixture;
 using managedialogtest::ProbeDialog;
 
-juce::MemoryBlock bytesOfWords (const std::vector<uint32_t>& words)
-{
-    juce::MemoryBlock block (words.size() * 4);
-    auto* bytes = static_cast<uint8_t*> (block.getData());
-    for (size_t i = 0; i < words.size(); ++i)
-        for (size_t b = 0; b < 4; ++b)
-            bytes[4 * i + b] = (uint8_t) (words[i] >> (8 * b));
-    return block;
-}
+using testsupport::bytesOfWords;
 
 // Prompts whose OK/Cancel questions stay open until a condition holds, with
 // the message loop running meanwhile as under a real modal box; everything

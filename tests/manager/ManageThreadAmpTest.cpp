@@ -32,26 +32,6 @@ float floatOf (uint32_t bits)
 class ManageThreadAmpTest : public ManageThreadFixture
 {
 protected:
-    // Stores the preset with both amps in its grid.
-    void withBothAmps (int preset)
-    {
-        ASSERT_TRUE (unit->changePreset (preset));
-        for (auto amp : { amp1, amp2 })
-        {
-            const bool placed = unit->withState ([amp] (SimUnitState& s) { return s.findBlock (amp) != nullptr; });
-            if (placed)
-                continue;
-            const int cell = unit->withState ([] (SimUnitState& s) {
-                for (int c = 83; c >= 0; --c)
-                    if (s.getEditBuffer().grid[(size_t) c].blockId == 0)
-                        return c;
-                return -1;
-            });
-            ASSERT_TRUE (unit->placeBlock (cell, amp));
-        }
-        ASSERT_EQ (unit->withState ([preset] (SimUnitState& s) { return s.storePreset (preset); }), 0);
-    }
-
     int channelsOf (uint16_t amp)
     {
         return unit->withState ([amp] (SimUnitState& s) {

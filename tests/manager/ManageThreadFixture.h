@@ -11,12 +11,17 @@
 #include "model/LayoutDocuments.h"
 #include "platform/EmbeddedArchives.h"
 #include "sim/SimFrame.h"
+#include "support/WordBytes.h"
+#include "irnam/nam/NamModelRecord.h"
+#include "irnam/nam/NamSysExMessages.h"
 
 #include <memory>
 #include <vector>
 
 namespace managethreadtest
 {
+using testsupport::bytesOfWords;
+
 class ManageThreadFixture : public enginetest::WorkerFixture
 {
 protected:
@@ -110,6 +115,37 @@ protected:
     }
 
     EffectManager& effects() { return *app->get().getEffectManager(); }
+
+    // A NAM model packed for slot 0 of a model-16 unit, as a file holds it.
+    static juce::MemoryBlock namModelDump (const NamModelRecord& model)
+    {
+        juce::OwnedArray<juce::MidiMessage> messages;
+        packNamModelSysEx (model, 0, 0, 16, messages);
+        juce::MemoryBlock dump;
+        for (auto* m : messages)
+            dump.append (m->getRawData(), (size_t) m->getRawDataSize());
+        return dump;
+    }
+
+    // Stores the preset with both amps (58 and 59) in its grid.
+    void withBothAmps (int preset)
+    {
+        ASSERT_TRUE (unit->changePreset (preset));
+        for (const uint16_t amp : { 58, 59 })
+        {
+            const bool placed = unit->withState ([amp] (SimUnitState& s) { return s.findBlock (amp) != nullptr; });
+            if (placed)
+                continue;
+            const int cell = unit->withState ([] (SimUnitState& s) {
+                for (int c = 83; c >= 0; --c)
+                    if (s.getEditBuffer().grid[(size_t) c].blockId == 0)
+                        return c;
+                return -1;
+            });
+            ASSERT_TRUE (unit->placeBlock (cell, amp));
+        }
+        ASSERT_EQ (unit->withState ([preset] (SimUnitState& s) { return s.storePreset (preset); }), 0);
+    }
 
     std::unique_ptr<enginetest::EngineTimer> timer;
 };

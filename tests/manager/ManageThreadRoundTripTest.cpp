@@ -18,16 +18,7 @@ namespace managethreadroundtriptest
 namespace
 {
 using managethreadtest::ManageThreadFixture;
-
-juce::MemoryBlock bytesOfWords (const std::vector<uint32_t>& words)
-{
-    juce::MemoryBlock block (words.size() * 4);
-    auto* bytes = static_cast<uint8_t*> (block.getData());
-    for (size_t i = 0; i < words.size(); ++i)
-        for (size_t b = 0; b < 4; ++b)
-            bytes[4 * i + b] = (uint8_t) (words[i] >> (8 * b));
-    return block;
-}
+using testsupport::bytesOfWords;
 
 juce::MemoryBlock presetDump (const std::vector<uint16_t>& words, int bank, int slot)
 {
@@ -219,11 +210,7 @@ TEST_F (ManageThreadRoundTripTest, ARenamedNamModelWrittenByOperation3ReadsBackB
     toDeviceNamName ("amp", model->info.gearType);
     model->smallModelWeights[5] = 0.25f;
     model->valid = 1;
-    juce::OwnedArray<juce::MidiMessage> messages;
-    packNamModelSysEx (*model, 0, 0, 16, messages);
-    juce::MemoryBlock dump;
-    for (auto* m : messages)
-        dump.append (m->getRawData(), (size_t) m->getRawDataSize());
+    const auto dump = namModelDump (*model);
 
     auto writer = makeThread();
     writer->addJob (0, 3, dump, true, "Renamed Model");

@@ -4,6 +4,7 @@
 #include "irnam/ir/CabIrSysEx.h"
 #include "manager/ManagedItemList.h"
 #include "sim/SimCabinetStore.h"
+#include "support/WordBytes.h"
 
 #include <vector>
 
@@ -44,16 +45,6 @@ std::vector<int32_t> flagsOf (const ManagedItemList& list)
     return flags;
 }
 
-// The IR's words as the bytes of a raw IR block.
-juce::MemoryBlock irBlock (const std::vector<uint32_t>& words)
-{
-    juce::MemoryBlock block (words.size() * 4);
-    auto* bytes = static_cast<uint8_t*> (block.getData());
-    for (size_t i = 0; i < words.size(); ++i)
-        for (size_t b = 0; b < 4; ++b)
-            bytes[4 * i + b] = (uint8_t) (words[i] >> (8 * b));
-    return block;
-}
 
 juce::MemoryBlock cabDump (uint8_t formatCode)
 {
@@ -61,7 +52,7 @@ juce::MemoryBlock cabDump (uint8_t formatCode)
     fw.model = 16;
     fw.major = 33;
     juce::MemoryBlock dump;
-    EXPECT_TRUE (buildUserCabSysEx (irBlock (SimCabinetStore::makeIr ("Room", formatCode, 7)), 2, 0, fw, nullptr, dump));
+    EXPECT_TRUE (buildUserCabSysEx (testsupport::bytesOfWords (SimCabinetStore::makeIr ("Room", formatCode, 7)), 2, 0, fw, nullptr, dump));
     return dump;
 }
 }

@@ -63,18 +63,11 @@ TEST_F (ManagerJobFaultsTest, ANameNotReadBackAfterTheStoreIsMarkedUnread)
 // copy fails.
 TEST_F (ManagerJobFaultsTest, SaveAllBlocksWithAnUnreadableModifierSavesNothingOfThePresetAndNamesIt)
 {
-    withBothAmps();
-    const auto withData = giveAModifier();
-    // The modifier's data (id 2 in the unit's answer) is refused; every
+    withBothAmps (preset);
+    // The modifier's data (id 777 in the unit's answer) is refused; every
     // block's own dump is read.
-    unit->addHandlers ([withData] (SimHandlerTable& table) {
-        auto previous = *table.findEnvelope (57);
-        table.setEnvelopeHandler (57, [withData, previous] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
-            if (r.firstArg == withData && r.secondArg == 1)
-                ctx.replyEnvelope (r, r.firstArg, r.secondArg, 777u, 0);
-            else
-                previous (ctx, f, r);
-        });
+    giveAModifier (777);
+    unit->addHandlers ([] (SimHandlerTable& table) {
         auto dump = *table.findRaw (0x1F);
         table.setRawHandler (0x1F, [dump] (SimContext& ctx, const SimFrame& frame) {
             if (frame.field (0, 2) == 777)

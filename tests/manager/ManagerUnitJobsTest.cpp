@@ -124,7 +124,7 @@ TEST_P (ManagerUnitJobsTest, TheJobIsNotDoneWritesNothingAfterAFailedReadAndSays
     const auto& row = getUnitJob (fault.id);
     if (fault.id == UnitJobId::managerUpdateAmpChannels || fault.id == UnitJobId::managerSoftResetAmps
         || fault.id == UnitJobId::managerExportPresetBlocks)
-        withBothAmps();
+        withBothAmps (preset);
     // Something to export in the walked cab and model slots.
     ASSERT_TRUE (unit->withState ([] (SimUnitState& s) {
         return s.cabinets.write (2, 0, s.identity, SimCabinetStore::makeIr ("Kept", 0x80, 1));

@@ -125,18 +125,25 @@ bool UnitRoundTrip::answered (const juce::MidiMessage& message, juce::MidiMessag
 }
 
 //==============================================================================
-bool UnitRoundTrip::write (const juce::MidiMessage& message, int timeoutMs)
+bool UnitRoundTrip::written (bool wasAnswered, bool taken)
 {
-    juce::MidiMessage reply;
-    const bool wasAnswered = answered (message, reply, timeoutMs);
-    const bool written = wasAnswered && codec.readStatus (reply) == 0;
-    if (! written && ! worker.threadShouldExit())
+    if (wasAnswered && taken)
+        return true;
+    // A job being stopped counts nothing: its write was withdrawn.
+    if (! worker.threadShouldExit())
     {
         countValuesNotWritten (1);
         if (wasAnswered)
             ++refusals;
     }
-    return written;
+    return false;
+}
+
+bool UnitRoundTrip::write (const juce::MidiMessage& message, int timeoutMs)
+{
+    juce::MidiMessage reply;
+    const bool wasAnswered = answered (message, reply, timeoutMs);
+    return written (wasAnswered, wasAnswered && codec.readStatus (reply) == 0);
 }
 
 bool UnitRoundTrip::writeAnsweredByStatus (const juce::MidiMessage& message, int timeoutMs)
@@ -144,14 +151,7 @@ bool UnitRoundTrip::writeAnsweredByStatus (const juce::MidiMessage& message, int
     juce::MidiMessage reply;
     const bool wasAnswered = answered (message, reply, timeoutMs);
     uint8_t function = 0, status = 0xFF;
-    const bool written = wasAnswered && readStatusReply (reply, function, status) && status == 0;
-    if (! written && ! worker.threadShouldExit())
-    {
-        countValuesNotWritten (1);
-        if (wasAnswered)
-            ++refusals;
-    }
-    return written;
+    return written (wasAnswered, wasAnswered && readStatusReply (reply, function, status) && status == 0);
 }
 
 bool UnitRoundTrip::transfer (const juce::MemoryBlock& messages, uint8_t model)

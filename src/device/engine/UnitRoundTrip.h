@@ -119,6 +119,9 @@ public:
 
 private:
     bool answered (const juce::MidiMessage& message, juce::MidiMessage& reply, int timeoutMs);
+    // The outcome of a write: counted as not written unless answered and
+    // taken.
+    bool written (bool wasAnswered, bool taken);
     void noteRequest();
     void countUnread (const juce::String& what);
 
