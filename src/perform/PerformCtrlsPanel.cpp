@@ -2,6 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
+#include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
@@ -525,13 +526,7 @@ void PerformCtrlsPanel::copySet (bool toGlobal)
     startBusy();
     if (const int count = unread.size(); count > 0)
     {
-        juce::String list = unread[0];
-        if (unread.size() > 1)
-        {
-            const auto last = unread[unread.size() - 1];
-            unread.remove (unread.size() - 1);
-            list = unread.joinIntoString (", ") + " and " + last;
-        }
+        const auto list = joinWithAnd (unread);
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, performProductTitle,
                                              juce::String (toGlobal ? "Per-preset" : "Global")
                                                  + (count == 1 ? " performance control " : " performance controls ") + list

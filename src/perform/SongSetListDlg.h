@@ -232,6 +232,7 @@ public:
     void applyScale (bool applyTransform) override;
     void parameterValueReceived (ParamValue& value) override;
     void parameterReceived (ParamValue& value) override;
+    void setRefused (uint16_t effectId, uint16_t paramId, uint32_t status) override;
     void handleReply (SysExRequest* request) override;
     void songDropped (int zone, int row) override;
     void setListRowMoved (int zone, int fromRow, int toRow) override;
@@ -336,6 +337,8 @@ private:
     juce::Array<int> unreadSlots (int from, int to) const;
     bool slotsRead (int from, int to, const juce::String& outcome);
     bool slotsRead (const juce::Array<int>& unread, const juce::String& outcome);
+    // "Slot 3 of set list 1", "Slots 3 and 4 of set list 1".
+    juce::String slotsText (const juce::Array<int>& slots) const;
     void requestPresetInfo (int preset);
     void showJobFailure (const juce::String& reason);
     // The preset-information payload of a reply (at most 640 bytes copied,
@@ -363,6 +366,11 @@ private:
     // The set list whose slots slotHolds were last asked for (-1: none). A
     // slot is read once a reply for that set list gave its value.
     int slotHoldsList = -1;
+    // The dialog's own writes the unit refused since the last tick: the
+    // slots of the set list shown, and whether any other song value.
+    juce::Array<int> refusedSlots;
+    bool otherWriteRefused = false;
+    void tellRefusedWrites();
     std::array<EditHold, songCount> songNameHolds;
     EditHold currentSongHold;
     std::array<EditHold, songSectionCount> sectionNameHolds;

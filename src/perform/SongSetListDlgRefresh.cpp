@@ -178,6 +178,41 @@ void SongSetListDlg::refreshFromDevice()
     pollJob();
 
     processReplies();
+    tellRefusedWrites();
+}
+
+void SongSetListDlg::setRefused (uint16_t effectId, uint16_t paramId, uint32_t)
+{
+    if (effectId != songEffectId)
+        return;
+    const int id = paramId;
+    if (id >= setListSlotParameter (0, 0) && id < setListSlotParameter (setListCount, 0)
+        && (id - setListSlotParameter (0, 0)) / setListSlotCount == getCurrentSetList())
+        refusedSlots.addIfNotAlreadyThere ((id - setListSlotParameter (0, 0)) % setListSlotCount);
+    else
+        otherWriteRefused = true;
+}
+
+void SongSetListDlg::tellRefusedWrites()
+{
+    // One message for what one edit's writes met; the read-back of each
+    // write shows what the unit holds.
+    if (refusedSlots.isEmpty() && ! otherWriteRefused)
+        return;
+    juce::String text;
+    if (! refusedSlots.isEmpty())
+    {
+        refusedSlots.sort();
+        text << slotsText (refusedSlots) << " could not be written: the unit refused "
+             << (refusedSlots.size() == 1 ? "it" : "them") << ", and the set list shows what the unit holds.";
+    }
+    else
+    {
+        text = "A change of the songs could not be written: the unit refused it, and the dialog shows what the unit holds.";
+    }
+    refusedSlots.clearQuick();
+    otherWriteRefused = false;
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III", text);
 }
 
 //==============================================================================
@@ -591,17 +626,9 @@ juce::String SongSetListDlg::unreadItemsText (int job, const juce::Array<int>& u
     juce::StringArray numbers;
     for (int i = 0; i < unread.size() && i < named; ++i)
         numbers.add (juce::String (unread[i] + 1));
-    juce::String list = numbers[0];
     if (unread.size() > named)
-    {
-        list = numbers.joinIntoString (", ") + " and " + juce::String (unread.size() - named) + " more";
-    }
-    else if (numbers.size() > 1)
-    {
-        const auto last = numbers[numbers.size() - 1];
-        numbers.remove (numbers.size() - 1);
-        list = numbers.joinIntoString (", ") + " and " + last;
-    }
+        numbers.add (juce::String (unread.size() - named) + " more");
+    const auto list = joinWithAnd (numbers);
     const bool setLists = job == SongSetListThread::exportSetListsJob;
     const juce::String what = setLists ? (unread.size() == 1 ? "Set list " : "Set lists ")
                                        : (unread.size() == 1 ? "Song " : "Songs ");

@@ -1016,25 +1016,21 @@ bool SongSetListDlg::slotsRead (int from, int to, const juce::String& outcome)
     return slotsRead (unreadSlots (from, to), outcome);
 }
 
+juce::String SongSetListDlg::slotsText (const juce::Array<int>& slots) const
+{
+    juce::StringArray numbers;
+    for (const int slot : slots)
+        numbers.add (juce::String (slot + 1));
+    return (slots.size() == 1 ? "Slot " : "Slots ") + joinWithAnd (numbers)
+           + juce::String::formatted (" of set list %d", getCurrentSetList() + 1);
+}
+
 bool SongSetListDlg::slotsRead (const juce::Array<int>& unread, const juce::String& outcome)
 {
     if (unread.isEmpty())
         return true;
-    juce::StringArray numbers;
-    for (const int slot : unread)
-        numbers.add (juce::String (slot + 1));
-    juce::String list = numbers[0];
-    if (numbers.size() > 1)
-    {
-        const auto last = numbers[numbers.size() - 1];
-        numbers.remove (numbers.size() - 1);
-        list = numbers.joinIntoString (", ") + " and " + last;
-    }
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
-                                         (unread.size() == 1 ? "Slot " : "Slots ") + list
-                                             + juce::String::formatted (" of set list %d could not be read from the unit: ",
-                                                                        getCurrentSetList() + 1)
-                                             + outcome);
+                                         slotsText (unread) + " could not be read from the unit: " + outcome);
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "support/QuitRegisterRows.h"
 #include "support/Snapshot.h"
 #include "support/UnitEnvelopes.h"
+#include "support/UnitJobStarters.h"
 #include "support/WidgetWindow.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -492,6 +493,91 @@ TEST_F (SongSetListDlgTest, AnUnreadSlotIsNeverCopiedOrWrittenAndIsAskedAgain)
     EXPECT_EQ (*written.begin(), (uint32_t) setListSlotParameter (0, 2));
     d.close();
 }
+
+// The dialog's own edits of the set list, walked from their rows of the
+// table of unit jobs: the read of slot 6 refused or left unanswered (each
+// edit takes slot 6's value), or the edit's first write refused. An edit
+// writes nothing from a slot it did not read, and says so; a refused write
+// is told with the slots it concerns.
+const std::vector<UnitJobId> songsDialogRows { UnitJobId::songsDialogCopySetList, UnitJobId::songsDialogPasteSetList,
+                                               UnitJobId::songsDialogInsertSong, UnitJobId::songsDialogMoveSlot };
+const testsupport::UnitJobWalk songsDialogWalk { "SongsDialogUnitJobs", songsDialogRows };
+
+class SongsDialogUnitJobs : public SongSetListDlgTest, public ::testing::WithParamInterface<testsupport::UnitJobFault>
+{
+protected:
+    void edit (UnitJobId id)
+    {
+        auto& d = dialog();
+        switch (id)
+        {
+            case UnitJobId::songsDialogCopySetList:
+                prompts.answerMenu (5021);
+                d.showSetListMenu();
+                break;
+            case UnitJobId::songsDialogPasteSetList:
+                prompts.answerMenu (5022);
+                d.showSetListMenu();
+                break;
+            case UnitJobId::songsDialogInsertSong:
+                d.getSongsTable()->selectRow (9);
+                d.songDropped (SetListTable::aboveRow, 2);
+                break;
+            case UnitJobId::songsDialogMoveSlot:
+                d.setListRowMoved (SetListTable::belowRow, 3, 8);
+                break;
+            default:
+                ADD_FAILURE() << "no starter for " << getUnitJob (id).name;
+        }
+    }
+};
+
+TEST_P (SongsDialogUnitJobs, AnEditWritesNothingItDidNotReadAndARefusedWriteIsTold)
+{
+    const auto& fault = GetParam();
+    connectWithSongs();
+    auto& d = dialog();
+    if (fault.isRead)
+    {
+        testsupport::failEnvelopeRequest (*unit, fault.request.number, 1, (uint32_t) setListSlotParameter (0, 5),
+                                          fault.silent ? -1 : (int) SimStatus::notAvailable);
+        target().performFromMenu (2547);
+        ASSERT_TRUE (pollUntil ([&] { return d.getSlotValue (31) == 32 && d.getSlotValue (4) == 5; }));
+    }
+    else
+    {
+        openSettled();
+        // Paste pastes what Copy took.
+        prompts.answerMenu (5021);
+        d.showSetListMenu();
+        ASSERT_TRUE (d.isSetListClipboardFull());
+        unit->setCommandFaultOnNth (fault.request.number, 1, (int) SimStatus::notAvailable);
+    }
+
+    unit->clearLog();
+    prompts.clearShown();
+    edit (fault.id);
+    if (fault.isRead)
+    {
+        runTicks (3);
+        EXPECT_TRUE (slotWrites().empty());
+        EXPECT_TRUE (promptShownContaining ("Slot 6 of set list 1 could not be read from the unit: ")) << promptTexts().joinIntoString (" | ");
+        if (fault.id == UnitJobId::songsDialogCopySetList)
+        {
+            EXPECT_FALSE (d.isSetListClipboardFull());
+        }
+    }
+    else
+    {
+        EXPECT_TRUE (pollUntil ([&] { return promptShownContaining ("of set list 1 could not be written: the unit refused it"); }))
+            << promptTexts().joinIntoString (" | ");
+        unit->setCommandFaultOnNth (fault.request.number, 0, 0);
+    }
+    d.close();
+}
+
+INSTANTIATE_TEST_SUITE_P (Rows, SongsDialogUnitJobs, ::testing::ValuesIn (testsupport::unitJobFaults (songsDialogRows)),
+                          [] (const auto& info) { return testsupport::unitJobFaultName (info.param); });
 
 TEST_F (SongSetListDlgTest, ARealDragOfASongOntoASlotReplacesIt)
 {

@@ -76,6 +76,14 @@ constexpr UnitJob jobTable[] = {
     { Id::songExportSongs, "Exporting songs", false, true, 2, { getParameterValue, getParameter }, 0, {} },
     { Id::songImportSongs, "Importing songs", true, false, 0, {}, 1, { setValue } },
 
+    // The songs dialog writes the slots it read into its cache; a write the
+    // unit refuses is told, and the read-back shows what the unit holds.
+    { Id::songsDialogCopySetList, "Copy Setlist", false, true, 1, { getParameter }, 0, {} },
+    { Id::songsDialogPasteSetList, "Paste Setlist", true, false, 0, {}, 1, { setValue } },
+    { Id::songsDialogInsertSong, "Dropping a song between the set list's slots", true, false,
+      1, { getParameter }, 1, { setValue } },
+    { Id::songsDialogMoveSlot, "Moving a slot of the set list", true, false, 1, { getParameter }, 1, { setValue } },
+
     // The bundle export reads each cabinet and model the preset uses.
     { Id::bundleExportCab, "Exporting the preset bundle's cabinets", false, true, 2, { getCabName, cabRead }, 0, {} },
     { Id::bundleExportNamModel, "Exporting the preset bundle's NAM models", false, true, 1, { namModelRead }, 0, {} },

@@ -55,6 +55,12 @@ enum class UnitJobId : int
     songExportSongs,
     songImportSongs,
 
+    // The songs dialog's own edits of the set list shown, from its cache.
+    songsDialogCopySetList,
+    songsDialogPasteSetList,
+    songsDialogInsertSong,
+    songsDialogMoveSlot,
+
     // The bundle export's items.
     bundleExportCab,
     bundleExportNamModel,
