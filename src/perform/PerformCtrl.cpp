@@ -279,6 +279,17 @@ PerformParam* PerformCtrl::recordFor (uint16_t effectId, uint16_t paramId) noexc
     return nullptr;
 }
 
+void PerformCtrl::setRefused (uint16_t effectId, uint16_t paramId, uint32_t)
+{
+    // A write of a performance slot's values (this slot's, or the other slot
+    // of a move or swap it made); a refused value of the assigned parameter
+    // is the control's own affair.
+    constexpr int slotParams = 350;
+    if ((effectId == performEffectId && paramId < slotParams)
+        || (effectId == globalEffectId && paramId >= globalFirstParam && paramId < globalFirstParam + slotParams))
+        writeRefused = true;
+}
+
 void PerformCtrl::parameterReceived (ParamValue& value)
 {
     parameterValueReceived (value);

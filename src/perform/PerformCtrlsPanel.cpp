@@ -361,11 +361,27 @@ void PerformCtrlsPanel::refresh()
     for (auto* set : { &presetCtrls, &globalCtrls })
         for (auto& c : *set)
             c->processReplies();
+    tellRefusedWrites();
 
     if (isVisible())
         updateButtons();
 
     K3ComponentComm::processReplies();
+}
+
+void PerformCtrlsPanel::tellRefusedWrites()
+{
+    // One message for what the slots' writes met this tick; their next
+    // reads show what the unit holds.
+    bool refused = false;
+    for (auto* set : { &presetCtrls, &globalCtrls })
+        for (auto& c : *set)
+            if (c != nullptr && c->takeRefusedWrite())
+                refused = true;
+    if (refused)
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, performProductTitle,
+                                             "A performance control could not be written: the unit refused it, and the "
+                                             "performance view shows what the unit holds.");
 }
 
 void PerformCtrlsPanel::processReplies()

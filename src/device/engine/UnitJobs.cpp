@@ -84,6 +84,14 @@ constexpr UnitJob jobTable[] = {
       1, { getParameter }, 1, { setValue } },
     { Id::songsDialogMoveSlot, "Moving a slot of the set list", true, false, 1, { getParameter }, 1, { setValue } },
 
+    // The performance view's slots: type, block and parameter as values,
+    // the two labels as texts; a refused write is told.
+    { Id::performCopyControl, "Copying a performance control", false, true, 2, { getParameter, getParameterValue }, 0, {} },
+    { Id::performCopyControlSet, "Copying the performance controls to the other set", true, false,
+      2, { getParameter, getParameterValue }, 1, { setValue } },
+    { Id::performMoveControl, "Moving a performance control", true, false,
+      2, { getParameter, getParameterValue }, 1, { setValue } },
+
     // The bundle export reads each cabinet and model the preset uses.
     { Id::bundleExportCab, "Exporting the preset bundle's cabinets", false, true, 2, { getCabName, cabRead }, 0, {} },
     { Id::bundleExportNamModel, "Exporting the preset bundle's NAM models", false, true, 1, { namModelRead }, 0, {} },

@@ -61,6 +61,11 @@ enum class UnitJobId : int
     songsDialogInsertSong,
     songsDialogMoveSlot,
 
+    // The performance view's copies of its slots.
+    performCopyControl,
+    performCopyControlSet,
+    performMoveControl,
+
     // The bundle export's items.
     bundleExportCab,
     bundleExportNamModel,
