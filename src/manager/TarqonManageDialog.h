@@ -653,6 +653,9 @@ private:
     int appliedBankSize = 0;
     // The slots whose read from the unit failed in the last query.
     juce::Array<int> failedReads;
+    // The last worker's own words on why its jobs failed, taken when it
+    // ended (an export finishes after the worker has gone).
+    juce::String lastWorkerFailure;
     // The tab being entered asked for its names: its controls stay off.
     bool namesRequested = false;
     // The "stop?" question is open; an export that ended meanwhile waits.

@@ -229,6 +229,7 @@ void TarqonManageDialog::timerCallback()
         stopTimer();
         enableControls (true);
         setUnitBusy (false);
+        lastWorkerFailure = workerThread->getFailureText();
 
         if (operation >= 4 && operation <= 6 && currentList != nullptr)
         {
@@ -321,8 +322,7 @@ void TarqonManageDialog::endFailedSaveJobs()
 
 juce::String TarqonManageDialog::workerFailureReason() const
 {
-    const auto reason = workerThread != nullptr ? workerThread->getFailureText() : juce::String();
-    return reason.isNotEmpty() ? "\n\n" + reason : juce::String();
+    return lastWorkerFailure.isNotEmpty() ? "\n\n" + lastWorkerFailure : juce::String();
 }
 
 //==============================================================================

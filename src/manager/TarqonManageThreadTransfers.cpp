@@ -321,9 +321,14 @@ void TarqonManageThread::runExport (int32_t code)
             auto record = std::make_unique<NamModelRecord>();
             return readNamSysEx (bytes, *record, nullptr, nullptr);
         };
-        const auto what = code == exportPresets ? "preset " + juce::String (presetNumberOffset + job->number)
-                         : code == exportCabs   ? "cab " + juce::String (index + 1)
-                                                : "NAM model " + juce::String (index + 1);
+        // The slot as the lists name it.
+        juce::String what;
+        if (code == exportPresets)
+            what = "preset " + juce::String (presetNumberOffset + job->number);
+        else if (code == exportCabs)
+            formatCabLocation (bank, slot, what), what = "cab " + what;
+        else
+            what = "NAM model " + juce::String (job->number % slotsPerBank + 1);
         const bool accepted = built && roundTrips.readDump (*request, parsed, what);
 
         if (accepted)

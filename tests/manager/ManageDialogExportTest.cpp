@@ -224,8 +224,11 @@ TEST_F (ManageDialogExportTest, ASlotThatWasNotReadWritesNoFileAndIsNamed)
     bool named = false;
     for (const auto& s : prompts.getShown())
         if (s.text.startsWith ("The following slots could not be read from the unit and were not exported:"))
-            named = s.text.contains ("U1.0002") && ! s.text.contains ("U1.0001");
-    EXPECT_TRUE (named);
+            named = s.text.contains ("U1.0002") && ! s.text.contains ("U1.0001")
+                 // the job's own reason follows
+                 && s.text.contains ("Exporting cabs in Manage Cabs was not completed: could not read cab U1:0002 "
+                                     "from the unit");
+    EXPECT_TRUE (named) << prompts.getShownTexts().joinIntoString (" | ");
     EXPECT_NE (bubble().text, "Export complete.");
 }
 

@@ -58,6 +58,23 @@ TEST_F (ManagerJobFaultsTest, ANameNotReadBackAfterTheStoreIsMarkedUnread)
     EXPECT_TRUE (thread->getFailureText().contains ("could not read the name of preset")) << thread->getFailureText();
 }
 
+// A command the unit refuses is no write: a soft reset refused leaves the
+// preset unstored and the job not done (a reply alone is no success).
+TEST_F (ManagerJobFaultsTest, ASoftResetTheUnitRefusesIsNotStoredNorDone)
+{
+    withBothAmps (preset);
+    auto thread = makeThread();
+    thread->addJob (0, preset);
+    unit->clearLog();
+    unit->setForcedCommandStatus (135, SimStatus::badRequest);
+    ASSERT_TRUE (runOperation (*thread, TarqonManageThread::softResetAmps));
+    unit->setForcedCommandStatus (135, -1);
+
+    EXPECT_FALSE (thread->isJobDone (0));
+    EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
+    EXPECT_EQ (unit->countEnvelopeRequests (135), 1);
+}
+
 // Save All Blocks: a modifier whose data cannot be read fails its preset
 // (nothing of it goes to the library) and is named, as the engine's block
 // copy fails.
