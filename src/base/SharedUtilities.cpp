@@ -355,3 +355,13 @@ juce::String getProgramFolderPath()
 {
     return Folders::get().getProgramFolder().getFullPathName();
 }
+
+juce::String joinWithAnd (const juce::StringArray& items)
+{
+    if (items.size() < 2)
+        return items.joinIntoString ({});
+    juce::StringArray first (items);
+    const auto last = first[first.size() - 1];
+    first.remove (first.size() - 1);
+    return first.joinIntoString (", ") + " and " + last;
+}

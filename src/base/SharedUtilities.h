@@ -76,6 +76,9 @@ int bpmToMilliseconds (double tempo);
 constexpr int maxLegalFileNameBytes = 200;
 juce::String makeLegalFileName (const juce::String& text);
 
+// The items as a person lists them: "a", "a and b", "a, b and c".
+juce::String joinWithAnd (const juce::StringArray& items);
+
 // A file in the folder that does not exist yet: the base name made legal for
 // a file name, then "_YYYYMMDD_HHMMSS" of the local time when withTimestamp
 // (the program clock's wall time, so that tests can fix it),

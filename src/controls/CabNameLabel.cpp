@@ -119,7 +119,11 @@ private:
         }
         else if (event == abortedEvent && ! deviceManager.getOperation (OperationId::exportUserCab).isRunning())
         {
-            warnAsync ("The cab could not be read from the unit.\nNothing was exported.");
+            // The export sends no end. One that failed has been told by the
+            // engine with its own reason; one taken away unanswered (the
+            // unit went) is told here.
+            if (deviceManager.getOperation (OperationId::exportUserCab).getResult() != QvlStateMachine::resultFailed)
+                warnAsync ("The cab could not be read from the unit.\nNothing was exported.");
             delete this;
         }
     }

@@ -673,6 +673,7 @@ void PPSwitchEditor::setView (int newView)
 
 void PPSwitchEditor::selectPresetSwitch (int d)
 {
+    const int previous = selected;
     selected = juce::jlimit (0, numPresetSwitches - 1, d);
     rereadAll = true;
     const int s = selected;
@@ -699,13 +700,21 @@ void PPSwitchEditor::selectPresetSwitch (int d)
     }
 
     // The columns' values belong to the switch shown before: they are read
-    // afresh (nothing of theirs is on its way any more).
+    // afresh (nothing of theirs is on its way any more). Another switch's
+    // values are no reading of this one: until its own replies come, they
+    // are unread, and nothing copies them.
+    const auto forget = [other = selected != previous] (EditHold& hold) {
+        if (other)
+            EditHold::reset (hold, 0);
+        else
+            hold.held = false;
+    };
     for (auto* c : { &tapColumn, &holdColumn })
     {
         for (auto* hold : { &c->category, &c->function, &c->display, &c->custom })
-            hold->held = false;
+            forget (*hold);
         for (auto& hold : c->values)
-            hold.held = false;
+            forget (hold);
     }
     lastRefreshTime = 0;
     for (int16_t object : { (int16_t) 199, (int16_t) 200 })

@@ -328,6 +328,9 @@ private:
         std::array<int, numRows> values {};
     } overrideClipboard;
     juce::Array<PkSwitchData> switchClipboard;
+    // Whether the page waits on a switch copy it queued itself: only that
+    // copy's end fills switchClipboard.
+    bool switchCopyWanted = false;
     struct FunctionClipboard
     {
         bool valid = false;

@@ -87,6 +87,10 @@ void PPSwitchEditor::handleDeviceEvent()
 
 void PPSwitchEditor::takeSwitchClipboard()
 {
+    // Only the end of the copy this page asked for.
+    if (! switchCopyWanted)
+        return;
+    switchCopyWanted = false;
     juce::Array<PkSwitchData> copied;
     device->getSwitchClipboard (copied);
     switchClipboard = copied;
@@ -279,9 +283,12 @@ void PPSwitchEditor::showSwitchMenu()
     switch (chosen)
     {
         case menuCopySwitch:
+            // Emptied either way: after a refusal the clipboard must not
+            // take the end of the copy that is running.
             switchClipboard.clear();
-            if (device != nullptr)
-                device->queueCopyPresetSwitch (s);
+            switchCopyWanted = device != nullptr && device->queueCopyPresetSwitch (s);
+            if (device != nullptr && ! switchCopyWanted)
+                ppTell ("Another copy from the unit is still running: nothing was copied.");
             break;
         case menuPasteSwitch:
             if (switchClipboard.isEmpty() || ! ppIsUsable (switchClipboard.getFirst()))
@@ -295,9 +302,12 @@ void PPSwitchEditor::showSwitchMenu()
                 device->queueClearPresetSwitch (s);
             break;
         case menuCopyAllSwitches:
+            // Emptied either way: after a refusal the clipboard must not
+            // take the end of the copy that is running.
             switchClipboard.clear();
-            if (device != nullptr)
-                device->queueCopyPresetSwitch (-1);
+            switchCopyWanted = device != nullptr && device->queueCopyPresetSwitch (-1);
+            if (device != nullptr && ! switchCopyWanted)
+                ppTell ("Another copy from the unit is still running: nothing was copied.");
             break;
         case menuPasteAllSwitches:
             if (switchClipboard.size() < 2)

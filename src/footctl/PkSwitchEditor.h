@@ -432,7 +432,11 @@ private:
     PkSwitchData switchClipboard;
     PkLayoutData layoutClipboard;
     int overrideClipboard = 65535;
+    // The copies this page asked for and waits on: only the end of a copy
+    // the page queued itself fills its clipboard (or the export). A copy the
+    // engine refused because another one runs is told and wants nothing.
     bool exportWanted = false;
+    bool layoutCopyWanted = false;
     bool switchCopyWanted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PkSwitchEditor)

@@ -315,6 +315,7 @@ void PkSwitchEditor::mouseDown (const juce::MouseEvent& e)
 void PkSwitchEditor::selectSwitch (int switchIndex)
 {
     overlayDismissed = false;
+    const int previous = currentSwitch;
     currentSwitch = juce::jlimit (0, numSwitches - 1, switchIndex);
     const int l = juce::jlimit (0, numLayouts - 1, currentLayout);
     const int s = currentSwitch;
@@ -349,6 +350,11 @@ void PkSwitchEditor::selectSwitch (int switchIndex)
         if (auto* edit = (tap ? btnTapPPEdit : btnHoldPPEdit).get())
             edit->setVisible (switches[(size_t) s].tapCategory.updateCount > 0
                               && (tap ? switches[(size_t) s].tapCategory : switches[(size_t) s].holdCategory).currentValue == 9);
+    // The function columns held the switch shown before (a view change
+    // rearranges the switches under the lit footswitch): they are unread
+    // until this switch's own replies come, and nothing copies them.
+    if (currentSwitch != previous)
+        resetSwitchHolds();
 }
 
 void PkSwitchEditor::resetSwitchHolds()

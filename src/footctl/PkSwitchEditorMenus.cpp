@@ -3,6 +3,7 @@
 #include "base/GlobalConfiguration.h"
 #include "base/SharedUtilities.h"
 #include "device/engine/K3DeviceManager.h"
+#include "device/engine/NamedOperations.h"
 #include "device/engine/PkSwitchFunctionTables.h"
 #include "device/link/IdentificationMessages.h"
 #include "footctl/PkLayoutFile.h"
@@ -22,6 +23,9 @@ void tell (const juce::String& text)
 {
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, productTitle, text);
 }
+
+const char* const copyRefusedText = "Another copy from the unit is still running: nothing was copied.";
+const char* const exportRefusedText = "Another copy from the unit is still running: nothing was exported.";
 
 const char* const exportDroppedText = "The layout export was cancelled before the layouts had been read from the "
                                       "unit. Nothing was saved.";
@@ -207,9 +211,12 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
     switch (chosen)
     {
         case menuCopySwitch:
+            // The clipboard is emptied either way: after a refusal it must not
+            // take the end of the copy that is running.
             switchClipboard = PkSwitchData();
-            if (device != nullptr)
-                device->queueCopySwitch (l, s);
+            switchCopyWanted = device != nullptr && device->queueCopySwitch (l, s);
+            if (device != nullptr && ! switchCopyWanted)
+                tell (copyRefusedText);
             break;
         case menuPasteSwitch:
             if (! hasSwitchClipboard())
@@ -247,8 +254,10 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
 
 void PkSwitchEditor::takeSwitchClipboard()
 {
-    if (device == nullptr)
+    // Only the end of the copy this page asked for.
+    if (device == nullptr || ! switchCopyWanted)
         return;
+    switchCopyWanted = false;
     juce::Array<PkSwitchData> copied;
     device->getSwitchClipboard (copied);
     if (! copied.isEmpty())
@@ -282,10 +291,21 @@ void PkSwitchEditor::showLayoutMenu()
     {
         case menuCopyLayout:
             layoutClipboard = PkLayoutData();
-            // The copy's end is taken for this copy, not for the export.
+            if (device == nullptr)
+                break;
+            if (device->getOperation (OperationId::copyLayout).isRunning())
+            {
+                // The copy that runs (an export, or an earlier copy) keeps
+                // its own end; this one took nothing.
+                layoutCopyWanted = false;
+                tell (copyRefusedText);
+                break;
+            }
+            // The copy's end is taken for this copy, not for an export.
             dropWantedExport();
-            if (device != nullptr)
-                device->queueCopyLayout (l);
+            layoutCopyWanted = device->queueCopyLayout (l);
+            if (! layoutCopyWanted)
+                tell (copyRefusedText);
             break;
         case menuPasteLayout:
             if (! layoutClipboard.valid)
@@ -309,7 +329,14 @@ void PkSwitchEditor::showLayoutMenu()
             break;
         case menuExportLayout:
             if (device != nullptr && device->queueCopyLayout (l))
+            {
                 exportWanted = true;
+                layoutCopyWanted = false;
+            }
+            else if (device != nullptr)
+            {
+                tell (exportRefusedText);
+            }
             break;
         case menuImportAllLayouts:
             if (confirm ("Importing 'All Layouts' will completely overwrite all 9 layouts. Continue?"))
@@ -317,7 +344,14 @@ void PkSwitchEditor::showLayoutMenu()
             break;
         case menuExportAllLayouts:
             if (device != nullptr && device->queueCopyLayout (-1))
+            {
                 exportWanted = true;
+                layoutCopyWanted = false;
+            }
+            else if (device != nullptr)
+            {
+                tell (exportRefusedText);
+            }
             break;
         default:
             break;
@@ -435,7 +469,11 @@ void PkSwitchEditor::exportLayouts()
 
     if (! exportWanted)
     {
-        // A "Copy Layout".
+        // A "Copy Layout" this page asked for; the end of any other copy
+        // is not the page's.
+        if (! layoutCopyWanted)
+            return;
+        layoutCopyWanted = false;
         if (! layouts.isEmpty())
             layoutClipboard = layouts.getFirst();
         return;
@@ -492,6 +530,14 @@ void PkSwitchEditor::dropWantedExport()
     if (! exportWanted)
         return;
     exportWanted = false;
+    // A copy that ended without its end event failed, and its failure was
+    // told by the engine: the export says nothing more about it.
+    if (device != nullptr)
+    {
+        const auto& copy = device->getOperation (OperationId::copyLayout);
+        if (! copy.isRunning() && copy.getResult() != QvlStateMachine::resultCompleted)
+            return;
+    }
     tell (exportDroppedText);
 }
 

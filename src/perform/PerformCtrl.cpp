@@ -19,6 +19,7 @@
 #include "model/ParamUnits.h"
 #include "model/QVLEffectParam.h"
 #include "platform/ProgramClock.h"
+#include "platform/UserPrompts.h"
 #include "skin/K3ImageDepot.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLLabelComponent.h"
@@ -184,7 +185,7 @@ std::unique_ptr<QVLLabelComponent> PerformCtrl::createLabelEditor (const LabelPr
 
 void PerformCtrl::resetForShow()
 {
-    for (auto* record : { &controlTypeParam, &effectIdParam, &paramIdParam })
+    for (auto* record : { &controlTypeParam, &effectIdParam, &paramIdParam, &label1Param, &label2Param })
     {
         EditHold::reset (record->hold, record == &paramIdParam ? noParam : 0);
     }
@@ -276,6 +277,17 @@ PerformParam* PerformCtrl::recordFor (uint16_t effectId, uint16_t paramId) noexc
         if (record->effectId == effectId && record->paramId == paramId)
             return record;
     return nullptr;
+}
+
+void PerformCtrl::setRefused (uint16_t effectId, uint16_t paramId, uint32_t)
+{
+    // A write of a performance slot's values (this slot's, or the other slot
+    // of a move or swap it made); a refused value of the assigned parameter
+    // is the control's own affair.
+    constexpr int slotParams = 350;
+    if ((effectId == performEffectId && paramId < slotParams)
+        || (effectId == globalEffectId && paramId >= globalFirstParam && paramId < globalFirstParam + slotParams))
+        writeRefused = true;
 }
 
 void PerformCtrl::parameterReceived (ParamValue& value)
@@ -452,9 +464,31 @@ void PerformCtrl::setPerformanceControl (const PerformControlSetting& setting)
     K3ComponentComm::setPerformanceControl (setting);
 }
 
+bool PerformCtrl::isAssignmentRead() const noexcept
+{
+    // Each of the five values was read, and its last read was not lost or
+    // refused (a read asked again is answered within its hold): a value
+    // never read is a default, one whose read went unanswered may be
+    // another preset's.
+    for (int i = 0; i < 5; ++i)
+        if (const auto& hold = getRecord (i).hold; ! hold.isRead() || (hold.held && ! hold.isActive()))
+            return false;
+    return true;
+}
+
+juce::String PerformCtrl::describe() const
+{
+    return juce::String (isGlobal != 0 ? "Global" : "Per-preset") + " performance control " + juce::String (performSlot + 1);
+}
+
+juce::String PerformCtrl::unreadText (const juce::String& outcome) const
+{
+    return describe() + " could not be read from the unit: " + outcome;
+}
+
 bool PerformCtrl::copyAssignment (PerformControlSetting& out) const
 {
-    if (control == nullptr)
+    if (control == nullptr || ! isAssignmentRead())
         return false;
     out = currentAssignment();
     return true;
@@ -781,6 +815,19 @@ void PerformCtrl::itemDropped (const SourceDetails& details)
     {
         if (auto* other = dynamic_cast<PerformCtrl*> (source); other != nullptr && other != this)
         {
+            // A move or swap writes what was read of the slots it takes
+            // from, and clears or overwrites them: never with values or
+            // labels that were not read.
+            const bool swapping = other->dragMode == dragSwap;
+            const auto* unread = ! other->isAssignmentRead() ? other : (swapping && ! isAssignmentRead() ? this : nullptr);
+            if (unread != nullptr && other->dragMode != dragNone)
+            {
+                UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                     unread->unreadText (swapping ? "nothing was swapped." : "nothing was moved."));
+                setState (juce::Button::buttonNormal);
+                triggerClick();
+                return;
+            }
             const auto sourceSetting = other->currentAssignment();
             if (other->dragMode == dragMove)
             {

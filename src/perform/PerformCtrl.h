@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
 #include "editor/EditHold.h"
@@ -174,6 +176,16 @@ public:
 
     int getAssignedEffectId() const noexcept;
     bool copyAssignment (PerformControlSetting& out) const;
+    // Whether type, block, parameter and both labels were read and no read
+    // of theirs went unanswered (copyAssignment gives nothing otherwise).
+    bool isAssignmentRead() const noexcept;
+    // Whether the unit refused a write of this slot since the last call
+    // (the panel tells the user once for all its slots).
+    bool takeRefusedWrite() noexcept { return std::exchange (writeRefused, false); }
+    // "Global performance control 3" or "Per-preset performance control 3".
+    juce::String describe() const;
+    // That the slot could not be read, then the outcome.
+    juce::String unreadText (const juce::String& outcome) const;
     void pasteAssignment (const PerformControlSetting& setting);
     void resetLabels();
     void clearControl (bool send);
@@ -243,6 +255,8 @@ private:
     PerformParam* recordFor (uint16_t effectId, uint16_t paramId) noexcept;
 
     PerformParam controlTypeParam, effectIdParam, paramIdParam, label1Param, label2Param;
+    bool writeRefused = false;
+    void setRefused (uint16_t effectId, uint16_t paramId, uint32_t status) override;
 
     K3DeviceManager* device = nullptr;
     K3ControlManager* controlFactory = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
+#include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
@@ -360,11 +361,27 @@ void PerformCtrlsPanel::refresh()
     for (auto* set : { &presetCtrls, &globalCtrls })
         for (auto& c : *set)
             c->processReplies();
+    tellRefusedWrites();
 
     if (isVisible())
         updateButtons();
 
     K3ComponentComm::processReplies();
+}
+
+void PerformCtrlsPanel::tellRefusedWrites()
+{
+    // One message for what the slots' writes met this tick; their next
+    // reads show what the unit holds.
+    bool refused = false;
+    for (auto* set : { &presetCtrls, &globalCtrls })
+        for (auto& c : *set)
+            if (c != nullptr && c->takeRefusedWrite())
+                refused = true;
+    if (refused)
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, performProductTitle,
+                                             "A performance control could not be written: the unit refused it, and the "
+                                             "performance view shows what the unit holds.");
 }
 
 void PerformCtrlsPanel::processReplies()
@@ -469,7 +486,17 @@ void PerformCtrlsPanel::handleButton (QVLPaintedButton* button)
     else if (button == btnCopy.get())
     {
         if (selected != nullptr)
+        {
+            // What was not read is never copied.
+            if (! selected->isAssignmentRead())
+            {
+                clipboardValid = false;
+                UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, performProductTitle,
+                                                     selected->unreadText ("nothing was copied."));
+                return;
+            }
             clipboardValid = selected->copyAssignment (clipboard);
+        }
     }
     else if (button == btnPaste.get())
     {
@@ -493,16 +520,35 @@ void PerformCtrlsPanel::copySet (bool toGlobal)
 {
     auto& from = toGlobal ? presetCtrls : globalCtrls;
     auto& to = toGlobal ? globalCtrls : presetCtrls;
+    // A slot that was not read whole is left out and named: it may be
+    // assigned, and its copy would write defaults and empty labels.
+    juce::StringArray unread;
     for (int s = 0; s < numSlots; ++s)
     {
         auto* source = from[(size_t) s].get();
         auto* target = to[(size_t) s].get();
+        if (source == nullptr || target == nullptr)
+            continue;
+        if (! source->isAssignmentRead())
+        {
+            unread.add (juce::String (s + 1));
+            continue;
+        }
         PerformControlSetting setting;
-        if (source != nullptr && target != nullptr && source->copyAssignment (setting))
+        if (source->copyAssignment (setting))
             target->pasteAssignment (setting);
     }
     resetCounters();
     startBusy();
+    if (const int count = unread.size(); count > 0)
+    {
+        const auto list = joinWithAnd (unread);
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, performProductTitle,
+                                             juce::String (toGlobal ? "Per-preset" : "Global")
+                                                 + (count == 1 ? " performance control " : " performance controls ") + list
+                                                 + " could not be read from the unit: "
+                                                 + (count == 1 ? "it was not copied." : "they were not copied."));
+    }
 }
 
 void PerformCtrlsPanel::clearSet (bool global)

@@ -132,6 +132,8 @@ private:
     void buildCtrlSet (bool global, int x, int y, int xSpacing, int ySpacing);
     void resetCounters();
     void handleButton (QVLPaintedButton* button);
+    // Tells once of the slots' writes the unit refused.
+    void tellRefusedWrites();
     void updateButtons();
     static juce::Component* knobOf (juce::Component* component);
     // After a library save: a write that did not happen is told (the load

@@ -243,6 +243,7 @@ public:
     void applyScale (bool applyTransform) override;
     void parameterValueReceived (ParamValue& value) override;
     void parameterReceived (ParamValue& value) override;
+    void setRefused (uint16_t effectId, uint16_t paramId, uint32_t status) override;
     void handleReply (SysExRequest* request) override;
     void songDropped (int zone, int row) override;
     void setListRowMoved (int zone, int fromRow, int toRow) override;
@@ -272,8 +273,6 @@ public:
     const juce::String& getSetListName (int list) const { return setListNameHolds[(size_t) list].text; }
     bool isSongClipboardFull() const noexcept { return songClipboardFull; }
     bool isSetListClipboardFull() const noexcept { return setListClipboardFull; }
-    // The job's failed requests, shown when it ended.
-    static juce::String failedRequestsText (int count);
     // Names the songs or set lists a job could not read whole.
     static juce::String unreadItemsText (int job, const juce::Array<int>& unread);
 
@@ -343,8 +342,16 @@ private:
     // (the unit chose it meanwhile).
     bool setListStayed (const UnitPlace& place, int list);
     std::array<int32_t, setListSlotCount> currentSlots() const;
+    // The slots from..to (clamped) whose value no reply of the unit has given
+    // for the set list shown; an edit that writes values taken from them does
+    // nothing and names them (tellUnreadSlots).
+    juce::Array<int> unreadSlots (int from, int to) const;
+    bool slotsRead (int from, int to, const juce::String& outcome);
+    bool slotsRead (const juce::Array<int>& unread, const juce::String& outcome);
+    // "Slot 3 of set list 1", "Slots 3 and 4 of set list 1".
+    juce::String slotsText (const juce::Array<int>& slots) const;
     void requestPresetInfo (int preset);
-    void showJobFailures (int failed);
+    void showJobFailure (const juce::String& reason);
     // The preset-information payload of a reply (at most 640 bytes copied,
     // the rest zero).
     void storePresetInfo (const uint8_t* payload, int length);
@@ -367,6 +374,14 @@ private:
     EditHold currentSetListHold;
     std::array<EditHold, setListCount> setListNameHolds;
     std::array<EditHold, setListSlotCount> slotHolds;
+    // The set list whose slots slotHolds were last asked for (-1: none). A
+    // slot is read once a reply for that set list gave its value.
+    int slotHoldsList = -1;
+    // The dialog's own writes the unit refused since the last tick: the
+    // slots of the set list shown, and whether any other song value.
+    juce::Array<int> refusedSlots;
+    bool otherWriteRefused = false;
+    void tellRefusedWrites();
     std::array<EditHold, songCount> songNameHolds;
     EditHold currentSongHold;
     std::array<EditHold, songSectionCount> sectionNameHolds;

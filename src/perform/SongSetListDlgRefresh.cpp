@@ -82,11 +82,6 @@ juce::String SongSetListDlg::PresetSceneInfo::sceneName (int scene) const
     return juce::String (text).trim();
 }
 
-juce::String SongSetListDlg::failedRequestsText (int count)
-{
-    return juce::String::formatted ("%d requests to the unit failed.", count);
-}
-
 //==============================================================================
 void SongSetListDlg::refreshFromDevice()
 {
@@ -120,11 +115,28 @@ void SongSetListDlg::refreshFromDevice()
                 }
             }
 
-            if (changed || ssr::entryMoved (currentSetListHold))
+            const int list = getCurrentSetList();
+            if (changed || ssr::entryMoved (currentSetListHold) || list != slotHoldsList)
             {
-                const int list = getCurrentSetList();
+                // Values of another set list are no reading of this one.
+                if (list != slotHoldsList)
+                    for (auto& hold : slotHolds)
+                        hold.updateCount = 0;
+                slotHoldsList = list;
                 for (int slot = 0; slot < setListSlotCount; ++slot)
                 {
+                    requestParameter (songEffectId, (uint16_t) setListSlotParameter (list, slot));
+                    slotHolds[(size_t) slot].startHold();
+                }
+            }
+            else
+            {
+                // A slot whose read was lost or refused is asked again once
+                // its hold has run out, also while the unit changes nothing.
+                for (int slot = 0; slot < setListSlotCount; ++slot)
+                {
+                    if (! slotHolds[(size_t) slot].awaitsReading())
+                        continue;
                     requestParameter (songEffectId, (uint16_t) setListSlotParameter (list, slot));
                     slotHolds[(size_t) slot].startHold();
                 }
@@ -166,6 +178,41 @@ void SongSetListDlg::refreshFromDevice()
     pollJob();
 
     processReplies();
+    tellRefusedWrites();
+}
+
+void SongSetListDlg::setRefused (uint16_t effectId, uint16_t paramId, uint32_t)
+{
+    if (effectId != songEffectId)
+        return;
+    const int id = paramId;
+    if (id >= setListSlotParameter (0, 0) && id < setListSlotParameter (setListCount, 0)
+        && (id - setListSlotParameter (0, 0)) / setListSlotCount == getCurrentSetList())
+        refusedSlots.addIfNotAlreadyThere ((id - setListSlotParameter (0, 0)) % setListSlotCount);
+    else
+        otherWriteRefused = true;
+}
+
+void SongSetListDlg::tellRefusedWrites()
+{
+    // One message for what one edit's writes met; the read-back of each
+    // write shows what the unit holds.
+    if (refusedSlots.isEmpty() && ! otherWriteRefused)
+        return;
+    juce::String text;
+    if (! refusedSlots.isEmpty())
+    {
+        refusedSlots.sort();
+        text << slotsText (refusedSlots) << " could not be written: the unit refused "
+             << (refusedSlots.size() == 1 ? "it" : "them") << ", and the set list shows what the unit holds.";
+    }
+    else
+    {
+        text = "A change of the songs could not be written: the unit refused it, and the dialog shows what the unit holds.";
+    }
+    refusedSlots.clearQuick();
+    otherWriteRefused = false;
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III", text);
 }
 
 //==============================================================================
@@ -229,7 +276,11 @@ void SongSetListDlg::parameterReceived (ParamValue& value)
     }
     else if (id >= setListSlotParameter (0, 0) && id < setListSlotParameter (setListCount, 0))
     {
+        // A reply about a set list other than the one the slots hold is no
+        // reading of them.
         const int slot = (id - setListSlotParameter (0, 0)) % setListSlotCount;
+        if ((id - setListSlotParameter (0, 0)) / setListSlotCount != slotHoldsList)
+            return;
         ssr::storeValue (slotHolds[(size_t) slot], v);
         setSlotText (slot, v);
     }
@@ -428,10 +479,10 @@ void SongSetListDlg::auditionSection (int section)
 }
 
 //==============================================================================
-void SongSetListDlg::showJobFailures (int failed)
+void SongSetListDlg::showJobFailure (const juce::String& reason)
 {
-    if (failed > 0)
-        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", failedRequestsText (failed));
+    if (reason.isNotEmpty())
+        UserPrompts::get().showMessage (UserPrompts::Icon::warning, "Tarqon-Edit III", reason);
 }
 
 juce::String SongSetListDlg::abandonedJobText (int job)
@@ -511,7 +562,12 @@ void SongSetListDlg::pollJob()
         return;
     }
 
-    const int failed = jobThread->getFailedRequestCount();
+    // The job's own reason: what it could not do and what the unit now
+    // holds. A job stopped without one (the unit went away under it) says
+    // that its changes may not have reached the unit.
+    auto failure = jobThread->getFailureText();
+    if (failure.isEmpty() && jobThread->hasFailed())
+        failure = abandonedJobText (job);
     // An export or a copy that could not read everything gives nothing: no
     // file and no clipboard holds a default in place of what the unit has.
     const auto unread = jobThread->getUnreadItems();
@@ -546,7 +602,7 @@ void SongSetListDlg::pollJob()
     // person (its failures, then where to save what an export read) is asked
     // once the tick has returned, in that order, with the lists the export
     // read.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SongSetListDlg> (this), failed, job,
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<SongSetListDlg> (this), failure, job,
                                       songs = songList, setLists = setListList, unread] {
         if (safe == nullptr)
             return;
@@ -556,7 +612,7 @@ void SongSetListDlg::pollJob()
             UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III", unreadItemsText (job, unread));
             return;
         }
-        safe->showJobFailures (failed);
+        safe->showJobFailure (failure);
         // The box's wait may have closed the dialog.
         if (safe == nullptr)
             return;
@@ -580,17 +636,9 @@ juce::String SongSetListDlg::unreadItemsText (int job, const juce::Array<int>& u
     juce::StringArray numbers;
     for (int i = 0; i < unread.size() && i < named; ++i)
         numbers.add (juce::String (unread[i] + 1));
-    juce::String list = numbers[0];
     if (unread.size() > named)
-    {
-        list = numbers.joinIntoString (", ") + " and " + juce::String (unread.size() - named) + " more";
-    }
-    else if (numbers.size() > 1)
-    {
-        const auto last = numbers[numbers.size() - 1];
-        numbers.remove (numbers.size() - 1);
-        list = numbers.joinIntoString (", ") + " and " + last;
-    }
+        numbers.add (juce::String (unread.size() - named) + " more");
+    const auto list = joinWithAnd (numbers);
     const bool setLists = job == SongSetListThread::exportSetListsJob;
     const juce::String what = setLists ? (unread.size() == 1 ? "Set list " : "Set lists ")
                                        : (unread.size() == 1 ? "Song " : "Songs ");

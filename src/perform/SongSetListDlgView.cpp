@@ -1002,6 +1002,38 @@ std::array<int32_t, setListSlotCount> SongSetListDlg::currentSlots() const
     return slots;
 }
 
+juce::Array<int> SongSetListDlg::unreadSlots (int from, int to) const
+{
+    juce::Array<int> unread;
+    for (int slot = juce::jmax (0, from); slot <= juce::jmin (setListSlotCount - 1, to); ++slot)
+        if (slotHoldsList != getCurrentSetList() || ! slotHolds[(size_t) slot].isRead())
+            unread.add (slot);
+    return unread;
+}
+
+bool SongSetListDlg::slotsRead (int from, int to, const juce::String& outcome)
+{
+    return slotsRead (unreadSlots (from, to), outcome);
+}
+
+juce::String SongSetListDlg::slotsText (const juce::Array<int>& slots) const
+{
+    juce::StringArray numbers;
+    for (const int slot : slots)
+        numbers.add (juce::String (slot + 1));
+    return (slots.size() == 1 ? "Slot " : "Slots ") + joinWithAnd (numbers)
+           + juce::String::formatted (" of set list %d", getCurrentSetList() + 1);
+}
+
+bool SongSetListDlg::slotsRead (const juce::Array<int>& unread, const juce::String& outcome)
+{
+    if (unread.isEmpty())
+        return true;
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                         slotsText (unread) + " could not be read from the unit: " + outcome);
+    return false;
+}
+
 bool SongSetListDlg::unitStayed (const UnitPlace& place)
 {
     auto* manager = applicationDeviceManager();
@@ -1046,15 +1078,19 @@ void SongSetListDlg::songDropped (int zone, int row)
     }
     if (zone != SetListTable::aboveRow && zone != SetListTable::belowRow)
         return;
+    // The slots from the insertion on move down one place (the last falls
+    // off): each is written from the value read before it, and only those.
+    const int at = zone == SetListTable::aboveRow ? row : row + 1;
+    if (! slotsRead (at, setListSlotCount - 2, "nothing was changed."))
+        return;
     std::vector<int32_t> values (slotHolds.size());
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = slotHolds[i].currentValue;
-    const int at = zone == SetListTable::aboveRow ? row : row + 1;
     values.insert (values.begin() + at, song + 1);
     std::array<int32_t, setListSlotCount> slots {};
     for (size_t i = 0; i < slots.size(); ++i)
         slots[i] = values[i];
-    writeSlots (slots, 0, setListSlotCount - 1);
+    writeSlots (slots, at, setListSlotCount - 1);
 }
 
 void SongSetListDlg::setListRowMoved (int zone, int fromRow, int toRow)
@@ -1063,13 +1099,22 @@ void SongSetListDlg::setListRowMoved (int zone, int fromRow, int toRow)
         return;
     auto slots = currentSlots();
     const int list = getCurrentSetList();
+    // Every slot written takes a value read from the two rows (an exchange)
+    // or from the rows between them (a move).
     if (zone == SetListTable::ontoRow)
     {
+        auto unread = unreadSlots (fromRow, fromRow);
+        unread.addArray (unreadSlots (toRow, toRow));
+        unread.sort();
+        if (! slotsRead (unread, "nothing was changed."))
+            return;
         writeValue (setListSlotParameter (list, fromRow), slots[(size_t) toRow]);
         writeValue (setListSlotParameter (list, toRow), slots[(size_t) fromRow]);
         return;
     }
     if (zone != SetListTable::aboveRow && zone != SetListTable::belowRow)
+        return;
+    if (! slotsRead (juce::jmin (fromRow, toRow), juce::jmax (fromRow, toRow), "nothing was changed."))
         return;
     std::vector<int32_t> values (slots.begin(), slots.end());
     const int32_t moved = values[(size_t) fromRow];
@@ -1194,6 +1239,8 @@ void SongSetListDlg::showSetListMenu()
                     job->startClearSetList (list);
             break;
         case 5021:
+            if (! slotsRead (0, setListSlotCount - 1, "nothing was copied."))
+                break;
             setListClipboardSource = list;
             setListClipboard = currentSlots();
             setListClipboardFull = true;

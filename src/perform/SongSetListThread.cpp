@@ -1,10 +1,16 @@
 #include "perform/SongSetListThread.h"
+#include "device/engine/UnitJobs.h"
 #include "platform/WorkerStop.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
+static_assert (static_cast<int> (UnitJobId::songImportSongs) - static_cast<int> (UnitJobId::songDeleteSetListSlot)
+                   == SongSetListThread::importSongsJob - SongSetListThread::deleteSetListSlotJob,
+               "one row of the unit jobs per song job, in job code order");
+
 constexpr int32_t songSetValueCommand = 9;
 constexpr int32_t songResetCommand = 15;
 }
@@ -37,6 +43,9 @@ bool SongSetListThread::startJob (int32_t code)
 
     job = code;
     failedRequests = 0;
+    // The job's row of the table of unit jobs (rows in job code order).
+    roundTrips.beginJob (&getUnitJob (static_cast<UnitJobId> (static_cast<int> (UnitJobId::songDeleteSetListSlot)
+                                                              + code - deleteSetListSlotJob)));
     unreadItems.clearQuick();
     setStatusText ({});
     // The operation argument of the base class is not used by these jobs.
@@ -188,24 +197,55 @@ void SongSetListThread::run()
     switch (job)
     {
         case deleteSetListSlotJob: deleteSetListSlot(); break;
-        case clearSetListJob: clearSetList(); break;
+        case clearSetListJob:
+            clearSetList();
+            endJob (juce::String::formatted ("set list %d is cleared only in part.", setList + 1));
+            break;
         case exportSetListsJob: exportSetLists(); break;
-        case importSetListsJob: importSetLists(); break;
-        case clearSectionJob: clearSection (song, sectionA); break;
+        case importSetListsJob:
+            importSetLists();
+            endJob ("the set lists on the unit hold only part of what was imported.");
+            break;
+        case clearSectionJob:
+            clearSection (song, sectionA);
+            endJob (juce::String::formatted ("section %d of song %d is cleared only in part.", sectionA + 1, song + 1));
+            break;
         case copySectionJob: copySection(); break;
         case swapSectionsJob: swapSections(); break;
-        case setAllSectionPresetsJob: setAllSectionPresets(); break;
-        case clearSongJob: clearSong (song); break;
+        case setAllSectionPresetsJob:
+            setAllSectionPresets();
+            endJob (juce::String::formatted ("not every section of song %d took the preset.", song + 1));
+            break;
+        case clearSongJob:
+            clearSong (song);
+            endJob (juce::String::formatted ("song %d is cleared only in part.", song + 1));
+            break;
         case readSongJob:
             if (! readSong (song, songRecord))
                 unreadItems.add (song);
             break;
-        case writeSongJob: writeSong (song, songRecord); break;
-        case clearSongsJob: clearAllSongs(); break;
+        case writeSongJob:
+            writeSong (song, songRecord);
+            endJob (juce::String::formatted ("song %d on the unit holds only part of what was written.", song + 1));
+            break;
+        case clearSongsJob:
+            clearAllSongs();
+            endJob ("the songs on the unit are cleared only in part.");
+            break;
         case exportSongsJob: exportAllSongs(); break;
-        case importSongsJob: importAllSongs(); break;
+        case importSongsJob:
+            importAllSongs();
+            endJob ("the songs on the unit hold only part of what was imported.");
+            break;
         default: break;
     }
+}
+
+void SongSetListThread::endJob (const juce::String& outcome)
+{
+    // A job that set its own reason keeps it.
+    if (getFailureText().isEmpty())
+        endWritingJob (outcome);
 }
 
 //==============================================================================
@@ -356,18 +396,39 @@ void SongSetListThread::deleteSetListSlot()
         return;
 
     setStatusText ("SetList: deleting song from setlist");
-    for (int i = slot; i < setListSlotCount && ! threadShouldExit(); ++i)
+
+    // Every slot that moves up is read before anything is written: a slot
+    // that could not be read would otherwise be skipped while the slots
+    // after it still move, and another song would be lost.
+    std::array<int32_t, setListSlotCount> moved {};
+    for (int i = slot + 1; i < setListSlotCount; ++i)
     {
-        if (i < setListSlotCount - 1)
+        if (! readValue (setListSlotParameter (setList, i), moved[(size_t) i - 1]))
         {
-            int32_t value = 0;
-            if (readValue (setListSlotParameter (setList, i + 1), value))
-                setValue (setListSlotParameter (setList, i), value);
+            if (! threadShouldExit())
+                markFailed (juce::String::formatted ("Nothing was deleted from set list %d: slot %d could not be read from the unit.",
+                                                     setList + 1, i + 1));
+            return;
         }
+    }
+
+    // The later slots move up one place and the last becomes empty. The
+    // first write the unit refuses ends the job: the slot it left keeps its
+    // song, which the slot before it now holds as well, so no song is lost.
+    for (int i = slot; i < setListSlotCount; ++i)
+    {
+        if (setValue (setListSlotParameter (setList, i), moved[(size_t) i]))
+            continue;
+        if (threadShouldExit())
+            return;
+        juce::String text = juce::String::formatted ("Slot %d of set list %d could not be written: ", i + 1, setList + 1);
+        if (i == slot)
+            text << "nothing was deleted.";
         else
-        {
-            setValue (setListSlotParameter (setList, i), 0);
-        }
+            text << juce::String::formatted ("the song of slot %d now stands in slots %d and %d, and the slots after it were not moved up.",
+                                             i + 1, i, i + 1);
+        markFailed (text);
+        return;
     }
 }
 
@@ -428,21 +489,52 @@ void SongSetListThread::importSetLists()
     setStatusText ("Import complete.");
 }
 
+std::array<int, SongSetListThread::sectionValueCount> SongSetListThread::sectionParameters (int songNumber, int section)
+{
+    std::array<int, sectionValueCount> ids {};
+    const int name = sectionNameParameter (songNumber, section);
+    for (int k = 0; k < nameParameterCount; ++k)
+        ids[(size_t) k] = name + k;
+    ids[nameParameterCount] = sectionPresetParameter (songNumber, section);
+    ids[nameParameterCount + 1] = sectionSceneParameter (songNumber, section);
+    return ids;
+}
+
+bool SongSetListThread::readSection (int section, std::array<int32_t, sectionValueCount>& values)
+{
+    const auto ids = sectionParameters (song, section);
+    for (size_t k = 0; k < ids.size(); ++k)
+        if (! readValue (ids[k], values[k]))
+            return false;
+    return true;
+}
+
 void SongSetListThread::copySection()
 {
     if (! isSongNumber (song) || ! isSongSection (sectionA) || ! isSongSection (sectionB))
         return;
 
-    const int from = sectionNameParameter (song, sectionA), to = sectionNameParameter (song, sectionB);
-    int32_t value = 0;
-    for (int k = 0; k < nameParameterCount; ++k)
-        if (readValue (from + k, value))
-            setValue (to + k, value);
+    // The whole source is read before the target is written: nothing is
+    // written from a value that could not be read.
+    std::array<int32_t, sectionValueCount> values {};
+    if (! readSection (sectionA, values))
+    {
+        if (! threadShouldExit())
+            markFailed (juce::String::formatted ("Nothing was copied: section %d of song %d could not be read from the unit.",
+                                                 sectionA + 1, song + 1));
+        return;
+    }
 
-    if (readValue (sectionPresetParameter (song, sectionA), value))
-        setValue (sectionPresetParameter (song, sectionB), value);
-    if (readValue (sectionSceneParameter (song, sectionA), value))
-        setValue (sectionSceneParameter (song, sectionB), value);
+    const auto target = sectionParameters (song, sectionB);
+    for (size_t k = 0; k < target.size(); ++k)
+    {
+        if (setValue (target[k], values[k]))
+            continue;
+        if (! threadShouldExit())
+            markFailed (juce::String::formatted ("Section %d of song %d could not be written: it holds only part of section %d.",
+                                                 sectionB + 1, song + 1, sectionA + 1));
+        return;
+    }
 }
 
 void SongSetListThread::swapSections()
@@ -452,34 +544,48 @@ void SongSetListThread::swapSections()
 
     setStatusText ("Swapping song sections...");
 
-    // A pair is exchanged only when both of its values were read: one failed
-    // read would otherwise write a stale value into the other section.
-    const auto swapPair = [this] (int paramA, int paramB) {
-        int32_t valueA = 0, valueB = 0;
-        const bool readA = readValue (paramA, valueA);
-        const bool readB = readValue (paramB, valueB);
-        if (! readA || ! readB)
-            return;
-        setValue (paramB, valueA);
-        setValue (paramA, valueB);
-    };
+    // Both sections are read whole before anything is written.
+    std::array<int32_t, sectionValueCount> valuesA {}, valuesB {};
+    const bool readA = readSection (sectionA, valuesA);
+    if (! readA || ! readSection (sectionB, valuesB))
+    {
+        if (! threadShouldExit())
+            markFailed (juce::String::formatted ("Nothing was swapped: section %d of song %d could not be read from the unit.",
+                                                 (readA ? sectionB : sectionA) + 1, song + 1));
+        return;
+    }
 
-    const int nameA = sectionNameParameter (song, sectionA), nameB = sectionNameParameter (song, sectionB);
-    for (int k = 0; k < nameParameterCount; ++k)
-        swapPair (nameA + k, nameB + k);
-
-    // Preset and scene: A takes B's value first, then B takes A's.
-    const auto swapSetting = [this] (int paramA, int paramB) {
-        int32_t valueA = 0, valueB = 0;
-        const bool readA = readValue (paramA, valueA);
-        const bool readB = readValue (paramB, valueB);
-        if (! readA || ! readB)
-            return;
-        setValue (paramA, valueB);
-        setValue (paramB, valueA);
+    // Each pair is exchanged, B taking A's value first. When the unit
+    // refuses a write, what was written is put back, so that neither
+    // section is left holding the other's value in place of its own.
+    const auto idsA = sectionParameters (song, sectionA), idsB = sectionParameters (song, sectionB);
+    struct Written
+    {
+        int paramId;
+        int32_t previous;
     };
-    swapSetting (sectionPresetParameter (song, sectionA), sectionPresetParameter (song, sectionB));
-    swapSetting (sectionSceneParameter (song, sectionA), sectionSceneParameter (song, sectionB));
+    std::vector<Written> written;
+    const auto write = [&] (int paramId, int32_t value, int32_t previous) {
+        if (! setValue (paramId, value))
+            return false;
+        written.push_back ({ paramId, previous });
+        return true;
+    };
+    for (size_t k = 0; k < idsA.size(); ++k)
+    {
+        if (write (idsB[k], valuesA[k], valuesB[k]) && write (idsA[k], valuesB[k], valuesA[k]))
+            continue;
+        if (threadShouldExit())
+            return;
+        bool restored = true;
+        for (auto it = written.rbegin(); it != written.rend(); ++it)
+            restored = setValue (it->paramId, it->previous) && restored;
+        markFailed (juce::String::formatted ("Sections %d and %d of song %d could not be swapped: the unit refused a write, ",
+                                             sectionA + 1, sectionB + 1, song + 1)
+                    + (restored ? juce::String ("and both sections were put back as they were.")
+                                : juce::String ("and they could not be put back: each may now hold part of the other.")));
+        return;
+    }
 }
 
 void SongSetListThread::setAllSectionPresets()

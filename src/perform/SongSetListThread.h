@@ -18,9 +18,13 @@
 // start operations and result readers refuse while the thread runs, so the
 // record lists are never touched from both threads at once.
 //
-// A request that fails or times out leaves its step undone and the job goes
-// on; the job counts such requests (getFailedRequestCount). Once the thread
-// is asked to exit, the remaining requests fail without being sent.
+// A read that fails or times out leaves its field unread: a job that moves,
+// copies or swaps values writes nothing once a read it depends on failed.
+// Writes go through the worker's counting write round trip: a refusal or no
+// answer is a value not written. The job counts every failed request
+// (getFailedRequestCount), and one that could not do its work fails with its
+// own reason (hasFailed, getFailureText): what the unit now holds. Once the
+// thread is asked to exit, the remaining requests fail without being sent.
 class SongSetListThread : public DeviceManagerThread
 {
 public:
@@ -130,6 +134,17 @@ protected:
     bool resetValue (int paramId);
     bool readValue (int paramId, int32_t& value);
     bool readText (int paramId, juce::String& text);
+
+    // The end of a job that writes: one whose writes the unit did not all
+    // take fails with their number and the outcome (what the unit now
+    // holds), unless the job set its own reason.
+    void endJob (const juce::String& outcome);
+
+    // A section's seven values: its five name parameters, preset and scene.
+    static constexpr int sectionValueCount = nameParameterCount + 2;
+    static std::array<int, sectionValueCount> sectionParameters (int song, int section);
+    // Reads the section of song whole; false at the first read that failed.
+    bool readSection (int section, std::array<int32_t, sectionValueCount>& values);
 
     // Stores the job and starts the thread; false while one runs.
     bool startJob (int32_t code);

@@ -10,6 +10,7 @@
 
 #include "../irnam/nam/NamTestFiles.h"
 
+#include "device/engine/NamedOperations.h"
 #include "controls/CabNameLabel.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
@@ -750,6 +751,7 @@ enum class Outlasted
     namDrop,           // a NAM model file dropped on the player's model list, "Install to slot N?"
     librarySaveOver,   // Save As under a taken name, the question whether to overwrite the entry
     cabExportRead,     // Export Cab chosen, the unit still sending the IR
+    cabExportFails,    // Export Cab chosen, the unit never sends the IR
     performSaveOver    // the performance view's Save to library... under a taken name, the same question
 };
 
@@ -777,6 +779,7 @@ const OutlastCase outlastCases[] = {
     { "LibrarySaveOverQuestionLoad", BoundPrompt::librarySaveOverQuestion, Outlasted::librarySaveOver, Meanwhile::libraryLoad },
     { "CabExportReadOtherBlock", BoundPrompt::cabExportChooser, Outlasted::cabExportRead, Meanwhile::otherBlock },
     { "CabExportReadUnplug", BoundPrompt::cabExportChooser, Outlasted::cabExportRead, Meanwhile::unplug },
+    { "CabExportFailsOtherBlock", BoundPrompt::cabExportChooser, Outlasted::cabExportFails, Meanwhile::otherBlock },
     { "PerformSaveOverQuestionEntryDeleted", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::entryDeleted },
     { "PerformSaveOverQuestionEditorSave", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::editorSave },
 };
@@ -1049,6 +1052,32 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
                 readIrName (decoded, name);
                 EXPECT_EQ (name.trim(), askedCab) << what;
             }
+            break;
+        }
+        case Outlasted::cabExportFails:
+        {
+            // The export's read fails after its page was rebuilt: the user
+            // is told once, by the failed export, not a second time by what
+            // waited for it in the label's place.
+            startOnCab();
+            ASSERT_FALSE (HasFatalFailure());
+            auto* label = cabLabel();
+            ASSERT_NE (label, nullptr);
+            unit->setSilentFunction (CabDumpFunction::getUserCab, true);
+            prompts.answerMenu (CabNameLabel::exportItem);
+            prompts.answerFile (exportFile());
+            rightPress (*label, {});
+            ASSERT_TRUE (pumpEditor ([&] { return unit->countReceived (CabDumpFunction::getUserCab) > 0; })) << what;
+            happen (c.meanwhile);
+            prompts.clearShown();
+            ASSERT_TRUE (pollUntil ([&] { return ! manager()->getOperation (OperationId::exportUserCab).isRunning(); }, 60000))
+                << what;
+            unit->setSilentFunction (CabDumpFunction::getUserCab, false);
+            runTicks (5);
+            testsupport::pumpPending();
+            runTicks (5);
+            EXPECT_EQ (prompts.getShownTexts().size(), 1) << what << ": " << promptTexts().joinIntoString ("|");
+            EXPECT_FALSE (exportFile().existsAsFile()) << what;
             break;
         }
     }

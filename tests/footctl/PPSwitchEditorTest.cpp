@@ -196,6 +196,23 @@ protected:
     }
 
     bool operationsDone() { return manager()->isIdle(); }
+
+    // The page open on switch 5, which has functions and the tap label
+    // "SOLO", with everything read.
+    void openOnSwitchFive()
+    {
+        makeUnit();
+        onUnit ([] (SimUnitState& s) {
+            fillSwitch (s, 4, 2, "SOLO");
+            return 0;
+        });
+        connect();
+        refreshNames();
+        openPage();
+        page().clickPresetSwitch (4);
+        ASSERT_TRUE (pollUntil ([&] { return shows (page().getDropDown ("ddTapCategory"), 3); }));
+        ASSERT_TRUE (settle());
+    }
 };
 } // namespace
 
@@ -562,17 +579,8 @@ TEST_F (PPSwitchEditorTest, ASwitchWhoseHoldCannotBeReadIsNotCopiedAndTheCopySay
 //==============================================================================
 TEST_F (PPSwitchEditorTest, FunctionClipboardResetAndRingColours)
 {
-    makeUnit();
-    onUnit ([] (SimUnitState& s) {
-        fillSwitch (s, 4, 2, "SOLO");
-        return 0;
-    });
-    connect();
-    refreshNames();
-    openPage();
-    page().clickPresetSwitch (4);
-    ASSERT_TRUE (pollUntil ([&] { return shows (page().getDropDown ("ddTapCategory"), 3) && page().hasFunctionClipboard() == false; }));
-    ASSERT_TRUE (settle());
+    openOnSwitchFive();
+    ASSERT_FALSE (HasFatalFailure());
 
     // Paste before any copy.
     prompts.clearShown();
@@ -628,6 +636,22 @@ TEST_F (PPSwitchEditorTest, FunctionClipboardResetAndRingColours)
     EXPECT_TRUE (prompts.getShownTexts().isEmpty());
     ASSERT_NE (window().getContent()->getPkLayoutLinksDlg(), nullptr);
     EXPECT_TRUE (window().getContent()->getPkLayoutLinksDlg()->isVisible());
+}
+
+// Another switch chosen: the columns' values are the previous switch's until
+// its own replies come, and a function Copy takes nothing of them.
+TEST_F (PPSwitchEditorTest, AnotherSwitchChosenForgetsTheReadsOfTheLast)
+{
+    openOnSwitchFive();
+    ASSERT_FALSE (HasFatalFailure());
+    ASSERT_TRUE (page().getButton ("btnTapCopy")->isEnabled());
+
+    // Switch 7's tap category is never answered.
+    testsupport::failEnvelopeRequest (*unit, 27, (uint32_t) pk, 6, -1);
+    page().clickPresetSwitch (6);
+    ASSERT_TRUE (settle());
+    clickWidget (page().getButton ("btnTapCopy"));
+    EXPECT_FALSE (page().hasFunctionClipboard()) << "switch 5's tap function taken for switch 7's";
 }
 
 TEST_F (PPSwitchEditorTest, DefaultRingColourFollowsTheTapCategory)

@@ -9,6 +9,7 @@
 
 #include "app/MainContentComponent.h"
 #include "controls/K3DropDownCtrl.h"
+#include "device/engine/NamedOperations.h"
 #include "footctl/PPSwitchEditor.h"
 #include "footctl/PkLayoutFile.h"
 #include "footctl/PkSwitchEditor.h"
@@ -81,6 +82,18 @@ protected:
         ASSERT_TRUE (page().isVisible());
         ASSERT_TRUE (pollUntil ([&] { return ! page().getLayoutName (8).isEmpty(); }));
         ASSERT_TRUE (pollUntil ([&] { return dd ("ddTapCategory")->getItemCount() == 14; }));
+    }
+
+    // Switch 1 of layout 1 has a tap category and function.
+    void connectWithATapFunction()
+    {
+        makeUnit();
+        onUnit ([] (SimUnitState& s) {
+            SimFootController::setValue (s, 199, 0, 3);
+            SimFootController::setValue (s, 199, 108, 1);
+            return 0;
+        });
+        connectAndOpen();
     }
 
     // Chooses the item of the id as a click in its list would.
@@ -1034,7 +1047,7 @@ TEST_F (PkSwitchEditingTest, ImportAsksAboutOtherFirmwareAndModels)
     }
 }
 
-TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothing)
+TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothingAndIsToldOnce)
 {
     connectAndOpen();
     const auto dir = folder();
@@ -1053,6 +1066,71 @@ TEST_F (PkSwitchEditingTest, ExportOfALayoutTheUnitDidNotGiveWritesNothing)
         EXPECT_NE (shown.kind, ScriptedUserPrompts::Kind::saveFile) << "no save dialog";
     EXPECT_FALSE (dir.getChildFile ("x.pklayout").exists());
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    // The failure was told once, by the copy: the next Copy Layout and
+    // closing the page do not tell it again as a cancelled export.
+    waitIdle();
+    prompts.answerMenu (PkSwitchEditor::menuCopyLayout);
+    page().showLayoutMenu();
+    waitIdle();
+    page().deactivate();
+    runTicks (3);
+    for (const auto& text : shownTexts())
+        EXPECT_FALSE (text.startsWith ("The layout export was cancelled")) << text;
+}
+
+// A Copy Switch the engine refuses while another copy runs is told, and the
+// running copy's end does not fill the clipboard: Paste has nothing to write
+// rather than the other switch.
+TEST_F (PkSwitchEditingTest, ACopyRefusedWhileAnotherRunsIsToldAndTheRunningCopyFillsNothing)
+{
+    connectWithATapFunction();
+    settle();
+
+    // The unit answers slowly: the first copy is still running when the
+    // second is asked for.
+    unit->setReplyDelay (40);
+    prompts.clearShown();
+    prompts.answerMenu (PkSwitchEditor::menuCopySwitch);
+    page().showSwitchMenu (nullptr);
+    clickWidget (page().getFootswitch (4));
+    ASSERT_EQ (page().getCurrentSwitch(), 4);
+    ASSERT_TRUE (manager()->getOperation (OperationId::copySwitch).isRunning());
+    prompts.answerMenu (PkSwitchEditor::menuCopySwitch);
+    page().showSwitchMenu (nullptr);
+    EXPECT_TRUE (shownTexts().contains ("Another copy from the unit is still running: nothing was copied."))
+        << shownTexts().joinIntoString (" | ");
+    unit->setReplyDelay (0);
+    waitIdle();
+    EXPECT_FALSE (page().hasSwitchClipboard());
+
+    unit->clearLog();
+    prompts.clearShown();
+    prompts.answerMenu (PkSwitchEditor::menuPasteSwitch);
+    page().showSwitchMenu (nullptr);
+    waitIdle();
+    EXPECT_TRUE (sets (199).empty());
+    EXPECT_EQ (footValue (4), 0);
+}
+
+// In Show-As mode 2 a view change puts another switch under the lit
+// footswitch: the function columns held the switch shown before, and until
+// the new switch's own values are read nothing is copied from them.
+TEST_F (PkSwitchEditingTest, AViewChangeThatSelectsAnotherSwitchForgetsTheReadsOfTheLast)
+{
+    connectWithATapFunction();
+    page().setShowAsMode (2);
+    clickWidget (page().getFootswitch (0));
+    ASSERT_EQ (page().getCurrentSwitch(), 0);
+    ASSERT_TRUE (pollUntil ([&] { return page().getButton ("btnTapCopy")->isEnabled(); }));
+
+    // Switch 10's tap category is never answered.
+    silenceFoot (27, 9);
+    page().chooseView (1);
+    ASSERT_EQ (page().getCurrentSwitch(), 9);
+    settle();
+    clickWidget (page().getButton ("btnTapCopy"));
+    EXPECT_FALSE (page().hasFunctionClipboard()) << "switch 1's tap function taken for switch 10's";
 }
 
 TEST_F (PkSwitchEditingTest, ALayoutNamedDotDotIsOfferedAsLayout)

@@ -11,6 +11,7 @@
 #include "model/K3EffectManager.h"
 #include "model/ParamDefinition.h"
 #include "support/Snapshot.h"
+#include "support/UnitEnvelopes.h"
 #include "widgets/QVLDrawableButton.h"
 #include "widgets/QVLRotaryKnob.h"
 
@@ -486,6 +487,43 @@ TEST_F (PerformCtrlTest, SlotDropsMoveWithCtrlAndSwapWithout)
     // No mode: nothing.
     a.setDragMode (PerformCtrl::dragNone);
     EXPECT_TRUE (setsAfter (201, [&] { b.itemDropped (fromA); }, true).empty());
+}
+
+// A slot whose first label the unit would not read: a move or a swap from
+// it writes nothing (it would write an empty label and clear the source),
+// and says which slot could not be read.
+TEST_F (PerformCtrlTest, AMoveOrSwapOfASlotWithAnUnreadLabelWritesNothing)
+{
+    startSlots();
+    ASSERT_FALSE (HasFatalFailure());
+    auto& b = assigned (false, 1, 1, amp1, ampLevel, "B1", "B2");
+    putSlot (false, 0, { 1, amp1, ampDrive, "A1", "A2" });
+    testsupport::failEnvelopeRequest (*unit, 26, 201, (uint32_t) slotBase (false) + 30, 2);
+    auto& a = slot (false, 0);
+    a.requestAll();
+    ASSERT_TRUE (pumpSlots ([&] {
+        for (int i : { 0, 1, 2, 4 })
+            if (a.getRecord (i).hold.updateCount == 0)
+                return false;
+        return a.getControl() != nullptr;
+    }));
+    EXPECT_EQ (a.getRecord (3).hold.updateCount, 0u);
+    const auto before0 = unitSlot (false, 0), before1 = unitSlot (false, 1);
+
+    juce::DragAndDropTarget::SourceDetails fromA (PerformCtrl::performDragDescription, &a, {});
+    for (const int mode : { (int) PerformCtrl::dragMove, (int) PerformCtrl::dragSwap })
+    {
+        SCOPED_TRACE (mode);
+        prompts.clearShown();
+        a.setDragMode (mode);
+        EXPECT_TRUE (setsAfter (201, [&] { b.itemDropped (fromA); }, true).empty());
+        EXPECT_EQ (unitSlot (false, 0).label1, before0.label1);
+        EXPECT_EQ (unitSlot (false, 0).type, before0.type);
+        EXPECT_EQ (unitSlot (false, 1).label1, before1.label1);
+        EXPECT_TRUE (promptShownContaining (juce::String ("Per-preset performance control 1 could not be read from the unit: ")
+                                            + (mode == PerformCtrl::dragMove ? "nothing was moved." : "nothing was swapped.")))
+            << promptTexts().joinIntoString (" | ");
+    }
 }
 
 TEST_F (PerformCtrlTest, AParameterFromTheBlockEditorGoesToTheListener)

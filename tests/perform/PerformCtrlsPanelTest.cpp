@@ -23,6 +23,7 @@
 #include "support/HeldLibraryLoad.h"
 #include "support/Snapshot.h"
 #include "support/UnitEnvelopes.h"
+#include "support/UnitJobStarters.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLPaintedButton.h"
 #include "widgets/QVLRotaryKnob.h"
@@ -479,6 +480,136 @@ TEST_F (PerformCtrlsPanelTest, CopyPasteAndResetLabelFollowTheSelectedSlot)
     ASSERT_TRUE (tickUntil ([&] { return unitSlot (true, 7).effect == amp2 && unitSlot (true, 7).param == ampDrive; }))
         << unitSlot (true, 7).effect << " " << unitSlot (true, 7).param;
 }
+
+// The second label of an assigned per-preset slot is refused by the unit:
+// Copy leaves the clipboard empty and Copy to Global leaves that slot out,
+// each saying so; the slots that were read are copied.
+TEST_F (PerformCtrlsPanelTest, CopiesLeaveOutASlotWhoseLabelWasNotRead)
+{
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    putSlot (false, 0, 1, amp1, ampDrive);
+    putSlot (false, 4, 7, amp1, 2);
+    testsupport::failEnvelopeRequest (*unit, 26, 201, 190 + 16 * 4, 2);
+    open();
+    // Everything but that label was read.
+    ASSERT_TRUE (tickUntil ([&] {
+        for (int i = 0; i < 5; ++i)
+            if (ctrl (false, 0).getRecord (i).hold.updateCount == 0 || (i != 4 && ctrl (false, 4).getRecord (i).hold.updateCount == 0))
+                return false;
+        return ctrl (false, 4).getControl() != nullptr;
+    }));
+    EXPECT_EQ (ctrl (false, 4).getRecord (4).hold.updateCount, 0u);
+
+    prompts.clearShown();
+    ctrl (false, 4).triggerClick();
+    testsupport::pumpPending();
+    tick();
+    click (*panel().getButton ("btnCopy"));
+    EXPECT_FALSE (panel().isClipboardValid());
+    EXPECT_TRUE (promptShownContaining ("Per-preset performance control 5 could not be read from the unit: nothing was copied."))
+        << promptTexts().joinIntoString (" | ");
+
+    unit->clearLog();
+    click (*panel().getButton ("btnCopyToGlobal"));
+    ASSERT_TRUE (tickUntil ([&] { return unitSlot (true, 0).effect == amp1; }));
+    EXPECT_EQ (unitSlot (true, 4).type, 0);
+    for (auto& e : setsTo (1))
+        EXPECT_FALSE (e.secondArg == 7148 + 4 || e.secondArg == 7148 + 14 || e.secondArg == 7148 + 24) << e.secondArg;
+    EXPECT_TRUE (promptShownContaining ("Per-preset performance control 5 could not be read from the unit: it was not copied."))
+        << promptTexts().joinIntoString (" | ");
+}
+
+// The performance view's copies, walked from their rows of the table of unit
+// jobs: the type (a value) or the first label (a text) of per-preset slot 5
+// refused or left unanswered, or the copy's first write refused. Nothing
+// that was not read is copied, and the user is told; a refused write is
+// told.
+const std::vector<UnitJobId> performRows { UnitJobId::performCopyControl, UnitJobId::performCopyControlSet,
+                                           UnitJobId::performMoveControl };
+const testsupport::UnitJobWalk performWalk { "PerformUnitJobs", performRows };
+
+class PerformUnitJobs : public PerformCtrlsPanelTest, public ::testing::WithParamInterface<testsupport::UnitJobFault>
+{
+protected:
+    void copy (UnitJobId id)
+    {
+        switch (id)
+        {
+            case UnitJobId::performCopyControl:
+                ctrl (false, 4).triggerClick();
+                testsupport::pumpPending();
+                tick();
+                // A slot whose type was not read shows no control: its Copy
+                // waits, disabled.
+                copyWaits = ! panel().getButton ("btnCopy")->isEnabled();
+                click (*panel().getButton ("btnCopy"));
+                break;
+            case UnitJobId::performCopyControlSet:
+                click (*panel().getButton ("btnCopyToGlobal"));
+                break;
+            case UnitJobId::performMoveControl:
+            {
+                juce::DragAndDropTarget::SourceDetails from (PerformCtrl::performDragDescription, &ctrl (false, 4), {});
+                ctrl (false, 4).setDragMode (PerformCtrl::dragMove);
+                ctrl (false, 6).itemDropped (from);
+                tick();
+                break;
+            }
+            default:
+                ADD_FAILURE() << "no starter for " << getUnitJob (id).name;
+        }
+    }
+
+    bool copyWaits = false;
+};
+
+TEST_P (PerformUnitJobs, NothingUnreadIsCopiedAndARefusedWriteIsTold)
+{
+    const auto& fault = GetParam();
+    startWithAmps();
+    ASSERT_FALSE (HasFatalFailure());
+    putSlot (false, 4, 7, amp1, 2, "Walked");
+    const uint32_t faulted = fault.request.number == 27 ? 4u : 30u + 16u * 4u;
+    if (fault.isRead)
+        testsupport::failEnvelopeRequest (*unit, fault.request.number, 201, faulted, fault.silent ? -1 : (int) SimStatus::notAvailable);
+    open();
+    // Everything of the slot but the faulted read.
+    ASSERT_TRUE (tickUntil ([&] {
+        for (int i = 0; i < 5; ++i)
+        {
+            const auto& record = ctrl (false, 4).getRecord (i);
+            if (record.paramId != faulted && record.hold.updateCount == 0)
+                return false;
+        }
+        return true;
+    }));
+    if (! fault.isRead)
+        unit->setCommandFaultOnNth (fault.request.number, 1, (int) SimStatus::notAvailable);
+
+    unit->clearLog();
+    prompts.clearShown();
+    copy (fault.id);
+    if (fault.isRead)
+    {
+        for (int i = 0; i < 3; ++i)
+            tick();
+        EXPECT_TRUE (setsTo (201).empty());
+        EXPECT_TRUE (setsTo (1).empty());
+        EXPECT_FALSE (panel().isClipboardValid());
+        EXPECT_TRUE (copyWaits || promptShownContaining ("Per-preset performance control 5 could not be read from the unit: "))
+            << promptTexts().joinIntoString (" | ");
+    }
+    else
+    {
+        EXPECT_TRUE (tickUntil ([&] { return promptShownContaining ("A performance control could not be written: the unit refused it"); }))
+            << promptTexts().joinIntoString (" | ");
+        unit->setCommandFaultOnNth (fault.request.number, 0, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rows, PerformUnitJobs, ::testing::ValuesIn (testsupport::unitJobFaults (performRows)),
+                          [] (const auto& info) { return testsupport::unitJobFaultName (info.param); });
 
 TEST_F (PerformCtrlsPanelTest, TheValueBubbleShowsAKnobsReadoutAboveItsSlot)
 {

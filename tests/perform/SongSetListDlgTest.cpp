@@ -16,6 +16,7 @@
 #include "support/QuitRegisterRows.h"
 #include "support/Snapshot.h"
 #include "support/UnitEnvelopes.h"
+#include "support/UnitJobStarters.h"
 #include "support/WidgetWindow.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -26,6 +27,8 @@
 #include <atomic>
 #include <thread>
 #include <optional>
+#include <memory>
+#include <set>
 
 namespace apptest::songsetlistdlgtest
 {
@@ -422,6 +425,159 @@ TEST_F (SongSetListDlgTest, DropsOnTheSetListWriteTheUnitsSlots)
     EXPECT_TRUE (slotWrites().empty());
     d.close();
 }
+
+// A slot of the set list shown that the unit never answered for: the edits
+// that write values taken from it (Copy Setlist, a drop that moves the slots
+// down, a move across it) do nothing and name it; the slot is asked again
+// while the unit changes nothing, and once read the edits work.
+TEST_F (SongSetListDlgTest, AnUnreadSlotIsNeverCopiedOrWrittenAndIsAskedAgain)
+{
+    connectWithSongs();
+    const int lost = setListSlotParameter (0, 5);
+    auto silent = std::make_shared<std::atomic<bool>> (true);
+    auto asked = std::make_shared<std::atomic<int>> (0);
+    unit->addHandlers ([silent, asked, lost] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (27);
+        table.setEnvelopeHandler (27, [previous, silent, asked, lost] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg == 1 && (int) r.secondArg == lost)
+            {
+                ++*asked;
+                if (silent->load())
+                    return;
+            }
+            previous (ctx, f, r);
+        });
+    });
+    target().performFromMenu (2547);
+    auto& d = dialog();
+    ASSERT_TRUE (d.isVisible());
+    ASSERT_TRUE (pollUntil ([&] { return *asked >= 1 && d.getSlotValue (31) == 32 && d.getSlotValue (4) == 5; }));
+    ASSERT_EQ (d.getSlotValue (5), 0);
+    unit->clearLog();
+
+    prompts.clearShown();
+    prompts.answerMenu (5021);
+    d.showSetListMenu();
+    EXPECT_FALSE (d.isSetListClipboardFull());
+    EXPECT_TRUE (promptShownContaining ("Slot 6 of set list 1 could not be read from the unit: nothing was copied."))
+        << promptTexts().joinIntoString (" | ");
+
+    prompts.clearShown();
+    d.getSongsTable()->selectRow (9);
+    d.songDropped (SetListTable::aboveRow, 2);
+    d.setListRowMoved (SetListTable::belowRow, 3, 8);
+    d.setListRowMoved (SetListTable::ontoRow, 5, 0);
+    runTicks (3);
+    EXPECT_TRUE (slotWrites().empty());
+    EXPECT_EQ (prompts.getShown().size(), 3u);
+    EXPECT_TRUE (promptShownContaining ("Slot 6 of set list 1 could not be read from the unit: nothing was changed."));
+
+    // The unit answers again; nothing on it changes, and the slot is read.
+    silent->store (false);
+    const int askedBefore = *asked;
+    ASSERT_TRUE (pollUntil ([&] { return d.getSlotValue (5) == 6; }));
+    EXPECT_GT (asked->load(), askedBefore);
+    prompts.clearShown();
+    prompts.answerMenu (5021);
+    d.showSetListMenu();
+    EXPECT_TRUE (d.isSetListClipboardFull());
+
+    // A drop above slot 3 writes slots 3 to 32 only, each from what was read.
+    d.getSongsTable()->selectRow (9);
+    d.songDropped (SetListTable::aboveRow, 2);
+    ASSERT_TRUE (pollUntil ([&] { return word (setListSlotParameter (0, 31)) == 31; }));
+    std::set<uint32_t> written;
+    for (const auto& e : slotWrites())
+        written.insert (e.secondArg);
+    EXPECT_EQ (written.size(), 30u);
+    EXPECT_EQ (*written.begin(), (uint32_t) setListSlotParameter (0, 2));
+    d.close();
+}
+
+// The dialog's own edits of the set list, walked from their rows of the
+// table of unit jobs: the read of slot 6 refused or left unanswered (each
+// edit takes slot 6's value), or the edit's first write refused. An edit
+// writes nothing from a slot it did not read, and says so; a refused write
+// is told with the slots it concerns.
+const std::vector<UnitJobId> songsDialogRows { UnitJobId::songsDialogCopySetList, UnitJobId::songsDialogPasteSetList,
+                                               UnitJobId::songsDialogInsertSong, UnitJobId::songsDialogMoveSlot };
+const testsupport::UnitJobWalk songsDialogWalk { "SongsDialogUnitJobs", songsDialogRows };
+
+class SongsDialogUnitJobs : public SongSetListDlgTest, public ::testing::WithParamInterface<testsupport::UnitJobFault>
+{
+protected:
+    void edit (UnitJobId id)
+    {
+        auto& d = dialog();
+        switch (id)
+        {
+            case UnitJobId::songsDialogCopySetList:
+                prompts.answerMenu (5021);
+                d.showSetListMenu();
+                break;
+            case UnitJobId::songsDialogPasteSetList:
+                prompts.answerMenu (5022);
+                d.showSetListMenu();
+                break;
+            case UnitJobId::songsDialogInsertSong:
+                d.getSongsTable()->selectRow (9);
+                d.songDropped (SetListTable::aboveRow, 2);
+                break;
+            case UnitJobId::songsDialogMoveSlot:
+                d.setListRowMoved (SetListTable::belowRow, 3, 8);
+                break;
+            default:
+                ADD_FAILURE() << "no starter for " << getUnitJob (id).name;
+        }
+    }
+};
+
+TEST_P (SongsDialogUnitJobs, AnEditWritesNothingItDidNotReadAndARefusedWriteIsTold)
+{
+    const auto& fault = GetParam();
+    connectWithSongs();
+    auto& d = dialog();
+    if (fault.isRead)
+    {
+        testsupport::failEnvelopeRequest (*unit, fault.request.number, 1, (uint32_t) setListSlotParameter (0, 5),
+                                          fault.silent ? -1 : (int) SimStatus::notAvailable);
+        target().performFromMenu (2547);
+        ASSERT_TRUE (pollUntil ([&] { return d.getSlotValue (31) == 32 && d.getSlotValue (4) == 5; }));
+    }
+    else
+    {
+        openSettled();
+        // Paste pastes what Copy took.
+        prompts.answerMenu (5021);
+        d.showSetListMenu();
+        ASSERT_TRUE (d.isSetListClipboardFull());
+        unit->setCommandFaultOnNth (fault.request.number, 1, (int) SimStatus::notAvailable);
+    }
+
+    unit->clearLog();
+    prompts.clearShown();
+    edit (fault.id);
+    if (fault.isRead)
+    {
+        runTicks (3);
+        EXPECT_TRUE (slotWrites().empty());
+        EXPECT_TRUE (promptShownContaining ("Slot 6 of set list 1 could not be read from the unit: ")) << promptTexts().joinIntoString (" | ");
+        if (fault.id == UnitJobId::songsDialogCopySetList)
+        {
+            EXPECT_FALSE (d.isSetListClipboardFull());
+        }
+    }
+    else
+    {
+        EXPECT_TRUE (pollUntil ([&] { return promptShownContaining ("of set list 1 could not be written: the unit refused it"); }))
+            << promptTexts().joinIntoString (" | ");
+        unit->setCommandFaultOnNth (fault.request.number, 0, 0);
+    }
+    d.close();
+}
+
+INSTANTIATE_TEST_SUITE_P (Rows, SongsDialogUnitJobs, ::testing::ValuesIn (testsupport::unitJobFaults (songsDialogRows)),
+                          [] (const auto& info) { return testsupport::unitJobFaultName (info.param); });
 
 TEST_F (SongSetListDlgTest, ARealDragOfASongOntoASlotReplacesIt)
 {

@@ -1,5 +1,6 @@
 #include "perform/SongSetListFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -211,27 +212,144 @@ TEST_F (SongSetListThreadTest, SectionJobsCopySwapClearAndSetPresets)
         EXPECT_EQ (sectionRow (10, s), std::vector<int> (7, 0));
 }
 
-TEST_F (SongSetListThreadTest, SwapExchangesOnlyPairsWhoseBothReadsSucceeded)
+TEST_F (SongSetListThreadTest, SwapWithAReadThatFailedWritesNothing)
 {
     putSection (2, 0, "Alpha", 11, 1);
     putSection (2, 3, "Omega", 22, 4);
-    // The unit refuses to read the second name word and the preset of section 3.
-    refuse ({ 27 }, { sectionNameParameter (2, 3) + 1, sectionPresetParameter (2, 3) });
+    const auto before = snapshot();
+    // The unit refuses to read the second name word of section 3.
+    refuse ({ 27 }, { sectionNameParameter (2, 3) + 1 });
 
     SongSetListThread thread (songUnitFirmware());
     ASSERT_TRUE (runJob (thread, [&] { return thread.startSwapSections (2, 0, 3); }));
 
-    const auto a = nameWords (sectionNameParameter (2, 0)), b = nameWords (sectionNameParameter (2, 3));
-    EXPECT_EQ (a[0], 'O' + 256 * 'm');
-    EXPECT_EQ (b[0], 'A' + 256 * 'l');
-    // The pair whose read failed is left as it was on both sides.
-    EXPECT_EQ (a[1], 'p' + 256 * 'h');
-    EXPECT_EQ (b[1], 'e' + 256 * 'g');
-    EXPECT_EQ (word (sectionPresetParameter (2, 0)), 11);
-    EXPECT_EQ (word (sectionPresetParameter (2, 3)), 22);
-    EXPECT_EQ (word (sectionSceneParameter (2, 0)), 4);
-    EXPECT_EQ (word (sectionSceneParameter (2, 3)), 1);
-    EXPECT_EQ (thread.getFailedRequestCount(), 2);
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_TRUE (thread.hasFailed());
+    EXPECT_EQ (thread.getFailureText(), "Nothing was swapped: section 4 of song 3 could not be read from the unit.");
+    EXPECT_EQ (thread.getFailedRequestCount(), 1);
+}
+
+// A job that moves, copies or swaps values meets a read the unit refuses or
+// a write it refuses: no song or section value is lost, nothing is written
+// from a value that was not read, and the job fails with what the unit now
+// holds.
+struct FailedStep
+{
+    const char* label;
+    uint32_t command; // refused: 27 a read, 9 a write
+    int paramId;
+    std::function<bool (SongSetListThread&)> start;
+    const char* told;
+};
+
+class SongSetListFailedStepTest : public SongSetListThreadTest, public ::testing::WithParamInterface<FailedStep>
+{
+};
+
+TEST_P (SongSetListFailedStepTest, NoValueIsLostAndTheJobSaysWhatTheUnitHolds)
+{
+    const auto& c = GetParam();
+    // Set list 2 holds songs 1 to 32; song 3's sections are distinct.
+    fillSetList (1);
+    const juce::String names[] = { "Intro", "Verse", "Chorus", "Bridge", "Solo", "Outro" };
+    for (int s = 0; s < songSectionCount; ++s)
+        putSection (2, s, names[s], 10 + s, s + 2);
+    std::vector<std::vector<int>> sectionsBefore;
+    for (int s = 0; s < songSectionCount; ++s)
+        sectionsBefore.push_back (sectionRow (2, s));
+    const auto before = snapshot();
+
+    refuse ({ c.command }, { c.paramId });
+    SongSetListThread thread (songUnitFirmware());
+    ASSERT_TRUE (runJob (thread, [&] { return c.start (thread); }));
+
+    EXPECT_TRUE (thread.hasFailed());
+    EXPECT_EQ (thread.getFailureText(), c.told);
+
+    // Every song but the one deleted is still in the set list.
+    const auto list = slotsOf (1);
+    const bool deleting = juce::String (c.label).startsWith ("Delete");
+    for (int song = 1; song <= 32; ++song)
+    {
+        if (deleting && song == 2 && c.command == 9)
+            continue;
+        EXPECT_NE (std::find (list.begin(), list.end(), song), list.end()) << "song " << song;
+    }
+    // No section value is lost: each section holds its own row, or the one
+    // copied into it.
+    for (int s = 0; s < songSectionCount; ++s)
+    {
+        const auto row = sectionRow (2, s);
+        if (juce::String (c.label).startsWith ("Copy") && s == 4 && c.command == 9)
+            continue; // the target of a copy that failed half-way
+        EXPECT_EQ (row, sectionsBefore[(size_t) s]) << "section " << s + 1;
+    }
+    if (c.command == 27)
+    {
+        EXPECT_EQ (snapshot(), before) << "nothing written after a failed read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Steps, SongSetListFailedStepTest,
+    ::testing::Values (
+        FailedStep { "DeleteSlotReadRefused", 27, setListSlotParameter (1, 3),
+                     [] (SongSetListThread& t) { return t.startDeleteSetListSlot (1, 1); },
+                     "Nothing was deleted from set list 2: slot 4 could not be read from the unit." },
+        FailedStep { "DeleteSlotWriteRefused", 9, setListSlotParameter (1, 3),
+                     [] (SongSetListThread& t) { return t.startDeleteSetListSlot (1, 1); },
+                     "Slot 4 of set list 2 could not be written: the song of slot 4 now stands in slots 3 and 4, "
+                     "and the slots after it were not moved up." },
+        FailedStep { "DeleteSlotFirstWriteRefused", 9, setListSlotParameter (1, 1),
+                     [] (SongSetListThread& t) { return t.startDeleteSetListSlot (1, 1); },
+                     "Slot 2 of set list 2 could not be written: nothing was deleted." },
+        FailedStep { "SwapSecondWriteRefused", 9, sectionNameParameter (2, 0),
+                     [] (SongSetListThread& t) { return t.startSwapSections (2, 0, 3); },
+                     "Sections 1 and 4 of song 3 could not be swapped: the unit refused a write, "
+                     "and both sections were put back as they were." },
+        FailedStep { "SwapLastWriteRefused", 9, sectionSceneParameter (2, 0),
+                     [] (SongSetListThread& t) { return t.startSwapSections (2, 0, 3); },
+                     "Sections 1 and 4 of song 3 could not be swapped: the unit refused a write, "
+                     "and both sections were put back as they were." },
+        FailedStep { "CopyReadRefused", 27, sectionPresetParameter (2, 1),
+                     [] (SongSetListThread& t) { return t.startCopySection (2, 1, 4); },
+                     "Nothing was copied: section 2 of song 3 could not be read from the unit." },
+        FailedStep { "CopyWriteRefused", 9, sectionNameParameter (2, 4) + 2,
+                     [] (SongSetListThread& t) { return t.startCopySection (2, 1, 4); },
+                     "Section 5 of song 3 could not be written: it holds only part of section 2." }),
+    [] (const auto& info) { return std::string (info.param.label); });
+
+TEST_F (SongSetListThreadTest, WritingJobsWhoseWritesTheUnitRefusesFailWithWhatTheUnitNowHolds)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t command;
+        int paramId;
+        std::function<bool (SongSetListThread&)> start;
+        juce::String told;
+    };
+    const Case cases[] = {
+        { "clear a song", 15, sectionNameParameter (5, 2), [] (SongSetListThread& t) { return t.startClearSong (5); },
+          "1 value could not be written to the unit: song 6 is cleared only in part." },
+        { "write a song", 9, sectionPresetParameter (7, 1),
+          [] (SongSetListThread& t) { return t.startWriteSong (7, makeSong (7, "Pasted")); },
+          "1 value could not be written to the unit: song 8 on the unit holds only part of what was written." },
+        { "clear a set list", 9, setListSlotParameter (3, 9), [] (SongSetListThread& t) { return t.startClearSetList (3); },
+          "1 value could not be written to the unit: set list 4 is cleared only in part." },
+        { "presets of all sections", 9, sectionPresetParameter (1, 4),
+          [] (SongSetListThread& t) { return t.startSetAllSectionPresets (1, 9); },
+          "1 value could not be written to the unit: not every section of song 2 took the preset." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        refuse ({ c.command }, { c.paramId });
+        SongSetListThread thread (songUnitFirmware());
+        ASSERT_TRUE (runJob (thread, [&] { return c.start (thread); }));
+        EXPECT_TRUE (thread.hasFailed());
+        EXPECT_EQ (thread.getFailureText(), c.told);
+    }
 }
 
 TEST_F (SongSetListThreadTest, DeletingASlotMovesTheLaterSlotsUp)

@@ -7,6 +7,7 @@
 #include "sim/SimulatedUnit.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace testsupport
@@ -29,5 +30,21 @@ inline std::vector<SimEnvelope> envelopesReceived (const SimulatedUnit& unit,
 inline bool isParameterSet (const SimEnvelope& envelope)
 {
     return (envelope.command >= 9 && envelope.command <= 16) || envelope.command == 82;
+}
+
+// From now on the unit answers the envelope command on one parameter of one
+// effect with the status (a refusal), or not at all for a status of -1;
+// every other request as before.
+inline void failEnvelopeRequest (SimulatedUnit& unit, uint32_t command, uint32_t effectId, uint32_t paramId, int status)
+{
+    unit.addHandlers ([=] (SimHandlerTable& table) {
+        auto previous = *table.findEnvelope (command);
+        table.setEnvelopeHandler (command, [=] (SimContext& ctx, const SimFrame& f, const SimEnvelope& r) {
+            if (r.firstArg != effectId || r.secondArg != paramId)
+                previous (ctx, f, r);
+            else if (status >= 0)
+                ctx.replyEnvelopeStatus (r, (uint32_t) status);
+        });
+    });
 }
 }

@@ -715,8 +715,15 @@ void K3ComponentComm::handleReply (SysExRequest* request)
         return;
     }
 
-    if (! decodeParamReply (&reply, &r) || r.status != 0)
+    if (! decodeParamReply (&reply, &r))
         return;
+    if (r.status != 0)
+    {
+        // A set the unit did not take: its owner may tell the user.
+        if (isSetCommand (command))
+            setRefused (static_cast<uint16_t> (r.firstArg), static_cast<uint16_t> (r.secondArg), r.status);
+        return;
+    }
 
     const auto effectId = static_cast<uint16_t> (r.firstArg);
     const auto paramId = static_cast<uint16_t> (r.secondArg);

@@ -88,6 +88,9 @@ public:
     virtual void parameterValueReceived (ParamValue&) {}   // 26, and the sets 9 to 16 and 82
     virtual void command25Received (ParamValue&) {}
     virtual void parameterReceived (ParamValue&) {}        // 27
+    // A set (9 to 16 and 82) the unit answered with a non-zero status: the
+    // value was not taken.
+    virtual void setRefused (uint16_t /*effectId*/, uint16_t /*paramId*/, uint32_t /*status*/) {}
     virtual void command34Received (uint32_t /*firstArg*/, uint32_t /*secondArg*/, uint32_t /*value*/) {}
     // The reply's payload as 32-bit words: wordCount of them, as many as the
     // reply carried (at most 128; the rest of the 512-byte buffer is zero).

@@ -442,6 +442,16 @@ bool PresetCabBundleThread::readCabSlot (const BlockValues& block, int channel, 
             fail ("Preset Bundle: Unable to read the cabinet " + cabbundlethread::quoted (name));
             return false;
         }
+        // A dump that arrived but does not parse, or whose checksum does
+        // not hold, would make a bundle that no unit takes back.
+        ConvertedIr ir;
+        bool hyvona = false;
+        if (! readCabIr (item->data, ir, hyvona))
+        {
+            fail ("Preset Bundle: The cabinet " + cabbundlethread::quoted (name)
+                  + " read from the unit is damaged (its data does not check out)");
+            return false;
+        }
     }
 
     bundle.cabItems.add (item.release());
@@ -467,26 +477,50 @@ bool PresetCabBundleThread::readNamSlot (const BlockValues& block, int channel)
         }
     }
 
-    NamModelInfo info;
-    if (! deviceManager->getNamModelInfo (slot, info))
-        return true;
-    const auto name = getNamModelName (info).trim();
-    if (cabbundlethread::isBlankName (name))
-        return true;
+    // The slot as the user knows it, for the slots the editor has no name of.
+    const auto slotLabel = "NAM slot " + juce::String (slot + 1);
 
+    // A slot the editor's list names as empty holds nothing to carry. One
+    // the list does not hold (it was not read) is asked of the unit: a model
+    // the preset plays is never left out for want of its name.
+    NamModelInfo info;
+    juce::String name;
+    if (deviceManager->getNamModelInfo (slot, info))
+    {
+        name = getNamModelName (info).trim();
+        if (cabbundlethread::isBlankName (name))
+            return true;
+    }
+
+    const auto what = name.isNotEmpty() ? "the NAM model " + cabbundlethread::quoted (name) : "the NAM model in " + slotLabel;
     OwnedSysExRequest request (new SysExRequest (dumpTimeoutMs));
     juce::MemoryBlock replies;
     if (! buildGetNamModel (*request, cabbundlethread::namBank, slot, device.model) || ! readDump (*request, replies))
     {
-        fail ("Preset Bundle: Unable to read the NAM model " + cabbundlethread::quoted (name));
+        fail ("Preset Bundle: Unable to read " + what);
         return false;
     }
 
+    // A dump that does not parse would make a bundle that no unit takes
+    // back; one whose record is blank is a slot the unit holds nothing in.
     auto record = std::make_unique<NamModelRecord>();
     juce::String recordName;
-    if (! readNamSysEx (replies, *record, nullptr, nullptr) || ! getNamSysExName (replies, recordName)
-        || cabbundlethread::isBlankName (recordName))
+    if (! readNamSysEx (replies, *record, nullptr, nullptr) || ! getNamSysExName (replies, recordName))
+    {
+        fail ("Preset Bundle: " + what.substring (0, 1).toUpperCase() + what.substring (1)
+              + " read from the unit is damaged (its data does not check out)");
+        return false;
+    }
+    // A blank record is a slot the unit holds nothing in: a model the list
+    // named there is no longer on the unit, and is named as left out.
+    if (cabbundlethread::isBlankName (recordName))
+    {
+        if (name.isNotEmpty())
+            leftOut.addIfNotAlreadyThere (cabbundlethread::quoted (name) + " in " + slotLabel + " (empty on the unit)");
         return true;
+    }
+    if (name.isEmpty())
+        name = recordName.trim();
 
     auto* item = new BundleNamItem();
     item->namId = block.effectId;
@@ -745,9 +779,22 @@ bool PresetCabBundleThread::updateNamLocations()
     return true;
 }
 
+bool PresetCabBundleThread::readCabIr (const juce::MemoryBlock& dump, ConvertedIr& ir, bool& hyvona)
+{
+    if (irConverter == nullptr)
+    {
+        irConverter = std::make_unique<IrConverter>();
+        irConverter->initTables();
+    }
+    ir = ConvertedIr();
+    ir.sourceType = ConvertedIr::sysExSource;
+    irConverter->readCabSysEx (dump, ir);
+    hyvona = ! ir.ok && ir.errorCode == ConvertedIr::errorHyvonaDump;
+    return ir.ok || hyvona;
+}
+
 void PresetCabBundleThread::importIrs()
 {
-    std::unique_ptr<IrConverter> converter;
 
     for (const auto* item : bundle.cabItems)
     {
@@ -771,19 +818,11 @@ void PresetCabBundleThread::importIrs()
 
         publish ("Writing IR " + cabbundlethread::quoted (item->name));
 
-        if (converter == nullptr)
-        {
-            converter = std::make_unique<IrConverter>();
-            converter->initTables();
-        }
-
-        ConvertedIr ir;
-        ir.sourceType = ConvertedIr::sysExSource;
-        converter->readCabSysEx (item->data, ir);
         // An enciphered Hyvona dump cannot be read, only passed on as it is:
         // a standard bank takes it, the Plenara bank's longer IRs do not.
-        const bool hyvona = ! ir.ok && ir.errorCode == ConvertedIr::errorHyvonaDump;
-        if (! ir.ok && ! hyvona)
+        ConvertedIr ir;
+        bool hyvona = false;
+        if (! readCabIr (item->data, ir, hyvona))
         {
             fail ("Preset Bundle: The IR " + cabbundlethread::quoted (item->name) + " cannot be read");
             continue;
@@ -804,7 +843,7 @@ void PresetCabBundleThread::importIrs()
         }
 
         juce::MemoryBlock deviceIr, transfer;
-        if (! converter->buildDeviceIr (ir, mode, format, deviceIr)
+        if (! irConverter->buildDeviceIr (ir, mode, format, deviceIr)
             || ! deviceManager->buildCabWrite (item->bank, item->number, deviceIr, true, transfer)
             || ! waitForTransfer (transfer))
         {

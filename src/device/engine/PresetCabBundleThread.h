@@ -6,6 +6,7 @@
 #include <vector>
 
 class IrConverter;
+struct ConvertedIr;
 class SysExRequest;
 
 // The bundle thread of the Tarqon III and its siblings. Exporting, it reads
@@ -79,6 +80,12 @@ private:
     int cabBankSize (int bank);
     int blockTypeOf (uint16_t effectId) const noexcept;
 
+    // Reads a cabinet dump as the unit would take it back: it parses and its
+    // checksum holds (ir.ok), or it is an enciphered Hyvona dump, which is
+    // carried as it is (hyvona). The export checks what it bundles and the
+    // import what it writes with the same reading.
+    bool readCabIr (const juce::MemoryBlock& dump, ConvertedIr& ir, bool& hyvona);
+
     void publish (const juce::String& text);
     // Publishes what failed and marks the job failed.
     void fail (const juce::String& text);
@@ -90,6 +97,7 @@ private:
     juce::StringArray skipped;
     // The user slots a preset uses that the export carries nothing of.
     juce::StringArray leftOut;
+    std::unique_ptr<IrConverter> irConverter;
     int irProcessingMode = 1;
     int irOutputFormat = 1;
 

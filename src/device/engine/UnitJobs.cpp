@@ -30,6 +30,7 @@ constexpr UnitRequest resetBlock = envelopeCommand (52);
 constexpr UnitRequest dataId = envelopeCommand (57);
 constexpr UnitRequest getCabName = envelopeCommand (75);
 constexpr UnitRequest setValue = envelopeCommand (9);
+constexpr UnitRequest resetValue = envelopeCommand (15);
 constexpr UnitRequest setValueWord = envelopeCommand (82);
 constexpr UnitRequest softReset = envelopeCommand (135);
 constexpr UnitRequest getNamModelInfo = envelopeCommand (136);
@@ -57,6 +58,43 @@ constexpr UnitJob jobTable[] = {
       1, { blockRecord }, 4, { changePreset, setBlockChannel, softReset, storePreset } },
     { Id::managerExportPresetBlocks, "Exporting preset blocks in Manage Presets", false, true,
       4, { presetState, blockRecord, blockDataRead, dataId }, 0, {} },
+
+    // The song worker. Slots, presets and scenes are read as values, names
+    // as texts; a job that moves, copies or swaps reads all it writes first.
+    { Id::songDeleteSetListSlot, "Deleting a song from the set list", true, false, 1, { getParameter }, 1, { setValue } },
+    { Id::songClearSetList, "Clearing the set list", true, false, 0, {}, 1, { setValue } },
+    { Id::songExportSetLists, "Exporting set lists", false, true, 2, { getParameterValue, getParameter }, 0, {} },
+    { Id::songImportSetLists, "Importing set lists", true, false, 0, {}, 1, { setValue } },
+    { Id::songClearSection, "Clearing the section", true, false, 0, {}, 2, { resetValue, setValue } },
+    { Id::songCopySection, "Copying the section", true, false, 1, { getParameter }, 1, { setValue } },
+    { Id::songSwapSections, "Swapping the sections", true, false, 1, { getParameter }, 1, { setValue } },
+    { Id::songSetAllSectionPresets, "Setting the preset of every section", true, false, 0, {}, 1, { setValue } },
+    { Id::songClearSong, "Clearing the song", true, false, 0, {}, 2, { resetValue, setValue } },
+    { Id::songReadSong, "Copying the song", false, true, 2, { getParameterValue, getParameter }, 0, {} },
+    { Id::songWriteSong, "Writing the song", true, false, 0, {}, 1, { setValue } },
+    { Id::songClearSongs, "Clearing all songs", true, false, 0, {}, 2, { resetValue, setValue } },
+    { Id::songExportSongs, "Exporting songs", false, true, 2, { getParameterValue, getParameter }, 0, {} },
+    { Id::songImportSongs, "Importing songs", true, false, 0, {}, 1, { setValue } },
+
+    // The songs dialog writes the slots it read into its cache; a write the
+    // unit refuses is told, and the read-back shows what the unit holds.
+    { Id::songsDialogCopySetList, "Copy Setlist", false, true, 1, { getParameter }, 0, {} },
+    { Id::songsDialogPasteSetList, "Paste Setlist", true, false, 0, {}, 1, { setValue } },
+    { Id::songsDialogInsertSong, "Dropping a song between the set list's slots", true, false,
+      1, { getParameter }, 1, { setValue } },
+    { Id::songsDialogMoveSlot, "Moving a slot of the set list", true, false, 1, { getParameter }, 1, { setValue } },
+
+    // The performance view's slots: type, block and parameter as values,
+    // the two labels as texts; a refused write is told.
+    { Id::performCopyControl, "Copying a performance control", false, true, 2, { getParameter, getParameterValue }, 0, {} },
+    { Id::performCopyControlSet, "Copying the performance controls to the other set", true, false,
+      2, { getParameter, getParameterValue }, 1, { setValue } },
+    { Id::performMoveControl, "Moving a performance control", true, false,
+      2, { getParameter, getParameterValue }, 1, { setValue } },
+
+    // The bundle export reads each cabinet and model the preset uses.
+    { Id::bundleExportCab, "Exporting the preset bundle's cabinets", false, true, 2, { getCabName, cabRead }, 0, {} },
+    { Id::bundleExportNamModel, "Exporting the preset bundle's NAM models", false, true, 1, { namModelRead }, 0, {} },
 };
 
 static_assert (std::size (jobTable) == numUnitJobs, "one row per unit job");

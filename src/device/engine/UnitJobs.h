@@ -39,6 +39,37 @@ enum class UnitJobId : int
     managerSoftResetAmps,
     managerExportPresetBlocks,
 
+    // The song worker, one row per job code (1 to 14).
+    songDeleteSetListSlot,
+    songClearSetList,
+    songExportSetLists,
+    songImportSetLists,
+    songClearSection,
+    songCopySection,
+    songSwapSections,
+    songSetAllSectionPresets,
+    songClearSong,
+    songReadSong,
+    songWriteSong,
+    songClearSongs,
+    songExportSongs,
+    songImportSongs,
+
+    // The songs dialog's own edits of the set list shown, from its cache.
+    songsDialogCopySetList,
+    songsDialogPasteSetList,
+    songsDialogInsertSong,
+    songsDialogMoveSlot,
+
+    // The performance view's copies of its slots.
+    performCopyControl,
+    performCopyControlSet,
+    performMoveControl,
+
+    // The bundle export's items.
+    bundleExportCab,
+    bundleExportNamModel,
+
     count
 };
 

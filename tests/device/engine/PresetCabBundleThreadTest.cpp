@@ -9,6 +9,7 @@
 #include "model/K3EffectManager.h"
 #include "sim/SimBlockCatalogue.h"
 #include "support/SimDefinitions.h"
+#include "support/UnitJobStarters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,7 +94,7 @@ protected:
     // The manager, identified, with the NAM model list read. The worker
     // that reads the list asks the application's manager for the unit's
     // slot count: it is identified first.
-    void connect()
+    void connect (bool readNamList = true)
     {
         {
             EngineTimer programTimer (*manager);
@@ -105,6 +106,8 @@ protected:
         ASSERT_TRUE (bundleManager->queueVersionQuery());
         ASSERT_TRUE (runIdle());
         ASSERT_TRUE (bundleManager->isDeviceInfoKnown());
+        if (! readNamList)
+            return;
         ASSERT_TRUE (bundleManager->queueRefreshNamModels());
         ASSERT_TRUE (runIdle (60000));
     }
@@ -764,4 +767,121 @@ TEST_F (PresetCabBundleThreadTest, AFailedReadFailsTheExport)
                "Preset Bundle: initializing|Preset Bundle: Reading current preset data|"
                "Preset Bundle: The current preset data could not be reassembled");
 }
+// The NAM model a preset plays is never left out without a word: one the
+// editor's list does not hold is read from the unit, and one the list names
+// but the unit no longer holds is named among the items left out.
+TEST_F (PresetCabBundleThreadTest, AModelTheEditorHasNoNameOfIsCarriedAndAGoneOneIsNamed)
+{
+    buildPreset();
+    connect (false);
+    auto bundle = exportBundle();
+    ASSERT_EQ (bundle.namItems.size(), 1);
+    EXPECT_EQ (bundle.namItems[0]->slot, 5);
+    EXPECT_EQ (bundle.namItems[0]->name, "Crunch Model");
+    EXPECT_EQ (bundle.namItems[0]->file, "nam/Crunch Model.syx");
+
+    // The list names the model; then the unit's slot is emptied.
+    ASSERT_TRUE (bundleManager->queueRefreshNamModels());
+    ASSERT_TRUE (runIdle (60000));
+    writeNamModel (5, "");
+    bundle = exportBundle();
+    EXPECT_EQ (bundle.namItems.size(), 0);
+    EXPECT_TRUE (bundleManager->statusTexts.contains ("Preset Bundle: left out \"Crunch Model\" in NAM slot 6 (empty on the unit)"))
+        << bundleManager->statusTexts.joinIntoString ("|");
+}
+
+// A cabinet dump that arrives whole but whose data does not check out (a
+// sample changed on the way, the dump's checksum no longer holds) fails the
+// export: the bundle would carry an IR no unit takes back.
+TEST_F (PresetCabBundleThreadTest, ADamagedCabinetDumpFailsTheExport)
+{
+    buildPreset();
+    connect();
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        auto previous = *table.findRaw (0x19);
+        table.setRawHandler (0x19, [previous] (SimContext& ctx, const SimFrame& frame) {
+            previous (ctx, frame);
+            if (ctx.replies.size() < 3)
+                return;
+            // One byte of the first data frame changes; the frame's own
+            // checksum is made right again, so that the link takes it.
+            auto& data = ctx.replies[1];
+            std::vector<uint8_t> bytes (data.getRawData(), data.getRawData() + data.getRawDataSize());
+            const size_t at = bytes.size() / 2;
+            bytes[at] = (uint8_t) (bytes[at] ^ 0x01);
+            uint8_t sum = 0;
+            for (size_t i = 0; i + 2 < bytes.size(); ++i)
+                sum ^= bytes[i];
+            bytes[bytes.size() - 2] = (uint8_t) (sum & 0x7F);
+            data = juce::MidiMessage (bytes.data(), (int) bytes.size());
+        });
+    });
+    bundleManager->statusTexts.clear();
+    ASSERT_TRUE (bundleManager->queueFileOperation (5));
+    ASSERT_TRUE (runIdle (120000));
+    EXPECT_EQ (bundleManager->getOperation (OperationId::exportPresetBundle).getResult(), resultFailed);
+    ASSERT_FALSE (bundleManager->statusTexts.isEmpty());
+    EXPECT_EQ (bundleManager->statusTexts[bundleManager->statusTexts.size() - 1],
+               "Preset Bundle: The cabinet \"Room 4x12\" read from the unit is damaged (its data does not check out)");
+}
+//==============================================================================
+// The bundle export's items, walked from their rows of the table of unit
+// jobs: each read of a cabinet (its name, when the editor has none, and its
+// dump) and of a NAM model refused and left unanswered in turn. The export
+// fails, saying which item it could not read, and hands over no bundle.
+namespace
+{
+using testsupport::UnitJobFault;
+
+const std::vector<UnitJobId> bundleRows { UnitJobId::bundleExportCab, UnitJobId::bundleExportNamModel };
+const testsupport::UnitJobWalk walk { "BundleExportItems", bundleRows };
+
+class BundleExportItems : public PresetCabBundleThreadTest, public ::testing::WithParamInterface<UnitJobFault>
+{
+};
+} // namespace
+
+TEST_P (BundleExportItems, AnItemThatCannotBeReadFailsTheExportInItsOwnWords)
+{
+    const auto& fault = GetParam();
+    buildPreset();
+    // The user banks' names are not held: the cabinets' names are asked of
+    // the unit.
+    effects->findParamDefinition (cab1, (uint16_t) cabBankInfos[cabBankUser1].listParam)->clearValueStrings();
+    effects->findParamDefinition (cab1, (uint16_t) cabBankInfos[cabBankUser2].listParam)->clearValueStrings();
+    auto& clock = useManualClock();
+    connect();
+    bundleManager->bundleRef().clear();
+
+    const auto fail = [&] (bool on) {
+        const auto& r = fault.request;
+        if (r.envelope)
+            unit->setCommandFaultOnNth (r.number, on ? 1 : 0, fault.silent ? -1 : (int) SimStatus::notAvailable);
+        else if (fault.silent)
+            unit->setSilentFunction ((uint8_t) r.number, on);
+        else
+            unit->setForcedFunctionStatus ((uint8_t) r.number, on ? (int) SimStatus::notAvailable : -1);
+    };
+    fail (true);
+    bundleManager->statusTexts.clear();
+    ASSERT_TRUE (bundleManager->queueFileOperation (5));
+    // A request left unanswered ends with its time-out, which passes with
+    // the clock.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        if (fault.silent)
+            clock.advance (500);
+        return bundleManager->getRunQueue().isEmpty();
+    }, 120000));
+    fail (false);
+
+    EXPECT_EQ (bundleManager->getOperation (OperationId::exportPresetBundle).getResult(), resultFailed);
+    ASSERT_FALSE (bundleManager->statusTexts.isEmpty());
+    const auto told = bundleManager->statusTexts[bundleManager->statusTexts.size() - 1];
+    EXPECT_TRUE (told.startsWith ("Preset Bundle: Unable to read the ")) << told;
+    EXPECT_TRUE (bundleManager->bundleRef().cabItems.isEmpty());
+    EXPECT_TRUE (bundleManager->bundleRef().namItems.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Rows, BundleExportItems, ::testing::ValuesIn (testsupport::unitJobFaults (bundleRows)),
+                          [] (const auto& info) { return testsupport::unitJobFaultName (info.param); });
 } // namespace presetcabbundlethreadtest
