@@ -426,10 +426,15 @@ TEST_F (UpdaterLaunchTest, ClosingDuringAFirmwareSendCancelsItAndSaysSo)
         begin->triggerClick();
         const auto& sender = transport()->getMultiMsgTimer();
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return sender.getSentCount() > 20; }, 30000));
+        // The rest of the image is answered slowly, so that the send is still
+        // running when the close is asked and answered, however loaded the
+        // machine is.
+        unit->setReplyDelay (10);
         done = true;
         pressEscape (*w);
     });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 60000));
+    unit->setReplyDelay (0);
 
     const auto state = transport()->getMultiMsgTimer().getState();
     EXPECT_NE (state, SysExMultiMsgTimer::running);
