@@ -9,6 +9,14 @@
 
 namespace
 {
+bool isCommandInTable (const CommandRecord* table, int command)
+{
+    for (auto* row = table; row != nullptr && row->commandID != kTableEnd; ++row)
+        if (row->commandID == command)
+            return true;
+    return false;
+}
+
 struct MenuBarName
 {
     int index;
@@ -69,9 +77,6 @@ juce::PopupMenu K3MenuBarModel::getMenuForIndex (int topLevelMenuIndex, const ju
         return std::move (emptyMenu);
 
     rebuildMenu (topLevelMenuIndex);
-    // The menu shows the unit as it stands now: its commands act there.
-    if (barActive)
-        holdPlaceOfMenu (topLevelMenuIndex);
     auto& menu = menuAt (topLevelMenuIndex);
     return menu != nullptr ? std::move (*menu) : juce::PopupMenu();
 }
@@ -122,25 +127,32 @@ void K3MenuBarModel::rebuildMenu (int index)
     menuAt (index) = std::move (menu);
 }
 
-void K3MenuBarModel::holdPlaceOfMenu (int index)
+void K3MenuBarModel::holdPlace()
 {
     // The Preset menu's commands act on the preset shown, the Block menu's
-    // on the preset (and, for a channel, bypass or library entry, the scene
-    // and the block's channel), the others on the unit as a whole.
-    const auto width = index == 0 || index == 1 ? PlaceWidth::preset : PlaceWidth::connection;
+    // (an insert, a library entry) on the preset and, for a channel, bypass
+    // or library entry, the scene and the block's channel; the others on
+    // the unit as a whole.
     const int block = commandTarget != nullptr ? commandTarget->getBlockCommandsTarget() : 0;
     const auto place = UnitPlace::capture (BoundPrompt::stripSceneMenu, deviceManager, block);
-    const auto names = getMenuBarNames();
-    const auto shownAs = "the " + names[juce::jlimit (0, names.size() - 1, index)] + " menu";
-    MenuCommandGuard::holdPlace (deviceManager, place, width, makePlaceTeller (deviceManager, place, shownAs));
+    const Tier3DeviceManager* manager = deviceManager;
+    MenuCommandGuard::hold (
+        [manager, place] (int command) {
+            const bool ofPreset = isCommandInTable (presetMenuTable, command) || isCommandInTable (blockMenuTable, command)
+                                  || command == insertItem || command == libraryItem;
+            return place.holds (manager, commandPlaceWidth (command, ofPreset ? PlaceWidth::preset : PlaceWidth::connection));
+        },
+        makePlaceTeller (deviceManager, place, "the menu"));
 }
 
 void K3MenuBarModel::menuBarActivated (bool isActive)
 {
-    barActive = isActive;
-    // The place is taken as each menu opens (getMenuForIndex follows).
+    // The place is taken as the bar opens its first menu.
     if (isActive)
+    {
+        holdPlace();
         return;
+    }
     // Commands chosen are posted before the bar closes: they meet the guard.
     MenuCommandGuard::releaseAfterPostedCommands();
 }

@@ -76,9 +76,9 @@ public:
 
 private:
     std::unique_ptr<juce::PopupMenu>& menuAt (int index);
-    // Takes the place the menu of the index shows now, as wide as its
-    // commands act.
-    void holdPlaceOfMenu (int index);
+    // Takes the place the unit shows now for the commands of the menus, as
+    // wide as each acts.
+    void holdPlace();
 
     std::unique_ptr<juce::PopupMenu> presetMenu;
     std::unique_ptr<juce::PopupMenu> blockMenu;
@@ -86,7 +86,6 @@ private:
     std::unique_ptr<juce::PopupMenu> settingsMenu;
     std::unique_ptr<juce::PopupMenu> helpMenu;
     juce::PopupMenu emptyMenu;
-    bool barActive = false;
 
     JUCE_DECLARE_NON_COPYABLE (K3MenuBarModel)
 };

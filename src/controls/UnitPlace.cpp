@@ -93,11 +93,13 @@ void PromptPlace::tellDropped() const
 //==============================================================================
 juce::String placeMovedText (const Tier3DeviceManager* manager, const UnitPlace& place, const juce::String& prompt)
 {
+    // (A connection just made may not have read the preset state yet.)
+    const bool connectedNow = manager != nullptr && const_cast<Tier3DeviceManager*> (manager)->isConnected();
+    if (connectedNow && place.known && manager->getConnectionSerial() != place.connection)
+        return "The unit was unplugged and connected again while " + prompt + " was open: nothing was changed.";
     PresetState state;
     if (manager == nullptr || ! manager->getCurrentPresetState (state))
         return "The unit went offline while " + prompt + " was open: nothing was changed.";
-    if (place.known && manager->getConnectionSerial() != place.connection)
-        return "The unit was unplugged and connected again while " + prompt + " was open: nothing was changed.";
     return "The unit moved to another preset, scene or channel while " + prompt + " was open: nothing was changed.";
 }
 

@@ -110,7 +110,8 @@ enum class Meanwhile
     setList,  // the unit's songs and set lists change at the unit: it shows another set list
     controlSwitch, // the unit's CS MIDI selector moves to another control switch: the dialog follows
     editedPreset,  // the unit moves to another preset and it is edited there
-    unplug    // the unit goes away
+    unplug,   // the unit goes away
+    replug    // the unit goes away and is plugged in again: another connection
 };
 
 struct WalkCase
@@ -126,6 +127,9 @@ struct WalkCase
 
 // The one message for an answer dropped because the unit went away.
 constexpr const char* wentOffline = "The unit went offline while";
+// The one message for an answer dropped because the unit was plugged in
+// again.
+constexpr const char* pluggedAgain = "The unit was unplugged and connected again while";
 // The one message for an answer about a set list the dialog no longer shows.
 constexpr const char* otherSetList = "The unit moved to another setlist while";
 // The set list the unit chooses meanwhile (the dialog shows the first one
@@ -200,6 +204,10 @@ const WalkCase walkCases[] = {
       wentOffline },
     { "SetListsImportQuestionUnplug", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
+    { "SongsImportQuestionReplug", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel,
+      pluggedAgain },
+    { "SetListsImportQuestionReplug", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel,
+      pluggedAgain },
     { "SetListsImportQuestionSetList", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::setList,
       ScriptedUserPrompts::Kind::okCancel, otherSetList },
     { "SongsClearSetListQuestionSetList", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::setList,
@@ -491,6 +499,15 @@ protected:
         {
             unitChangesPreset();
             editAtTheUnit ("Edited there");
+        }
+        else if (meanwhile == Meanwhile::replug)
+        {
+            unplugUnit();
+            ASSERT_TRUE (unit->plugIn());
+            ASSERT_TRUE (waitUntilAccepted());
+            waitIdle();
+            PresetState state;
+            ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetState (state); }));
         }
         else
             unplugUnit();
