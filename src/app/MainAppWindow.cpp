@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "controls/UnitPlace.h"
 #include "perform/SequencerDialog.h"
 
 #include "footctl/PkConfigDlg.h"
@@ -1460,6 +1461,9 @@ bool MainAppWindow::confirmStoppingWrites (juce::StringArray& agreed)
             names.addIfNotAlreadyThere (write.name);
     if (names.isEmpty())
         return true;
+    // Quitting is the program's: whatever the unit did meanwhile, the
+    // answer holds.
+    const auto bound = PromptPlace::unitIndependent();
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III", getRunningWritesQuestion (names),
                                           "Stop and Quit", "Keep Running"))
         return false;

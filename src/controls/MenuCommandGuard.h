@@ -66,6 +66,12 @@ public:
               },
               std::move (teller));
     }
+    // Every command bound as the menu's prompt place is (and told through
+    // it).
+    static void holdPlace (const PromptPlace& place)
+    {
+        hold ([binding = place.getBinding()] (int) { return binding->holds(); }, place.getBinding());
+    }
     static void holdPlace (const PromptPlace& place, PlaceWidth menuWidth, std::function<bool()> alsoNeeded = nullptr)
     {
         holdPlace (place.getManager(), place.getPlace(), menuWidth, place.getBinding(), std::move (alsoNeeded));

@@ -51,14 +51,17 @@ bool UnitPlace::stillConnected (const Tier3DeviceManager* manager) const
 
 //==============================================================================
 PromptPlace::PromptPlace (const Tier3DeviceManager* managerIn, UnitPlace taken, const juce::String& shownAsIn,
-                          PlaceWidth widthIn)
+                          PlaceWidth widthIn, std::function<bool()> ownerTest)
     : manager (managerIn),
       place (taken),
       width (widthIn),
       shownAs (shownAsIn),
       binding (std::make_shared<PromptPlaceBinding> (
-          widthIn == PlaceWidth::none ? std::function<bool()>()
-                                      : [managerIn, taken, widthIn] { return taken.holds (managerIn, widthIn); },
+          widthIn == PlaceWidth::none
+              ? std::function<bool()>()
+              : [managerIn, taken, widthIn, ownerTest] {
+                    return taken.holds (managerIn, widthIn) && (ownerTest == nullptr || ownerTest());
+                },
           [managerIn, taken, shownAsIn] { tellPlaceMoved (managerIn, taken, shownAsIn); })),
       scope (binding)
 {
@@ -72,6 +75,20 @@ PromptPlace::PromptPlace (const Tier3DeviceManager* managerIn, BoundPrompt promp
 PromptPlace::PromptPlace (const Tier3DeviceManager* managerIn, const juce::String& shownAsIn, PlaceWidth widthIn,
                           int blockId)
     : PromptPlace (managerIn, UnitPlace::capture (BoundPrompt::stripSceneMenu, managerIn, blockId), shownAsIn, widthIn)
+{
+}
+
+PromptPlace::PromptPlace (const Tier3DeviceManager* managerIn, BoundPrompt prompt, std::function<bool()> ownerTest,
+                          int blockId)
+    : PromptPlace (managerIn, UnitPlace::capture (prompt, managerIn, blockId), entryOf (prompt).shownAs,
+                   PlaceWidth::connection, std::move (ownerTest))
+{
+}
+
+PromptPlace::PromptPlace (const Tier3DeviceManager* managerIn, const juce::String& shownAsIn,
+                          std::function<bool()> ownerTest)
+    : PromptPlace (managerIn, UnitPlace::capture (BoundPrompt::stripSceneMenu, managerIn), shownAsIn,
+                   PlaceWidth::connection, std::move (ownerTest))
 {
 }
 
@@ -91,16 +108,21 @@ void PromptPlace::tellDropped() const
 }
 
 //==============================================================================
-juce::String placeMovedText (const Tier3DeviceManager* manager, const UnitPlace& place, const juce::String& prompt)
+juce::String placeMovedCause (const Tier3DeviceManager* manager, const UnitPlace& place)
 {
     // (A connection just made may not have read the preset state yet.)
     const bool connectedNow = manager != nullptr && const_cast<Tier3DeviceManager*> (manager)->isConnected();
     if (connectedNow && place.known && manager->getConnectionSerial() != place.connection)
-        return "The unit was unplugged and connected again while " + prompt + " was open: nothing was changed.";
+        return "was unplugged and connected again";
     PresetState state;
     if (manager == nullptr || ! manager->getCurrentPresetState (state))
-        return "The unit went offline while " + prompt + " was open: nothing was changed.";
-    return "The unit moved to another preset, scene or channel while " + prompt + " was open: nothing was changed.";
+        return "went offline";
+    return "moved to another preset, scene or channel";
+}
+
+juce::String placeMovedText (const Tier3DeviceManager* manager, const UnitPlace& place, const juce::String& prompt)
+{
+    return "The unit " + placeMovedCause (manager, place) + " while " + prompt + " was open: nothing was changed.";
 }
 
 juce::String placeMovedText (const Tier3DeviceManager* manager, BoundPrompt bound)

@@ -19,6 +19,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 class Tier3DeviceManager;
@@ -76,6 +77,11 @@ public:
     // bound prompts says ("the scene menu") or as given.
     PromptPlace (const Tier3DeviceManager* manager, BoundPrompt prompt, PlaceWidth width, int blockId = 0);
     PromptPlace (const Tier3DeviceManager* manager, const juce::String& shownAs, PlaceWidth width, int blockId = 0);
+    // A place the owner tests itself (a page's block, channel and scene, a
+    // layout, a slot): it holds while the test passes and the connection is
+    // the same.
+    PromptPlace (const Tier3DeviceManager* manager, BoundPrompt prompt, std::function<bool()> ownerTest, int blockId = 0);
+    PromptPlace (const Tier3DeviceManager* manager, const juce::String& shownAs, std::function<bool()> ownerTest);
     // A prompt whose answer acts on nothing of the unit.
     static PromptPlace unitIndependent();
 
@@ -91,7 +97,8 @@ public:
     std::shared_ptr<PromptPlaceBinding> getBinding() const { return binding; }
 
 private:
-    PromptPlace (const Tier3DeviceManager* manager, UnitPlace taken, const juce::String& shownAs, PlaceWidth width);
+    PromptPlace (const Tier3DeviceManager* manager, UnitPlace taken, const juce::String& shownAs, PlaceWidth width,
+                 std::function<bool()> ownerTest = nullptr);
 
     const Tier3DeviceManager* manager;
     UnitPlace place;
@@ -110,6 +117,10 @@ std::shared_ptr<PromptPlaceBinding> makePlaceTeller (const Tier3DeviceManager* m
 // away) while its prompt, named as its entry of the bound prompts says
 // ("the scene menu"), was open.
 juce::String placeMovedText (const Tier3DeviceManager* manager, BoundPrompt prompt);
+// What the unit did since the place was taken: "went offline", "was
+// unplugged and connected again" or "moved to another preset, scene or
+// channel".
+juce::String placeMovedCause (const Tier3DeviceManager* manager, const UnitPlace& place);
 // The same for a place, naming the prompt as given: a re-plug is told as one.
 juce::String placeMovedText (const Tier3DeviceManager* manager, const UnitPlace& place, const juce::String& shownAs);
 void tellPlaceMoved (const Tier3DeviceManager* manager, BoundPrompt prompt);

@@ -267,6 +267,11 @@ uint16_t EffectEditorContent::effectIdOf (const QVLEffectParam& control) const n
 
 void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
 {
+    // The menus, questions and choosers a control opens answer for the unit
+    // the page showed then: an unplug or a re-plug meanwhile drops the
+    // answer, told once. (Those bound to the block, channel or preset check
+    // that too.)
+    const PromptPlace controlPlace (deviceManager, "the block editor's prompt", PlaceWidth::connection);
     auto* component = dynamic_cast<juce::Component*> (&control);
     const bool tab = isPageTab (component);
     const uint16_t paramId = control.getParamId();

@@ -58,13 +58,19 @@ thread_local std::vector<std::shared_ptr<PromptPlaceBinding>> openPlaces;
 void ignoreUnbound (const juce::String&) {}
 std::atomic<UserPrompts::UnboundReporter> unboundReporter { &ignoreUnbound };
 
-// The place a prompt opening now is bound to; reports a prompt without one.
-std::shared_ptr<PromptPlaceBinding> placeOfPrompt (const juce::String& prompt)
+// The place a prompt opening now is bound to; reports a prompt without one
+// (what it is, described only then).
+std::shared_ptr<PromptPlaceBinding> placeOfPrompt (const std::function<juce::String()>& prompt)
 {
     auto place = UserPrompts::currentPlace();
     if (place == nullptr)
-        unboundReporter.load() (prompt);
+        unboundReporter.load() (prompt());
     return place;
+}
+
+std::shared_ptr<PromptPlaceBinding> placeOfPrompt (const juce::String& prompt)
+{
+    return placeOfPrompt ([&prompt] { return prompt; });
 }
 
 // True when an answer that would act may: its place still holds. Otherwise
@@ -76,6 +82,16 @@ bool answerMayAct (const std::shared_ptr<PromptPlaceBinding>& place)
         return true;
     place->tellOnce();
     return false;
+}
+
+// A menu named by its first items, for the report of one opened unbound.
+juce::String describeMenu (const juce::PopupMenu& menu)
+{
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next() && texts.size() < 4;)
+        if (it.getItem().text.isNotEmpty())
+            texts.add ("\"" + it.getItem().text + "\"");
+    return "menu (" + texts.joinIntoString (", ") + ")";
 }
 
 class BindingFront final : public UserPrompts
@@ -148,13 +164,13 @@ public:
     }
     int showMenu (const juce::PopupMenu& m, const juce::PopupMenu::Options& o) override
     {
-        const auto place = placeOfPrompt ("menu");
+        const auto place = placeOfPrompt ([&m] { return describeMenu (m); });
         const int item = to().showMenu (m, o);
         return item != 0 && answerMayAct (place) ? item : 0;
     }
     void showMenuAsync (const juce::PopupMenu& m, const juce::PopupMenu::Options& o, MenuCallback callback) override
     {
-        auto place = placeOfPrompt ("menu");
+        auto place = placeOfPrompt ([&m] { return describeMenu (m); });
         to().showMenuAsync (m, o, [place, callback = std::move (callback)] (int item) {
             if (callback)
                 callback (item != 0 && answerMayAct (place) ? item : 0);

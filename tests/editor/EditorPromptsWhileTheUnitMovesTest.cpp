@@ -667,12 +667,19 @@ protected:
     {
         const auto opening = c.opening;
         const auto* what = c.name;
-        if (opening == Opening::sonalignExport
-            || (opening == Opening::cabExport && (c.move == Move::scene || (c.move == Move::unplug && c.actDuring == ScriptedUserPrompts::Kind::menu))))
+        // The unit's going is told by the prompt itself, for every prompt
+        // alike; a move the prompt outlasts by its own words.
+        if (c.move == Move::unplug
+            && (opening == Opening::sonalignExport || opening == Opening::cabImport
+                || (opening == Opening::cabExport && c.actDuring == ScriptedUserPrompts::Kind::menu)))
+        {
+            EXPECT_TRUE (promptShownContaining ("The unit went offline while")) << what;
+        }
+        else if (opening == Opening::sonalignExport || (opening == Opening::cabExport && c.move == Move::scene))
         {
             EXPECT_TRUE (promptShownContaining ("Nothing was exported.")) << what;
         }
-        if (opening == Opening::cabImport)
+        else if (opening == Opening::cabImport)
         {
             EXPECT_TRUE (promptShownContaining ("Nothing was imported.")) << what;
         }
@@ -895,9 +902,11 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             testsupport::pumpPending();
             if (c.meanwhile == Meanwhile::unplug)
             {
-                // Nothing could be sent: said once, for the reason it has.
+                // Nothing was sent: the question dropped its answer, and
+                // said so once.
                 runTicks (5);
-                EXPECT_EQ (countShownContaining (namNotInstalled), 1) << what << ": " << promptTexts().joinIntoString ("|");
+                EXPECT_EQ (countShownContaining ("The unit went offline while"), 1) << what << ": " << promptTexts().joinIntoString ("|");
+                EXPECT_EQ (countShownContaining (namNotInstalled), 0) << what;
                 EXPECT_FALSE (promptShownContaining ("busy")) << what;
                 EXPECT_FALSE (namSlotHoldsModel (askedNamSlot)) << what;
             }
