@@ -92,6 +92,8 @@ public:
     // Tells of a dropped answer, once for this place (the prompts tell
     // through the same place).
     void tellDropped() const;
+    // A dropped answer is told in the owner's own words instead.
+    void tellDroppedAs (std::function<void()> ownerTell) const { binding->setTell (std::move (ownerTell)); }
     // The binding the prompts take (for an answer that comes later, through
     // a widget of the owner's own).
     std::shared_ptr<PromptPlaceBinding> getBinding() const { return binding; }

@@ -371,6 +371,8 @@ void ControlUnitContent::showPresetPicker()
     juce::PopupMenu menu;
     if (deviceManager->buildRecentPresetsMenu (menu) == 0)
         return;
+    // Choosing a recent preset needs only the unit it was listed for.
+    const PromptPlace bound (deviceManager, "the recent presets menu", PlaceWidth::connection);
     const int result = UserPrompts::get().showMenu (
         menu, juce::PopupMenu::Options().withTargetComponent (btnPresetPicker.get()));
     const int item = result & 0xffff;

@@ -34,6 +34,8 @@ public:
             tell();
     }
     bool hasTold() const noexcept { return told; }
+    // The message of a dropped answer, given by the place's owner.
+    void setTell (std::function<void()> tellDropped) { tell = std::move (tellDropped); }
 
 private:
     std::function<bool()> test;
