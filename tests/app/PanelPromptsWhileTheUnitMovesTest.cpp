@@ -496,14 +496,7 @@ protected:
             editAtTheUnit ("Edited there");
         }
         else if (meanwhile == Meanwhile::replug)
-        {
-            unplugUnit();
-            ASSERT_TRUE (unit->plugIn());
-            ASSERT_TRUE (waitUntilAccepted());
-            waitIdle();
-            PresetState state;
-            ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetState (state); }));
-        }
+            unplugAndPlugInAgain();
         else
             unplugUnit();
         heldAfterMove = footLayouts();

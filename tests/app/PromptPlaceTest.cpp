@@ -41,16 +41,6 @@ protected:
         int current = -1;
         ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentScene (current) && current == next; }));
     }
-
-    void unplugAndPlugInAgain()
-    {
-        unplugUnit();
-        ASSERT_TRUE (unit->plugIn());
-        ASSERT_TRUE (waitUntilAccepted());
-        waitIdle();
-        PresetState state;
-        ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetState (state); }));
-    }
 };
 } // namespace
 
