@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "controls/UnitPlace.h"
 #include "perform/SequencerDialog.h"
 
 #include "footctl/PkConfigDlg.h"
@@ -1123,6 +1124,8 @@ void MainAppWindow::finishFirmwareCheck (bool read, const FirmwareReleaseInfo& r
         {
             const auto text = "Firmware update " + firmwareVersionText + " is available.\n"
                               + "Click OK to open QuorvelBot and update the device.";
+            // Opening the updater: it checks the unit it begins with itself.
+            const auto bound = PromptPlace::unitIndependent();
             if (prompts.askOkCancel (UserPrompts::Icon::info, "Firmware Update", text) && content != nullptr)
             {
                 updaterLaunched = true;
@@ -1166,6 +1169,8 @@ void MainAppWindow::finishFirmwareCheck (bool read, const FirmwareReleaseInfo& r
             if (unitHasIt && skippedLower)
             {
                 prompted = true;
+                // A web page or a setting: the answer needs no unit.
+                const auto bound = PromptPlace::unitIndependent();
                 const int choice = prompts.askYesNoCancel (UserPrompts::Icon::info, "Factory Presets Update",
                                                            getFactoryPresetsText (p, q), "Get Presets", "Ignore", "Cancel");
                 if (choice == 1)

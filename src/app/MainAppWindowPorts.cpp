@@ -9,6 +9,7 @@
 #include "app/MainAppWindow.h"
 
 #include "app/MainContentComponent.h"
+#include "controls/UnitPlace.h"
 #include "base/GlobalConfiguration.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/NamedOperations.h"
@@ -188,6 +189,9 @@ bool MainAppWindow::confirmStoppingWrites (juce::StringArray& agreed, Connection
             names.addIfNotAlreadyThere (write.name);
     if (names.isEmpty())
         return true;
+    // Ending the connection is the program's: whatever the unit did
+    // meanwhile, the answer holds.
+    const auto bound = PromptPlace::unitIndependent();
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III", getRunningWritesQuestion (names, end),
                                           getStopButtonText (end), keepRunningText))
         return false;

@@ -1,4 +1,5 @@
 #include "app/PreferencesCategory.h"
+#include "controls/UnitPlace.h"
 
 #include "platform/UserPrompts.h"
 #include "widgets/SkinButtonFactories.h"
@@ -50,6 +51,8 @@ int PreferencesCategory::showChoiceMenu (QVLDrawableButton* button, const Choice
     for (auto* row = table; row->id != -1; ++row)
         menu.addItem (row->id, row->text, true, false);
 
+    // A preference: no unit is needed.
+    const auto bound = PromptPlace::unitIndependent();
     const int chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (button));
     if (chosen == 0)
         return 0;

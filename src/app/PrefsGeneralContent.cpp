@@ -1,4 +1,5 @@
 #include "app/PrefsGeneralContent.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "app/PreferencesDialog.h"
@@ -142,6 +143,8 @@ void PrefsGeneralContent::choosePort (bool input)
         menu.addItem (i + 1, port.altName.isNotEmpty() ? port.altName : port.name, true, false);
     }
 
+    // A preference: no unit is needed.
+    const auto bound = PromptPlace::unitIndependent();
     const int chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (button));
     if (chosen == 0 || chosen > ports.size() || chosen < -1)
         return;

@@ -1,4 +1,5 @@
 #include "app/PrefsWorkspaceContent.h"
+#include "controls/UnitPlace.h"
 #include "app/AppConstants.h"
 
 #include "base/GlobalConfiguration.h"
@@ -183,6 +184,8 @@ bool PrefsWorkspaceContent::chooseDirectory (const juce::String& title, const ju
                                              juce::String& chosen)
 {
     const auto initial = juce::File::isAbsolutePath (currentFolder) ? juce::File (currentFolder) : juce::File();
+    // A folder setting: no unit is needed.
+    const auto bound = PromptPlace::unitIndependent();
     const auto folder = UserPrompts::get().chooseFolder (title, initial);
     if (folder == juce::File())
         return false;

@@ -10,9 +10,11 @@
 #include "manager/TarqonManageDialogListener.h"
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 class DeviceEnumerator;
+class PromptPlaceBinding;
 class DeviceLock;
 class K3BlockLibraryManager;
 class K3DeviceManager;
@@ -172,6 +174,9 @@ public:
     void performFromMenu (int commandId) override;
     void loadSnapshot (int index) override;
     void recallLibraryEntry (int libraryEntryId) override;
+    // The block the Block commands act on: the editor's, else the grid's
+    // selected one (0: none).
+    int getBlockCommandsTarget() const { return getCurrentBlock(); }
     // cell 0..83, mode and flag 0..15 each.
     void invokeMoveBlock (int cell, int mode, int flag);
     // For the Global and Controllers blocks always, else only for a block of
@@ -451,6 +456,11 @@ private:
     // False, after saying so, when the current preset is no longer the one
     // the question was about.
     bool isStillTheSamePreset (BoundPrompt prompt, const juce::String& before, const juce::String& title) const;
+    // The place of a question about the current preset: it holds while the
+    // unit is the same connection and shows the preset asked about; a
+    // dropped answer is told as isStillTheSamePreset tells it.
+    std::shared_ptr<PromptPlaceBinding> presetQuestionPlace (BoundPrompt prompt, const juce::String& asked,
+                                                            const juce::String& title) const;
     // Pastes the dump of droppedPresets into the unit's current preset,
     // asking first when it is edited; true when the paste was queued.
     bool importDroppedPreset (int index);

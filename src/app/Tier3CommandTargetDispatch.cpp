@@ -74,8 +74,22 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
 
     // Chosen in a panel's menu for a block, channel or preset the unit no
     // longer shows: nothing is done.
-    if (! MenuCommandGuard::allowsCommands())
+    if (! MenuCommandGuard::allowsCommand (command))
         return true;
+
+    // The questions, choosers and menus a command opens answer for the unit
+    // it was performed on: an unplug or a re-plug while one is open drops
+    // the answer, told once in the command target's words. (A command bound
+    // to its preset or block checks that too.)
+    const auto unitAtCommand = UnitPlace::capture (BoundPrompt::stripSceneMenu, deviceManager);
+    const Tier3DeviceManager* unitManager = deviceManager;
+    const UserPrompts::PlaceScope commandPlace (std::make_shared<PromptPlaceBinding> (
+        [unitManager, unitAtCommand] { return unitAtCommand.holds (unitManager, PlaceWidth::connection); },
+        [unitManager, unitAtCommand] {
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                 "The unit " + placeMovedCause (unitManager, unitAtCommand)
+                                                     + " while the question was open. Nothing was done: please try again.");
+        }));
 
     switch (command)
     {
@@ -675,7 +689,9 @@ void Tier3CommandTarget::managePresets()
             // may load another preset or go away: only the preset whose
             // changes the user agreed to discard is reverted, and the
             // manager opens only over it.
-            const auto place = UnitPlace::capture (BoundPrompt::managerOverEditedQuestion, deviceManager);
+            // Bound while it lives: the prompts opened here answer for this place.
+            const PromptPlace placeBound (deviceManager, BoundPrompt::managerOverEditedQuestion, PlaceWidth::connection);
+            const auto& place = placeBound.getPlace();
             if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text))
                 return;
             if (! place.stillShown (deviceManager, false))

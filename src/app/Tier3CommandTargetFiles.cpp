@@ -3,6 +3,7 @@
 // snapshots, the overwrite question of "Save a Copy", the SysEx file
 // information, the two logs and the release notes.
 #include "app/Tier3CommandTarget.h"
+#include "controls/UnitPlace.h"
 #include "app/AppConstants.h"
 
 #include "base/GlobalConfiguration.h"
@@ -241,11 +242,15 @@ bool Tier3CommandTarget::openSysExFile (const juce::File& file, int connectedMod
                 message = wrongModelText;
                 return false;
             }
+        {
+            // Launching the updater with the file needs no unit.
+            const auto bound = PromptPlace::unitIndependent();
             if (UserPrompts::get().askOkCancel (UserPrompts::Icon::info, productTitle,
                                                 "A firmware file was detected. Quorvel-Bot will launch with this "
                                                 "file pre-loaded and ready to send to your device."))
                 mainContent->launchFirmwareUpdater (file.getFullPathName());
             return true;
+        }
 
         default:
             message = textOf (textStore, TextKeys::PROMPT_MANAGER_WARN_IMPORT);
@@ -322,6 +327,7 @@ bool Tier3CommandTarget::importDroppedPreset (int index)
         // The edits the user agreed to discard are those of the preset shown
         // when asked: another preset (or no unit) afterwards drops the import.
         const auto asked = currentPresetIdentity();
+        const UserPrompts::PlaceScope bound (presetQuestionPlace (BoundPrompt::importEditedQuestion, asked, productTitle));
         if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle,
                                               "The current preset is edited.\nDo you want to import the preset?"))
             return false;
@@ -447,6 +453,8 @@ bool Tier3CommandTarget::confirmSavePresetTo (int slot)
                              .replace ("<name2>", trimmedOrUnnamed (currentName))
                              .replace ("<name>", trimmedOrUnnamed (slotName));
 
+    const UserPrompts::PlaceScope bound (presetQuestionPlace (BoundPrompt::replacePresetQuestion, asked,
+                                                              textOf (textStore, TextKeys::PROMPT_REPLACE_PRESET_TITLE)));
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning,
                                           textOf (textStore, TextKeys::PROMPT_REPLACE_PRESET_TITLE), message,
                                           textOf (textStore, TextKeys::PROMPT_YES),
@@ -471,6 +479,17 @@ juce::String Tier3CommandTarget::currentPresetIdentity() const
         || ! deviceManager->getCurrentPresetName (name))
         return {};
     return juce::String (number) + ":" + name.trimEnd();
+}
+
+std::shared_ptr<PromptPlaceBinding> Tier3CommandTarget::presetQuestionPlace (BoundPrompt prompt, const juce::String& asked,
+                                                                           const juce::String& title) const
+{
+    const auto unitAsked = UnitPlace::capture (prompt, deviceManager);
+    return std::make_shared<PromptPlaceBinding> (
+        [this, unitAsked, asked] {
+            return unitAsked.stillConnected (deviceManager) && asked.isNotEmpty() && currentPresetIdentity() == asked;
+        },
+        [this, prompt, title] { isStillTheSamePreset (prompt, {}, title); });
 }
 
 bool Tier3CommandTarget::isStillTheSamePreset (BoundPrompt prompt, const juce::String& before,

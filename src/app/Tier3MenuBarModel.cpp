@@ -4,10 +4,19 @@
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
+#include "controls/MenuCommandGuard.h"
 #include "controls/PresetChangeQuestion.h"
 
 namespace
 {
+bool isCommandInTable (const CommandRecord* table, int command)
+{
+    for (auto* row = table; row != nullptr && row->commandID != kTableEnd; ++row)
+        if (row->commandID == command)
+            return true;
+    return false;
+}
+
 struct MenuBarName
 {
     int index;
@@ -118,10 +127,45 @@ void K3MenuBarModel::rebuildMenu (int index)
     menuAt (index) = std::move (menu);
 }
 
+void K3MenuBarModel::holdPlace()
+{
+    // The Preset menu's commands act on the preset shown, the Block menu's
+    // (an insert, a library entry) on the preset and, for a channel, bypass
+    // or library entry, the scene and the block's channel; the others on
+    // the unit as a whole.
+    const int block = commandTarget != nullptr ? commandTarget->getBlockCommandsTarget() : 0;
+    const auto place = UnitPlace::capture (BoundPrompt::stripSceneMenu, deviceManager, block);
+    const Tier3DeviceManager* manager = deviceManager;
+    MenuCommandGuard::hold (
+        [manager, place] (int command) {
+            const bool ofPreset = isCommandInTable (presetMenuTable, command) || isCommandInTable (blockMenuTable, command)
+                                  || command == insertItem || command == libraryItem;
+            return place.holds (manager, commandPlaceWidth (command, ofPreset ? PlaceWidth::preset : PlaceWidth::connection));
+        },
+        makePlaceTeller (deviceManager, place, "the menu"));
+}
+
+void K3MenuBarModel::menuBarActivated (bool isActive)
+{
+    // The place is taken as the bar opens its first menu.
+    if (isActive)
+    {
+        holdPlace();
+        return;
+    }
+    // Commands chosen are posted before the bar closes: they meet the guard.
+    MenuCommandGuard::releaseAfterPostedCommands();
+}
+
 void K3MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 {
     const int command = menuItemID & 0xffff;
     const int argument = (int) (((uint32_t) menuItemID >> 16) & 0xffffu);
+
+    // A recent preset, a block type or a library entry chosen for a place
+    // the unit no longer shows does nothing.
+    if (! MenuCommandGuard::allowsCommand (command))
+        return;
 
     if (topLevelMenuIndex == 0 && deviceManager != nullptr)
     {

@@ -2,14 +2,14 @@
 
 #include <cstddef>
 
-// Every menu, question, chooser and typed field whose answer writes to the
-// unit or to a file and that is bound to what it was opened for: the preset,
-// scene, channel, block, layout, switch, set list or unit, or the data it
-// copied before it opened. A site that binds its prompt names its entry here
-// (UnitPlace::capture, MenuCommandGuard::hold, the pages' and dialogs' own
-// checks), and the message that tells of a dropped answer names the prompt as
-// its entry does. The prompt walks in the tests are keyed by these entries,
-// and a prompt without a walk fails the suite.
+// The names of the menus, questions, choosers and typed fields whose answer
+// writes to the unit or to a file, as the one message about a dropped
+// answer names them ("the scene menu"). The binding itself is not kept
+// here: every question, chooser and menu takes the place its owner opened
+// (PromptPlace, controls/UnitPlace.h) and the prompts refuse an answer whose
+// place is gone; the tests fail any prompt opened while a unit is connected
+// without a place, wherever it is. The prompt walks in the tests are keyed
+// by these entries, and an entry without a walk fails the suite.
 enum class BoundPrompt
 {
     // The control strip and the grid.

@@ -1,4 +1,5 @@
 #include "controls/CabNameLabel.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
@@ -327,6 +328,9 @@ void CabNameLabel::showCabMenu()
     const int askedBank = cabBank, askedSlot = cabSlot;
     juce::Component::SafePointer<CabNameLabel> safeThis (this);
     const auto onAskedSlot = [&] { return safeThis != nullptr && cabBank == askedBank && cabSlot == askedSlot; };
+    // The menu and its chooser answer for the unit they were opened on (the
+    // slot is checked below, in the label's own words).
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::cabMenu, PlaceWidth::connection);
     const auto chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
     if (safeThis == nullptr)
     {

@@ -136,7 +136,9 @@ void GlobalBlockCtrl::showLinkMenu()
     const auto placeAtOpen = shownPlace;
     // The page's place does not change when the unit goes away: whether it
     // is still there is asked of the device manager.
-    const auto unitAtOpen = UnitPlace::capture (BoundPrompt::globalLinkMenu, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace unitAtOpenBound (applicationDeviceManager(), BoundPrompt::globalLinkMenu, PlaceWidth::connection);
+    const auto& unitAtOpen = unitAtOpenBound.getPlace();
     juce::Component::SafePointer<GlobalBlockCtrl> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
     // A choice for a place the page no longer shows is dropped, and told.

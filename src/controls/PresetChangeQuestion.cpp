@@ -12,7 +12,9 @@ bool askToChangePreset (Tier3DeviceManager* manager, int preset)
 
     if (manager->changeWouldDiscardEdits())
     {
-        const auto asked = UnitPlace::capture (BoundPrompt::changePresetQuestion, manager);
+        // Bound while it lives: the prompts opened here answer for this place.
+        const PromptPlace askedBound (manager, BoundPrompt::changePresetQuestion, PlaceWidth::connection);
+        const auto& asked = askedBound.getPlace();
         if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Tarqon-Edit III",
                                               "The current preset is edited.\nDo you want to change preset?"))
             return false;

@@ -6,6 +6,7 @@
 // buttons of the Amp and Graphic EQ pages.
 
 #include "editor/K3EffectEditorContent.h"
+#include "controls/UnitPlace.h"
 #include "editor/EnvelopeKinds.h"
 
 #include "controls/K3ControlManager.h"
@@ -403,6 +404,7 @@ void K3EffectEditorContent::sonalignAction (QVLEffectParam& control)
             const auto place = captureShownPlace (fxId);
             const int askedBank = sonalignTarget.bank, askedSlot = sonalignTarget.slot;
             juce::Component::SafePointer<juce::Component> safeThis (this);
+            const PromptPlace bound (deviceManager, BoundPrompt::sonalignExportQuestion, PlaceWidth::connection);
             if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Confirm Sonalign Export", text, "Yes",
                                                   "No"))
                 break;

@@ -267,6 +267,11 @@ uint16_t EffectEditorContent::effectIdOf (const QVLEffectParam& control) const n
 
 void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
 {
+    // The menus, questions and choosers a control opens answer for the unit
+    // the page showed then: an unplug or a re-plug meanwhile drops the
+    // answer, told once. (Those bound to the block, channel or preset check
+    // that too.)
+    const PromptPlace controlPlace (deviceManager, "the block editor's prompt", PlaceWidth::connection);
     auto* component = dynamic_cast<juce::Component*> (&control);
     const bool tab = isPageTab (component);
     const uint16_t paramId = control.getParamId();
@@ -341,12 +346,10 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
         case eventTextEntered:
             if (! tab)
             {
-                if (auto* field = dynamic_cast<TarqonReadout*> (&control))
+                // Heard: the field no longer counts as being typed into
+                // (isValueBeingTyped), whatever control it belongs to.
+                if (auto* field = valueFieldOf (control))
                     typedHeard[&control] = field->getEnteredText();
-                else if (auto* knob = dynamic_cast<QVLRotaryKnob*> (&control); knob != nullptr && knob->getValueReadout() != nullptr)
-                    typedHeard[&control] = knob->getValueReadout()->getEnteredText();
-                else if (auto* readoutControl = dynamic_cast<ReadoutControl*> (&control); readoutControl != nullptr && readoutControl->getReadout() != nullptr)
-                    typedHeard[&control] = readoutControl->getReadout()->getEnteredText();
                 // The value was typed for the block, channel, scene and
                 // preset the page showed when the field opened: once the
                 // unit shows another place, it is not sent anywhere.

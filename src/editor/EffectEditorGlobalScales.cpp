@@ -87,6 +87,7 @@ void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint
         // The menu acts on the scale it was opened over.
         const auto shownIds = getShownScaleParamIds();
         juce::Component::SafePointer<juce::Component> safeThis (this);
+        const PromptPlace bound (deviceManager, BoundPrompt::scaleMenu, PlaceWidth::connection);
         const int chosen = UserPrompts::get().showMenu (menu, options);
         if (chosen == 0)
             return;
@@ -170,6 +171,7 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
 
     const auto folder = folderOfSetting (configuration != nullptr ? configuration->mruDirImport : juce::String());
     juce::Component::SafePointer<juce::Component> safeThis (this);
+    const PromptPlace bound (deviceManager, BoundPrompt::scaleImportChooser, PlaceWidth::connection);
     const auto chosen = UserPrompts::get().chooseFileToOpen ("Import Global Scale", folder, "*.glblscale");
     if (chosen == juce::File())
         return;

@@ -3,6 +3,7 @@
 // header's menu, the name dialog's outcome, and the library's operation
 // events.
 #include "editor/EffectEditorContent.h"
+#include "controls/UnitPlace.h"
 
 #include "base/SharedUtilities.h"
 #include "base/TextStore.h"
@@ -294,6 +295,9 @@ bool EffectEditorContent::resolveTakenLibraryName (BlockLibraryManager& library,
     // the unit can give the block another channel.
     const bool oneChannel = dialog.isCurrentChannelChosen();
     const int current = currentChannelOf (pendingLibraryEffectId);
+    // The entry is written to the library from what was read: the answer
+    // needs no unit (the channel is taken when it comes).
+    const auto bound = PromptPlace::unitIndependent();
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, productTitle,
                                           textOf (textStore, TextKeys::PROMPT_BLOCKLIB_SAVE_OVERWRITE)))
     {
@@ -447,6 +451,8 @@ void EffectEditorContent::deleteLibraryEntry()
     if (entry == nullptr)
         return;
 
+    // Deleting an entry of the library touches no unit.
+    const auto bound = PromptPlace::unitIndependent();
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning,
                                           textOf (textStore, TextKeys::PROMPT_GLOBAL_BLOCK_DELETE_TITLE),
                                           textOf (textStore, TextKeys::PROMPT_GLOBAL_BLOCK_DELETE),

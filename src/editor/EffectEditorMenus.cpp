@@ -177,6 +177,10 @@ void EffectEditorContent::showParamContextMenu (QVLEffectParam& control)
     // page: the choice counts only while the page still shows the block,
     // channel and preset, and the control is still one of the page's.
     const auto place = captureShownPlace (control.getEffectId() != 0 ? control.getEffectId() : effectId);
+    const PromptPlace bound (deviceManager, BoundPrompt::parameterMenu, [safeThis, place] {
+        auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
+        return page != nullptr && page->stillShows (place);
+    });
     const int result = UserPrompts::get().showMenu (menu, options);
     if (safeThis == nullptr || result == 0)
         return;
@@ -293,6 +297,10 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
                                       + "Do you wish to continue?\n\n"
                                       + "The current preset has unsaved changes.If you continue these will be lost.";
         juce::Component::SafePointer<juce::Component> safeThis (this);
+        const PromptPlace bound (deviceManager, BoundPrompt::setInMultiplePresetsQuestion, [safeThis, place] {
+            auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
+            return page != nullptr && page->stillShows (place);
+        });
         if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, appTitle, question))
             return;
         // The value belongs to the block, channel and preset the page showed
@@ -340,10 +348,11 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         // has closed: only while the page still shows the block, channel
         // and preset the menu was opened for.
         const auto place = captureShownPlace (effectId);
-        MenuCommandGuard::hold ([safeThis, place] {
+        const PromptPlace bound (deviceManager, BoundPrompt::channelMenu, [safeThis, place] {
             auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
             return page != nullptr && page->stillShows (place);
-        }, BoundPrompt::channelMenu);
+        });
+        MenuCommandGuard::holdPlace (bound);
         const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
         MenuCommandGuard::releaseAfterPostedCommands();
         // A command that can no longer run is not performed at all: its
@@ -359,10 +368,11 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         juce::PopupMenu menu;
         buildMenuFromTable (&menu, libraryMenu, commands, {});
         const auto place = captureShownPlace (effectId);
-        MenuCommandGuard::hold ([safeThis, place] {
+        const PromptPlace bound (deviceManager, BoundPrompt::libraryMenu, [safeThis, place] {
             auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
             return page != nullptr && page->stillShows (place);
-        }, BoundPrompt::libraryMenu);
+        });
+        MenuCommandGuard::holdPlace (bound);
         const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
         MenuCommandGuard::releaseAfterPostedCommands();
         // A command that can no longer run is not performed at all: its
@@ -399,6 +409,8 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
     menu.addItem ((int) ((2u << 16) | selectEffectCommand), "Controllers", effectId != 2);
     menu.addItem ((int) ((1u << 16) | selectEffectCommand), "Global", effectId != 1);
 
+    // Choosing the block to show needs only the unit it was listed for.
+    const PromptPlace bound (deviceManager, "the block menu", PlaceWidth::connection);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options());
     if (safeThis == nullptr || (result & 0xFFFF) != selectEffectCommand)
         return;

@@ -1,4 +1,5 @@
 #include "footctl/PPSwitchEditor.h"
+#include "controls/UnitPlace.h"
 #include "footctl/PkLayoutLinksDlg.h"
 #include "widgets/PanelHost.h"
 
@@ -34,6 +35,9 @@ void ppTell (const juce::String& text)
 
 bool ppConfirm (const juce::String& text)
 {
+    // Answered for the unit the page showed (the preset the question named
+    // is checked by the page after it).
+    const PromptPlace bound (applicationDeviceManager(), "the question", PlaceWidth::connection);
     return UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, ppProductTitle, text);
 }
 
@@ -98,6 +102,10 @@ void PPSwitchEditor::takeSwitchClipboard()
 
 void PPSwitchEditor::handleWidgetEvent (QVLEffectParam& widget)
 {
+    // The menus, questions and choosers a field opens answer for the unit
+    // the page showed then: an unplug or a re-plug meanwhile drops the
+    // answer, told once. (Those bound to the preset check that too.)
+    const PromptPlace widgetPlace (applicationDeviceManager(), "the question", PlaceWidth::connection);
     auto* component = dynamic_cast<juce::Component*> (&widget);
     if (component == nullptr)
         return;
@@ -275,6 +283,7 @@ void PPSwitchEditor::showSwitchMenu()
     menu.addItem (menuResetAllSwitches, "Reset All Switches");
 
     const int preset = presetShown();
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::presetSwitchMenu, PlaceWidth::connection);
     const int chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withMousePosition());
     // The items act on the preset (and switch) the menu was opened on.
     const bool allSwitches = chosen == menuCopyAllSwitches || chosen == menuPasteAllSwitches || chosen == menuResetAllSwitches;

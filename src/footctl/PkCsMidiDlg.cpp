@@ -451,7 +451,9 @@ void PkCsMidiDlg::resetCommands()
     // The question runs a message loop of its own, in which the unit may
     // move its selector to another control switch (the table follows it) or
     // go away: the reset goes to the control switch it named, or nowhere.
-    const auto place = UnitPlace::capture (BoundPrompt::csMidiResetQuestion, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::csMidiResetQuestion, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int askedSwitch = boundSwitch;
     juce::Component::SafePointer<PkCsMidiDlg> safeThis (this);
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, csMidiProductTitle, text))

@@ -1,4 +1,5 @@
 #include "footctl/PkSwitchEditor.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
@@ -147,6 +148,11 @@ void PkSwitchEditor::handleDeviceEvent()
 
 void PkSwitchEditor::handleWidgetEvent (QVLEffectParam& widget)
 {
+    // The menus, questions and choosers a field opens answer for the unit
+    // the page showed then: an unplug or a re-plug meanwhile drops the
+    // answer, told once. (Those bound to the layout or switch check that
+    // too.)
+    const PromptPlace widgetPlace (applicationDeviceManager(), "the question", PlaceWidth::connection);
     auto* component = dynamic_cast<juce::Component*> (&widget);
     if (component == nullptr)
         return;

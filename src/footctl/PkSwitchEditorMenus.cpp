@@ -1,4 +1,5 @@
 #include "footctl/PkSwitchEditor.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/SharedUtilities.h"
@@ -32,6 +33,9 @@ const char* const exportDroppedText = "The layout export was cancelled before th
 
 bool confirm (const juce::String& text)
 {
+    // Answered for the unit the page showed (the layout or switch the
+    // question named is checked by the page after it).
+    const PromptPlace bound (applicationDeviceManager(), "the question", PlaceWidth::connection);
     return UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, productTitle, text);
 }
 
@@ -204,6 +208,7 @@ void PkSwitchEditor::showSwitchMenu (juce::Component* component)
     menu.addItem (menuPasteOverride, "Paste Override", overrideClipboard != 65535);
     menu.addItem (menuClearOverride, "Clear Override", overrideValue >= 0);
 
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::layoutSwitchMenu, PlaceWidth::connection);
     const int chosen = UserPrompts::get().showMenu (menu, menuOptions (component));
     // Every item acts on the switch the menu was opened on.
     if (chosen != 0 && ! stillShows (BoundPrompt::layoutSwitchMenu, l, s, "Nothing was changed."))
@@ -281,6 +286,7 @@ void PkSwitchEditor::showLayoutMenu()
     menu.addItem (menuImportAllLayouts, "Import All Layouts...");
     menu.addItem (menuExportAllLayouts, "Export All Layouts...");
 
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::layoutMenu, PlaceWidth::connection);
     const int chosen = UserPrompts::get().showMenu (menu, menuOptions (btnEditMenu.get()));
     // The items of one layout act on the layout the menu was opened on; the
     // others on every layout, with the unit still there.
@@ -369,6 +375,8 @@ void PkSwitchEditor::showLayoutListMenu()
     for (int n = 1; n <= numLayouts; ++n)
         menu.addItem (n, juce::String::formatted ("Layout %d: ", n) + layoutNameTexts[(size_t) (n - 1)], true,
                       n - 1 == currentLayout);
+    // Choosing the layout to show needs only the unit it was listed for.
+    const PromptPlace bound (applicationDeviceManager(), "the layout menu", PlaceWidth::connection);
     const int chosen = UserPrompts::get().showMenu (menu, menuOptions (btnLayoutMenu.get()));
     if (chosen >= 1 && chosen <= numLayouts)
         chooseLayout (chosen - 1);
@@ -555,6 +563,7 @@ void PkSwitchEditor::importLayouts (bool all, int askedLayout)
     if (! stillShows (BoundPrompt::layoutImportChooser, askedLayout, -1, nothingImported))
         return;
     const auto folder = startFolder (configuration != nullptr ? configuration->mruDirImport : juce::String());
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::layoutImportChooser, PlaceWidth::connection);
     const auto chosen = UserPrompts::get().chooseFileToOpen ("Import Layout", folder, filePattern);
     if (chosen == juce::File())
         return;

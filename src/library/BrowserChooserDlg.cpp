@@ -1,4 +1,5 @@
 #include "library/BrowserChooserDlg.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/SkinValueParsers.h"
@@ -324,6 +325,8 @@ void BrowserChooserDlg::browseForFolder()
     juce::String title, description;
     getTitles (listKind, title, description);
     const auto initial = juce::File::isAbsolutePath (start) ? juce::File (start) : juce::File();
+    // A folder setting: no unit is needed.
+    const auto bound = PromptPlace::unitIndependent();
     const auto chosen = UserPrompts::get().chooseFolder (description, initial);
     if (chosen == juce::File())
         return;

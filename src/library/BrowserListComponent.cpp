@@ -1057,7 +1057,9 @@ void BrowserListComponent::showContextMenu()
     // going while the menu is open (which also empties the manager's pane)
     // drops it, and the user is told.
     auto* device = applicationDeviceManager();
-    const auto place = UnitPlace::capture (BoundPrompt::browserMenu, device);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (device, BoundPrompt::browserMenu, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int chosen = UserPrompts::get().showMenu (menu, options);
     if (chosen == commandAudition && ! place.stillConnected (device))
     {

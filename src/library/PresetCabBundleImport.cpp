@@ -437,7 +437,9 @@ void PresetCabBundleImport::useCurrentLocations()
     // import then writes to them. Its going meanwhile leaves the picks as
     // they were, told once.
     auto* device = services.deviceManager;
-    const auto asked = UnitPlace::capture (BoundPrompt::bundleLocationsQuestion, device);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace askedBound (device, BoundPrompt::bundleLocationsQuestion, PlaceWidth::connection);
+    const auto& asked = askedBound.getPlace();
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, bundleimport::productTitle,
                                           "Are you sure you want to overwrite the selected locations?", "OK", "Cancel"))
         return;
@@ -456,7 +458,9 @@ void PresetCabBundleImport::importBundle()
     // The bundle goes to the unit that was there when Import was pressed:
     // its going while a question is open drops the import, told once.
     auto* device = services.deviceManager;
-    const auto opened = UnitPlace::capture (BoundPrompt::bundleIncompleteQuestion, device);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace openedBound (device, BoundPrompt::bundleIncompleteQuestion, PlaceWidth::connection);
+    const auto& opened = openedBound.getPlace();
     if (model.countPickedRows() < model.getNumRows())
     {
         if (! UserPrompts::get().askOkCancel (
@@ -483,7 +487,9 @@ void PresetCabBundleImport::importBundle()
         // The edits the user agreed to discard are those of the preset shown
         // when asked: another preset (or no unit) afterwards drops the import.
         PresetState state;
-        const auto asked = UnitPlace::capture (BoundPrompt::bundleEditedQuestion, device);
+        // Bound while it lives: the prompts opened here answer for this place.
+        const PromptPlace askedBound (device, BoundPrompt::bundleEditedQuestion, PlaceWidth::connection);
+        const auto& asked = askedBound.getPlace();
         if (device->getCurrentPresetState (state) && state.isEdited())
         {
             if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, bundleimport::productTitle,

@@ -2,6 +2,7 @@
 // commands), its two popup menus, stepping through search matches, the
 // selection status, and the dark popup look it lends to the main window.
 #include "manager/TarqonManageDialog.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -252,6 +253,8 @@ void TarqonManageDialog::showBrowserMenu()
         return;
     applyPopupLookAndFeel (*menu);
     // The command manager performs the chosen command itself.
+    // Answered for the unit the manager was opened on (its tab is checked after).
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::browserMenu, PlaceWidth::connection);
     UserPrompts::get().showMenu (*menu, juce::PopupMenu::Options().withTargetComponent (browserMenuButton.get()));
 }
 
@@ -273,6 +276,8 @@ void TarqonManageDialog::showScratchpadMenu()
     // on the tab the menu was opened from.
     juce::Component::SafePointer<TarqonManageDialog> safeThis (this);
     const int askedTab = currentTab;
+    // Answered for the unit the manager was opened on (its tab is checked after).
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::managerScratchpadMenu, PlaceWidth::connection);
     const auto chosen = UserPrompts::get().showMenu (
         menu, juce::PopupMenu::Options().withTargetComponent (button).withMinimumWidth (button->getWidth()));
     if (safeThis == nullptr || chosen < 1 || chosen > 16)

@@ -3,6 +3,7 @@
 // reads of the contents they need, and the slot commands of the memory list
 // with their guards.
 #include "manager/TarqonManageDialog.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStoreTables.h"
@@ -162,6 +163,8 @@ void TarqonManageDialog::startListOperation()
     if (sources.size() > largeOperationSources && settings != nullptr && settings->promptManagerWaitTime)
     {
         const int askedTab = currentTab;
+        // Answered for the unit the manager was opened on (its tab is checked after).
+        const PromptPlace bound (applicationDeviceManager(), BoundPrompt::managerLargeOperationQuestion, PlaceWidth::connection);
         if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
                                               textOr (TextKeys::PROMPT_MANAGER_WARN_WAIT_TIME,
                                                       "Large Manage operations increase waiting times.\n\nDo you wish to continue?"))
@@ -486,6 +489,8 @@ void TarqonManageDialog::pasteClipboard()
     if (c == 1 && n > 1)
     {
         const int askedTab = currentTab;
+        // Answered for the unit the manager was opened on (its tab is checked after).
+        const PromptPlace bound (applicationDeviceManager(), BoundPrompt::managerPasteQuestion, PlaceWidth::connection);
         if (UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
                                             textOfKey (TextKeys::PROMPT_MANAGER_PASTE_ONE_TO_MANY))
             && stillOpenOn (BoundPrompt::managerPasteQuestion, askedTab))

@@ -2,6 +2,7 @@
 // file the user names, several into one file each in a folder the user
 // picks. The contents were read fresh from the unit by the export's query.
 #include "manager/TarqonManageDialog.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/SharedUtilities.h"
@@ -167,7 +168,9 @@ void TarqonManageDialog::exportToSyx()
     }
     else
     {
-        // 4.
+        // 4. The slots were read before: the folder is chosen for them
+        // whatever the unit does meanwhile.
+        const auto bound = PromptPlace::unitIndependent();
         const auto chosen = UserPrompts::get().chooseFolder (chooserTitle, startFolder.isNotEmpty() ? juce::File (startFolder)
                                                                                                   : juce::File());
         if (chosen == juce::File())

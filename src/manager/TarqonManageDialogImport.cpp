@@ -4,6 +4,7 @@
 // belong on the tab, the "Import..." command, browser rows dropped on the
 // list, and files dropped from the system.
 #include "manager/TarqonManageDialog.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStore.h"
@@ -464,6 +465,8 @@ void TarqonManageDialog::importToSelected()
         // empties its lists: the chosen file then goes nowhere, and the user
         // is told.
         const int askedTab = currentTab;
+        // Answered for the unit the manager was opened on (its tab is checked after).
+        const PromptPlace bound (applicationDeviceManager(), BoundPrompt::managerImportChooser, PlaceWidth::connection);
         const auto chosen = UserPrompts::get().chooseFileToOpen (textOr (titleKey, titleDefault),
                                                                  folder.isNotEmpty() ? juce::File (folder) : juce::File(),
                                                                  "*.syx");

@@ -1,6 +1,7 @@
 // The memory list's context menu, loading the selected preset on the unit,
 // and the bank view of the presets tab.
 #include "manager/TarqonManageDialog.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -180,6 +181,8 @@ bool TarqonManageDialog::showListMenu()
 
     juce::Component::SafePointer<TarqonManageDialog> safeThis (this);
     const int askedTab = currentTab;
+    // Answered for the unit the manager was opened on (its tab is checked after).
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::managerListMenu, PlaceWidth::connection);
     const auto chosen = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (memoryList.get())
                                                                                       .withMousePosition());
     if (safeThis == nullptr)

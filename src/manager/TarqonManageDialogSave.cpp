@@ -2,6 +2,7 @@
 // the unit's busy mark, the operation timer that marks each slot saved as
 // its job completes, and the dialog's keys.
 #include "manager/TarqonManageDialog.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/TextStoreTables.h"
@@ -74,6 +75,8 @@ void TarqonManageDialog::confirmAndSave()
     {
         bool dontAskAgain = false;
         const int askedTab = currentTab;
+        // Answered for the unit the manager was opened on (its tab is checked after).
+        const PromptPlace bound (applicationDeviceManager(), BoundPrompt::managerSaveQuestion, PlaceWidth::connection);
         const bool ok = UserPrompts::get().askOkCancelWithCheckBox (
             UserPrompts::Icon::warning, title, question, dontShow, dontAskAgain,
             [this] (juce::AlertWindow& window) { styleAlertWindow (window, "OK"); });

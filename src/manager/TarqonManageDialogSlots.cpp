@@ -2,6 +2,7 @@
 // manager's name caches, what a cell shows, the search, jumping, the panes
 // beside the splitter and the tests for empty slots.
 #include "manager/TarqonManageDialog.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -519,6 +520,8 @@ void TarqonManageDialog::revertToSaved (bool all, bool ask)
         if (! hasUnsavedChanges())
             return;
         const int askedTab = currentTab;
+        // Answered for the unit the manager was opened on (its tab is checked after).
+        const PromptPlace bound (applicationDeviceManager(), BoundPrompt::managerRevertQuestion, PlaceWidth::connection);
         if (ask && (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, textOfKey (69)) || ! stillOpenOn (BoundPrompt::managerRevertQuestion, askedTab)))
             return;
         for (int i = 0; i < memoryList->getNumCells(); ++i)

@@ -2,6 +2,7 @@
 // switching tabs, the tab buttons, pausing a running operation, and
 // closing.
 #include "manager/TarqonManageDialog.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -263,6 +264,8 @@ void TarqonManageDialog::switchTab (int tab)
             // by the answer, nor the tab switched under another one.
             const int askedFrom = currentTab;
             juce::Component::SafePointer<TarqonManageDialog> safeThis (this);
+            // Answered for the unit the manager was opened on (its tab is checked after).
+            const PromptPlace bound (applicationDeviceManager(), BoundPrompt::managerTabQuestion, PlaceWidth::connection);
             const bool confirmed = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, switchTabWarning);
             if (safeThis == nullptr)
                 return;
@@ -469,6 +472,8 @@ bool TarqonManageDialog::requestClose()
                 bool stop = false;
                 {
                     const juce::ScopedValueSetter<bool> asking (askingToStop, true);
+                    // Closing the manager is the program's: the answer holds whatever the unit did.
+                    const auto bound = PromptPlace::unitIndependent();
                     stop = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title, text);
                 }
                 // An export that ended while the question was open goes on
@@ -489,6 +494,8 @@ bool TarqonManageDialog::requestClose()
         }
         else if (hasUnsavedChanges() && textStore != nullptr)
         {
+            // Closing the manager is the program's: the answer holds whatever the unit did.
+            const auto bound = PromptPlace::unitIndependent();
             if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, title,
                                                   textOfKey (TextKeys::PROMPT_MANAGER_WARN_CLOSE)))
             {

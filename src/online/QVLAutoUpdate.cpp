@@ -1,4 +1,5 @@
 #include "online/QVLAutoUpdate.h"
+#include "controls/UnitPlace.h"
 #include "online/ServiceAddressSetting.h"
 
 #include "base/GlobalConfiguration.h"
@@ -198,6 +199,8 @@ int QVLAutoUpdate::offerUpdate()
         return offerNone;
     if (reading.newest.manual)
         return offerManual;
+    // The program's own update: whatever the unit does, the answer holds.
+    const auto bound = PromptPlace::unitIndependent();
     return UserPrompts::get().askOkCancel (UserPrompts::Icon::question, "Software Update", getOfferText(), "Install",
                                            "Not Now")
                ? offerInstall
@@ -211,6 +214,8 @@ bool QVLAutoUpdate::startDownload()
     if (! reading.hasRelease || release.manual || name.isEmpty())
         return false;
 
+    // The download goes to a folder: no unit is needed.
+    const auto bound = PromptPlace::unitIndependent();
     const auto folder = UserPrompts::get().chooseFolder ("Choose a folder for the download",
                                                          Folders::get().getDownloadsFolder());
     if (folder == juce::File() || ! folder.isDirectory())

@@ -1,4 +1,5 @@
 #include "online/TarqonChangeDlg.h"
+#include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -634,6 +635,15 @@ void TarqonChangeDlg::slotPicked (int slot)
     const auto current = slotNames[slot].trim();
 
     // Storing replaces the preset in the slot: the user says so first.
+    // The preset goes to the slot asked about, on the unit it was asked for.
+    const auto tellUnitWent = [this] {
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
+                                             juce::String ("The unit went away while ")
+                                                 + entryOf (BoundPrompt::exchangeStoreQuestion).shownAs
+                                                 + " was open.\nNothing was stored.");
+    };
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::exchangeStoreQuestion, PlaceWidth::connection);
+    bound.tellDroppedAs (tellUnitWent);
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, "Store to Slot",
                                           "Store " + tarqonchangedlg::quoted (item.name) + " to preset " + number
                                               + "?\n\nThe preset " + tarqonchangedlg::quoted (current)
@@ -645,10 +655,7 @@ void TarqonChangeDlg::slotPicked (int slot)
     // The unit going while the question was open closed the dialog.
     if (client == nullptr)
     {
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
-                                             juce::String ("The unit went away while ")
-                                                 + entryOf (BoundPrompt::exchangeStoreQuestion).shownAs
-                                                 + " was open.\nNothing was stored.");
+        tellUnitWent();
         return;
     }
 

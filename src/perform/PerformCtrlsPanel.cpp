@@ -558,7 +558,9 @@ void PerformCtrlsPanel::clearSet (bool global)
     // The per-preset controls are those of the preset shown when the
     // question opened; either set is cleared only while the unit that
     // showed it is still there.
-    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::performClearQuestion, device);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeAtOpenBound (device, BoundPrompt::performClearQuestion, PlaceWidth::connection);
+    const auto& placeAtOpen = placeAtOpenBound.getPlace();
     juce::Component::SafePointer<PerformCtrlsPanel> safeThis (this);
     if (! UserPrompts::get().askOkCancel (UserPrompts::Icon::info, performProductTitle, text, "Yes", "Cancel"))
         return;
@@ -739,7 +741,9 @@ void PerformCtrlsPanel::showLibraryMenu()
         options = options.withTargetComponent (labelPresetArrow.get());
     // Saving reads, and loading writes, the Performance block of the preset
     // shown when the menu opened: not of another one.
-    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::performLibraryMenu, device);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeAtOpenBound (device, BoundPrompt::performLibraryMenu, PlaceWidth::connection);
+    const auto& placeAtOpen = placeAtOpenBound.getPlace();
     juce::Component::SafePointer<PerformCtrlsPanel> safeThis (this);
     const int itemId = UserPrompts::get().showMenu (menu, options);
     const int item = itemId & 0xffff;
@@ -853,6 +857,9 @@ void PerformCtrlsPanel::saveRequested()
     const auto* askedBlock = pendingBlock.get();
     const BlockData asked (*pendingBlock);
     juce::Component::SafePointer<PerformCtrlsPanel> safeThis (this);
+    // The entry is written to the library from the block read before: the
+    // answer needs no unit.
+    const auto bound = PromptPlace::unitIndependent();
     const bool confirmed = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, performProductTitle, question);
     if (safeThis == nullptr)
         return;

@@ -610,7 +610,9 @@ void SceneControl::showSceneMenu()
 
     // The row names its own scene in every item; the preset is the one
     // shown when the menu opened, and nothing is done in another.
-    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::sceneRowMenu, deviceManager);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeAtOpenBound (deviceManager, BoundPrompt::sceneRowMenu, PlaceWidth::connection);
+    const auto& placeAtOpen = placeAtOpenBound.getPlace();
     juce::Component::SafePointer<SceneControl> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSceneArrow.get()));
     if (result == 0)

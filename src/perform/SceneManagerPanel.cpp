@@ -518,7 +518,9 @@ void SceneManagerPanel::showColumnMenu (int column)
     // The items name every scene themselves; they act on the column's block
     // in the preset shown when the menu opened, and on nothing once the unit
     // shows another preset or the column another block.
-    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::sceneColumnMenu, deviceManager);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeAtOpenBound (deviceManager, BoundPrompt::sceneColumnMenu, PlaceWidth::connection);
+    const auto& placeAtOpen = placeAtOpenBound.getPlace();
     juce::Component::SafePointer<SceneManagerPanel> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
     if (result == 0)
@@ -545,7 +547,9 @@ void SceneManagerPanel::showNamesMenu()
     juce::PopupMenu menu;
     menu.addItem (namesMenuClearAll, "Clear All Names");
     // The names are those of the preset shown when the menu opened.
-    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::sceneNamesMenu, deviceManager);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeAtOpenBound (deviceManager, BoundPrompt::sceneNamesMenu, PlaceWidth::connection);
+    const auto& placeAtOpen = placeAtOpenBound.getPlace();
     juce::Component::SafePointer<SceneManagerPanel> safeThis (this);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSceneNameArrow.get()));
     if (result != namesMenuClearAll)

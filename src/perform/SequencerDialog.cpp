@@ -583,7 +583,9 @@ void SequencerDialog::showControlMenu (QVLEffectParam& control)
     // closed: they assign the step only while the unit still shows the
     // preset the menu was opened on.
     auto* unitManager = applicationDeviceManager();
-    const auto place = UnitPlace::capture (BoundPrompt::sequencerStepMenu, unitManager);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (unitManager, BoundPrompt::sequencerStepMenu, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     MenuCommandGuard::hold ([place, unitManager] { return place.stillShown (unitManager, false); },
                             BoundPrompt::sequencerStepMenu);
     const int result = UserPrompts::get().showMenu (menu, options);

@@ -88,6 +88,8 @@ void SongSetListDlg::setCurrentSetList (int setList) noexcept
 juce::File SongSetListDlg::chooseImportFile (const juce::String& title, const juce::String& pattern)
 {
     const juce::String folder = settings != nullptr ? settings->getImportFolder() : juce::String();
+    // The file is imported into the unit the chooser was opened for.
+    const PromptPlace bound (applicationDeviceManager(), "the file chooser", PlaceWidth::connection);
     const auto chosen = UserPrompts::get().chooseFileToOpen (title, songFolderOfSetting (folder), pattern);
     if (chosen == juce::File())
         return {};
@@ -124,7 +126,9 @@ void SongSetListDlg::importSongs()
 {
     // The file's songs go to the unit that was there when the chooser
     // opened; its going meanwhile drops them, and the user is told.
-    const auto place = UnitPlace::capture (BoundPrompt::songsImportQuestion, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::songsImportQuestion, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const auto file = chooseImportFile ("Import Songs", "*" + juce::String (songsExtension));
     if (file == juce::File())
         return;
@@ -154,7 +158,9 @@ void SongSetListDlg::importSetLists()
 {
     // The set list a single one replaces is the one shown when the chooser
     // opens, on the unit that was there then.
-    const auto place = UnitPlace::capture (BoundPrompt::setListsImportQuestion, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::setListsImportQuestion, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int shownSetList = getCurrentSetList();
     const auto file = chooseImportFile ("Import Setlists", "*" + juce::String (setListExtension));
     if (file == juce::File())

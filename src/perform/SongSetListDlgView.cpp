@@ -139,11 +139,15 @@ int showMenuAt (const juce::PopupMenu& menu, juce::Component* target)
     auto options = juce::PopupMenu::Options();
     if (target != nullptr)
         options = options.withTargetComponent (target);
+    // The songs and set lists are the unit's: its menus answer for the
+    // unit they were opened on (the set list is checked after).
+    const PromptPlace bound (applicationDeviceManager(), "the menu", PlaceWidth::connection);
     return UserPrompts::get().showMenu (menu, options);
 }
 
 bool ask (const juce::String& question)
 {
+    const PromptPlace bound (applicationDeviceManager(), "the question", PlaceWidth::connection);
     return UserPrompts::get().askOkCancel (UserPrompts::Icon::question, title, question);
 }
 
@@ -1188,7 +1192,9 @@ void SongSetListDlg::showSlotMenu()
     const int row = setListTable->getSelectedRow();
     const int list = getCurrentSetList();
     auto* rowComponent = setListTable->getComponentForRowNumber (row);
-    const auto place = UnitPlace::capture (BoundPrompt::setListSlotMenu, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::setListSlotMenu, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int chosen = ssv::showMenuAt (menu, rowComponent != nullptr ? rowComponent : setListTable.get());
     if (chosen != 0 && ! setListStayed (place, list))
         return;
@@ -1204,7 +1210,9 @@ void SongSetListDlg::showSetListChooser()
     for (int i = 0; i < setListCount; ++i)
         menu.addItem (i + 1, juce::String::formatted ("Setlist %d: ", i + 1) + setListNameHolds[(size_t) i].text.trim(), true,
                       i == getCurrentSetList());
-    const auto place = UnitPlace::capture (BoundPrompt::setListChooser, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::setListChooser, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int chosen = ssv::showMenuAt (menu, numberArrow.get());
     if (chosen != 0 && ! unitStayed (place))
         return;
@@ -1225,7 +1233,9 @@ void SongSetListDlg::showSetListMenu()
                                                 : juce::String ("[Clipboard empty]"));
     // The set list the menu is about is the one shown when it opens.
     const int list = getCurrentSetList();
-    const auto place = UnitPlace::capture (BoundPrompt::setListMenu, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::setListMenu, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int chosen = ssv::showMenuAt (menu, setListTitleArrow.get());
     // A command with a question of its own is checked after it.
     if (chosen != 0 && chosen != 5020 && chosen != 5025 && ! setListStayed (place, list))
@@ -1268,7 +1278,9 @@ void SongSetListDlg::showSetListMenu()
 void SongSetListDlg::showSongsMenu()
 {
     const auto menu = ssv::menuOf (ssv::withDisabled (ssv::songsMenuTable, {}));
-    const auto place = UnitPlace::capture (BoundPrompt::songsMenu, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::songsMenu, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int chosen = ssv::showMenuAt (menu, songsTitleArrow.get());
     if (chosen != 0 && chosen != 5017 && chosen != 5019 && ! unitStayed (place))
         return;
@@ -1306,7 +1318,9 @@ void SongSetListDlg::showSongMenu()
         if (auto* row = songsTable->getComponentForRowNumber (songsTable->getSelectedRow()))
             if (row->isShowing())
                 target = row;
-    const auto place = UnitPlace::capture (BoundPrompt::songMenu, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::songMenu, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int chosen = ssv::showMenuAt (menu, target);
     if (chosen != 0 && chosen != 5014 && ! unitStayed (place))
         return;
@@ -1338,7 +1352,9 @@ void SongSetListDlg::showSectionMenu (int section)
     const auto menu = ssv::menuOf (ssv::withDisabled (ssv::sectionMenuTable, { 5001 + section, 5007 + section }));
     // The song the menu is about is the one selected when it opens.
     const int song = getSelectedSong();
-    const auto place = UnitPlace::capture (BoundPrompt::sectionMenu, applicationDeviceManager());
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (applicationDeviceManager(), BoundPrompt::sectionMenu, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const int chosen = ssv::showMenuAt (menu, sections[(size_t) section].arrow.get());
     if (chosen == 0 || ! isSongNumber (song) || ! unitStayed (place))
         return;

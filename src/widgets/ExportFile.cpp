@@ -28,6 +28,10 @@ juce::File chooseFileToExport (const juce::String& chooserTitle, const juce::Fil
     // The chooser is asked without its own overwrite warning: it could only
     // warn about the name as typed, and the file written may be another one.
     const auto patterns = extension.isEmpty() ? juce::String ("*") : "*" + extension;
+    // Every export saves what its caller read or copied before: the chooser
+    // and the overwrite question need no unit, and the save goes on when the
+    // unit goes meanwhile.
+    const UserPrompts::PlaceScope unitFree (std::make_shared<PromptPlaceBinding> (nullptr, nullptr));
     const auto chosen = UserPrompts::get().chooseFileToSaveWithoutOverwriteWarning (chooserTitle, initial, patterns);
     if (chosen == juce::File())
         return {};

@@ -202,6 +202,8 @@ void PickerWindow::showColourFilterMenu()
     // returns. The choice then no longer applies.
     const juce::Component::SafePointer<PickerWindow> alive (this);
     const int opening = openCount;
+    // A colour of the list: no unit is needed.
+    const UserPrompts::PlaceScope unitFree (std::make_shared<PromptPlaceBinding> (nullptr, nullptr));
     const int index = UserPrompts::get().showMenu (menu, options) - 1;
     if (alive == nullptr || openCount != opening || ! juce::isPositiveAndBelow (index, (int) swatches.size()))
         return;
@@ -228,6 +230,8 @@ void PickerWindow::showAssignColourMenu()
     // made for, not to one of a picker closed or reopened meanwhile.
     const juce::Component::SafePointer<PickerWindow> alive (this);
     const int opening = openCount;
+    // A colour of the list: no unit is needed.
+    const UserPrompts::PlaceScope unitFree (std::make_shared<PromptPlaceBinding> (nullptr, nullptr));
     const int index = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options()) - assignColourFirstId;
     // Every swatch the menu shows can be chosen, however many the skin has.
     if (alive == nullptr || openCount != opening || ! colourMode

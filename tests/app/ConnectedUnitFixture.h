@@ -96,6 +96,18 @@ protected:
         EXPECT_FALSE (window().isConnected());
     }
 
+    // The unit goes and is plugged in again: another connection, the same
+    // unit, its preset state read again.
+    void unplugAndPlugInAgain()
+    {
+        unplugUnit();
+        ASSERT_TRUE (unit->plugIn());
+        ASSERT_TRUE (waitUntilAccepted());
+        waitIdle();
+        PresetState state;
+        ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetState (state); }));
+    }
+
     // How many envelope frames the unit received with one of these commands.
     int framesReceivedOf (const std::set<uint32_t>& commands) const
     {

@@ -2,6 +2,7 @@
 // intervals, boxes shown inside a tick, recent presets and window state, and
 // what quitting closes.
 #include "ConnectedUnitFixture.h"
+#include "controls/UnitPlace.h"
 
 #include "controls/K3DropDownCtrl.h"
 #include "controls/ParamValueBubble.h"
@@ -150,6 +151,8 @@ public:
             return;
         armed = false;
         ++asked;
+        // (Bound to nothing of the unit: the tick's mark is what is shown here.)
+        const auto bound = PromptPlace::unitIndependent();
         UserPrompts::get().askOkCancel (UserPrompts::Icon::question, "Tarqon-Edit III", "Asked inside the tick?");
     }
 };

@@ -110,7 +110,8 @@ enum class Meanwhile
     setList,  // the unit's songs and set lists change at the unit: it shows another set list
     controlSwitch, // the unit's CS MIDI selector moves to another control switch: the dialog follows
     editedPreset,  // the unit moves to another preset and it is edited there
-    unplug    // the unit goes away
+    unplug,   // the unit goes away
+    replug    // the unit goes away and is plugged in again: another connection
 };
 
 struct WalkCase
@@ -126,6 +127,9 @@ struct WalkCase
 
 // The one message for an answer dropped because the unit went away.
 constexpr const char* wentOffline = "The unit went offline while";
+// The one message for an answer dropped because the unit was plugged in
+// again.
+constexpr const char* pluggedAgain = "The unit was unplugged and connected again while";
 // The one message for an answer about a set list the dialog no longer shows.
 constexpr const char* otherSetList = "The unit moved to another setlist while";
 // The set list the unit chooses meanwhile (the dialog shows the first one
@@ -135,47 +139,42 @@ constexpr int otherSetListNumber = 2;
 const WalkCase walkCases[] = {
     { "ImportLayoutMenuLayout", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
     { "ImportLayoutQuestionLayout", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was imported." },
-    { "ImportLayoutMenuUnplug", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
-    { "ImportLayoutQuestionUnplug", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was imported." },
+    { "ImportLayoutMenuUnplug", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, wentOffline },
+    { "ImportLayoutQuestionUnplug", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
     { "ImportLayoutChooserLayout", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
-    { "ImportLayoutChooserUnplug", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile, "Nothing was imported." },
+    { "ImportLayoutChooserUnplug", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile, wentOffline },
     { "ExportLayoutReadUnplug", BoundPrompt::layoutMenu, Opening::exportLayoutRead, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, "Nothing was saved." },
     { "ClearLayoutQuestionLayout", BoundPrompt::layoutMenu, Opening::clearLayout, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "ClearLayoutQuestionUnplug", BoundPrompt::layoutMenu, Opening::clearLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ClearLayoutQuestionUnplug", BoundPrompt::layoutMenu, Opening::clearLayout, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
     { "ResetSwitchQuestionLayout", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "ResetSwitchMenuLayout", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::layout, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
-    { "ResetSwitchQuestionUnplug", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "ResetSwitchMenuUnplug", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "ResetSwitchQuestionUnplug", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "ResetSwitchMenuUnplug", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, wentOffline },
     { "ResetTapQuestionLayout", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::layout, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "ResetTapQuestionUnplug", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "ResetTapQuestionUnplug", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
     { "MasterLayoutQuestionLayout", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::layout,
       ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "MasterLayoutQuestionUnplug", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::unplug,
-      ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+      ScriptedUserPrompts::Kind::okCancel, wentOffline },
     { "PresetResetTapQuestionPreset", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "PresetResetTapQuestionUnplug", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetResetTapQuestionUnplug", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
     { "PresetSwitchMenuPreset", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
     { "PresetSwitchQuestionPreset", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "PresetSwitchMenuUnplug", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
-    { "PresetSwitchQuestionUnplug", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetSwitchMenuUnplug", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, wentOffline },
+    { "PresetSwitchQuestionUnplug", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
     { "PresetClearOverridesQuestionPreset", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides,
       Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
     { "PresetClearOverridesQuestionUnplug", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides,
-      Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
-    { "ManagerTabsQuestionUnplug", BoundPrompt::managerTabQuestion, Opening::managerTabs, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
-      TarqonManageDialog::promptDroppedText },
-    { "ManagerListMenuUnplug", BoundPrompt::managerListMenu, Opening::managerListMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
-      TarqonManageDialog::promptDroppedText },
-    { "ManagerSaveQuestionUnplug", BoundPrompt::managerSaveQuestion, Opening::managerSave, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancelCheck,
-      TarqonManageDialog::promptDroppedText },
+      Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "ManagerTabsQuestionUnplug", BoundPrompt::managerTabQuestion, Opening::managerTabs, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "ManagerListMenuUnplug", BoundPrompt::managerListMenu, Opening::managerListMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu, wentOffline },
+    { "ManagerSaveQuestionUnplug", BoundPrompt::managerSaveQuestion, Opening::managerSave, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancelCheck, wentOffline },
     { "ManagerLargeOperationQuestionUnplug", BoundPrompt::managerLargeOperationQuestion, Opening::managerLargeOperation, Meanwhile::unplug,
-      ScriptedUserPrompts::Kind::okCancel, TarqonManageDialog::promptDroppedText },
+      ScriptedUserPrompts::Kind::okCancel, wentOffline },
     { "ManagerPasteOneToManyQuestionUnplug", BoundPrompt::managerPasteQuestion, Opening::managerPasteOneToMany, Meanwhile::unplug,
-      ScriptedUserPrompts::Kind::okCancel, TarqonManageDialog::promptDroppedText },
-    { "ManagerRevertQuestionUnplug", BoundPrompt::managerRevertQuestion, Opening::managerRevert, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
-      TarqonManageDialog::promptDroppedText },
-    { "ManagerImportChooserUnplug", BoundPrompt::managerImportChooser, Opening::managerImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile,
-      TarqonManageDialog::promptDroppedText },
+      ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "ManagerRevertQuestionUnplug", BoundPrompt::managerRevertQuestion, Opening::managerRevert, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "ManagerImportChooserUnplug", BoundPrompt::managerImportChooser, Opening::managerImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::openFile, wentOffline },
     { "ManagerExportChooserUnplug", BoundPrompt::managerExportChooser, Opening::managerExport, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
       nullptr },
     { "ManagerSaveBankChooserUnplug", BoundPrompt::managerBankChooser, Opening::managerSaveBank, Meanwhile::unplug, ScriptedUserPrompts::Kind::saveFile,
@@ -183,7 +182,7 @@ const WalkCase walkCases[] = {
     { "ManagerBrowserMenuUnplug", BoundPrompt::browserMenu, Opening::managerBrowserMenu, Meanwhile::unplug, ScriptedUserPrompts::Kind::menu,
       wentOffline },
     { "ManagerScratchpadMenuUnplug", BoundPrompt::managerScratchpadMenu, Opening::managerScratchpadMenu, Meanwhile::unplug,
-      ScriptedUserPrompts::Kind::menu, "The memory manager closed while the scratchpad menu was open." },
+      ScriptedUserPrompts::Kind::menu, wentOffline },
     { "SongsClearSongQuestionUnplug", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
     { "SongsClearAllQuestionUnplug", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
@@ -200,6 +199,10 @@ const WalkCase walkCases[] = {
       wentOffline },
     { "SetListsImportQuestionUnplug", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::unplug, ScriptedUserPrompts::Kind::okCancel,
       wentOffline },
+    { "SongsImportQuestionReplug", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel,
+      pluggedAgain },
+    { "SetListsImportQuestionReplug", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel,
+      pluggedAgain },
     { "SetListsImportQuestionSetList", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::setList,
       ScriptedUserPrompts::Kind::okCancel, otherSetList },
     { "SongsClearSetListQuestionSetList", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::setList,
@@ -492,6 +495,8 @@ protected:
             unitChangesPreset();
             editAtTheUnit ("Edited there");
         }
+        else if (meanwhile == Meanwhile::replug)
+            unplugAndPlugInAgain();
         else
             unplugUnit();
         heldAfterMove = footLayouts();

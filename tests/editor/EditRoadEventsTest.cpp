@@ -189,8 +189,13 @@ TEST_F (EditRoadEventsTest, CtrlZAfterTheBlockMovedToAnotherChannelSendsNothingT
     const int onB = word (1);
 
     // Channel B clicked in the header.
-    auto* channelB = editor().getChannelButton (1);
-    ASSERT_TRUE (channelB != nullptr && channelB->isShowing());
+    // (The header shows the block's channel buttons once the page has
+    // taken over the block's record, which may come after the set's answer.)
+    decltype (editor().getChannelButton (1)) channelB = nullptr;
+    ASSERT_TRUE (pollEditor ([&] {
+        channelB = editor().getChannelButton (1);
+        return channelB != nullptr && channelB->isShowing();
+    }));
     clickOn (*channelB);
     ASSERT_TRUE (pollEditor ([&] {
         int known = -1;
@@ -363,14 +368,16 @@ TEST_F (EditRoadEventsTest, ADropDownWithoutItemsTakesNoStepAndSendsNothing)
     input->wheel (component, centre, -0.25f);
     EXPECT_EQ (dropDown->getPendingIndex(), -1);
     EXPECT_FALSE (dropDown->hasChoice());
-    // The page's ticks may fill the list again from the unit's definitions;
+    // The page's ticks fill the list again from the unit's definitions;
     // the keys and the wheel on the empty list sent nothing all the same.
-    runTicks (5);
-    pumpEditor ([] { return false; }, 300);
+    ASSERT_TRUE (pollEditor ([&] { return dropDown->getItemCount() > 0; }));
+    waitIdle();
     EXPECT_EQ (setsOf (amp1, paramId).size(), before);
 
     // With its items back, Down chooses and sends again.
     ASSERT_TRUE (dropDown->setItems ({}, { "One", "Two" }, { 0, 1 }, {}, 0));
+    component.grabKeyboardFocus();
+    ASSERT_TRUE (component.hasKeyboardFocus (true));
     input->pressKey (juce::KeyPress (juce::KeyPress::downKey));
     ASSERT_TRUE (waitForSets (amp1, paramId, before + 1));
     EXPECT_FLOAT_EQ (lastSet (amp1, paramId).valueAsFloat(), 1.0f);

@@ -512,3 +512,54 @@ TEST_F (EditRoadValueRulesTest, InputImpedanceWithoutTextIsAskedAgain)
     ASSERT_TRUE (pumpEditor ([&] { return control->getValueText() == text; })) << control->getValueText();
 }
 }
+
+namespace apptest::editroadvaluerulestest
+{
+// A value typed into a fader's field and entered is heard by the page as one
+// typed into a knob's is: once the unit steps to another scene, the page
+// takes that scene as its place, and the next value typed there reaches the
+// unit (it is not refused as typed for the scene before).
+TEST_F (EditRoadValueRulesTest, AfterAFaderValueIsTypedTheNextTypedValueReachesTheUnitInAnotherScene)
+{
+    const auto output = firstIdOf (BlockType::firstOutput);
+    constexpr uint16_t firstSceneLevel = 18;
+    makeUnit();
+    ASSERT_TRUE (putInPreset (output));
+    startConnectedWithInput();
+    show (output);
+    bool shown = false;
+    for (int tab = 0; tab < EffectEditorContent::numPageTabs && ! shown; ++tab)
+        if (auto* label = editor().getPageTab (tab); label != nullptr && label->isVisible() && label->getText() == "Scene Levels")
+            shown = editor().showPage (tab);
+    ASSERT_TRUE (shown);
+    ASSERT_TRUE (pollEditor ([&] { return controlFor (firstSceneLevel + 2) != nullptr; }));
+    waitIdle();
+
+    const auto typeIntoFader = [&] (uint16_t paramId, const juce::String& text) {
+        auto* fader = dynamic_cast<QVLSliderComponent*> (controlFor (paramId));
+        ASSERT_TRUE (fader != nullptr && fader->getReadout() != nullptr) << paramId;
+        const auto before = setsOf (output, paramId).size();
+        fader->getReadout()->showEditor();
+        ASSERT_TRUE (fader->isValueEditorOpen()) << paramId;
+        if (auto* field = fader->getReadout()->getEditor())
+            field->selectAll();
+        input->typeText (text);
+        input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (waitForSets (output, paramId, before + 1)) << paramId << ": " << promptTexts().joinIntoString (" | ");
+    };
+
+    typeIntoFader (firstSceneLevel, "2");
+    ASSERT_FALSE (HasFatalFailure());
+    // The unit steps to scene 2, as a click on the strip's scene makes it.
+    target().performFromMenu (1109 + 1);
+    ASSERT_TRUE (pollEditor ([&] {
+        int scene = -1;
+        return manager()->getCurrentScene (scene) && scene == 1;
+    }));
+    runTicks (3);
+    waitIdle();
+    typeIntoFader (firstSceneLevel + 2, "3");
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_FALSE (promptShownContaining ("nothing was changed")) << promptTexts().joinIntoString (" | ");
+}
+}

@@ -10,6 +10,7 @@
 
 #include "../irnam/nam/NamTestFiles.h"
 
+#include "app/Tier3MenuBarModel.h"
 #include "device/engine/NamedOperations.h"
 #include "controls/CabNameLabel.h"
 #include "controls/GlobalBlockCtrl.h"
@@ -667,12 +668,19 @@ protected:
     {
         const auto opening = c.opening;
         const auto* what = c.name;
-        if (opening == Opening::sonalignExport
-            || (opening == Opening::cabExport && (c.move == Move::scene || (c.move == Move::unplug && c.actDuring == ScriptedUserPrompts::Kind::menu))))
+        // The unit's going is told by the prompt itself, for every prompt
+        // alike; a move the prompt outlasts by its own words.
+        if (c.move == Move::unplug
+            && (opening == Opening::sonalignExport || opening == Opening::cabImport
+                || (opening == Opening::cabExport && c.actDuring == ScriptedUserPrompts::Kind::menu)))
+        {
+            EXPECT_TRUE (promptShownContaining ("The unit went offline while")) << what;
+        }
+        else if (opening == Opening::sonalignExport || (opening == Opening::cabExport && c.move == Move::scene))
         {
             EXPECT_TRUE (promptShownContaining ("Nothing was exported.")) << what;
         }
-        if (opening == Opening::cabImport)
+        else if (opening == Opening::cabImport)
         {
             EXPECT_TRUE (promptShownContaining ("Nothing was imported.")) << what;
         }
@@ -897,9 +905,11 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             testsupport::pumpPending();
             if (c.meanwhile == Meanwhile::unplug)
             {
-                // Nothing could be sent: said once, for the reason it has.
+                // Nothing was sent: the question dropped its answer, and
+                // said so once.
                 runTicks (5);
-                EXPECT_EQ (countShownContaining (namNotInstalled), 1) << what << ": " << promptTexts().joinIntoString ("|");
+                EXPECT_EQ (countShownContaining ("The unit went offline while"), 1) << what << ": " << promptTexts().joinIntoString ("|");
+                EXPECT_EQ (countShownContaining (namNotInstalled), 0) << what;
                 EXPECT_FALSE (promptShownContaining ("busy")) << what;
                 EXPECT_FALSE (namSlotHoldsModel (askedNamSlot)) << what;
             }
@@ -1617,6 +1627,186 @@ TEST_P (EditorPromptsTellWhatTheyDrop, TheUserIsToldOnceThatNothingWasChanged)
 
 INSTANTIATE_TEST_SUITE_P (EveryPrompt, EditorPromptsTellWhatTheyDrop, ::testing::ValuesIn (droppedAndToldCases()),
                           [] (const ::testing::TestParamInfo<WalkCase>& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// Each item of a menu binds what it acts on, and no more: after only the
+// scene changed while the menu was open, choosing a scene or the scene
+// manager in the strip's scene menu, and deleting the block in the grid
+// cell's menu, still act and nothing is refused. (The channel items of the
+// same menus are dropped then: the walks above.)
+namespace
+{
+enum class SceneFreeItem
+{
+    stripChooseScene, // the strip's scene menu, Scene n
+    stripManage,      // the same, Manage
+    gridDeleteBlock   // the grid cell's menu, Delete Block
+};
+
+struct SceneFreeCase
+{
+    const char* name;
+    SceneFreeItem item;
+};
+
+const SceneFreeCase sceneFreeCases[] = {
+    { "StripChooseScene", SceneFreeItem::stripChooseScene },
+    { "StripManage", SceneFreeItem::stripManage },
+    { "GridDeleteBlock", SceneFreeItem::gridDeleteBlock },
+};
+
+class SceneIndependentItemsAfterASceneMove : public EditorPromptsWhileTheUnitMovesTest,
+                                             public ::testing::WithParamInterface<SceneFreeCase>
+{
+};
+} // namespace
+
+TEST_P (SceneIndependentItemsAfterASceneMove, StillActAndNothingIsRefused)
+{
+    const auto& c = GetParam();
+    startOnAmp();
+    ASSERT_FALSE (HasFatalFailure());
+    auto* strip = window().getContent()->getControlStrip();
+    auto* grid = window().getContent()->getGrid();
+    const int startScene = onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); });
+    // The scene after the one the unit moves to.
+    const int chosenScene = (startScene + 2) % 8;
+    const int command = c.item == SceneFreeItem::stripChooseScene ? 1109 + chosenScene
+                        : c.item == SceneFreeItem::stripManage    ? 2407
+                                                                  : 1203;
+    prompts.clearShown();
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::menu, [&] { moveUnit (Move::scene); });
+        prompts.answerMenu (command);
+        if (c.item == SceneFreeItem::gridDeleteBlock)
+        {
+            int row = 0, column = 0;
+            ASSERT_TRUE (grid->getSelectedCell (row, column));
+            auto* cell = grid->getCell (row, column);
+            ASSERT_NE (cell, nullptr);
+            prompts.answerOkCancel (true);
+            rightPress (*cell, {});
+        }
+        else
+        {
+            strip->showPopupMenu (strip->findWidget ("btnScenePicker"));
+        }
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }, 5000));
+        ASSERT_TRUE (chooseCommandOfLastMenu (command)) << c.name;
+        testsupport::pumpPending();
+    }
+    switch (c.item)
+    {
+        case SceneFreeItem::stripChooseScene:
+            EXPECT_TRUE (pollUntil ([&] { return onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); }) == chosenScene; }))
+                << c.name;
+            break;
+        case SceneFreeItem::stripManage:
+            EXPECT_TRUE (pollUntil ([&] { return window().getContent()->getSceneManagerPanel()->isVisible(); })) << c.name;
+            break;
+        case SceneFreeItem::gridDeleteBlock:
+            EXPECT_TRUE (pollUntil ([&] {
+                return onUnit ([] (SimUnitState& s) {
+                    for (const auto& cell : s.getEditBuffer().grid)
+                        if (cell.blockId == amp1)
+                            return false;
+                    return true;
+                });
+            })) << c.name;
+            break;
+    }
+    waitIdle();
+    EXPECT_FALSE (promptShownContaining (nothingChanged)) << c.name << ": " << promptTexts().joinIntoString (" | ");
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryItem, SceneIndependentItemsAfterASceneMove, ::testing::ValuesIn (sceneFreeCases),
+                          [] (const ::testing::TestParamInfo<SceneFreeCase>& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// The menu bar's menus: a command chosen in the Block menu acts on the place
+// the menu showed when it opened. The unit moves while it is open, the
+// command chosen then does nothing, and one message says so.
+namespace
+{
+class MenuBarWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest
+{
+protected:
+    juce::MenuBarModel& menuBar() { return *window().getContent()->getControlStrip()->getMenuBarModel(); }
+
+    // The Block menu opened as the bar opens it, the unit moved meanwhile,
+    // then the item chosen: a command item is invoked from the menu, a plain
+    // item comes back to the model, and the bar closes.
+    void chooseInBlockMenuAfter (Move move, int itemId, bool commandItem)
+    {
+        menuBar().handleMenuBarActivate (true);
+        const auto menu = menuBar().getMenuForIndex (1, "Block");
+        moveUnit (move);
+        ASSERT_FALSE (HasFatalFailure());
+        prompts.clearShown();
+        if (commandItem)
+        {
+            juce::ApplicationCommandTarget::InvocationInfo info (itemId);
+            info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+            app->get().getCommandManager().invoke (info, false);
+        }
+        menuBar().handleMenuBarActivate (false);
+        if (! commandItem)
+            menuBar().menuItemSelected (itemId, 1);
+        testsupport::pumpPending();
+    }
+
+    int toldCount() const
+    {
+        int told = 0;
+        for (const auto& text : prompts.getShownTexts())
+            told += text.contains (nothingChanged) ? 1 : 0;
+        return told;
+    }
+};
+} // namespace
+
+TEST_F (MenuBarWhileTheUnitMoves, ResetCurrentChannelAfterASceneMoveResetsNothing)
+{
+    startOnAmp();
+    ASSERT_FALSE (HasFatalFailure());
+    chooseInBlockMenuAfter (Move::scene, resetChannelCommand, true);
+    ASSERT_FALSE (HasFatalFailure());
+    expectNothingWritten ("Block > Reset Current Channel");
+    EXPECT_EQ (toldCount(), 1) << promptTexts().joinIntoString (" | ");
+}
+
+TEST_F (MenuBarWhileTheUnitMoves, ALibraryEntryAfterAPresetMoveOverwritesNoBlock)
+{
+    startOnAmpWithLibraryEntry();
+    ASSERT_FALSE (HasFatalFailure());
+    auto* entry = library().findByName (BlockType::amp, libraryEntryName);
+    ASSERT_NE (entry, nullptr);
+    const int item = K3MenuBarModel::libraryItem | ((int) entry->getEntryId() << 16);
+    chooseInBlockMenuAfter (Move::presetCopy, item, false);
+    ASSERT_FALSE (HasFatalFailure());
+    expectNothingWritten ("Block > Library > an entry");
+    for (const uint8_t function : { SimBlockDump::headerFunction, SimBlockDump::dataFunction })
+        EXPECT_EQ (countFunctionSince (0, function), 0) << "a block written with " << (int) function;
+    EXPECT_EQ (toldCount(), 1) << promptTexts().joinIntoString (" | ");
+}
+
+// The same command chosen with the unit where the menu showed it acts.
+TEST_F (MenuBarWhileTheUnitMoves, ResetCurrentChannelWithTheUnitInPlaceResetsTheChannel)
+{
+    startOnAmp();
+    ASSERT_FALSE (HasFatalFailure());
+    const auto before = unitHolding();
+    menuBar().handleMenuBarActivate (true);
+    const auto menu = menuBar().getMenuForIndex (1, "Block");
+    juce::ApplicationCommandTarget::InvocationInfo info (resetChannelCommand);
+    info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+    app->get().getCommandManager().invoke (info, false);
+    menuBar().handleMenuBarActivate (false);
+    EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == before); })) << "no reset reached the unit";
+    waitIdle();
+    EXPECT_FALSE (promptShownContaining (nothingChanged)) << promptTexts().joinIntoString (" | ");
+}
 } // namespace apptest::editorpromptswhiletheunitmovestest
 
 std::vector<BoundPrompt> testsupport::editorPromptWalkRows()

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "controls/UnitPlace.h"
+#include "device/engine/Tier3DeviceManager.h"
 #include "device/link/SysExMessage.h"
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/QVLAutoUpdate.h"
 #include "platform/TickMark.h"
+#include "platform/UserPrompts.h"
 #include "platform/WorkerStop.h"
 #include "support/ModalActs.h"
 
@@ -67,6 +70,16 @@ void failOnPromptInsideTick (const juce::String& tickName, const juce::String& p
 {
     ADD_FAILURE() << "a " << prompt << " was opened inside the tick \"" << tickName << "\"";
 }
+
+// A question, chooser or menu opened while a unit is connected, with no
+// place bound (a PromptPlace of its owner): its answer could act on
+// whatever the unit shows by then. Here it fails the running test.
+void failOnUnboundPrompt (const juce::String& prompt)
+{
+    auto* manager = applicationDeviceManager();
+    if (manager != nullptr && manager->isConnected())
+        ADD_FAILURE() << "a " << prompt << " was opened while the unit was connected, bound to no place";
+}
 }
 
 int main (int argc, char** argv)
@@ -76,6 +89,7 @@ int main (int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append (new ModalLoopCloser());
     workerstop::setOverrunReporter (&failOnWorkerOverrun);
     tickmark::setReporter (&failOnPromptInsideTick);
+    UserPrompts::setUnboundReporter (&failOnUnboundPrompt);
 
     // JUCE installs its X error handlers (which log and go on, instead of the
     // default handler that ends the process) only in a standalone program.

@@ -1,4 +1,5 @@
 #include "irnam/nam/NamModelDropdown.h"
+#include "controls/UnitPlace.h"
 
 #include "base/ServiceRegistry.h"
 #include "controls/Tier3ControlManager.h"
@@ -419,6 +420,9 @@ bool NamModelDropdown::handleDroppedFile (const juce::String& path)
                                     : "Install to slot " + juce::String (slot + 1) + "?");
 
     juce::Component::SafePointer<NamModelDropdown> safeThis (this);
+    // The model goes to the slot the question named, on the unit it was
+    // asked for.
+    const PromptPlace bound (applicationDeviceManager(), BoundPrompt::namDropQuestion, PlaceWidth::connection);
     const bool confirmed = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, title, text);
     if (! confirmed)
         return false;

@@ -177,6 +177,8 @@ bool NamModelInstaller::installModels (const juce::StringArray& names, const juc
                                 + " can't be installed.\n\nSave the model to a file instead?"
                           : "No connected device supports NAM models, so the " + juce::String (names.size())
                                 + " models can't be installed.\n\nSave the models to files instead?";
+    // Saving the models to files needs no unit.
+    const auto bound = PromptPlace::unitIndependent();
     const bool save = UserPrompts::get().askOkCancel (UserPrompts::Icon::info, naminstaller::installTitle, text, "Save to File", "Cancel");
     return ! save;
 }
@@ -453,19 +455,26 @@ void NamModelInstaller::slotsChosen (juce::Array<int32_t> ids)
     // to the slots chosen on the unit that was there, or nowhere.
     const juce::WeakReference<NamModelInstaller> alive (this);
     auto* unitManager = dynamic_cast<const Tier3DeviceManager*> (device);
-    const auto place = UnitPlace::capture (BoundPrompt::namInstallQuestion, unitManager);
+    // Bound while it lives: the prompts opened here answer for this place.
+    const PromptPlace placeBound (unitManager, BoundPrompt::namInstallQuestion, PlaceWidth::connection);
+    const auto& place = placeBound.getPlace();
     const bool overwrite = UserPrompts::get().askOkCancel (UserPrompts::Icon::warning, naminstaller::installTitle,
                                                            "Are you sure you want to overwrite the selected NAM locations?",
                                                            "OK", "Cancel");
-    if (alive == nullptr || ! overwrite)
+    if (alive == nullptr)
         return;
+    // The unit went (or another came) while the question was open: the
+    // question dropped an OK and told so; nothing is installed either way.
     if (! place.known || ! place.stillConnected (unitManager))
     {
-        tellPlaceMoved (unitManager, place);
+        if (overwrite)
+            tellPlaceMoved (unitManager, place);
         if (state == 3)
             reset();
         return;
     }
+    if (! overwrite)
+        return;
     if (state != 3)
         return;
 

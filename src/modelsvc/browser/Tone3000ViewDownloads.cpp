@@ -3,6 +3,7 @@
 // ".nam" files when the application does not take them.
 
 #include "modelsvc/browser/Tone3000View.h"
+#include "controls/UnitPlace.h"
 
 #include "base/SharedUtilities.h"
 #include "modelsvc/client/ServiceTexts.h"
@@ -312,7 +313,11 @@ void Tone3000View::saveModelsAsFiles (const juce::StringArray& names, const juce
             target = exportfile::chooseFileToExport ("Save NAM model",
                                                      start.getChildFile (legalModelFileName (names[0]) + ".nam"), ".nam");
         else
+        {
+            // The models are saved to files: no unit is needed.
+            const auto bound = PromptPlace::unitIndependent();
             target = UserPrompts::get().chooseFolder ("Choose a folder for the NAM models", start);
+        }
         if (weak.lock() != nullptr)
             writeChosenFiles (target, names, blocks);
     });

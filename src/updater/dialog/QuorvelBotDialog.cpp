@@ -1,4 +1,5 @@
 #include "updater/dialog/QuorvelBotDialog.h"
+#include "controls/UnitPlace.h"
 #include "base/SharedUtilities.h"
 
 #include "device/link/MidiProcessing.h"
@@ -284,6 +285,8 @@ void QuorvelBotDialog::browseForFile()
     auto value = start;
     if (sendMode)
     {
+        // A file is chosen: the updater checks the unit it began with itself.
+        const auto bound = PromptPlace::unitIndependent();
         const auto chosen = UserPrompts::get().chooseFileToOpen ("Select a file", juce::File (start), "*.syx");
         if (chosen != juce::File())
         {
@@ -293,6 +296,8 @@ void QuorvelBotDialog::browseForFile()
     }
     else
     {
+        // A folder is chosen: no unit is needed.
+        const auto bound = PromptPlace::unitIndependent();
         const auto chosen = UserPrompts::get().chooseFolder ("Choose save location", juce::File (start));
         if (chosen != juce::File() && chosen.isDirectory())
             value = chosen.getFullPathName();

@@ -1,4 +1,5 @@
 #include "updater/dialog/QuorvelBotDialog.h"
+#include "controls/UnitPlace.h"
 #include "updater/dialog/qbMenuHeading.h"
 
 #include "device/link/MidiProcessing.h"
@@ -86,6 +87,8 @@ void QuorvelBotDialog::showDeviceMenu()
     auto options = juce::PopupMenu::Options().withMaximumNumColumns (1);
     if (ddDevice != nullptr)
         options = options.withTargetComponent (ddDevice.get()).withMinimumWidth (ddDevice->getWidth());
+    // The updater's menu: the updater checks the unit it began with itself.
+    const auto bound = PromptPlace::unitIndependent();
     const auto result = UserPrompts::get().showMenu (menu, options);
     if (result != 0)
         selectModel (result);

@@ -1,4 +1,5 @@
 #include "updater/panels/UpdaterMessages.h"
+#include "controls/UnitPlace.h"
 
 #include "updater/panels/UpdaterHost.h"
 #include "updater/panels/qbSheet.h"
@@ -34,6 +35,9 @@ bool askUpdaterOkCancel (UserMessages::Icon icon, const juce::String& title, con
     juce::ignoreUnused (associatedComponent);
     const auto ok = updatermessagetexts::orDefault (okText, "OK");
     const auto cancel = updatermessagetexts::orDefault (cancelText, "Cancel");
+    // The updater's questions and sheets: the updater checks the unit it
+    // began with itself.
+    const auto bound = PromptPlace::unitIndependent();
     if (! isUpdaterHostActive())
         return UserPrompts::get().askOkCancel (icon, title, message, ok, cancel);
 
