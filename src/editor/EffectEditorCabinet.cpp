@@ -237,7 +237,12 @@ void K3EffectEditorContent::openCabPicker (uint16_t identifier)
 
     buildCabPickerList (factory, user, legacy, scratchpad, plenara, currentId);
 
-    picker->openPicker (this, cabPickerItems, currentId, false, rememberedSearch);
+    {
+        // A pick goes to the block, channel, scene and preset shown now.
+        const auto place = takeChoicePlace (*this);
+        choiceplace::Scope scope (place);
+        picker->openPicker (this, cabPickerItems, currentId, false, rememberedSearch);
+    }
     picker->setControlsVisible (factory);
     picker->setControlsEnabled (true);
     picker->setPickMode (true, cabColourListKind);

@@ -1,5 +1,6 @@
 #include "library/PresetCabBundleImport.h"
 
+#include "controls/ChoicePlaces.h"
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SharedUtilities.h"
@@ -866,7 +867,12 @@ void PresetCabBundleImport::BundleModel::openPresetPicker()
             item->nameColour = item->numberColour = juce::Colour (emptyItemColour);
         }
     }
-    sharedPicker->openPicker (this, list, (int) bundle.preset.location, true);
+    {
+        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
+                                                  applicationDeviceManager());
+        choiceplace::Scope scope (pickedFor);
+        sharedPicker->openPicker (this, list, (int) bundle.preset.location, true);
+    }
     sharedPicker->setPickMode (true, 0);
 }
 
@@ -911,7 +917,12 @@ void PresetCabBundleImport::BundleModel::openCabPicker (const BundleRow& row)
         }
         list.banks.add ({ longName, names.size() });
     }
-    sharedPicker->openPicker (this, list, current, false);
+    {
+        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
+                                                  applicationDeviceManager());
+        choiceplace::Scope scope (pickedFor);
+        sharedPicker->openPicker (this, list, current, false);
+    }
     sharedPicker->setPickMode (true, 11);
 }
 
@@ -943,7 +954,12 @@ void PresetCabBundleImport::BundleModel::openNamPicker (const BundleRow& row)
             }
         }
     }
-    sharedPicker->openPicker (this, list, nam->slot, false);
+    {
+        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
+                                                  applicationDeviceManager());
+        choiceplace::Scope scope (pickedFor);
+        sharedPicker->openPicker (this, list, nam->slot, false);
+    }
     sharedPicker->setPickMode (true, 60);
 }
 

@@ -1,5 +1,6 @@
 #include "online/TarqonChangeDlg.h"
 
+#include "controls/ChoicePlaces.h"
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SharedUtilities.h"
@@ -613,7 +614,12 @@ void TarqonChangeDlg::openSlotPicker (const PresetExchangeItem& item)
         }
     }
 
-    picker->openPicker (this, entries, -1, true);
+    {
+        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
+                                                  applicationDeviceManager());
+        choiceplace::Scope scope (pickedFor);
+        picker->openPicker (this, entries, -1, true);
+    }
     picker->setManageShown (false);
     picker->setSaveCancelShown (false);
     picker->setRefreshShown (false);

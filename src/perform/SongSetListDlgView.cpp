@@ -3,6 +3,7 @@
 
 #include "perform/SongSetListDlg.h"
 
+#include "controls/ChoicePlaces.h"
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SkinValueParsers.h"
@@ -1128,7 +1129,11 @@ void SongSetListDlg::pickSongForSlot()
     pickerSetList = getCurrentSetList();
     pickerSlot = row;
     pickerPlace = std::make_unique<UnitPlace> (UnitPlace::capture (BoundPrompt::setListSongPicker, applicationDeviceManager()));
-    songPicker->openPicker (this, list, current, false);
+    {
+        const auto pickedFor = unitChoicePlaceOf (*pickerPlace, applicationDeviceManager());
+        choiceplace::Scope scope (pickedFor);
+        songPicker->openPicker (this, list, current, false);
+    }
 }
 
 void SongSetListDlg::showSlotMenu()

@@ -3,6 +3,7 @@
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/WidgetInput.h"
 
 namespace
@@ -396,12 +397,20 @@ void QVLPaintedDropDown::showPopup()
     // handler for a choice that went nowhere is taken first.
     juce::Component::SafePointer<QVLPaintedDropDown> safeThis (this);
     const auto dropped = onChoiceDropped;
+    takeOpenedPlace ("drop-down menu \"" + getName() + "\"");
+    const auto place = openedPlace;
     menuOpen = true;
     const auto result = UserPrompts::get().showMenu (menu, options);
     if (safeThis == nullptr)
     {
         if (result > 0 && dropped)
             dropped();
+        return;
+    }
+    // Chosen for a place the unit no longer shows: not delivered (told once).
+    if (result > 0 && ! place.deliver())
+    {
+        menuOpen = false;
         return;
     }
     if (result > 0)
@@ -563,5 +572,22 @@ void QVLPaintedDropDown::labelTextChanged (juce::Label* label)
 {
     if (label == nullptr || label != valueLabel.get())
         return;
+    // Typed for a place the unit no longer shows: not delivered (told once).
+    if (! openedPlace.deliver())
+    {
+        label->setText (getValueText(), juce::dontSendNotification);
+        return;
+    }
     setTypedText (label->getText(), true);
+}
+
+void QVLPaintedDropDown::editorShown (juce::Label* label, juce::TextEditor&)
+{
+    if (label == valueLabel.get())
+        takeOpenedPlace ("drop-down value field \"" + getName() + "\"");
+}
+
+void QVLPaintedDropDown::takeOpenedPlace (const juce::String& prompt)
+{
+    openedPlace = choiceplace::takeAndCheck (*this, placeOwner, prompt);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "base/ChoicePlace.h"
 #include "device/link/SysExMessage.h"
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/QVLAutoUpdate.h"
@@ -50,6 +51,14 @@ void failOnPromptInsideTick (const juce::String& tickName, const juce::String& p
 {
     ADD_FAILURE() << "a " << prompt << " was opened inside the tick \"" << tickName << "\"";
 }
+
+// A drop-down, value editor or picker opened while a unit is connected
+// without the place its choice acts on would deliver it wherever the unit is
+// then: here it fails the running test.
+void failOnUnboundChoice (const juce::String& prompt)
+{
+    ADD_FAILURE() << "a " << prompt << " was opened while a unit is connected without the place it acts on";
+}
 }
 
 int main (int argc, char** argv)
@@ -58,6 +67,7 @@ int main (int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append (new ModelByteGuard());
     workerstop::setOverrunReporter (&failOnWorkerOverrun);
     tickmark::setReporter (&failOnPromptInsideTick);
+    choiceplace::setReporter (&failOnUnboundChoice);
 
     // JUCE installs its X error handlers (which log and go on, instead of the
     // default handler that ends the process) only in a standalone program.

@@ -46,6 +46,7 @@ void ParamBatchSetter::start (const ParamAddress& parameter, int32_t channelToSe
     address = parameter;
     value = parameter.value;
     channel = channelToSet;
+    startedFor = choiceplace::current() != nullptr ? *choiceplace::current() : ChoicePlace();
 
     if (deviceManager == nullptr)
         return;
@@ -99,6 +100,7 @@ void ParamBatchSetter::openPicker (bool refreshNames)
     if (picker == nullptr)
         return;
 
+    choiceplace::Scope scope (startedFor);
     picker->openPicker (this, items, current, presetPickerMode);
     picker->setMultipleSelection (true);
     pickerOpen = true;

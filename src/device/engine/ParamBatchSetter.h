@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ChoicePlace.h"
 #include "device/link/ParamAddress.h"
 
 #include <juce_events/juce_events.h>
@@ -46,6 +47,10 @@ public:
     bool isWaitingForNames() const noexcept { return waitingForNames; }
 
 private:
+    // The place the value was asked for (the scope open around start): the
+    // picker, opened now or once the names came, picks only while it holds.
+    ChoicePlace startedFor;
+
     Tier3DeviceManager* deviceManager = nullptr;
     K3GlobalConfiguration* settings = nullptr;
     ListPicker* picker = nullptr;
