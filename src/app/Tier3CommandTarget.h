@@ -172,6 +172,9 @@ public:
     void performFromMenu (int commandId) override;
     void loadSnapshot (int index) override;
     void recallLibraryEntry (int libraryEntryId) override;
+    // The block the Block commands act on: the editor's, else the grid's
+    // selected one (0: none).
+    int getBlockCommandsTarget() const { return getCurrentBlock(); }
     // cell 0..83, mode and flag 0..15 each.
     void invokeMoveBlock (int cell, int mode, int flag);
     // For the Global and Controllers blocks always, else only for a block of

@@ -74,7 +74,7 @@ bool Tier3CommandTarget::perform (const InvocationInfo& info)
 
     // Chosen in a panel's menu for a block, channel or preset the unit no
     // longer shows: nothing is done.
-    if (! MenuCommandGuard::allowsCommands())
+    if (! MenuCommandGuard::allowsCommand (command))
         return true;
 
     switch (command)

@@ -4,6 +4,7 @@
 #include "app/Tier3Application.h"
 #include "app/Tier3CommandTarget.h"
 #include "device/engine/K3DeviceManager.h"
+#include "controls/MenuCommandGuard.h"
 #include "controls/PresetChangeQuestion.h"
 
 namespace
@@ -68,6 +69,9 @@ juce::PopupMenu K3MenuBarModel::getMenuForIndex (int topLevelMenuIndex, const ju
         return std::move (emptyMenu);
 
     rebuildMenu (topLevelMenuIndex);
+    // The menu shows the unit as it stands now: its commands act there.
+    if (barActive)
+        holdPlaceOfMenu (topLevelMenuIndex);
     auto& menu = menuAt (topLevelMenuIndex);
     return menu != nullptr ? std::move (*menu) : juce::PopupMenu();
 }
@@ -118,10 +122,38 @@ void K3MenuBarModel::rebuildMenu (int index)
     menuAt (index) = std::move (menu);
 }
 
+void K3MenuBarModel::holdPlaceOfMenu (int index)
+{
+    // The Preset menu's commands act on the preset shown, the Block menu's
+    // on the preset (and, for a channel, bypass or library entry, the scene
+    // and the block's channel), the others on the unit as a whole.
+    const auto width = index == 0 || index == 1 ? PlaceWidth::preset : PlaceWidth::connection;
+    const int block = commandTarget != nullptr ? commandTarget->getBlockCommandsTarget() : 0;
+    const auto place = UnitPlace::capture (BoundPrompt::stripSceneMenu, deviceManager, block);
+    const auto names = getMenuBarNames();
+    const auto shownAs = "the " + names[juce::jlimit (0, names.size() - 1, index)] + " menu";
+    MenuCommandGuard::holdPlace (deviceManager, place, width, makePlaceTeller (deviceManager, place, shownAs));
+}
+
+void K3MenuBarModel::menuBarActivated (bool isActive)
+{
+    barActive = isActive;
+    // The place is taken as each menu opens (getMenuForIndex follows).
+    if (isActive)
+        return;
+    // Commands chosen are posted before the bar closes: they meet the guard.
+    MenuCommandGuard::releaseAfterPostedCommands();
+}
+
 void K3MenuBarModel::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 {
     const int command = menuItemID & 0xffff;
     const int argument = (int) (((uint32_t) menuItemID >> 16) & 0xffffu);
+
+    // A recent preset, a block type or a library entry chosen for a place
+    // the unit no longer shows does nothing.
+    if (! MenuCommandGuard::allowsCommand (command))
+        return;
 
     if (topLevelMenuIndex == 0 && deviceManager != nullptr)
     {

@@ -63,6 +63,10 @@ public:
     // A recent preset (menu 0) or an Insert or Library item (menu 1); the
     // command manager carries out the command items itself.
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+    // While the bar is active, the place its menus were opened for binds the
+    // commands chosen in them (MenuCommandGuard): a command whose place is
+    // gone when it arrives does nothing, and the user is told once.
+    void menuBarActivated (bool isActive) override;
 
     void clearMenus() override;
     void rebuildMenu (int index) override;
@@ -72,6 +76,9 @@ public:
 
 private:
     std::unique_ptr<juce::PopupMenu>& menuAt (int index);
+    // Takes the place the menu of the index shows now, as wide as its
+    // commands act.
+    void holdPlaceOfMenu (int index);
 
     std::unique_ptr<juce::PopupMenu> presetMenu;
     std::unique_ptr<juce::PopupMenu> blockMenu;
@@ -79,6 +86,7 @@ private:
     std::unique_ptr<juce::PopupMenu> settingsMenu;
     std::unique_ptr<juce::PopupMenu> helpMenu;
     juce::PopupMenu emptyMenu;
+    bool barActive = false;
 
     JUCE_DECLARE_NON_COPYABLE (K3MenuBarModel)
 };

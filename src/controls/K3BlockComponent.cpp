@@ -593,27 +593,21 @@ void K3BlockComponent::showContextMenu()
         return;
 
     const auto menu = buildContextMenu();
-    // The menu acts on this cell's block, on the channel it plays in the
-    // scene and preset shown now: once the unit shows another preset or
-    // scene, the block another channel, or the cell another block, its
-    // choice is dropped and the user told.
+    // The menu acts on this cell's block: its cut, copy, delete, moves and
+    // inserts on the block in the preset shown now, its channel, bypass and
+    // library items on the channel the block plays in the scene shown now.
+    // A choice whose place is gone (another preset, or for the channel items
+    // another scene or channel, or the cell holds another block) is dropped
+    // and the user told.
     const auto openedFor = getEffectId();
-    const auto placeAtOpen = UnitPlace::capture (BoundPrompt::gridCellMenu, applicationDeviceManager(), openedFor);
+    const PromptPlace place (applicationDeviceManager(), BoundPrompt::gridCellMenu, PlaceWidth::connection, openedFor);
     juce::Component::SafePointer<K3BlockComponent> safeThis (this);
-    const auto placeShown = [safeThis, openedFor, placeAtOpen] {
-        return safeThis != nullptr && safeThis->getEffectId() == openedFor
-               && placeAtOpen.stillShown (applicationDeviceManager());
-    };
-    MenuCommandGuard::hold (placeShown, BoundPrompt::gridCellMenu);
+    const auto sameBlock = [safeThis, openedFor] { return safeThis != nullptr && safeThis->getEffectId() == openedFor; };
+    MenuCommandGuard::holdPlace (place, PlaceWidth::scene, sameBlock);
     const auto result = UserPrompts::get().showMenu (*menu, juce::PopupMenu::Options().withTargetComponent (this));
     MenuCommandGuard::releaseAfterPostedCommands();
-    if (result == 0)
+    if (result == 0 || ! MenuCommandGuard::allowsCommand (result & 0xffff))
         return;
-    if (! placeShown())
-    {
-        MenuCommandGuard::tellDropped();
-        return;
-    }
     const int command = result & 0xffff;
     const int argument = (int) (((uint32_t) result >> 16) & 0xffff);
     if (command == 2000)

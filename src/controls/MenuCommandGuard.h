@@ -6,23 +6,69 @@
 
 #include <functional>
 
-// A command chosen in a panel's popup menu reaches the command target after
-// the menu has closed: the desktop's menu posts it. While the menu was open
-// the unit may have moved to another block, channel, scene or preset. The
-// panel holds a test of the place the menu was opened for over the menu, and
-// the command target drops a command while the test fails; the user is told
-// once per menu. Message thread only.
+// How wide the place a menu's command acts on is: choosing a scene, opening
+// a panel or undoing needs only the same unit; a block's cut, copy, delete,
+// move or insert and a preset's save need the same preset; a block's
+// channel, bypass or library recall and the current scene's copy, swap and
+// bypass need the same scene (and the block on the same channel). Commands
+// not named here take the menu's own width.
+inline PlaceWidth commandPlaceWidth (int command, PlaceWidth otherwise)
+{
+    const auto within = [command] (int first, int last) { return command >= first && command <= last; };
+    if (within (1109, 1116) || command == 2407 || command == 2542 || command == 2543 || command == 2545
+        || command == 2546)
+        return PlaceWidth::connection;
+    if (within (1200, 1205) || within (1210, 1215) || within (2490, 2495) || command == 2000 || command == 1119
+        || command == 1102)
+        return PlaceWidth::preset;
+    if (within (1206, 1208) || within (2408, 2413) || command == 1611 || within (2480, 2489) || within (1603, 1610)
+        || command == 2002)
+        return PlaceWidth::scene;
+    return otherwise;
+}
+
+// A command chosen in a popup menu (a panel's or the menu bar's) reaches the
+// command target after the menu has closed: the desktop's menu posts it.
+// While the menu was open the unit may have moved to another block, channel,
+// scene or preset, or been plugged in again. The menu's owner holds a test
+// of the place the menu was opened for over the menu, and the command target
+// drops a command while the test fails for it; the user is told once per
+// menu. Message thread only.
 class MenuCommandGuard
 {
 public:
-    // Before the menu shows; the message names the menu as its entry of
-    // the bound prompts does ("the scene menu").
+    // Before the menu shows: a test of the place it was opened for, for
+    // each command, and the place that tells of a dropped choice (once for
+    // the menu, shared with the prompts bound to that place).
+    static void hold (std::function<bool (int command)> placeHoldsFor, std::shared_ptr<PromptPlaceBinding> teller)
+    {
+        test() = std::move (placeHoldsFor);
+        tellerOf() = std::move (teller);
+        ++serial();
+    }
+    // The same with one test for every command, the menu named as its entry
+    // of the bound prompts does.
     static void hold (std::function<bool()> placeStillShown, BoundPrompt menu)
     {
-        test() = std::move (placeStillShown);
-        name() = menu;
-        told() = false;
-        ++serial();
+        hold ([shown = std::move (placeStillShown)] (int) { return shown(); },
+              makePlaceTeller (applicationDeviceManager(), UnitPlace::capture (menu, applicationDeviceManager()),
+                               entryOf (menu).shownAs));
+    }
+    // The place as wide as each command acts (commandPlaceWidth, the menu's
+    // own width for the others), and an extra test every command needs (the
+    // cell still holds the block), if given.
+    static void holdPlace (const Tier3DeviceManager* manager, const UnitPlace& placeAtOpen, PlaceWidth menuWidth,
+                           std::shared_ptr<PromptPlaceBinding> teller, std::function<bool()> alsoNeeded = nullptr)
+    {
+        hold ([manager, placeAtOpen, menuWidth, alsoNeeded] (int command) {
+                  return (alsoNeeded == nullptr || alsoNeeded())
+                         && placeAtOpen.holds (manager, commandPlaceWidth (command, menuWidth));
+              },
+              std::move (teller));
+    }
+    static void holdPlace (const PromptPlace& place, PlaceWidth menuWidth, std::function<bool()> alsoNeeded = nullptr)
+    {
+        holdPlace (place.getManager(), place.getPlace(), menuWidth, place.getBinding(), std::move (alsoNeeded));
     }
 
     // After the menu returned: the guard goes once the commands the menu
@@ -32,15 +78,18 @@ public:
         const int held = serial();
         juce::MessageManager::callAsync ([held] {
             if (serial() == held)
+            {
                 test() = nullptr;
+                tellerOf() = nullptr;
+            }
         });
     }
 
-    // False while a menu's place is gone; the first refusal of a menu tells
-    // the user.
-    static bool allowsCommands()
+    // False while a menu's place is gone for the command; the first refusal
+    // of a menu tells the user.
+    static bool allowsCommand (int command)
     {
-        if (test() == nullptr || test()())
+        if (test() == nullptr || test() (command))
             return true;
         tellDropped();
         return false;
@@ -50,27 +99,20 @@ public:
     // the menu's drop was told already.
     static void tellDropped()
     {
-        if (told())
-            return;
-        told() = true;
-        tellPlaceMoved (name());
+        if (auto teller = tellerOf())
+            teller->tellOnce();
     }
 
 private:
-    static std::function<bool()>& test()
+    static std::function<bool (int)>& test()
     {
-        static std::function<bool()> placeTest;
+        static std::function<bool (int)> placeTest;
         return placeTest;
     }
-    static BoundPrompt& name()
+    static std::shared_ptr<PromptPlaceBinding>& tellerOf()
     {
-        static BoundPrompt menu = BoundPrompt::stripSceneMenu;
-        return menu;
-    }
-    static bool& told()
-    {
-        static bool toldOnce = false;
-        return toldOnce;
+        static std::shared_ptr<PromptPlaceBinding> teller;
+        return teller;
     }
     static int& serial()
     {

@@ -9,6 +9,8 @@ UnitPlace UnitPlace::capture (BoundPrompt prompt, const Tier3DeviceManager* mana
     UnitPlace place;
     place.prompt = prompt;
     place.blockId = blockId;
+    if (manager != nullptr)
+        place.connection = manager->getConnectionSerial();
     PresetState state;
     if (manager == nullptr || ! manager->getCurrentPresetState (state))
         return place;
@@ -21,37 +23,114 @@ UnitPlace UnitPlace::capture (BoundPrompt prompt, const Tier3DeviceManager* mana
     return place;
 }
 
-bool UnitPlace::stillShown (const Tier3DeviceManager* manager, bool sceneBound) const
+bool UnitPlace::holds (const Tier3DeviceManager* manager, PlaceWidth width) const
 {
+    if (width == PlaceWidth::none)
+        return true;
     const auto now = capture (prompt, manager, blockId);
     // Opened offline, it stays bound to no unit: nothing it does reaches one.
-    if (known != now.known)
+    // A re-plug is another connection, whatever unit it brings.
+    if (known != now.known || connection != now.connection)
         return false;
-    if (! known)
+    if (! known || width == PlaceWidth::connection)
         return true;
     if (now.preset != preset)
         return false;
-    return ! sceneBound || (now.scene == scene && now.channel == channel);
+    return width == PlaceWidth::preset || (now.scene == scene && now.channel == channel);
+}
+
+bool UnitPlace::stillShown (const Tier3DeviceManager* manager, bool sceneBound) const
+{
+    return holds (manager, sceneBound ? PlaceWidth::scene : PlaceWidth::preset);
 }
 
 bool UnitPlace::stillConnected (const Tier3DeviceManager* manager) const
 {
-    return capture (prompt, manager).known == known;
+    return holds (manager, PlaceWidth::connection);
+}
+
+//==============================================================================
+PromptPlace::PromptPlace (const Tier3DeviceManager* managerIn, UnitPlace taken, const juce::String& shownAsIn,
+                          PlaceWidth widthIn)
+    : manager (managerIn),
+      place (taken),
+      width (widthIn),
+      shownAs (shownAsIn),
+      binding (std::make_shared<PromptPlaceBinding> (
+          widthIn == PlaceWidth::none ? std::function<bool()>()
+                                      : [managerIn, taken, widthIn] { return taken.holds (managerIn, widthIn); },
+          [managerIn, taken, shownAsIn] { tellPlaceMoved (managerIn, taken, shownAsIn); })),
+      scope (binding)
+{
+}
+
+PromptPlace::PromptPlace (const Tier3DeviceManager* managerIn, BoundPrompt prompt, PlaceWidth widthIn, int blockId)
+    : PromptPlace (managerIn, UnitPlace::capture (prompt, managerIn, blockId), entryOf (prompt).shownAs, widthIn)
+{
+}
+
+PromptPlace::PromptPlace (const Tier3DeviceManager* managerIn, const juce::String& shownAsIn, PlaceWidth widthIn,
+                          int blockId)
+    : PromptPlace (managerIn, UnitPlace::capture (BoundPrompt::stripSceneMenu, managerIn, blockId), shownAsIn, widthIn)
+{
+}
+
+PromptPlace PromptPlace::unitIndependent()
+{
+    return PromptPlace (nullptr, UnitPlace {}, "the prompt", PlaceWidth::none);
+}
+
+bool PromptPlace::stillHolds() const
+{
+    return binding->holds();
+}
+
+void PromptPlace::tellDropped() const
+{
+    binding->tellOnce();
+}
+
+//==============================================================================
+juce::String placeMovedText (const Tier3DeviceManager* manager, const UnitPlace& place, const juce::String& prompt)
+{
+    PresetState state;
+    if (manager == nullptr || ! manager->getCurrentPresetState (state))
+        return "The unit went offline while " + prompt + " was open: nothing was changed.";
+    if (place.known && manager->getConnectionSerial() != place.connection)
+        return "The unit was unplugged and connected again while " + prompt + " was open: nothing was changed.";
+    return "The unit moved to another preset, scene or channel while " + prompt + " was open: nothing was changed.";
 }
 
 juce::String placeMovedText (const Tier3DeviceManager* manager, BoundPrompt bound)
 {
-    const juce::String prompt (entryOf (bound).shownAs);
-    PresetState state;
-    if (manager == nullptr || ! manager->getCurrentPresetState (state))
-        return "The unit went offline while " + prompt + " was open: nothing was changed.";
-    return "The unit moved to another preset, scene or channel while " + prompt + " was open: nothing was changed.";
+    UnitPlace unchanged;
+    return placeMovedText (manager, unchanged, entryOf (bound).shownAs);
 }
 
 void tellPlaceMoved (const Tier3DeviceManager* manager, BoundPrompt prompt)
 {
     UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
                                          placeMovedText (manager, prompt));
+}
+
+void tellPlaceMoved (const Tier3DeviceManager* manager, const UnitPlace& place, const juce::String& shownAs)
+{
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                         placeMovedText (manager, place, shownAs));
+}
+
+std::shared_ptr<PromptPlaceBinding> makePlaceTeller (const Tier3DeviceManager* manager, const UnitPlace& place,
+                                                     const juce::String& shownAs)
+{
+    return std::make_shared<PromptPlaceBinding> (nullptr, [manager, place, shownAs] {
+        tellPlaceMoved (manager, place, shownAs);
+    });
+}
+
+void tellPlaceMoved (const Tier3DeviceManager* manager, const UnitPlace& place)
+{
+    UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                         placeMovedText (manager, place, entryOf (place.prompt).shownAs));
 }
 
 Tier3DeviceManager* applicationDeviceManager()

@@ -1132,10 +1132,7 @@ void EffectEditorContent::createControls (const PageLayout* pageLayout, const Ef
     }
 }
 
-namespace
-{
-// The text field a control types its value into, if it has one.
-TarqonReadout* valueFieldOf (QVLEffectParam& control)
+TarqonReadout* EffectEditorContent::valueFieldOf (QVLEffectParam& control)
 {
     if (auto* knob = dynamic_cast<QVLRotaryKnob*> (&control))
         return knob->getValueReadout();
@@ -1144,7 +1141,6 @@ TarqonReadout* valueFieldOf (QVLEffectParam& control)
     if (auto* readoutControl = dynamic_cast<ReadoutControl*> (&control))
         return readoutControl->getReadout();
     return dynamic_cast<TarqonReadout*> (&control);
-}
 }
 
 bool EffectEditorContent::isValueBeingTyped() const

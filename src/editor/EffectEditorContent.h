@@ -45,6 +45,7 @@ class ParamValueBubble;
 class PickerWindow;
 class QVLEffectParam;
 class QVLLabelComponent;
+class TarqonReadout;
 class QVLPaintedButton;
 class SkinManager;
 class TextStore;
@@ -581,6 +582,9 @@ protected:
     // committed text differs has its commit (of the focus loss) still on
     // its way.
     std::map<const QVLEffectParam*, juce::String> typedHeard;
+    // The text field a control types its value into, if it has one (a
+    // knob's readout, a fader's, a readout control's or the readout itself).
+    static TarqonReadout* valueFieldOf (QVLEffectParam& control);
     // While a control's event is being handled (a question or menu it opened
     // may be open), controls the page takes away are kept here, hidden and
     // unheard, and deleted once that event has returned: the control's own

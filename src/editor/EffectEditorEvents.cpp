@@ -337,12 +337,10 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
         case eventTextEntered:
             if (! tab)
             {
-                if (auto* field = dynamic_cast<TarqonReadout*> (&control))
+                // Heard: the field no longer counts as being typed into
+                // (isValueBeingTyped), whatever control it belongs to.
+                if (auto* field = valueFieldOf (control))
                     typedHeard[&control] = field->getEnteredText();
-                else if (auto* knob = dynamic_cast<QVLRotaryKnob*> (&control); knob != nullptr && knob->getValueReadout() != nullptr)
-                    typedHeard[&control] = knob->getValueReadout()->getEnteredText();
-                else if (auto* readoutControl = dynamic_cast<ReadoutControl*> (&control); readoutControl != nullptr && readoutControl->getReadout() != nullptr)
-                    typedHeard[&control] = readoutControl->getReadout()->getEnteredText();
                 // The value was typed for the block, channel, scene and
                 // preset the page showed when the field opened: once the
                 // unit shows another place, it is not sent anywhere.

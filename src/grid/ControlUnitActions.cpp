@@ -403,27 +403,24 @@ void ControlUnitContent::showPopupMenu (juce::Component* widget)
 
     // Command items are performed by the command manager when chosen; the
     // snapshots are plain items that the strip loads itself. The scene menu
-    // copies, swaps and bypasses the current scene of the current preset,
-    // and the save menu stores the current preset: a command chosen there
-    // is performed only while the unit still shows the preset (and, for the
-    // scene menu, the scene) the menu was opened on.
-    // A command that cannot run any more (the unit went away) is not
-    // performed at all: the strip tells of its choice itself.
+    // chooses a scene and opens the scene manager (the unit is enough), and
+    // copies, swaps and bypasses the current scene (its scene), and the save
+    // menu stores the current preset: a command chosen there is performed
+    // only while the unit still shows the place it acts on as it was when
+    // the menu opened (MenuCommandGuard, commandPlaceWidth). The snapshot
+    // menu acts on files only.
     const bool placeBound = table == sceneMenu || table == saveMenu;
-    const auto placeAtOpen = UnitPlace::capture (table == sceneMenu ? BoundPrompt::stripSceneMenu : BoundPrompt::stripSaveMenu,
-                                                  applicationDeviceManager());
-    const bool sceneBound = table == sceneMenu;
-    const auto placeShown = [placeAtOpen, sceneBound] {
-        return placeAtOpen.stillShown (applicationDeviceManager(), sceneBound);
-    };
+    const PromptPlace place (applicationDeviceManager(),
+                             table == sceneMenu ? BoundPrompt::stripSceneMenu : BoundPrompt::stripSaveMenu,
+                             placeBound ? PlaceWidth::connection : PlaceWidth::none);
     if (placeBound)
-        MenuCommandGuard::hold (placeShown, placeAtOpen.prompt);
+        MenuCommandGuard::holdPlace (place, table == sceneMenu ? PlaceWidth::scene : PlaceWidth::preset);
     const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (widget));
     if (placeBound)
     {
         MenuCommandGuard::releaseAfterPostedCommands();
-        if (result != 0 && ! placeShown())
-            MenuCommandGuard::tellDropped();
+        if (result != 0)
+            MenuCommandGuard::allowsCommand (result & 0xffff);
     }
     if (table == snapshotMenu && (result & 0xffff) == SnapshotList::loadSnapshotCommandId && commandTarget != nullptr)
         commandTarget->loadSnapshot ((int) ((uint32_t) result >> 16));

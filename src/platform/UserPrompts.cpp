@@ -29,7 +29,7 @@ DesktopUserPrompts& desktopPrompts()
 const bool desktopMessagesRegistered = (UserMessages::setDesktopDefault (&desktopPrompts()), true);
 }
 
-UserPrompts& UserPrompts::get() noexcept
+UserPrompts& UserPrompts::getInstalled() noexcept
 {
     if (auto* p = installedPrompts.load())
         return *p;
@@ -38,8 +38,170 @@ UserPrompts& UserPrompts::get() noexcept
 
 void UserPrompts::setInstance (UserPrompts* prompts) noexcept
 {
+    // The front is no prompts of its own: installing it restores the
+    // desktop's.
+    if (prompts == &get())
+        prompts = nullptr;
     installedPrompts.store (prompts);
     UserMessages::setInstance (prompts);
+}
+
+//==============================================================================
+// The places and the binding front.
+
+namespace
+{
+// Places are opened and prompts shown on one thread; a prompt of another
+// thread is in none of this thread's places.
+thread_local std::vector<std::shared_ptr<PromptPlaceBinding>> openPlaces;
+
+void ignoreUnbound (const juce::String&) {}
+std::atomic<UserPrompts::UnboundReporter> unboundReporter { &ignoreUnbound };
+
+// The place a prompt opening now is bound to; reports a prompt without one.
+std::shared_ptr<PromptPlaceBinding> placeOfPrompt (const juce::String& prompt)
+{
+    auto place = UserPrompts::currentPlace();
+    if (place == nullptr)
+        unboundReporter.load() (prompt);
+    return place;
+}
+
+// True when an answer that would act may: its place still holds. Otherwise
+// the user is told (once for the place) and the caller gives the cancelling
+// answer.
+bool answerMayAct (const std::shared_ptr<PromptPlaceBinding>& place)
+{
+    if (place == nullptr || place->holds())
+        return true;
+    place->tellOnce();
+    return false;
+}
+
+class BindingFront final : public UserPrompts
+{
+public:
+    static UserPrompts& to() { return UserPrompts::getInstalled(); }
+
+    void showMessage (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override
+    {
+        to().showMessage (i, t, x, b);
+    }
+    void showMessageAsync (Icon i, const juce::String& t, const juce::String& x, const juce::String& b) override
+    {
+        to().showMessageAsync (i, t, x, b);
+    }
+    void showStyledMessage (Icon i, const juce::String& t, const juce::String& x, const AlertStyler& s) override
+    {
+        to().showStyledMessage (i, t, x, s);
+    }
+    bool askOkCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& a,
+                      const juce::String& b) override
+    {
+        const auto place = placeOfPrompt ("question \"" + x + "\"");
+        return to().askOkCancel (i, t, x, a, b) && answerMayAct (place);
+    }
+    int askYesNoCancel (Icon i, const juce::String& t, const juce::String& x, const juce::String& a,
+                        const juce::String& b, const juce::String& c) override
+    {
+        const auto place = placeOfPrompt ("question \"" + x + "\"");
+        const int answer = to().askYesNoCancel (i, t, x, a, b, c);
+        return answer != 0 && answerMayAct (place) ? answer : 0;
+    }
+    bool askOkCancelWithCheckBox (Icon i, const juce::String& t, const juce::String& x, const juce::String& c,
+                                  bool& checked, const AlertStyler& s) override
+    {
+        const auto place = placeOfPrompt ("question \"" + x + "\"");
+        return to().askOkCancelWithCheckBox (i, t, x, c, checked, s) && answerMayAct (place);
+    }
+    juce::File chooseFileToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override
+    {
+        return chosen (t, [&] { return to().chooseFileToOpen (t, f, p); });
+    }
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String& t, const juce::File& f, const juce::String& p) override
+    {
+        const auto place = placeOfPrompt ("chooser \"" + t + "\"");
+        auto files = to().chooseFilesToOpen (t, f, p);
+        return files.isEmpty() || answerMayAct (place) ? files : juce::Array<juce::File>();
+    }
+    juce::File chooseFileToSave (const juce::String& t, const juce::File& f, const juce::String& p) override
+    {
+        return chosen (t, [&] { return to().chooseFileToSave (t, f, p); });
+    }
+    juce::File chooseFileToSaveWithoutOverwriteWarning (const juce::String& t, const juce::File& f,
+                                                        const juce::String& p) override
+    {
+        return chosen (t, [&] { return to().chooseFileToSaveWithoutOverwriteWarning (t, f, p); });
+    }
+    juce::File chooseFolder (const juce::String& t, const juce::File& f) override
+    {
+        return chosen (t, [&] { return to().chooseFolder (t, f); });
+    }
+    void chooseFileToSaveAsync (const juce::String& t, const juce::File& f, const juce::String& p,
+                                FileCallback callback) override
+    {
+        auto place = placeOfPrompt ("chooser \"" + t + "\"");
+        to().chooseFileToSaveAsync (t, f, p, [place, callback = std::move (callback)] (const juce::File& file) {
+            if (callback)
+                callback (file == juce::File() || answerMayAct (place) ? file : juce::File());
+        });
+    }
+    int showMenu (const juce::PopupMenu& m, const juce::PopupMenu::Options& o) override
+    {
+        const auto place = placeOfPrompt ("menu");
+        const int item = to().showMenu (m, o);
+        return item != 0 && answerMayAct (place) ? item : 0;
+    }
+    void showMenuAsync (const juce::PopupMenu& m, const juce::PopupMenu::Options& o, MenuCallback callback) override
+    {
+        auto place = placeOfPrompt ("menu");
+        to().showMenuAsync (m, o, [place, callback = std::move (callback)] (int item) {
+            if (callback)
+                callback (item != 0 && answerMayAct (place) ? item : 0);
+        });
+    }
+
+private:
+    template <typename Ask>
+    static juce::File chosen (const juce::String& title, Ask&& ask)
+    {
+        const auto place = placeOfPrompt ("chooser \"" + title + "\"");
+        const juce::File file = ask();
+        return file == juce::File() || answerMayAct (place) ? file : juce::File();
+    }
+};
+}
+
+UserPrompts& UserPrompts::get() noexcept
+{
+    static BindingFront front;
+    return front;
+}
+
+UserPrompts::PlaceScope::PlaceScope (std::shared_ptr<PromptPlaceBinding> place) : binding (std::move (place))
+{
+    openPlaces.push_back (binding);
+}
+
+UserPrompts::PlaceScope::~PlaceScope()
+{
+    // Scopes end in the reverse order of their opening.
+    for (auto it = openPlaces.rbegin(); it != openPlaces.rend(); ++it)
+        if (*it == binding)
+        {
+            openPlaces.erase (std::next (it).base());
+            break;
+        }
+}
+
+std::shared_ptr<PromptPlaceBinding> UserPrompts::currentPlace()
+{
+    return openPlaces.empty() ? nullptr : openPlaces.back();
+}
+
+UserPrompts::UnboundReporter UserPrompts::setUnboundReporter (UnboundReporter reporter) noexcept
+{
+    return unboundReporter.exchange (reporter != nullptr ? reporter : &ignoreUnbound);
 }
 
 //==============================================================================

@@ -10,14 +10,77 @@
 #include <memory>
 #include <vector>
 
+// The place a question, chooser or menu is opened for, as its owner tells
+// it (controls/UnitPlace.h opens these for the unit's place): whether it
+// still holds when the answer comes, and the one message that tells of an
+// answer dropped because it does not. A place without a test binds nothing
+// of the unit (the answer acts on a file or a setting only). Message thread.
+class PromptPlaceBinding
+{
+public:
+    PromptPlaceBinding (std::function<bool()> holdsTest, std::function<void()> tellDropped)
+        : test (std::move (holdsTest)), tell (std::move (tellDropped))
+    {
+    }
+
+    bool holds() const { return test == nullptr || test(); }
+    // Tells of a dropped answer, once for the place.
+    void tellOnce()
+    {
+        if (told)
+            return;
+        told = true;
+        if (tell)
+            tell();
+    }
+    bool hasTold() const noexcept { return told; }
+
+private:
+    std::function<bool()> test;
+    std::function<void()> tell;
+    bool told = false;
+};
+
 // Everything that blocks on a person: message boxes, questions, file and
 // folder choosers and popup menus. Production code asks through this class so
 // that tests can script the answers and read every text shown. The message
 // boxes and questions are those of UserMessages, which the layers without
 // windows ask.
+//
+// Every question, chooser and menu is bound to a place: get() hands out the
+// binding front, which takes the innermost PlaceScope open when the prompt
+// opens and, when its answer would act (OK, Yes or No, a file, a menu item)
+// but the place no longer holds, gives the cancelling answer instead and
+// tells the user once. A prompt opened without a place is reported (see
+// setUnboundReporter); the tests fail it while a unit is connected.
 class UserPrompts : public UserMessages
 {
 public:
+    // The place of the prompts opened while it lives (the innermost of
+    // nested scopes counts). Opened by the prompt's owner before it shows a
+    // question, chooser or menu; an asynchronous prompt keeps the place it
+    // was opened with until its answer comes.
+    class PlaceScope
+    {
+    public:
+        explicit PlaceScope (std::shared_ptr<PromptPlaceBinding> place);
+        ~PlaceScope();
+        PlaceScope (const PlaceScope&) = delete;
+        PlaceScope& operator= (const PlaceScope&) = delete;
+
+    private:
+        std::shared_ptr<PromptPlaceBinding> binding;
+    };
+    // The innermost place open on the calling thread (nullptr: none).
+    static std::shared_ptr<PromptPlaceBinding> currentPlace();
+
+    // What is done with a question, chooser or menu opened without a place:
+    // what the prompt was. The default does nothing (a prompt offline needs
+    // none, and this layer cannot tell); the tests install one that fails
+    // the running test while a unit is connected. Returns the previous one.
+    using UnboundReporter = void (*) (const juce::String& prompt);
+    static UnboundReporter setUnboundReporter (UnboundReporter reporter) noexcept;
+
     // File choosers: an empty result (or juce::File()) when cancelled.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
     virtual juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns) = 0;
@@ -81,7 +144,10 @@ public:
     static std::unique_ptr<juce::AlertWindow> makeMessageWindow (Icon icon, const juce::String& title,
                                                                  const juce::String& text);
 
+    // The binding front over the installed prompts (or the desktop's).
     static UserPrompts& get() noexcept;
+    // The installed prompts themselves (the desktop's when none are).
+    static UserPrompts& getInstalled() noexcept;
     // Installs prompts (not owned), as the messages too; nullptr restores the
     // desktop's.
     static void setInstance (UserPrompts* prompts) noexcept;

@@ -15,6 +15,7 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -406,6 +407,9 @@ public:
     bool findFreeBlockInstance (int blockType, uint16_t& out) const;
     bool findPlaceableBlockInstance (int blockType, uint16_t& out);
     void setConnected (bool on);
+    // Counts the connections: a new one (a re-plug, another unit) is never
+    // the one before. Read from any thread.
+    uint32_t getConnectionSerial() const noexcept { return connectionSerial.load(); }
     void collectPolledState();
     void storeBlockRecord (const BlockStatus& record);
     bool getFirmwareInfo (FirmwareVersion& out, bool strip) const;
@@ -529,6 +533,7 @@ protected:
     PresetState presetState;
     bool editorRefreshFlag = false;
     bool connected = false;
+    std::atomic<uint32_t> connectionSerial { 0 };
     juce::CriticalSection stateLock;
     juce::CriticalSection globalFlagLock;
     juce::CriticalSection connectedLock;

@@ -260,6 +260,8 @@ void Tier3DeviceManager::setConnected (bool on)
         if (connected == on)
             return;
         connected = on;
+        if (on)
+            ++connectionSerial;
     }
 
     if (on)
