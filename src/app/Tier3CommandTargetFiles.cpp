@@ -293,9 +293,8 @@ void Tier3CommandTarget::showDroppedPresetPicker()
     pickerPurpose = 5;
     {
         // The dump goes to the unit that was there when the list opened.
-        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::presetPicker, deviceManager),
-                                                  deviceManager);
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::presetPicker, deviceManager);
+        UserPrompts::PlaceScope scope (pickedFor);
         picker->openPicker (this, entries, 0, 1);
     }
 

@@ -358,9 +358,9 @@ void Tier3CommandTarget::showPresetPicker()
         // A save stores the preset shown now: its slot is picked only while
         // the unit still shows it. A preset to load is the unit's own choice.
         const auto place = UnitPlace::capture (BoundPrompt::presetPicker, deviceManager);
-        const auto pickedFor = pickerPurpose == 3 ? choicePlaceOf (place, deviceManager, false)
-                                                  : unitChoicePlaceOf (place, deviceManager);
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = pickerPurpose == 3 ? choicePlaceOf (place, deviceManager, PlaceWidth::preset)
+                                                  : choicePlaceOf (place, deviceManager, PlaceWidth::connection);
+        UserPrompts::PlaceScope scope (pickedFor);
         window->openPicker (this, list, current.number, true);
     }
     pickerOpening = window->getOpenCount();

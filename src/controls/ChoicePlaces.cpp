@@ -1,29 +1,29 @@
 #include "controls/ChoicePlaces.h"
 
-ChoicePlace choicePlaceOf (const UnitPlace& place, const Tier3DeviceManager* manager, bool sceneBound)
+ChoicePlace choicePlaceOf (const UnitPlace& place, const Tier3DeviceManager* manager, PlaceWidth width)
 {
-    ChoicePlace choice;
-    choice.taken = true;
-    choice.holds = [place, manager, sceneBound] { return place.stillShown (manager, sceneBound); };
-    choice.tellMoved = [place, manager] { tellPlaceMoved (manager, place); };
-    return choice;
+    return choicePlaceOf (place, manager, [place, manager, width] { return place.holds (manager, width); });
 }
 
 ChoicePlace blockChoicePlaceOf (const UnitPlace& place, const Tier3DeviceManager* manager)
 {
-    auto choice = choicePlaceOf (place, manager, false);
-    choice.holds = [place, manager] {
-        return place.stillShown (manager, false)
-               && UnitPlace::capture (place.prompt, manager, place.blockId).channel == place.channel;
-    };
-    return choice;
+    return choicePlaceOf (place, manager, [place, manager] { return blockStillPlays (place, manager); });
 }
 
-ChoicePlace unitChoicePlaceOf (const UnitPlace& place, const Tier3DeviceManager* manager)
+bool blockStillPlays (const UnitPlace& place, const Tier3DeviceManager* manager)
 {
-    ChoicePlace choice;
-    choice.taken = true;
-    choice.holds = [place, manager] { return place.stillConnected (manager); };
-    choice.tellMoved = [place, manager] { tellPlaceMoved (manager, place); };
-    return choice;
+    // A channel not known yet when the place was taken binds the preset only.
+    return place.holds (manager, PlaceWidth::preset)
+           && (place.channel < 0 || UnitPlace::capture (place.prompt, manager, place.blockId).channel == place.channel);
+}
+
+ChoicePlace choicePlaceOf (const UnitPlace& place, const Tier3DeviceManager* manager, std::function<bool()> holds)
+{
+    return std::make_shared<PromptPlaceBinding> (std::move (holds),
+                                                 [place, manager] { tellPlaceMoved (manager, place); });
+}
+
+ChoicePlace connectionChoicePlace (BoundPrompt prompt, const Tier3DeviceManager* manager)
+{
+    return choicePlaceOf (UnitPlace::capture (prompt, manager), manager, PlaceWidth::connection);
 }

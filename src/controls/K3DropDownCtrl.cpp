@@ -96,7 +96,7 @@ void K3DropDownCtrl::openPicker()
     takeOpenedPlace ("list picker of the drop-down \"" + getName() + "\"");
     pickerOpening = false;
     {
-        choiceplace::Scope scope (getOpenedPlace());
+        UserPrompts::PlaceScope scope (getOpenedPlace());
         picker->openPicker (this, pickerItems, getSelectedIndex(), false);
     }
     picker->setFitColumnWidths (pickerAutoColumns);

@@ -595,12 +595,10 @@ ChoicePlace EffectEditorContent::takeChoicePlace (const juce::Component& control
     const auto unit = UnitPlace::capture (prompt, deviceManager, acted);
     const auto shownBlock = effectId;
     juce::Component::SafePointer<EffectEditorContent> page (this);
-    auto choice = blockChoicePlaceOf (unit, deviceManager);
-    auto holds = choice.holds;
-    choice.holds = [holds, page, shownBlock] {
-        return page != nullptr && page->effectId == shownBlock && page->isUnitConnected() && holds();
-    };
-    return choice;
+    return choicePlaceOf (unit, deviceManager, [unit, page, shownBlock, manager = deviceManager] {
+        return page != nullptr && page->effectId == shownBlock && page->isUnitConnected()
+               && blockStillPlays (unit, manager);
+    });
 }
 
 PickerWindow* EffectEditorContent::getSharedPicker() const

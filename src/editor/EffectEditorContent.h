@@ -648,6 +648,10 @@ protected:
     void updateSonalignTarget();
     PickerItemList cabPickerItems;
     int openCabPickerControl = -1;
+    // The place the open cab picker picks for, and whether it is being
+    // reopened (for new names) with it.
+    ChoicePlace cabPickerPlace;
+    bool reopeningCabPicker = false;
     int cabPickerOpening = -1; // the shared picker's open count when it opened for the cabinets
     // The cabinet picker closed and its watch ended: the block it was
     // opened for is no longer shown.

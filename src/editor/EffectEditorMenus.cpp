@@ -313,7 +313,10 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
     // presets are picked only while the unit still shows it.
     const auto pickedFor = blockChoicePlaceOf (
         UnitPlace::capture (BoundPrompt::setInMultiplePresetsQuestion, deviceManager, fxId), deviceManager);
-    choiceplace::Scope scope (pickedFor);
+    batchSetter->setPickerPlace ([pickedFor] (const std::function<void()>& openPicker) {
+        UserPrompts::PlaceScope scope (pickedFor);
+        openPicker();
+    });
     batchSetter->start (address, channelIndex);
 }
 

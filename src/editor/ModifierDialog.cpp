@@ -608,15 +608,16 @@ bool ModifierDialog::stillOnItsPreset() const
 
 ChoicePlace ModifierDialog::takeChoicePlace (const juce::Component&)
 {
-    auto choice = choicePlaceOf (openedPlace, deviceManager, false);
     // A choice refused there is told by it; later changes are told no more.
-    auto tell = choice.tellMoved;
     juce::Component::SafePointer<ModifierDialog> dialog (this);
-    choice.tellMoved = [tell, dialog] {
-        if (dialog == nullptr || ! std::exchange (dialog->movedTold, true))
-            tell();
-    };
-    return choice;
+    const auto place = openedPlace;
+    auto* manager = deviceManager;
+    return std::make_shared<PromptPlaceBinding> (
+        [place, manager] { return place.holds (manager, PlaceWidth::preset); },
+        [dialog, place, manager] {
+            if (dialog == nullptr || ! std::exchange (dialog->movedTold, true))
+                tellPlaceMoved (manager, place);
+        });
 }
 
 void ModifierDialog::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -245,18 +245,16 @@ ChoicePlace PPSwitchEditor::takeChoicePlace (const juce::Component&)
     const int preset = presetShown(), presetSwitch = selected;
     const auto unit = UnitPlace::capture (BoundPrompt::presetSwitchField, device);
     juce::Component::SafePointer<PPSwitchEditor> page (this);
-    ChoicePlace place;
-    place.taken = true;
-    place.holds = [page, preset, presetSwitch, unit] {
-        return page != nullptr && page->showsStill (preset, presetSwitch) && unit.stillConnected (page->device);
-    };
-    place.tellMoved = [] {
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, ppProductTitle,
-                                             juce::String ("The unit moved to another preset or switch, or went away, while ")
-                                                 + entryOf (BoundPrompt::presetSwitchField).shownAs
-                                                 + " was open.\nNothing was changed.");
-    };
-    return place;
+    return std::make_shared<PromptPlaceBinding> (
+        [page, preset, presetSwitch, unit] {
+            return page != nullptr && page->showsStill (preset, presetSwitch) && unit.stillConnected (page->device);
+        },
+        [] {
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, ppProductTitle,
+                                                 juce::String ("The unit moved to another preset or switch, or went away, while ")
+                                                     + entryOf (BoundPrompt::presetSwitchField).shownAs
+                                                     + " was open.\nNothing was changed.");
+        });
 }
 
 void PPSwitchEditor::pasteAllOverrides()

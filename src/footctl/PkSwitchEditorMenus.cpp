@@ -201,17 +201,13 @@ ChoicePlace PkSwitchEditor::takeChoicePlace (const juce::Component& control)
     const auto prompt = name ? BoundPrompt::layoutNameField : BoundPrompt::layoutSwitchField;
     const auto unit = UnitPlace::capture (prompt, device);
     juce::Component::SafePointer<PkSwitchEditor> page (this);
-    ChoicePlace place;
-    place.taken = true;
-    place.holds = [page, l, s, unit] {
-        return page != nullptr && page->showsStill (l, s) && unit.stillConnected (page->device);
-    };
-    place.tellMoved = [prompt] {
-        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
-                                             juce::String ("The unit moved to another layout or switch, or went away, while ")
-                                                 + entryOf (prompt).shownAs + " was open.\nNothing was changed.");
-    };
-    return place;
+    return std::make_shared<PromptPlaceBinding> (
+        [page, l, s, unit] { return page != nullptr && page->showsStill (l, s) && unit.stillConnected (page->device); },
+        [prompt] {
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                 juce::String ("The unit moved to another layout or switch, or went away, while ")
+                                                     + entryOf (prompt).shownAs + " was open.\nNothing was changed.");
+        });
 }
 
 void PkSwitchEditor::showSwitchMenu (juce::Component* component)

@@ -868,9 +868,8 @@ void PresetCabBundleImport::BundleModel::openPresetPicker()
         }
     }
     {
-        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
-                                                  applicationDeviceManager());
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
         sharedPicker->openPicker (this, list, (int) bundle.preset.location, true);
     }
     sharedPicker->setPickMode (true, 0);
@@ -918,9 +917,8 @@ void PresetCabBundleImport::BundleModel::openCabPicker (const BundleRow& row)
         list.banks.add ({ longName, names.size() });
     }
     {
-        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
-                                                  applicationDeviceManager());
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
         sharedPicker->openPicker (this, list, current, false);
     }
     sharedPicker->setPickMode (true, 11);
@@ -955,9 +953,8 @@ void PresetCabBundleImport::BundleModel::openNamPicker (const BundleRow& row)
         }
     }
     {
-        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
-                                                  applicationDeviceManager());
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
         sharedPicker->openPicker (this, list, nam->slot, false);
     }
     sharedPicker->setPickMode (true, 60);

@@ -615,9 +615,8 @@ void TarqonChangeDlg::openSlotPicker (const PresetExchangeItem& item)
     }
 
     {
-        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
-                                                  applicationDeviceManager());
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
         picker->openPicker (this, entries, -1, true);
     }
     picker->setManageShown (false);

@@ -1130,8 +1130,8 @@ void SongSetListDlg::pickSongForSlot()
     pickerSlot = row;
     pickerPlace = std::make_unique<UnitPlace> (UnitPlace::capture (BoundPrompt::setListSongPicker, applicationDeviceManager()));
     {
-        const auto pickedFor = unitChoicePlaceOf (*pickerPlace, applicationDeviceManager());
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = choicePlaceOf (*pickerPlace, applicationDeviceManager(), PlaceWidth::connection);
+        UserPrompts::PlaceScope scope (pickedFor);
         songPicker->openPicker (this, list, current, false);
     }
 }

@@ -3,8 +3,22 @@
 #include "base/ServiceRegistry.h"
 #include "device/engine/K3DeviceManager.h"
 
+#include <atomic>
+
 namespace choiceplace
 {
+namespace
+{
+void defaultReporter (const juce::String& prompt)
+{
+    juce::Logger::writeToLog ("A " + prompt + " was opened while a unit is connected without the place it acts on: "
+                              + "its choice would go wherever the unit is when it is made.");
+    jassertfalse;
+}
+
+std::atomic<Reporter> reporter { &defaultReporter };
+} // namespace
+
 ChoicePlace takeFor (const juce::Component& control, ChoicePlaceOwner* owner)
 {
     if (owner == nullptr)
@@ -13,9 +27,20 @@ ChoicePlace takeFor (const juce::Component& control, ChoicePlaceOwner* owner)
             owner = dynamic_cast<ChoicePlaceOwner*> (parent);
     if (owner != nullptr)
         return owner->takeChoicePlace (control);
-    if (auto* scoped = current())
-        return *scoped;
-    return {};
+    return UserPrompts::currentPlace();
+}
+
+ChoicePlace unitFree()
+{
+    return std::make_shared<PromptPlaceBinding> (nullptr, nullptr);
+}
+
+bool deliver (const ChoicePlace& place)
+{
+    if (place == nullptr || place->holds())
+        return true;
+    place->tellOnce();
+    return false;
 }
 
 bool unitConnected()
@@ -26,10 +51,16 @@ bool unitConnected()
     return manager != nullptr && manager->getCurrentPresetState (state);
 }
 
-ChoicePlace takeAndCheck (const juce::Component& control, ChoicePlaceOwner* owner, const juce::String& prompt)
+Reporter setReporter (Reporter r) noexcept
 {
-    auto place = takeFor (control, owner);
-    checkTaken (place, unitConnected(), prompt);
-    return place;
+    return reporter.exchange (r != nullptr ? r : &defaultReporter);
+}
+
+bool checkTaken (const ChoicePlace& place, const juce::String& prompt)
+{
+    if (place != nullptr || ! unitConnected())
+        return true;
+    reporter.load() (prompt);
+    return false;
 }
 } // namespace choiceplace

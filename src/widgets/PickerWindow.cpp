@@ -440,11 +440,8 @@ void PickerWindow::openPicker (juce::ChangeListener* listener, const juce::Array
     // 1. Only the last opener is told of results, and only of picks made
     // while the place it opened the picker for holds.
     ++openCount;
-    if (auto* place = choiceplace::current())
-        openedPlace = *place;
-    else
-        openedPlace = {};
-    choiceplace::checkTaken (openedPlace, choiceplace::unitConnected(), "list picker");
+    openedPlace = UserPrompts::currentPlace();
+    choiceplace::checkTaken (openedPlace, "list picker");
     const auto keys = juce::ModifierKeys::getCurrentModifiers();
     removeAllChangeListeners();
     if (listener != nullptr)
@@ -560,7 +557,7 @@ void PickerWindow::setResult (int code)
 void PickerWindow::setResultPicked (const juce::Array<int32_t>& ids)
 {
     // Picked for a place the unit no longer shows: closed instead, told once.
-    if (! openedPlace.deliver())
+    if (! choiceplace::deliver (openedPlace))
     {
         setResult (resultClosed);
         return;

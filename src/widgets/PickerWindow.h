@@ -48,7 +48,7 @@ class ImageDepot;
 // several presets confirmed by Save).
 //
 // Each opening takes the place its pick acts on from the place scope open
-// around openPicker (base/ChoicePlace.h). A pick made once that place no
+// around openPicker (UserPrompts::PlaceScope). A pick made once that place no
 // longer holds is not delivered: the person is told once and the listener
 // reads result 1 (closed). An opening without a place while a unit is
 // connected is reported.
@@ -287,7 +287,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
     // The picker's own drop-downs (bank, sort, filter) change only its list.
-    ChoicePlace takeChoicePlace (const juce::Component&) override { return ChoicePlace::unitFree(); }
+    ChoicePlace takeChoicePlace (const juce::Component&) override { return choiceplace::unitFree(); }
 
 private:
     class PickerList;

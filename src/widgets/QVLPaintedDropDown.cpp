@@ -397,20 +397,18 @@ void QVLPaintedDropDown::showPopup()
     // handler for a choice that went nowhere is taken first.
     juce::Component::SafePointer<QVLPaintedDropDown> safeThis (this);
     const auto dropped = onChoiceDropped;
-    takeOpenedPlace ("drop-down menu \"" + getName() + "\"");
-    const auto place = openedPlace;
+    // The menu is bound to the place its choice acts on: chosen once the
+    // place no longer holds, it answers as dismissed (told once).
+    openedPlace = choiceplace::takeFor (*this, placeOwner);
     menuOpen = true;
-    const auto result = UserPrompts::get().showMenu (menu, options);
+    const auto result = [&] {
+        UserPrompts::PlaceScope scope (openedPlace);
+        return UserPrompts::get().showMenu (menu, options);
+    }();
     if (safeThis == nullptr)
     {
         if (result > 0 && dropped)
             dropped();
-        return;
-    }
-    // Chosen for a place the unit no longer shows: not delivered (told once).
-    if (result > 0 && ! place.deliver())
-    {
-        menuOpen = false;
         return;
     }
     if (result > 0)
@@ -573,7 +571,7 @@ void QVLPaintedDropDown::labelTextChanged (juce::Label* label)
     if (label == nullptr || label != valueLabel.get())
         return;
     // Typed for a place the unit no longer shows: not delivered (told once).
-    if (! openedPlace.deliver())
+    if (! choiceplace::deliver (openedPlace))
     {
         label->setText (getValueText(), juce::dontSendNotification);
         return;
@@ -589,5 +587,6 @@ void QVLPaintedDropDown::editorShown (juce::Label* label, juce::TextEditor&)
 
 void QVLPaintedDropDown::takeOpenedPlace (const juce::String& prompt)
 {
-    openedPlace = choiceplace::takeAndCheck (*this, placeOwner, prompt);
+    openedPlace = choiceplace::takeFor (*this, placeOwner);
+    choiceplace::checkTaken (openedPlace, prompt);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ChoicePlace.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLEffectParam_Impl.h"
 #include "widgets/BoxProperties.h"
 #include "widgets/QVLLabelComponent.h"
@@ -11,7 +11,6 @@
 #include <memory>
 #include <utility>
 
-class ChoicePlaceOwner;
 
 // One item of a painted drop-down.
 struct DropDownItem
@@ -38,10 +37,10 @@ struct DropDownItem
 // A choice acts on the place it was opened for. The popup menu and the
 // value editor take that place when they open (from the owner set with
 // setChoicePlaceOwner, else the nearest parent ChoicePlaceOwner, else the
-// place scope open around them); a choice made after the place stopped
-// holding is not delivered (no event 4) and the person is told once. A popup
-// or editor opened without a place while a unit is connected is reported
-// (choiceplace::checkTaken).
+// place open around them, UserPrompts::PlaceScope); a choice made after the
+// place stopped holding is not delivered (no event 4) and the person is told
+// once. A value editor opened without a place while a unit is connected is
+// reported (choiceplace::checkTaken), as the prompts report an unbound menu.
 //
 // Events (code, with the event tag as the synchronous flag, value 0):
 //   1  keyboard focus gained by a click or the Tab key; a click on the caption

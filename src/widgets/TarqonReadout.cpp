@@ -243,7 +243,7 @@ void TarqonReadout::labelTextChanged (juce::Label*)
     if (! validateNumericText (text))
         return;
     // Typed for a place that no longer holds: dropped, told once.
-    if (! typedPlace.deliver())
+    if (! choiceplace::deliver (typedPlace))
         return;
 
     enteredText = text;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "base/ChoicePlace.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLEffectParam_Impl.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
 
 #include <memory>
 
-class ChoicePlaceOwner;
 
 class SkinManager;
 
@@ -31,7 +30,7 @@ class SkinManager;
 //
 // A typed text belongs to the place the editor opened for: the editor takes
 // it when it shows (from the owner set with setChoicePlaceOwner, else the
-// nearest parent ChoicePlaceOwner, else the place scope open then), and a
+// nearest parent ChoicePlaceOwner, else the place open then), and a
 // text committed once that place no longer holds is not announced (no event
 // 10) and the person is told once.
 //

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "base/ChoicePlace.h"
 #include "device/link/SysExMessage.h"
 #include "modelsvc/client/ServiceConfig.h"
 #include "online/QVLAutoUpdate.h"
 #include "platform/TickMark.h"
 #include "platform/WorkerStop.h"
+#include "widgets/ChoicePlaceOwner.h"
 
 #include <iostream>
 

@@ -46,7 +46,6 @@ void ParamBatchSetter::start (const ParamAddress& parameter, int32_t channelToSe
     address = parameter;
     value = parameter.value;
     channel = channelToSet;
-    startedFor = choiceplace::current() != nullptr ? *choiceplace::current() : ChoicePlace();
 
     if (deviceManager == nullptr)
         return;
@@ -100,8 +99,11 @@ void ParamBatchSetter::openPicker (bool refreshNames)
     if (picker == nullptr)
         return;
 
-    choiceplace::Scope scope (startedFor);
-    picker->openPicker (this, items, current, presetPickerMode);
+    const auto open = [&] { picker->openPicker (this, items, current, presetPickerMode); };
+    if (pickerPlace)
+        pickerPlace (open);
+    else
+        open();
     picker->setMultipleSelection (true);
     pickerOpen = true;
 }

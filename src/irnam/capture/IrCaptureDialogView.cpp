@@ -642,9 +642,8 @@ void IrCaptureDialog::openSavePicker()
     }
 
     {
-        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
-                                                  applicationDeviceManager());
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
         picker->openPicker (this, pickerItems, current, false, {});
     }
     pickerItems.clear();

@@ -360,9 +360,8 @@ void NamModelInstaller::chooseSlots()
     }
 
     {
-        const auto pickedFor = unitChoicePlaceOf (UnitPlace::capture (BoundPrompt::slotPicker, applicationDeviceManager()),
-                                                  applicationDeviceManager());
-        choiceplace::Scope scope (pickedFor);
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
         picker->openPicker (this, pointers, {}, -1, false);
     }
     picker->setFitColumnWidths (true);
