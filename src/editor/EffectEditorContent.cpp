@@ -35,6 +35,7 @@
 #include "widgets/SkinAttributeReaders.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <set>
 
@@ -1328,10 +1329,14 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
     const bool header = label == presetNameLabel.get()
                         || std::any_of (sceneNameLabels.begin(), sceneNameLabels.end(),
                                         [label] (const auto& scene) { return scene.get() == label; });
-    if (header && ! headerNamePlace.stillShown (deviceManager, false))
+    if (header && headerNamePlace.has_value())
     {
-        tellPlaceMoved (deviceManager, headerNamePlace);
-        return;
+        const auto place = *std::exchange (headerNamePlace, std::nullopt);
+        if (! place.stillShown (deviceManager, false))
+        {
+            tellPlaceMoved (deviceManager, place);
+            return;
+        }
     }
 
     if (label == presetNameLabel.get())

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -721,8 +722,8 @@ private:
     std::unique_ptr<QVLLabelComponent> makeGlyphLabel (const juce::XmlElement& widget);
     void setUpNameEditing (QVLLabelComponent& label);
     // The preset (and unit) a preset or scene name being typed belongs to,
-    // taken when its editor opened.
-    UnitPlace headerNamePlace;
+    // taken when its editor opened (none when no editor opened).
+    std::optional<UnitPlace> headerNamePlace;
     void readPageLayouts (const juce::XmlElement& root);
     void updateIcon (uint16_t fxId);
     void updateTypeDropDown();

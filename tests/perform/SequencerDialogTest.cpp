@@ -608,7 +608,91 @@ const MovedCase movedCases[] = {
 
 INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerMenuWhileTheUnitMoves, ::testing::ValuesIn (movedCases),
                           [] (const ::testing::TestParamInfo<MovedCase>& info) { return std::string (info.param.name); });
+
+// A step value typed into its field while the unit moves on (another
+// preset, the unit gone, the unit gone and back): the field took the
+// Controllers block's channel in the preset it opened on, and Return after
+// the move sends nothing, told once.
+struct TypedMoveCase
+{
+    const char* name;
+    int move; // 0 another preset, 1 unplugged, 2 unplugged and plugged in again
+    const char* told;
+};
+
+class SequencerValueWhileTheUnitMoves : public SequencerDialogTest, public ::testing::WithParamInterface<TypedMoveCase>
+{
+};
+
+TEST_P (SequencerValueWhileTheUnitMoves, AValueTypedBeforeTheMoveReachesNoStep)
+{
+    const auto& c = GetParam();
+    connect();
+    openFromTab();
+    ASSERT_FALSE (HasFatalFailure());
+    auto* step = stepSlider (5);
+    ASSERT_TRUE (step != nullptr && step->getReadout() != nullptr);
+    waitIdle();
+    prompts.clearShown();
+
+    auto* field = step->getReadout();
+    field->showEditor();
+    ASSERT_NE (field->getEditor(), nullptr);
+    field->getEditor()->setText ("5");
+    if (c.move == 0)
+    {
+        const int next = onUnit ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
+        onUnit ([next] (SimUnitState& s) { return s.changePreset (next); });
+        int current = -1;
+        ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == next; }));
+        runTicks (3);
+    }
+    else
+    {
+        unplugUnit();
+        if (c.move == 2)
+        {
+            ASSERT_TRUE (unit->plugIn());
+            ASSERT_TRUE (pollUntil ([&] {
+                PresetState state;
+                return window().isConnected() && manager()->getCurrentPresetState (state);
+            }, 30000));
+            waitIdle();
+        }
+    }
+    unit->clearLog();
+    // Return in the field, if the move left it open (the unit's going
+    // closes the dialog, and its field with what was typed).
+    juce::Component::SafePointer<juce::TextEditor> editorBox (field->getEditor());
+    const bool stillOpen = editorBox != nullptr && dialog().isVisible();
+    if (c.move == 0)
+    {
+        EXPECT_TRUE (stillOpen);
+    }
+    if (stillOpen)
+        editorBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    testsupport::pumpPending();
+    runTicks (5);
+    if (c.move != 1)
+        waitIdle();
+
+    EXPECT_TRUE (testsupport::envelopesReceived (*unit, testsupport::isParameterSet).empty()) << c.name;
+    int told = 0;
+    for (const auto& text : prompts.getShownTexts())
+        told += text.contains (c.told) ? 1 : 0;
+    EXPECT_EQ (told, stillOpen ? 1 : 0) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
 }
+
+const TypedMoveCase typedMoveCases[] = {
+    { "Preset", 0, "The unit moved to another preset, scene or channel while the sequencer's value field was open" },
+    { "Unplug", 1, "The unit went offline while the sequencer's value field was open" },
+    { "Replug", 2, "The unit was unplugged and connected again while the sequencer's value field was open" },
+};
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerValueWhileTheUnitMoves, ::testing::ValuesIn (typedMoveCases),
+                          [] (const ::testing::TestParamInfo<TypedMoveCase>& info) { return std::string (info.param.name); });
+}
+
 
 // The prompts this file walks in cases of their own.
 std::vector<testsupport::NamedPromptWalk> testsupport::sequencerPromptWalks()
@@ -616,5 +700,8 @@ std::vector<testsupport::NamedPromptWalk> testsupport::sequencerPromptWalks()
     return {
         { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Preset" },
         { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Unplug" },
+        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Preset" },
+        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Unplug" },
+        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Replug" },
     };
 }
