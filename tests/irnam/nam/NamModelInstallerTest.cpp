@@ -837,6 +837,46 @@ TEST_F (NamModelInstallerTest, OverwriteAnsweredAfterTheUnitWentIsToldAndWritesN
     EXPECT_EQ (told, 1) << prompts.getShownTexts().joinIntoString ("|");
     EXPECT_FALSE (picker().isVisible());
 }
+
+// The slot picker was opened for the unit connected then: the unit goes
+// away and comes back while it is open, and a slot picked afterwards gets
+// nothing written to it; the user is told once (or, when the unit's going
+// closed the picker, nothing can be picked).
+TEST_F (NamModelInstallerTest, ASlotPickedAfterTheUnitCameBackWritesNothing)
+{
+    start();
+    installAndOpenPicker (makeModels (3));
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    unplugUnit();
+    ASSERT_TRUE (unit->plugIn());
+    ASSERT_TRUE (tickUntil ([&] {
+        clock.advance (1100);
+        PresetState state;
+        return window().isConnected() && manager()->getCurrentPresetState (state);
+    }));
+    unit->clearLog();
+    const bool stillShown = picker().isVisible();
+    if (stillShown)
+    {
+        clickRow (9);
+        ASSERT_FALSE (HasFatalFailure());
+        prompts.answerOkCancel (true);
+        clickButton (picker().getSaveButton());
+    }
+    if (stillShown)
+    {
+        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0; }));
+    }
+    testsupport::pumpPending();
+
+    EXPECT_TRUE (headerSlots().empty());
+    int told = 0;
+    for (const auto& text : prompts.getShownTexts())
+        told += text.contains ("The unit was unplugged and connected again while the slot picker was open") ? 1 : 0;
+    EXPECT_EQ (told, stillShown ? 1 : 0) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_FALSE (picker().isVisible());
+}
 }
 
 // The prompts this file walks in cases of their own.
@@ -844,5 +884,6 @@ std::vector<testsupport::NamedPromptWalk> testsupport::namInstallerPromptWalks()
 {
     return {
         { BoundPrompt::namInstallQuestion, "NamModelInstallerTest.OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing" },
+        { BoundPrompt::slotPicker, "NamModelInstallerTest.ASlotPickedAfterTheUnitCameBackWritesNothing" },
     };
 }
