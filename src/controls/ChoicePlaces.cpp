@@ -23,6 +23,13 @@ ChoicePlace choicePlaceOf (const UnitPlace& place, const Tier3DeviceManager* man
                                                  [place, manager] { tellPlaceMoved (manager, place); });
 }
 
+ChoicePlace connectionChoicePlace (const juce::String& shownAs, const Tier3DeviceManager* manager)
+{
+    const auto place = UnitPlace::capture (BoundPrompt::stripSceneMenu, manager);
+    return std::make_shared<PromptPlaceBinding> ([place, manager] { return place.holds (manager, PlaceWidth::connection); },
+                                                 [place, manager, shownAs] { tellPlaceMoved (manager, place, shownAs); });
+}
+
 ChoicePlace connectionChoicePlace (BoundPrompt prompt, const Tier3DeviceManager* manager)
 {
     return choicePlaceOf (UnitPlace::capture (prompt, manager), manager, PlaceWidth::connection);

@@ -24,3 +24,6 @@ ChoicePlace choicePlaceOf (const UnitPlace& place, const Tier3DeviceManager* man
 // load): it holds while the unit that was there still is, on the same
 // connection (a re-plug is another).
 ChoicePlace connectionChoicePlace (BoundPrompt prompt, const Tier3DeviceManager* manager = applicationDeviceManager());
+// The same for a prompt named as given ("the tuner's setting").
+ChoicePlace connectionChoicePlace (const juce::String& shownAs,
+                                   const Tier3DeviceManager* manager = applicationDeviceManager());

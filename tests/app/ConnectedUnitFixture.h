@@ -96,6 +96,20 @@ protected:
         EXPECT_FALSE (window().isConnected());
     }
 
+    // The unit goes and comes back: the window connects again and has read
+    // the unit's preset state (a new connection).
+    void replugUnit()
+    {
+        unplugUnit();
+        ASSERT_TRUE (unit->plugIn());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (1100);
+            runTicks (1);
+            PresetState state;
+            return window().isConnected() && manager()->getCurrentPresetState (state);
+        }, 60000));
+    }
+
     // How many envelope frames the unit received with one of these commands.
     int framesReceivedOf (const std::set<uint32_t>& commands) const
     {

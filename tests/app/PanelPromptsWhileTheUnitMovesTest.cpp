@@ -1436,13 +1436,7 @@ protected:
         return n;
     }
 
-    int toldOnce() const
-    {
-        int n = 0;
-        for (const auto& text : prompts.getShownTexts())
-            n += text.contains ("Nothing was changed.") ? 1 : 0;
-        return n;
-    }
+    int toldOnce() const { return promptsShownContaining ("Nothing was changed."); }
 };
 } // namespace
 

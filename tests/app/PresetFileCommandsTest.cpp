@@ -135,6 +135,17 @@ protected:
         picker().openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
     }
 
+    // The unit loads preset 9, and the manager has it.
+    void unitLoadsPresetNine()
+    {
+        ASSERT_TRUE (unit->changePreset (9));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (100);
+            int number = -1;
+            return manager()->getCurrentPresetNumber (number) && number == 9;
+        }, 20000));
+    }
+
     void connectIdle (SimIdentity identity = {})
     {
         makeUnit (identity);
@@ -807,12 +818,7 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToAnsweredAfterThePresetChangedStores
 
     testsupport::LateAnswerPrompts late (prompts);
     late.whileAsking = [&] {
-        ASSERT_TRUE (unit->changePreset (9));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] {
-            clock.advance (100);
-            int number = -1;
-            return manager()->getCurrentPresetNumber (number) && number == 9;
-        }, 20000));
+        unitLoadsPresetNine();
     };
     UserPrompts::setInstance (&late);
     prompts.clearShown();
@@ -866,12 +872,7 @@ TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
     }
     else
     {
-        ASSERT_TRUE (unit->changePreset (9));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] {
-            clock.advance (100);
-            int number = -1;
-            return manager()->getCurrentPresetNumber (number) && number == 9;
-        }, 20000));
+        unitLoadsPresetNine();
     }
     waitIdle();
     prompts.clearShown();
@@ -887,10 +888,7 @@ TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), slotFiveBefore);
     for (const auto& s : shown())
         EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
-    int told = 0;
-    for (const auto& text : promptTexts())
-        told += text.contains ("the preset picker was open: nothing was changed.") ? 1 : 0;
-    EXPECT_EQ (told, stillShown ? 1 : 0) << promptTexts().joinIntoString ("|");
+    EXPECT_EQ (promptsShownContaining ("the preset picker was open: nothing was changed."), stillShown ? 1 : 0) << promptTexts().joinIntoString ("|");
     if (! replug)
     {
         EXPECT_TRUE (stillShown);

@@ -119,17 +119,11 @@ protected:
         movedFrom = editor().getEffectId();
         if (move == Move::replug)
         {
-            unplugUnit();
-            ASSERT_TRUE (unit->plugIn());
-            ASSERT_TRUE (pollUntil ([&] {
-                PresetState state;
-                return window().isConnected() && manager()->getCurrentPresetState (state);
-            }, 30000));
+            replugUnit();
+            ASSERT_FALSE (HasFatalFailure());
             waitIdle();
             runTicks (3);
-            heldAfterMove = unitHolding();
-            cabsAfterMove = userCabs();
-            unit->clearLog();
+            keepHoldingAfterMove();
             return;
         }
         if (move == Move::channel || move == Move::sceneSameChannel)
@@ -152,18 +146,14 @@ protected:
                        && manager()->getBlockChannel (movedFrom, known) && known == expected;
             }));
             runTicks (3);
-            heldAfterMove = unitHolding();
-            cabsAfterMove = userCabs();
-            unit->clearLog();
+            keepHoldingAfterMove();
             return;
         }
         if (move == Move::unplug)
         {
             unplugUnit();
             runTicks (3);
-            heldAfterMove = unitHolding();
-            cabsAfterMove = userCabs();
-            unit->clearLog();
+            keepHoldingAfterMove();
             return;
         }
         const int empty = onUnit ([] (SimUnitState& s) {
@@ -216,6 +206,12 @@ protected:
         {
             EXPECT_TRUE (pollEditor (movedOver));
         }
+        keepHoldingAfterMove();
+    }
+
+    // What the unit holds once it moved is kept, and its log starts anew.
+    void keepHoldingAfterMove()
+    {
         heldAfterMove = unitHolding();
         cabsAfterMove = userCabs();
         unit->clearLog();
@@ -1744,13 +1740,7 @@ protected:
         return (dropDown.getSelectedIndex() + 1) % dropDown.getItemCount();
     }
 
-    int told() const
-    {
-        int n = 0;
-        for (const auto& text : prompts.getShownTexts())
-            n += text.contains ("nothing was changed.") ? 1 : 0;
-        return n;
-    }
+    int told() const { return promptsShownContaining ("nothing was changed."); }
 };
 } // namespace
 

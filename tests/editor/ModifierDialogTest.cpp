@@ -410,16 +410,14 @@ protected:
         }
         else
         {
-            unplugUnit();
             if (move == 2)
             {
-                ASSERT_TRUE (unit->plugIn());
-                ASSERT_TRUE (pollUntil ([&] {
-                    PresetState state;
-                    return window().isConnected() && manager()->getCurrentPresetState (state);
-                }, 30000));
+                replugUnit();
+                ASSERT_FALSE (HasFatalFailure());
                 waitIdle();
             }
+            else
+                unplugUnit();
         }
         unit->clearLog();
     }
@@ -466,10 +464,7 @@ TEST_P (ModifierDialogWhileTheUnitMoves, NothingReachesTheModifiersAndTheUserIsT
     for (uint32_t write : { 9u, 82u, 58u, 59u })
         EXPECT_EQ (std::count (sent.begin(), sent.end(), write), 0) << c.name << ": command " << write;
     EXPECT_EQ (dialog().getModifierBlockId(), 0) << c.name;
-    int told = 0;
-    for (const auto& text : prompts.getShownTexts())
-        told += text.contains (c.told) ? 1 : 0;
-    EXPECT_EQ (told, 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_EQ (promptsShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
 }
 
 const ModifierMoveCase modifierMoveCases[] = {

@@ -641,10 +641,7 @@ TEST_P (PerformSlotWhileTheUnitMoves, AValueChosenAfterTheMoveIsNotSent)
 
     for (const auto& e : setsTo (amp1))
         EXPECT_NE (e.secondArg, (uint32_t) listParam) << c.name;
-    int told = 0;
-    for (const auto& text : prompts.getShownTexts())
-        told += text.contains (c.told) ? 1 : 0;
-    EXPECT_EQ (told, 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_EQ (promptsShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
 }
 
 const SlotMoveCase slotMoveCases[] = {

@@ -649,16 +649,14 @@ TEST_P (SequencerValueWhileTheUnitMoves, AValueTypedBeforeTheMoveReachesNoStep)
     }
     else
     {
-        unplugUnit();
         if (c.move == 2)
         {
-            ASSERT_TRUE (unit->plugIn());
-            ASSERT_TRUE (pollUntil ([&] {
-                PresetState state;
-                return window().isConnected() && manager()->getCurrentPresetState (state);
-            }, 30000));
+            replugUnit();
+            ASSERT_FALSE (HasFatalFailure());
             waitIdle();
         }
+        else
+            unplugUnit();
     }
     unit->clearLog();
     // Return in the field, if the move left it open (the unit's going
@@ -677,10 +675,7 @@ TEST_P (SequencerValueWhileTheUnitMoves, AValueTypedBeforeTheMoveReachesNoStep)
         waitIdle();
 
     EXPECT_TRUE (testsupport::envelopesReceived (*unit, testsupport::isParameterSet).empty()) << c.name;
-    int told = 0;
-    for (const auto& text : prompts.getShownTexts())
-        told += text.contains (c.told) ? 1 : 0;
-    EXPECT_EQ (told, stillOpen ? 1 : 0) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_EQ (promptsShownContaining (c.told), stillOpen ? 1 : 0) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
 }
 
 const TypedMoveCase typedMoveCases[] = {

@@ -19,7 +19,7 @@ public:
 
     // Installed over the prompts that were current; these come back when
     // this goes.
-    explicit ActingPrompts (ScriptedUserPrompts& answersToUse) : answers (answersToUse), previous (&UserPrompts::get())
+    explicit ActingPrompts (ScriptedUserPrompts& answersToUse) : answers (answersToUse), previous (&UserPrompts::getInstalled())
     {
         UserPrompts::setInstance (this);
     }

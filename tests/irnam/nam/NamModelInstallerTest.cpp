@@ -848,13 +848,8 @@ TEST_F (NamModelInstallerTest, ASlotPickedAfterTheUnitCameBackWritesNothing)
     installAndOpenPicker (makeModels (3));
     ASSERT_FALSE (HasFatalFailure());
     prompts.clearShown();
-    unplugUnit();
-    ASSERT_TRUE (unit->plugIn());
-    ASSERT_TRUE (tickUntil ([&] {
-        clock.advance (1100);
-        PresetState state;
-        return window().isConnected() && manager()->getCurrentPresetState (state);
-    }));
+    replugUnit();
+    ASSERT_FALSE (HasFatalFailure());
     unit->clearLog();
     const bool stillShown = picker().isVisible();
     if (stillShown)
@@ -871,10 +866,8 @@ TEST_F (NamModelInstallerTest, ASlotPickedAfterTheUnitCameBackWritesNothing)
     testsupport::pumpPending();
 
     EXPECT_TRUE (headerSlots().empty());
-    int told = 0;
-    for (const auto& text : prompts.getShownTexts())
-        told += text.contains ("The unit was unplugged and connected again while the slot picker was open") ? 1 : 0;
-    EXPECT_EQ (told, stillShown ? 1 : 0) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_EQ (promptsShownContaining ("The unit was unplugged and connected again while the slot picker was open"),
+               stillShown ? 1 : 0) << prompts.getShownTexts().joinIntoString ("|");
     EXPECT_FALSE (picker().isVisible());
 }
 }
