@@ -1397,7 +1397,8 @@ enum class Field
 {
     layoutFunction, // the layout page's tap category drop-down, another category
     layoutName,     // the layout page's name field, a name typed then Return
-    presetFunction  // the per-preset page's tap category drop-down, another category
+    presetFunction, // the per-preset page's tap category drop-down, another category
+    csMidiCommand   // the CS MIDI table's number cell, a number typed then Return
 };
 
 struct FieldCase
@@ -1417,6 +1418,7 @@ const FieldCase fieldCases[] = {
     { "LayoutNameShowEditsLayout", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::layout, false },
     { "PresetFunctionPreset", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::preset, true },
     { "PresetFunctionUnplug", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::unplug, true },
+    { "CsMidiCommandControlSwitch", BoundPrompt::csMidiResetQuestion, Field::csMidiCommand, Meanwhile::controlSwitch, true },
 };
 
 class FootFieldsWhileTheUnitMoves : public PanelWalkFixture, public ::testing::WithParamInterface<FieldCase>
@@ -1436,7 +1438,8 @@ protected:
         return n;
     }
 
-    int toldOnce() const { return promptsShownContaining ("Nothing was changed."); }
+    // The pages say "Nothing was changed.", the CS MIDI table "... open: nothing was changed."
+    int toldOnce() const { return promptsShownContaining ("othing was changed."); }
 };
 } // namespace
 
@@ -1448,9 +1451,28 @@ TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUs
     else
         openFootPage (c.ezMode);
     ASSERT_FALSE (HasFatalFailure());
+    if (c.field == Field::csMidiCommand)
+        openCsMidi();
+    ASSERT_FALSE (HasFatalFailure());
     prompts.clearShown();
 
-    if (c.field == Field::layoutName)
+    if (c.field == Field::csMidiCommand)
+    {
+        K3DropDownCtrl* cell = nullptr;
+        for (int column = 0; column < PkCsMidiDlg::columns && cell == nullptr; ++column)
+            if (auto* candidate = csMidi().getCell (0, column); candidate != nullptr && candidate->isNumericMode())
+                cell = candidate;
+        ASSERT_TRUE (cell != nullptr && cell->getValueLabel() != nullptr);
+        cell->getValueLabel()->showEditor();
+        auto* editorBox = cell->getValueLabel()->getCurrentTextEditor();
+        ASSERT_NE (editorBox, nullptr);
+        editorBox->setText ("5");
+        happen (c.meanwhile);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_NE (cell->getValueLabel()->getCurrentTextEditor(), nullptr) << c.name << ": the move closed the field";
+        cell->getValueLabel()->hideEditor (false);
+    }
+    else if (c.field == Field::layoutName)
     {
         auto* field = page().getLayoutNameField();
         ASSERT_NE (field, nullptr);
@@ -1481,6 +1503,10 @@ TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUs
     if (c.meanwhile != Meanwhile::unplug)
         waitIdle();
     EXPECT_EQ (footWrites(), 0) << c.name;
+    int globalWrites = 0;
+    for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+        globalWrites += e.firstArg == (uint32_t) PkCsMidiDlg::globalEffect ? 1 : 0;
+    EXPECT_EQ (globalWrites, 0) << c.name;
     EXPECT_TRUE (footLayouts() == heldAfterMove) << c.name;
     EXPECT_EQ (toldOnce(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
 }
