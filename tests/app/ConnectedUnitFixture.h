@@ -96,6 +96,16 @@ protected:
         EXPECT_FALSE (window().isConnected());
     }
 
+    // The unit loads its next stored preset, and the manager has it.
+    void unitLoadsNextPreset()
+    {
+        const int next = unit->withState ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
+        unit->withState ([next] (SimUnitState& s) { return s.changePreset (next); });
+        int current = -1;
+        ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == next; }));
+        runTicks (3);
+    }
+
     // The unit goes and comes back: the window connects again and has read
     // the unit's preset state (a new connection).
     void replugUnit()

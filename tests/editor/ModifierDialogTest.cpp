@@ -401,13 +401,7 @@ protected:
     void moveUnit (int move)
     {
         if (move == 0)
-        {
-            const int next = onUnit ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
-            onUnit ([next] (SimUnitState& s) { return s.changePreset (next); });
-            int current = -1;
-            ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == next; }));
-            runTicks (3);
-        }
+            unitLoadsNextPreset();
         else
         {
             if (move == 2)

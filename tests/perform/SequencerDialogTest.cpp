@@ -635,18 +635,13 @@ TEST_P (SequencerValueWhileTheUnitMoves, AValueTypedBeforeTheMoveReachesNoStep)
     waitIdle();
     prompts.clearShown();
 
-    auto* field = step->getReadout();
+    // The move may rebuild the dialog's controls, the field with them.
+    juce::Component::SafePointer<TarqonReadout> field (step->getReadout());
     field->showEditor();
     ASSERT_NE (field->getEditor(), nullptr);
     field->getEditor()->setText ("5");
     if (c.move == 0)
-    {
-        const int next = onUnit ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
-        onUnit ([next] (SimUnitState& s) { return s.changePreset (next); });
-        int current = -1;
-        ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == next; }));
-        runTicks (3);
-    }
+        unitLoadsNextPreset();
     else
     {
         if (c.move == 2)
@@ -661,7 +656,7 @@ TEST_P (SequencerValueWhileTheUnitMoves, AValueTypedBeforeTheMoveReachesNoStep)
     unit->clearLog();
     // Return in the field, if the move left it open (the unit's going
     // closes the dialog, and its field with what was typed).
-    juce::Component::SafePointer<juce::TextEditor> editorBox (field->getEditor());
+    juce::Component::SafePointer<juce::TextEditor> editorBox (field != nullptr ? field->getEditor() : nullptr);
     const bool stillOpen = editorBox != nullptr && dialog().isVisible();
     if (c.move == 0)
     {
@@ -687,7 +682,6 @@ const TypedMoveCase typedMoveCases[] = {
 INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerValueWhileTheUnitMoves, ::testing::ValuesIn (typedMoveCases),
                           [] (const ::testing::TestParamInfo<TypedMoveCase>& info) { return std::string (info.param.name); });
 }
-
 
 // The prompts this file walks in cases of their own.
 std::vector<testsupport::NamedPromptWalk> testsupport::sequencerPromptWalks()
