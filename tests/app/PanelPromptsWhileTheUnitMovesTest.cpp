@@ -1456,7 +1456,7 @@ TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUs
     ASSERT_FALSE (HasFatalFailure());
     prompts.clearShown();
     // Whether the field was still open for Return after the move (a focus
-    // change on a busy desktop may commit it before).
+    // change on a busy desktop may commit it by itself).
     bool typedAfterTheMove = true;
 
     if (c.field == Field::csMidiCommand)
@@ -1511,7 +1511,12 @@ TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUs
         globalWrites += e.firstArg == (uint32_t) PkCsMidiDlg::globalEffect ? 1 : 0;
     EXPECT_EQ (globalWrites, 0) << c.name;
     EXPECT_TRUE (footLayouts() == heldAfterMove) << c.name;
-    EXPECT_EQ (toldOnce(), typedAfterTheMove ? 1 : 0) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+    // A field the desktop closed by itself committed on its own: after the
+    // move that is told, before it nothing was dropped.
+    if (typedAfterTheMove)
+        EXPECT_EQ (toldOnce(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+    else
+        EXPECT_LE (toldOnce(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryField, FootFieldsWhileTheUnitMoves, ::testing::ValuesIn (fieldCases),
