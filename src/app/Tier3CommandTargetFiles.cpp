@@ -12,6 +12,7 @@
 #include "widgets/SnapshotList.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
+#include "controls/ChoicePlaces.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/SysExMessage.h"
 #include "device/link/SyxFileInfo.h"
@@ -296,7 +297,12 @@ void Tier3CommandTarget::showDroppedPresetPicker()
         return;
 
     pickerPurpose = 5;
-    picker->openPicker (this, entries, 0, 1);
+    {
+        // The dump goes to the unit that was there when the list opened.
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::presetPicker, deviceManager);
+        UserPrompts::PlaceScope scope (pickedFor);
+        picker->openPicker (this, entries, 0, 1);
+    }
 
     // Only the list and the title: no saving, managing, sorting or jumping,
     // and no refresh of the unit's preset names, which a file's list is not.

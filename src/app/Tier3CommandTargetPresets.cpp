@@ -8,6 +8,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "app/MainContentComponent.h"
+#include "controls/ChoicePlaces.h"
 #include "device/engine/K3DeviceManager.h"
 #include "grid/ControlUnitContent.h"
 #include "model/CabBankKind.h"
@@ -353,7 +354,15 @@ void Tier3CommandTarget::showPresetPicker()
         }
     }
 
-    window->openPicker (this, list, current.number, true);
+    {
+        // A save stores the preset shown now: its slot is picked only while
+        // the unit still shows it. A preset to load is the unit's own choice.
+        const auto place = UnitPlace::capture (BoundPrompt::presetPicker, deviceManager);
+        const auto pickedFor = pickerPurpose == 3 ? choicePlaceOf (place, deviceManager, PlaceWidth::preset)
+                                                  : choicePlaceOf (place, deviceManager, PlaceWidth::connection);
+        UserPrompts::PlaceScope scope (pickedFor);
+        window->openPicker (this, list, current.number, true);
+    }
     pickerOpening = window->getOpenCount();
 
     const bool saveLayout = pickerPurpose == 3;

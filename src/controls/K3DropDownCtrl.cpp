@@ -90,7 +90,15 @@ void K3DropDownCtrl::openPicker()
         list->setBoldCurrentItem (pickerMarksCurrentValue);
     }
 
-    picker->openPicker (this, pickerItems, getSelectedIndex(), false);
+    // The picker delivers a pick only while the place this drop-down was
+    // opened for holds.
+    pickerOpening = true;
+    takeOpenedPlace ("list picker of the drop-down \"" + getName() + "\"");
+    pickerOpening = false;
+    {
+        UserPrompts::PlaceScope scope (getOpenedPlace());
+        picker->openPicker (this, pickerItems, getSelectedIndex(), false);
+    }
     picker->setFitColumnWidths (pickerAutoColumns);
     picker->setRefreshShown (pickerShowsExtraButton);
     picker->setManageShown (false);

@@ -23,7 +23,8 @@ class PickerWindow;
 //   the picker's manage button
 //       -> the picker is closed; event 12 with value 1, synchronous
 // Every other answer is ignored, as are answers of a picker this drop-down
-// did not open.
+// did not open. The picker is opened with the place the drop-down takes
+// (see QVLPaintedDropDown), and refuses a pick once it no longer holds.
 //
 // An open picker closes when the drop-down is shown or hidden, when new
 // items are set with a picker, and when the drop-down is destroyed.
@@ -52,6 +53,8 @@ public:
 
     PickerWindow* getPicker() const noexcept { return picker; }
     bool isPickerOpen() const noexcept { return pickerOpen; }
+    // True while the picker is being opened (its place is taken then).
+    bool isPickerOpening() const noexcept { return pickerOpening; }
 
     // Closes the shared picker when this drop-down opened it: true then.
     bool closePicker();
@@ -94,6 +97,7 @@ private:
 
     PickerWindow* picker = nullptr;
     bool pickerOpen = false;
+    bool pickerOpening = false;
     PopupListener* popupListener = nullptr;
     bool pickModeOn = false;
     int pickModeValue = 0;

@@ -168,7 +168,9 @@ void EffectEditorContent::reopenCabPicker (bool keepState)
         return;
     }
     const auto identifier = closeCabPicker (true, false, keepState);
+    reopeningCabPicker = true;
     openCabPicker (identifier);
+    reopeningCabPicker = false;
 }
 
 //==============================================================================
@@ -238,7 +240,14 @@ void K3EffectEditorContent::openCabPicker (uint16_t identifier)
 
     buildCabPickerList (factory, user, legacy, scratchpad, plenara, currentId);
 
-    picker->openPicker (this, cabPickerItems, currentId, false, rememberedSearch);
+    {
+        // A pick goes to the block and channel in the preset shown when the
+        // picker first opened (a reopen for new names keeps that place).
+        if (! reopeningCabPicker || cabPickerPlace == nullptr)
+            cabPickerPlace = takeChoicePlace (*this);
+        UserPrompts::PlaceScope scope (cabPickerPlace);
+        picker->openPicker (this, cabPickerItems, currentId, false, rememberedSearch);
+    }
     picker->setControlsVisible (factory);
     picker->setControlsEnabled (true);
     picker->setPickMode (true, cabColourListKind);

@@ -9,6 +9,7 @@
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ReadoutCtrl.h"
 #include "controls/ParamValueBubble.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -33,6 +34,8 @@
 #include "widgets/TarqonReadout.h"
 #include "widgets/SkinAttributeReaders.h"
 
+#include <algorithm>
+#include <utility>
 #include <cstring>
 #include <set>
 
@@ -569,6 +572,34 @@ bool EffectEditorContent::stillShows (const ShownPlace& place) const
     const auto now = captureShownPlace (place.actedEffectId);
     return place.connected && now.connected && now.shownEffectId == place.shownEffectId
            && now.channel == place.channel && now.preset == place.preset && now.scene == place.scene;
+}
+
+ChoicePlace EffectEditorContent::takeChoicePlace (const juce::Component& control)
+{
+    // The block the choice acts on: the control's own, else the page's.
+    uint16_t acted = effectId;
+    if (auto* param = dynamic_cast<const QVLEffectParam*> (&control))
+        acted = effectIdOf (*param);
+    auto prompt = BoundPrompt::valueMenu;
+    if (&control == libraryDropDown.get())
+        prompt = BoundPrompt::libraryMenu;
+    else if (&control == typeDropDown.get())
+        prompt = BoundPrompt::typeSelector;
+    else if (auto* dropDown = dynamic_cast<const K3DropDownCtrl*> (&control); dropDown != nullptr && dropDown->isPickerOpening())
+        prompt = BoundPrompt::listPicker;
+    else if (&control == this)
+        prompt = BoundPrompt::cabPicker;
+    else if (dynamic_cast<const TarqonReadout*> (&control) != nullptr)
+        prompt = BoundPrompt::valueField;
+    // The value goes to the block's channel in that preset, whatever the
+    // scene, and only while the page still shows the block.
+    const auto unit = UnitPlace::capture (prompt, deviceManager, acted);
+    const auto shownBlock = effectId;
+    juce::Component::SafePointer<EffectEditorContent> page (this);
+    return choicePlaceOf (unit, deviceManager, [unit, page, shownBlock, manager = deviceManager] {
+        return page != nullptr && page->effectId == shownBlock && page->isUnitConnected()
+               && blockStillPlays (unit, manager);
+    });
 }
 
 PickerWindow* EffectEditorContent::getSharedPicker() const
@@ -1293,6 +1324,21 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
     if (label == nullptr || deviceManager == nullptr)
         return;
 
+    // A name typed for a preset the unit no longer shows (or a unit gone)
+    // is not written; the person is told once.
+    const bool header = label == presetNameLabel.get()
+                        || std::any_of (sceneNameLabels.begin(), sceneNameLabels.end(),
+                                        [label] (const auto& scene) { return scene.get() == label; });
+    if (header && headerNamePlace.has_value())
+    {
+        const auto place = *std::exchange (headerNamePlace, std::nullopt);
+        if (! place.stillShown (deviceManager, false))
+        {
+            tellPlaceMoved (deviceManager, place);
+            return;
+        }
+    }
+
     if (label == presetNameLabel.get())
     {
         deviceManager->queueSetPresetName (label->getText().trim());
@@ -1304,6 +1350,14 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
             deviceManager->queueSetSceneName (i, label->getText().trim());
             return;
         }
+}
+
+void EffectEditorContent::editorShown (juce::Label* label, juce::TextEditor&)
+{
+    if (label == presetNameLabel.get())
+        headerNamePlace = UnitPlace::capture (BoundPrompt::stripPresetNameField, deviceManager);
+    else if (label != nullptr)
+        headerNamePlace = UnitPlace::capture (BoundPrompt::stripSceneNameField, deviceManager);
 }
 
 void EffectEditorContent::applyScale (bool applyTransform)

@@ -2,6 +2,7 @@
 
 #include "perform/MidiRemotePanel.h"
 #include "widgets/UndoManagerClient.h"
+#include "controls/UnitPlace.h"
 #include "editor/BlockLibrarySaveDlg.h"
 #include "device/engine/DeviceStateRecords.h"
 #include "device/engine/K3ComponentComm.h"
@@ -9,6 +10,7 @@
 #include "device/link/IdentificationMessages.h"
 #include "model/ParamValue.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/PickerItemList.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -72,7 +75,8 @@ class EffectEditorContent : public juce::Component,
                             public K3ComponentComm,
                             public BlockLibrarySaveDlg::Listener,
                             public MidiRemotePanel::Listener,
-                            public UndoManagerClient
+                            public UndoManagerClient,
+                            public ChoicePlaceOwner
 {
 public:
     static constexpr int numPageTabs = 10;
@@ -532,6 +536,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void labelTextChanged (juce::Label* label) override;
+    void editorShown (juce::Label* label, juce::TextEditor& editor) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void applyScale (bool applyTransform) override;
 
@@ -566,6 +571,13 @@ protected:
     };
     ShownPlace captureShownPlace (uint16_t actedFxId) const;
     bool stillShows (const ShownPlace& place) const;
+public:
+    // A choice of the page's drop-downs (a value, the block's type, a
+    // library entry, from the menu, the value editor or the list picker)
+    // acts on the block, channel, scene and preset the page shows when it
+    // opens, on the unit connected then.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
+protected:
     // The place of the page at the last tick without a value being typed.
     ShownPlace valueEditPlace;
     bool isValueBeingTyped() const;
@@ -639,6 +651,10 @@ protected:
     void updateSonalignTarget();
     PickerItemList cabPickerItems;
     int openCabPickerControl = -1;
+    // The place the open cab picker picks for, and whether it is being
+    // reopened (for new names) with it.
+    ChoicePlace cabPickerPlace;
+    bool reopeningCabPicker = false;
     int cabPickerOpening = -1; // the shared picker's open count when it opened for the cabinets
     // The cabinet picker closed and its watch ended: the block it was
     // opened for is no longer shown.
@@ -707,6 +723,9 @@ private:
     std::unique_ptr<QVLLabelComponent> makeLabel (const juce::XmlElement& widget);
     std::unique_ptr<QVLLabelComponent> makeGlyphLabel (const juce::XmlElement& widget);
     void setUpNameEditing (QVLLabelComponent& label);
+    // The preset (and unit) a preset or scene name being typed belongs to,
+    // taken when its editor opened (none when no editor opened).
+    std::optional<UnitPlace> headerNamePlace;
     void readPageLayouts (const juce::XmlElement& root);
     void updateIcon (uint16_t fxId);
     void updateTypeDropDown();

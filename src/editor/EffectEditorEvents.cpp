@@ -303,16 +303,12 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
         case eventChanged:
             if (! tab)
             {
-                // A value chosen from a drop-down's menu belongs to the
-                // block, channel, scene and preset shown when the menu
-                // opened: once the unit shows another place, it is not sent.
-                auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (&control);
-                const bool fromMenu = dropDown != nullptr && dropDown->takeMenuChoice();
-                if (fromMenu && valueEditPlace.connected && ! stillShows (valueEditPlace))
-                {
-                    tellPlaceMoved (deviceManager, BoundPrompt::valueMenu);
-                    break;
-                }
+                // A drop-down's choice (menu, value editor, picker) came
+                // only while the place it was opened for still holds (the
+                // drop-down checks it, see takeChoicePlace); the menu's
+                // choice is taken.
+                if (auto* dropDown = dynamic_cast<QVLPaintedDropDown*> (&control))
+                    dropDown->takeMenuChoice();
                 sendControlValue (control);
                 graphResumePending = true;
             }

@@ -1,4 +1,5 @@
 #include "editor/EffectEditorContent.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/MenuCommandGuard.h"
 #include "controls/UnitPlace.h"
 
@@ -316,6 +317,14 @@ void EffectEditorContent::setInMultiplePresets (QVLEffectParam* control, int cha
 
     if (batchSetter == nullptr)
         batchSetter = std::make_shared<ParamBatchSetter> (getSharedPicker());
+    // The value was read from this block's channel in this preset: the
+    // presets are picked only while the unit still shows it.
+    const auto pickedFor = blockChoicePlaceOf (
+        UnitPlace::capture (BoundPrompt::setInMultiplePresetsQuestion, deviceManager, fxId), deviceManager);
+    batchSetter->setPickerPlace ([pickedFor] (const std::function<void()>& openPicker) {
+        UserPrompts::PlaceScope scope (pickedFor);
+        openPicker();
+    });
     batchSetter->start (address, channelIndex);
 }
 

@@ -210,32 +210,38 @@ void EffectEditorContent::updateTitle()
 
     if (presetNumberLabel != nullptr)
         presetNumberLabel->setText ({}, juce::dontSendNotification);
+    // The unit went away: a name being typed is dropped, told once.
+    closeHeaderLabelEditors();
     if (presetNameLabel != nullptr)
-    {
-        presetNameLabel->hideEditor (true);
         presetNameLabel->setText ({}, juce::dontSendNotification);
-    }
     for (int k = 0; k < numScenes; ++k)
     {
         if (auto* label = sceneNumberLabels[(size_t) k].get())
             label->setText ({}, juce::dontSendNotification);
         if (auto* label = sceneNameLabels[(size_t) k].get())
-        {
-            label->hideEditor (true);
             label->setText (" ", juce::dontSendNotification);
-        }
     }
 }
 
 void EffectEditorContent::closeHeaderLabelEditors()
 {
     // The names being typed belonged to the preset that was shown: they are
-    // dropped, never written into the preset shown now.
+    // dropped, never written into the preset shown now, and the person is
+    // told once.
+    bool sceneNameDropped = false;
     for (auto& label : sceneNameLabels)
         if (label != nullptr && label->isBeingEdited())
+        {
             label->hideEditor (true);
+            sceneNameDropped = true;
+        }
+    const bool presetNameDropped = presetNameLabel != nullptr && presetNameLabel->isBeingEdited();
     if (presetNameLabel != nullptr)
         presetNameLabel->hideEditor (true);
+    if (presetNameDropped)
+        tellPlaceMoved (deviceManager, BoundPrompt::stripPresetNameField);
+    else if (sceneNameDropped)
+        tellPlaceMoved (deviceManager, BoundPrompt::stripSceneNameField);
 }
 
 void EffectEditorContent::setHeaderLabelsHighlight (bool on)

@@ -75,14 +75,9 @@ const char* const EffectEditorContent::readingDefinitionsText =
 void EffectEditorContent::setControlsEnabled (bool enabled)
 {
     controlsEnabled = enabled;
+    // A name being typed is dropped (told once).
     if (! enabled)
-    {
-        if (presetNameLabel != nullptr)
-            presetNameLabel->hideEditor (true);
-        for (auto& label : sceneNameLabels)
-            if (label != nullptr)
-                label->hideEditor (true);
-    }
+        closeHeaderLabelEditors();
 
     for (auto& button : channelButtons)
         if (button != nullptr)

@@ -4,6 +4,7 @@
 #include "base/GlobalConfiguration.h"
 #include "widgets/PanelHost.h"
 #include "base/ServiceRegistry.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
@@ -31,6 +32,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -142,6 +144,8 @@ void ModifierDialog::showModifierDialog (uint8_t deviceModel, uint16_t effectId,
     targetParamId = paramId;
     modifierBlockId = 0;
     pendingSet = {};
+    openedPlace = UnitPlace::capture (BoundPrompt::modifierValue, deviceManager, effectId);
+    movedTold = false;
 
     if (titleLabel != nullptr)
         titleLabel->setText (title, juce::dontSendNotification);
@@ -451,6 +455,9 @@ void ModifierDialog::retargetControls()
 void ModifierDialog::command57Received (uint32_t, uint32_t, uint32_t value)
 {
     const auto block = (uint16_t) juce::jmin<uint32_t> (value, 0xFFFF);
+    // The modifier of another preset is not this dialog's.
+    if (! stillOnItsPreset())
+        return;
     if (block != modifierBlockId)
     {
         modifierBlockId = block;
@@ -594,6 +601,25 @@ void ModifierDialog::setParameter (const ParamAddress& address, bool coalesce, j
     }
 }
 
+bool ModifierDialog::stillOnItsPreset() const
+{
+    return openedPlace.stillShown (deviceManager, false);
+}
+
+ChoicePlace ModifierDialog::takeChoicePlace (const juce::Component&)
+{
+    // A choice refused there is told by it; later changes are told no more.
+    juce::Component::SafePointer<ModifierDialog> dialog (this);
+    const auto place = openedPlace;
+    auto* manager = deviceManager;
+    return std::make_shared<PromptPlaceBinding> (
+        [place, manager] { return place.holds (manager, PlaceWidth::preset); },
+        [dialog, place, manager] {
+            if (dialog == nullptr || ! std::exchange (dialog->movedTold, true))
+                tellPlaceMoved (manager, place);
+        });
+}
+
 void ModifierDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     QVLEffectParam* control = nullptr;
@@ -604,6 +630,13 @@ void ModifierDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
 
     const int code = control->getValue(); // the event code, read under the binding's lock
+
+    if (! stillOnItsPreset())
+    {
+        if (! std::exchange (movedTold, true))
+            tellPlaceMoved (deviceManager, openedPlace);
+        return;
+    }
 
     if (control->getParamId() == sourceParam)
         watchedBlocks.resetAll();

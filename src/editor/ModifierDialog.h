@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,7 +46,8 @@ class ModifierDialog : public juce::Component,
                        public juce::ChangeBroadcaster,
                        public juce::ChangeListener,
                        public QVLResizableComponent,
-                       public K3ComponentComm
+                       public K3ComponentComm,
+                       public ChoicePlaceOwner
 {
 public:
     static constexpr int contentWidth = 1280;
@@ -124,6 +127,13 @@ public:
     // every other set goes the mixin's way.
     void setParameter (const ParamAddress& address, bool coalesce, juce::UndoManager* undoManager) override;
 
+    // The dialog edits the modifier of the preset it was opened on: a
+    // choice, typed value or change made once the unit shows another preset
+    // (or went away) is not sent, and the person is told once; the poll does
+    // not move the dialog to the modifier of the preset shown now.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
+    bool stillOnItsPreset() const;
+
 private:
     void buildFromSkin();
     void buildFromLayout();
@@ -168,6 +178,10 @@ private:
     uint16_t targetEffectId = 0;
     uint16_t targetParamId = noParam;
     uint16_t modifierBlockId = 0;
+    // The preset (and unit) the dialog was opened on, and whether a change
+    // made after it moved was told.
+    UnitPlace openedPlace;
+    bool movedTold = false;
 
     std::unique_ptr<QVLLabelComponent> titleLabel;
     std::unique_ptr<QVLDrawableButton> closeButton;

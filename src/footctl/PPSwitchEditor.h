@@ -7,6 +7,7 @@
 #include "footctl/PkFunctionFields.h"
 #include "footctl/PkLayoutData.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -52,7 +53,8 @@ class PPSwitchEditor : public juce::Component,
                        public juce::ChangeListener,
                        public juce::Button::Listener,
                        public QVLResizableComponent,
-                       public K3ComponentComm
+                       public K3ComponentComm,
+                       public ChoicePlaceOwner
 {
 public:
     static constexpr uint16_t effectGlobal = 1;
@@ -129,6 +131,10 @@ public:
     void resetFunction (bool tap);
     // The preset the unit shows now (-1 when not known).
     int presetShown() const;
+    bool showsStill (int preset, int presetSwitch) const;
+    // A choice or typed text of the page's fields acts on the preset and
+    // switch shown when it opens, on the unit connected then.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
     // Whether the page still shows the preset and per-preset switch a menu
     // or question was opened on (-1: any switch), with the unit there; else
     // tells the user once that nothing was changed.

@@ -5,6 +5,7 @@
 
 #include "controls/K3DropDownCtrl.h"
 #include "controls/PPFootSwitchCtrl.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "platform/UserPrompts.h"
 #include "widgets/QVLLabelComponent.h"
@@ -238,12 +239,34 @@ bool PPSwitchEditor::stillShows (BoundPrompt prompt, int preset, int presetSwitc
 {
     // The page's edits are parameters of the current preset: one that the
     // unit left while the menu or question was open is not written.
-    const bool shown = isVisible() && device != nullptr && device->isConnected() && presetShown() == preset
-                       && (presetSwitch < 0 || selected == presetSwitch);
+    const bool shown = showsStill (preset, presetSwitch);
     if (! shown)
         ppTell (juce::String ("The unit moved to another preset or switch, or went away, while ") + entryOf (prompt).shownAs
                 + " was open.\nNothing was changed.");
     return shown;
+}
+
+bool PPSwitchEditor::showsStill (int preset, int presetSwitch) const
+{
+    return isVisible() && device != nullptr && device->isConnected() && presetShown() == preset
+           && (presetSwitch < 0 || selected == presetSwitch);
+}
+
+ChoicePlace PPSwitchEditor::takeChoicePlace (const juce::Component&)
+{
+    const int preset = presetShown(), presetSwitch = selected;
+    const auto unit = UnitPlace::capture (BoundPrompt::presetSwitchField, device);
+    juce::Component::SafePointer<PPSwitchEditor> page (this);
+    return std::make_shared<PromptPlaceBinding> (
+        [page, preset, presetSwitch, unit] {
+            return page != nullptr && page->showsStill (preset, presetSwitch) && unit.stillConnected (page->device);
+        },
+        [] {
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, ppProductTitle,
+                                                 juce::String ("The unit moved to another preset or switch, or went away, while ")
+                                                     + entryOf (BoundPrompt::presetSwitchField).shownAs
+                                                     + " was open.\nNothing was changed.");
+        });
 }
 
 void PPSwitchEditor::pasteAllOverrides()

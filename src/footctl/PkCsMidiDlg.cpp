@@ -443,6 +443,26 @@ void PkCsMidiDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
     K3ComponentComm::setParameter (address, true, nullptr);
 }
 
+ChoicePlace PkCsMidiDlg::takeChoicePlace (const juce::Component&)
+{
+    auto* manager = applicationDeviceManager();
+    const auto place = UnitPlace::capture (BoundPrompt::csMidiResetQuestion, manager);
+    const int askedSwitch = boundSwitch;
+    juce::Component::SafePointer<PkCsMidiDlg> dialog (this);
+    return std::make_shared<PromptPlaceBinding> (
+        [place, manager, askedSwitch, dialog] {
+            return dialog != nullptr && dialog->boundSwitch == askedSwitch && place.holds (manager, PlaceWidth::connection);
+        },
+        [place, manager] {
+            if (! place.holds (manager, PlaceWidth::connection))
+                tellPlaceMoved (manager, place, "the command's field");
+            else
+                UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                     "The unit moved to another control switch while the command's "
+                                                     "field was open: nothing was changed.");
+        });
+}
+
 void PkCsMidiDlg::resetCommands()
 {
     if (selector == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "footctl/PkDialogFrame.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/ParamControlProperties.h"
 
 #include <array>
@@ -31,9 +32,15 @@ class QVLPaintedButton;
 // The foot-controller layout page opens it (its "btnCsMidi").
 //
 // Message thread only.
-class PkCsMidiDlg : public PkDialogFrame
+class PkCsMidiDlg : public PkDialogFrame,
+                    public ChoicePlaceOwner
 {
 public:
+    // A command typed or chosen in the table goes to the control switch the
+    // table showed when the field opened (the table follows the unit's
+    // selector), on the unit connected then.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
+
     static constexpr int panelWidth = 550;
     static constexpr int panelHeight = 300;
     static constexpr int rows = 4;

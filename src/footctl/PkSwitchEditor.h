@@ -10,6 +10,7 @@
 #include "footctl/PkLayoutData.h"
 #include "footctl/PkLayoutFile.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,7 +56,8 @@ class PkSwitchEditor : public juce::Component,
                        public juce::Button::Listener,
                        public FootswitchCtrl::DragListener,
                        public QVLResizableComponent,
-                       public K3ComponentComm
+                       public K3ComponentComm,
+                       public ChoicePlaceOwner
 {
 public:
     static constexpr uint16_t effectGlobal = 1;
@@ -173,6 +175,12 @@ public:
     // chooser was opened on (-1: any), with the unit there; else tells the
     // user once that nothing was done.
     bool stillShows (BoundPrompt prompt, int layout, int switchIndex, const juce::String& nothingDone);
+    bool showsStill (int layout, int switchIndex) const;
+    // A choice or typed text of the page's fields acts on the layout (and,
+    // for the switch's fields, the switch) shown when it opens, on the unit
+    // connected then: in EZ mode and with show-edits on the page follows
+    // the unit to another layout meanwhile.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
     // The result of a finished switch copy becomes the switch clipboard.
     void takeSwitchClipboard();
 

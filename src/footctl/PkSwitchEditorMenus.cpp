@@ -3,6 +3,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/SharedUtilities.h"
+#include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/engine/NamedOperations.h"
 #include "device/engine/PkSwitchFunctionTables.h"
@@ -184,12 +185,37 @@ bool PkSwitchEditor::stillShows (BoundPrompt prompt, int layout, int switchIndex
 {
     // In EZ mode and with show-edits on, the page follows the layout the
     // player chooses at the unit; a disconnect closes the page.
-    const bool shown = active && isVisible() && device != nullptr && device->isConnected()
-                       && (layout < 0 || currentLayout == layout) && (switchIndex < 0 || currentSwitch == switchIndex);
+    const bool shown = showsStill (layout, switchIndex);
     if (! shown)
         tell (juce::String ("The unit moved to another layout or switch, or went away, while ") + entryOf (prompt).shownAs
               + " was open.\n" + nothingDone);
     return shown;
+}
+
+bool PkSwitchEditor::showsStill (int layout, int switchIndex) const
+{
+    return active && isVisible() && device != nullptr && device->isConnected()
+           && (layout < 0 || currentLayout == layout) && (switchIndex < 0 || currentSwitch == switchIndex);
+}
+
+ChoicePlace PkSwitchEditor::takeChoicePlace (const juce::Component& control)
+{
+    // The layout's name belongs to the layout; the show-as choice and the
+    // layout number to the page; every other field to the switch.
+    const bool name = &control == editLayoutName.get();
+    const bool pageWide = &control == editLayoutNumber.get() || &control == ddShowAs.get();
+    const int l = pageWide ? -1 : currentLayout;
+    const int s = pageWide || name ? -1 : currentSwitch;
+    const auto prompt = name ? BoundPrompt::layoutNameField : BoundPrompt::layoutSwitchField;
+    const auto unit = UnitPlace::capture (prompt, device);
+    juce::Component::SafePointer<PkSwitchEditor> page (this);
+    return std::make_shared<PromptPlaceBinding> (
+        [page, l, s, unit] { return page != nullptr && page->showsStill (l, s) && unit.stillConnected (page->device); },
+        [prompt] {
+            UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, "Tarqon-Edit III",
+                                                 juce::String ("The unit moved to another layout or switch, or went away, while ")
+                                                     + entryOf (prompt).shownAs + " was open.\nNothing was changed.");
+        });
 }
 
 void PkSwitchEditor::showSwitchMenu (juce::Component* component)

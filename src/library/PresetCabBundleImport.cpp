@@ -1,5 +1,6 @@
 #include "library/PresetCabBundleImport.h"
 
+#include "controls/ChoicePlaces.h"
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SharedUtilities.h"
@@ -872,7 +873,11 @@ void PresetCabBundleImport::BundleModel::openPresetPicker()
             item->nameColour = item->numberColour = juce::Colour (emptyItemColour);
         }
     }
-    sharedPicker->openPicker (this, list, (int) bundle.preset.location, true);
+    {
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
+        sharedPicker->openPicker (this, list, (int) bundle.preset.location, true);
+    }
     sharedPicker->setPickMode (true, 0);
 }
 
@@ -917,7 +922,11 @@ void PresetCabBundleImport::BundleModel::openCabPicker (const BundleRow& row)
         }
         list.banks.add ({ longName, names.size() });
     }
-    sharedPicker->openPicker (this, list, current, false);
+    {
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
+        sharedPicker->openPicker (this, list, current, false);
+    }
     sharedPicker->setPickMode (true, 11);
 }
 
@@ -949,7 +958,11 @@ void PresetCabBundleImport::BundleModel::openNamPicker (const BundleRow& row)
             }
         }
     }
-    sharedPicker->openPicker (this, list, nam->slot, false);
+    {
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
+        sharedPicker->openPicker (this, list, nam->slot, false);
+    }
     sharedPicker->setPickMode (true, 60);
 }
 

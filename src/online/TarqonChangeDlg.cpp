@@ -1,6 +1,7 @@
 #include "online/TarqonChangeDlg.h"
 #include "controls/UnitPlace.h"
 
+#include "controls/ChoicePlaces.h"
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SharedUtilities.h"
@@ -617,7 +618,11 @@ void TarqonChangeDlg::openSlotPicker (const PresetExchangeItem& item)
         }
     }
 
-    picker->openPicker (this, entries, -1, true);
+    {
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
+        picker->openPicker (this, entries, -1, true);
+    }
     picker->setManageShown (false);
     picker->setSaveCancelShown (false);
     picker->setRefreshShown (false);

@@ -2,6 +2,7 @@
 
 #include "base/ServiceRegistry.h"
 #include "base/SkinValueParsers.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3MeterCtrl.h"
@@ -587,6 +588,13 @@ void PerformCtrl::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (control != nullptr && source == static_cast<juce::ChangeBroadcaster*> (control))
         sendControlEvent (*control);
+}
+
+ChoicePlace PerformCtrl::takeChoicePlace (const juce::Component&)
+{
+    const auto place = UnitPlace::capture (BoundPrompt::performSlotValue, device,
+                                           (int) effectIdParam.hold.currentValue);
+    return blockChoicePlaceOf (place, device);
 }
 
 void PerformCtrl::sendStep (QVLEffectParam& binding, int32_t kind)

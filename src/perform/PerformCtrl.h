@@ -5,6 +5,7 @@
 #include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
 #include "editor/EditHold.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
 
@@ -88,7 +89,8 @@ class PerformCtrl : public juce::Button,
                     public juce::Label::Listener,
                     public juce::DragAndDropTarget,
                     public QVLResizableComponent,
-                    public K3ComponentComm
+                    public K3ComponentComm,
+                    public ChoicePlaceOwner
 {
 public:
     static constexpr int numSlots = 10;
@@ -234,6 +236,11 @@ public:
     void itemDropped (const SourceDetails& details) override;
 
     void applyScale (bool applyTransform) override;
+
+    // A value chosen or typed in the slot's control goes to the block's
+    // channel in the preset shown when the choice opened, on the unit
+    // connected then.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
 
     //==========================================================================
     // Replies.

@@ -2,6 +2,7 @@
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
@@ -470,6 +471,12 @@ void SequencerDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     address.paramId = paramId;
     if (const auto set = controlEventSet (*control, code, address, effectManager))
         setStep (set->address, set->coalesce);
+}
+
+ChoicePlace SequencerDialog::takeChoicePlace (const juce::Component&)
+{
+    auto* unitManager = applicationDeviceManager();
+    return blockChoicePlaceOf (UnitPlace::capture (BoundPrompt::sequencerValue, unitManager, effectId), unitManager);
 }
 
 void SequencerDialog::setStep (const ParamAddress& address, bool join)

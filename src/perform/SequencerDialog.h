@@ -2,6 +2,7 @@
 
 #include "device/engine/K3ComponentComm.h"
 #include "device/link/IdentificationMessages.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/UndoManagerClient.h"
 
@@ -44,7 +45,8 @@ class SequencerDialog : public juce::Component,
                         public juce::ChangeListener,
                         public QVLResizableComponent,
                         public K3ComponentComm,
-                        public UndoManagerClient
+                        public UndoManagerClient,
+                        public ChoicePlaceOwner
 {
 public:
     static constexpr int contentWidth = 1280;
@@ -108,6 +110,11 @@ public:
 
     void parameterValueReceived (ParamValue& value) override;
     void command57Received (uint32_t firstArg, uint32_t secondArg, uint32_t value) override;
+
+public:
+    // A step value chosen or typed goes to the sequencer's block in the
+    // preset shown when the choice opened, on the unit connected then.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
 
 private:
     void buildFromSkin();

@@ -3,6 +3,7 @@
 
 #include "perform/SongSetListDlg.h"
 
+#include "controls/ChoicePlaces.h"
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SkinValueParsers.h"
@@ -1177,7 +1178,11 @@ void SongSetListDlg::pickSongForSlot()
     pickerSetList = getCurrentSetList();
     pickerSlot = row;
     pickerPlace = std::make_unique<UnitPlace> (UnitPlace::capture (BoundPrompt::setListSongPicker, applicationDeviceManager()));
-    songPicker->openPicker (this, list, current, false);
+    {
+        const auto pickedFor = choicePlaceOf (*pickerPlace, applicationDeviceManager(), PlaceWidth::connection);
+        UserPrompts::PlaceScope scope (pickedFor);
+        songPicker->openPicker (this, list, current, false);
+    }
 }
 
 void SongSetListDlg::showSlotMenu()

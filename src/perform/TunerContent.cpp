@@ -6,6 +6,7 @@
 #include "base/SkinValueParsers.h"
 #include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ToggleCtrl.h"
 #include "device/engine/K3DeviceManager.h"
@@ -726,4 +727,9 @@ void TunerContent::paint (juce::Graphics& g)
 void TunerContent::applyScale (bool applyTransform)
 {
     applyStandardScale (*this, applyTransform);
+}
+
+ChoicePlace TunerContent::takeChoicePlace (const juce::Component&)
+{
+    return connectionChoicePlace (juce::String ("the tuner's setting"));
 }

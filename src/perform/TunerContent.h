@@ -2,6 +2,7 @@
 
 #include "base/HoldTimer.h"
 #include "device/engine/K3ComponentComm.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/BoxProperties.h"
 #include "widgets/QVLResizableComponent.h"
 
@@ -41,9 +42,14 @@ class TunerContent : public juce::Component,
                      public juce::Button::Listener,
                      public juce::ChangeListener,
                      public QVLResizableComponent,
-                     public K3ComponentComm
+                     public K3ComponentComm,
+                     public ChoicePlaceOwner
 {
 public:
+    // The tuner's settings are the unit's Global parameters: a choice goes
+    // to the unit connected when it opened.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
+
     static constexpr int contentWidth = 1280;
     static constexpr int contentHeight = 932;
     static constexpr uint32_t readingHoldMs = 3000;

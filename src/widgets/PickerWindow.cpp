@@ -437,8 +437,11 @@ void PickerWindow::openPicker (juce::ChangeListener* listener, const juce::Array
                                const juce::Array<PickerBank>& newBanks, int current, bool isNumbered,
                                const juce::String& initialSearchText)
 {
-    // 1. Only the last opener is told of results.
+    // 1. Only the last opener is told of results, and only of picks made
+    // while the place it opened the picker for holds.
     ++openCount;
+    openedPlace = UserPrompts::currentPlace();
+    choiceplace::checkTaken (openedPlace, "list picker");
     const auto keys = juce::ModifierKeys::getCurrentModifiers();
     removeAllChangeListeners();
     if (listener != nullptr)
@@ -553,6 +556,12 @@ void PickerWindow::setResult (int code)
 
 void PickerWindow::setResultPicked (const juce::Array<int32_t>& ids)
 {
+    // Picked for a place the unit no longer shows: closed instead, told once.
+    if (! choiceplace::deliver (openedPlace))
+    {
+        setResult (resultClosed);
+        return;
+    }
     {
         const juce::ScopedLock sl (resultLock);
         resultCode = resultPicked;

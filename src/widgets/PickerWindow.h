@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/BoxProperties.h"
 #include "device/engine/ListPicker.h"
 #include "widgets/PickerItemList.h"
@@ -46,13 +47,20 @@ class ImageDepot;
 // The picker also serves the engine as its ListPicker (a preset list with
 // several presets confirmed by Save).
 //
+// Each opening takes the place its pick acts on from the place scope open
+// around openPicker (UserPrompts::PlaceScope). A pick made once that place no
+// longer holds is not delivered: the person is told once and the listener
+// reads result 1 (closed). An opening without a place while a unit is
+// connected is reported.
+//
 // Message thread only; the result is read and written under the lock.
 class PickerWindow : public juce::Component,
                      public juce::ChangeListener,
                      public juce::ChangeBroadcaster,
                      public juce::Button::Listener,
                      public QVLResizableComponent,
-                     public ListPicker
+                     public ListPicker,
+                     public ChoicePlaceOwner
 {
 public:
     enum PickerResult
@@ -278,6 +286,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
+    // The picker's own drop-downs (bank, sort, filter) change only its list.
+    ChoicePlace takeChoicePlace (const juce::Component&) override { return choiceplace::unitFree(); }
 
 private:
     class PickerList;
@@ -354,6 +364,8 @@ private:
     // Counts openings and closings: a menu that runs its own message loop
     // acts only on the picker it was opened for.
     int openCount = 0;
+    // The place the last opening was made for.
+    ChoicePlace openedPlace;
 
     // Children.
     std::unique_ptr<PickerList> list;

@@ -3,6 +3,7 @@
 #include "platform/UserPrompts.h"
 #include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/WidgetInput.h"
 
 namespace
@@ -396,8 +397,14 @@ void QVLPaintedDropDown::showPopup()
     // handler for a choice that went nowhere is taken first.
     juce::Component::SafePointer<QVLPaintedDropDown> safeThis (this);
     const auto dropped = onChoiceDropped;
+    // The menu is bound to the place its choice acts on: chosen once the
+    // place no longer holds, it answers as dismissed (told once).
+    openedPlace = choiceplace::takeFor (*this, placeOwner);
     menuOpen = true;
-    const auto result = UserPrompts::get().showMenu (menu, options);
+    const auto result = [&] {
+        UserPrompts::PlaceScope scope (openedPlace);
+        return UserPrompts::get().showMenu (menu, options);
+    }();
     if (safeThis == nullptr)
     {
         if (result > 0 && dropped)
@@ -563,5 +570,23 @@ void QVLPaintedDropDown::labelTextChanged (juce::Label* label)
 {
     if (label == nullptr || label != valueLabel.get())
         return;
+    // Typed for a place the unit no longer shows: not delivered (told once).
+    if (! choiceplace::deliver (openedPlace))
+    {
+        label->setText (getValueText(), juce::dontSendNotification);
+        return;
+    }
     setTypedText (label->getText(), true);
+}
+
+void QVLPaintedDropDown::editorShown (juce::Label* label, juce::TextEditor&)
+{
+    if (label == valueLabel.get())
+        takeOpenedPlace ("drop-down value field \"" + getName() + "\"");
+}
+
+void QVLPaintedDropDown::takeOpenedPlace (const juce::String& prompt)
+{
+    openedPlace = choiceplace::takeFor (*this, placeOwner);
+    choiceplace::checkTaken (openedPlace, prompt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLEffectParam_Impl.h"
 #include "widgets/BoxProperties.h"
 #include "widgets/QVLLabelComponent.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
 
 // One item of a painted drop-down.
 struct DropDownItem
@@ -31,6 +33,14 @@ struct DropDownItem
 //  - the pending index holds the chosen item between the event and the
 //    confirmation (getSelectedId reads it);
 //  - in numeric mode the typed text and typed number hold the entered value.
+//
+// A choice acts on the place it was opened for. The popup menu and the
+// value editor take that place when they open (from the owner set with
+// setChoicePlaceOwner, else the nearest parent ChoicePlaceOwner, else the
+// place open around them, UserPrompts::PlaceScope); a choice made after the
+// place stopped holding is not delivered (no event 4) and the person is told
+// once. A value editor opened without a place while a unit is connected is
+// reported (choiceplace::checkTaken), as the prompts report an unbound menu.
 //
 // Events (code, with the event tag as the synchronous flag, value 0):
 //   1  keyboard focus gained by a click or the Tab key; a click on the caption
@@ -174,6 +184,14 @@ public:
     // nowhere, and the owner tells the user so.
     std::function<void()> onChoiceDropped;
 
+    // The owner that gives the place of this drop-down's choices (not
+    // owned), for a drop-down that is not inside its owner; nullptr finds
+    // it among the parents.
+    void setChoicePlaceOwner (ChoicePlaceOwner* owner) noexcept { placeOwner = owner; }
+    ChoicePlaceOwner* getChoicePlaceOwner() const noexcept { return placeOwner; }
+    // The place the open popup, editor or picker was opened for.
+    const ChoicePlace& getOpenedPlace() const noexcept { return openedPlace; }
+
     //==============================================================================
     // Binding.
     void getChoiceText (juce::String& out) const override;
@@ -198,6 +216,7 @@ public:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     void labelTextChanged (juce::Label* label) override;
+    void editorShown (juce::Label* label, juce::TextEditor& editor) override;
 
 protected:
     void paramNameChanged() override;
@@ -207,6 +226,10 @@ protected:
     const BoxProperties& getBoxToPaint() const;
 
     void notifyEvent (int code);
+
+    // Takes the place of a choice that opens now (popup, editor, picker),
+    // and reports it when none was taken while a unit is connected.
+    void takeOpenedPlace (const juce::String& prompt);
 
 private:
     void timerCallback() override;
@@ -222,6 +245,8 @@ private:
     int pendingIndex = -1;
     bool menuOpen = false;
     bool menuChoiceUntaken = false;
+    ChoicePlaceOwner* placeOwner = nullptr;
+    ChoicePlace openedPlace;
     bool textUpdatesOn = true;
     int typedNumber = -1;
     juce::String typedText;

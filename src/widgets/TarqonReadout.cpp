@@ -1,5 +1,7 @@
 #include "widgets/TarqonReadout.h"
 
+#include "widgets/ChoicePlaceOwner.h"
+
 #include "model/ParamUnits.h"
 #include "base/SharedUtilities.h"
 #include "skin/SkinManager.h"
@@ -240,6 +242,9 @@ void TarqonReadout::labelTextChanged (juce::Label*)
     // shown or sent, and the previous text stays.
     if (! validateNumericText (text))
         return;
+    // Typed for a place that no longer holds: dropped, told once.
+    if (! choiceplace::deliver (typedPlace))
+        return;
 
     enteredText = text;
     setDisplayText (text);
@@ -280,6 +285,7 @@ void TarqonReadout::editorShown (juce::Label*, juce::TextEditor& editor)
 
     textAtOpen = editor.getText();
     cancelled = false;
+    typedPlace = choiceplace::takeFor (*this, placeOwner);
 }
 
 void TarqonReadout::editorHidden (juce::Label*, juce::TextEditor& editor)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLEffectParam_Impl.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
 
 #include <memory>
+
 
 class SkinManager;
 
@@ -25,6 +27,12 @@ class SkinManager;
 // The shown text lives in the binding's parameter name, so the accessible
 // title follows it. While the editor is open, texts pushed by refreshes are
 // ignored, so the user's typing is never overwritten.
+//
+// A typed text belongs to the place the editor opened for: the editor takes
+// it when it shows (from the owner set with setChoicePlaceOwner, else the
+// nearest parent ChoicePlaceOwner, else the place open then), and a
+// text committed once that place no longer holds is not announced (no event
+// 10) and the person is told once.
 //
 // Dialogs use the same widget as name and search fields, with a placeholder
 // and edit colours of their own (readEditorColours). Message thread only.
@@ -58,6 +66,10 @@ public:
 
     // Opening sends no event; a click opens and sends event 1.
     void showEditor();
+
+    // The owner that gives the place of a typed text (not owned), for a
+    // readout that is not inside its owner.
+    void setChoicePlaceOwner (ChoicePlaceOwner* owner) noexcept { placeOwner = owner; }
     // Closes the editor discarding a changed text (an unchanged one is still
     // committed), hides the edit label and, with hide-on-close, the readout.
     void hideEditor();
@@ -176,6 +188,9 @@ private:
     bool isNumericEntry (const juce::String& text, bool allowSign) const;
 
     juce::String enteredText;
+    ChoicePlaceOwner* placeOwner = nullptr;
+    // The place the open (or last) editor was opened for.
+    ChoicePlace typedPlace;
     juce::Font font;
     juce::Colour textColour;
     juce::Colour hoverTextColour;

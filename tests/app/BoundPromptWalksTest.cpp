@@ -17,7 +17,9 @@ TEST (BoundPromptWalks, EveryBoundPromptHasARow)
     for (const auto& rows : { testsupport::editorPromptWalkRows(), testsupport::panelPromptWalkRows() })
         walked.insert (rows.begin(), rows.end());
     for (const auto& walks : { testsupport::exchangePromptWalks(), testsupport::updaterPromptWalks(), testsupport::namInstallerPromptWalks(),
-                               testsupport::sequencerPromptWalks(), testsupport::pickerPromptWalks() })
+                               testsupport::sequencerPromptWalks(), testsupport::pickerPromptWalks(),
+                               testsupport::modifierPromptWalks(), testsupport::presetPickerPromptWalks(),
+                               testsupport::performSlotPromptWalks() })
         for (const auto& walk : walks)
         {
             EXPECT_TRUE (isRegisteredCase (walk.testName)) << walk.testName << " is not a registered case";

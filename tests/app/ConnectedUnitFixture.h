@@ -108,6 +108,30 @@ protected:
         ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetState (state); }));
     }
 
+    // The unit loads its next stored preset, and the manager has it.
+    void unitLoadsNextPreset()
+    {
+        const int next = unit->withState ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
+        unit->withState ([next] (SimUnitState& s) { return s.changePreset (next); });
+        int current = -1;
+        ASSERT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == next; }));
+        runTicks (3);
+    }
+
+    // The unit goes and comes back: the window connects again and has read
+    // the unit's preset state (a new connection).
+    void replugUnit()
+    {
+        unplugUnit();
+        ASSERT_TRUE (unit->plugIn());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (1100);
+            runTicks (1);
+            PresetState state;
+            return window().isConnected() && manager()->getCurrentPresetState (state);
+        }, 60000));
+    }
+
     // How many envelope frames the unit received with one of these commands.
     int framesReceivedOf (const std::set<uint32_t>& commands) const
     {

@@ -178,10 +178,16 @@ protected:
 
     bool promptShownContaining (const juce::String& part) const
     {
+        return promptsShownContaining (part) > 0;
+    }
+
+    // How many of the prompts shown contain the part.
+    int promptsShownContaining (const juce::String& part) const
+    {
+        int n = 0;
         for (const auto& text : prompts.getShownTexts())
-            if (text.contains (part))
-                return true;
-        return false;
+            n += text.contains (part) ? 1 : 0;
+        return n;
     }
 
     const juce::String portName { "Tarqon III " + juce::String ((int) ::getpid()) };

@@ -261,7 +261,9 @@ bool isBundleOpening (Opening opening)
     return opening >= Opening::bundleIncomplete && opening <= Opening::bundleExport;
 }
 
-class PanelPromptsWhileTheUnitMoves : public ConnectedUnitFixture, public ::testing::WithParamInterface<WalkCase>
+// The pages and dialogs of the walks, opened and moved under as a person
+// and the unit do.
+class PanelWalkFixture : public ConnectedUnitFixture
 {
 protected:
     PkSwitchEditor& page() { return *window().getContent()->getPkSwitchEditor(); }
@@ -1062,6 +1064,10 @@ protected:
     juce::MemoryBlock exportExpected;
     juce::String presetNameBefore;
 };
+
+class PanelPromptsWhileTheUnitMoves : public PanelWalkFixture, public ::testing::WithParamInterface<WalkCase>
+{
+};
 } // namespace
 
 TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsToldOnce)
@@ -1381,12 +1387,153 @@ TEST_P (PresetPickerClosedFromOutside, ForgetsWhatItWasOpenedForAndDoesNotReopen
 
 INSTANTIATE_TEST_SUITE_P (EveryCloser, PresetPickerClosedFromOutside, ::testing::ValuesIn (pickerCases),
                           [] (const ::testing::TestParamInfo<PickerCase>& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// The foot-controller pages' fields left open while the unit moves on: a
+// function drop-down's menu and the layout name typed on the layout page
+// (which follows the player to another layout in EZ mode and with
+// show-edits on), a function drop-down of the per-preset page across a
+// preset change, and both with the unit going. The field takes its layout
+// or preset and switch when it opens; what is chosen or typed afterwards
+// reaches no layout, preset or switch, and the user is told once.
+namespace
+{
+enum class Field
+{
+    layoutFunction, // the layout page's tap category drop-down, another category
+    layoutName,     // the layout page's name field, a name typed then Return
+    presetFunction, // the per-preset page's tap category drop-down, another category
+    csMidiCommand   // the CS MIDI table's number cell, a number typed then Return
+};
+
+struct FieldCase
+{
+    const char* name;
+    BoundPrompt prompt;
+    Field field;
+    Meanwhile meanwhile;
+    bool ezMode;
+};
+
+const FieldCase fieldCases[] = {
+    { "LayoutFunctionEzLayout", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::layout, true },
+    { "LayoutFunctionShowEditsLayout", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::layout, false },
+    { "LayoutFunctionUnplug", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::unplug, true },
+    { "LayoutNameEzLayout", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::layout, true },
+    { "LayoutNameShowEditsLayout", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::layout, false },
+    { "PresetFunctionPreset", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::preset, true },
+    { "PresetFunctionUnplug", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::unplug, true },
+    { "CsMidiCommandControlSwitch", BoundPrompt::csMidiResetQuestion, Field::csMidiCommand, Meanwhile::controlSwitch, true },
+};
+
+class FootFieldsWhileTheUnitMoves : public PanelWalkFixture, public ::testing::WithParamInterface<FieldCase>
+{
+protected:
+    // Writes of the foot-controller blocks (the layouts' and the per-preset
+    // switches') the unit received since the move, but for the layout the
+    // page reads the switch texts of.
+    int footWrites()
+    {
+        int n = 0;
+        for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+            n += (e.firstArg == (uint32_t) footController && e.secondArg != (uint32_t) PkSwitchEditor::paramSelectedLayout)
+                         || e.firstArg == (uint32_t) PkSwitchEditor::effectPresetPk
+                     ? 1
+                     : 0;
+        return n;
+    }
+
+    // The pages say "Nothing was changed.", the CS MIDI table "... open: nothing was changed."
+    int toldOnce() const { return promptsShownContaining ("othing was changed."); }
+};
+} // namespace
+
+TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUserIsToldOnce)
+{
+    const auto& c = GetParam();
+    if (c.field == Field::presetFunction)
+        openPresetPage();
+    else
+        openFootPage (c.ezMode);
+    ASSERT_FALSE (HasFatalFailure());
+    if (c.field == Field::csMidiCommand)
+        openCsMidi();
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    // Whether the field was still open for Return after the move (a focus
+    // change on a busy desktop may commit it by itself).
+    bool typedAfterTheMove = true;
+
+    if (c.field == Field::csMidiCommand)
+    {
+        K3DropDownCtrl* cell = nullptr;
+        for (int column = 0; column < PkCsMidiDlg::columns && cell == nullptr; ++column)
+            if (auto* candidate = csMidi().getCell (0, column); candidate != nullptr && candidate->isNumericMode())
+                cell = candidate;
+        ASSERT_TRUE (cell != nullptr && cell->getValueLabel() != nullptr);
+        cell->getValueLabel()->showEditor();
+        auto* editorBox = cell->getValueLabel()->getCurrentTextEditor();
+        ASSERT_NE (editorBox, nullptr);
+        editorBox->setText ("5");
+        happen (c.meanwhile);
+        ASSERT_FALSE (HasFatalFailure());
+        typedAfterTheMove = cell->getValueLabel()->getCurrentTextEditor() != nullptr;
+        cell->getValueLabel()->hideEditor (false);
+    }
+    else if (c.field == Field::layoutName)
+    {
+        auto* field = page().getLayoutNameField();
+        ASSERT_NE (field, nullptr);
+        field->showEditor();
+        ASSERT_NE (field->getEditor(), nullptr);
+        field->getEditor()->grabKeyboardFocus();
+        field->getEditor()->selectAll();
+        input->typeText ("Walk Name");
+        happen (c.meanwhile);
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_NE (field->getEditor(), nullptr) << c.name << ": the move closed the field";
+        input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    }
+    else
+    {
+        auto* dropDown = c.field == Field::presetFunction ? presetPage().getDropDown ("ddTapCategory")
+                                                          : page().getDropDown ("ddTapCategory");
+        ASSERT_TRUE (dropDown != nullptr && dropDown->getItemCount() > 1);
+        dropDown->pickerThreshold = 100000;
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::menu, [&] { happen (c.meanwhile); });
+        prompts.answerMenu ((dropDown->getSelectedIndex() + 1) % dropDown->getItemCount() + 1);
+        dropDown->showPopup();
+        ASSERT_TRUE (acting.hasActed());
+    }
+    testsupport::pumpPending();
+    runTicks (5);
+    if (c.meanwhile != Meanwhile::unplug)
+        waitIdle();
+    EXPECT_EQ (footWrites(), 0) << c.name;
+    int globalWrites = 0;
+    for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+        globalWrites += e.firstArg == (uint32_t) PkCsMidiDlg::globalEffect ? 1 : 0;
+    EXPECT_EQ (globalWrites, 0) << c.name;
+    EXPECT_TRUE (footLayouts() == heldAfterMove) << c.name;
+    // A field the desktop closed by itself committed on its own: after the
+    // move that is told, before it nothing was dropped.
+    if (typedAfterTheMove)
+        EXPECT_EQ (toldOnce(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+    else
+        EXPECT_LE (toldOnce(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryField, FootFieldsWhileTheUnitMoves, ::testing::ValuesIn (fieldCases),
+                          [] (const ::testing::TestParamInfo<FieldCase>& info) { return std::string (info.param.name); });
 } // namespace apptest::panelpromptswhiletheunitmovestest
 
 std::vector<BoundPrompt> testsupport::panelPromptWalkRows()
 {
     std::vector<BoundPrompt> rows;
     for (const auto& c : apptest::panelpromptswhiletheunitmovestest::walkCases)
+        rows.push_back (c.prompt);
+    for (const auto& c : apptest::panelpromptswhiletheunitmovestest::fieldCases)
         rows.push_back (c.prompt);
     return rows;
 }

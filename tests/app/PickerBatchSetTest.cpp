@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "controls/ChoicePlaces.h"
 #include "device/engine/ParamBatchSetter.h"
 #include "model/EffectIdentifiers.h"
 #include "sim/SimBlockCatalogue.h"
@@ -92,6 +93,14 @@ TEST_F (PickerBatchSetTest, ThreePresetsChosenAndSavedGetTheValueInTheUnit)
     address.paramId = ampParam;
     address.command = 82;
     address.value = 0.25f;
+    // Opened as the block editor opens it, for the amp's channel in the
+    // preset shown.
+    const auto place = blockChoicePlaceOf (
+        UnitPlace::capture (BoundPrompt::setInMultiplePresetsQuestion, manager(), EffectId::firstAmp), manager());
+    setter.setPickerPlace ([place] (const std::function<void()>& openPicker) {
+        UserPrompts::PlaceScope scope (place);
+        openPicker();
+    });
     setter.start (address, -1);
 
     // The names are complete, or arrive first: then the picker shows the

@@ -3,9 +3,11 @@
 // choosing one preset of a bank file, the exports, the snapshots, "Confirm
 // Save To", the SysEx file information, the logs and the release notes.
 #include "MainWindowFixture.h"
+#include "support/BoundPromptWalks.h"
 #include "support/LateAnswerPrompts.h"
 
 #include "app/MainContentComponent.h"
+#include "controls/ChoicePlaces.h"
 #include "app/PreferencesDialog.h"
 #include "updater/dialog/QuorvelBotDialog.h"
 #include "updater/panels/qbSheet.h"
@@ -123,6 +125,26 @@ class PresetFileCommandsTest : public MainWindowFixture
 protected:
     Tier3CommandTarget& target() { return *app->get().getCommandTarget(); }
     PickerWindow& picker() { return *window().getContent()->getPicker(); }
+
+    // The preset picker opened as the target opens it for Save To: bound to
+    // the preset shown.
+    void openSaveToPicker()
+    {
+        UserPrompts::PlaceScope place (
+            choicePlaceOf (UnitPlace::capture (BoundPrompt::presetPicker, manager()), manager(), PlaceWidth::preset));
+        picker().openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
+    }
+
+    // The unit loads preset 9, and the manager has it.
+    void unitLoadsPresetNine()
+    {
+        ASSERT_TRUE (unit->changePreset (9));
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (100);
+            int number = -1;
+            return manager()->getCurrentPresetNumber (number) && number == 9;
+        }, 20000));
+    }
 
     void connectIdle (SimIdentity identity = {})
     {
@@ -767,7 +789,7 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToNamesTheSlotAndYesStoresTheCurrentP
         SCOPED_TRACE (yes);
         prompts.clearShown();
         prompts.answerOkCancel (yes);
-        picker().openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
+        openSaveToPicker();
         target().setPickerPurpose (3);
         picker().setResultPicked ({ 5 });
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! shown().empty(); }));
@@ -796,18 +818,13 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToAnsweredAfterThePresetChangedStores
 
     testsupport::LateAnswerPrompts late (prompts);
     late.whileAsking = [&] {
-        ASSERT_TRUE (unit->changePreset (9));
-        ASSERT_TRUE (testsupport::pumpUntil ([&] {
-            clock.advance (100);
-            int number = -1;
-            return manager()->getCurrentPresetNumber (number) && number == 9;
-        }, 20000));
+        unitLoadsPresetNine();
     };
     UserPrompts::setInstance (&late);
     prompts.clearShown();
     prompts.answerOkCancel (true);
     unit->clearLog();
-    picker().openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
+    openSaveToPicker();
     target().setPickerPurpose (3);
     picker().setResultPicked ({ 5 });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return shown().size() >= 2; }, 20000));
@@ -821,6 +838,66 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToAnsweredAfterThePresetChangedStores
     EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), slotFiveBefore);
     target().setPicker (nullptr);
 }
+
+// Save to New Preset Number... opens the preset picker for the preset shown;
+// a slot picked after the unit moved to another preset (or went away and
+// came back) stores nothing there, no question comes, and the user is told
+// once that nothing was changed.
+class SaveToPickedAfterAMove : public PresetFileCommandsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
+{
+    const bool replug = GetParam();
+    connectIdle();
+    const auto slotFiveBefore = unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); });
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    waitIdle();
+    target().performFromMenu (1119);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
+    if (replug)
+    {
+        unit->unplug();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (1100);
+            return ! window().isConnected();
+        }, 30000));
+        ASSERT_TRUE (unit->plugIn());
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (1100);
+            PresetState state;
+            return window().isConnected() && manager()->getCurrentPresetState (state);
+        }, 30000));
+    }
+    else
+    {
+        unitLoadsPresetNine();
+    }
+    waitIdle();
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    unit->clearLog();
+    // The picker still shown (the unit's going may have closed it).
+    const bool stillShown = picker().isVisible();
+    if (stillShown)
+        picker().setResultPicked ({ 5 });
+    testsupport::pumpPending();
+    waitIdle();
+    EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
+    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), slotFiveBefore);
+    for (const auto& s : shown())
+        EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
+    EXPECT_EQ (promptsShownContaining ("the preset picker was open: nothing was changed."), stillShown ? 1 : 0) << promptTexts().joinIntoString ("|");
+    if (! replug)
+    {
+        EXPECT_TRUE (stillShown);
+    }
+    picker().closePicker();
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetOrReplug, SaveToPickedAfterAMove, ::testing::Values (false, true),
+                          [] (const ::testing::TestParamInfo<bool>& info) { return info.param ? "Replug" : "Preset"; });
 
 //==============================================================================
 TEST_F (PresetFileCommandsTest, SysExInformationDescribesTheChosenFileAndRemembersItsFolder)
@@ -982,3 +1059,12 @@ TEST (PresetFileModels, ConvertibleModelsFollowTheFamiliesAndNamesComeFromTheMod
     EXPECT_EQ (Tier3CommandTarget::getDeviceModelName (-1), "");
 }
 } // namespace presetfilecommandstest
+
+// The preset picker's walks, as cases of their own.
+std::vector<testsupport::NamedPromptWalk> testsupport::presetPickerPromptWalks()
+{
+    return {
+        { BoundPrompt::presetPicker, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Preset" },
+        { BoundPrompt::presetPicker, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Replug" },
+    };
+}

@@ -13,6 +13,7 @@
 #include "app/Tier3MenuBarModel.h"
 #include "device/engine/NamedOperations.h"
 #include "controls/CabNameLabel.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/GlobalBlockCtrl.h"
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/ParamBatchSetter.h"
@@ -37,6 +38,7 @@
 #include "support/ActingPrompts.h"
 #include "support/BoundPromptWalks.h"
 #include "support/HeldLibraryLoad.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
 #include "widgets/QVLRotaryKnob.h"
@@ -66,7 +68,10 @@ enum class Move
     preset,     // to a preset without the block
     presetCopy, // to another preset holding the same blocks
     scene,      // to a scene that puts the block on another channel
-    unplug      // the unit goes away
+    unplug,     // the unit goes away
+    channel,    // the block switched to another channel at the unit, the scene kept
+    sceneSameChannel, // to another scene that keeps the block on its channel
+    replug      // the unit goes away and comes back
 };
 
 class EditorPromptsWhileTheUnitMovesTest : public EditRoadFixture
@@ -114,13 +119,43 @@ protected:
     void moveUnit (Move move)
     {
         movedFrom = editor().getEffectId();
+        if (move == Move::replug)
+        {
+            replugUnit();
+            ASSERT_FALSE (HasFatalFailure());
+            waitIdle();
+            runTicks (3);
+            keepHoldingAfterMove();
+            return;
+        }
+        if (move == Move::channel || move == Move::sceneSameChannel)
+        {
+            const int scene = onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); });
+            int channel = 0;
+            onUnit ([&] (SimUnitState& s) { return s.getChannelInScene (movedFrom, scene, channel); });
+            if (move == Move::channel)
+                onUnit ([&] (SimUnitState& s) { return s.setChannelInScene (movedFrom, scene, (channel + 1) % 4); });
+            const int next = move == Move::channel ? scene : (scene + 1) % 8;
+            if (move == Move::sceneSameChannel)
+                onUnit ([&] (SimUnitState& s) { return s.setChannelInScene (movedFrom, next, channel); });
+            // Loaded again (the same scene, or the next), as a foot switch does.
+            onUnit ([next] (SimUnitState& s) { return s.changeScene (next); });
+            const int expected = move == Move::channel ? (channel + 1) % 4 : channel;
+            ASSERT_TRUE (pollUntil ([&] {
+                PresetState state;
+                int known = -1;
+                return manager()->getCurrentPresetState (state) && state.getScene() == next
+                       && manager()->getBlockChannel (movedFrom, known) && known == expected;
+            }));
+            runTicks (3);
+            keepHoldingAfterMove();
+            return;
+        }
         if (move == Move::unplug)
         {
             unplugUnit();
             runTicks (3);
-            heldAfterMove = unitHolding();
-            cabsAfterMove = userCabs();
-            unit->clearLog();
+            keepHoldingAfterMove();
             return;
         }
         const int empty = onUnit ([] (SimUnitState& s) {
@@ -173,6 +208,12 @@ protected:
         {
             EXPECT_TRUE (pollEditor (movedOver));
         }
+        keepHoldingAfterMove();
+    }
+
+    // What the unit holds once it moved is kept, and its log starts anew.
+    void keepHoldingAfterMove()
+    {
         heldAfterMove = unitHolding();
         cabsAfterMove = userCabs();
         unit->clearLog();
@@ -1415,7 +1456,13 @@ protected:
                 auto* picker = window().getContent()->getPicker();
                 target().setPicker (picker);
                 prompts.answerOkCancel (true);
-                picker->openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
+                {
+                    // Opened as the target opens it for Save To: bound to
+                    // the preset shown.
+                    UserPrompts::PlaceScope place (choicePlaceOf (UnitPlace::capture (BoundPrompt::presetPicker, manager()),
+                                                                  manager(), PlaceWidth::preset));
+                    picker->openPicker (&target(), juce::Array<PickerListItem>(), 0, 0);
+                }
                 target().setPickerPurpose (3);
                 picker->setResultPicked ({ 5 });
                 break;
@@ -1723,7 +1770,8 @@ TEST_P (SceneIndependentItemsAfterASceneMove, StillActAndNothingIsRefused)
 INSTANTIATE_TEST_SUITE_P (EveryItem, SceneIndependentItemsAfterASceneMove, ::testing::ValuesIn (sceneFreeCases),
                           [] (const ::testing::TestParamInfo<SceneFreeCase>& info) { return std::string (info.param.name); });
 
-//==============================================================================
+//=======================================================================}
+
 // The menu bar's menus: a command chosen in the Block menu acts on the place
 // the menu showed when it opened. The unit moves while it is open, the
 // command chosen then does nothing, and one message says so.
@@ -1806,6 +1854,250 @@ TEST_F (MenuBarWhileTheUnitMoves, ResetCurrentChannelWithTheUnitInPlaceResetsThe
     EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == before); })) << "no reset reached the unit";
     waitIdle();
     EXPECT_FALSE (promptShownContaining (nothingChanged)) << promptTexts().joinIntoString (" | ");
+=======
+// The block editor's choice widgets left open while the unit moves on: a
+// drop-down's list picker, the block-type selector (its picker and its
+// menu), the library drop-down, the cab picker. Each takes the block's
+// channel in the preset shown (and the connection) when it opens; the unit
+// moves, the person then picks as if nothing had happened: nothing reaches
+// the unit, and one message says that nothing was changed. A move that
+// leaves that place as it was (another scene on the same channel) lets the
+// pick through.
+namespace
+{
+enum class ChoiceOpening
+{
+    valuePicker, // a parameter drop-down of Amp 1 shown as the list picker
+    typePicker,  // the block-type selector's list picker
+    typeMenu,    // the block-type selector as a popup menu
+    libraryMenu, // the library drop-down's menu, the entry saved before
+    cabPicker    // the cab picker of the Cab block's first cab
+};
+
+struct ChoiceCase
+{
+    const char* name;
+    BoundPrompt prompt;
+    ChoiceOpening opening;
+    Move move;
+    // The move takes the picker away with the page or the unit: nothing can
+    // be picked, and nothing is said.
+    bool closesPicker = false;
+};
+
+const ChoiceCase choiceCases[] = {
+    { "ValuePickerPreset", BoundPrompt::listPicker, ChoiceOpening::valuePicker, Move::preset, true },
+    { "ValuePickerPresetCopy", BoundPrompt::listPicker, ChoiceOpening::valuePicker, Move::presetCopy },
+    { "ValuePickerScene", BoundPrompt::listPicker, ChoiceOpening::valuePicker, Move::scene },
+    { "ValuePickerChannel", BoundPrompt::listPicker, ChoiceOpening::valuePicker, Move::channel },
+    { "ValuePickerUnplug", BoundPrompt::listPicker, ChoiceOpening::valuePicker, Move::unplug, true },
+    { "ValuePickerReplug", BoundPrompt::listPicker, ChoiceOpening::valuePicker, Move::replug, true },
+    { "TypePickerPreset", BoundPrompt::typeSelector, ChoiceOpening::typePicker, Move::preset, true },
+    { "TypePickerPresetCopy", BoundPrompt::typeSelector, ChoiceOpening::typePicker, Move::presetCopy },
+    { "TypePickerScene", BoundPrompt::typeSelector, ChoiceOpening::typePicker, Move::scene },
+    { "TypePickerChannel", BoundPrompt::typeSelector, ChoiceOpening::typePicker, Move::channel },
+    { "TypePickerUnplug", BoundPrompt::typeSelector, ChoiceOpening::typePicker, Move::unplug, true },
+    { "TypePickerReplug", BoundPrompt::typeSelector, ChoiceOpening::typePicker, Move::replug, true },
+    { "TypeMenuPresetCopy", BoundPrompt::typeSelector, ChoiceOpening::typeMenu, Move::presetCopy },
+    { "TypeMenuScene", BoundPrompt::typeSelector, ChoiceOpening::typeMenu, Move::scene },
+    { "TypeMenuChannel", BoundPrompt::typeSelector, ChoiceOpening::typeMenu, Move::channel },
+    { "TypeMenuUnplug", BoundPrompt::typeSelector, ChoiceOpening::typeMenu, Move::unplug },
+    { "TypeMenuReplug", BoundPrompt::typeSelector, ChoiceOpening::typeMenu, Move::replug },
+    { "LibraryDropDownPreset", BoundPrompt::libraryMenu, ChoiceOpening::libraryMenu, Move::preset },
+    { "LibraryDropDownPresetCopy", BoundPrompt::libraryMenu, ChoiceOpening::libraryMenu, Move::presetCopy },
+    { "LibraryDropDownScene", BoundPrompt::libraryMenu, ChoiceOpening::libraryMenu, Move::scene },
+    { "LibraryDropDownChannel", BoundPrompt::libraryMenu, ChoiceOpening::libraryMenu, Move::channel },
+    { "LibraryDropDownUnplug", BoundPrompt::libraryMenu, ChoiceOpening::libraryMenu, Move::unplug },
+    { "LibraryDropDownReplug", BoundPrompt::libraryMenu, ChoiceOpening::libraryMenu, Move::replug },
+    { "CabPickerPreset", BoundPrompt::cabPicker, ChoiceOpening::cabPicker, Move::preset, true },
+    { "CabPickerPresetCopy", BoundPrompt::cabPicker, ChoiceOpening::cabPicker, Move::presetCopy },
+    { "CabPickerScene", BoundPrompt::cabPicker, ChoiceOpening::cabPicker, Move::scene },
+    { "CabPickerChannel", BoundPrompt::cabPicker, ChoiceOpening::cabPicker, Move::channel },
+    { "CabPickerUnplug", BoundPrompt::cabPicker, ChoiceOpening::cabPicker, Move::unplug, true },
+    { "CabPickerReplug", BoundPrompt::cabPicker, ChoiceOpening::cabPicker, Move::replug, true },
+};
+
+constexpr int cabPickerControl = 65280;
+// Bank 3, slot 5 of the cab picker's ids.
+constexpr int32_t pickedCab = 0x0C05;
+
+class ChoiceWidgetsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
+                                       public ::testing::WithParamInterface<ChoiceCase>
+{
+protected:
+    PickerWindow& picker() { return *window().getContent()->getPicker(); }
+
+    // A drop-down of the shown page that offers the list picker.
+    K3DropDownCtrl* pickerDropDown()
+    {
+        for (auto* control : editor().getControls())
+            if (auto* dropDown = dynamic_cast<K3DropDownCtrl*> (control);
+                dropDown != nullptr && dropDown->isShowing() && dropDown->isEnabled() && dropDown->getPicker() != nullptr
+                && dropDown->getItemCount() > 1)
+                return dropDown;
+        return nullptr;
+    }
+
+    void prepare (ChoiceOpening opening)
+    {
+        if (opening == ChoiceOpening::cabPicker)
+        {
+            startOnCab();
+            // The picker over the page: the page is not redrawn meanwhile.
+            movedOver = nullptr;
+        }
+        else if (opening == ChoiceOpening::libraryMenu)
+            startOnAmpWithLibraryEntry();
+        else
+            startOnAmp();
+    }
+
+    // The item of the drop-down after the one it shows.
+    static int nextIndex (const K3DropDownCtrl& dropDown)
+    {
+        return (dropDown.getSelectedIndex() + 1) % dropDown.getItemCount();
+    }
+
+    int told() const { return promptsShownContaining ("nothing was changed."); }
+};
+} // namespace
+
+TEST_P (ChoiceWidgetsWhileTheUnitMoves, NothingReachesTheUnitAndTheUserIsToldOnce)
+{
+    const auto& c = GetParam();
+    prepare (c.opening);
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+
+    if (c.opening == ChoiceOpening::typeMenu || c.opening == ChoiceOpening::libraryMenu)
+    {
+        // A modal menu: the unit moves while it is open.
+        auto* dropDown = c.opening == ChoiceOpening::typeMenu ? editor().getTypeDropDown() : editor().getLibraryDropDown();
+        ASSERT_TRUE (dropDown != nullptr && dropDown->isShowing() && dropDown->getItemCount() > 0);
+        dropDown->pickerThreshold = 100000;
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::menu, [&] { moveUnit (c.move); });
+        prompts.answerMenu (c.opening == ChoiceOpening::libraryMenu ? 1 : nextIndex (*dropDown) + 1);
+        dropDown->showPopup();
+        ASSERT_FALSE (HasFatalFailure());
+        ASSERT_TRUE (acting.hasActed());
+        testsupport::pumpPending();
+    }
+    else
+    {
+        // The picker covers the page and stays open while the unit moves.
+        K3DropDownCtrl* dropDown = nullptr;
+        int pick = pickedCab;
+        if (c.opening == ChoiceOpening::cabPicker)
+        {
+            editor().openCabPicker (cabPickerControl);
+            ASSERT_TRUE (editor().isCabPickerOpen());
+        }
+        else
+        {
+            dropDown = c.opening == ChoiceOpening::typePicker ? editor().getTypeDropDown() : pickerDropDown();
+            ASSERT_NE (dropDown, nullptr) << "the page has no drop-down that offers the list picker";
+            dropDown->pickerThreshold = 1;
+            pick = nextIndex (*dropDown);
+            dropDown->showPopup();
+            ASSERT_TRUE (dropDown->isPickerOpen());
+        }
+        ASSERT_TRUE (picker().isVisible());
+        moveUnit (c.move);
+        ASSERT_FALSE (HasFatalFailure());
+        if (c.closesPicker)
+        {
+            runTicks (3);
+            EXPECT_FALSE (picker().isVisible()) << c.name;
+            expectNothingWritten (c.name);
+            EXPECT_EQ (told(), 0) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+            return;
+        }
+        // The person picks in the picker still shown.
+        ASSERT_TRUE (picker().isVisible()) << c.name << ": the move closed the picker";
+        picker().setResultPicked ({ pick });
+        testsupport::pumpPending();
+    }
+    expectNothingWritten (c.name);
+    EXPECT_EQ (told(), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryChoiceWidget, ChoiceWidgetsWhileTheUnitMoves, ::testing::ValuesIn (choiceCases),
+                          [] (const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// The check that finds a choice widget opened without a place: a list
+// picker, or a drop-down's value editor, opened while a unit is connected
+// and with no owner or place open around it is reported (the tests' reporter
+// fails the test); inside an owner, or with a place open, it is not.
+namespace
+{
+juce::StringArray unboundReports;
+void recordUnbound (const juce::String& prompt)
+{
+    unboundReports.add (prompt);
+}
+
+class ChoiceWidgetsWithoutAPlace : public EditorPromptsWhileTheUnitMovesTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorPromptsWhileTheUnitMovesTest::SetUp();
+        unboundReports.clear();
+        previous = choiceplace::setReporter (&recordUnbound);
+    }
+    void TearDown() override
+    {
+        choiceplace::setReporter (previous);
+        EditorPromptsWhileTheUnitMovesTest::TearDown();
+    }
+
+    choiceplace::Reporter previous = nullptr;
+};
+} // namespace
+
+TEST_F (ChoiceWidgetsWithoutAPlace, APickerOrValueEditorOpenedWhileConnectedWithoutAPlaceIsReported)
+{
+    startOnAmp();
+    ASSERT_FALSE (HasFatalFailure());
+    auto& picker = *window().getContent()->getPicker();
+
+    // A picker opened by code that names no place.
+    PickerItemList list;
+    list.items.add (new SLC_ITEM())->id = 1;
+    picker.openPicker (nullptr, list, 1, false);
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+    picker.closePicker();
+
+    // A drop-down in numeric mode outside any owner: its value editor.
+    K3DropDownCtrl loose;
+    ParamControlProperties record;
+    record.bounds = { 0, 0, 80, 20 };
+    loose.applyProperties (record);
+    loose.setNumericMode (true);
+    window().getContent()->addAndMakeVisible (loose);
+    ASSERT_NE (loose.getValueLabel(), nullptr);
+    loose.getValueLabel()->showEditor();
+    EXPECT_EQ (unboundReports.size(), 2) << unboundReports.joinIntoString ("|");
+    loose.getValueLabel()->hideEditor (true);
+
+    // With a place open around it, neither is reported.
+    {
+        UserPrompts::PlaceScope place (connectionChoicePlace (BoundPrompt::listPicker, manager()));
+        picker.openPicker (nullptr, list, 1, false);
+        picker.closePicker();
+        loose.getValueLabel()->showEditor();
+        loose.getValueLabel()->hideEditor (true);
+    }
+    EXPECT_EQ (unboundReports.size(), 2) << unboundReports.joinIntoString ("|");
+
+    // Offline, nothing of a unit can be reached: not reported.
+    unplugUnit();
+    picker.openPicker (nullptr, list, 1, false);
+    picker.closePicker();
+    EXPECT_EQ (unboundReports.size(), 2) << unboundReports.joinIntoString ("|");
+    window().getContent()->removeChildComponent (&loose);
 }
 } // namespace apptest::editorpromptswhiletheunitmovestest
 
@@ -1818,6 +2110,8 @@ std::vector<BoundPrompt> testsupport::editorPromptWalkRows()
     for (const auto& c : outlastCases)
         rows.push_back (c.prompt);
     for (const auto& c : panelWalkCases)
+        rows.push_back (c.prompt);
+    for (const auto& c : choiceCases)
         rows.push_back (c.prompt);
     return rows;
 }

@@ -17,6 +17,8 @@
 #include "sim/SimBlockCatalogue.h"
 #include "sim/SimFrame.h"
 #include "sim/SimModifiers.h"
+#include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
 #include "support/SimDefinitions.h"
 #include "support/Snapshot.h"
 #include "widgets/QVLDrawableButton.h"
@@ -379,4 +381,104 @@ TEST_F (ModifierDialogTest, ARefreshIntervalOfZeroStopsThePollsButNotTheReplies)
     settings()->changeBusyCount (true);
     ASSERT_TRUE (pollUntil ([&] { return unit->countEnvelopeRequests (57) > asked; }));
 }
+
+// The dialog edits the modifier of the preset it was opened on. The unit
+// moves to another preset (or goes away, or comes back) while the source's
+// menu is open, or before a later change: nothing reaches the unit's
+// modifiers, the dialog does not follow the poll to the modifier of the
+// preset shown now, and the user is told once.
+struct ModifierMoveCase
+{
+    const char* name;
+    int move;   // 0 another preset, 1 unplugged, 2 unplugged and plugged in again
+    bool menu;  // during the source's menu; else before a later change
+    const char* told;
+};
+
+class ModifierDialogWhileTheUnitMoves : public ModifierDialogTest, public ::testing::WithParamInterface<ModifierMoveCase>
+{
+protected:
+    void moveUnit (int move)
+    {
+        if (move == 0)
+            unitLoadsNextPreset();
+        else
+        {
+            if (move == 2)
+            {
+                replugUnit();
+                ASSERT_FALSE (HasFatalFailure());
+                waitIdle();
+            }
+            else
+                unplugUnit();
+        }
+        unit->clearLog();
+    }
+};
+
+TEST_P (ModifierDialogWhileTheUnitMoves, NothingReachesTheModifiersAndTheUserIsToldOnce)
+{
+    const auto& c = GetParam();
+    showAmp();
+    auto* knob = openFromKnob();
+    ASSERT_NE (knob, nullptr);
+    ASSERT_TRUE (pollUntil ([&] { return unit->countEnvelopeRequests (57) > 0; }));
+    waitIdle();
+    prompts.clearShown();
+    auto* dropDown = source();
+    ASSERT_TRUE (dropDown != nullptr && dropDown->getItemCount() > 3);
+
+    if (c.menu)
+    {
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::menu, [&] { moveUnit (c.move); });
+        dropDown->pickerThreshold = 100000;
+        prompts.answerMenu (4);
+        dropDown->showPopup();
+        ASSERT_TRUE (acting.hasActed());
+    }
+    else
+    {
+        moveUnit (c.move);
+        ASSERT_FALSE (HasFatalFailure());
+        dropDown->setPendingIndex (3);
+        dropDown->setPendingIndex (2);
+    }
+    testsupport::pumpPending();
+    for (int i = 0; i < 5; ++i)
+    {
+        clock.advance (200);
+        runTicks (1);
+    }
+    if (c.move != 1)
+        waitIdle();
+
+    const auto sent = receivedCommands();
+    for (uint32_t write : { 9u, 82u, 58u, 59u })
+        EXPECT_EQ (std::count (sent.begin(), sent.end(), write), 0) << c.name << ": command " << write;
+    EXPECT_EQ (dialog().getModifierBlockId(), 0) << c.name;
+    EXPECT_EQ (promptsShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+}
+
+const ModifierMoveCase modifierMoveCases[] = {
+    { "SourceMenuPreset", 0, true, "The unit moved to another preset, scene or channel while the modifier's value field was open" },
+    { "SourceMenuUnplug", 1, true, "The unit went offline while the modifier's value field was open" },
+    { "SourceMenuReplug", 2, true, "The unit was unplugged and connected again while the modifier's value field was open" },
+    { "LaterChangePreset", 0, false, "The unit moved to another preset, scene or channel while the modifier's value field was open" },
+};
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, ModifierDialogWhileTheUnitMoves, ::testing::ValuesIn (modifierMoveCases),
+                          [] (const ::testing::TestParamInfo<ModifierMoveCase>& info) { return std::string (info.param.name); });
+}
+
+// The modifier dialog's walks, as cases of their own.
+std::vector<testsupport::NamedPromptWalk> testsupport::modifierPromptWalks()
+{
+    return {
+        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuPreset" },
+        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuUnplug" },
+        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuReplug" },
+        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/LaterChangePreset" },
+    };
 }

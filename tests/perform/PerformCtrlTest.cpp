@@ -5,6 +5,9 @@
 
 #include "PerformCtrlFixture.h"
 
+#include "support/ActingPrompts.h"
+#include "support/BoundPromptWalks.h"
+
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3ToggleCtrl.h"
 #include "model/K3EffectLayoutManager.h"
@@ -602,5 +605,102 @@ TEST_F (PerformCtrlTest, SnapshotOfTheThreeKindsAndTheirBorders)
     // The labels' text is drawn in its grey.
     EXPECT_GT (shot.countPixels ({ knob.getX(), knob.getY() + 70, 85, 40 }, juce::Colour (0xff888888), 30), 10);
 }
+
+//==============================================================================
+// A slot's value chosen from its drop-down's menu while the unit moves on
+// (to another preset holding the same blocks, to another scene that puts
+// the block on another channel, away): the choice took the block's channel
+// in the preset shown, on the unit there, when the menu opened. Nothing is
+// sent for the slot's parameter, and the user is told once.
+struct SlotMoveCase
+{
+    const char* name;
+    int move; // 0 a preset holding the same blocks, 1 another scene and channel, 2 unplugged
+    bool global;
+    const char* told;
+};
+
+class PerformSlotWhileTheUnitMoves : public PerformCtrlTest, public ::testing::WithParamInterface<SlotMoveCase>
+{
+};
+
+TEST_P (PerformSlotWhileTheUnitMoves, AValueChosenAfterTheMoveIsNotSent)
+{
+    const auto& c = GetParam();
+    startSlots();
+    ASSERT_FALSE (HasFatalFailure());
+    const auto listParam = ampParamOfKind (SimParamKind::list);
+    ASSERT_NE (listParam, 0xffff);
+    auto& list = assigned (c.global, 1, 2, amp1, listParam);
+    auto* dropDown = dynamic_cast<K3DropDownCtrl*> (list.getControl());
+    ASSERT_TRUE (dropDown != nullptr && dropDown->getItemCount() > 1);
+    dropDown->pickerThreshold = 100000;
+    prompts.clearShown();
+
+    testsupport::ActingPrompts acting (prompts);
+    acting.actDuringNext (ScriptedUserPrompts::Kind::menu, [&] {
+        if (c.move == 0)
+        {
+            const int copy = onUnit ([] (SimUnitState& s) {
+                const int n = (s.getCurrentPreset() + 7) % s.getPresetCount();
+                s.storePresetImage (n, s.getEditBuffer().getImage());
+                s.changePreset (n);
+                return n;
+            });
+            int current = -1;
+            EXPECT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == copy; }));
+        }
+        else if (c.move == 1)
+        {
+            onUnit ([] (SimUnitState& s) {
+                const int scene = s.getCurrentScene(), next = (scene + 1) % 8;
+                int channel = 0;
+                s.getChannelInScene (amp1, scene, channel);
+                s.setChannelInScene (amp1, next, (channel + 1) % 4);
+                return s.changeScene (next);
+            });
+            EXPECT_TRUE (pollUntil ([&] {
+                PresetState state;
+                return manager()->getCurrentPresetState (state) && state.getScene() != 0;
+            }));
+        }
+        else
+        {
+            unplugUnit();
+        }
+        runTicks (3);
+        unit->clearLog();
+    });
+    prompts.answerMenu ((dropDown->getSelectedIndex() + 1) % dropDown->getItemCount() + 1);
+    dropDown->showPopup();
+    ASSERT_TRUE (acting.hasActed());
+    testsupport::pumpPending();
+    pumpSlots ([] { return false; }, 300);
+
+    for (const auto& e : setsTo (amp1))
+        EXPECT_NE (e.secondArg, (uint32_t) listParam) << c.name;
+    EXPECT_EQ (promptsShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+}
+
+const SlotMoveCase slotMoveCases[] = {
+    { "PerPresetPresetCopy", 0, false, "while the slot's value field was open: nothing was changed." },
+    { "PerPresetScene", 1, false, "while the slot's value field was open: nothing was changed." },
+    { "GlobalPresetCopy", 0, true, "while the slot's value field was open: nothing was changed." },
+    { "PerPresetUnplug", 2, false, "The unit went offline while the slot's value field was open" },
+};
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, PerformSlotWhileTheUnitMoves, ::testing::ValuesIn (slotMoveCases),
+                          [] (const ::testing::TestParamInfo<SlotMoveCase>& info) { return std::string (info.param.name); });
 } // namespace
+}
+
+// The performance slots' walks, as cases of their own.
+std::vector<testsupport::NamedPromptWalk> testsupport::performSlotPromptWalks()
+{
+    return {
+        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetPresetCopy" },
+        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetScene" },
+        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/GlobalPresetCopy" },
+        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetUnplug" },
+    };
 }

@@ -608,6 +608,79 @@ const MovedCase movedCases[] = {
 
 INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerMenuWhileTheUnitMoves, ::testing::ValuesIn (movedCases),
                           [] (const ::testing::TestParamInfo<MovedCase>& info) { return std::string (info.param.name); });
+
+// A step value typed into its field while the unit moves on (another
+// preset, the unit gone, the unit gone and back): the field took the
+// Controllers block's channel in the preset it opened on, and Return after
+// the move sends nothing, told once.
+struct TypedMoveCase
+{
+    const char* name;
+    int move; // 0 another preset, 1 unplugged, 2 unplugged and plugged in again
+    const char* told;
+};
+
+class SequencerValueWhileTheUnitMoves : public SequencerDialogTest, public ::testing::WithParamInterface<TypedMoveCase>
+{
+};
+
+TEST_P (SequencerValueWhileTheUnitMoves, AValueTypedBeforeTheMoveReachesNoStep)
+{
+    const auto& c = GetParam();
+    connect();
+    openFromTab();
+    ASSERT_FALSE (HasFatalFailure());
+    auto* step = stepSlider (5);
+    ASSERT_TRUE (step != nullptr && step->getReadout() != nullptr);
+    waitIdle();
+    prompts.clearShown();
+
+    // The move may rebuild the dialog's controls, the field with them.
+    juce::Component::SafePointer<TarqonReadout> field (step->getReadout());
+    field->showEditor();
+    ASSERT_NE (field->getEditor(), nullptr);
+    field->getEditor()->setText ("5");
+    if (c.move == 0)
+        unitLoadsNextPreset();
+    else
+    {
+        if (c.move == 2)
+        {
+            replugUnit();
+            ASSERT_FALSE (HasFatalFailure());
+            waitIdle();
+        }
+        else
+            unplugUnit();
+    }
+    unit->clearLog();
+    // Return in the field, if the move left it open (the unit's going
+    // closes the dialog, and its field with what was typed).
+    juce::Component::SafePointer<juce::TextEditor> editorBox (field != nullptr ? field->getEditor() : nullptr);
+    const bool stillOpen = editorBox != nullptr && dialog().isVisible();
+    if (c.move == 0)
+    {
+        EXPECT_TRUE (stillOpen);
+    }
+    if (stillOpen)
+        editorBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    testsupport::pumpPending();
+    runTicks (5);
+    if (c.move != 1)
+        waitIdle();
+
+    EXPECT_TRUE (testsupport::envelopesReceived (*unit, testsupport::isParameterSet).empty()) << c.name;
+    EXPECT_EQ (promptsShownContaining (c.told), stillOpen ? 1 : 0) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+}
+
+const TypedMoveCase typedMoveCases[] = {
+    { "Preset", 0, "The unit moved to another preset, scene or channel while the sequencer's value field was open" },
+    { "Unplug", 1, "The unit went offline while the sequencer's value field was open" },
+    { "Replug", 2, "The unit was unplugged and connected again while the sequencer's value field was open" },
+};
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerValueWhileTheUnitMoves, ::testing::ValuesIn (typedMoveCases),
+                          [] (const ::testing::TestParamInfo<TypedMoveCase>& info) { return std::string (info.param.name); });
 }
 
 // The prompts this file walks in cases of their own.
@@ -616,5 +689,8 @@ std::vector<testsupport::NamedPromptWalk> testsupport::sequencerPromptWalks()
     return {
         { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Preset" },
         { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Unplug" },
+        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Preset" },
+        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Unplug" },
+        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Replug" },
     };
 }

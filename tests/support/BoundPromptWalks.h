@@ -33,6 +33,12 @@ std::vector<NamedPromptWalk> updaterPromptWalks();
 std::vector<NamedPromptWalk> namInstallerPromptWalks();
 // The sequencer dialog's (tests/perform/SequencerDialogTest.cpp).
 std::vector<NamedPromptWalk> sequencerPromptWalks();
+// The modifier dialog's (tests/editor/ModifierDialogTest.cpp).
+std::vector<NamedPromptWalk> modifierPromptWalks();
+// The preset picker's (tests/app/PresetFileCommandsTest.cpp).
+std::vector<NamedPromptWalk> presetPickerPromptWalks();
+// The performance slots' (tests/perform/PerformCtrlTest.cpp).
+std::vector<NamedPromptWalk> performSlotPromptWalks();
 // The list picker's (tests/widgets/PickerJumpStatusExportTest.cpp).
 std::vector<NamedPromptWalk> pickerPromptWalks();
 } // namespace testsupport

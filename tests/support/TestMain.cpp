@@ -12,6 +12,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/WorkerStop.h"
 #include "support/ModalActs.h"
+#include "widgets/ChoicePlaceOwner.h"
 
 #include <iostream>
 
@@ -80,6 +81,14 @@ void failOnUnboundPrompt (const juce::String& prompt)
     if (manager != nullptr && manager->isConnected())
         ADD_FAILURE() << "a " << prompt << " was opened while the unit was connected, bound to no place";
 }
+
+// A drop-down, value editor or picker opened while a unit is connected
+// without the place its choice acts on would deliver it wherever the unit is
+// then: here it fails the running test.
+void failOnUnboundChoice (const juce::String& prompt)
+{
+    ADD_FAILURE() << "a " << prompt << " was opened while a unit is connected without the place it acts on";
+}
 }
 
 int main (int argc, char** argv)
@@ -90,6 +99,7 @@ int main (int argc, char** argv)
     workerstop::setOverrunReporter (&failOnWorkerOverrun);
     tickmark::setReporter (&failOnPromptInsideTick);
     UserPrompts::setUnboundReporter (&failOnUnboundPrompt);
+    choiceplace::setReporter (&failOnUnboundChoice);
 
     // JUCE installs its X error handlers (which log and go on, instead of the
     // default handler that ends the process) only in a standalone program.

@@ -99,7 +99,11 @@ void ParamBatchSetter::openPicker (bool refreshNames)
     if (picker == nullptr)
         return;
 
-    picker->openPicker (this, items, current, presetPickerMode);
+    const auto open = [&] { picker->openPicker (this, items, current, presetPickerMode); };
+    if (pickerPlace)
+        pickerPlace (open);
+    else
+        open();
     picker->setMultipleSelection (true);
     pickerOpen = true;
 }

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <functional>
 
 class Tier3DeviceManager;
 class K3GlobalConfiguration;
@@ -37,6 +38,13 @@ public:
     // Keeps the parameter (address with its value) and the channel (-1: all
     // channels), then opens the picker or first has the names refreshed.
     void start (const ParamAddress& parameter, int32_t channel);
+    // Opens the picker it is given within the place the value was asked for
+    // (the opener's place scope): the picker, opened at start or once the
+    // names came, picks only while that place holds.
+    void setPickerPlace (std::function<void (const std::function<void()>& openPicker)> withinPlace)
+    {
+        pickerPlace = std::move (withinPlace);
+    }
     void openPicker (bool refreshNames);
     bool closePicker();
 
@@ -46,6 +54,8 @@ public:
     bool isWaitingForNames() const noexcept { return waitingForNames; }
 
 private:
+    std::function<void (const std::function<void()>&)> pickerPlace;
+
     Tier3DeviceManager* deviceManager = nullptr;
     K3GlobalConfiguration* settings = nullptr;
     ListPicker* picker = nullptr;

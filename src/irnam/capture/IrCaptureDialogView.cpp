@@ -3,6 +3,7 @@
 // export of the capture and the help texts.
 #include "irnam/capture/IrCaptureDialog.h"
 
+#include "controls/ChoicePlaces.h"
 #include "base/GlobalConfiguration.h"
 #include "base/SharedUtilities.h"
 #include "base/SkinValueParsers.h"
@@ -640,7 +641,11 @@ void IrCaptureDialog::openSavePicker()
         pickerItems.banks.add ({ (plenara ? "User PN " : "User ") + juce::String (i), count });
     }
 
-    picker->openPicker (this, pickerItems, current, false, {});
+    {
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
+        picker->openPicker (this, pickerItems, current, false, {});
+    }
     pickerItems.clear();
     picker->setManageShown (false);
     picker->setSaveCancelShown (true);

@@ -1,5 +1,6 @@
 #include "irnam/nam/NamModelInstaller.h"
 
+#include "controls/ChoicePlaces.h"
 #include "base/SharedUtilities.h"
 #include "controls/UnitPlace.h"
 #include "device/engine/Tier3DeviceManager.h"
@@ -414,7 +415,11 @@ void NamModelInstaller::chooseSlots()
         pointers.add (item);
     }
 
-    picker->openPicker (this, pointers, {}, -1, false);
+    {
+        const auto pickedFor = connectionChoicePlace (BoundPrompt::slotPicker);
+        UserPrompts::PlaceScope scope (pickedFor);
+        picker->openPicker (this, pointers, {}, -1, false);
+    }
     picker->setFitColumnWidths (true);
     picker->clearSelection();
     picker->setManageShown (false);

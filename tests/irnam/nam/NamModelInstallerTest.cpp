@@ -927,6 +927,39 @@ TEST_F (NamModelInstallerTest, OverwriteAnsweredAfterTheUnitWentIsToldAndWritesN
     EXPECT_EQ (told, 1) << prompts.getShownTexts().joinIntoString ("|");
     EXPECT_FALSE (picker().isVisible());
 }
+
+// The slot picker was opened for the unit connected then: the unit goes
+// away and comes back while it is open, and a slot picked afterwards gets
+// nothing written to it; the user is told once (or, when the unit's going
+// closed the picker, nothing can be picked).
+TEST_F (NamModelInstallerTest, ASlotPickedAfterTheUnitCameBackWritesNothing)
+{
+    start();
+    installAndOpenPicker (makeModels (3));
+    ASSERT_FALSE (HasFatalFailure());
+    prompts.clearShown();
+    replugUnit();
+    ASSERT_FALSE (HasFatalFailure());
+    unit->clearLog();
+    const bool stillShown = picker().isVisible();
+    if (stillShown)
+    {
+        clickRow (9);
+        ASSERT_FALSE (HasFatalFailure());
+        prompts.answerOkCancel (true);
+        clickButton (picker().getSaveButton());
+    }
+    if (stillShown)
+    {
+        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0; }));
+    }
+    testsupport::pumpPending();
+
+    EXPECT_TRUE (headerSlots().empty());
+    EXPECT_EQ (promptsShownContaining ("The unit was unplugged and connected again while the slot picker was open"),
+               stillShown ? 1 : 0) << prompts.getShownTexts().joinIntoString ("|");
+    EXPECT_FALSE (picker().isVisible());
+}
 }
 
 // The prompts this file walks in cases of their own.
@@ -934,6 +967,7 @@ std::vector<testsupport::NamedPromptWalk> testsupport::namInstallerPromptWalks()
 {
     return {
         { BoundPrompt::namInstallQuestion, "NamModelInstallerTest.OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing" },
+        { BoundPrompt::slotPicker, "NamModelInstallerTest.ASlotPickedAfterTheUnitCameBackWritesNothing" },
     };
 }
 
