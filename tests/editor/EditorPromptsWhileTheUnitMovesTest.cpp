@@ -1770,8 +1770,7 @@ TEST_P (SceneIndependentItemsAfterASceneMove, StillActAndNothingIsRefused)
 INSTANTIATE_TEST_SUITE_P (EveryItem, SceneIndependentItemsAfterASceneMove, ::testing::ValuesIn (sceneFreeCases),
                           [] (const ::testing::TestParamInfo<SceneFreeCase>& info) { return std::string (info.param.name); });
 
-//=======================================================================}
-
+//==============================================================================
 // The menu bar's menus: a command chosen in the Block menu acts on the place
 // the menu showed when it opened. The unit moves while it is open, the
 // command chosen then does nothing, and one message says so.
@@ -1854,7 +1853,8 @@ TEST_F (MenuBarWhileTheUnitMoves, ResetCurrentChannelWithTheUnitInPlaceResetsThe
     EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == before); })) << "no reset reached the unit";
     waitIdle();
     EXPECT_FALSE (promptShownContaining (nothingChanged)) << promptTexts().joinIntoString (" | ");
-=======
+}
+
 // The block editor's choice widgets left open while the unit moves on: a
 // drop-down's list picker, the block-type selector (its picker and its
 // menu), the library drop-down, the cab picker. Each takes the block's
