@@ -114,13 +114,17 @@ int32_t UnitRoundTrip::send (SysExRequest& request)
     return waitForReply (&request);
 }
 
-bool UnitRoundTrip::answered (const juce::MidiMessage& message, juce::MidiMessage& reply, int timeoutMs)
+bool UnitRoundTrip::answered (const juce::MidiMessage& message, juce::MidiMessage& reply, int timeoutMs, bool cleanup)
 {
-    if (worker.threadShouldExit())
+    // A clean-up goes out even while the job is being stopped, and is not
+    // withdrawn once queued.
+    if (! cleanup && worker.threadShouldExit())
         return false;
     OwnedSysExRequest request (new SysExRequest (message));
     request->setTimeout (timeoutMs);
     request->setExpectedReplyCount (1);
+    if (cleanup)
+        request->setCancellable (false);
     return send (*request) == SysExRequest::complete && request->getNumReplies() >= 1 && request->getReply (0, reply);
 }
 
@@ -148,13 +152,8 @@ bool UnitRoundTrip::write (const juce::MidiMessage& message, int timeoutMs)
 
 bool UnitRoundTrip::writeCleanup (const juce::MidiMessage& message, int timeoutMs)
 {
-    OwnedSysExRequest request (new SysExRequest (message));
-    request->setTimeout (timeoutMs);
-    request->setExpectedReplyCount (1);
-    request->setCancellable (false);
     juce::MidiMessage reply;
-    const bool wasAnswered = send (*request) == SysExRequest::complete && request->getNumReplies() >= 1
-                             && request->getReply (0, reply);
+    const bool wasAnswered = answered (message, reply, timeoutMs, true);
     const bool taken = wasAnswered && codec.readStatus (reply) == 0;
     if (! taken)
     {

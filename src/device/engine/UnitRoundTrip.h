@@ -123,7 +123,7 @@ public:
     static constexpr int defaultTimeoutMs = 3000;
 
 private:
-    bool answered (const juce::MidiMessage& message, juce::MidiMessage& reply, int timeoutMs);
+    bool answered (const juce::MidiMessage& message, juce::MidiMessage& reply, int timeoutMs, bool cleanup = false);
     // The outcome of a write: counted as not written unless answered and
     // taken.
     bool written (bool wasAnswered, bool taken);
