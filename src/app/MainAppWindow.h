@@ -288,6 +288,9 @@ private:
     void forgetPortsAndClose();
     // Closes one port and opens it again by its configured name.
     bool reopenPort (bool input);
+    // Puts the name of the port still open back in the settings (a port
+    // change that was not made).
+    void keepOpenPortInSettings (bool input);
     // Pauses or resumes the transport.
     void applyPause (bool paused);
     // The quit's stop of communication: paused, queued reads withdrawn.

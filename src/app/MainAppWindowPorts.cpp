@@ -373,12 +373,29 @@ void MainAppWindow::releasePorts()
 
 bool MainAppWindow::reopenInputPort()
 {
-    return askBeforeEndingConnection (ConnectionEnd::inputPortChange) && reopenPort (true);
+    if (askBeforeEndingConnection (ConnectionEnd::inputPortChange))
+        return reopenPort (true);
+    keepOpenPortInSettings (true);
+    return false;
 }
 
 bool MainAppWindow::reopenOutputPort()
 {
-    return askBeforeEndingConnection (ConnectionEnd::outputPortChange) && reopenPort (false);
+    if (askBeforeEndingConnection (ConnectionEnd::outputPortChange))
+        return reopenPort (false);
+    keepOpenPortInSettings (false);
+    return false;
+}
+
+void MainAppWindow::keepOpenPortInSettings (bool input)
+{
+    // The port change was not made: the settings name the port still open,
+    // so that the next start (and the preferences) find the one in use.
+    if (transport == nullptr || settings == nullptr)
+        return;
+    juce::String open;
+    if (input ? transport->getInputName (true, open) : transport->getOutputName (true, open))
+        (input ? settings->midiIn : settings->midiOut) = open;
 }
 
 bool MainAppWindow::reopenPort (bool input)

@@ -165,6 +165,11 @@ void PrefsGeneralContent::choosePort (bool input)
     if (settings != nullptr)
         (input ? settings->midiIn : settings->midiOut) = portName;
     performCommand (input ? commandOpenInput : commandOpenOutput);
+    // Kept running on the port that is open (a write to the unit was
+    // running): the window put that port back in the settings, and the
+    // page shows it again.
+    if (settings != nullptr && (input ? settings->midiIn : settings->midiOut) != portName)
+        loadValues();
     refreshPortChecks();
 }
 

@@ -337,6 +337,31 @@ TEST_P (ConnectionGateStopTest, StopLogsWhatTheWriteLeftUnwrittenAndTheEndGoesOn
 INSTANTIATE_TEST_SUITE_P (Ends, ConnectionGateStopTest, ::testing::ValuesIn (MainAppWindow::connectionEnds),
                           [] (const auto& info) { return endName (info.param).toStdString(); });
 
+// A port chosen in the preferences while a write runs, and Keep Running:
+// the port in use stays open, and the settings name it again rather than the
+// port chosen, so that the next start opens the port that was in use.
+TEST_F (ConnectionGateTest, KeepRunningOnAPortChangeKeepsTheOpenPortInTheSettings)
+{
+    connectWithInput();
+    juce::String openIn, openOut;
+    ASSERT_TRUE (transport()->getInputName (true, openIn));
+    ASSERT_TRUE (transport()->getOutputName (true, openOut));
+    for (const auto end : { End::inputPortChange, End::outputPortChange })
+    {
+        SCOPED_TRACE (MainAppWindow::getConnectionEndName (end));
+        const bool input = end == End::inputPortChange;
+        holdWrite (input ? 6 : 7);
+        (input ? settings()->midiIn : settings()->midiOut) = "Another Port";
+        bool untouched = false;
+        endAndAnswer (end, false, untouched);
+        EXPECT_TRUE (untouched);
+        EXPECT_TRUE (portsOpenAndSending());
+        EXPECT_EQ (input ? settings()->midiIn : settings()->midiOut, input ? openIn : openOut);
+        releaseWrite();
+        waitIdle();
+    }
+}
+
 //==============================================================================
 // A second close, Ctrl+K or pause while the question is open shows no second
 // question; the first answer decides.
