@@ -12,12 +12,17 @@ int WebRequestGroups::open()
 
 void WebRequestGroups::cancel (int group)
 {
-    if (group <= 0)
-        return;
+    cancel (std::vector<int> { group });
+}
+
+void WebRequestGroups::cancel (const std::vector<int>& groups)
+{
     const juce::ScopedLock sl (lock);
-    live.erase (group);
+    for (const int group : groups)
+        if (group > 0)
+            live.erase (group);
     for (auto& r : running)
-        if (r.group == group)
+        if (r.group > 0 && std::find (groups.begin(), groups.end(), r.group) != groups.end())
             r.request->cancel();
 }
 

@@ -19,6 +19,10 @@ public:
     // The group's exchanges in flight end at once, and its later ones fail
     // at once without being sent.
     void cancel (int group);
+    // Cancels several groups as one step: all of them are cancelled before
+    // any exchange of them ends, so a thread that one of those exchanges
+    // frees sends nothing of the others.
+    void cancel (const std::vector<int>& groups);
     // Ends the exchanges of the group that run now; later ones still run.
     void cancelRunning (int group);
     // Every exchange in flight ends, and every later one fails at once.

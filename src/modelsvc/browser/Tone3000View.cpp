@@ -203,6 +203,7 @@ Tone3000View::~Tone3000View()
 {
     stopTimer();
     client.removeChangeListener (this);
+    cancelAllRequests();
     if (authFlow != nullptr)
     {
         authFlow->cancel();
@@ -227,6 +228,15 @@ Tone3000View::~Tone3000View()
 void Tone3000View::renewToken (t3k::RequestGroup& token)
 {
     token.cancel();
+}
+
+void Tone3000View::cancelAllRequests()
+{
+    // In one step: cancelled one by one, a request thread that the first
+    // cancel frees could start a queued load of a group not yet cancelled
+    // and send it.
+    t3k::RequestGroup::cancelTogether ({ &searchToken, &toneToken, &trendingToken, &latestToken, &creatorsToken,
+                                         &yourTonesToken, &downloadToken, &suggestionToken, &accountToken });
 }
 
 void Tone3000View::deleteLater (std::unique_ptr<juce::Component> component)
@@ -292,9 +302,9 @@ void Tone3000View::close()
     hidePreview();
     if (guidancePanel != nullptr)
         finishGuidance (false);
+    abandonRequests();
     if (busy)
         cancelDownload();
-    abandonRequests();
     setVisible (false);
     if (onClose)
         onClose();
@@ -307,20 +317,19 @@ void Tone3000View::hide()
     hidePreview();
     if (guidancePanel != nullptr)
         finishGuidance (false);
+    abandonRequests();
     if (busy)
         cancelDownload();
-    abandonRequests();
     setVisible (false);
 }
 
 void Tone3000View::abandonRequests()
 {
-    renewToken (suggestionToken);
-    // A group still waiting is cancelled and marked to be sent again.
+    // A group still waiting is marked to be sent again; then all are
+    // cancelled.
     const auto withdraw = [] (t3k::RequestGroup& group, bool& again) {
         if (! group.isWaiting())
             return false;
-        renewToken (group);
         again = true;
         return true;
     };
@@ -333,6 +342,7 @@ void Tone3000View::abandonRequests()
     withdraw (latestToken, resume.latest);
     withdraw (creatorsToken, resume.creators);
     withdraw (toneToken, resume.toneModels);
+    cancelAllRequests();
 }
 
 void Tone3000View::show()
@@ -1062,26 +1072,19 @@ void Tone3000View::refreshSignInState()
 
     // Every request of the signed-out account is withdrawn.
     resume = {};
+    cancelAllRequests();
     if (busy)
         cancelDownload();
-    renewToken (suggestionToken);
-    renewToken (accountToken);
-    renewToken (searchToken);
-    renewToken (toneToken);
     searchLoading = false;
     searchStarted = false;
     resultsPage->clear();
 
-    renewToken (trendingToken);
-    renewToken (latestToken);
     discoverLoaded = false;
     discoverPage->clearLists();
 
-    renewToken (creatorsToken);
     creatorsLoaded = false;
     creatorsPage->clear();
 
-    renewToken (yourTonesToken);
     yourTonesLoaded = false;
     yourTonesHasMore = false;
     yourTonesLoading = false;

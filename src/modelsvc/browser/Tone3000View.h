@@ -239,6 +239,8 @@ public:
     void show();
     // Cancels the group's requests; the next request starts it afresh.
     static void renewToken (t3k::RequestGroup& token);
+    // Withdraws every request of the view at once.
+    void cancelAllRequests();
     // Closing or hiding: every request of the view is withdrawn, and what
     // was still loading loads again when the view shows.
     void abandonRequests();

@@ -129,11 +129,11 @@ struct ClientShared
 
     int openGroup() { return requests.open(); }
 
-    // Cancels the group's exchanges in flight and every later one of it, and
-    // lets its jobs that wait for a refresh go.
-    void cancelGroup (int group)
+    // Cancels the groups' exchanges in flight and every later one of them,
+    // and lets their jobs that wait for a refresh go.
+    void cancelGroups (const std::vector<int>& groups)
     {
-        requests.cancel (group);
+        requests.cancel (groups);
         wakeRefreshWaiters();
     }
 
@@ -674,15 +674,16 @@ int Client::bindGroup (RequestGroup& group)
     return group.id;
 }
 
-void Client::cancelRequestGroup (int group)
+void Client::cancelRequestGroups (const std::vector<int>& groups)
 {
-    if (group <= 0)
-        return;
-    // First the flag, so that a job the pool starts meanwhile sends nothing;
-    // then the jobs still queued go, and the running ones, whose exchanges
-    // end at once, are not waited for.
-    shared->cancelGroup (group);
-    WebRequestGroups::removeQueuedJobs (requestPool, group);
+    // First the flags of all the groups, so that a job the pool starts
+    // meanwhile (on a thread an ended exchange of one of them freed) sends
+    // nothing; then the jobs still queued go, and the running ones, whose
+    // exchanges end at once, are not waited for.
+    shared->cancelGroups (groups);
+    for (const int group : groups)
+        if (group > 0)
+            WebRequestGroups::removeQueuedJobs (requestPool, group);
 }
 
 //==============================================================================
@@ -693,11 +694,28 @@ RequestGroup::~RequestGroup()
 
 void RequestGroup::cancel()
 {
-    if (id > 0)
-        if (auto s = shared.lock(); s != nullptr && s->alive && s->owner != nullptr)
-            s->owner->cancelRequestGroup (id);
-    id = 0;
-    pending.reset();
+    cancelTogether ({ this });
+}
+
+void RequestGroup::cancelTogether (std::initializer_list<RequestGroup*> groups)
+{
+    // The groups of one client go to it in one step.
+    std::vector<std::pair<Client*, std::vector<int>>> byClient;
+    for (auto* group : groups)
+    {
+        if (group->id > 0)
+            if (auto s = group->shared.lock(); s != nullptr && s->alive && s->owner != nullptr)
+            {
+                auto it = std::find_if (byClient.begin(), byClient.end(), [&s] (const auto& entry) { return entry.first == s->owner; });
+                if (it == byClient.end())
+                    it = byClient.insert (byClient.end(), { s->owner, {} });
+                it->second.push_back (group->id);
+            }
+        group->id = 0;
+        group->pending.reset();
+    }
+    for (const auto& [client, ids] : byClient)
+        client->cancelRequestGroups (ids);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "modelsvc/client/ServiceRecords.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,12 @@ public:
     ~RequestGroup();
 
     void cancel();
+    // Cancels the groups as one: each group is cancelled before any
+    // exchange of them ends, so that a request thread the first one frees
+    // does not start a queued job of another and send it (the asker that
+    // withdraws several loads at once, on closing or hiding, sends nothing
+    // more).
+    static void cancelTogether (std::initializer_list<RequestGroup*> groups);
     // Whether a request of the group is still on its way (sent, its result
     // not yet delivered).
     bool isWaiting() const noexcept { return pending != nullptr && *pending > 0; }
@@ -208,11 +215,11 @@ private:
     // The group's number for this client, a new one when the group has none
     // or its last one was cancelled.
     int bindGroup (RequestGroup& group);
-    // Withdraws the group's requests: the exchanges in flight end at once,
-    // the jobs still queued are removed, no callback of it is called any
+    // Withdraws the groups' requests: the exchanges in flight end at once,
+    // the jobs still queued are removed, no callback of them is called any
     // more. Returns at once, without waiting for the cancelled exchanges to
     // wind up, so the requests made next start at once.
-    void cancelRequestGroup (int group);
+    void cancelRequestGroups (const std::vector<int>& groups);
     void getTonePage (RequestGroup& group, const juce::String& path, const ToneListQuery& query, Callback<Page<Tone>> callback);
     void getTaxonomyPage (RequestGroup& group, const juce::String& path, const ListQuery& query, Callback<Page<Taxonomy>> callback);
     void setFavorite (RequestGroup& group, int toneId, bool favourite, Callback<Nothing> callback);

@@ -155,6 +155,18 @@ protected:
         return pumpUntil ([this, rows] { return ! view->searchLoading && view->resultsPage->getNumRows() == rows; }, 15000);
     }
 
+    // Waits until the service is idle: the account (loaded alongside the
+    // first search) and the rows' images are in, and every request is
+    // answered, so that a log cleared now holds only what comes next.
+    bool serviceSettles()
+    {
+        return pumpUntil ([this] {
+            const auto& s = server();
+            return view->nav->accountButton->labelText.isNotEmpty() && view->imageLoader.getRunningJobs() == 0
+                   && s.getRequestCount() == s.getRepliesSent() + s.getPeersGone();
+        }, 15000);
+    }
+
     bool firstSearchArrives()
     {
         return pumpUntil ([this] { return ! view->searchLoading && view->searchPageNumber > 1; }, 15000);
@@ -384,6 +396,7 @@ TEST_F (BrowserViewTest, DiscoverLoadsOnceAndTheResultsKeepTheirScrollPosition)
     ASSERT_TRUE (searchSettles (25));
     view->scrollArea->setViewPosition (0, 200);
     ASSERT_EQ (view->scrollArea->getViewPositionY(), 200);
+    ASSERT_TRUE (serviceSettles());
     server().clearLog();
 
     view->nav->onTabChanged (1);
@@ -1007,12 +1020,7 @@ TEST_F (BrowserViewTest, DestroyingTheViewWithRequestsInFlightLeavesNoCallback)
         endedEarly = 0;
         open();
         ASSERT_TRUE (searchSettles (25));
-        // The service is idle: the account and the rows' images are in.
-        ASSERT_TRUE (pumpUntil ([this] {
-            const auto& s = server();
-            return view->nav->accountButton->labelText.isNotEmpty() && view->imageLoader.getRunningJobs() == 0
-                   && s.getRequestCount() == s.getRepliesSent() + s.getPeersGone();
-        }, 15000));
+        ASSERT_TRUE (serviceSettles());
         server().clearLog();
 
         auto gate = std::make_shared<juce::WaitableEvent>();
