@@ -597,7 +597,10 @@ TEST_P (PerformUnitJobs, NothingUnreadIsCopiedAndARefusedWriteIsTold)
         EXPECT_TRUE (setsTo (201).empty());
         EXPECT_TRUE (setsTo (1).empty());
         EXPECT_FALSE (panel().isClipboardValid());
-        EXPECT_TRUE (copyWaits || promptShownContaining ("Per-preset performance control 5 could not be read from the unit: "))
+        // A copy of the whole set may also find later slots not read yet on
+        // a loaded machine: the message names slot 5 first either way.
+        EXPECT_TRUE (copyWaits || promptShownContaining ("Per-preset performance control 5 could not be read from the unit: ")
+                     || promptShownContaining ("Per-preset performance controls 5, "))
             << promptTexts().joinIntoString (" | ");
     }
     else
