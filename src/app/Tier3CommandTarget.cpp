@@ -13,6 +13,7 @@
 #include "widgets/SnapshotList.h"
 #include "app/Tier3Application.h"
 #include "widgets/UndoManagerClient.h"
+#include "controls/MenuCommandGuard.h"
 #include "controls/K3DropDownCtrl.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -44,6 +45,10 @@ Tier3CommandTarget::Tier3CommandTarget()
 Tier3CommandTarget::~Tier3CommandTarget()
 {
     clearDroppedPresets();
+    // A menu's guard still held (its posted release not run yet) tests the
+    // place of a device manager that goes with this target: it goes now, so
+    // that no later command is tested against it.
+    MenuCommandGuard::releaseNow();
 }
 
 void Tier3CommandTarget::attachMainContent (MainContentComponent* content)

@@ -91,6 +91,16 @@ public:
         });
     }
 
+    // At once: the command target that the guard stands before goes (its
+    // window closed while a menu was open, before the posted release ran),
+    // and the place it tests goes with it.
+    static void releaseNow()
+    {
+        test() = nullptr;
+        tellerOf() = nullptr;
+        ++serial();
+    }
+
     // False while a menu's place is gone for the command; the first refusal
     // of a menu tells the user.
     static bool allowsCommand (int command)

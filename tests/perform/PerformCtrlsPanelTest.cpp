@@ -600,7 +600,8 @@ TEST_P (PerformUnitJobs, NothingUnreadIsCopiedAndARefusedWriteIsTold)
         // A copy of the whole set may also find later slots not read yet on
         // a loaded machine: the message names slot 5 first either way.
         EXPECT_TRUE (copyWaits || promptShownContaining ("Per-preset performance control 5 could not be read from the unit: ")
-                     || promptShownContaining ("Per-preset performance controls 5, "))
+                     || promptShownContaining ("Per-preset performance controls 5, ")
+                     || promptShownContaining ("Per-preset performance controls 5 and "))
             << promptTexts().joinIntoString (" | ");
     }
     else

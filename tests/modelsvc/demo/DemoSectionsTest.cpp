@@ -591,9 +591,10 @@ TEST_F (DemoSectionsTest, ACreatorRowSearchesByItsUsername)
     ASSERT_NE (creator.display_name, creator.username);
     window->click (*c.creatorList.rows[0], { 30.0f, 20.0f });
     EXPECT_EQ (screen->getCurrentSection(), 2);
-    // The section's first showing searches, then the query does; only the
-    // query's answer is shown.
-    ASSERT_TRUE (settles (searchPath, 2));
+    // The section's first showing searches, then the query does and
+    // supersedes it (withdrawn before it was sent, on a loaded machine);
+    // only the query's answer is shown.
+    ASSERT_TRUE (settlesWithin (searchPath, 2));
     EXPECT_FALSE (search().toneGrid.getCards().empty());
     for (const auto& card : search().toneGrid.getCards())
         EXPECT_EQ (card->getTone().user.username, creator.username);
