@@ -169,7 +169,7 @@ void TarqonManageDialog::save()
     if (! unread.isEmpty())
         UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
                                              juce::String (unreadNotSavedText).replace ("%s", slotNumberTexts (unread)));
-    if (unread.size() == indexes.size())
+    if (! unread.isEmpty() && unread.size() == indexes.size())
     {
         workerThread.reset();
         return;
