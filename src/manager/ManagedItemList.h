@@ -113,6 +113,9 @@ public:
     // The slot operation waiting for its data.
     bool pendingOperation = false;
     juce::Array<int> pendingReadSlots;
+    // The slots whose contents the unit did not report when the rows were
+    // filled: a save never writes them (it would overwrite what nobody saw).
+    juce::Array<int> unreadSlots;
     int32_t pendingOperationType = 0;
     juce::Array<int> pendingSourceSlots;
     int32_t pendingTargetSlot = -1;

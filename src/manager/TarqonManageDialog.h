@@ -415,6 +415,9 @@ public:
         "The amp blocks of the following presets could not be reset; they were not stored:\n%s";
     static constexpr const char* saveFailedText =
         "The following slots could not be saved to the unit; their changes are kept:\n%s";
+    static constexpr const char* unreadNotSavedText =
+        "The following slots were not read from the unit and were not saved; their changes are kept:\n%s\n\n"
+        "Refresh to read them from the unit.";
     static constexpr const char* blocksNotSavedText =
         "The blocks of the following presets were not saved to the block library:\n%s";
 

@@ -110,13 +110,20 @@ void TarqonManageDialog::save()
     workerThread->clearJobs();
 
     // 3, 4. One job per changed item, in list order.
-    juce::Array<int> indexes;
+    juce::Array<int> indexes, unread;
     currentList->collectFlagged (indexes);
     for (auto i : indexes)
     {
         int32_t flags = 0;
         if (! currentList->getFlags (i, flags))
             continue;
+        // A slot the unit did not report keeps its changes unsaved: writing
+        // it would overwrite what the unit holds there unseen.
+        if (currentList->unreadSlots.contains (i))
+        {
+            unread.add (i);
+            continue;
+        }
         const auto* shown = memoryList != nullptr ? memoryList->getItemAt (i) : nullptr;
         const auto* item = currentList->getItem (i);
         if (shown == nullptr || item == nullptr)
@@ -157,6 +164,15 @@ void TarqonManageDialog::save()
                 continue;
         }
         workerThread->addJob (i, shown->id, data, useName, name);
+    }
+
+    if (! unread.isEmpty())
+        UserPrompts::get().showMessageAsync (UserPrompts::Icon::warning, title,
+                                             juce::String (unreadNotSavedText).replace ("%s", slotNumberTexts (unread)));
+    if (! unread.isEmpty() && unread.size() == indexes.size())
+    {
+        workerThread.reset();
+        return;
     }
 
     // 5 - 7.

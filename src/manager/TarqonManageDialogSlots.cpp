@@ -95,12 +95,15 @@ int TarqonManageDialog::fillPresetRows()
 
     clearItemLists (false);
     auto& list = itemLists[presetsTab];
+    list.unreadSlots.clearQuick();
     const int start = settings != nullptr ? (int) (uint16_t) settings->presetNumberOffset : 0;
     juce::StringArray labels;
     buildNumberedNameList (start, names.size(), {}, " ", labels);
     for (int i = 0; i < names.size(); ++i)
     {
         auto row = makeRow (labels[i], names[i], i);
+        if (row->name == Tier3DeviceManager::unreadPresetName)
+            list.unreadSlots.add (i);
         if (settings != nullptr)
         {
             const auto tag = settings->colourAssignments.findIdByName (presetColourKind, row->name);
@@ -199,6 +202,7 @@ int TarqonManageDialog::fillNamRows()
 
     clearItemLists (false);
     auto& list = itemLists[namTab];
+    list.unreadSlots.clearQuick();
     juce::StringArray labels;
     buildNumberedNameList (1, records.size(), {}, " ", labels);
     for (int i = 0; i < records.size(); ++i)
@@ -209,6 +213,10 @@ int TarqonManageDialog::fillNamRows()
         else if (name.isEmpty())
             name = emptyName;
         auto row = makeRow (labels[i], name, i);
+        // A slot past the end of the list, or one the unit refused to name
+        // (the name list marks it unknown), was not read.
+        if (i >= reported || name == Tier3DeviceManager::unknownNamModelName)
+            list.unreadSlots.add (i);
         // The gear columns from the unit's information on the model.
         const bool named = name != emptyName && i < reported;
         row->columns.resize (2);

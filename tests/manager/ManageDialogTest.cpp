@@ -435,6 +435,79 @@ INSTANTIATE_TEST_SUITE_P (
                        EndedRefresh { "Nam", TarqonManageDialog::namTab, OperationId::refreshNamModels, 'N' }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// A NAM list the unit answers only in part (it refuses the records from
+// one slot on): those slots are marked unread, never empty, and a paste
+// there is not saved over a model nobody has seen; the user is told, the
+// paste stays unsaved, and a paste onto a slot that was read is saved.
+TEST_F (ManageDialogTest, UnreadNamSlotsAreMarkedAndAPasteThereIsNotSavedOverTheUnseenModel)
+{
+    constexpr uint32_t namInfoCommand = 136;
+    constexpr uint8_t namDumpHeader = 0x54;
+    constexpr int readSlot = 50, hiddenSlot = 100;
+    SimNamModel hidden;
+    hidden.name = "Hidden Rig";
+    hidden.gearType = "amp";
+    hidden.seed = 7;
+    const auto hiddenImage = SimNamStore::makeImage (hidden);
+    makeUnit();
+    ASSERT_TRUE (onUnit ([&] (SimUnitState& s) {
+        return s.nam.seedDemoModels (s.identity) && s.nam.write (0, hiddenSlot, s.identity, hiddenImage);
+    }));
+    start();
+    unit->addHandlers ([] (SimHandlerTable& table) {
+        table.setEnvelopeHandler (namInfoCommand, [] (SimContext& ctx, const SimFrame&, const SimEnvelope& r) {
+            const int slot = (int) r.value;
+            std::vector<uint32_t> words;
+            if (slot >= hiddenSlot || ! ctx.state.nam.read (0, slot, ctx.state.identity, words))
+                return ctx.replyEnvelope (r, 0, 0, r.value, SimStatus::notAvailable);
+            ctx.replyEnvelope (r, 0, 0, r.value, 0, SimNamStore::infoOf (words));
+        });
+    });
+    ASSERT_TRUE (manager()->refreshNamModels());
+    waitIdle();
+
+    ASSERT_TRUE (pressKey ('N', juce::ModifierKeys (ctrl | shift)));
+    ASSERT_TRUE (openedOn (TarqonManageDialog::namTab, 128));
+    EXPECT_EQ (nameOf (cell (readSlot)), "<EMPTY>");
+    for (const int slot : { hiddenSlot, 127 })
+        EXPECT_EQ (nameOf (cell (slot)), Tier3DeviceManager::unknownNamModelName) << slot;
+
+    // Slot 0 copied, and pasted onto a slot that was read and onto one that was not.
+    const auto select = [&] (int slot) {
+        list().selectCell (-1, false, false, false);
+        list().selectCell (slot, true, false, false);
+    };
+    select (0);
+    ASSERT_TRUE (dialog().keyPressed (juce::KeyPress ('c', ctrl, 0)));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        return ! dialog().hasWorkerThread() && ! dialog().getCurrentList()->pendingOperation;
+    }, 120000));
+    for (const int slot : { readSlot, hiddenSlot })
+    {
+        select (slot);
+        ASSERT_TRUE (dialog().keyPressed (juce::KeyPress ('v', ctrl, 0)));
+        ASSERT_EQ (nameOf (cell (slot)), nameOf (cell (0)));
+    }
+
+    unit->clearLog();
+    prompts.clearShown();
+    settings()->promptManagerSave = false;
+    dialog().confirmAndSave();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread() && ! prompts.getShown().empty(); }, 120000));
+
+    // Only the slot that was read is written; the unseen model stays.
+    EXPECT_EQ (unit->countReceived (namDumpHeader), 1);
+    EXPECT_TRUE (onUnit ([&] (SimUnitState& s) {
+        std::vector<uint32_t> words;
+        return s.nam.read (0, hiddenSlot, s.identity, words) && words == hiddenImage;
+    }));
+    const auto told = prompts.getShown().back().text;
+    EXPECT_TRUE (told.startsWith ("The following slots were not read from the unit and were not saved")) << told;
+    EXPECT_TRUE (told.contains (cell (hiddenSlot)->getItemRecord().number.trim())) << told;
+    EXPECT_EQ (cell (hiddenSlot)->getNumberColour(), dialog().getSkinValues().pendingColour);
+    EXPECT_EQ (cell (readSlot)->getNumberColour(), dialog().getSkinValues().savedColour);
+}
+
 // Refresh with changes: the reopen asks to discard them; Cancel keeps them
 // and gives every control back.
 TEST_F (ManageDialogTest, CancellingTheDiscardAfterARefreshKeepsTheChangesAndTheControls)

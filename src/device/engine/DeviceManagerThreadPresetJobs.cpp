@@ -586,7 +586,7 @@ void DeviceManagerThread::jobReadNamModels()
         // place, never shown empty (a paste there would overwrite a model
         // nobody has seen).
         else if (unknownWhenUnanswered)
-            std::strncpy (record.name, "<UNKNOWN>", sizeof (record.name));
+            std::strncpy (record.name, Tier3DeviceManager::unknownNamModelName, sizeof (record.name));
         return record;
     };
 

@@ -438,6 +438,9 @@ public:
     // read (never shown or taken as empty).
     void getPresetNames (juce::StringArray& names, bool includeEdited) const;
     static constexpr const char* unreadPresetName = "<NOT READ>";
+    // The name a NAM slot gets in the model list when the unit refused or
+    // did not answer its record.
+    static constexpr const char* unknownNamModelName = "<UNKNOWN>";
     // Every slot of the unit named, none unread.
     static bool isCompletePresetNameList (const juce::StringArray& names, int expected);
     bool getCachedPresetName (int index, juce::String& out) const;
