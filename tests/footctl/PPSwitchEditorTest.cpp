@@ -649,7 +649,10 @@ TEST_F (PPSwitchEditorTest, AnotherSwitchChosenForgetsTheReadsOfTheLast)
     // Switch 7's tap category is never answered.
     testsupport::failEnvelopeRequest (*unit, 27, (uint32_t) pk, 6, -1);
     page().clickPresetSwitch (6);
-    ASSERT_TRUE (settle());
+    // The page's passes over switch 7 (its unanswered read is asked again on
+    // each, so the transport's queue need not be empty at any one moment).
+    const int start = page().getRefreshPassCount();
+    ASSERT_TRUE (pollUntil ([&] { return page().getRefreshPassCount() >= start + 3; }));
     clickWidget (page().getButton ("btnTapCopy"));
     EXPECT_FALSE (page().hasFunctionClipboard()) << "switch 5's tap function taken for switch 7's";
 }
