@@ -601,10 +601,12 @@ TEST_F (DemoSectionsTest, ACreatorRowSearchesByItsUsername)
     EXPECT_TRUE (askedFor (searchPath, "architecture=2&creators=" + creator.username + "&format=nam&page=1&page_size=12&sort=best-match"));
     EXPECT_EQ (search().creatorsPicker.selectedValues, juce::StringArray (creator.username));
 
-    // Shown afterwards, the search section does not search again.
+    // Shown afterwards, the search section does not search again (one
+    // search or two reached the service above, as the load allowed).
+    const auto searches = countOf (searchPath);
     screen->selectSection (0);
     screen->selectSection (2);
-    EXPECT_TRUE (settles (searchPath, 2));
+    EXPECT_TRUE (settles (searchPath, searches));
 }
 
 TEST_F (DemoSectionsTest, ApplyQueryKeepsTheFormatWhenTheQueryNamesNone)
