@@ -597,15 +597,25 @@ TEST_F (PresetExchangeWindowTest, AnAbandonedSearchPageOrLoadEndsAtTheExchange)
             n += r.path == filePath ? 1 : 0;
         return n;
     };
-    // While the file is held, asking again sends nothing: the dialog is busy
-    // and its buttons are off. (The window then closes.)
-    const auto busyRefusesAnother = [&] (std::function<void()> start, std::function<void()> again) {
+    // The item chosen in the open window, and the action started with its
+    // file held; nullptr when the file was not asked for.
+    const auto startWithFileHeld = [&] (std::function<void()> start) -> std::shared_ptr<juce::WaitableEvent> {
         reopen();
         choose (id);
         server.clearLog();
         auto gate = holdFile();
         start();
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return filesAsked() == 1; }, 15000));
+        if (testsupport::pumpUntil ([&] { return filesAsked() == 1; }, 15000))
+            return gate;
+        ADD_FAILURE() << "the file was not asked for";
+        gate->signal();
+        return nullptr;
+    };
+    // While the file is held, asking again sends nothing: the dialog is busy
+    // and its buttons are off. (The window then closes.)
+    const auto busyRefusesAnother = [&] (std::function<void()> start, std::function<void()> again) {
+        const auto gate = startWithFileHeld (start);
+        ASSERT_NE (gate, nullptr);
         EXPECT_TRUE (dialog().isBusy());
         EXPECT_FALSE (dialog().getLoadButton()->isEnabled());
         EXPECT_FALSE (dialog().getSaveButton()->isEnabled());
@@ -660,12 +670,8 @@ TEST_F (PresetExchangeWindowTest, AnAbandonedSearchPageOrLoadEndsAtTheExchange)
         // A save to a file needs no unit and goes on when the window closes
         // (closing withdraws it from nothing): the file is written.
         { "save to file", Abandon::closed, [&] {
-             reopen();
-             choose (id);
-             server.clearLog();
-             auto gate = holdFile();
-             startSave();
-             ASSERT_TRUE (testsupport::pumpUntil ([&] { return filesAsked() == 1; }, 15000));
+             const auto gate = startWithFileHeld (startSave);
+             ASSERT_NE (gate, nullptr);
              close();
              gate->signal();
              EXPECT_TRUE (testsupport::pumpUntil ([&] { return saved.getSize() > 0; }, 15000));

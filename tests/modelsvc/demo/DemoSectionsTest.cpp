@@ -1028,17 +1028,28 @@ TEST_F (DemoSectionsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrive
         std::function<bool()> waiting;
         std::function<void()> supersede, hide;
     };
+    // Makes the kind's screen ready and starts its request, held at the
+    // service until the gate returned opens; nullptr when it did not start.
+    const auto startHeld = [&] (const Held& held) -> std::shared_ptr<juce::WaitableEvent> {
+        held.prepare();
+        if (HasFatalFailure())
+            return nullptr;
+        server().clearLog();
+        auto gate = service->holdNext (held.path);
+        held.start();
+        if (pumpUntil ([&] { return countOf (held.path) >= 1; }, 15000))
+            return gate;
+        ADD_FAILURE() << held.path << " was not asked for";
+        gate->signal();
+        return nullptr;
+    };
     // Holds the kind's request at the service, abandons it that way and
     // checks that its exchange ends, that the next request goes at once and
     // that nothing of it arrives.
     const auto abandonHeld = [&] (const Held& held, Abandon way) {
-        held.prepare();
-        if (HasFatalFailure())
+        const auto gate = startHeld (held);
+        if (gate == nullptr)
             return;
-        server().clearLog();
-        auto gate = service->holdNext (held.path);
-        held.start();
-        ASSERT_TRUE (pumpUntil ([&] { return countOf (held.path) >= 1; }, 15000)) << held.path;
         ASSERT_TRUE (held.waiting());
 
         switch (way)
@@ -1090,27 +1101,23 @@ TEST_F (DemoSectionsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrive
         };
     };
 
+    // A listing of a section: asking again supersedes it, another section
+    // hides it.
+    const auto listing = [&] (const char* path, int section, const char* kind, std::function<void()> ask) {
+        return Held { path, [&openAt, section] { openAt (section); }, ask, inSection (section, kind), ask, otherSection (section) };
+    };
     std::vector<std::pair<juce::String, Held>> kinds {
-        { "your tones", { favoritedPath, [&] { openAt (0); }, [this] { library().reload(); }, inSection (0, "your tones"),
-                          [this] { library().reload(); }, otherSection (0) } },
-        { "trending", { trendingPath, [&] { openAt (1); }, [this] { discover().loadTrending(); }, inSection (1, "trending"),
-                        [this] { discover().loadTrending(); }, otherSection (1) } },
+        { "your tones", listing (favoritedPath, 0, "your tones", [this] { library().reload(); }) },
+        { "trending", listing (trendingPath, 1, "trending", [this] { discover().loadTrending(); }) },
         { "latest", { latestPath, [&] { openAt (0); }, [this] { screen->selectSection (1); }, inSection (1, "latest"), {},
                       [this] { screen->selectSection (0); } } },
-        { "search", { searchPath, [&] { openAt (2); }, [this] { search().runSearch(); }, inSection (2, "search"),
-                      [this] { search().runSearch(); }, otherSection (2) } },
-        { "tag suggestion", { tagsPath, [&] { openAt (2); }, [&] { suggest (0); }, inSection (2, "tag suggestion"), [&] { suggest (0); },
-                              otherSection (2) } },
-        { "make suggestion", { makesPath, [&] { openAt (2); }, [&] { suggest (1); }, inSection (2, "make suggestion"),
-                               [&] { suggest (1); }, otherSection (2) } },
-        { "creator suggestion", { usersPath, [&] { openAt (2); }, [&] { suggest (2); }, inSection (2, "creator suggestion"),
-                                  [&] { suggest (2); }, otherSection (2) } },
-        { "makes", { makesPath, [&] { openAt (3); }, [this] { taxonomy().loadMakes(); }, inSection (3, "makes"),
-                     [this] { taxonomy().loadMakes(); }, otherSection (3) } },
-        { "tags", { tagsPath, [&] { openAt (3); }, [this] { taxonomy().loadTags(); }, inSection (3, "tags"),
-                    [this] { taxonomy().loadTags(); }, otherSection (3) } },
-        { "creators", { usersPath, [&] { openAt (4); }, [this] { creators().reload(); }, inSection (4, "creators"),
-                        [this] { creators().reload(); }, otherSection (4) } },
+        { "search", listing (searchPath, 2, "search", [this] { search().runSearch(); }) },
+        { "tag suggestion", listing (tagsPath, 2, "tag suggestion", [&] { suggest (0); }) },
+        { "make suggestion", listing (makesPath, 2, "make suggestion", [&] { suggest (1); }) },
+        { "creator suggestion", listing (usersPath, 2, "creator suggestion", [&] { suggest (2); }) },
+        { "makes", listing (makesPath, 3, "makes", [this] { taxonomy().loadMakes(); }) },
+        { "tags", listing (tagsPath, 3, "tags", [this] { taxonomy().loadTags(); }) },
+        { "creators", listing (usersPath, 4, "creators", [this] { creators().reload(); }) },
         { "profile", { userPath, [&] { openAt (0); }, [this] { screen->selectSection (5); }, inSection (5, "profile"), {},
                        [this] { screen->selectSection (0); } } },
         { "account", { userPath, [] {}, [&] { open(); }, accountWaiting, {}, {} } },
@@ -1148,13 +1155,9 @@ TEST_F (DemoSectionsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrive
 
     // Held while its reason is checked, then let go.
     const auto whileHeld = [&] (const Held& held, std::function<void()> check) {
-        held.prepare();
-        if (HasFatalFailure())
+        const auto gate = startHeld (held);
+        if (gate == nullptr)
             return;
-        server().clearLog();
-        auto gate = service->holdNext (held.path);
-        held.start();
-        ASSERT_TRUE (pumpUntil ([&] { return countOf (held.path) >= 1; }, 15000)) << held.path;
         check();
         gate->signal();
         EXPECT_TRUE (server().waitForEnded (server().getRequestCount(), 15000));
