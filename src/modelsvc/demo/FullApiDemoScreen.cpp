@@ -238,6 +238,11 @@ void FullApiDemoScreen::refreshSignInState()
         {
             searchSection = nullptr;
             sections.clear();
+            // The tone screens opened over this one belong to the account
+            // that signed out: their requests are withdrawn with it
+            // (Client::signOut), and they go, back to the sign-in card.
+            if (auto* navigator = getNavigator())
+                navigator->popToRoot();
         }
     }
     else if (sections.empty())

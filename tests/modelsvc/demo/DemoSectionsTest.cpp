@@ -995,6 +995,7 @@ TEST_F (DemoSectionsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrive
 
     const auto closeAll = [this] {
         navigator.pushed.clear();
+        navigator.rootPops = 0;
         window.reset();
         if (screen != nullptr)
             screen->setLookAndFeel (nullptr);
@@ -1066,6 +1067,11 @@ TEST_F (DemoSectionsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrive
         }
 
         EXPECT_TRUE (pumpUntil ([this] { return server().getPeersGone() >= 1; }, 10000));
+        // Signed out, the screens go back to the root's sign-in card. (The
+        // recording navigator keeps a tone screen: the sign-out itself
+        // withdrew its requests.)
+        if (way == Abandon::signedOut)
+            EXPECT_TRUE (pumpUntil ([this] { return navigator.rootPops == 1; }, 10000));
         const auto tagsBefore = countOf (tagsPath);
         client->getTags (testsupport::groupFor (*client), {}, {});
         EXPECT_TRUE (pumpUntil ([&] { return countOf (tagsPath) > tagsBefore; }, 10000));
