@@ -76,6 +76,14 @@ public:
         JUCE_DECLARE_NON_COPYABLE (Group)
     };
 
+    // A group with the kind of request it carries: how an asker lists the
+    // groups it owns.
+    struct NamedGroup
+    {
+        const char* kind;
+        Group* group;
+    };
+
     explicit PresetExchangeClient (const juce::String& baseUrl);
     ~PresetExchangeClient();
 

@@ -98,6 +98,11 @@ public:
     TarqonChangeDetailsComponent* getDetails() const noexcept { return details.get(); }
     PickerWindow* getPicker() const noexcept { return picker.get(); }
     PresetExchangeClient* getClient() const noexcept { return client.get(); }
+    // The dialog's request groups, by the kinds of request each carries.
+    std::vector<PresetExchangeClient::NamedGroup> getRequestGroups()
+    {
+        return { { "search, page", &searchGroup }, { "load, store", &loadGroup }, { "save to file", &fileGroup } };
+    }
     juce::Colour getBackgroundColour() const noexcept { return backgroundColour; }
 
     //==========================================================================

@@ -48,6 +48,12 @@ bool WebRequestGroups::isLive (int group) const
     return isLiveLocked (group);
 }
 
+std::vector<int> WebRequestGroups::liveGroups() const
+{
+    const juce::ScopedLock sl (lock);
+    return { live.begin(), live.end() };
+}
+
 bool WebRequestGroups::isClosing() const
 {
     const juce::ScopedLock sl (lock);

@@ -30,6 +30,8 @@ public:
 
     bool isLive (int group) const;
     bool isClosing() const;
+    // The groups opened and not cancelled yet.
+    std::vector<int> liveGroups() const;
 
     // Runs one exchange of the group on the calling thread, unless the group
     // is cancelled or the client closed: then it fails at once as cancelled.

@@ -13,6 +13,7 @@
 #include "sim/SimPresetGenerator.h"
 #include "support/ActingPrompts.h"
 #include "support/BoundPromptWalks.h"
+#include "support/AbandonedRequestTable.h"
 #include "support/Snapshot.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaginationComponent.h"
@@ -520,13 +521,18 @@ TEST_F (PresetExchangeWindowTest, UnpluggingTheUnitClosesTheWindowWhosePlaceTheN
     EXPECT_FALSE (exchangeWindow().isVisible());
 }
 
-// A search, a page or a Load that is superseded or whose window closes ends
-// at the exchange at once: the exchange sees its peer go, the next request is
+// The table of the window's abandoned requests, built from the request
+// groups the dialog lists, by the four ways of abandoning a request. A
+// search, a page or a Load that is superseded or whose window closes ends at
+// the exchange at once: the exchange sees its peer go, the next request is
 // answered without waiting behind it, and nothing of it reaches the window.
-// (The exchange has no sign-in: closing is the window's close button or the
-// unit going, which closes it.)
+// The pairs that cannot happen check why: the window has no minimise button
+// (hiding it is closing it), the exchange has no sign-in (no request of the
+// window carries one), a Load or a save cannot be asked for again while it
+// waits, and a save to a file is the user's own and outlives the window.
 TEST_F (PresetExchangeWindowTest, AnAbandonedSearchPageOrLoadEndsAtTheExchange)
 {
+    using testsupport::Abandon;
     connectIdle();
     openWindow();
     const auto id = exchange->getPresetId (16);
@@ -534,45 +540,31 @@ TEST_F (PresetExchangeWindowTest, AnAbandonedSearchPageOrLoadEndsAtTheExchange)
     const auto filePath = "/files/" + id + ".syx";
     auto& server = exchange->getServer();
 
-    struct Row
-    {
-        const char* name;
-        juce::String path;
-        std::function<void()> start;
-        std::function<void()> abandon;
-    };
-    const Row rows[] = {
-        { "search, superseded by another", "/api/v1/items", [&] { dialog().search (1); }, [&] { searchFor ("a"); } },
-        { "page, superseded by another", "/api/v1/items", [&] { dialog().search (2); }, [&] { dialog().search (3); } },
-        { "search, closed", "/api/v1/items", [&] { dialog().search (1); }, [&] { exchangeWindow().closeButtonPressed(); } },
-        { "page, closed", "/api/v1/items", [&] { dialog().search (2); }, [&] { exchangeWindow().closeButtonPressed(); } },
-        { "load, closed", filePath, [&] { dialog().loadSelected(); }, [&] { exchangeWindow().closeButtonPressed(); } },
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE (row.name);
+    const auto reopen = [&] {
         if (! exchangeWindow().isVisible())
         {
             target().performFromMenu (1310);
             ASSERT_TRUE (waitForResults());
         }
+    };
+
+    // Held at the exchange and abandoned.
+    const auto abandonHeld = [&] (const juce::String& path, std::function<void()> start, std::function<void()> abandon) {
+        reopen();
         choose (id);
         prompts.clearShown();
         server.clearLog();
-        server.script ("GET", row.path, SimWebServer::Reply::silent());
-        row.start();
+        server.script ("GET", path, SimWebServer::Reply::silent());
+        start();
         ASSERT_TRUE (server.waitForRequests (1, 15000));
 
-        row.abandon();
+        abandon();
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return server.getPeersGone() >= 1; }, 10000));
         server.clearScripts();
         // The next request is answered at once: the window opened again, or
         // another search.
         if (! exchangeWindow().isVisible())
-        {
-            target().performFromMenu (1310);
-            ASSERT_TRUE (waitForResults());
-        }
+            reopen();
         else
             searchFor ({});
         EXPECT_FALSE (dialog().isBusy());
@@ -580,7 +572,118 @@ TEST_F (PresetExchangeWindowTest, AnAbandonedSearchPageOrLoadEndsAtTheExchange)
         EXPECT_TRUE (dialog().getListMessage().isEmpty()) << dialog().getListMessage();
         EXPECT_TRUE (warnings().isEmpty()) << warnings().joinIntoString ("\n");
         EXPECT_NE (editBufferName(), exchange->getName (id));
-    }
+    };
+    const auto close = [&] { exchangeWindow().closeButtonPressed(); };
+    const auto search = [&] { dialog().search (1); };
+
+    // The item's file held at the exchange until the returned gate opens.
+    const auto holdFile = [&] {
+        auto gate = std::make_shared<juce::WaitableEvent> (true);
+        auto reply = SimWebServer::Reply::bytes (200, exchange->getFile (id), "application/octet-stream");
+        reply.gate = gate;
+        server.script ("GET", filePath, reply);
+        return gate;
+    };
+    const auto saved = root().getChildFile ("saved").getChildFile ("held.syx");
+    const auto startSave = [&] {
+        saved.deleteFile();
+        saved.getParentDirectory().createDirectory();
+        prompts.answerFile (saved);
+        dialog().saveSelected();
+    };
+    const auto filesAsked = [&] {
+        int n = 0;
+        for (const auto& r : server.getLog())
+            n += r.path == filePath ? 1 : 0;
+        return n;
+    };
+    // The item chosen in the open window, and the action started with its
+    // file held; nullptr when the file was not asked for.
+    const auto startWithFileHeld = [&] (std::function<void()> start) -> std::shared_ptr<juce::WaitableEvent> {
+        reopen();
+        choose (id);
+        server.clearLog();
+        auto gate = holdFile();
+        start();
+        if (testsupport::pumpUntil ([&] { return filesAsked() == 1; }, 15000))
+            return gate;
+        ADD_FAILURE() << "the file was not asked for";
+        gate->signal();
+        return nullptr;
+    };
+    // While the file is held, asking again sends nothing: the dialog is busy
+    // and its buttons are off. (The window then closes.)
+    const auto busyRefusesAnother = [&] (std::function<void()> start, std::function<void()> again) {
+        const auto gate = startWithFileHeld (start);
+        ASSERT_NE (gate, nullptr);
+        EXPECT_TRUE (dialog().isBusy());
+        EXPECT_FALSE (dialog().getLoadButton()->isEnabled());
+        EXPECT_FALSE (dialog().getSaveButton()->isEnabled());
+        again();
+        testsupport::pumpPending();
+        EXPECT_EQ (filesAsked(), 1);
+        // Closed before the file comes, so that a Load brings nothing in.
+        close();
+        gate->signal();
+        EXPECT_TRUE (server.waitForEnded (server.getRequestCount(), 15000));
+        server.clearScripts();
+    };
+    // The window cannot be minimised: its title bar is its own and has the
+    // close button only, so hiding it is closing it.
+    const auto noHidingButClosing = [&] {
+        reopen();
+        EXPECT_FALSE (exchangeWindow().isUsingNativeTitleBar());
+        EXPECT_EQ (exchangeWindow().getMinimiseButton(), nullptr);
+        EXPECT_EQ (exchangeWindow().getMaximiseButton(), nullptr);
+        EXPECT_NE (exchangeWindow().getCloseButton(), nullptr);
+    };
+    // No request of the window carries a sign-in: the exchange has none.
+    const auto noSignIn = [&] (std::function<void()> start) {
+        reopen();
+        choose (id);
+        server.clearLog();
+        start();
+        ASSERT_TRUE (server.waitForRequests (1, 15000));
+        ASSERT_TRUE (waitUntilNotBusy());
+        ASSERT_TRUE (waitForResults());
+        for (const auto& r : server.getLog())
+        {
+            EXPECT_TRUE (r.authorization().isEmpty()) << r.path;
+            EXPECT_TRUE (r.header ("Cookie").isEmpty()) << r.path;
+        }
+    };
+
+    const std::vector<testsupport::AbandonRow> rows {
+        { "search, page", Abandon::superseded, [&] { abandonHeld ("/api/v1/items", search, [&] { searchFor ("a"); }); } },
+        { "search, page", Abandon::superseded,
+          [&] { abandonHeld ("/api/v1/items", [&] { dialog().search (2); }, [&] { dialog().search (3); }); } },
+        { "search, page", Abandon::closed, [&] { abandonHeld ("/api/v1/items", search, close); } },
+        { "search, page", Abandon::closed, [&] { abandonHeld ("/api/v1/items", [&] { dialog().search (2); }, close); } },
+        { "search, page", Abandon::hidden, noHidingButClosing },
+        { "search, page", Abandon::signedOut, [&] { noSignIn ([&] { dialog().search (2); }); } },
+        { "load, store", Abandon::closed, [&] { abandonHeld (filePath, [&] { dialog().loadSelected(); }, close); } },
+        { "load, store", Abandon::superseded,
+          [&] { busyRefusesAnother ([&] { dialog().loadSelected(); }, [&] { dialog().loadSelected(); }); } },
+        { "load, store", Abandon::hidden, noHidingButClosing },
+        { "load, store", Abandon::signedOut, [&] { noSignIn ([&] { dialog().loadSelected(); }); } },
+        { "save to file", Abandon::superseded, [&] { busyRefusesAnother (startSave, [&] { dialog().saveSelected(); }); } },
+        // A save to a file needs no unit and goes on when the window closes
+        // (closing withdraws it from nothing): the file is written.
+        { "save to file", Abandon::closed, [&] {
+             const auto gate = startWithFileHeld (startSave);
+             ASSERT_NE (gate, nullptr);
+             close();
+             gate->signal();
+             EXPECT_TRUE (testsupport::pumpUntil ([&] { return saved.getSize() > 0; }, 15000));
+             juce::MemoryBlock written;
+             EXPECT_TRUE (saved.loadFileAsData (written));
+             EXPECT_EQ (written, exchange->getFile (id));
+             server.clearScripts();
+         } },
+        { "save to file", Abandon::hidden, noHidingButClosing },
+        { "save to file", Abandon::signedOut, [&] { noSignIn (startSave); } },
+    };
+    testsupport::runAbandonTable (testsupport::kindsOf (dialog().getRequestGroups()), rows);
 }
 
 TEST_F (PresetExchangeWindowTest, SnapshotsShowTheResultsTheDetailsAndTheSplitter)

@@ -239,6 +239,9 @@ public:
     void show();
     // Cancels the group's requests; the next request starts it afresh.
     static void renewToken (t3k::RequestGroup& token);
+    // The view's request groups, by the kind of request each carries; every
+    // request of the view goes in one of them.
+    std::vector<t3k::NamedRequestGroup> getRequestGroups();
     // Withdraws every request of the view at once.
     void cancelAllRequests();
     // Closing or hiding: every request of the view is withdrawn, and what

@@ -142,6 +142,7 @@ struct ClientShared
 
     bool isGroupLive (int group) const { return requests.isLive (group); }
     bool isClosing() const { return requests.isClosing(); }
+    std::vector<int> liveGroups() const { return requests.liveGroups(); }
 
     // The Authorization value for an address: the access token, only for
     // the service's own origin.
@@ -556,6 +557,10 @@ bool Client::isSignedIn() const
 
 bool Client::signOut()
 {
+    // Every request still on its way belongs to the account signing out,
+    // whichever asker sent it (a screen no sign-out reaches included): all
+    // groups are withdrawn here, so that no asker can keep one.
+    cancelRequestGroups (shared->liveGroups());
     bool removed = false;
     {
         const juce::ScopedLock sl (shared->tokenLock);
@@ -692,12 +697,26 @@ RequestGroup::~RequestGroup()
     cancel();
 }
 
+bool RequestGroup::isWaiting() const
+{
+    if (pending == nullptr || *pending <= 0)
+        return false;
+    // A group the client withdrew (a sign-out) waits for nothing more.
+    const auto s = shared.lock();
+    return s != nullptr && s->alive && s->isGroupLive (id);
+}
+
 void RequestGroup::cancel()
 {
     cancelTogether ({ this });
 }
 
 void RequestGroup::cancelTogether (std::initializer_list<RequestGroup*> groups)
+{
+    cancelTogether (std::vector<RequestGroup*> (groups));
+}
+
+void RequestGroup::cancelTogether (const std::vector<RequestGroup*>& groups)
 {
     // The groups of one client go to it in one step.
     std::vector<std::pair<Client*, std::vector<int>>> byClient;

@@ -18,8 +18,9 @@ class Client;
 // The requests of one asker (a listing, a tone page, a batch of downloads, a
 // row of a screen), withdrawn together. Every request of the client is sent
 // in a group: the asker owns the group and cancels it when the requests are
-// superseded (a new search, another tone, Back, another page), when it closes
-// or hides, or when the user signs out; destroying the group cancels it too.
+// superseded (a new search, another tone, Back, another page) and when it
+// closes or hides; destroying the group cancels it too. Signing out
+// (Client::signOut) withdraws every group of the client.
 // Cancelling ends the group's exchanges in flight at once, removes its jobs
 // still waiting in the client's queue without running them, and drops every
 // result of them not yet delivered. The group then starts afresh with the
@@ -40,9 +41,10 @@ public:
     // withdraws several loads at once, on closing or hiding, sends nothing
     // more).
     static void cancelTogether (std::initializer_list<RequestGroup*> groups);
+    static void cancelTogether (const std::vector<RequestGroup*>& groups);
     // Whether a request of the group is still on its way (sent, its result
-    // not yet delivered).
-    bool isWaiting() const noexcept { return pending != nullptr && *pending > 0; }
+    // not yet delivered, the group not withdrawn).
+    bool isWaiting() const;
 
 private:
     friend class Client;
@@ -54,6 +56,14 @@ private:
     std::shared_ptr<int> pending;
 
     JUCE_DECLARE_NON_COPYABLE (RequestGroup)
+};
+
+// A request group with the kind of request it carries: how an asker lists
+// the groups it owns, to withdraw them together and to name them.
+struct NamedRequestGroup
+{
+    const char* kind;
+    RequestGroup* group;
 };
 
 // The tokens a client sends with its requests, held in memory.
@@ -114,9 +124,10 @@ public:
 
     // Both the access and the refresh token are there.
     bool isSignedIn() const;
-    // Removes the stored tokens and sends a change message. A refresh or a
-    // sign-in that is still running stores nothing afterwards. False when
-    // the token file could not be removed.
+    // Withdraws every request group's requests (those of every asker: the
+    // account's requests end with it), removes the stored tokens and sends a
+    // change message. A refresh or a sign-in that is still running stores
+    // nothing afterwards. False when the token file could not be removed.
     bool signOut();
     // A sign-in whose code exchange may still be running was given up: its
     // tokens are not stored.

@@ -9,7 +9,7 @@ namespace ui
 {
 FullApiDemoScreen::CreatorsSection::CreatorsSection (FullApiDemoScreen& o) : Section (o)
 {
-    requestGroups = { &listingToken };
+    requestGroups = { { "creators", &listingToken } };
     sortChoices = { { "Most tones", "tones" }, { "Most downloads", "downloads" }, { "Most favorites", "favorites" }, { "Most models", "models" } };
     styleHeading (titleLabel, "Creators");
     styleEditor (filterEditor, "Search usernames...");

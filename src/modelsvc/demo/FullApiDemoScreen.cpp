@@ -31,21 +31,25 @@ FullApiDemoScreen::Section::~Section() = default;
 
 bool FullApiDemoScreen::Section::isWaiting() const
 {
-    for (auto* group : requestGroups)
-        if (group->isWaiting())
+    for (const auto& named : requestGroups)
+        if (named.group->isWaiting())
             return true;
     return false;
 }
 
 void FullApiDemoScreen::Section::visibilityChanged()
 {
-    if (isVisible())
-        return;
-    for (auto* group : requestGroups)
+    if (! isVisible())
+        withdrawRequests();
+}
+
+void FullApiDemoScreen::Section::withdrawRequests()
+{
+    for (const auto& named : requestGroups)
     {
-        if (group->isWaiting())
+        if (named.group->isWaiting())
         {
-            group->cancel();
+            named.group->cancel();
             loaded = false;
         }
     }
@@ -234,21 +238,53 @@ void FullApiDemoScreen::refreshSignInState()
         {
             searchSection = nullptr;
             sections.clear();
+            // The tone screens opened over this one belong to the account
+            // that signed out: their requests are withdrawn with it
+            // (Client::signOut), and they go, back to the sign-in card.
+            if (auto* navigator = getNavigator())
+                navigator->popToRoot();
         }
     }
     else if (sections.empty())
     {
         createSections();
         selectSection (0);
-        client->getCurrentUser (accountToken, [weak = aliveToken(), this] (const t3k::Result<t3k::User>& result) {
-            if (weak.lock() == nullptr || ! result.ok || ! result.value.has_value())
-                return;
-            accountBadge.setUser (*result.value, false);
-        });
+        askForAccount();
     }
 
     resized();
     repaint();
+}
+
+void FullApiDemoScreen::askForAccount()
+{
+    accountWithdrawn = false;
+    client->getCurrentUser (accountToken, [weak = aliveToken(), this] (const t3k::Result<t3k::User>& result) {
+        if (weak.lock() == nullptr || ! result.ok || ! result.value.has_value())
+            return;
+        accountBadge.setUser (*result.value, false);
+    });
+}
+
+void FullApiDemoScreen::visibilityChanged()
+{
+    if (! isVisible())
+    {
+        if (accountToken.isWaiting())
+        {
+            accountToken.cancel();
+            accountWithdrawn = true;
+        }
+        for (auto& section : sections)
+            section->withdrawRequests();
+        return;
+    }
+    if (! signedIn)
+        return;
+    if (accountWithdrawn)
+        askForAccount();
+    if (auto* shown = getSection (currentSection))
+        shown->activate();
 }
 
 void FullApiDemoScreen::createSections()

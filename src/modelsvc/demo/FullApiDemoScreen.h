@@ -42,8 +42,13 @@ public:
         // Hidden (another section shows): what the section's requests still
         // wait for is withdrawn, and the section loads again when it shows.
         void visibilityChanged() override;
+        // Withdraws what the section's requests still wait for; the section
+        // loads again the next time it is activated.
+        void withdrawRequests();
         // Whether a request of the section is still on its way.
         bool isWaiting() const;
+        // The section's request groups, by the kind of request each carries.
+        const std::vector<t3k::NamedRequestGroup>& getRequestGroups() const noexcept { return requestGroups; }
         // Request callbacks hold this weakly and do nothing once the section
         // is gone.
         std::weak_ptr<int> aliveToken() const { return alive; }
@@ -56,7 +61,7 @@ public:
         bool loaded = false;
         // The request groups of the section's listings (each subclass lists
         // its own).
-        std::vector<t3k::RequestGroup*> requestGroups;
+        std::vector<t3k::NamedRequestGroup> requestGroups;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Section)
@@ -120,6 +125,10 @@ public:
 
     void layoutContent (juce::Rectangle<int> content) override;
     void paint (juce::Graphics& g) override;
+    // Hidden (a tone screen shows over it): what the screen and its
+    // sections still wait for is withdrawn; shown again, it is asked for
+    // again.
+    void visibilityChanged() override;
 
     // The service's web site, and its bare domain for the intro text (no
     // scheme, no "www." prefix).
@@ -141,6 +150,8 @@ public:
     SearchSection* getSearchSection() const noexcept { return searchSection; }
     juce::Rectangle<int> getRail() const noexcept { return rail; }
     juce::TextButton* getTab (int index) const;
+    // The screen's own request groups (the sections list theirs).
+    std::vector<t3k::NamedRequestGroup> getRequestGroups() { return { { "account", &accountToken } }; }
 
     const juce::String applicationName, applicationSubtitle;
     SignInPanel signInPanel;
@@ -154,6 +165,7 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void createSections();
+    void askForAccount();
 
     std::unique_ptr<t3k::AuthFlow> authFlow;
     std::vector<std::unique_ptr<juce::TextButton>> tabs;
@@ -167,6 +179,8 @@ private:
     t3k::Client* client = nullptr;
     // The account badge's request, withdrawn on sign-out with the sections.
     t3k::RequestGroup accountToken;
+    // The account's request was withdrawn by hiding the screen.
+    bool accountWithdrawn = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FullApiDemoScreen)
 };

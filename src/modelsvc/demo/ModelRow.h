@@ -56,6 +56,8 @@ public:
     double getPreviewProgress() const noexcept { return previewProgress; }
     // Whether a download or cache request is waiting for its answer.
     bool isBusy() const noexcept { return ! downloadButton.isEnabled(); }
+    // The row's request group (its download).
+    t3k::RequestGroup& getRequestGroup() noexcept { return downloadToken; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;

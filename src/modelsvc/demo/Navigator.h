@@ -19,7 +19,8 @@ public:
     virtual void push (std::unique_ptr<Screen> screen) = 0;
     // Goes back to the previous screen.
     virtual void pop() = 0;
-    // Goes back to the first screen (the screens themselves never call it).
+    // Goes back to the first screen (the root screen calls it when the
+    // sign-in ends).
     virtual void popToRoot() = 0;
     // The width the navigator covers at the right end of every screen header;
     // 0 when none.

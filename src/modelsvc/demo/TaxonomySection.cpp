@@ -9,7 +9,7 @@ namespace ui
 {
 FullApiDemoScreen::TaxonomySection::TaxonomySection (FullApiDemoScreen& o) : Section (o)
 {
-    requestGroups = { &makesToken, &tagsToken };
+    requestGroups = { { "makes", &makesToken }, { "tags", &tagsToken } };
     styleHeading (makesLabel, "Makes");
     styleHeading (tagsLabel, "Tags");
     styleEditor (makesFilter, "Search makes...");

@@ -29,6 +29,9 @@ public:
     void layoutContent (juce::Rectangle<int> content) override;
 
     int getToneId() const noexcept { return toneId; }
+    // The screen's request groups, by the kind of request each carries: the
+    // tone's and its view's.
+    std::vector<t3k::NamedRequestGroup> getRequestGroups();
 
     static constexpr const char* loadingText = "Loading tone...";
     static constexpr const char* goneText = "This tone is no longer available.";

@@ -270,6 +270,14 @@ void ToneDetailView::favoriteFinished (const t3k::Result<t3k::Nothing>& result, 
         onToneChanged (t);
 }
 
+std::vector<t3k::NamedRequestGroup> ToneDetailView::getRequestGroups()
+{
+    std::vector<t3k::NamedRequestGroup> groups { { "tone zip", &zipToken } };
+    for (const auto& row : modelList.getRows())
+        groups.push_back ({ "model download", &row->getRequestGroup() });
+    return groups;
+}
+
 void ToneDetailView::downloadZip()
 {
     if (! tone)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 
 namespace ui
@@ -52,6 +53,11 @@ public:
     void toggleFavorite();
     void downloadZip();
     void openWebPage();
+
+    // The view's request groups, by the kind of request each carries: the
+    // zip link and each model row's download. (A favourite is the user's own
+    // change and goes in the client's group of edits.)
+    std::vector<t3k::NamedRequestGroup> getRequestGroups();
 
     // The statistics line of a tone: downloads, favourites, the model
     // count, the licence and the publication date.

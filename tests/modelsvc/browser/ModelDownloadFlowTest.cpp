@@ -21,6 +21,7 @@
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "sim/SimModelService.h"
+#include "support/AbandonedRequestTable.h"
 #include "support/Snapshot.h"
 #include "support/TestBrowser.h"
 #include "support/TestSupport.h"
@@ -711,14 +712,11 @@ class AbandonedRequestsTest : public ModelDownloadFlowTest
 public:
     // A view of its own for each case, signed in, its first search and the
     // account shown.
-    void openView()
+    // Without waitForAccount, the view's first search and account request
+    // are on their way when it returns.
+    void openView (bool waitForAccount = true)
     {
-        for (auto& gate : gates)
-            gate->signal();
-        gates.clear();
-        window.reset();
-        view.reset();
-        drainMessages();
+        closeView();
         ASSERT_TRUE (t3k::TokenStore (config.getTokenStoreFile()).save ({ service->issueToken(), "refresh-token", 0 }));
         view = std::make_unique<Tone3000View> ("Tarqon-Edit III", nullptr);
         view->listener = &listener;
@@ -726,7 +724,22 @@ public:
         window = std::make_unique<testsupport::WidgetWindow> (Tone3000View::canvasWidth, Tone3000View::canvasHeight);
         window->add (*view);
         view->show();
+        if (! waitForAccount)
+            return;
         ASSERT_TRUE (pumpUntil ([this] { return ! view->searchLoading && view->searchPageNumber > 1 && view->user.username.isNotEmpty(); }, 15000));
+        drainMessages();
+    }
+
+    // The view goes, and the service lets go of what it held for it.
+    void closeView()
+    {
+        if (view == nullptr)
+            return;
+        for (auto& gate : gates)
+            gate->signal();
+        gates.clear();
+        window.reset();
+        view.reset();
         drainMessages();
     }
 
@@ -773,113 +786,142 @@ public:
     int suggestionsDelivered = 0;
 };
 
-// The view's own request kinds, each with how it starts, how a newer one of
-// its kind supersedes it, and the group it goes in.
+// A kind of request of the view: the group it goes in (by the name the view
+// gives it), how it starts, and how a newer one of its kind supersedes it.
 struct Kind
 {
     const char* name;
+    const char* group;
     std::function<juce::String()> path;
     std::function<void()> start;
     std::function<void()> supersede;
-    std::function<t3k::RequestGroup& (Tone3000View&)> group;
+    // Made as the view opens (the hold goes first).
+    bool asTheViewOpens = false;
 };
 
-enum class Way { superseded, closed, hidden, signedOut };
-
+// The table is built from the request groups the view lists as its own, by
+// the four ways of abandoning a request; a pair that cannot happen checks
+// why.
 TEST_F (AbandonedRequestsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrives)
 {
+    using testsupport::Abandon;
     t3k::Model model;
     const auto suggest = [this] (const juce::String& text) {
         view->lookUpSuggestions (t3b::Nav::TAGS, text, [this] (const std::vector<t3b::SUGGESTION>&) { ++suggestionsDelivered; });
     };
     const Kind kinds[] = {
-        { "tone page", [this] { return "/api/v1/tones/" + juce::String (someTone().id); },
+        { "tone page", "tone page", [this] { return "/api/v1/tones/" + juce::String (someTone().id); },
           [this] { view->openTone (someTone()); },
-          [this] { view->openTone (view->resultsPage->getRow (1)->tone); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.toneToken; } },
-        { "search", [] { return juce::String ("/api/v1/tones/search"); },
+          [this] { view->openTone (view->resultsPage->getRow (1)->tone); } },
+        { "search", "search", [] { return juce::String ("/api/v1/tones/search"); },
           [this] { view->startSearch(); },
-          [this] { view->startSearch(); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.searchToken; } },
-        { "list page: your tones", [] { return juce::String ("/api/v1/tones/favorited"); },
+          [this] { view->startSearch(); } },
+        { "list page: your tones", "list page: your tones", [] { return juce::String ("/api/v1/tones/favorited"); },
           [this] { view->reloadYourTones(); },
-          [this] { view->reloadYourTones(); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.yourTonesToken; } },
-        { "list page: creators", [] { return juce::String ("/api/v1/users"); },
+          [this] { view->reloadYourTones(); } },
+        { "list page: creators", "list page: creators", [] { return juce::String ("/api/v1/users"); },
           [this] { view->loadCreators(); },
-          [this] { view->loadCreators(); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.creatorsToken; } },
-        { "list page: trending", [] { return juce::String ("/api/v1/tones/trending"); },
+          [this] { view->loadCreators(); } },
+        { "list page: trending", "list page: trending", [] { return juce::String ("/api/v1/tones/trending"); },
           [this] { view->loadTrending(); },
-          [this] { view->loadTrending(); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.trendingToken; } },
-        { "list page: latest", [] { return juce::String ("/api/v1/tones/latest"); },
+          [this] { view->loadTrending(); } },
+        { "list page: latest", "list page: latest", [] { return juce::String ("/api/v1/tones/latest"); },
           [this] { view->loadLatest(); },
-          [this] { view->loadLatest(); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.latestToken; } },
-        { "suggestion", [] { return juce::String ("/api/v1/tags"); },
+          [this] { view->loadLatest(); } },
+        { "suggestion", "suggestion", [] { return juce::String ("/api/v1/tags"); },
           [suggest] { suggest ("pl"); },
-          [suggest] { suggest ("ple"); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.suggestionToken; } },
+          [suggest] { suggest ("ple"); } },
         // A batch's Cancel is how a download is superseded: a new Install
         // waits until the batch has ended.
-        { "download", [&model] { return AbandonedRequestsTest::pathOf (model); },
+        { "download", "download, audition", [&model] { return AbandonedRequestsTest::pathOf (model); },
           [this, &model] { view->InstallModels ({ model }); },
-          [this] { view->cancelDownload(); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.downloadToken; } },
-        { "audition", [&model] { return AbandonedRequestsTest::pathOf (model); },
+          [this] { view->cancelDownload(); } },
+        { "audition", "download, audition", [&model] { return AbandonedRequestsTest::pathOf (model); },
           [this, &model] { view->requestAudition (model); },
-          [this] { view->cancelDownload(); },
-          [] (Tone3000View& v) -> t3k::RequestGroup& { return v.downloadToken; } },
+          [this] { view->cancelDownload(); } },
+        // Asked for as the view opens signed in; never superseded (below).
+        { "account", "account", [] { return juce::String ("/api/v1/user"); },
+          [this] { openView (false); }, {}, true },
     };
-    const std::pair<Way, const char*> ways[] = {
-        { Way::superseded, "superseded" }, { Way::closed, "closed" }, { Way::hidden, "hidden" }, { Way::signedOut, "signed out" }
+    const auto groupOf = [this] (const Kind& kind) -> t3k::RequestGroup& {
+        for (const auto& named : view->getRequestGroups())
+            if (juce::String (named.kind) == kind.group)
+                return *named.group;
+        ADD_FAILURE() << "the view has no group " << kind.group;
+        return testsupport::groupFor (view->client);
     };
 
-    for (const auto& kind : kinds)
-        for (const auto& [way, wayName] : ways)
-        {
-            SCOPED_TRACE (juce::String (kind.name) + ", " + wayName);
+    const auto abandonHeld = [&] (const Kind& kind, Abandon way) {
+        SCOPED_TRACE (kind.name);
+        if (kind.asTheViewOpens)
+            closeView();
+        else
             openView();
-            if (HasFatalFailure())
-                return;
-            if (model.id <= 0)
-                model = someModel();
-            ASSERT_GT (model.id, 0);
+        if (HasFatalFailure())
+            return;
+        if (model.id <= 0)
+            model = someModel();
+        ASSERT_GT (model.id, 0);
 
-            auto& server = service->getServer();
-            const auto path = kind.path();
-            auto gate = hold (path);
-            const int before = requestsTo (path);
-            server.clearLog();
-            kind.start();
-            ASSERT_TRUE (pumpUntil ([&] { return requestsTo (path) >= 1; }, 15000)) << path << " was asked for " << before;
-            ASSERT_TRUE (kind.group (*view).isWaiting());
+        auto& server = service->getServer();
+        const auto path = kind.path();
+        auto gate = hold (path);
+        server.clearLog();
+        kind.start();
+        ASSERT_TRUE (pumpUntil ([&] { return requestsTo (path) >= 1; }, 15000)) << path;
+        ASSERT_TRUE (groupOf (kind).isWaiting());
 
-            switch (way)
-            {
-                case Way::superseded: kind.supersede(); break;
-                case Way::closed: view->close(); break;
-                case Way::hidden: view->hide(); break;
-                case Way::signedOut: view->client.signOut(); break;
-            }
-
-            // The held exchange ends at the service, long before its hold.
-            EXPECT_TRUE (pumpUntil ([&] { return server.getPeersGone() >= 1; }, 10000));
-            // The next request reaches the service at once.
-            const int tagsBefore = requestsTo ("/api/v1/tags");
-            view->client.getTags (testsupport::groupFor (view->client), {}, {});
-            EXPECT_TRUE (pumpUntil ([&] { return requestsTo ("/api/v1/tags") > tagsBefore; }, 10000));
-            // A newer request of the kind has its answer; then nothing more
-            // changes when the service lets the abandoned one go.
-            EXPECT_TRUE (pumpUntil ([&] { return ! kind.group (*view).isWaiting(); }, 15000));
-            drainMessages();
-            const auto settled = shown();
-            gate->signal();
-            EXPECT_TRUE (server.waitForEnded (server.getRequestCount(), 15000));
-            drainMessages();
-            EXPECT_EQ (shown(), settled);
+        switch (way)
+        {
+            case Abandon::superseded: kind.supersede(); break;
+            case Abandon::closed: view->close(); break;
+            case Abandon::hidden: view->hide(); break;
+            case Abandon::signedOut: view->client.signOut(); break;
         }
+
+        // The held exchange ends at the service, long before its hold.
+        EXPECT_TRUE (pumpUntil ([&] { return server.getPeersGone() >= 1; }, 10000));
+        // The next request reaches the service at once.
+        const int tagsBefore = requestsTo ("/api/v1/tags");
+        view->client.getTags (testsupport::groupFor (view->client), {}, {});
+        EXPECT_TRUE (pumpUntil ([&] { return requestsTo ("/api/v1/tags") > tagsBefore; }, 10000));
+        // A newer request of the kind has its answer; then nothing more
+        // changes when the service lets the abandoned one go.
+        EXPECT_TRUE (pumpUntil ([&] { return ! groupOf (kind).isWaiting() && ! view->searchToken.isWaiting(); }, 15000));
+        drainMessages();
+        const auto settled = shown();
+        gate->signal();
+        EXPECT_TRUE (server.waitForEnded (server.getRequestCount(), 15000));
+        drainMessages();
+        EXPECT_EQ (shown(), settled);
+    };
+
+    std::vector<testsupport::AbandonRow> rows;
+    for (const auto& kind : kinds)
+        for (const auto way : { Abandon::superseded, Abandon::closed, Abandon::hidden, Abandon::signedOut })
+            if (way != Abandon::superseded || kind.supersede != nullptr)
+                rows.push_back ({ kind.group, way, [&abandonHeld, &kind, way] { abandonHeld (kind, way); } });
+
+    // The account is asked for once per sign-in: reading the sign-in state
+    // again while it waits asks for nothing more.
+    rows.push_back ({ "account", Abandon::superseded, [&] {
+                         closeView();
+                         auto gate = hold ("/api/v1/user");
+                         service->getServer().clearLog();
+                         openView (false);
+                         ASSERT_TRUE (pumpUntil ([&] { return requestsTo ("/api/v1/user") >= 1; }, 15000));
+                         view->refreshSignInState();
+                         drainMessages();
+                         EXPECT_EQ (requestsTo ("/api/v1/user"), 1);
+                         EXPECT_TRUE (view->accountToken.isWaiting());
+                         gate->signal();
+                         EXPECT_TRUE (pumpUntil ([&] { return view->user.username.isNotEmpty(); }, 15000));
+                     } });
+
+    openView();
+    ASSERT_FALSE (HasFatalFailure());
+    const auto viewKinds = testsupport::kindsOf (view->getRequestGroups());
+    testsupport::runAbandonTable (viewKinds, rows);
 }
 
 // What hiding withdrew loads again when the view shows: the search's page,

@@ -599,8 +599,10 @@ TEST_F (SignInSession, LogOutDuringARefreshStaysSignedOut)
 
     EXPECT_TRUE (client->signOut());
     gate->signal();
-    EXPECT_TRUE (pumpUntil ([&] { return delivery->calls > 0; }, 15000));
+    // The request of the old sign-in went with it: nothing of it arrives.
+    EXPECT_TRUE (service->getServer().waitForEnded (service->getServer().getRequestCount(), 15000));
     drainMessages();
+    EXPECT_EQ (delivery->calls, 0);
 
     EXPECT_FALSE (client->isSignedIn());
     EXPECT_FALSE (config.getTokenStoreFile().exists());

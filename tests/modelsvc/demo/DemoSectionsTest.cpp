@@ -9,10 +9,12 @@
 #include "modelsvc/demo/FullApiDemoScreen.h"
 #include "modelsvc/demo/FullApiDemoSections.h"
 #include "modelsvc/demo/Theme.h"
+#include "modelsvc/demo/ToneDetailScreen.h"
 #include "modelsvc/demo/ThemeLookAndFeel.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "sim/SimModelService.h"
+#include "support/AbandonedRequestTable.h"
 #include "support/Snapshot.h"
 #include "support/TestSupport.h"
 #include "support/WidgetWindow.h"
@@ -157,13 +159,14 @@ protected:
         return countOf (path) <= count;
     }
 
-    // No section waits for a listing. A hidden section whose request was
-    // withdrawn loads again when it shows: it waits for nothing now.
+    // No section waits for a listing. A hidden section (or one on a hidden
+    // screen) whose request was withdrawn loads again when it shows: it waits
+    // for nothing now.
     bool sectionsIdle()
     {
         if (screen == nullptr || screen->getSectionCount() != 6)
             return true;
-        const auto idle = [] (juce::Component& section, bool loading) { return ! loading || ! section.isVisible(); };
+        const auto idle = [] (juce::Component& section, bool loading) { return ! loading || ! section.isShowing(); };
         return idle (library(), library().toneGrid.isLoading())
                && idle (discover(), discover().trendingGrid.isLoading() || discover().latestGrid.isLoading())
                && idle (search(), search().toneGrid.isLoading())
@@ -924,88 +927,326 @@ TEST_F (DemoSectionsTest, AnswersAfterSignOutChangeNothing)
 //==============================================================================
 // Abandoned requests
 
-// Every request of a section ends with what asked for it: held at the
-// simulated service, a request that is superseded, whose section hides or
-// whose screen closes or signs out has its exchange ended there (the service
-// sees its peer go), the next request reaches the service at once, and
-// nothing of it arrives when the service lets it go.
+// Every request of the demonstration program ends with what asked for it.
+// The table is built from the kinds of request the screens list as their own
+// (the root screen's, each section's, a tone screen's) by the four ways of
+// abandoning one: held at the simulated service, a request that is
+// superseded, whose section or screen hides, whose screen closes, or whose
+// account signs out has its exchange ended there (the service sees its peer
+// go), the next request reaches the service at once, and nothing of it
+// arrives when the service lets it go. A pair that cannot happen checks why.
 TEST_F (DemoSectionsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrives)
 {
-    struct Kind
+    using testsupport::Abandon;
+
+    // A tone with models, and the address of its first model.
+    int toneId = 0;
+    juce::String modelPath;
+    for (const int id : service->getToneIds())
     {
-        const char* name;
-        const char* path;
-        int section;
-        std::function<void()> start;   // also how it is superseded
-    };
-    const Kind kinds[] = {
-        { "your tones", favoritedPath, 0, [this] { library().reload(); } },
-        { "trending", trendingPath, 1, [this] { discover().loadTrending(); } },
-        { "search", searchPath, 2, [this] { search().runSearch(); } },
-        { "tags", tagsPath, 3, [this] { taxonomy().loadTags(); } },
-        { "creators", usersPath, 4, [this] { creators().reload(); } },
-    };
-    enum class Way { superseded, hidden, closed, signedOut };
-    const std::pair<Way, const char*> ways[] = {
-        { Way::superseded, "superseded" }, { Way::hidden, "hidden" }, { Way::closed, "closed" }, { Way::signedOut, "signed out" }
-    };
-
-    const auto shown = [this] {
-        if (screen == nullptr)
-            return juce::String ("closed");
-        if (screen->getSectionCount() != 6)
-            return "signed out: " + bannerText();
-        return juce::String (library().toneGrid.getCards().size()) + " " + juce::String (discover().trendingGrid.getCards().size()) + " "
-               + juce::String (search().toneGrid.getCards().size()) + " " + taxonomy().tagsNames.joinIntoString (",") + " "
-               + juce::String (creators().creatorList.rows.size()) + " " + bannerText();
-    };
-
-    for (const auto& kind : kinds)
-        for (const auto& [way, wayName] : ways)
+        const auto result = testsupport::awaitResult<t3k::ToneWithModels> (
+            [&] (auto cb) { client->getToneWithModels (testsupport::groupFor (*client), id, cb); });
+        if (result.ok && ! result.value->models.empty())
         {
-            SCOPED_TRACE (juce::String (kind.name) + ", " + wayName);
-            client->setTokens ({ service->issueToken(), "refresh", 0 });
-            open();
-            screen->selectSection (kind.section);
-            ASSERT_TRUE (pumpUntil ([this] { return sectionsIdle() && sectionsAnswered(); }, 15000));
-            drainMessages();
-
-            server().clearLog();
-            auto gate = service->holdNext (kind.path);
-            kind.start();
-            ASSERT_TRUE (pumpUntil ([&] { return countOf (kind.path) >= 1; }, 15000));
-            ASSERT_TRUE (screen->getSection (kind.section)->isWaiting());
-
-            switch (way)
-            {
-                case Way::superseded: kind.start(); break;
-                case Way::hidden: screen->selectSection (kind.section == 0 ? 1 : 0); break;
-                case Way::closed:
-                    window.reset();
-                    screen->setLookAndFeel (nullptr);
-                    screen.reset();
-                    break;
-                case Way::signedOut: screen->signOut(); break;
-            }
-
-            EXPECT_TRUE (pumpUntil ([this] { return server().getPeersGone() >= 1; }, 10000));
-            const auto tagsBefore = countOf (tagsPath);
-            client->getTags (testsupport::groupFor (*client), {}, {});
-            EXPECT_TRUE (pumpUntil ([&] { return countOf (tagsPath) > tagsBefore; }, 10000));
-            EXPECT_TRUE (pumpUntil ([this] { return sectionsIdle() && sectionsAnswered(); }, 15000));
-            drainMessages();
-            const auto settled = shown();
-            gate->signal();
-            EXPECT_TRUE (server().waitForEnded (server().getRequestCount(), 15000));
-            drainMessages();
-            EXPECT_EQ (shown(), settled);
-
-            window.reset();
-            if (screen != nullptr)
-                screen->setLookAndFeel (nullptr);
-            screen.reset();
-            drainMessages();
+            toneId = id;
+            const auto url = result.value->models[0].model_url;
+            modelPath = url.fromFirstOccurrenceOf ("127.0.0.1", false, false).fromFirstOccurrenceOf ("/", true, false);
+            break;
         }
+    }
+    ASSERT_GT (toneId, 0);
+    const auto tonePath = "/api/v1/tones/" + juce::String (toneId);
+    const auto zipPath = tonePath + "/download";
+
+    const auto toneScreen = [this]() -> ui::ToneDetailScreen* {
+        return navigator.pushed.empty() ? nullptr : dynamic_cast<ui::ToneDetailScreen*> (navigator.pushed.back().get());
+    };
+    const auto signedIn = [this] { return screen != nullptr && screen->getSectionCount() == 6; };
+    int suggestionsDelivered = 0;
+    const auto suggest = [&] (int picker) {
+        const auto done = [&suggestionsDelivered] (const std::vector<ui::Suggestion>&) { ++suggestionsDelivered; };
+        if (picker < 2)
+            search().fetchTaxonomySuggestions (picker == 0, picker == 0 ? "pl" : "ha", done);
+        else
+            search().fetchCreatorSuggestions ("qu", done);
+    };
+
+    // What the program shows of everything a request could bring.
+    const auto accountWaiting = [this] { return screen != nullptr && screen->getRequestGroups()[0].group->isWaiting(); };
+
+    const auto shown = [&] {
+        juce::StringArray s;
+        s.add (screen == nullptr ? juce::String ("closed") : "banner " + bannerText());
+        if (signedIn())
+            s.add (juce::String (library().toneGrid.getCards().size()) + " " + juce::String (discover().trendingGrid.getCards().size()) + " "
+                   + juce::String (discover().latestGrid.getCards().size()) + " " + juce::String (search().toneGrid.getCards().size()) + " "
+                   + taxonomy().tagsNames.joinIntoString (",") + " " + taxonomy().makesNames.joinIntoString (",") + " "
+                   + juce::String (creators().creatorList.rows.size()) + " " + profile().nameLabel.getText() + " "
+                   + juce::String (profile().answersArrived) + " " + screen->accountBadge.getUser().username);
+        if (auto* t = toneScreen())
+        {
+            s.add ("tone " + t->statusLabel.getText() + " " + (t->view.getTone() ? t->view.getTone()->tone.title : juce::String()) + " "
+                   + t->banner.getMessage() + (t->view.zipButton.isEnabled() ? " zip" : " zip busy"));
+            for (const auto& row : t->view.modelList.getRows())
+                s.add (row->isBusy() ? "row busy" : "row");
+        }
+        s.add ("suggestions " + juce::String (suggestionsDelivered));
+        s.add ("prompts " + juce::String ((int) prompts.getShown().size()) + " launched " + juce::String ((int) launcher.getCalls().size()));
+        return s.joinIntoString (", ");
+    };
+
+    const auto closeAll = [this] {
+        navigator.pushed.clear();
+        navigator.rootPops = 0;
+        window.reset();
+        if (screen != nullptr)
+            screen->setLookAndFeel (nullptr);
+        screen.reset();
+        drainMessages();
+    };
+
+    // The screen signed in, the section shown and settled.
+    const auto openAt = [this, &accountWaiting] (int section) {
+        client->setTokens ({ service->issueToken(), "refresh", 0 });
+        open();
+        screen->selectSection (section);
+        ASSERT_TRUE (pumpUntil ([this, &accountWaiting] { return sectionsIdle() && sectionsAnswered() && ! accountWaiting(); }, 15000));
+        drainMessages();
+    };
+    // The tone's screen opened from the root and loaded.
+    const auto openToneScreen = [&] {
+        openAt (0);
+        screen->openTone (toneId);
+        ASSERT_NE (toneScreen(), nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return toneScreen()->view.getTone().has_value(); }, 15000));
+        drainMessages();
+    };
+
+    // A kind of request: how its screen is made ready, how the request starts,
+    // whether it still waits, and how a newer one supersedes it.
+    struct Held
+    {
+        juce::String path;
+        std::function<void()> prepare, start;
+        std::function<bool()> waiting;
+        std::function<void()> supersede, hide;
+    };
+    // Makes the kind's screen ready and starts its request, held at the
+    // service until the gate returned opens; nullptr when it did not start.
+    const auto startHeld = [&] (const Held& held) -> std::shared_ptr<juce::WaitableEvent> {
+        held.prepare();
+        if (HasFatalFailure())
+            return nullptr;
+        server().clearLog();
+        auto gate = service->holdNext (held.path);
+        held.start();
+        if (pumpUntil ([&] { return countOf (held.path) >= 1; }, 15000))
+            return gate;
+        ADD_FAILURE() << held.path << " was not asked for";
+        gate->signal();
+        return nullptr;
+    };
+    // Holds the kind's request at the service, abandons it that way and
+    // checks that its exchange ends, that the next request goes at once and
+    // that nothing of it arrives.
+    const auto abandonHeld = [&] (const Held& held, Abandon way) {
+        const auto gate = startHeld (held);
+        if (gate == nullptr)
+            return;
+        ASSERT_TRUE (held.waiting());
+
+        switch (way)
+        {
+            case Abandon::superseded: held.supersede(); break;
+            case Abandon::hidden: held.hide(); break;
+            case Abandon::closed:
+                navigator.pushed.clear();
+                window.reset();
+                screen->setLookAndFeel (nullptr);
+                screen.reset();
+                break;
+            case Abandon::signedOut: client->signOut(); break;
+        }
+
+        EXPECT_TRUE (pumpUntil ([this] { return server().getPeersGone() >= 1; }, 10000));
+        // Signed out, the screens go back to the root's sign-in card. (The
+        // recording navigator keeps a tone screen: the sign-out itself
+        // withdrew its requests.)
+        if (way == Abandon::signedOut)
+            EXPECT_TRUE (pumpUntil ([this] { return navigator.rootPops == 1; }, 10000));
+        const auto tagsBefore = countOf (tagsPath);
+        client->getTags (testsupport::groupFor (*client), {}, {});
+        EXPECT_TRUE (pumpUntil ([&] { return countOf (tagsPath) > tagsBefore; }, 10000));
+        EXPECT_TRUE (pumpUntil ([&] { return ! held.waiting() && sectionsIdle() && sectionsAnswered() && ! accountWaiting(); }, 15000));
+        drainMessages();
+        const auto settled = shown();
+        gate->signal();
+        EXPECT_TRUE (server().waitForEnded (server().getRequestCount(), 15000));
+        drainMessages();
+        EXPECT_EQ (shown(), settled);
+        closeAll();
+    };
+
+    const auto inSection = [&] (int index, const char* kind) {
+        return [this, signedIn, index, kind] {
+            if (! signedIn())
+                return false;
+            for (const auto& named : screen->getSection (index)->getRequestGroups())
+                if (juce::String (named.kind) == kind && named.group->isWaiting())
+                    return true;
+            return false;
+        };
+    };
+    const auto otherSection = [this] (int index) { return [this, index] { screen->selectSection (index == 0 ? 1 : 0); }; };
+    const auto inToneScreen = [&] (const char* kind) {
+        return [&toneScreen, kind] {
+            if (toneScreen() == nullptr)
+                return false;
+            for (const auto& named : toneScreen()->getRequestGroups())
+                if (juce::String (named.kind) == kind && named.group->isWaiting())
+                    return true;
+            return false;
+        };
+    };
+
+    // A listing of a section: asking again supersedes it, another section
+    // hides it.
+    const auto listing = [&] (const char* path, int section, const char* kind, std::function<void()> ask) {
+        return Held { path, [&openAt, section] { openAt (section); }, ask, inSection (section, kind), ask, otherSection (section) };
+    };
+    std::vector<std::pair<juce::String, Held>> kinds {
+        { "your tones", listing (favoritedPath, 0, "your tones", [this] { library().reload(); }) },
+        { "trending", listing (trendingPath, 1, "trending", [this] { discover().loadTrending(); }) },
+        { "latest", { latestPath, [&] { openAt (0); }, [this] { screen->selectSection (1); }, inSection (1, "latest"), {},
+                      [this] { screen->selectSection (0); } } },
+        { "search", listing (searchPath, 2, "search", [this] { search().runSearch(); }) },
+        { "tag suggestion", listing (tagsPath, 2, "tag suggestion", [&] { suggest (0); }) },
+        { "make suggestion", listing (makesPath, 2, "make suggestion", [&] { suggest (1); }) },
+        { "creator suggestion", listing (usersPath, 2, "creator suggestion", [&] { suggest (2); }) },
+        { "makes", listing (makesPath, 3, "makes", [this] { taxonomy().loadMakes(); }) },
+        { "tags", listing (tagsPath, 3, "tags", [this] { taxonomy().loadTags(); }) },
+        { "creators", listing (usersPath, 4, "creators", [this] { creators().reload(); }) },
+        { "profile", { userPath, [&] { openAt (0); }, [this] { screen->selectSection (5); }, inSection (5, "profile"), {},
+                       [this] { screen->selectSection (0); } } },
+        { "account", { userPath, [] {}, [&] { open(); }, accountWaiting, {}, {} } },
+        { "tone", { tonePath, [&] { openAt (0); }, [&] { screen->openTone (toneId); }, inToneScreen ("tone"), {}, {} } },
+        { "tone zip", { zipPath, openToneScreen, [&] { toneScreen()->view.downloadZip(); }, inToneScreen ("tone zip"), {}, {} } },
+        { "model download", { modelPath, openToneScreen,
+                              [&] {
+                                  // Not in the cache yet, so that it is downloaded.
+                                  config.getModelCacheFolder().deleteRecursively();
+                                  prompts.answerFile (root().getChildFile ("saved.nam"));
+                                  toneScreen()->view.modelList.getRows()[0]->downloadClicked();
+                              },
+                              inToneScreen ("model download"), {}, {} } },
+    };
+
+    std::vector<testsupport::AbandonRow> rows;
+    for (const auto& [kind, held] : kinds)
+    {
+        for (const auto way : { Abandon::closed, Abandon::signedOut })
+            rows.push_back ({ kind, way, [&abandonHeld, &held = held, way] { abandonHeld (held, way); } });
+        if (held.supersede != nullptr)
+            rows.push_back ({ kind, Abandon::superseded, [&abandonHeld, &held = held] { abandonHeld (held, Abandon::superseded); } });
+        if (held.hide != nullptr)
+            rows.push_back ({ kind, Abandon::hidden, [&abandonHeld, &held = held] { abandonHeld (held, Abandon::hidden); } });
+    }
+    // The root screen hidden (a tone screen shows over it) withdraws the
+    // requests of its own and of its sections.
+    for (const auto& [kind, held] : kinds)
+        if (! kind.startsWith ("tone") && kind != "model download")
+            rows.push_back ({ kind, Abandon::hidden, [&abandonHeld, this, held = held] {
+                                 auto hiddenRoot = held;
+                                 hiddenRoot.hide = [this] { screen->setVisible (false); };
+                                 abandonHeld (hiddenRoot, Abandon::hidden);
+                             } });
+
+    // Held while its reason is checked, then let go.
+    const auto whileHeld = [&] (const Held& held, std::function<void()> check) {
+        const auto gate = startHeld (held);
+        if (gate == nullptr)
+            return;
+        check();
+        gate->signal();
+        EXPECT_TRUE (server().waitForEnded (server().getRequestCount(), 15000));
+        closeAll();
+    };
+    const auto heldOf = [&kinds] (const juce::String& kind) -> const Held& {
+        for (const auto& k : kinds)
+            if (k.first == kind)
+                return k.second;
+        return kinds.front().second;
+    };
+    // Asked for once while the section shows: showing it again while the
+    // request waits asks for nothing more.
+    for (const auto& [kind, index] : { std::pair<const char*, int> { "latest", 1 }, { "profile", 5 } })
+        rows.push_back ({ kind, Abandon::superseded, [&, kind = juce::String (kind), index = index] {
+                             whileHeld (heldOf (kind), [&] {
+                                 const auto path = heldOf (kind).path;
+                                 screen->getSection (index)->activate();
+                                 screen->selectSection (index);
+                                 drainMessages();
+                                 EXPECT_EQ (countOf (path), 1u);
+                             });
+                         } });
+    // The account is asked for once per sign-in: reading the sign-in state
+    // again while it waits asks for nothing more.
+    rows.push_back ({ "account", Abandon::superseded, [&] {
+                         whileHeld (heldOf ("account"), [&] {
+                             screen->refreshSignInState();
+                             drainMessages();
+                             EXPECT_EQ (countOf (userPath), 1u);
+                         });
+                     } });
+    // A tone screen asks for its tone once, when it is made; another tone is
+    // another screen.
+    rows.push_back ({ "tone", Abandon::superseded, [&] {
+                         whileHeld (heldOf ("tone"), [&] {
+                             screen->openTone (toneId);
+                             drainMessages();
+                             ASSERT_EQ (navigator.pushed.size(), 2u);
+                             // The first screen's tone still waits: no newer request replaced it.
+                             auto* first = dynamic_cast<ui::ToneDetailScreen*> (navigator.pushed.front().get());
+                             ASSERT_NE (first, nullptr);
+                             EXPECT_TRUE (first->toneToken.isWaiting());
+                             EXPECT_TRUE (pumpUntil ([&] { return countOf (tonePath) == 2; }, 15000));
+                         });
+                     } });
+    // The zip link and a model's download cannot be asked for again while
+    // they wait: their buttons are off until the answer.
+    rows.push_back ({ "tone zip", Abandon::superseded,
+                      [&] { whileHeld (heldOf ("tone zip"), [&] { EXPECT_FALSE (toneScreen()->view.zipButton.isEnabled()); }); } });
+    rows.push_back ({ "model download", Abandon::superseded, [&] {
+                         whileHeld (heldOf ("model download"),
+                                    [&] { EXPECT_FALSE (toneScreen()->view.modelList.getRows()[0]->downloadButton.isEnabled()); });
+                     } });
+    // A tone screen is never hidden while it lives: the navigator hides a
+    // screen only to show another over it, and only the root opens screens.
+    for (const char* kind : { "tone", "tone zip", "model download" })
+        rows.push_back ({ kind, Abandon::hidden, [&] {
+                             openToneScreen();
+                             if (HasFatalFailure())
+                                 return;
+                             auto* t = toneScreen();
+                             for (auto* button : { static_cast<juce::Button*> (&t->view.favoriteButton), static_cast<juce::Button*> (&t->view.webButton) })
+                                 button->triggerClick();
+                             drainMessages();
+                             EXPECT_EQ (navigator.pushed.size(), 1u);
+                             closeAll();
+                         } });
+
+    // The kinds the screens list as their own.
+    juce::StringArray viewKinds;
+    openToneScreen();
+    ASSERT_FALSE (HasFatalFailure());
+    viewKinds.addArray (testsupport::kindsOf (screen->getRequestGroups()));
+    for (int i = 0; i < screen->getSectionCount(); ++i)
+        viewKinds.addArray (testsupport::kindsOf (screen->getSection (i)->getRequestGroups()));
+    viewKinds.addArray (testsupport::kindsOf (toneScreen()->getRequestGroups()));
+    viewKinds.removeDuplicates (false);
+    closeAll();
+
+    testsupport::runAbandonTable (viewKinds, rows);
 }
 
 //==============================================================================
