@@ -34,6 +34,7 @@
 #include "support/LogCapture.h"
 #include "support/ModalActs.h"
 #include "support/QuitRegisterRows.h"
+#include "ConnectionGateWalk.h"
 
 namespace updaterlaunchtest
 {
@@ -822,4 +823,9 @@ std::vector<testsupport::QuitRegisterRow> testsupport::updaterQuitRows()
              { MainAppWindow::RunningWriteKind::updaterSend, true, bothAnswers },
              { MainAppWindow::RunningWriteKind::updaterBackup, false, bothAnswers },
              { MainAppWindow::RunningWriteKind::updaterBackup, true, bothAnswers } };
+}
+
+std::vector<apptest::ConnectionGateCases> apptest::updaterGateCases()
+{
+    return {};
 }

@@ -30,6 +30,7 @@
 #include "base/TextStoreTables.h"
 #include "support/LogCapture.h"
 #include "support/QuitRegisterRows.h"
+#include "../app/ConnectionGateWalk.h"
 #include "support/WordBytes.h"
 
 #include <map>
@@ -860,4 +861,9 @@ std::vector<testsupport::QuitRegisterRow> testsupport::managerQuitRows()
     const char* bothAnswers = "ManageDialogSaveTest.EveryWritingOperationOfTheManagerIsAskedAboutAtQuitForBothAnswers";
     return { { MainAppWindow::RunningWriteKind::managerWork, false, bothAnswers },
              { MainAppWindow::RunningWriteKind::managerWork, true, bothAnswers } };
+}
+
+std::vector<apptest::ConnectionGateCases> apptest::managerGateCases()
+{
+    return {};
 }
