@@ -204,7 +204,7 @@ TEST_P (ConnectionGateStopTest, StopLogsWhatTheWriteLeftUnwrittenAndTheEndGoesOn
     stopForTheEnd (GetParam(), RunningWriteKind::engineOperation, holdEngineWrite (5));
 }
 
-INSTANTIATE_TEST_SUITE_P (Ends, ConnectionGateStopTest, ::testing::ValuesIn (MainAppWindow::connectionEnds),
+INSTANTIATE_TEST_SUITE_P (Ends, ConnectionGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::engineOperation)),
                           [] (const auto& info) { return connectionEndCaseName (info.param); });
 
 // A port chosen in the preferences while a write runs, and Keep Running:
@@ -397,6 +397,10 @@ TEST (ConnectionGateTable, EveryEndAndKindHasItsCases)
             << getRunningWriteKindName (kind) << ": " << row->keepRunningCase << " is not a registered case";
         for (const auto end : MainAppWindow::connectionEnds)
         {
+            // The walk checks why an end cannot come; every other end has
+            // its Stop case.
+            if (whyTheEndCannotCome (end, kind) != EndUnreachable::no)
+                continue;
             const auto name = std::string (row->stopCasePrefix) + "/" + connectionEndCaseName (end);
             EXPECT_TRUE (testsupport::isRegisteredCase (name))
                 << MainAppWindow::getConnectionEndName (end) << " with " << getRunningWriteKindName (kind)

@@ -80,6 +80,22 @@ inline EndUnreachable whyTheEndCannotCome (MainAppWindow::ConnectionEnd end, Run
     return EndUnreachable::no;
 }
 
+// The ends that can come while a write of the kind runs: the Stop cases'
+// parameters.
+inline std::vector<MainAppWindow::ConnectionEnd> endsThatCanCome (RunningWriteKind kind)
+{
+    std::vector<MainAppWindow::ConnectionEnd> ends;
+    for (const auto end : MainAppWindow::connectionEnds)
+        if (whyTheEndCannotCome (end, kind) == EndUnreachable::no)
+            ends.push_back (end);
+    return ends;
+}
+
+inline bool isUpdaterKind (RunningWriteKind kind)
+{
+    return kind == RunningWriteKind::updaterSend || kind == RunningWriteKind::updaterBackup;
+}
+
 // An end as a case's name: its name's letters ("ShowAvailableDevices").
 inline std::string connectionEndCaseName (MainAppWindow::ConnectionEnd end)
 {
@@ -88,8 +104,10 @@ inline std::string connectionEndCaseName (MainAppWindow::ConnectionEnd end)
         .toStdString();
 }
 
-// The cases of one kind of write: the Keep Running walk ("Suite.Case") and
-// the Stop case of each end ("Ends/Suite.Case/<end>").
+// The cases of one kind of write: the Keep Running walk ("Suite.Case"),
+// which also checks why the ends that cannot come about cannot, and the Stop
+// case of each end that can ("<prefix>/<end>", the prefix being
+// "Instantiation/Suite.Case").
 struct ConnectionGateCases
 {
     RunningWriteKind kind;
@@ -138,9 +156,9 @@ protected:
     // not fails the test instead of holding it.
     void closeUpdaterWhenShown()
     {
-        if (updaterPoll)
+        if (gateUpdaterPoll)
             return;
-        updaterPoll = [this, running = std::weak_ptr<bool> (alive)] {
+        gateUpdaterPoll = [this, running = std::weak_ptr<bool> (alive)] {
             const auto stillRunning = running.lock();
             if (stillRunning == nullptr || ! *stillRunning)
                 return;
@@ -148,9 +166,9 @@ protected:
             auto* w = content != nullptr ? content->getUpdaterWindow() : nullptr;
             if (w != nullptr && w->isShowing())
                 content->closeUpdaterDialog();
-            juce::Timer::callAfterDelay (5, updaterPoll);
+            juce::Timer::callAfterDelay (5, gateUpdaterPoll);
         };
-        juce::Timer::callAfterDelay (5, updaterPoll);
+        juce::Timer::callAfterDelay (5, gateUpdaterPoll);
     }
 
     // Ends the connection the way the end names; false for an end the table
@@ -263,44 +281,60 @@ protected:
     // open and sending) names the writes under way; afterwards the ports are
     // open and sending, the window connected, the write still registered,
     // and released it reaches the unit. `hold` starts a new write of the
-    // kind each time.
-    void walkKeepRunning (RunningWriteKind kind, const std::function<HeldWrite()>& hold)
+    // kind for each end, or one for them all (a write that is costly to
+    // start, such as the updater's transfer).
+    void walkKeepRunning (RunningWriteKind kind, const std::function<HeldWrite()>& hold, bool oneWriteForEveryEnd = false)
     {
-        closeUpdaterWhenShown();
+        if (whyTheEndCannotCome (End::firmwareUpdater, kind) == EndUnreachable::no)
+            closeUpdaterWhenShown();
+        HeldWrite held;
         for (const auto end : MainAppWindow::connectionEnds)
         {
             SCOPED_TRACE (MainAppWindow::getConnectionEndName (end));
-            const auto held = hold();
+            if (! oneWriteForEveryEnd || end == MainAppWindow::connectionEnds[0])
+                held = hold();
             if (::testing::Test::HasFatalFailure())
                 return;
             ASSERT_TRUE (testsupport::registerHolds (this->window(), kind, held.name)) << held.name;
             if (const auto why = whyTheEndCannotCome (end, kind); why != EndUnreachable::no)
-            {
                 expectTheEndCannotCome (end, why, kind, held);
+            else
+                keepRunningFor (end, kind, held);
+            if (! oneWriteForEveryEnd)
+            {
                 held.release();
                 held.expectCompleted();
-                continue;
+                // No second question came later.
+                if (whyTheEndCannotCome (end, kind) == EndUnreachable::no)
+                    EXPECT_EQ (questionsShown(), 1) << this->promptTexts().joinIntoString (" | ");
             }
-            const auto expected = questionNow (end);
-            bool untouched = false;
-            const auto question = endAndAnswer (end, false, untouched);
-            EXPECT_EQ (question, expected);
-            EXPECT_TRUE (untouched) << "the ports were touched before the question";
-            for (int i = 0; i < 3; ++i)
-                testsupport::pumpPending();
-            this->runTicks (3);
-            EXPECT_TRUE (portsOpenAndSending());
-            EXPECT_TRUE (this->window().isConnected());
-            EXPECT_FALSE (this->window().isPauseToggleRequested());
-            EXPECT_FALSE (this->window().getContent()->getDeviceList()->isVisible());
-            EXPECT_FALSE (this->window().getContent()->hasUpdaterDialog());
-            EXPECT_EQ (this->quitRequests, 0);
-            EXPECT_TRUE (testsupport::registerHolds (this->window(), kind, held.name)) << held.name << " was stopped";
-
+        }
+        if (oneWriteForEveryEnd)
+        {
             held.release();
             held.expectCompleted();
-            EXPECT_EQ (questionsShown(), 1) << this->promptTexts().joinIntoString (" | ");
         }
+    }
+
+    void keepRunningFor (End end, RunningWriteKind kind, const HeldWrite& held)
+    {
+        const auto expected = questionNow (end);
+        bool untouched = false;
+        const auto question = endAndAnswer (end, false, untouched);
+        EXPECT_EQ (question, expected);
+        EXPECT_TRUE (untouched) << "the ports were touched before the question";
+        for (int i = 0; i < 3; ++i)
+            testsupport::pumpPending();
+        this->runTicks (3);
+        EXPECT_TRUE (portsOpenAndSending());
+        EXPECT_TRUE (this->window().isConnected());
+        EXPECT_FALSE (this->window().isPauseToggleRequested());
+        EXPECT_FALSE (this->window().getContent()->getDeviceList()->isVisible());
+        // The updater shows only where the write is its own.
+        EXPECT_EQ (this->window().getContent()->hasUpdaterDialog(), isUpdaterKind (kind));
+        EXPECT_EQ (this->quitRequests, 0);
+        EXPECT_TRUE (testsupport::registerHolds (this->window(), kind, held.name)) << held.name << " was stopped";
+        EXPECT_EQ (questionsShown(), 1) << this->promptTexts().joinIntoString (" | ");
     }
 
     // Stop, for the end: the question comes first, the log says what the
@@ -358,7 +392,7 @@ protected:
         held.release();
     }
 
-    std::function<void()> updaterPoll;
+    std::function<void()> gateUpdaterPoll;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 };
 } // namespace apptest

@@ -910,7 +910,7 @@ TEST_P (ManagerGateStopTest, StopLogsWhatTheSaveLeftAndTheEndGoesOn)
     stopForTheEnd (GetParam(), RunningWriteKind::managerWork, holdManagerSave (1));
 }
 
-INSTANTIATE_TEST_SUITE_P (Ends, ManagerGateStopTest, ::testing::ValuesIn (MainAppWindow::connectionEnds),
+INSTANTIATE_TEST_SUITE_P (Ends, ManagerGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::managerWork)),
                           [] (const auto& info) { return connectionEndCaseName (info.param); });
 }
 

@@ -1356,7 +1356,7 @@ TEST_P (SongsGateStopTest, StopLogsWhatTheJobLeftAndTheEndGoesOn)
     stopForTheEnd (GetParam(), RunningWriteKind::songsJob, holdSongsJob (1));
 }
 
-INSTANTIATE_TEST_SUITE_P (Ends, SongsGateStopTest, ::testing::ValuesIn (MainAppWindow::connectionEnds),
+INSTANTIATE_TEST_SUITE_P (Ends, SongsGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::songsJob)),
                           [] (const auto& info) { return connectionEndCaseName (info.param); });
 } // namespace apptest::songsetlistdlgtest
 

@@ -1094,7 +1094,7 @@ TEST_P (NamInstallGateStopTest, StopLogsWhatTheRunLeftAndTheEndGoesOn)
     stopForTheEnd (GetParam(), RunningWriteKind::namInstall, holdNamRun (0));
 }
 
-INSTANTIATE_TEST_SUITE_P (Ends, NamInstallGateStopTest, ::testing::ValuesIn (MainAppWindow::connectionEnds),
+INSTANTIATE_TEST_SUITE_P (Ends, NamInstallGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::namInstall)),
                           [] (const auto& info) { return connectionEndCaseName (info.param); });
 } // namespace apptest::naminstallertest
 
