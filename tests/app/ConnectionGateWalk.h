@@ -306,7 +306,9 @@ protected:
                 held.expectCompleted();
                 // No second question came later.
                 if (whyTheEndCannotCome (end, kind) == EndUnreachable::no)
+                {
                     EXPECT_EQ (questionsShown(), 1) << this->promptTexts().joinIntoString (" | ");
+                }
             }
         }
         if (oneWriteForEveryEnd)
@@ -359,6 +361,10 @@ protected:
         const auto stopped = held.stoppedText (MainAppWindow::getEndedByText (end));
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return log.getText().contains (stopped); }, 20000))
             << "not logged: " << stopped << "\nlogged: " << log.getText();
+
+        // The write was stopped, not only said to be.
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! testsupport::registerHolds (this->window(), kind, held.name); }, 20000))
+            << held.name << " still runs after Stop";
 
         // The end went on.
         switch (end)
