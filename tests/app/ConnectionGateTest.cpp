@@ -408,3 +408,37 @@ TEST (ConnectionGateTable, EveryEndAndKindHasItsCases)
         }
     }
 }
+
+namespace apptest::connectiongatetest
+{
+// A write of the engine's worker (a layout paste) cut by a unit that goes
+// away under it: the job and its operation end once, their worker stopped
+// rather than started again on the closed ports, and one message says what
+// the paste left unwritten.
+TEST_F (ConnectionGateTest, AWorkerWriteCutByALostUnitEndsOnceAndSaysWhatItLeft)
+{
+    connectWithInput();
+    WritingOperationStarters starters (*manager(), *unit, [this] { waitIdle(); });
+    auto rows = starters.writeStarters();
+    auto& paste = rows.at (OperationId::pasteLayout);
+    paste.prepare();
+    ASSERT_FALSE (HasFatalFailure());
+    unit->setHeldReplies (SimWire::envelopeFunction, true);
+    ASSERT_TRUE (paste.start());
+    const auto& operation = manager()->getOperation (OperationId::pasteLayout);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return operation.hold; }));
+    prompts.clearShown();
+    LogCapture log;
+
+    unplugUnit();
+    EXPECT_TRUE (pollUntil ([&] { return ! operation.isRunning(); }, 20000)) << "the paste runs on without its unit";
+    releaseWrite();
+    runTicks (5);
+    for (int i = 0; i < 3; ++i)
+        testsupport::pumpPending();
+    EXPECT_FALSE (operation.isRunning());
+    const auto stopped = getStoppedWriteText (operation.getName(), MainAppWindow::disconnectEndedByText);
+    EXPECT_EQ (promptsShownContaining (operation.getName()), 1) << promptTexts().joinIntoString (" | ");
+    EXPECT_TRUE (promptShownContaining (stopped)) << promptTexts().joinIntoString (" | ");
+}
+} // namespace apptest::connectiongatetest
