@@ -532,22 +532,28 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     operation->advance();
 }
 
+namespace
+{
+// Stops the job's thread (waiting up to waitMs for it) and lets it go.
+template <typename ThreadPointer>
+void stopAndRelease (ThreadPointer& thread, int waitMs)
+{
+    if (thread == nullptr)
+        return;
+    if (thread->isThreadRunning())
+        workerstop::stop (*thread, waitMs);
+    thread.reset();
+}
+} // namespace
+
 void Tier3DeviceManager::stopBundleThread()
 {
-    if (bundleThread == nullptr)
-        return;
-    if (bundleThread->isThreadRunning())
-        workerstop::stop (*bundleThread, bundleThreadStopWaitMs);
-    bundleThread.reset();
+    stopAndRelease (bundleThread, bundleThreadStopWaitMs);
 }
 
 void Tier3DeviceManager::stopWorkerThread()
 {
-    if (workerThread == nullptr)
-        return;
-    if (workerThread->isThreadRunning())
-        workerstop::stop (*workerThread, workerThreadStopWaitMs);
-    workerThread.reset();
+    stopAndRelease (workerThread, workerThreadStopWaitMs);
 }
 
 void Tier3DeviceManager::stopOperation (PresetStateMachine& operation)
@@ -611,6 +617,7 @@ bool Tier3DeviceManager::windDownStoppedOperation()
 void Tier3DeviceManager::endStoppedOperation (PresetStateMachine& operation)
 {
     operation.stopRequested = false;
+    operation.hold = false;
     operation.finish (QvlStateMachine::resultAborted);
     removeFinishedOperation (&operation);
     if (operation.showsProgress())
