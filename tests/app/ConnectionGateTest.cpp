@@ -3,7 +3,10 @@
 // about the writes under way first, on the connected application against
 // the simulated unit with a write held on the unit. Keep Running leaves the
 // ports and the write alone, and the write reaches the unit; Stop logs what
-// the write left unwritten. The transport's close, stop and pause are called
+// the write left unwritten and stops it. This file holds the table's rows for
+// an operation of the engine and the check that every kind of write has its
+// rows (ConnectionGateWalk.h; the other kinds' rows live with their
+// fixtures). The transport's close, stop and pause are called
 // from the gate's file only (a scan of the sources), a second ending while
 // the question is open shows no second question, a terminal interrupt quits
 // through the same question, and a unit that goes away under a write says
