@@ -112,22 +112,27 @@ juce::String MainAppWindow::getStoppedOperationText (const juce::String& name)
 std::vector<MainAppWindow::RunningWrite> MainAppWindow::findRunningWrites() const
 {
     std::vector<RunningWrite> writes;
-    const auto textOnly = [] (const juce::String& name) {
-        return [name] (const juce::String& endedBy) { return getStoppedWriteText (name, endedBy); };
-    };
 
     // Queued or running, with or without a progress bar: a pause or a quit
-    // would withdraw a queued one before it begins.
+    // would withdraw a queued one before it begins. Stopped, it sends
+    // nothing more (whatever the end then does with the ports, a port
+    // reopened at once or handed to the updater carries none of it).
     if (deviceManager != nullptr)
     {
+        auto* engine = deviceManager;
         const auto* table = getNamedOperations();
         for (int i = 0; i < numNamedOperations; ++i)
         {
             if (! table[i].writesToUnit)
                 continue;
-            const auto& operation = deviceManager->getOperation (table[i].id);
+            const auto id = table[i].id;
+            const auto& operation = engine->getOperation (id);
             if (operation.isRunning())
-                writes.push_back ({ RunningWriteKind::engineOperation, operation.getName(), textOnly (operation.getName()) });
+                writes.push_back ({ RunningWriteKind::engineOperation, operation.getName(),
+                                    [engine, id, name = operation.getName()] (const juce::String& endedBy) {
+                                        engine->stopOperation (engine->getOperation (id));
+                                        return getStoppedWriteText (name, endedBy);
+                                    } });
         }
     }
 

@@ -3,13 +3,16 @@
 // about the writes under way first, on the connected application against
 // the simulated unit with a write held on the unit. Keep Running leaves the
 // ports and the write alone, and the write reaches the unit; Stop logs what
-// the write left unwritten. The transport's close, stop and pause are called
+// the write left unwritten and stops it. This file holds the table's rows for
+// an operation of the engine and the check that every kind of write has its
+// rows (ConnectionGateWalk.h; the other kinds' rows live with their
+// fixtures). The transport's close, stop and pause are called
 // from the gate's file only (a scan of the sources), a second ending while
 // the question is open shows no second question, a terminal interrupt quits
 // through the same question, and a unit that goes away under a write says
 // once what was left unwritten.
 
-#include "ConnectedUnitFixture.h"
+#include "ConnectionGateWalk.h"
 
 #include "app/DeviceEnumerator.h"
 #include "app/MainContentComponent.h"
@@ -21,6 +24,7 @@
 #include "sim/SimCabinetStore.h"
 #include "sim/SimFrame.h"
 #include "support/LogCapture.h"
+#include "support/RegisteredCases.h"
 #include "support/TestPaths.h"
 #include "WritingOperationStarters.h"
 
@@ -117,7 +121,7 @@ TEST (ConnectionGateScan, FindsACallOutsideTheGate)
 
 namespace
 {
-class ConnectionGateTest : public ConnectedUnitFixture
+class ConnectionGateTest : public ConnectionGateWalk<ConnectedUnitFixture>
 {
 protected:
     void connectWithInput()
@@ -156,6 +160,8 @@ protected:
 
     uint8_t heldFunction = 0;
 
+    HeldWrite holdEngineWrite (int slot);
+
     juce::String cabNameOnUnit (int slot)
     {
         return onUnit ([slot] (SimUnitState& s) {
@@ -165,177 +171,44 @@ protected:
             return name;
         });
     }
-
-    bool portsOpenAndSending()
-    {
-        auto* t = transport();
-        return t->isInputOpen() && t->isOutputOpen() && t->isThreadRunning() && ! t->isCommunicationPaused();
-    }
-
-    ~ConnectionGateTest() override { *alive = false; }
-
-    // Closes the firmware updater as soon as it shows (its window is modal),
-    // for as long as the test runs: an updater that opens where it should
-    // not fails the test instead of holding it.
-    void closeUpdaterWhenShown()
-    {
-        updaterPoll = [this, running = std::weak_ptr<bool> (alive)] {
-            const auto stillRunning = running.lock();
-            if (stillRunning == nullptr || ! *stillRunning)
-                return;
-            auto* content = window().getContent();
-            auto* w = content != nullptr ? content->getUpdaterWindow() : nullptr;
-            if (w != nullptr && w->isShowing())
-                content->closeUpdaterDialog();
-            juce::Timer::callAfterDelay (5, updaterPoll);
-        };
-        juce::Timer::callAfterDelay (5, updaterPoll);
-    }
-
-    // Ends the connection the way the end names; false for an end the test
-    // has no way to take (a new end without a row fails by its name).
-    bool endBy (End end)
-    {
-        switch (end)
-        {
-            case End::quit: app->get().systemRequestedQuit(); return true;
-            case End::closeWindow: window().closeButtonPressed(); return true;
-            case End::showAvailableDevices: target().performFromMenu (MainAppWindow::commandShowAvailableDevices); return true;
-            case End::pause: target().performFromMenu (MainAppWindow::commandPauseCommunications); return true;
-            case End::inputPortChange: target().performFromMenu (1406); return true;
-            case End::outputPortChange: target().performFromMenu (1407); return true;
-            case End::clockGap:
-                clock.advanceWallClock (MainAppWindow::clockGapMs + 1000);
-                runTicks (1);
-                return true;
-            case End::firmwareUpdater: window().getContent()->launchFirmwareUpdater ({}); return true;
-            case End::numEnds: break;
-        }
-        return false;
-    }
-
-    // Ends the connection with the answer queued: the one question shown
-    // (with the ports open and sending while it is) is returned.
-    juce::String endAndAnswer (End end, bool stop, bool& portsUntouchedAtQuestion)
-    {
-        prompts.clearShown();
-        prompts.answerOkCancel (stop);
-        portsUntouchedAtQuestion = false;
-        prompts.runWhileNextShown ([&] { portsUntouchedAtQuestion = portsOpenAndSending(); });
-        if (! endBy (end))
-        {
-            ADD_FAILURE() << "No way to end the connection by " << MainAppWindow::getConnectionEndName (end)
-                          << ": give it a row.";
-            return {};
-        }
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! prompts.getShown().empty(); }, 20000));
-        const auto shown = prompts.getShown();
-        if (shown.empty())
-            return {};
-        EXPECT_EQ (shown[0].kind, ScriptedUserPrompts::Kind::okCancel);
-        return shown[0].text;
-    }
-
-    std::function<void()> updaterPoll;
-    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 };
-
-juce::String endName (End end)
-{
-    return juce::String (MainAppWindow::getConnectionEndName (end)).retainCharacters (
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-}
 } // namespace
 
-// Keep Running, for every end: the question names the write before the
-// ports are touched, and afterwards the ports are open and sending, the
-// window connected, and the write reaches the unit.
+// The table's rows for an operation of the engine: an import of a user cab
+// held on the unit.
+HeldWrite ConnectionGateTest::holdEngineWrite (int slot)
+{
+    const auto& import = holdWrite (slot);
+    HeldWrite held;
+    held.name = import.getName();
+    held.release = [this] { releaseWrite(); };
+    held.expectCompleted = [this, slot] {
+        waitIdle();
+        EXPECT_EQ (cabNameOnUnit (slot), "Gate Cab " + juce::String (slot));
+    };
+    held.stoppedText = [name = held.name] (const juce::String& endedBy) { return getStoppedWriteText (name, endedBy); };
+    return held;
+}
+
 TEST_F (ConnectionGateTest, KeepRunningLeavesThePortsAndTheWriteAloneForEveryEnd)
 {
     connectWithInput();
-    closeUpdaterWhenShown();
     int slot = 3;
-    for (const auto end : MainAppWindow::connectionEnds)
-    {
-        SCOPED_TRACE (MainAppWindow::getConnectionEndName (end));
-        ++slot;
-        const auto& import = holdWrite (slot);
-        bool untouched = false;
-        const auto question = endAndAnswer (end, false, untouched);
-        EXPECT_EQ (question, MainAppWindow::getRunningWritesQuestion (juce::StringArray (import.getName()), end));
-        EXPECT_TRUE (untouched);
-        for (int i = 0; i < 3; ++i)
-            testsupport::pumpPending();
-        runTicks (3);
-        EXPECT_TRUE (portsOpenAndSending());
-        EXPECT_TRUE (window().isConnected());
-        EXPECT_FALSE (window().isPauseToggleRequested());
-        EXPECT_FALSE (window().getContent()->getDeviceList()->isVisible());
-        EXPECT_FALSE (window().getContent()->hasUpdaterDialog());
-        EXPECT_EQ (quitRequests, 0);
-
-        releaseWrite();
-        waitIdle();
-        EXPECT_EQ (cabNameOnUnit (slot), "Gate Cab " + juce::String (slot));
-        EXPECT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
-    }
+    walkKeepRunning (RunningWriteKind::engineOperation, [&] { return holdEngineWrite (++slot); });
 }
 
-// Stop, for each end: the question comes first, the write is stopped and
-// the log says what it left unwritten, and the end goes on.
 class ConnectionGateStopTest : public ConnectionGateTest, public ::testing::WithParamInterface<End>
 {
 };
 
 TEST_P (ConnectionGateStopTest, StopLogsWhatTheWriteLeftUnwrittenAndTheEndGoesOn)
 {
-    const auto end = GetParam();
     connectWithInput();
-    LogCapture log;
-    const auto& import = holdWrite (5);
-    const auto name = import.getName();
-    if (end == End::firmwareUpdater)
-        closeUpdaterWhenShown();
-    bool untouched = false;
-    const auto question = endAndAnswer (end, true, untouched);
-    EXPECT_EQ (question, MainAppWindow::getRunningWritesQuestion (juce::StringArray (name), end));
-    EXPECT_TRUE (untouched);
-    EXPECT_TRUE (log.getLines().contains (getStoppedWriteText (name, MainAppWindow::getEndedByText (end))))
-        << log.getText();
-
-    // The end went on.
-    switch (end)
-    {
-        case End::quit:
-        case End::closeWindow: EXPECT_EQ (quitRequests, 1); break;
-        case End::pause:
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 10000));
-            break;
-        case End::showAvailableDevices:
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return window().getContent()->getDeviceList()->isVisible(); }));
-            break;
-        case End::inputPortChange:
-        case End::outputPortChange:
-            // Closed and opened again by its name, at once.
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return portsOpenAndSending(); }));
-            break;
-        case End::clockGap:
-            EXPECT_TRUE (pollUntil ([&] { return ! window().isConnected() || ! portsOpenAndSending(); }))
-                << "the ports were not touched";
-            break;
-        case End::firmwareUpdater:
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! window().getContent()->hasUpdaterDialog(); }));
-            break;
-        case End::numEnds: break;
-    }
-    // What was chosen is not told again as a lost unit.
-    runTicks (5);
-    EXPECT_FALSE (promptShownContaining (MainAppWindow::writesCutByDisconnectText)) << promptTexts().joinIntoString (" | ");
-    releaseWrite();
+    stopForTheEnd (GetParam(), RunningWriteKind::engineOperation, holdEngineWrite (5));
 }
 
-INSTANTIATE_TEST_SUITE_P (Ends, ConnectionGateStopTest, ::testing::ValuesIn (MainAppWindow::connectionEnds),
-                          [] (const auto& info) { return endName (info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P (Ends, ConnectionGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::engineOperation)),
+                          [] (const auto& info) { return connectionEndCaseName (info.param); });
 
 // A port chosen in the preferences while a write runs, and Keep Running:
 // the port in use stays open, and the settings name it again rather than the
@@ -494,5 +367,81 @@ TEST_F (ConnectionGateTest, AUnitThatGoesAwayUnderAWriteSaysOnceWhatWasLeftUnwri
     EXPECT_EQ (told, 1) << promptTexts().joinIntoString (" | ");
     EXPECT_TRUE (promptShownContaining (stopped)) << promptTexts().joinIntoString (" | ");
     EXPECT_TRUE (log.getLines().contains (stopped));
+}
+} // namespace apptest::connectiongatetest
+
+std::vector<apptest::ConnectionGateCases> apptest::engineGateCases()
+{
+    return { { RunningWriteKind::engineOperation,
+               "ConnectionGateTest.KeepRunningLeavesThePortsAndTheWriteAloneForEveryEnd",
+               "Ends/ConnectionGateStopTest.StopLogsWhatTheWriteLeftUnwrittenAndTheEndGoesOn" } };
+}
+
+// The table is complete: every kind of the register has its Keep Running
+// walk over the ends and a Stop case for each end, wherever its fixture is.
+TEST (ConnectionGateTable, EveryEndAndKindHasItsCases)
+{
+    using namespace apptest;
+    std::vector<ConnectionGateCases> cases;
+    for (const auto& part : { engineGateCases(), songsGateCases(), namGateCases(), managerGateCases(), updaterGateCases() })
+        cases.insert (cases.end(), part.begin(), part.end());
+    for (const auto kind : MainAppWindow::runningWriteKinds)
+    {
+        const ConnectionGateCases* row = nullptr;
+        for (const auto& c : cases)
+            if (c.kind == kind)
+                row = &c;
+        if (row == nullptr)
+        {
+            ADD_FAILURE() << getRunningWriteKindName (kind) << " has no cases in the gate's table";
+            continue;
+        }
+        EXPECT_TRUE (testsupport::isRegisteredCase (row->keepRunningCase))
+            << getRunningWriteKindName (kind) << ": " << row->keepRunningCase << " is not a registered case";
+        for (const auto end : MainAppWindow::connectionEnds)
+        {
+            // The walk checks why an end cannot come; every other end has
+            // its Stop case.
+            if (whyTheEndCannotCome (end, kind) != EndUnreachable::no)
+                continue;
+            const auto name = std::string (row->stopCasePrefix) + "/" + connectionEndCaseName (end);
+            EXPECT_TRUE (testsupport::isRegisteredCase (name))
+                << MainAppWindow::getConnectionEndName (end) << " with " << getRunningWriteKindName (kind)
+                << " running has no Stop case (" << name << ")";
+        }
+    }
+}
+
+namespace apptest::connectiongatetest
+{
+// A write of the engine's worker (a layout paste) cut by a unit that goes
+// away under it: the job and its operation end once, their worker stopped
+// rather than started again on the closed ports, and one message says what
+// the paste left unwritten.
+TEST_F (ConnectionGateTest, AWorkerWriteCutByALostUnitEndsOnceAndSaysWhatItLeft)
+{
+    connectWithInput();
+    WritingOperationStarters starters (*manager(), *unit, [this] { waitIdle(); });
+    auto rows = starters.writeStarters();
+    auto& paste = rows.at (OperationId::pasteLayout);
+    paste.prepare();
+    ASSERT_FALSE (HasFatalFailure());
+    unit->setHeldReplies (SimWire::envelopeFunction, true);
+    ASSERT_TRUE (paste.start());
+    const auto& operation = manager()->getOperation (OperationId::pasteLayout);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return operation.hold; }));
+    prompts.clearShown();
+    LogCapture log;
+
+    unplugUnit();
+    EXPECT_TRUE (pollUntil ([&] { return ! operation.isRunning(); }, 20000)) << "the paste runs on without its unit";
+    releaseWrite();
+    runTicks (5);
+    for (int i = 0; i < 3; ++i)
+        testsupport::pumpPending();
+    EXPECT_FALSE (operation.isRunning());
+    const auto stopped = getStoppedWriteText (operation.getName(), MainAppWindow::disconnectEndedByText);
+    EXPECT_EQ (promptsShownContaining (operation.getName()), 1) << promptTexts().joinIntoString (" | ");
+    EXPECT_TRUE (promptShownContaining (stopped)) << promptTexts().joinIntoString (" | ");
 }
 } // namespace apptest::connectiongatetest

@@ -34,6 +34,7 @@
 #include "support/LogCapture.h"
 #include "support/ModalActs.h"
 #include "support/QuitRegisterRows.h"
+#include "ConnectionGateWalk.h"
 
 namespace updaterlaunchtest
 {
@@ -98,6 +99,65 @@ protected:
         f.getParentDirectory().createDirectory();
         EXPECT_TRUE (f.replaceWithData (data.getData(), data.getSize()));
         return f;
+    }
+
+    // Opens the updater for a firmware send (a file of the unit's firmware,
+    // its question answered) or for a backup; it shows on a later message.
+    void openUpdaterFor (bool send)
+    {
+        if (send)
+        {
+            const auto image = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (64 * 300), 34, 1, 16));
+            const auto file = writeFile ("tarqon3-34.01.syx", image);
+            prompts.answerOkCancel (true);
+            ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
+        }
+        else
+        {
+            target().performFromMenu (1300);
+        }
+    }
+
+    // How far the send or backup has come.
+    int transferProgress (bool send)
+    {
+        return send ? transport()->getMultiMsgTimer().getSentCount() : unit->countReceived (0x03);
+    }
+
+    // Begins the send (its Begin button) or a backup of bank A in the
+    // updater shown, and waits until it is under way.
+    void beginTransfer (QuorvelBotDialog* dialog, bool send)
+    {
+        if (send)
+        {
+            auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
+            ASSERT_NE (begin, nullptr);
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return begin->isEnabled(); }, 20000));
+            begin->triggerClick();
+        }
+        else
+        {
+            unit->setReplyDelay (2);
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+            dialog->setSendMode (false);
+            dialog->beginTransfer();
+            auto* panel = dynamic_cast<TarqonIIIBackupDialog*> (dialog->getBackupPanelShown());
+            ASSERT_NE (panel, nullptr);
+            panel->setAllItems (0);
+            panel->getToggle ("PresetBankAToggle")->setToggleState (true, juce::sendNotificationSync);
+            dialog->panelAccepted();
+        }
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return transferProgress (send) > 3; }, 30000));
+        EXPECT_TRUE (dialog->isTransferRunning());
+    }
+
+    // Waits until the send or backup has ended of itself, complete.
+    bool transferCompleted (QuorvelBotDialog* dialog, bool send)
+    {
+        if (send)
+            return testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000)
+                   && dialog->sentFirmware;
+        return testsupport::pumpUntil ([&] { return ! dialog->isTransferRunning(); }, 90000);
     }
 
 private:
@@ -491,47 +551,13 @@ TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswe
         bool continued = false;
         bool completed = false;
 
-        const auto image = SimFirmware::joinFrames (SimFirmware::buildImage (16, 0x7D, imageWords (64 * 300), 34, 1, 16));
-        if (k.send)
-        {
-            const auto file = writeFile ("tarqon3-34.01.syx", image);
-            prompts.answerOkCancel (true);
-            ASSERT_TRUE (target().openFile (file.getFullPathName(), true));
-        }
-        else
-        {
-            target().performFromMenu (1300);
-        }
+        openUpdaterFor (k.send);
+        ASSERT_FALSE (HasFatalFailure());
 
         whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
-            const auto& sender = transport()->getMultiMsgTimer();
             // How far the transfer has come.
-            const auto progress = [&] { return k.send ? sender.getSentCount() : unit->countReceived (0x03); };
-            if (k.send)
-            {
-                auto* begin = dynamic_cast<juce::Button*> (dialog->getWidget ("btnBegin"));
-                EXPECT_NE (begin, nullptr);
-                if (begin == nullptr)
-                    return;
-                EXPECT_TRUE (testsupport::pumpUntil ([&] { return begin->isEnabled(); }, 20000));
-                begin->triggerClick();
-            }
-            else
-            {
-                unit->setReplyDelay (2);
-                EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
-                dialog->setSendMode (false);
-                dialog->beginTransfer();
-                auto* panel = dynamic_cast<TarqonIIIBackupDialog*> (dialog->getBackupPanelShown());
-                EXPECT_NE (panel, nullptr);
-                if (panel == nullptr)
-                    return;
-                panel->setAllItems (0);
-                panel->getToggle ("PresetBankAToggle")->setToggleState (true, juce::sendNotificationSync);
-                dialog->panelAccepted();
-            }
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return progress() > 3; }, 30000));
-            EXPECT_TRUE (dialog->isTransferRunning());
+            const auto progress = [&] { return transferProgress (k.send); };
+            beginTransfer (dialog, k.send);
             EXPECT_TRUE (testsupport::registerHolds (
                 window(), k.send ? MainAppWindow::RunningWriteKind::updaterSend : MainAppWindow::RunningWriteKind::updaterBackup,
                 k.send ? "The firmware updater's send" : "The firmware updater's backup"));
@@ -549,16 +575,9 @@ TEST_F (UpdaterLaunchTest, TheWindowManagersCloseDuringATransferAsksAndBothAnswe
                 runningAfterKeep = c.hasUpdaterDialog() && dialog->isTransferRunning();
                 const auto before = progress();
                 continued = testsupport::pumpUntil ([&] { return progress() > before + 2; }, 30000);
+                completed = transferCompleted (dialog, k.send);
                 if (k.send)
-                {
-                    completed = testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000)
-                                && dialog->sentFirmware;
                     testsupport::pumpUntil ([&] { return answers.getTexts().size() >= 1; });
-                }
-                else
-                {
-                    completed = testsupport::pumpUntil ([&] { return ! dialog->isTransferRunning(); }, 90000);
-                }
                 done = true;
                 pressEscape (*w);
             }
@@ -822,4 +841,122 @@ std::vector<testsupport::QuitRegisterRow> testsupport::updaterQuitRows()
              { MainAppWindow::RunningWriteKind::updaterSend, true, bothAnswers },
              { MainAppWindow::RunningWriteKind::updaterBackup, false, bothAnswers },
              { MainAppWindow::RunningWriteKind::updaterBackup, true, bothAnswers } };
+}
+
+namespace updaterlaunchtest
+{
+//==============================================================================
+// The gate's table for the updater's send and backup, in its modal window:
+// the quit and the main window's close ask about the transfer (Keep Running
+// lets it end complete, Stop stops it and logs the updater's own text); every
+// other end cannot come while the window is modal, and the clock gap leaves
+// the ports the updater holds. One transfer serves every end of the walk.
+namespace
+{
+using Kind = MainAppWindow::RunningWriteKind;
+using End = MainAppWindow::ConnectionEnd;
+
+class UpdaterGateTest : public apptest::ConnectionGateWalk<UpdaterLaunchTest>
+{
+protected:
+    // Connects, opens the updater for the kind's transfer, begins it and
+    // runs `body` with it inside the updater's modal loop; the body ends by
+    // having the window closed.
+    void inUpdaterTransfer (Kind kind, const std::function<void (apptest::HeldWrite&, juce::DialogWindow*)>& body)
+    {
+        const bool send = kind == Kind::updaterSend;
+        connectIdle();
+        SheetAnswerer answers;
+        openUpdaterFor (send);
+        ASSERT_FALSE (HasFatalFailure());
+        bool done = false;
+        whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
+            beginTransfer (dialog, send);
+            // The unit holds its answer to the next data message (the send)
+            // or preset read (the backup): the transfer waits on it.
+            const uint8_t heldFunction = send ? (uint8_t) (SimFirmware::firmwareHeader + 1) : (uint8_t) 0x03;
+            unit->setHeldReplies (heldFunction, true);
+            apptest::HeldWrite held;
+            held.name = send ? "The firmware updater's send" : "The firmware updater's backup";
+            held.release = [this, heldFunction] { unit->setHeldReplies (heldFunction, false); };
+            held.expectCompleted = [this, dialog, w, send, &answers] {
+                EXPECT_TRUE (transferCompleted (dialog, send));
+                if (send)
+                {
+                    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.extension<SimFirmware::State>().imagesTaken; }), 1);
+                    testsupport::pumpUntil ([&] { return answers.getTexts().size() >= 1; });
+                }
+                pressEscape (*w);
+            };
+            held.stoppedText = [send] (const juce::String&) {
+                return juce::String (send ? "The firmware transfer was stopped before it finished." : "Backup has been cancelled.");
+            };
+            body (held, w);
+            done = true;
+        }, 120000);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! window().getContent()->hasUpdaterDialog(); }, 180000));
+        unit->setReplyDelay (0);
+    }
+};
+
+class UpdaterGateKeepTest : public UpdaterGateTest, public ::testing::WithParamInterface<Kind>
+{
+};
+
+class UpdaterGateStopTest : public UpdaterGateTest, public ::testing::WithParamInterface<End>
+{
+protected:
+    void stopIn (Kind kind)
+    {
+        inUpdaterTransfer (kind, [&] (apptest::HeldWrite& held, juce::DialogWindow*) { stopForTheEnd (GetParam(), kind, held); });
+    }
+};
+
+class UpdaterSendGateStopTest : public UpdaterGateStopTest
+{
+};
+
+class UpdaterBackupGateStopTest : public UpdaterGateStopTest
+{
+};
+
+std::string kindCaseName (Kind kind)
+{
+    return kind == Kind::updaterSend ? "send" : "backup";
+}
+} // namespace
+
+TEST_P (UpdaterGateKeepTest, KeepRunningLeavesTheTransferAloneForEveryEnd)
+{
+    const auto kind = GetParam();
+    inUpdaterTransfer (kind, [&] (apptest::HeldWrite& held, juce::DialogWindow*) {
+        walkKeepRunning (kind, [&] { return held; }, true);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, UpdaterGateKeepTest, ::testing::Values (Kind::updaterSend, Kind::updaterBackup),
+                          [] (const auto& info) { return kindCaseName (info.param); });
+
+TEST_P (UpdaterSendGateStopTest, StopLogsWhatTheSendLeftAndTheEndGoesOn)
+{
+    stopIn (Kind::updaterSend);
+}
+
+TEST_P (UpdaterBackupGateStopTest, StopLogsWhatTheBackupLeftAndTheEndGoesOn)
+{
+    stopIn (Kind::updaterBackup);
+}
+
+INSTANTIATE_TEST_SUITE_P (Ends, UpdaterSendGateStopTest, ::testing::ValuesIn (apptest::endsThatCanCome (Kind::updaterSend)),
+                          [] (const auto& info) { return apptest::connectionEndCaseName (info.param); });
+INSTANTIATE_TEST_SUITE_P (Ends, UpdaterBackupGateStopTest, ::testing::ValuesIn (apptest::endsThatCanCome (Kind::updaterBackup)),
+                          [] (const auto& info) { return apptest::connectionEndCaseName (info.param); });
+} // namespace updaterlaunchtest
+
+std::vector<apptest::ConnectionGateCases> apptest::updaterGateCases()
+{
+    return { { RunningWriteKind::updaterSend, "Kinds/UpdaterGateKeepTest.KeepRunningLeavesTheTransferAloneForEveryEnd/send",
+               "Ends/UpdaterSendGateStopTest.StopLogsWhatTheSendLeftAndTheEndGoesOn" },
+             { RunningWriteKind::updaterBackup, "Kinds/UpdaterGateKeepTest.KeepRunningLeavesTheTransferAloneForEveryEnd/backup",
+               "Ends/UpdaterBackupGateStopTest.StopLogsWhatTheBackupLeftAndTheEndGoesOn" } };
 }

@@ -30,6 +30,7 @@
 #include "base/TextStoreTables.h"
 #include "support/LogCapture.h"
 #include "support/QuitRegisterRows.h"
+#include "../app/ConnectionGateWalk.h"
 #include "support/WordBytes.h"
 
 #include <map>
@@ -853,6 +854,64 @@ TEST_F (ManageDialogSaveTest, ClosingAnsweredAfterTheSaveEndedClosesWithoutTheWo
     waitIdle();
     EXPECT_TRUE (window().canQuit());
 }
+
+//==============================================================================
+// The gate's table for the memory manager's save (a renamed preset, the unit
+// holding its answers): every end that can come while the manager shows
+// asks about it first; Keep Running lets the preset reach the unit, Stop
+// logs what the save left. Show Available Devices is disabled and a pause
+// refused while the manager shows (their rows check that).
+namespace
+{
+class ManagerGateTest : public ConnectionGateWalk<ManageDialogSaveTest>
+{
+protected:
+    HeldWrite holdManagerSave (int round)
+    {
+        const int slot = 30 + round;
+        const auto newName = "Gate " + juce::String (slot);
+        EXPECT_TRUE (dialog().getCurrentList()->setData (slot, storedDump (slot), false));
+        renameSlot (slot, newName);
+        settings()->promptManagerSave = false;
+        unit->setHeldReplies (SimWire::envelopeFunction, true);
+        dialog().confirmAndSave();
+        EXPECT_TRUE (dialog().hasWorkerThread());
+        EXPECT_TRUE (testsupport::pumpUntil ([&] {
+            return dialog().hasWorkerThread() && dialog().getWorkerThread()->isThreadRunning();
+        }));
+
+        HeldWrite held;
+        held.name = TarqonManageThread::getWriteName (TarqonManageThread::writePresets);
+        held.release = [this] { unit->setHeldReplies (SimWire::envelopeFunction, false); };
+        held.expectCompleted = [this, slot, newName] {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! dialog().hasWorkerThread(); }, 120000));
+            EXPECT_EQ (onUnit ([slot] (SimUnitState& s) { return s.getStoredPresetName (slot).trim(); }), newName);
+        };
+        held.stoppedText = [name = held.name] (const juce::String& endedBy) { return getStoppedWriteText (name, endedBy); };
+        return held;
+    }
+};
+
+class ManagerGateStopTest : public ManagerGateTest, public ::testing::WithParamInterface<MainAppWindow::ConnectionEnd>
+{
+};
+} // namespace
+
+TEST_F (ManagerGateTest, KeepRunningLeavesThePortsAndTheSaveAloneForEveryEnd)
+{
+    openPresets();
+    int round = 0;
+    walkKeepRunning (RunningWriteKind::managerWork, [&] { return holdManagerSave (++round); });
+}
+
+TEST_P (ManagerGateStopTest, StopLogsWhatTheSaveLeftAndTheEndGoesOn)
+{
+    openPresets();
+    stopForTheEnd (GetParam(), RunningWriteKind::managerWork, holdManagerSave (1));
+}
+
+INSTANTIATE_TEST_SUITE_P (Ends, ManagerGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::managerWork)),
+                          [] (const auto& info) { return connectionEndCaseName (info.param); });
 }
 
 std::vector<testsupport::QuitRegisterRow> testsupport::managerQuitRows()
@@ -860,4 +919,10 @@ std::vector<testsupport::QuitRegisterRow> testsupport::managerQuitRows()
     const char* bothAnswers = "ManageDialogSaveTest.EveryWritingOperationOfTheManagerIsAskedAboutAtQuitForBothAnswers";
     return { { MainAppWindow::RunningWriteKind::managerWork, false, bothAnswers },
              { MainAppWindow::RunningWriteKind::managerWork, true, bothAnswers } };
+}
+
+std::vector<apptest::ConnectionGateCases> apptest::managerGateCases()
+{
+    return { { RunningWriteKind::managerWork, "ManagerGateTest.KeepRunningLeavesThePortsAndTheSaveAloneForEveryEnd",
+               "Ends/ManagerGateStopTest.StopLogsWhatTheSaveLeftAndTheEndGoesOn" } };
 }

@@ -6,6 +6,7 @@
 // a section, and its look.
 
 #include "../app/ConnectedUnitFixture.h"
+#include "../app/ConnectionGateWalk.h"
 
 #include "app/MainContentComponent.h"
 #include "grid/ControlUnitContent.h"
@@ -1280,7 +1281,90 @@ TEST_F (SongSetListDlgTest, TheDialogLooksFinished)
     EXPECT_EQ (d.getSetListTable()->getSetListModel().texts[5], "");
     d.close();
 }
+
+//==============================================================================
+// The gate's table for a song job behind its closed dialog (an import of
+// songs, the unit holding its answers): every end asks about it first; Keep
+// Running lets every song reach the unit, Stop logs what it left.
+namespace
+{
+class SongsGateTest : public ConnectionGateWalk<SongSetListDlgTest>
+{
+protected:
+    void SetUp() override
+    {
+        ConnectionGateWalk<SongSetListDlgTest>::SetUp();
+        connectWithSongs();
+        input = std::make_unique<testsupport::WidgetWindow> (1, 1);
+        focusMainWindow();
+    }
+
+    HeldWrite holdSongsJob (int round)
+    {
+        openSettled();
+        auto& d = dialog();
+        juce::Array<SongData> records;
+        const int first = 10 * round;
+        for (int i = 0; i < 3; ++i)
+        {
+            SongData song;
+            song.id = first + i;
+            song.name = "Gate " + juce::String (round);
+            records.add (song);
+        }
+        unit->clearLog();
+        unit->setHeldReplies (SimWire::envelopeFunction, true);
+        d.jobThread = std::make_unique<SongSetListThread> (d.deviceInfo);
+        EXPECT_TRUE (d.jobThread->startImportSongs (records));
+        d.close();
+        EXPECT_FALSE (d.isVisible());
+        EXPECT_TRUE (d.isWriteJobRunning());
+
+        HeldWrite held;
+        held.name = "A song or set list job";
+        held.release = [this] { unit->setHeldReplies (SimWire::envelopeFunction, false); };
+        held.expectCompleted = [this, first] {
+            auto& dlg = dialog();
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return dlg.jobThread == nullptr; }, 60000));
+            // The last song's name reached the unit; nothing failed.
+            const auto last = (uint32_t) songNameParameter (first + 2);
+            EXPECT_FALSE (testsupport::envelopesReceived (*unit, [last] (const SimEnvelope& e) {
+                              return e.command == 9 && e.secondArg >= last && e.secondArg < last + 5;
+                          }).empty());
+            for (int i = 0; i < 3; ++i)
+                testsupport::pumpPending();
+            EXPECT_FALSE (promptShownContaining ("failed")) << promptTexts().joinIntoString ("|");
+        };
+        held.stoppedText = [name = held.name] (const juce::String& endedBy) { return getStoppedWriteText (name, endedBy); };
+        return held;
+    }
+};
+
+class SongsGateStopTest : public SongsGateTest, public ::testing::WithParamInterface<MainAppWindow::ConnectionEnd>
+{
+};
+} // namespace
+
+TEST_F (SongsGateTest, KeepRunningLeavesThePortsAndTheJobAloneForEveryEnd)
+{
+    int round = 0;
+    walkKeepRunning (RunningWriteKind::songsJob, [&] { return holdSongsJob (++round); });
+}
+
+TEST_P (SongsGateStopTest, StopLogsWhatTheJobLeftAndTheEndGoesOn)
+{
+    stopForTheEnd (GetParam(), RunningWriteKind::songsJob, holdSongsJob (1));
+}
+
+INSTANTIATE_TEST_SUITE_P (Ends, SongsGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::songsJob)),
+                          [] (const auto& info) { return connectionEndCaseName (info.param); });
 } // namespace apptest::songsetlistdlgtest
+
+std::vector<apptest::ConnectionGateCases> apptest::songsGateCases()
+{
+    return { { RunningWriteKind::songsJob, "SongsGateTest.KeepRunningLeavesThePortsAndTheJobAloneForEveryEnd",
+               "Ends/SongsGateStopTest.StopLogsWhatTheJobLeftAndTheEndGoesOn" } };
+}
 
 std::vector<testsupport::QuitRegisterRow> testsupport::songsQuitRows()
 {

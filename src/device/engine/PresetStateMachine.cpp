@@ -12,6 +12,7 @@ void PresetStateMachine::reset()
 {
     QvlStateMachine::reset();
 
+    stopRequested = false;
     loopCount = 0;
     loopLimit = 0;
     dumpLocationA = 0;

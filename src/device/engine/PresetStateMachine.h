@@ -48,6 +48,9 @@ public:
     // Work data, written by the requester after queueing and read by the steps.
     StateMachineWorkRecord workRecord;
     bool hold = false;
+    // The person chose to stop it (Tier3DeviceManager::stopOperation): it
+    // sends nothing more and ends aborted once its request has let go.
+    bool stopRequested = false;
     bool fixedProgress = true;   // false: the progress bar follows the transfer
     int32_t loopCount = 0;       // passes completed (raised by the loop end)
     int32_t loopLimit = 0;       // passes wanted; at least one pass runs

@@ -207,6 +207,12 @@ public:
     // counts as busy: what the tick does with a finished head, and the abort
     // pass with every entry it aborts.
     void removeFinishedOperation (PresetStateMachine* operation);
+    // The head of the queue, stopped by stopOperation, winds down: true while
+    // it is the one the tick deals with.
+    bool windDownStoppedOperation();
+    void endStoppedOperation (PresetStateMachine& operation);
+    void stopBundleThread();
+    void stopWorkerThread();
     // The operations queued or running, in request order (the first runs).
     const juce::Array<PresetStateMachine*>& getRunQueue() const noexcept { return runQueue; }
     // No operation queued or running and no event waiting for the listeners:
@@ -251,6 +257,12 @@ public:
     // one from the transport first and deletes it only when the transport
     // let it go; otherwise leaves it alone.
     void deleteRequestSafely (SysExRequest* request);
+
+    // Stops a running operation the person chose to stop (the gate for
+    // ending the connection): it sends nothing more, its transfer is
+    // cancelled and its request withdrawn, and it ends aborted, at once or
+    // on a later tick once its request has let go. Message thread only.
+    void stopOperation (PresetStateMachine& operation);
 
     //==============================================================================
     // Engine tick, replies and events.

@@ -532,6 +532,101 @@ void Tier3DeviceManager::executeStep (PresetStateMachine* operation)
     operation->advance();
 }
 
+namespace
+{
+// Stops the job's thread (waiting up to waitMs for it) and lets it go.
+template <typename ThreadPointer>
+void stopAndRelease (ThreadPointer& thread, int waitMs)
+{
+    if (thread == nullptr)
+        return;
+    if (thread->isThreadRunning())
+        workerstop::stop (*thread, waitMs);
+    thread.reset();
+}
+} // namespace
+
+void Tier3DeviceManager::stopBundleThread()
+{
+    stopAndRelease (bundleThread, bundleThreadStopWaitMs);
+}
+
+void Tier3DeviceManager::stopWorkerThread()
+{
+    stopAndRelease (workerThread, workerThreadStopWaitMs);
+}
+
+void Tier3DeviceManager::stopOperation (PresetStateMachine& operation)
+{
+    if (! operation.isRunning())
+        return;
+    auto* head = runQueue.isEmpty() ? nullptr : runQueue.getFirst();
+    if (&operation != head || operation.getCurrentStep() == 0)
+    {
+        // Not begun: nothing of it is on the way.
+        endStoppedOperation (operation);
+        return;
+    }
+    operation.stopRequested = true;
+    windDownStoppedOperation();
+}
+
+bool Tier3DeviceManager::windDownStoppedOperation()
+{
+    auto* head = runQueue.isEmpty() ? nullptr : runQueue.getFirst();
+    if (head == nullptr || ! head->stopRequested)
+        return false;
+
+    stopBundleThread();
+    stopWorkerThread();
+    if (transferTimer != nullptr)
+    {
+        const auto state = transferTimer->getState();
+        if (state == SysExMultiMsgTimer::running || state == SysExMultiMsgTimer::paused)
+        {
+            transferTimer->cancel();
+            return true;   // a later tick sees it ended
+        }
+    }
+    if (currentRequest != nullptr)
+    {
+        if (currentRequest->getState() == SysExRequest::pending)
+        {
+            // Withdrawn by the transport's next purge (or answered, or
+            // cancelled as the ports close); a later tick lets it go.
+            if (currentRequest->isCancellable() && ! currentRequest->isCancelRequested())
+            {
+                currentRequest->requestCancel();
+                if (transport != nullptr)
+                    transport->requestPurge();
+            }
+            if (transport == nullptr || ! transport->cancel (currentRequest))
+                return true;
+            delete currentRequest;
+        }
+        else
+        {
+            delete currentRequest;
+        }
+        currentRequest = nullptr;
+    }
+    endStoppedOperation (*head);
+    return true;
+}
+
+void Tier3DeviceManager::endStoppedOperation (PresetStateMachine& operation)
+{
+    operation.stopRequested = false;
+    operation.hold = false;
+    operation.finish (QvlStateMachine::resultAborted);
+    removeFinishedOperation (&operation);
+    if (operation.showsProgress())
+        setProgressVisible (false);
+    if (operation.showsWaitCursor())
+        setWaitCursor (false);
+    postEvent (abortedEvent, 0, 0);
+}
+
 void Tier3DeviceManager::tickGuarded (bool abort)
 {
     if (tickRunning)
@@ -562,19 +657,11 @@ void Tier3DeviceManager::tick (bool abort)
                 // operation as if it were that operation's own.
                 if (bundleThread != nullptr)
                 {
-                    if (bundleThread->isThreadRunning())
-                    {
-                        workerstop::stop (*bundleThread, bundleThreadStopWaitMs);
-                    }
-                    bundleThread.reset();
+                    stopBundleThread();
                 }
                 else if (workerThread != nullptr)
                 {
-                    if (workerThread->isThreadRunning())
-                    {
-                        workerstop::stop (*workerThread, workerThreadStopWaitMs);
-                    }
-                    workerThread.reset();
+                    stopWorkerThread();
                     abortEntry = aborted;
                     if (! aborted)
                         executeStep (entry);
@@ -612,7 +699,7 @@ void Tier3DeviceManager::tick (bool abort)
     const bool eventWaiting = hasPendingEvent();
     const bool paused = transport != nullptr && transport->isCommunicationPaused();
 
-    if (! runQueue.isEmpty())
+    if (! runQueue.isEmpty() && ! windDownStoppedOperation())
     {
         auto* head = runQueue.getFirst();
         const bool skip = paused ? head->getCurrentStep() == 0 : eventWaiting;

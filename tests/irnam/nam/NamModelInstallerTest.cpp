@@ -5,6 +5,7 @@
 // they pump the message loop.
 
 #include "../../app/ConnectedUnitFixture.h"
+#include "../../app/ConnectionGateWalk.h"
 #include "NamTestFiles.h"
 
 #include "app/MainContentTone3000Listener.h"
@@ -1045,7 +1046,63 @@ TEST_F (NamModelInstallerTest, APauseOrALostUnitBetweenTwoModelsIsAskedOrTold)
                                         + "\n1 Capture was installed.\nNot sent: \"B\", \"C\"."))
         << promptTexts().joinIntoString (" | ");
 }
+//==============================================================================
+// The gate's table for the NAM model installer's run (two models, the unit
+// holding the first one's footer): every end asks about it first; Keep
+// Running installs both models, Stop logs what the run left unwritten.
+namespace
+{
+class NamInstallGateTest : public ConnectionGateWalk<NamModelInstallerTest>
+{
+protected:
+    HeldWrite holdNamRun (int round)
+    {
+        unit->clearLog();
+        unit->setHeldReplies (namFooter, true);
+        installAndOpenPicker (makeModels (2));
+        chooseRow (2 * round, true);
+        EXPECT_TRUE (tickUntil ([&] { return installer().getState() == 5 && logPlaces (namFooter).size() == 1; }));
+
+        HeldWrite held;
+        held.name = NamModelInstaller::installWriteName;
+        held.release = [this] { unit->setHeldReplies (namFooter, false); };
+        held.expectCompleted = [this, round] {
+            ASSERT_TRUE (waitForRunEnd());
+            EXPECT_TRUE (slotHoldsModel (0, 2 * round));
+            EXPECT_TRUE (slotHoldsModel (0, 2 * round + 1));
+        };
+        held.stoppedText = [] (const juce::String& endedBy) { return NamModelInstaller::stoppedRunText (false, endedBy); };
+        return held;
+    }
+};
+
+class NamInstallGateStopTest : public NamInstallGateTest, public ::testing::WithParamInterface<MainAppWindow::ConnectionEnd>
+{
+};
+} // namespace
+
+TEST_F (NamInstallGateTest, KeepRunningLeavesThePortsAndTheRunAloneForEveryEnd)
+{
+    start();
+    int round = 0;
+    walkKeepRunning (RunningWriteKind::namInstall, [&] { return holdNamRun (++round); });
+}
+
+TEST_P (NamInstallGateStopTest, StopLogsWhatTheRunLeftAndTheEndGoesOn)
+{
+    start();
+    stopForTheEnd (GetParam(), RunningWriteKind::namInstall, holdNamRun (0));
+}
+
+INSTANTIATE_TEST_SUITE_P (Ends, NamInstallGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::namInstall)),
+                          [] (const auto& info) { return connectionEndCaseName (info.param); });
 } // namespace apptest::naminstallertest
+
+std::vector<apptest::ConnectionGateCases> apptest::namGateCases()
+{
+    return { { RunningWriteKind::namInstall, "NamInstallGateTest.KeepRunningLeavesThePortsAndTheRunAloneForEveryEnd",
+               "Ends/NamInstallGateStopTest.StopLogsWhatTheRunLeftAndTheEndGoesOn" } };
+}
 
 std::vector<testsupport::QuitRegisterRow> testsupport::namInstallQuitRows()
 {
