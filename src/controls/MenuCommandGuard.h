@@ -111,6 +111,16 @@ public:
         return false;
     }
 
+    // Whether the held menu's place is gone for the command (nothing told).
+    // A command the move made inapplicable (its block gone with the preset,
+    // the unit gone) still reaches the command target while so, to be
+    // refused there and told: the desktop would otherwise drop the disabled
+    // choice without a word.
+    static bool dropsCommand (int command)
+    {
+        return test() != nullptr && ! test() (command);
+    }
+
     // A choice of the held menu that the panel drops itself: told unless
     // the menu's drop was told already.
     static void tellDropped()

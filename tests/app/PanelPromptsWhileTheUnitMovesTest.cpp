@@ -44,6 +44,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace apptest::panelpromptswhiletheunitmovestest
@@ -1528,12 +1529,38 @@ INSTANTIATE_TEST_SUITE_P (EveryField, FootFieldsWhileTheUnitMoves, ::testing::Va
                           [] (const ::testing::TestParamInfo<FieldCase>& info) { return std::string (info.param.name); });
 } // namespace apptest::panelpromptswhiletheunitmovestest
 
-std::vector<BoundPrompt> testsupport::panelPromptWalkRows()
+namespace apptest::panelpromptswhiletheunitmovestest
 {
-    std::vector<BoundPrompt> rows;
-    for (const auto& c : apptest::panelpromptswhiletheunitmovestest::walkCases)
-        rows.push_back (c.prompt);
-    for (const auto& c : apptest::panelpromptswhiletheunitmovestest::fieldCases)
-        rows.push_back (c.prompt);
+namespace
+{
+// The move of the shared list a happening of these walks is; none for the
+// songs dialog's set list and the CS MIDI dialog's control switch changing
+// at the unit, which only those dialogs follow.
+std::optional<testsupport::Move> crossedMove (Meanwhile meanwhile)
+{
+    using testsupport::Move;
+    switch (meanwhile)
+    {
+        case Meanwhile::layout: return Move::layout;
+        case Meanwhile::preset:
+        case Meanwhile::editedPreset: return Move::preset;
+        case Meanwhile::unplug: return Move::unplug;
+        case Meanwhile::replug: return Move::replug;
+        case Meanwhile::setList:
+        case Meanwhile::controlSwitch: return std::nullopt;
+    }
+    return std::nullopt;
+}
+} // namespace
+} // namespace apptest::panelpromptswhiletheunitmovestest
+
+std::vector<testsupport::PromptWalkRow> testsupport::panelPromptWalkRows()
+{
+    using namespace apptest::panelpromptswhiletheunitmovestest;
+    std::vector<PromptWalkRow> rows;
+    for (const auto& c : walkCases)
+        rows.push_back ({ c.prompt, crossedMove (c.meanwhile) });
+    for (const auto& c : fieldCases)
+        rows.push_back ({ c.prompt, crossedMove (c.meanwhile) });
     return rows;
 }

@@ -476,9 +476,9 @@ INSTANTIATE_TEST_SUITE_P (EveryMove, ModifierDialogWhileTheUnitMoves, ::testing:
 std::vector<testsupport::NamedPromptWalk> testsupport::modifierPromptWalks()
 {
     return {
-        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuPreset" },
-        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuUnplug" },
-        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuReplug" },
-        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/LaterChangePreset" },
+        { BoundPrompt::modifierValue, Move::preset, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuPreset" },
+        { BoundPrompt::modifierValue, Move::unplug, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuUnplug" },
+        { BoundPrompt::modifierValue, Move::replug, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuReplug" },
+        { BoundPrompt::modifierValue, Move::preset, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/LaterChangePreset" },
     };
 }

@@ -698,9 +698,9 @@ INSTANTIATE_TEST_SUITE_P (EveryMove, PerformSlotWhileTheUnitMoves, ::testing::Va
 std::vector<testsupport::NamedPromptWalk> testsupport::performSlotPromptWalks()
 {
     return {
-        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetPresetCopy" },
-        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetScene" },
-        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/GlobalPresetCopy" },
-        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetUnplug" },
+        { BoundPrompt::performSlotValue, Move::presetCopy, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetPresetCopy" },
+        { BoundPrompt::performSlotValue, Move::scene, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetScene" },
+        { BoundPrompt::performSlotValue, Move::presetCopy, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/GlobalPresetCopy" },
+        { BoundPrompt::performSlotValue, Move::unplug, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetUnplug" },
     };
 }

@@ -687,10 +687,10 @@ INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerValueWhileTheUnitMoves, ::testing:
 std::vector<testsupport::NamedPromptWalk> testsupport::sequencerPromptWalks()
 {
     return {
-        { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Preset" },
-        { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Unplug" },
-        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Preset" },
-        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Unplug" },
-        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Replug" },
+        { BoundPrompt::sequencerStepMenu, Move::preset, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Preset" },
+        { BoundPrompt::sequencerStepMenu, Move::unplug, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Unplug" },
+        { BoundPrompt::sequencerValue, Move::preset, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Preset" },
+        { BoundPrompt::sequencerValue, Move::unplug, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Unplug" },
+        { BoundPrompt::sequencerValue, Move::replug, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Replug" },
     };
 }

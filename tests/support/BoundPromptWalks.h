@@ -4,7 +4,7 @@
 // entries of its own row tables, one per row, so that the check of the list
 // (BoundPromptWalks.EveryBoundPromptHasARow) sees every row wherever it is.
 
-#include "controls/BoundPrompts.h"
+#include "support/PromptMoves.h"
 
 #include <vector>
 
@@ -12,17 +12,18 @@ namespace testsupport
 {
 // The block editor's walks and those of the strip, grid, scene manager and
 // performance view (tests/editor/EditorPromptsWhileTheUnitMovesTest.cpp).
-std::vector<BoundPrompt> editorPromptWalkRows();
+std::vector<PromptWalkRow> editorPromptWalkRows();
 // The walks of the foot-controller pages, the memory manager, the songs
 // dialog, the bundles and the IR capture (tests/app/PanelPromptsWhileTheUnitMovesTest.cpp).
-std::vector<BoundPrompt> panelPromptWalkRows();
+std::vector<PromptWalkRow> panelPromptWalkRows();
 
 // A walk of one prompt written as a case of its own, in the file of its
-// panel's other tests: the prompt, and the case's full name ("Suite.Case"),
-// which the check finds among the registered cases.
+// panel's other tests: the prompt, the move made under it, and the case's
+// full name ("Suite.Case"), which the check finds among the registered cases.
 struct NamedPromptWalk
 {
     BoundPrompt prompt;
+    std::optional<Move> move;
     const char* testName;
 };
 // The preset exchange's (tests/app/PresetExchangeWindowTest.cpp).
