@@ -10,6 +10,7 @@
 #include "widgets/PanelHost.h"
 #include "widgets/SnapshotList.h"
 #include "controls/K3BubbleMessage.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -647,6 +648,19 @@ void ControlUnitContent::applyScale (bool applyTransform)
 bool ControlUnitContent::isNameEditPlaceShown() const
 {
     return presetCopy.loaded && presetCopy.getPresetNumber() == nameEditPreset && presetCopy.getScene() == nameEditScene;
+}
+
+ChoicePlace ControlUnitContent::takeChoicePlace (const juce::Component& control)
+{
+    if (deviceManager == nullptr)
+        return nullptr;
+    if (&control == editPresetName.get())
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::stripPresetNameField, deviceManager), deviceManager,
+                              PlaceWidth::preset);
+    if (&control == editSceneName.get())
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::stripSceneNameField, deviceManager), deviceManager,
+                              PlaceWidth::scene);
+    return connectionChoicePlace (juce::String ("the field"), deviceManager);
 }
 
 void ControlUnitContent::followNameEdits()

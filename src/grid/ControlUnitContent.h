@@ -5,6 +5,7 @@
 #include "device/link/IdentificationMessages.h"
 #include "device/engine/K3ComponentComm.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
 
@@ -93,7 +94,8 @@ class ControlUnitContent : public juce::Component,
                            public juce::ChangeListener,
                            public juce::FileDragAndDropTarget,
                            public QVLResizableComponent,
-                           public K3ComponentComm
+                           public K3ComponentComm,
+                           public ChoicePlaceOwner
 {
 public:
     static constexpr int nominalWidth = 1280;
@@ -307,6 +309,11 @@ protected:
     int nameEditPreset = -1;
     int nameEditScene = -1;
     bool isNameEditPlaceShown() const;
+    // The place a value typed into one of the strip's fields acts on: the
+    // preset shown for its name, the scene shown for the scene's name, the
+    // unit as it is for the preset and scene numbers (whose change asks its
+    // own bound question) and the tempo.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
     std::array<StripWatchedValue, numWatchedValues> watched;
     bool connected = false;
     bool secondAmp = false;

@@ -286,6 +286,10 @@ void TarqonReadout::editorShown (juce::Label*, juce::TextEditor& editor)
     textAtOpen = editor.getText();
     cancelled = false;
     typedPlace = choiceplace::takeFor (*this, placeOwner);
+    // A field typed into while a unit is connected names the place its value
+    // acts on (its owner's, or the one open around it); one that names none
+    // is reported, as a prompt opened without a place is.
+    choiceplace::checkTaken (typedPlace, "typed field " + getName());
 }
 
 void TarqonReadout::editorHidden (juce::Label*, juce::TextEditor& editor)

@@ -6,6 +6,8 @@
 
 #include "support/PromptMoves.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace testsupport
@@ -26,6 +28,14 @@ struct NamedPromptWalk
     std::optional<Move> move;
     const char* testName;
 };
+// A named walk's case name made of its test's full name up to the row and
+// the row's own name (a table's rows), kept for the program's run.
+inline const char* caseName (const char* prefix, const char* row)
+{
+    static std::set<std::string> names;
+    return names.insert (std::string (prefix) + row).first->c_str();
+}
+
 // The preset exchange's (tests/app/PresetExchangeWindowTest.cpp).
 std::vector<NamedPromptWalk> exchangePromptWalks();
 // The firmware updater's (tests/updater/dialog/UpdaterFirmwareFlowTest.cpp).
