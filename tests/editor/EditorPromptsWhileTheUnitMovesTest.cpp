@@ -2045,6 +2045,49 @@ TEST_F (ChoiceWidgetsWithoutAPlace, APickerOrValueEditorOpenedWhileConnectedWith
     EXPECT_EQ (unboundReports.size(), 2) << unboundReports.joinIntoString ("|");
     window().getContent()->removeChildComponent (&loose);
 }
+// A typed field is the same: one opened while a unit is connected with no
+// owner or place around it is reported; the strip's name fields, owned by
+// the strip, are not; offline nothing is reported.
+TEST_F (ChoiceWidgetsWithoutAPlace, ATypedFieldOpenedWhileConnectedWithoutAPlaceIsReported)
+{
+    startOnAmp();
+    ASSERT_FALSE (HasFatalFailure());
+
+    TarqonReadout loose (0, 0, 80, 20, "looseField", {}, nullptr, 12.0f, juce::Colours::white,
+                         juce::Justification::centred, {});
+    window().getContent()->addAndMakeVisible (loose);
+    loose.showEditor();
+    ASSERT_TRUE (loose.isEditorOpen());
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+    EXPECT_TRUE (unboundReports[0].contains ("looseField")) << unboundReports.joinIntoString ("|");
+    loose.hideEditor();
+
+    // The strip's preset and scene name fields: their owner names the place.
+    auto* strip = window().getContent()->getControlStrip();
+    for (const char* name : { "editPresetName", "editSceneName" })
+    {
+        auto* field = strip->getReadout (name);
+        ASSERT_NE (field, nullptr) << name;
+        field->showEditor();
+        ASSERT_TRUE (field->isEditorOpen()) << name;
+        field->hideEditor();
+    }
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+
+    // Declared as acting on no unit: not reported.
+    loose.setChoicePlaceOwner (&choiceplace::unitFreeOwner());
+    loose.showEditor();
+    loose.hideEditor();
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+
+    // Offline: not reported.
+    loose.setChoicePlaceOwner (nullptr);
+    unplugUnit();
+    loose.showEditor();
+    loose.hideEditor();
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+    window().getContent()->removeChildComponent (&loose);
+}
 } // namespace apptest::editorpromptswhiletheunitmovestest
 
 std::vector<testsupport::PromptWalkRow> testsupport::editorPromptWalkRows()
