@@ -159,6 +159,16 @@ void TarqonReadout::hideEditor()
     repaint();
 }
 
+bool TarqonReadout::closeIfPlaceGone()
+{
+    if (! isEditorOpen() || typedPlace == nullptr || typedPlace->holds())
+        return false;
+    const auto place = typedPlace;
+    hideEditor();
+    place->tellOnce();
+    return true;
+}
+
 bool TarqonReadout::isEditorOpen() const
 {
     return editLabel != nullptr && editLabel->isBeingEdited();

@@ -509,6 +509,19 @@ const WalkCase walkCases[] = {
     { "LibraryMenuUnplug", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::unplug, ScriptedUserPrompts::Kind::menu },
     { "LibrarySaveOverQuestionUnplug", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::unplug, ScriptedUserPrompts::Kind::okCancel },
     { "LibraryDeleteQuestionUnplug", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::unplug, ScriptedUserPrompts::Kind::okCancel },
+    { "CabImportMenuReplug", BoundPrompt::cabMenu, Opening::cabImport, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "CabImportChooserReplug", BoundPrompt::cabImportChooser, Opening::cabImport, Move::replug, ScriptedUserPrompts::Kind::openFile },
+    { "SonalignExportQuestionReplug", BoundPrompt::sonalignExportQuestion, Opening::sonalignExport, Move::replug, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionReplug", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::replug, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsMenuReplug", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "ScaleImportChooserReplug", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::replug, ScriptedUserPrompts::Kind::openFile },
+    { "ScaleImportMenuReplug", BoundPrompt::scaleMenu, Opening::scaleImport, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuReplug", BoundPrompt::channelMenu, Opening::channelMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "GlobalLinkMenuReplug", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuReplug", BoundPrompt::gridCellMenu, Opening::gridCellMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuReplug", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "LibrarySaveOverQuestionReplug", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::replug, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionReplug", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::replug, ScriptedUserPrompts::Kind::okCancel },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -632,11 +645,13 @@ protected:
         const auto* what = c.name;
         // The unit's going is told by the prompt itself, for every prompt
         // alike; a move the prompt outlasts by its own words.
-        if (c.move == Move::unplug
+        if ((c.move == Move::unplug || c.move == Move::replug)
             && (opening == Opening::sonalignExport || opening == Opening::cabImport
                 || (opening == Opening::cabExport && c.actDuring == ScriptedUserPrompts::Kind::menu)))
         {
-            EXPECT_TRUE (promptShownContaining ("The unit went offline while")) << what;
+            EXPECT_TRUE (promptShownContaining (c.move == Move::unplug ? "The unit went offline while"
+                                                                       : "The unit was unplugged and connected again while"))
+                << what << ": " << promptTexts().joinIntoString (" | ");
         }
         else if (opening == Opening::sonalignExport || (opening == Opening::cabExport && c.move == Move::scene))
         {
@@ -1098,7 +1113,9 @@ enum class PanelOpening
     sceneNameTyped,        // a scene name typed into its row, then Return
     performClearPerPreset, // the performance view's Clear Per-Preset question
     performLoadFromLibrary,// its library menu, Load from library > an entry
-    performLabelTyped      // a per-preset slot's label typed, then Return
+    performLabelTyped,     // a per-preset slot's label typed, then Return
+    headerPresetNameTyped, // the block editor header's preset name typed, then Return
+    headerSceneNameTyped   // the block editor header's name of scene 2 typed, then Return
 };
 
 struct PanelWalkCase
@@ -1107,6 +1124,11 @@ struct PanelWalkCase
     BoundPrompt prompt;
     PanelOpening opening;
     Move shift;
+    // The move leaves the place the prompt or field acts on as it was (a
+    // preset-wide name after another scene or channel, the scene's name
+    // after another channel): what was answered or typed reaches the unit,
+    // and nothing is said.
+    bool acts = false;
 };
 
 const PanelWalkCase panelWalkCases[] = {
@@ -1165,6 +1187,45 @@ const PanelWalkCase panelWalkCases[] = {
     { "SceneNameTypedDisconnect", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::unplug },
     { "PerformLoadFromLibraryDisconnect", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::unplug },
     { "PerformLabelTypedDisconnect", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::unplug },
+    // The strip's name fields and the block editor header's name labels,
+    // under every move.
+    { "StripPresetNameTypedEmptyPreset", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::preset },
+    { "StripPresetNameTypedScene", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::scene, true },
+    { "StripPresetNameTypedChannel", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::channel, true },
+    { "StripPresetNameTypedReplug", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::replug },
+    { "StripSceneNameTypedPreset", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::preset },
+    { "StripSceneNameTypedPresetCopy", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::presetCopy },
+    { "StripSceneNameTypedChannel", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::channel, true },
+    { "StripSceneNameTypedReplug", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::replug },
+    { "HeaderPresetNameTypedPreset", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::preset },
+    { "HeaderPresetNameTypedPresetCopy", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::presetCopy },
+    { "HeaderPresetNameTypedScene", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::scene, true },
+    { "HeaderPresetNameTypedChannel", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::channel, true },
+    { "HeaderPresetNameTypedUnplug", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::unplug },
+    { "HeaderPresetNameTypedReplug", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::replug },
+    { "HeaderSceneNameTypedPresetCopy", BoundPrompt::stripSceneNameField, PanelOpening::headerSceneNameTyped, Move::presetCopy },
+    { "HeaderSceneNameTypedScene", BoundPrompt::stripSceneNameField, PanelOpening::headerSceneNameTyped, Move::scene, true },
+    { "HeaderSceneNameTypedUnplug", BoundPrompt::stripSceneNameField, PanelOpening::headerSceneNameTyped, Move::unplug },
+    { "HeaderSceneNameTypedReplug", BoundPrompt::stripSceneNameField, PanelOpening::headerSceneNameTyped, Move::replug },
+    { "StripSceneMenuCopyToAllReplug", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::replug },
+    { "GridMoveRowQuestionReplug", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::replug },
+    { "ReplacePresetQuestionReplug", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Move::replug },
+    { "ClearPresetQuestionReplug", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Move::replug },
+    { "ChangePresetQuestionReplug", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Move::replug },
+    { "GridCellResetChannelReplug", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Move::replug },
+    { "ValueMenuReplug", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::replug },
+    { "PresetSceneListQuestionReplug", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Move::replug },
+    { "SceneRowCopyToAllReplug", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::replug },
+    { "PerformClearPerPresetReplug", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::replug },
+    { "StripSaveMenuSaveToNewReplug", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::replug },
+    { "UnlinkAllQuestionReplug", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Move::replug },
+    { "TypedValueReplug", BoundPrompt::valueField, PanelOpening::typedValue, Move::replug },
+    { "SceneRowSwapReplug", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Move::replug },
+    { "SceneColumnBypassReplug", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::replug },
+    { "SceneClearAllNamesReplug", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::replug },
+    { "SceneNameTypedReplug", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::replug },
+    { "PerformLoadFromLibraryReplug", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::replug },
+    { "PerformLabelTypedReplug", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::replug },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -1182,7 +1243,8 @@ protected:
     {
         return opening == PanelOpening::typedValue || opening == PanelOpening::sceneNameTyped
                || opening == PanelOpening::performLabelTyped || opening == PanelOpening::stripPresetNameTyped
-               || opening == PanelOpening::stripSceneNameTyped;
+               || opening == PanelOpening::stripSceneNameTyped || opening == PanelOpening::headerPresetNameTyped
+               || opening == PanelOpening::headerSceneNameTyped;
     }
 
     static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
@@ -1462,7 +1524,9 @@ protected:
             return;
         }
         juce::Label* label = opening == PanelOpening::sceneNameTyped ? static_cast<juce::Label*> (scenes().getRow (1)->getNameLabel())
-                                                                      : perform().getCtrl (false, 0)->getLabel1();
+                             : opening == PanelOpening::headerPresetNameTyped ? static_cast<juce::Label*> (editor().getPresetNameLabel())
+                             : opening == PanelOpening::headerSceneNameTyped  ? static_cast<juce::Label*> (editor().getSceneNameLabel (1))
+                                                                              : perform().getCtrl (false, 0)->getLabel1();
         ASSERT_NE (label, nullptr);
         label->showEditor();
         auto* field = label->getCurrentTextEditor();
@@ -1472,8 +1536,9 @@ protected:
         shift (how);
         ASSERT_FALSE (HasFatalFailure());
         // The unit's going closed the panel's field: what was typed went
-        // nowhere.
-        if ((how == Move::unplug || how == Move::replug) && (labelShown == nullptr || ! label->isBeingEdited()))
+        // nowhere (the block editor's header closes its own and says so).
+        if ((how == Move::unplug || how == Move::replug || how == Move::preset || how == Move::presetCopy)
+            && (labelShown == nullptr || ! label->isBeingEdited()))
             return;
         ASSERT_TRUE (label->isBeingEdited());
         label->hideEditor (false);
@@ -1534,6 +1599,14 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
         ASSERT_FALSE (HasFatalFailure());
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }, 5000));
         testsupport::pumpPending();
+    }
+    if (c.acts)
+    {
+        // What was typed or answered reached the place it was meant for.
+        EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == heldAfterMove); })) << c.name << ": nothing reached the unit";
+        waitIdle();
+        EXPECT_EQ (droppedMessages (c.opening), 0) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+        return;
     }
     expectNothingReached (c);
     EXPECT_EQ (droppedMessages (c.opening), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
