@@ -1,8 +1,9 @@
 #pragma once
 
-// The bound prompts that the prompt walks reach: each walk file gives the
-// entries of its own row tables, one per row, so that the check of the list
-// (BoundPromptWalks.EveryBoundPromptHasARow) sees every row wherever it is.
+// The bound prompts that the prompt walks reach, each with the move made
+// under it: each walk file gives the entries of its own row tables, one per
+// row, so that the checks of the list (BoundPromptWalksTest.cpp) see every
+// row wherever it is.
 
 #include "support/PromptMoves.h"
 

@@ -2,10 +2,10 @@
 
 // The moves of the unit that the prompt walks make while a prompt is open,
 // shared by the block editor's walks, the panels' walks and the named walks
-// of other files. The check of the walks (BoundPromptWalks.EveryBoundPromptIs
-// WalkedUnderEveryMove) crosses every bound prompt with every move marked
-// crossed here: a move added to this list must be walked (or its exemption
-// written) for every prompt.
+// of other files. The check of the walks
+// (BoundPromptWalks.EveryBoundPromptIsWalkedUnderEveryMove) crosses every
+// bound prompt with every move marked crossed here: a move added to this
+// list must be walked (or its exemption written) for every prompt.
 
 #include "controls/BoundPrompts.h"
 
