@@ -210,7 +210,9 @@ void Tier3CommandTarget::getCommandInfo (juce::CommandID commandID, juce::Applic
         if (! result.defaultKeypresses.contains (press))
             result.defaultKeypresses.add (press);
     }
-    result.setActive (enabled);
+    // A command chosen in a menu whose place is gone is let through to
+    // perform(), which drops it and tells the user once.
+    result.setActive (enabled || MenuCommandGuard::dropsCommand ((int16_t) (commandID & 0xffff)));
     result.setTicked (outcome.ticked);
 }
 

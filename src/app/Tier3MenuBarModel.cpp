@@ -134,7 +134,7 @@ void K3MenuBarModel::holdPlace()
     // or library entry, the scene and the block's channel; the others on
     // the unit as a whole.
     const int block = commandTarget != nullptr ? commandTarget->getBlockCommandsTarget() : 0;
-    const auto place = UnitPlace::capture (BoundPrompt::stripSceneMenu, deviceManager, block);
+    const auto place = UnitPlace::capture (BoundPrompt::menuBar, deviceManager, block);
     const Tier3DeviceManager* manager = deviceManager;
     MenuCommandGuard::hold (
         [manager, place] (int command) {
@@ -142,7 +142,7 @@ void K3MenuBarModel::holdPlace()
                                   || command == insertItem || command == libraryItem;
             return place.holds (manager, commandPlaceWidth (command, ofPreset ? PlaceWidth::preset : PlaceWidth::connection));
         },
-        makePlaceTeller (deviceManager, place, "the menu"));
+        makePlaceTeller (deviceManager, place, entryOf (BoundPrompt::menuBar).shownAs));
 }
 
 void K3MenuBarModel::menuBarActivated (bool isActive)

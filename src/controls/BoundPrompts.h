@@ -116,7 +116,9 @@ enum class BoundPrompt
     pickerExportChooser,
     // The updater's send sheets (the bank or slot to send to, the warning
     // before a firmware): bound to the unit that was there at Begin.
-    updaterSendSheet
+    updaterSendSheet,
+    // The menu bar's menus: each command bound as wide as it acts.
+    menuBar
 };
 
 struct BoundPromptEntry
@@ -217,6 +219,7 @@ inline constexpr BoundPromptEntry boundPrompts[] = {
     { BoundPrompt::irCaptureSaveChooser, "irCaptureSaveChooser", "the file chooser" },
     { BoundPrompt::pickerExportChooser, "pickerExportChooser", "the file chooser" },
     { BoundPrompt::updaterSendSheet, "updaterSendSheet", "the question" },
+    { BoundPrompt::menuBar, "menuBar", "the menu" },
 };
 
 inline constexpr std::size_t boundPromptCount = sizeof (boundPrompts) / sizeof (boundPrompts[0]);
@@ -236,5 +239,5 @@ constexpr bool boundPromptsInOrder()
     return true;
 }
 static_assert (boundPromptsInOrder(), "boundPrompts lists every BoundPrompt once, in the enumeration's order");
-static_assert (boundPromptCount == static_cast<std::size_t> (BoundPrompt::updaterSendSheet) + 1,
+static_assert (boundPromptCount == static_cast<std::size_t> (BoundPrompt::menuBar) + 1,
                "boundPrompts lists every BoundPrompt");

@@ -44,6 +44,10 @@ public:
     {
         test() = std::move (placeHoldsFor);
         tellerOf() = std::move (teller);
+        // The menu itself is a prompt bound to the place open around it: a
+        // choice it dropped was told by it, and its posted command is not
+        // told again.
+        menuPlaceOf() = UserPrompts::currentPlace();
         ++serial();
     }
     // The same with one test for every command, the menu named as its entry
@@ -87,6 +91,7 @@ public:
             {
                 test() = nullptr;
                 tellerOf() = nullptr;
+                menuPlaceOf() = nullptr;
             }
         });
     }
@@ -98,6 +103,7 @@ public:
     {
         test() = nullptr;
         tellerOf() = nullptr;
+        menuPlaceOf() = nullptr;
         ++serial();
     }
 
@@ -111,10 +117,22 @@ public:
         return false;
     }
 
+    // Whether the held menu's place is gone for the command (nothing told).
+    // A command the move made inapplicable (its block gone with the preset,
+    // the unit gone) still reaches the command target while so, to be
+    // refused there and told: the desktop would otherwise drop the disabled
+    // choice without a word.
+    static bool dropsCommand (int command)
+    {
+        return test() != nullptr && ! test() (command);
+    }
+
     // A choice of the held menu that the panel drops itself: told unless
     // the menu's drop was told already.
     static void tellDropped()
     {
+        if (auto menuPlace = menuPlaceOf(); menuPlace != nullptr && menuPlace->hasTold())
+            return;
         if (auto teller = tellerOf())
             teller->tellOnce();
     }
@@ -129,6 +147,11 @@ private:
     {
         static std::shared_ptr<PromptPlaceBinding> teller;
         return teller;
+    }
+    static std::shared_ptr<PromptPlaceBinding>& menuPlaceOf()
+    {
+        static std::shared_ptr<PromptPlaceBinding> place;
+        return place;
     }
     static int& serial()
     {

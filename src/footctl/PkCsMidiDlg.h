@@ -32,8 +32,7 @@ class QVLPaintedButton;
 // The foot-controller layout page opens it (its "btnCsMidi").
 //
 // Message thread only.
-class PkCsMidiDlg : public PkDialogFrame,
-                    public ChoicePlaceOwner
+class PkCsMidiDlg : public PkDialogFrame
 {
 public:
     // A command typed or chosen in the table goes to the control switch the

@@ -4,6 +4,7 @@
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
 #include "base/SkinValueParsers.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/ControlEventSets.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
@@ -435,4 +436,9 @@ void PkDialogFrame::applyScale (bool applyTransform)
     applyStandardScale (*this, applyTransform);
     if (closeButton != nullptr)
         closeButton->setScaleFactor (scaleFactor, false);
+}
+
+ChoicePlace PkDialogFrame::takeChoicePlace (const juce::Component&)
+{
+    return connectionChoicePlace (juce::String ("the field"), applicationDeviceManager());
 }

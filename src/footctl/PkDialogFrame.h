@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/engine/K3ComponentComm.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,9 +42,15 @@ class PkDialogFrame : public juce::Component,
                       public juce::Button::Listener,
                       public juce::ChangeListener,
                       public QVLResizableComponent,
-                      public K3ComponentComm
+                      public K3ComponentComm,
+                      public ChoicePlaceOwner
 {
 public:
+    // A value typed or chosen in the dialog's fields acts on the unit's
+    // foot-controller settings as a whole: on the unit connected when the
+    // field opened (a dialog whose fields follow more says so itself).
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
+
     static constexpr int contentWidth = 1280;
     static constexpr int contentHeight = 932;
     static constexpr int titleHeight = 28;

@@ -210,21 +210,17 @@ void ControlUnitContent::handleWidgetEvent (QVLEffectParam& widget)
             changePresetFromField();
         else if (component == editPresetName.get())
         {
-            // Typed for the preset shown when the editor opened, or dropped
-            // and told.
-            if (deviceManager != nullptr && isNameEditPlaceShown())
+            // Typed for the preset shown when the editor opened (the field
+            // delivers nothing else).
+            if (deviceManager != nullptr)
                 deviceManager->queueSetPresetName (editPresetName->getEnteredText());
-            else if (deviceManager != nullptr)
-                tellPlaceMoved (deviceManager, BoundPrompt::stripPresetNameField);
         }
         else if (component == editSceneNumber.get())
             changeSceneFromField();
         else if (component == editSceneName.get())
         {
-            if (deviceManager != nullptr && isNameEditPlaceShown())
+            if (deviceManager != nullptr)
                 deviceManager->queueSetSceneName (presetCopy.getScene(), editSceneName->getEnteredText());
-            else if (deviceManager != nullptr)
-                tellPlaceMoved (deviceManager, BoundPrompt::stripSceneNameField);
         }
         else if (component == editTempo.get())
             setTempoFromField();

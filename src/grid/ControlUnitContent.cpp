@@ -10,6 +10,7 @@
 #include "widgets/PanelHost.h"
 #include "widgets/SnapshotList.h"
 #include "controls/K3BubbleMessage.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/UnitPlace.h"
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -644,36 +645,30 @@ void ControlUnitContent::applyScale (bool applyTransform)
 }
 
 //==============================================================================
-bool ControlUnitContent::isNameEditPlaceShown() const
+ChoicePlace ControlUnitContent::takeChoicePlace (const juce::Component& control)
 {
-    return presetCopy.loaded && presetCopy.getPresetNumber() == nameEditPreset && presetCopy.getScene() == nameEditScene;
+    if (deviceManager == nullptr)
+        return nullptr;
+    if (&control == editPresetName.get())
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::stripPresetNameField, deviceManager), deviceManager,
+                              PlaceWidth::preset);
+    if (&control == editSceneName.get())
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::stripSceneNameField, deviceManager), deviceManager,
+                              PlaceWidth::scene);
+    return connectionChoicePlace (juce::String ("the field"), deviceManager);
 }
 
 void ControlUnitContent::followNameEdits()
 {
-    bool open = false;
+    // A name being typed for a preset or scene the unit no longer shows is
+    // dropped, told once; each field as wide as its name (the preset's name
+    // keeps through a scene change).
+    bool dropped = false;
     for (auto* field : { editPresetName.get(), editSceneName.get() })
-        open = open || (field != nullptr && field->isEditorOpen());
-
-    if (! open)
-    {
-        nameEditPreset = presetCopy.loaded ? presetCopy.getPresetNumber() : -1;
-        nameEditScene = presetCopy.loaded ? presetCopy.getScene() : -1;
-        return;
-    }
-    if (isNameEditPlaceShown())
-        return;
-    // The unit moved on while a name was being typed: the field closes, and
-    // what was typed is dropped, told once.
-    for (auto* field : { editPresetName.get(), editSceneName.get() })
-        if (field != nullptr && field->isEditorOpen())
-        {
-            field->hideEditor();
-            if (deviceManager != nullptr)
-                tellPlaceMoved (deviceManager, field == editPresetName.get() ? BoundPrompt::stripPresetNameField
-                                                                            : BoundPrompt::stripSceneNameField);
-        }
-    updateNames();
+        if (field != nullptr && field->closeIfPlaceGone())
+            dropped = true;
+    if (dropped)
+        updateNames();
 }
 
 void ControlUnitContent::updateNames()

@@ -5,6 +5,7 @@
 #include "device/link/IdentificationMessages.h"
 #include "device/engine/K3ComponentComm.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
 
@@ -93,7 +94,8 @@ class ControlUnitContent : public juce::Component,
                            public juce::ChangeListener,
                            public juce::FileDragAndDropTarget,
                            public QVLResizableComponent,
-                           public K3ComponentComm
+                           public K3ComponentComm,
+                           public ChoicePlaceOwner
 {
 public:
     static constexpr int nominalWidth = 1280;
@@ -140,10 +142,11 @@ public:
     //==========================================================================
     // Display updates; each changes only its own widgets.
     void updateNames();
-    // The preset and scene the name fields' editors were opened on: an
-    // editor still open once the unit shows another preset or scene is
-    // closed without its text, and a text committed for another preset or
-    // scene is dropped. Run on every refresh.
+    // A name field's editor still open once the unit no longer shows the
+    // place it was opened for (the preset for the preset's name, the preset
+    // and scene for the scene's) is closed without its text, told once; a
+    // text committed for another place is dropped by the field itself. Run
+    // on every refresh.
     void followNameEdits();
     void updateSceneButtons();
     void updateModeButtons();
@@ -304,9 +307,11 @@ protected:
     PanelHost* mainWindow = nullptr;
 
     StripPresetState presetCopy;
-    int nameEditPreset = -1;
-    int nameEditScene = -1;
-    bool isNameEditPlaceShown() const;
+    // The place a value typed into one of the strip's fields acts on: the
+    // preset shown for its name, the scene shown for the scene's name, the
+    // unit as it is for the preset and scene numbers (whose change asks its
+    // own bound question) and the tempo.
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
     std::array<StripWatchedValue, numWatchedValues> watched;
     bool connected = false;
     bool secondAmp = false;

@@ -187,6 +187,8 @@ void BrowserListComponent::readSkin (SkinManager* skin)
             {
                 searchField->setInputRestrictions (searchMaxLength, printableAscii());
                 searchField->readEditorColours (*widget);
+                // The search text filters the list: nothing of a unit.
+                searchField->setChoicePlaceOwner (&choiceplace::unitFreeOwner());
                 addAndMakeVisible (*searchField);
             }
         }

@@ -357,6 +357,8 @@ void TarqonManageDialog::createWidget (const juce::XmlElement& widget)
             searchField->setBounds (searchField->getBounds().translated (frame.x, frame.y));
             searchField->setInputRestrictions (maxNameLength, nameCharacters());
             searchField->readEditorColours (widget);
+            // The search text filters the lists shown: nothing of a unit.
+            searchField->setChoicePlaceOwner (&choiceplace::unitFreeOwner());
             skinValues.placeholderPresets = widget.getStringAttribute ("placeholderText");
             skinValues.placeholderCabs = widget.getStringAttribute ("placeholderTextCabs", skinValues.placeholderPresets);
             skinValues.placeholderNam = widget.getStringAttribute ("placeholderTextNAM", skinValues.placeholderPresets);

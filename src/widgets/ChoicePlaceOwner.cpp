@@ -35,6 +35,16 @@ ChoicePlace unitFree()
     return std::make_shared<PromptPlaceBinding> (nullptr, nullptr);
 }
 
+ChoicePlaceOwner& unitFreeOwner()
+{
+    struct UnitFreeOwner final : ChoicePlaceOwner
+    {
+        ChoicePlace takeChoicePlace (const juce::Component&) override { return unitFree(); }
+    };
+    static UnitFreeOwner owner;
+    return owner;
+}
+
 bool deliver (const ChoicePlace& place)
 {
     if (place == nullptr || place->holds())

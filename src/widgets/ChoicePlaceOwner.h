@@ -39,6 +39,10 @@ ChoicePlace takeFor (const juce::Component& control, ChoicePlaceOwner* owner);
 // holds.
 ChoicePlace unitFree();
 
+// The owner of a field or drop-down that changes nothing on a unit (a search
+// text, a local name): every choice of it holds.
+ChoicePlaceOwner& unitFreeOwner();
+
 // On delivery: true when the choice may go on (its place holds, or it has
 // none). Otherwise the person is told (once for the place) and false.
 bool deliver (const ChoicePlace& place);

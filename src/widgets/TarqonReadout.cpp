@@ -159,6 +159,16 @@ void TarqonReadout::hideEditor()
     repaint();
 }
 
+bool TarqonReadout::closeIfPlaceGone()
+{
+    if (! isEditorOpen() || typedPlace == nullptr || typedPlace->holds())
+        return false;
+    const auto place = typedPlace;
+    hideEditor();
+    place->tellOnce();
+    return true;
+}
+
 bool TarqonReadout::isEditorOpen() const
 {
     return editLabel != nullptr && editLabel->isBeingEdited();
@@ -286,6 +296,10 @@ void TarqonReadout::editorShown (juce::Label*, juce::TextEditor& editor)
     textAtOpen = editor.getText();
     cancelled = false;
     typedPlace = choiceplace::takeFor (*this, placeOwner);
+    // A field typed into while a unit is connected names the place its value
+    // acts on (its owner's, or the one open around it); one that names none
+    // is reported, as a prompt opened without a place is.
+    choiceplace::checkTaken (typedPlace, "typed field " + getName());
 }
 
 void TarqonReadout::editorHidden (juce::Label*, juce::TextEditor& editor)

@@ -74,6 +74,10 @@ public:
     // committed), hides the edit label and, with hide-on-close, the readout.
     void hideEditor();
     bool isEditorOpen() const;
+    // Closes an open editor whose place no longer holds (the unit moved on
+    // while the text was typed): what was typed is dropped and told once, by
+    // the place. True when it did.
+    bool closeIfPlaceGone();
     // The open editor, or null.
     juce::TextEditor* getEditor() const;
 

@@ -1,30 +1,385 @@
-// Every prompt of the code's list of bound prompts is walked: a prompt added
-// to the list without a row in a prompt walk fails here, named.
+// Every prompt of the code's list of bound prompts is walked under every
+// move of the shared list (support/PromptMoves.h): a prompt or a move added
+// without its rows fails here, named ("<prompt> × <move> has no row"),
+// unless a written exemption says why that move cannot reach that prompt.
 
 #include "support/BoundPromptWalks.h"
 #include "support/RegisteredCases.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 
 using testsupport::isRegisteredCase;
+using testsupport::Move;
+
+namespace
+{
+// Every row of every walk, table or named case.
+std::vector<testsupport::PromptWalkRow> allRows()
+{
+    std::vector<testsupport::PromptWalkRow> rows;
+    for (const auto& table : { testsupport::editorPromptWalkRows(), testsupport::panelPromptWalkRows() })
+        rows.insert (rows.end(), table.begin(), table.end());
+    for (const auto& walks : { testsupport::exchangePromptWalks(), testsupport::updaterPromptWalks(),
+                               testsupport::namInstallerPromptWalks(), testsupport::sequencerPromptWalks(),
+                               testsupport::pickerPromptWalks(), testsupport::modifierPromptWalks(),
+                               testsupport::presetPickerPromptWalks(), testsupport::performSlotPromptWalks() })
+        for (const auto& walk : walks)
+            rows.push_back ({ walk.prompt, walk.move });
+    return rows;
+}
+
+bool isOneOf (BoundPrompt prompt, std::initializer_list<BoundPrompt> prompts)
+{
+    return std::find (prompts.begin(), prompts.end(), prompt) != prompts.end();
+}
+
+// The prompts of the foot-controller layout page: the only ones that follow
+// the layout the player chooses at the unit.
+bool isOfTheLayoutPage (BoundPrompt prompt)
+{
+    return isOneOf (prompt, { BoundPrompt::layoutMenu, BoundPrompt::layoutSwitchMenu, BoundPrompt::layoutFunctionResetQuestion,
+                              BoundPrompt::masterLayoutQuestion, BoundPrompt::layoutImportChooser,
+                              BoundPrompt::layoutSwitchField, BoundPrompt::layoutNameField });
+}
+
+// The choosers that save to a file what was read or copied before they
+// opened: after they open they use no unit.
+bool savesWhatWasReadBefore (BoundPrompt prompt)
+{
+    return isOneOf (prompt, { BoundPrompt::exchangeSaveChooser, BoundPrompt::firmwareSaveChooser,
+                              BoundPrompt::managerExportChooser, BoundPrompt::managerBankChooser,
+                              BoundPrompt::songsExportChooser, BoundPrompt::bundleExportChooser,
+                              BoundPrompt::irCaptureSaveChooser, BoundPrompt::cabExportChooser });
+}
+
+// Why the move cannot reach the prompt; none when it can, and a row must
+// show what the prompt does then.
+const char* exemption (BoundPrompt prompt, Move move)
+{
+    if (move == Move::layout && ! isOfTheLayoutPage (prompt))
+        return "only the layout page follows the layout chosen at the unit; nothing else acts on a layout";
+    if (prompt == BoundPrompt::pickerExportChooser)
+        return "the list picker's export saves the list the picker showed when the chooser opened, "
+               "its own copy: no unit is read or written after that";
+    if (savesWhatWasReadBefore (prompt) && move != Move::unplug)
+        return "the file takes what was read before the chooser opened and no unit is used after: "
+               "the unplug row shows it goes on without the unit, and no other move changes what it saves";
+    return nullptr;
+}
+
+// The crossings not walked yet, by name: each is a row still to write (the
+// answer dropped and told once, or, where the move leaves the prompt's
+// place as it was, the answer acting on what it was opened for). Most are
+// prompts of the unit as a whole (songs, set lists, the memory manager, the
+// foot-controller pages, the bundles) under a move inside one preset, which
+// their place outlasts. This is not an exemption: a crossing here is
+// unproven. An entry that gains a row or an exemption fails below, so the
+// list only shrinks; a prompt or move added later is not on it and fails
+// by name until it is walked.
+const std::set<std::pair<BoundPrompt, Move>>& notWalkedYet()
+{
+    static const std::set<std::pair<BoundPrompt, Move>> gaps = {
+        { BoundPrompt::stripSceneMenu, Move::preset },
+        { BoundPrompt::stripSceneMenu, Move::channel },
+        { BoundPrompt::stripSaveMenu, Move::preset },
+        { BoundPrompt::stripSaveMenu, Move::scene },
+        { BoundPrompt::stripSaveMenu, Move::channel },
+        { BoundPrompt::gridCellMenu, Move::channel },
+        { BoundPrompt::gridMoveQuestion, Move::preset },
+        { BoundPrompt::gridMoveQuestion, Move::scene },
+        { BoundPrompt::gridMoveQuestion, Move::channel },
+        { BoundPrompt::replacePresetQuestion, Move::preset },
+        { BoundPrompt::replacePresetQuestion, Move::scene },
+        { BoundPrompt::replacePresetQuestion, Move::channel },
+        { BoundPrompt::clearPresetQuestion, Move::preset },
+        { BoundPrompt::clearPresetQuestion, Move::scene },
+        { BoundPrompt::clearPresetQuestion, Move::channel },
+        { BoundPrompt::unlinkAllQuestion, Move::preset },
+        { BoundPrompt::unlinkAllQuestion, Move::scene },
+        { BoundPrompt::unlinkAllQuestion, Move::channel },
+        { BoundPrompt::importEditedQuestion, Move::presetCopy },
+        { BoundPrompt::importEditedQuestion, Move::scene },
+        { BoundPrompt::importEditedQuestion, Move::channel },
+        { BoundPrompt::changePresetQuestion, Move::preset },
+        { BoundPrompt::changePresetQuestion, Move::scene },
+        { BoundPrompt::changePresetQuestion, Move::channel },
+        { BoundPrompt::presetSceneListQuestion, Move::preset },
+        { BoundPrompt::presetSceneListQuestion, Move::scene },
+        { BoundPrompt::presetSceneListQuestion, Move::channel },
+        { BoundPrompt::presetPicker, Move::presetCopy },
+        { BoundPrompt::presetPicker, Move::scene },
+        { BoundPrompt::presetPicker, Move::channel },
+        { BoundPrompt::presetPicker, Move::unplug },
+        { BoundPrompt::parameterMenu, Move::presetCopy },
+        { BoundPrompt::parameterMenu, Move::scene },
+        { BoundPrompt::parameterMenu, Move::channel },
+        { BoundPrompt::setInMultiplePresetsQuestion, Move::presetCopy },
+        { BoundPrompt::setInMultiplePresetsQuestion, Move::channel },
+        { BoundPrompt::channelMenu, Move::scene },
+        { BoundPrompt::channelMenu, Move::channel },
+        { BoundPrompt::scaleMenu, Move::presetCopy },
+        { BoundPrompt::scaleMenu, Move::scene },
+        { BoundPrompt::scaleMenu, Move::channel },
+        { BoundPrompt::scaleImportChooser, Move::presetCopy },
+        { BoundPrompt::scaleImportChooser, Move::scene },
+        { BoundPrompt::scaleImportChooser, Move::channel },
+        { BoundPrompt::valueField, Move::preset },
+        { BoundPrompt::valueField, Move::channel },
+        { BoundPrompt::valueMenu, Move::channel },
+        { BoundPrompt::globalLinkMenu, Move::presetCopy },
+        { BoundPrompt::globalLinkMenu, Move::scene },
+        { BoundPrompt::globalLinkMenu, Move::channel },
+        { BoundPrompt::cabMenu, Move::preset },
+        { BoundPrompt::cabMenu, Move::presetCopy },
+        { BoundPrompt::cabMenu, Move::channel },
+        { BoundPrompt::cabImportChooser, Move::presetCopy },
+        { BoundPrompt::cabImportChooser, Move::channel },
+        { BoundPrompt::sonalignExportQuestion, Move::presetCopy },
+        { BoundPrompt::sonalignExportQuestion, Move::scene },
+        { BoundPrompt::sonalignExportQuestion, Move::channel },
+        { BoundPrompt::librarySaveOverQuestion, Move::presetCopy },
+        { BoundPrompt::librarySaveOverQuestion, Move::channel },
+        { BoundPrompt::libraryDeleteQuestion, Move::presetCopy },
+        { BoundPrompt::libraryDeleteQuestion, Move::scene },
+        { BoundPrompt::libraryDeleteQuestion, Move::channel },
+        { BoundPrompt::namDropQuestion, Move::presetCopy },
+        { BoundPrompt::namDropQuestion, Move::scene },
+        { BoundPrompt::namDropQuestion, Move::channel },
+        { BoundPrompt::namDropQuestion, Move::replug },
+        { BoundPrompt::namInstallQuestion, Move::preset },
+        { BoundPrompt::namInstallQuestion, Move::presetCopy },
+        { BoundPrompt::namInstallQuestion, Move::scene },
+        { BoundPrompt::namInstallQuestion, Move::channel },
+        { BoundPrompt::namInstallQuestion, Move::replug },
+        { BoundPrompt::sceneRowMenu, Move::preset },
+        { BoundPrompt::sceneRowMenu, Move::scene },
+        { BoundPrompt::sceneRowMenu, Move::channel },
+        { BoundPrompt::sceneColumnMenu, Move::preset },
+        { BoundPrompt::sceneColumnMenu, Move::scene },
+        { BoundPrompt::sceneColumnMenu, Move::channel },
+        { BoundPrompt::sceneNamesMenu, Move::preset },
+        { BoundPrompt::sceneNamesMenu, Move::scene },
+        { BoundPrompt::sceneNamesMenu, Move::channel },
+        { BoundPrompt::sceneNameField, Move::preset },
+        { BoundPrompt::sceneNameField, Move::scene },
+        { BoundPrompt::sceneNameField, Move::channel },
+        { BoundPrompt::performClearQuestion, Move::preset },
+        { BoundPrompt::performClearQuestion, Move::scene },
+        { BoundPrompt::performClearQuestion, Move::channel },
+        { BoundPrompt::performLibraryMenu, Move::preset },
+        { BoundPrompt::performLibraryMenu, Move::scene },
+        { BoundPrompt::performLibraryMenu, Move::channel },
+        { BoundPrompt::performLabelField, Move::preset },
+        { BoundPrompt::performLabelField, Move::scene },
+        { BoundPrompt::performLabelField, Move::channel },
+        { BoundPrompt::performSaveOverQuestion, Move::preset },
+        { BoundPrompt::performSaveOverQuestion, Move::presetCopy },
+        { BoundPrompt::performSaveOverQuestion, Move::scene },
+        { BoundPrompt::performSaveOverQuestion, Move::channel },
+        { BoundPrompt::performSaveOverQuestion, Move::unplug },
+        { BoundPrompt::performSaveOverQuestion, Move::replug },
+        { BoundPrompt::songsMenu, Move::preset },
+        { BoundPrompt::songsMenu, Move::presetCopy },
+        { BoundPrompt::songsMenu, Move::scene },
+        { BoundPrompt::songsMenu, Move::channel },
+        { BoundPrompt::songMenu, Move::preset },
+        { BoundPrompt::songMenu, Move::presetCopy },
+        { BoundPrompt::songMenu, Move::scene },
+        { BoundPrompt::songMenu, Move::channel },
+        { BoundPrompt::sectionMenu, Move::preset },
+        { BoundPrompt::sectionMenu, Move::presetCopy },
+        { BoundPrompt::sectionMenu, Move::scene },
+        { BoundPrompt::sectionMenu, Move::channel },
+        { BoundPrompt::setListMenu, Move::preset },
+        { BoundPrompt::setListMenu, Move::presetCopy },
+        { BoundPrompt::setListMenu, Move::scene },
+        { BoundPrompt::setListMenu, Move::channel },
+        { BoundPrompt::setListChooser, Move::preset },
+        { BoundPrompt::setListChooser, Move::presetCopy },
+        { BoundPrompt::setListChooser, Move::scene },
+        { BoundPrompt::setListChooser, Move::channel },
+        { BoundPrompt::setListSlotMenu, Move::preset },
+        { BoundPrompt::setListSlotMenu, Move::presetCopy },
+        { BoundPrompt::setListSlotMenu, Move::scene },
+        { BoundPrompt::setListSlotMenu, Move::channel },
+        { BoundPrompt::setListSongPicker, Move::preset },
+        { BoundPrompt::setListSongPicker, Move::presetCopy },
+        { BoundPrompt::setListSongPicker, Move::scene },
+        { BoundPrompt::setListSongPicker, Move::channel },
+        { BoundPrompt::setListSongPicker, Move::replug },
+        { BoundPrompt::songsImportQuestion, Move::preset },
+        { BoundPrompt::songsImportQuestion, Move::presetCopy },
+        { BoundPrompt::songsImportQuestion, Move::scene },
+        { BoundPrompt::songsImportQuestion, Move::channel },
+        { BoundPrompt::setListsImportQuestion, Move::preset },
+        { BoundPrompt::setListsImportQuestion, Move::presetCopy },
+        { BoundPrompt::setListsImportQuestion, Move::scene },
+        { BoundPrompt::setListsImportQuestion, Move::channel },
+        { BoundPrompt::browserMenu, Move::preset },
+        { BoundPrompt::browserMenu, Move::presetCopy },
+        { BoundPrompt::browserMenu, Move::scene },
+        { BoundPrompt::browserMenu, Move::channel },
+        { BoundPrompt::bundleIncompleteQuestion, Move::preset },
+        { BoundPrompt::bundleIncompleteQuestion, Move::presetCopy },
+        { BoundPrompt::bundleIncompleteQuestion, Move::scene },
+        { BoundPrompt::bundleIncompleteQuestion, Move::channel },
+        { BoundPrompt::bundleEditedQuestion, Move::presetCopy },
+        { BoundPrompt::bundleEditedQuestion, Move::scene },
+        { BoundPrompt::bundleEditedQuestion, Move::channel },
+        { BoundPrompt::bundleLocationsQuestion, Move::preset },
+        { BoundPrompt::bundleLocationsQuestion, Move::presetCopy },
+        { BoundPrompt::bundleLocationsQuestion, Move::scene },
+        { BoundPrompt::bundleLocationsQuestion, Move::channel },
+        { BoundPrompt::managerOverEditedQuestion, Move::presetCopy },
+        { BoundPrompt::managerOverEditedQuestion, Move::scene },
+        { BoundPrompt::managerOverEditedQuestion, Move::channel },
+        { BoundPrompt::managerTabQuestion, Move::preset },
+        { BoundPrompt::managerTabQuestion, Move::presetCopy },
+        { BoundPrompt::managerTabQuestion, Move::scene },
+        { BoundPrompt::managerTabQuestion, Move::channel },
+        { BoundPrompt::managerListMenu, Move::preset },
+        { BoundPrompt::managerListMenu, Move::presetCopy },
+        { BoundPrompt::managerListMenu, Move::scene },
+        { BoundPrompt::managerListMenu, Move::channel },
+        { BoundPrompt::managerSaveQuestion, Move::preset },
+        { BoundPrompt::managerSaveQuestion, Move::presetCopy },
+        { BoundPrompt::managerSaveQuestion, Move::scene },
+        { BoundPrompt::managerSaveQuestion, Move::channel },
+        { BoundPrompt::managerLargeOperationQuestion, Move::preset },
+        { BoundPrompt::managerLargeOperationQuestion, Move::presetCopy },
+        { BoundPrompt::managerLargeOperationQuestion, Move::scene },
+        { BoundPrompt::managerLargeOperationQuestion, Move::channel },
+        { BoundPrompt::managerPasteQuestion, Move::preset },
+        { BoundPrompt::managerPasteQuestion, Move::presetCopy },
+        { BoundPrompt::managerPasteQuestion, Move::scene },
+        { BoundPrompt::managerPasteQuestion, Move::channel },
+        { BoundPrompt::managerRevertQuestion, Move::preset },
+        { BoundPrompt::managerRevertQuestion, Move::presetCopy },
+        { BoundPrompt::managerRevertQuestion, Move::scene },
+        { BoundPrompt::managerRevertQuestion, Move::channel },
+        { BoundPrompt::managerImportChooser, Move::preset },
+        { BoundPrompt::managerImportChooser, Move::presetCopy },
+        { BoundPrompt::managerImportChooser, Move::scene },
+        { BoundPrompt::managerImportChooser, Move::channel },
+        { BoundPrompt::managerScratchpadMenu, Move::preset },
+        { BoundPrompt::managerScratchpadMenu, Move::presetCopy },
+        { BoundPrompt::managerScratchpadMenu, Move::scene },
+        { BoundPrompt::managerScratchpadMenu, Move::channel },
+        { BoundPrompt::layoutMenu, Move::preset },
+        { BoundPrompt::layoutMenu, Move::presetCopy },
+        { BoundPrompt::layoutMenu, Move::scene },
+        { BoundPrompt::layoutMenu, Move::channel },
+        { BoundPrompt::layoutSwitchMenu, Move::preset },
+        { BoundPrompt::layoutSwitchMenu, Move::presetCopy },
+        { BoundPrompt::layoutSwitchMenu, Move::scene },
+        { BoundPrompt::layoutSwitchMenu, Move::channel },
+        { BoundPrompt::layoutFunctionResetQuestion, Move::preset },
+        { BoundPrompt::layoutFunctionResetQuestion, Move::presetCopy },
+        { BoundPrompt::layoutFunctionResetQuestion, Move::scene },
+        { BoundPrompt::layoutFunctionResetQuestion, Move::channel },
+        { BoundPrompt::masterLayoutQuestion, Move::preset },
+        { BoundPrompt::masterLayoutQuestion, Move::presetCopy },
+        { BoundPrompt::masterLayoutQuestion, Move::scene },
+        { BoundPrompt::masterLayoutQuestion, Move::channel },
+        { BoundPrompt::layoutImportChooser, Move::preset },
+        { BoundPrompt::layoutImportChooser, Move::presetCopy },
+        { BoundPrompt::layoutImportChooser, Move::scene },
+        { BoundPrompt::layoutImportChooser, Move::channel },
+        { BoundPrompt::layoutSwitchField, Move::preset },
+        { BoundPrompt::layoutSwitchField, Move::presetCopy },
+        { BoundPrompt::layoutSwitchField, Move::scene },
+        { BoundPrompt::layoutSwitchField, Move::channel },
+        { BoundPrompt::layoutNameField, Move::preset },
+        { BoundPrompt::layoutNameField, Move::presetCopy },
+        { BoundPrompt::layoutNameField, Move::scene },
+        { BoundPrompt::layoutNameField, Move::channel },
+        { BoundPrompt::presetSwitchMenu, Move::presetCopy },
+        { BoundPrompt::presetSwitchMenu, Move::scene },
+        { BoundPrompt::presetSwitchMenu, Move::channel },
+        { BoundPrompt::presetFunctionResetQuestion, Move::presetCopy },
+        { BoundPrompt::presetFunctionResetQuestion, Move::scene },
+        { BoundPrompt::presetFunctionResetQuestion, Move::channel },
+        { BoundPrompt::presetOverridesQuestion, Move::presetCopy },
+        { BoundPrompt::presetOverridesQuestion, Move::scene },
+        { BoundPrompt::presetOverridesQuestion, Move::channel },
+        { BoundPrompt::csMidiResetQuestion, Move::preset },
+        { BoundPrompt::csMidiResetQuestion, Move::presetCopy },
+        { BoundPrompt::csMidiResetQuestion, Move::scene },
+        { BoundPrompt::csMidiResetQuestion, Move::channel },
+        { BoundPrompt::exchangeStoreQuestion, Move::preset },
+        { BoundPrompt::exchangeStoreQuestion, Move::presetCopy },
+        { BoundPrompt::exchangeStoreQuestion, Move::scene },
+        { BoundPrompt::exchangeStoreQuestion, Move::channel },
+        { BoundPrompt::exchangeStoreQuestion, Move::replug },
+        { BoundPrompt::slotPicker, Move::preset },
+        { BoundPrompt::slotPicker, Move::presetCopy },
+        { BoundPrompt::slotPicker, Move::scene },
+        { BoundPrompt::slotPicker, Move::channel },
+        { BoundPrompt::slotPicker, Move::unplug },
+        { BoundPrompt::updaterSendSheet, Move::preset },
+        { BoundPrompt::updaterSendSheet, Move::presetCopy },
+        { BoundPrompt::updaterSendSheet, Move::scene },
+        { BoundPrompt::updaterSendSheet, Move::channel },
+        { BoundPrompt::updaterSendSheet, Move::replug },
+    };
+    return gaps;
+}
+
+std::string nameOf (BoundPrompt prompt, Move move)
+{
+    return std::string (entryOf (prompt).key) + " \xc3\x97 " + testsupport::entryOf (move).key;
+}
+} // namespace
 
 TEST (BoundPromptWalks, EveryBoundPromptHasARow)
 {
     std::set<BoundPrompt> walked;
-    for (const auto& rows : { testsupport::editorPromptWalkRows(), testsupport::panelPromptWalkRows() })
-        walked.insert (rows.begin(), rows.end());
-    for (const auto& walks : { testsupport::exchangePromptWalks(), testsupport::updaterPromptWalks(), testsupport::namInstallerPromptWalks(),
-                               testsupport::sequencerPromptWalks(), testsupport::pickerPromptWalks(),
-                               testsupport::modifierPromptWalks(), testsupport::presetPickerPromptWalks(),
-                               testsupport::performSlotPromptWalks() })
+    for (const auto& row : allRows())
+        walked.insert (row.prompt);
+    for (const auto& walks : { testsupport::exchangePromptWalks(), testsupport::updaterPromptWalks(),
+                               testsupport::namInstallerPromptWalks(), testsupport::sequencerPromptWalks(),
+                               testsupport::pickerPromptWalks(), testsupport::modifierPromptWalks(),
+                               testsupport::presetPickerPromptWalks(), testsupport::performSlotPromptWalks() })
         for (const auto& walk : walks)
-        {
             EXPECT_TRUE (isRegisteredCase (walk.testName)) << walk.testName << " is not a registered case";
-            walked.insert (walk.prompt);
-        }
     for (const auto& entry : boundPrompts)
         EXPECT_EQ (walked.count (entry.prompt), 1u) << entry.key << " (" << entry.shownAs << ") has no row in a prompt walk";
+}
+
+TEST (BoundPromptWalks, EveryBoundPromptIsWalkedUnderEveryMove)
+{
+    std::set<std::pair<BoundPrompt, Move>> walked;
+    for (const auto& row : allRows())
+        if (row.move.has_value())
+            walked.insert ({ row.prompt, *row.move });
+
+    std::string missing;
+    for (const auto& entry : boundPrompts)
+        for (const auto& move : testsupport::promptMoves)
+        {
+            if (! move.crossed)
+                continue;
+            const std::pair<BoundPrompt, Move> crossing { entry.prompt, move.move };
+            const bool hasRow = walked.count (crossing) != 0;
+            if (notWalkedYet().count (crossing) != 0)
+            {
+                EXPECT_FALSE (hasRow) << nameOf (entry.prompt, move.move) << " has a row now: take it off the list of crossings not walked yet";
+                EXPECT_EQ (exemption (entry.prompt, move.move), nullptr)
+                    << nameOf (entry.prompt, move.move) << " is exempt: take it off the list of crossings not walked yet";
+                continue;
+            }
+            if (! hasRow && exemption (entry.prompt, move.move) == nullptr)
+            {
+                ADD_FAILURE() << nameOf (entry.prompt, move.move) << " has no row";
+                missing += "        { BoundPrompt::" + std::string (entry.key) + ", Move::" + move.key + " },\n";
+            }
+        }
+    if (! missing.empty())
+        std::printf ("The crossings without a row:\n%s", missing.c_str());
 }

@@ -11,6 +11,7 @@
 #include "app/Tier3CommandTarget.h"
 #include "grid/GridUnitContent.h"
 #include "sim/SimFrame.h"
+#include "support/PromptMoves.h"
 #include "support/TestPaths.h"
 
 #include <cstring>
@@ -130,6 +131,71 @@ protected:
             PresetState state;
             return window().isConnected() && manager()->getCurrentPresetState (state);
         }, 60000));
+    }
+
+    // The unit makes one of the prompt walks' moves, about the block given
+    // (the block whose channel a scene or channel move changes), and the
+    // manager has taken it over. A preset move goes to an empty slot after
+    // the current one (the next preset where there is none); a copy stores
+    // the edit buffer there first. A layout move is the foot-controller
+    // pages' own.
+    void unitMakes (testsupport::Move move, uint16_t block)
+    {
+        using testsupport::Move;
+        switch (move)
+        {
+            case Move::unplug:
+                unplugUnit();
+                break;
+            case Move::replug:
+                replugUnit();
+                break;
+            case Move::layout:
+                ADD_FAILURE() << "a layout move is made by the foot-controller pages' walks";
+                return;
+            case Move::preset:
+            case Move::presetCopy:
+            {
+                int slot = unit->withState ([] (SimUnitState& s) {
+                    for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
+                        if (s.getPresetMemory().isEmptySlot (n))
+                            return n;
+                    return -1;
+                });
+                if (slot < 0)
+                    slot = unit->withState ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
+                if (move == Move::presetCopy)
+                    unit->withState ([slot] (SimUnitState& s) { return s.storePresetImage (slot, s.getEditBuffer().getImage()); });
+                unit->withState ([slot] (SimUnitState& s) { return s.changePreset (slot); });
+                ASSERT_TRUE (pollUntil ([&] {
+                    PresetState state;
+                    return manager()->getCurrentPresetState (state) && state.getPresetNumber() == slot;
+                }));
+                break;
+            }
+            case Move::scene:
+            case Move::channel:
+            case Move::sceneSameChannel:
+            {
+                const int scene = unit->withState ([] (SimUnitState& s) { return s.getCurrentScene(); });
+                const int next = move == Move::channel ? scene : (scene + 1) % 8;
+                int channel = 0;
+                unit->withState ([&] (SimUnitState& s) { return s.getChannelInScene (block, scene, channel); });
+                const int expected = move == Move::sceneSameChannel ? channel : (channel + 1) % 4;
+                unit->withState ([&] (SimUnitState& s) { return s.setChannelInScene (block, next, expected); });
+                // Loaded (the same scene again for a channel move, as a foot
+                // switch does).
+                unit->withState ([next] (SimUnitState& s) { return s.changeScene (next); });
+                ASSERT_TRUE (pollUntil ([&] {
+                    PresetState state;
+                    int known = -1;
+                    return manager()->getCurrentPresetState (state) && state.getScene() == next
+                           && manager()->getBlockChannel (block, known) && known == expected;
+                }));
+                break;
+            }
+        }
+        runTicks (3);
     }
 
     // How many envelope frames the unit received with one of these commands.

@@ -28,6 +28,7 @@
 #include "library/PresetCabBundleExport.h"
 #include "library/PresetCabBundleImport.h"
 #include "manager/TarqonManageDialog.h"
+#include "model/EffectIdentifiers.h"
 #include "perform/SongSetListData.h"
 #include "perform/SongSetListDlg.h"
 #include "sim/SimFootController.h"
@@ -44,6 +45,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace apptest::panelpromptswhiletheunitmovestest
@@ -111,7 +113,10 @@ enum class Meanwhile
     controlSwitch, // the unit's CS MIDI selector moves to another control switch: the dialog follows
     editedPreset,  // the unit moves to another preset and it is edited there
     unplug,   // the unit goes away
-    replug    // the unit goes away and is plugged in again: another connection
+    replug,   // the unit goes away and is plugged in again: another connection
+    presetCopy, // the unit moves to another preset holding the same blocks
+    scene,    // the unit moves to another scene, Amp 1 on another channel there
+    channel   // Amp 1 switched to another channel at the unit, the scene kept
 };
 
 struct WalkCase
@@ -244,6 +249,37 @@ const WalkCase walkCases[] = {
       ScriptedUserPrompts::Kind::okCancel, "The unit moved to another preset" },
     { "ManagerOverEditedQuestionUnplug", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::unplug,
       ScriptedUserPrompts::Kind::okCancel, wentOffline },
+    { "ImportLayoutMenuReplug", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "ImportLayoutChooserReplug", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::replug, ScriptedUserPrompts::Kind::openFile, pluggedAgain },
+    { "ResetSwitchQuestionReplug", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "ResetTapQuestionReplug", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "MasterLayoutQuestionReplug", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "PresetResetTapQuestionReplug", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "PresetSwitchMenuReplug", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "ManagerTabsQuestionReplug", BoundPrompt::managerTabQuestion, Opening::managerTabs, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "ManagerListMenuReplug", BoundPrompt::managerListMenu, Opening::managerListMenu, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "ManagerSaveQuestionReplug", BoundPrompt::managerSaveQuestion, Opening::managerSave, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancelCheck, pluggedAgain },
+    { "ManagerLargeOperationQuestionReplug", BoundPrompt::managerLargeOperationQuestion, Opening::managerLargeOperation, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "ManagerPasteOneToManyQuestionReplug", BoundPrompt::managerPasteQuestion, Opening::managerPasteOneToMany, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "ManagerRevertQuestionReplug", BoundPrompt::managerRevertQuestion, Opening::managerRevert, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "ManagerImportChooserReplug", BoundPrompt::managerImportChooser, Opening::managerImport, Meanwhile::replug, ScriptedUserPrompts::Kind::openFile, pluggedAgain },
+    { "ManagerScratchpadMenuReplug", BoundPrompt::managerScratchpadMenu, Opening::managerScratchpadMenu, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "SongsClearSetListQuestionReplug", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "SongsPasteSongMenuReplug", BoundPrompt::songMenu, Opening::songsPasteSong, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "SetListSlotMenuDeleteReplug", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "BundleLocationsQuestionReplug", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "CsMidiResetQuestionReplug", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "ImportEditedQuestionReplug", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::replug,
+      ScriptedUserPrompts::Kind::okCancel, "Nothing was done" },
+    { "PresetClearOverridesQuestionReplug", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides,
+      Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "ManagerOverEditedQuestionReplug", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "ManagerBrowserMenuReplug", BoundPrompt::browserMenu, Opening::managerBrowserMenu, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "SongsClearAllQuestionReplug", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "SongsSectionMenuReplug", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "SongsSetListChooserReplug", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    { "BundleIncompleteQuestionReplug", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "BundleEditedQuestionReplug", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
 };
 
 bool isManagerOpening (Opening opening)
@@ -499,6 +535,11 @@ protected:
         }
         else if (meanwhile == Meanwhile::replug)
             unplugAndPlugInAgain();
+        else if (meanwhile == Meanwhile::presetCopy || meanwhile == Meanwhile::scene || meanwhile == Meanwhile::channel)
+            unitMakes (meanwhile == Meanwhile::presetCopy ? testsupport::Move::presetCopy
+                       : meanwhile == Meanwhile::scene    ? testsupport::Move::scene
+                                                          : testsupport::Move::channel,
+                       EffectId::firstAmp);
         else
             unplugUnit();
         heldAfterMove = footLayouts();
@@ -1413,6 +1454,10 @@ struct FieldCase
     Field field;
     Meanwhile meanwhile;
     bool ezMode;
+    // The move leaves the field's place as it was (the per-preset page's
+    // switch after another scene or channel of its preset): the choice
+    // reaches the switch, and nothing is said.
+    bool acts = false;
 };
 
 const FieldCase fieldCases[] = {
@@ -1424,6 +1469,13 @@ const FieldCase fieldCases[] = {
     { "PresetFunctionPreset", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::preset, true },
     { "PresetFunctionUnplug", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::unplug, true },
     { "CsMidiCommandControlSwitch", BoundPrompt::csMidiResetQuestion, Field::csMidiCommand, Meanwhile::controlSwitch, true },
+    { "LayoutFunctionReplug", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::replug, true },
+    { "LayoutNameUnplug", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::unplug, true },
+    { "LayoutNameReplug", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::replug, true },
+    { "PresetFunctionPresetCopy", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::presetCopy, true },
+    { "PresetFunctionReplug", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::replug, true },
+    { "PresetFunctionScene", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::scene, true, true },
+    { "PresetFunctionChannel", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::channel, true, true },
 };
 
 class FootFieldsWhileTheUnitMoves : public PanelWalkFixture, public ::testing::WithParamInterface<FieldCase>
@@ -1491,8 +1543,15 @@ TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUs
         input->typeText ("Walk Name");
         happen (c.meanwhile);
         ASSERT_FALSE (HasFatalFailure());
-        ASSERT_NE (field->getEditor(), nullptr) << c.name << ": the move closed the field";
-        input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        // The unit's going closes the page's field, and what was typed with
+        // it: nothing is left to commit.
+        if ((c.meanwhile == Meanwhile::unplug || c.meanwhile == Meanwhile::replug) && field->getEditor() == nullptr)
+            typedAfterTheMove = false;
+        else
+        {
+            ASSERT_NE (field->getEditor(), nullptr) << c.name << ": the move closed the field";
+            input->pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        }
     }
     else
     {
@@ -1510,6 +1569,12 @@ TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUs
     runTicks (5);
     if (c.meanwhile != Meanwhile::unplug)
         waitIdle();
+    if (c.acts)
+    {
+        EXPECT_GT (footWrites(), 0) << c.name << ": the choice did not reach the switch";
+        EXPECT_EQ (toldOnce(), 0) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+        return;
+    }
     EXPECT_EQ (footWrites(), 0) << c.name;
     int globalWrites = 0;
     for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
@@ -1528,12 +1593,41 @@ INSTANTIATE_TEST_SUITE_P (EveryField, FootFieldsWhileTheUnitMoves, ::testing::Va
                           [] (const ::testing::TestParamInfo<FieldCase>& info) { return std::string (info.param.name); });
 } // namespace apptest::panelpromptswhiletheunitmovestest
 
-std::vector<BoundPrompt> testsupport::panelPromptWalkRows()
+namespace apptest::panelpromptswhiletheunitmovestest
 {
-    std::vector<BoundPrompt> rows;
-    for (const auto& c : apptest::panelpromptswhiletheunitmovestest::walkCases)
-        rows.push_back (c.prompt);
-    for (const auto& c : apptest::panelpromptswhiletheunitmovestest::fieldCases)
-        rows.push_back (c.prompt);
+namespace
+{
+// The move of the shared list a happening of these walks is; none for the
+// songs dialog's set list and the CS MIDI dialog's control switch changing
+// at the unit, which only those dialogs follow.
+std::optional<testsupport::Move> crossedMove (Meanwhile meanwhile)
+{
+    using testsupport::Move;
+    switch (meanwhile)
+    {
+        case Meanwhile::layout: return Move::layout;
+        case Meanwhile::preset:
+        case Meanwhile::editedPreset: return Move::preset;
+        case Meanwhile::unplug: return Move::unplug;
+        case Meanwhile::replug: return Move::replug;
+        case Meanwhile::presetCopy: return Move::presetCopy;
+        case Meanwhile::scene: return Move::scene;
+        case Meanwhile::channel: return Move::channel;
+        case Meanwhile::setList:
+        case Meanwhile::controlSwitch: return std::nullopt;
+    }
+    return std::nullopt;
+}
+} // namespace
+} // namespace apptest::panelpromptswhiletheunitmovestest
+
+std::vector<testsupport::PromptWalkRow> testsupport::panelPromptWalkRows()
+{
+    using namespace apptest::panelpromptswhiletheunitmovestest;
+    std::vector<PromptWalkRow> rows;
+    for (const auto& c : walkCases)
+        rows.push_back ({ c.prompt, crossedMove (c.meanwhile) });
+    for (const auto& c : fieldCases)
+        rows.push_back ({ c.prompt, crossedMove (c.meanwhile) });
     return rows;
 }

@@ -736,7 +736,7 @@ TEST_F (PresetExchangeWindowTest, SnapshotsShowTheResultsTheDetailsAndTheSplitte
 std::vector<testsupport::NamedPromptWalk> testsupport::exchangePromptWalks()
 {
     return {
-        { BoundPrompt::exchangeSaveChooser, "PresetExchangeWindowTest.SaveToFileGoesOnWhenTheUnitGoesDuringTheChooser" },
-        { BoundPrompt::exchangeStoreQuestion, "PresetExchangeWindowTest.StoreToSlotAnsweredAfterTheUnitWentIsToldAndStoresNothing" },
+        { BoundPrompt::exchangeSaveChooser, Move::unplug, "PresetExchangeWindowTest.SaveToFileGoesOnWhenTheUnitGoesDuringTheChooser" },
+        { BoundPrompt::exchangeStoreQuestion, Move::unplug, "PresetExchangeWindowTest.StoreToSlotAnsweredAfterTheUnitWentIsToldAndStoresNothing" },
     };
 }

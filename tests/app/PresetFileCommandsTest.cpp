@@ -1064,7 +1064,7 @@ TEST (PresetFileModels, ConvertibleModelsFollowTheFamiliesAndNamesComeFromTheMod
 std::vector<testsupport::NamedPromptWalk> testsupport::presetPickerPromptWalks()
 {
     return {
-        { BoundPrompt::presetPicker, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Preset" },
-        { BoundPrompt::presetPicker, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Replug" },
+        { BoundPrompt::presetPicker, Move::preset, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Preset" },
+        { BoundPrompt::presetPicker, Move::replug, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Replug" },
     };
 }

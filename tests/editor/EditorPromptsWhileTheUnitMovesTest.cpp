@@ -38,6 +38,7 @@
 #include "support/ActingPrompts.h"
 #include "support/BoundPromptWalks.h"
 #include "support/HeldLibraryLoad.h"
+#include "support/PromptMoves.h"
 #include "widgets/ChoicePlaceOwner.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -63,16 +64,7 @@ constexpr int askedSlot = 4, otherSlot = 9;
 const juce::String askedCab ("Asked Hall"), otherCab ("Other Room");
 const juce::String libraryEntryName ("Walk Entry");
 
-enum class Move
-{
-    preset,     // to a preset without the block
-    presetCopy, // to another preset holding the same blocks
-    scene,      // to a scene that puts the block on another channel
-    unplug,     // the unit goes away
-    channel,    // the block switched to another channel at the unit, the scene kept
-    sceneSameChannel, // to another scene that keeps the block on its channel
-    replug      // the unit goes away and comes back
-};
+using Move = testsupport::Move;
 
 class EditorPromptsWhileTheUnitMovesTest : public EditRoadFixture
 {
@@ -119,92 +111,21 @@ protected:
     void moveUnit (Move move)
     {
         movedFrom = editor().getEffectId();
+        unitMakes (move, movedFrom);
+        ASSERT_FALSE (HasFatalFailure());
         if (move == Move::replug)
         {
-            replugUnit();
-            ASSERT_FALSE (HasFatalFailure());
             waitIdle();
             runTicks (3);
-            keepHoldingAfterMove();
-            return;
         }
-        if (move == Move::channel || move == Move::sceneSameChannel)
+        if (move == Move::preset)
         {
-            const int scene = onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); });
-            int channel = 0;
-            onUnit ([&] (SimUnitState& s) { return s.getChannelInScene (movedFrom, scene, channel); });
-            if (move == Move::channel)
-                onUnit ([&] (SimUnitState& s) { return s.setChannelInScene (movedFrom, scene, (channel + 1) % 4); });
-            const int next = move == Move::channel ? scene : (scene + 1) % 8;
-            if (move == Move::sceneSameChannel)
-                onUnit ([&] (SimUnitState& s) { return s.setChannelInScene (movedFrom, next, channel); });
-            // Loaded again (the same scene, or the next), as a foot switch does.
-            onUnit ([next] (SimUnitState& s) { return s.changeScene (next); });
-            const int expected = move == Move::channel ? (channel + 1) % 4 : channel;
-            ASSERT_TRUE (pollUntil ([&] {
-                PresetState state;
-                int known = -1;
-                return manager()->getCurrentPresetState (state) && state.getScene() == next
-                       && manager()->getBlockChannel (movedFrom, known) && known == expected;
-            }));
+            ASSERT_TRUE (pollUntil ([&] { return editor().getEffectId() != movedFrom; }));
             runTicks (3);
-            keepHoldingAfterMove();
-            return;
         }
-        if (move == Move::unplug)
-        {
-            unplugUnit();
-            runTicks (3);
-            keepHoldingAfterMove();
-            return;
-        }
-        const int empty = onUnit ([] (SimUnitState& s) {
-            for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
-                if (s.getPresetMemory().isEmptySlot (n))
-                    return n;
-            return -1;
-        });
-        if (move == Move::presetCopy)
-        {
-            // The edit buffer stored into an empty slot, and that preset
-            // loaded: the same block, in the same cell, of another preset.
-            ASSERT_GT (empty, 0);
-            onUnit ([empty] (SimUnitState& s) { return s.storePresetImage (empty, s.getEditBuffer().getImage()); });
-            onUnit ([empty] (SimUnitState& s) { return s.changePreset (empty); });
-            ASSERT_TRUE (pollUntil ([&] {
-                PresetState state;
-                return manager()->getCurrentPresetState (state) && state.getPresetNumber() == empty;
-            }));
-        }
-        else if (move == Move::preset)
-        {
-            ASSERT_GT (empty, 0);
-            onUnit ([empty] (SimUnitState& s) { return s.changePreset (empty); });
-            ASSERT_TRUE (pollUntil ([&] {
-                PresetState state;
-                return manager()->getCurrentPresetState (state) && state.getPresetNumber() == empty
-                       && editor().getEffectId() != movedFrom;
-            }));
-        }
-        else
-        {
-            const int scene = onUnit ([] (SimUnitState& s) { return s.getCurrentScene(); });
-            const int next = (scene + 1) % 8;
-            int channel = 0;
-            onUnit ([&] (SimUnitState& s) { return s.getChannelInScene (movedFrom, scene, channel); });
-            onUnit ([&] (SimUnitState& s) { return s.setChannelInScene (movedFrom, next, (channel + 1) % 4); });
-            onUnit ([next] (SimUnitState& s) { return s.changeScene (next); });
-            ASSERT_TRUE (pollUntil ([&] {
-                PresetState state;
-                int known = -1;
-                return manager()->getCurrentPresetState (state) && state.getScene() == next
-                       && manager()->getBlockChannel (movedFrom, known) && known == (channel + 1) % 4;
-            }));
-        }
-        runTicks (3);
         // The page has taken over what the unit shows now (the values of
         // the block's new channel), as it has once a real box is answered.
-        if (movedOver != nullptr)
+        if ((move == Move::preset || move == Move::presetCopy || move == Move::scene) && movedOver != nullptr)
         {
             EXPECT_TRUE (pollEditor (movedOver));
         }
@@ -588,6 +509,19 @@ const WalkCase walkCases[] = {
     { "LibraryMenuUnplug", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::unplug, ScriptedUserPrompts::Kind::menu },
     { "LibrarySaveOverQuestionUnplug", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::unplug, ScriptedUserPrompts::Kind::okCancel },
     { "LibraryDeleteQuestionUnplug", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::unplug, ScriptedUserPrompts::Kind::okCancel },
+    { "CabImportMenuReplug", BoundPrompt::cabMenu, Opening::cabImport, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "CabImportChooserReplug", BoundPrompt::cabImportChooser, Opening::cabImport, Move::replug, ScriptedUserPrompts::Kind::openFile },
+    { "SonalignExportQuestionReplug", BoundPrompt::sonalignExportQuestion, Opening::sonalignExport, Move::replug, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionReplug", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::replug, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsMenuReplug", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "ScaleImportChooserReplug", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::replug, ScriptedUserPrompts::Kind::openFile },
+    { "ScaleImportMenuReplug", BoundPrompt::scaleMenu, Opening::scaleImport, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuReplug", BoundPrompt::channelMenu, Opening::channelMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "GlobalLinkMenuReplug", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "GridCellMenuReplug", BoundPrompt::gridCellMenu, Opening::gridCellMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "LibraryMenuReplug", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
+    { "LibrarySaveOverQuestionReplug", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::replug, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionReplug", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::replug, ScriptedUserPrompts::Kind::okCancel },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -711,11 +645,13 @@ protected:
         const auto* what = c.name;
         // The unit's going is told by the prompt itself, for every prompt
         // alike; a move the prompt outlasts by its own words.
-        if (c.move == Move::unplug
+        if ((c.move == Move::unplug || c.move == Move::replug)
             && (opening == Opening::sonalignExport || opening == Opening::cabImport
                 || (opening == Opening::cabExport && c.actDuring == ScriptedUserPrompts::Kind::menu)))
         {
-            EXPECT_TRUE (promptShownContaining ("The unit went offline while")) << what;
+            EXPECT_TRUE (promptShownContaining (c.move == Move::unplug ? "The unit went offline while"
+                                                                       : "The unit was unplugged and connected again while"))
+                << what << ": " << promptTexts().joinIntoString (" | ");
         }
         else if (opening == Opening::sonalignExport || (opening == Opening::cabExport && c.move == Move::scene))
         {
@@ -1177,15 +1113,9 @@ enum class PanelOpening
     sceneNameTyped,        // a scene name typed into its row, then Return
     performClearPerPreset, // the performance view's Clear Per-Preset question
     performLoadFromLibrary,// its library menu, Load from library > an entry
-    performLabelTyped      // a per-preset slot's label typed, then Return
-};
-
-enum class Shift
-{
-    preset,     // to an empty preset
-    presetCopy, // to another preset holding the same blocks
-    scene,      // to the next scene, the shown block on another channel there
-    disconnect  // the unit unplugged
+    performLabelTyped,     // a per-preset slot's label typed, then Return
+    headerPresetNameTyped, // the block editor header's preset name typed, then Return
+    headerSceneNameTyped   // the block editor header's name of scene 2 typed, then Return
 };
 
 struct PanelWalkCase
@@ -1193,65 +1123,109 @@ struct PanelWalkCase
     const char* name;
     BoundPrompt prompt;
     PanelOpening opening;
-    Shift shift;
+    Move shift;
+    // The move leaves the place the prompt or field acts on as it was (a
+    // preset-wide name after another scene or channel, the scene's name
+    // after another channel): what was answered or typed reaches the unit,
+    // and nothing is said.
+    bool acts = false;
 };
 
 const PanelWalkCase panelWalkCases[] = {
-    { "StripSceneMenuCopyToAllScene", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::scene },
-    { "StripSceneMenuCopyToAllPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::presetCopy },
-    { "StripSceneMenuCopyToAllDisconnect", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Shift::disconnect },
-    { "StripSceneMenuCopyToSceneScene", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToScene, Shift::scene },
-    { "StripSceneMenuSwapScene", BoundPrompt::stripSceneMenu, PanelOpening::stripSwap, Shift::scene },
-    { "StripSceneMenuSwapPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripSwap, Shift::presetCopy },
-    { "StripSaveMenuSaveToNewPreset", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Shift::presetCopy },
-    { "StripPresetNameTypedPreset", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Shift::presetCopy },
-    { "StripPresetNameTypedDisconnect", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Shift::disconnect },
-    { "StripSceneNameTypedScene", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Shift::scene },
-    { "GridCellResetChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::scene },
-    { "GridCellBypassScene", BoundPrompt::gridCellMenu, PanelOpening::gridBypass, Shift::scene },
-    { "GridCellNextChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridNextChannel, Shift::scene },
-    { "GridMoveRowQuestionPreset", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Shift::presetCopy },
-    { "GridMoveRowQuestionDisconnect", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Shift::disconnect },
-    { "ReplacePresetQuestionPreset", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Shift::presetCopy },
-    { "ReplacePresetQuestionDisconnect", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Shift::disconnect },
-    { "ClearPresetQuestionPreset", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Shift::presetCopy },
-    { "ClearPresetQuestionDisconnect", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Shift::disconnect },
-    { "UnlinkAllQuestionPreset", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Shift::presetCopy },
-    { "ChangePresetQuestionPreset", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Shift::presetCopy },
-    { "ChangePresetQuestionDisconnect", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Shift::disconnect },
-    { "ChangePresetQuestionTypedPreset", BoundPrompt::changePresetQuestion, PanelOpening::stripPresetTyped, Shift::presetCopy },
-    { "GridCellResetChannelDisconnect", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Shift::disconnect },
-    { "TypedValueScene", BoundPrompt::valueField, PanelOpening::typedValue, Shift::scene },
-    { "TypedValuePresetCopy", BoundPrompt::valueField, PanelOpening::typedValue, Shift::presetCopy },
-    { "ValueMenuScene", BoundPrompt::valueMenu, PanelOpening::valueMenu, Shift::scene },
-    { "ValueMenuPresetCopy", BoundPrompt::valueMenu, PanelOpening::valueMenu, Shift::presetCopy },
-    { "ValueMenuPreset", BoundPrompt::valueMenu, PanelOpening::valueMenu, Shift::preset },
-    { "ValueMenuDisconnect", BoundPrompt::valueMenu, PanelOpening::valueMenu, Shift::disconnect },
-    { "PresetSceneListQuestionPreset", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Shift::presetCopy },
-    { "PresetSceneListQuestionDisconnect", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Shift::disconnect },
-    { "SceneRowCopyToAllPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Shift::presetCopy },
-    { "SceneRowCopyToAllDisconnect", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Shift::disconnect },
-    { "SceneRowSwapPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Shift::presetCopy },
-    { "SceneRowAllBlocksBypassPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllBypass, Shift::presetCopy },
-    { "SceneRowAllBlocksChannelPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllChannel, Shift::presetCopy },
-    { "SceneColumnBypassPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Shift::presetCopy },
-    { "SceneColumnChannelPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnChannel, Shift::presetCopy },
-    { "SceneClearAllNamesPreset", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Shift::presetCopy },
-    { "SceneNameTypedPreset", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Shift::presetCopy },
-    { "PerformClearPerPresetPreset", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Shift::presetCopy },
-    { "PerformClearPerPresetDisconnect", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Shift::disconnect },
-    { "PerformLoadFromLibraryPreset", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Shift::presetCopy },
-    { "PerformLabelTypedPreset", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Shift::presetCopy },
-    { "StripSaveMenuSaveToNewDisconnect", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Shift::disconnect },
-    { "StripSceneNameTypedDisconnect", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Shift::disconnect },
-    { "UnlinkAllQuestionDisconnect", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Shift::disconnect },
-    { "TypedValueDisconnect", BoundPrompt::valueField, PanelOpening::typedValue, Shift::disconnect },
-    { "SceneRowSwapDisconnect", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Shift::disconnect },
-    { "SceneColumnBypassDisconnect", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Shift::disconnect },
-    { "SceneClearAllNamesDisconnect", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Shift::disconnect },
-    { "SceneNameTypedDisconnect", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Shift::disconnect },
-    { "PerformLoadFromLibraryDisconnect", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Shift::disconnect },
-    { "PerformLabelTypedDisconnect", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Shift::disconnect },
+    { "StripSceneMenuCopyToAllScene", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::scene },
+    { "StripSceneMenuCopyToAllPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::presetCopy },
+    { "StripSceneMenuCopyToAllDisconnect", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::unplug },
+    { "StripSceneMenuCopyToSceneScene", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToScene, Move::scene },
+    { "StripSceneMenuSwapScene", BoundPrompt::stripSceneMenu, PanelOpening::stripSwap, Move::scene },
+    { "StripSceneMenuSwapPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripSwap, Move::presetCopy },
+    { "StripSaveMenuSaveToNewPreset", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::presetCopy },
+    { "StripPresetNameTypedPreset", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::presetCopy },
+    { "StripPresetNameTypedDisconnect", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::unplug },
+    { "StripSceneNameTypedScene", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::scene },
+    { "GridCellResetChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Move::scene },
+    { "GridCellBypassScene", BoundPrompt::gridCellMenu, PanelOpening::gridBypass, Move::scene },
+    { "GridCellNextChannelScene", BoundPrompt::gridCellMenu, PanelOpening::gridNextChannel, Move::scene },
+    { "GridMoveRowQuestionPreset", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::presetCopy },
+    { "GridMoveRowQuestionDisconnect", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::unplug },
+    { "ReplacePresetQuestionPreset", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Move::presetCopy },
+    { "ReplacePresetQuestionDisconnect", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Move::unplug },
+    { "ClearPresetQuestionPreset", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Move::presetCopy },
+    { "ClearPresetQuestionDisconnect", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Move::unplug },
+    { "UnlinkAllQuestionPreset", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Move::presetCopy },
+    { "ChangePresetQuestionPreset", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Move::presetCopy },
+    { "ChangePresetQuestionDisconnect", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Move::unplug },
+    { "ChangePresetQuestionTypedPreset", BoundPrompt::changePresetQuestion, PanelOpening::stripPresetTyped, Move::presetCopy },
+    { "GridCellResetChannelDisconnect", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Move::unplug },
+    { "TypedValueScene", BoundPrompt::valueField, PanelOpening::typedValue, Move::scene },
+    { "TypedValuePresetCopy", BoundPrompt::valueField, PanelOpening::typedValue, Move::presetCopy },
+    { "ValueMenuScene", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::scene },
+    { "ValueMenuPresetCopy", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::presetCopy },
+    { "ValueMenuPreset", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::preset },
+    { "ValueMenuDisconnect", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::unplug },
+    { "PresetSceneListQuestionPreset", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Move::presetCopy },
+    { "PresetSceneListQuestionDisconnect", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Move::unplug },
+    { "SceneRowCopyToAllPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::presetCopy },
+    { "SceneRowCopyToAllDisconnect", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::unplug },
+    { "SceneRowSwapPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Move::presetCopy },
+    { "SceneRowAllBlocksBypassPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllBypass, Move::presetCopy },
+    { "SceneRowAllBlocksChannelPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllChannel, Move::presetCopy },
+    { "SceneColumnBypassPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::presetCopy },
+    { "SceneColumnChannelPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnChannel, Move::presetCopy },
+    { "SceneClearAllNamesPreset", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::presetCopy },
+    { "SceneNameTypedPreset", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::presetCopy },
+    { "PerformClearPerPresetPreset", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::presetCopy },
+    { "PerformClearPerPresetDisconnect", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::unplug },
+    { "PerformLoadFromLibraryPreset", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::presetCopy },
+    { "PerformLabelTypedPreset", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::presetCopy },
+    { "StripSaveMenuSaveToNewDisconnect", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::unplug },
+    { "StripSceneNameTypedDisconnect", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::unplug },
+    { "UnlinkAllQuestionDisconnect", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Move::unplug },
+    { "TypedValueDisconnect", BoundPrompt::valueField, PanelOpening::typedValue, Move::unplug },
+    { "SceneRowSwapDisconnect", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Move::unplug },
+    { "SceneColumnBypassDisconnect", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::unplug },
+    { "SceneClearAllNamesDisconnect", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::unplug },
+    { "SceneNameTypedDisconnect", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::unplug },
+    { "PerformLoadFromLibraryDisconnect", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::unplug },
+    { "PerformLabelTypedDisconnect", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::unplug },
+    // The strip's name fields and the block editor header's name labels,
+    // under every move.
+    { "StripPresetNameTypedEmptyPreset", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::preset },
+    { "StripPresetNameTypedScene", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::scene, true },
+    { "StripPresetNameTypedChannel", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::channel, true },
+    { "StripPresetNameTypedReplug", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::replug },
+    { "StripSceneNameTypedPreset", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::preset },
+    { "StripSceneNameTypedPresetCopy", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::presetCopy },
+    { "StripSceneNameTypedChannel", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::channel, true },
+    { "StripSceneNameTypedReplug", BoundPrompt::stripSceneNameField, PanelOpening::stripSceneNameTyped, Move::replug },
+    { "HeaderPresetNameTypedPreset", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::preset },
+    { "HeaderPresetNameTypedPresetCopy", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::presetCopy },
+    { "HeaderPresetNameTypedScene", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::scene, true },
+    { "HeaderPresetNameTypedChannel", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::channel, true },
+    { "HeaderPresetNameTypedUnplug", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::unplug },
+    { "HeaderPresetNameTypedReplug", BoundPrompt::stripPresetNameField, PanelOpening::headerPresetNameTyped, Move::replug },
+    { "HeaderSceneNameTypedPresetCopy", BoundPrompt::stripSceneNameField, PanelOpening::headerSceneNameTyped, Move::presetCopy },
+    { "HeaderSceneNameTypedScene", BoundPrompt::stripSceneNameField, PanelOpening::headerSceneNameTyped, Move::scene, true },
+    { "HeaderSceneNameTypedUnplug", BoundPrompt::stripSceneNameField, PanelOpening::headerSceneNameTyped, Move::unplug },
+    { "HeaderSceneNameTypedReplug", BoundPrompt::stripSceneNameField, PanelOpening::headerSceneNameTyped, Move::replug },
+    { "StripSceneMenuCopyToAllReplug", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::replug },
+    { "GridMoveRowQuestionReplug", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::replug },
+    { "ReplacePresetQuestionReplug", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Move::replug },
+    { "ClearPresetQuestionReplug", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Move::replug },
+    { "ChangePresetQuestionReplug", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Move::replug },
+    { "GridCellResetChannelReplug", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Move::replug },
+    { "ValueMenuReplug", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::replug },
+    { "PresetSceneListQuestionReplug", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Move::replug },
+    { "SceneRowCopyToAllReplug", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::replug },
+    { "PerformClearPerPresetReplug", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::replug },
+    { "StripSaveMenuSaveToNewReplug", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::replug },
+    { "UnlinkAllQuestionReplug", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Move::replug },
+    { "TypedValueReplug", BoundPrompt::valueField, PanelOpening::typedValue, Move::replug },
+    { "SceneRowSwapReplug", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Move::replug },
+    { "SceneColumnBypassReplug", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::replug },
+    { "SceneClearAllNamesReplug", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::replug },
+    { "SceneNameTypedReplug", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::replug },
+    { "PerformLoadFromLibraryReplug", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::replug },
+    { "PerformLabelTypedReplug", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::replug },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -1269,7 +1243,8 @@ protected:
     {
         return opening == PanelOpening::typedValue || opening == PanelOpening::sceneNameTyped
                || opening == PanelOpening::performLabelTyped || opening == PanelOpening::stripPresetNameTyped
-               || opening == PanelOpening::stripSceneNameTyped;
+               || opening == PanelOpening::stripSceneNameTyped || opening == PanelOpening::headerPresetNameTyped
+               || opening == PanelOpening::headerSceneNameTyped;
     }
 
     static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
@@ -1354,11 +1329,11 @@ protected:
 
     // The move of the case, taken over by the program as the window's
     // ticks take it over during a real modal loop.
-    void shift (Shift how)
+    void shift (Move how)
     {
-        if (how != Shift::disconnect)
+        if (how != Move::unplug)
         {
-            moveUnit (how == Shift::preset ? Move::preset : how == Shift::presetCopy ? Move::presetCopy : Move::scene);
+            moveUnit (how);
             return;
         }
         unit->unplug();
@@ -1511,7 +1486,7 @@ protected:
 
     // A value, scene name or label typed into its field, the unit moving
     // before Return.
-    void typeMoveAndCommit (PanelOpening opening, Shift how)
+    void typeMoveAndCommit (PanelOpening opening, Move how)
     {
         if (opening == PanelOpening::typedValue)
         {
@@ -1526,7 +1501,7 @@ protected:
             ASSERT_FALSE (HasFatalFailure());
             // The unit's going took the page's controls away, and the field
             // with them: what was typed went nowhere.
-            if (how == Shift::disconnect && knobShown == nullptr)
+            if ((how == Move::unplug || how == Move::replug) && knobShown == nullptr)
                 return;
             // The field is still open (the page was not rebuilt): Return
             // commits what was typed.
@@ -1549,7 +1524,9 @@ protected:
             return;
         }
         juce::Label* label = opening == PanelOpening::sceneNameTyped ? static_cast<juce::Label*> (scenes().getRow (1)->getNameLabel())
-                                                                      : perform().getCtrl (false, 0)->getLabel1();
+                             : opening == PanelOpening::headerPresetNameTyped ? static_cast<juce::Label*> (editor().getPresetNameLabel())
+                             : opening == PanelOpening::headerSceneNameTyped  ? static_cast<juce::Label*> (editor().getSceneNameLabel (1))
+                                                                              : perform().getCtrl (false, 0)->getLabel1();
         ASSERT_NE (label, nullptr);
         label->showEditor();
         auto* field = label->getCurrentTextEditor();
@@ -1559,8 +1536,9 @@ protected:
         shift (how);
         ASSERT_FALSE (HasFatalFailure());
         // The unit's going closed the panel's field: what was typed went
-        // nowhere.
-        if (how == Shift::disconnect && (labelShown == nullptr || ! label->isBeingEdited()))
+        // nowhere (the block editor's header closes its own and says so).
+        if ((how == Move::unplug || how == Move::replug || how == Move::preset || how == Move::presetCopy)
+            && (labelShown == nullptr || ! label->isBeingEdited()))
             return;
         ASSERT_TRUE (label->isBeingEdited());
         label->hideEditor (false);
@@ -1571,7 +1549,7 @@ protected:
     void expectNothingReached (const PanelWalkCase& c)
     {
         runTicks (5);
-        if (c.shift != Shift::disconnect)
+        if (window().isConnected())
             waitIdle();
         static const std::set<uint32_t> writes { 9,  10, 11, 12, 13, 14, 15, 16, 18, 22, 38, 39, 42, 43,  48,
                                                  50, 51, 52, 54, 78, 79, 81, 82, 87, 89, 114, 131 };
@@ -1621,6 +1599,14 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
         ASSERT_FALSE (HasFatalFailure());
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }, 5000));
         testsupport::pumpPending();
+    }
+    if (c.acts)
+    {
+        // What was typed or answered reached the place it was meant for.
+        EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == heldAfterMove); })) << c.name << ": nothing reached the unit";
+        waitIdle();
+        EXPECT_EQ (droppedMessages (c.opening), 0) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
+        return;
     }
     expectNothingReached (c);
     EXPECT_EQ (droppedMessages (c.opening), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
@@ -1813,30 +1799,63 @@ protected:
 };
 } // namespace
 
-TEST_F (MenuBarWhileTheUnitMoves, ResetCurrentChannelAfterASceneMoveResetsNothing)
+// The Block menu's Reset Current Channel (a command item) and a library
+// entry of its Library submenu (an item of the bar's model), chosen after
+// each move: nothing reaches the unit, and one message says so.
+namespace
 {
-    startOnAmp();
+struct MenuBarCase
+{
+    const char* name;
+    bool libraryEntry;
+    Move move;
+};
+
+const MenuBarCase menuBarCases[] = {
+    { "ResetChannelPreset", false, Move::preset },
+    { "ResetChannelPresetCopy", false, Move::presetCopy },
+    { "ResetChannelScene", false, Move::scene },
+    { "ResetChannelChannel", false, Move::channel },
+    { "ResetChannelUnplug", false, Move::unplug },
+    { "ResetChannelReplug", false, Move::replug },
+    { "LibraryEntryPreset", true, Move::preset },
+    { "LibraryEntryPresetCopy", true, Move::presetCopy },
+    { "LibraryEntryScene", true, Move::scene },
+    { "LibraryEntryChannel", true, Move::channel },
+    { "LibraryEntryUnplug", true, Move::unplug },
+    { "LibraryEntryReplug", true, Move::replug },
+};
+
+class MenuBarItemWhileTheUnitMoves : public MenuBarWhileTheUnitMoves, public ::testing::WithParamInterface<MenuBarCase>
+{
+};
+} // namespace
+
+TEST_P (MenuBarItemWhileTheUnitMoves, ChosenAfterTheMoveChangesNothingAndTellsOnce)
+{
+    const auto& c = GetParam();
+    if (c.libraryEntry)
+        startOnAmpWithLibraryEntry();
+    else
+        startOnAmp();
     ASSERT_FALSE (HasFatalFailure());
-    chooseInBlockMenuAfter (Move::scene, resetChannelCommand, true);
+    int item = resetChannelCommand;
+    if (c.libraryEntry)
+    {
+        auto* entry = library().findByName (BlockType::amp, libraryEntryName);
+        ASSERT_NE (entry, nullptr);
+        item = K3MenuBarModel::libraryItem | ((int) entry->getEntryId() << 16);
+    }
+    chooseInBlockMenuAfter (c.move, item, ! c.libraryEntry);
     ASSERT_FALSE (HasFatalFailure());
-    expectNothingWritten ("Block > Reset Current Channel");
-    EXPECT_EQ (toldCount(), 1) << promptTexts().joinIntoString (" | ");
+    expectNothingWritten (c.name);
+    for (const uint8_t function : { SimBlockDump::headerFunction, SimBlockDump::dataFunction })
+        EXPECT_EQ (countFunctionSince (0, function), 0) << c.name << ": a block written with " << (int) function;
+    EXPECT_EQ (toldCount(), 1) << c.name << ": " << promptTexts().joinIntoString (" | ");
 }
 
-TEST_F (MenuBarWhileTheUnitMoves, ALibraryEntryAfterAPresetMoveOverwritesNoBlock)
-{
-    startOnAmpWithLibraryEntry();
-    ASSERT_FALSE (HasFatalFailure());
-    auto* entry = library().findByName (BlockType::amp, libraryEntryName);
-    ASSERT_NE (entry, nullptr);
-    const int item = K3MenuBarModel::libraryItem | ((int) entry->getEntryId() << 16);
-    chooseInBlockMenuAfter (Move::presetCopy, item, false);
-    ASSERT_FALSE (HasFatalFailure());
-    expectNothingWritten ("Block > Library > an entry");
-    for (const uint8_t function : { SimBlockDump::headerFunction, SimBlockDump::dataFunction })
-        EXPECT_EQ (countFunctionSince (0, function), 0) << "a block written with " << (int) function;
-    EXPECT_EQ (toldCount(), 1) << promptTexts().joinIntoString (" | ");
-}
+INSTANTIATE_TEST_SUITE_P (EveryMove, MenuBarItemWhileTheUnitMoves, ::testing::ValuesIn (menuBarCases),
+                          [] (const ::testing::TestParamInfo<MenuBarCase>& info) { return std::string (info.param.name); });
 
 // The same command chosen with the unit where the menu showed it acts.
 TEST_F (MenuBarWhileTheUnitMoves, ResetCurrentChannelWithTheUnitInPlaceResetsTheChannel)
@@ -2099,19 +2118,66 @@ TEST_F (ChoiceWidgetsWithoutAPlace, APickerOrValueEditorOpenedWhileConnectedWith
     EXPECT_EQ (unboundReports.size(), 2) << unboundReports.joinIntoString ("|");
     window().getContent()->removeChildComponent (&loose);
 }
+// A typed field is the same: one opened while a unit is connected with no
+// owner or place around it is reported; the strip's name fields, owned by
+// the strip, are not; offline nothing is reported.
+TEST_F (ChoiceWidgetsWithoutAPlace, ATypedFieldOpenedWhileConnectedWithoutAPlaceIsReported)
+{
+    startOnAmp();
+    ASSERT_FALSE (HasFatalFailure());
+
+    TarqonReadout loose (0, 0, 80, 20, "looseField", {}, nullptr, 12.0f, juce::Colours::white,
+                         juce::Justification::centred, {});
+    window().getContent()->addAndMakeVisible (loose);
+    loose.showEditor();
+    ASSERT_TRUE (loose.isEditorOpen());
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+    EXPECT_TRUE (unboundReports[0].contains ("looseField")) << unboundReports.joinIntoString ("|");
+    loose.hideEditor();
+
+    // The strip's preset and scene name fields: their owner names the place.
+    auto* strip = window().getContent()->getControlStrip();
+    for (const char* name : { "editPresetName", "editSceneName" })
+    {
+        auto* field = strip->getReadout (name);
+        ASSERT_NE (field, nullptr) << name;
+        field->showEditor();
+        ASSERT_TRUE (field->isEditorOpen()) << name;
+        field->hideEditor();
+    }
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+
+    // Declared as acting on no unit: not reported.
+    loose.setChoicePlaceOwner (&choiceplace::unitFreeOwner());
+    loose.showEditor();
+    loose.hideEditor();
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+
+    // Offline: not reported.
+    loose.setChoicePlaceOwner (nullptr);
+    unplugUnit();
+    loose.showEditor();
+    loose.hideEditor();
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+    window().getContent()->removeChildComponent (&loose);
+}
 } // namespace apptest::editorpromptswhiletheunitmovestest
 
-std::vector<BoundPrompt> testsupport::editorPromptWalkRows()
+std::vector<testsupport::PromptWalkRow> testsupport::editorPromptWalkRows()
 {
     using namespace apptest::editorpromptswhiletheunitmovestest;
-    std::vector<BoundPrompt> rows;
+    std::vector<PromptWalkRow> rows;
     for (const auto& c : walkCases)
-        rows.push_back (c.prompt);
+        rows.push_back ({ c.prompt, c.move });
     for (const auto& c : outlastCases)
-        rows.push_back (c.prompt);
+        rows.push_back ({ c.prompt, c.meanwhile == Meanwhile::presetMove ? std::optional<Move> (Move::preset)
+                                    : c.meanwhile == Meanwhile::unplug   ? std::optional<Move> (Move::unplug)
+                                                                         : std::nullopt });
     for (const auto& c : panelWalkCases)
-        rows.push_back (c.prompt);
+        rows.push_back ({ c.prompt, c.shift });
     for (const auto& c : choiceCases)
-        rows.push_back (c.prompt);
+        rows.push_back ({ c.prompt, c.move });
+    for (const auto& c : menuBarCases)
+        rows.push_back ({ BoundPrompt::menuBar, c.move });
     return rows;
 }

@@ -390,29 +390,23 @@ TEST_F (ModifierDialogTest, ARefreshIntervalOfZeroStopsThePollsButNotTheReplies)
 struct ModifierMoveCase
 {
     const char* name;
-    int move;   // 0 another preset, 1 unplugged, 2 unplugged and plugged in again
+    testsupport::Move move;
     bool menu;  // during the source's menu; else before a later change
+    // The one message; none where the move leaves the dialog's preset as it
+    // was (a scene or a channel changed in it): the choice reaches the
+    // modifier it was made for, and nothing is said.
     const char* told;
 };
 
 class ModifierDialogWhileTheUnitMoves : public ModifierDialogTest, public ::testing::WithParamInterface<ModifierMoveCase>
 {
 protected:
-    void moveUnit (int move)
+    void moveUnit (testsupport::Move move)
     {
-        if (move == 0)
-            unitLoadsNextPreset();
-        else
-        {
-            if (move == 2)
-            {
-                replugUnit();
-                ASSERT_FALSE (HasFatalFailure());
-                waitIdle();
-            }
-            else
-                unplugUnit();
-        }
+        unitMakes (move, amp1);
+        ASSERT_FALSE (HasFatalFailure());
+        if (move == testsupport::Move::replug)
+            waitIdle();
         unit->clearLog();
     }
 };
@@ -451,21 +445,35 @@ TEST_P (ModifierDialogWhileTheUnitMoves, NothingReachesTheModifiersAndTheUserIsT
         clock.advance (200);
         runTicks (1);
     }
-    if (c.move != 1)
+    if (c.move != testsupport::Move::unplug)
         waitIdle();
 
     const auto sent = receivedCommands();
+    if (c.told == nullptr)
+    {
+        int writes = 0;
+        for (uint32_t write : { 9u, 82u, 58u, 59u })
+            writes += (int) std::count (sent.begin(), sent.end(), write);
+        EXPECT_GT (writes, 0) << c.name << ": the choice did not reach the modifier";
+        EXPECT_FALSE (promptShownContaining ("nothing was changed")) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        return;
+    }
     for (uint32_t write : { 9u, 82u, 58u, 59u })
         EXPECT_EQ (std::count (sent.begin(), sent.end(), write), 0) << c.name << ": command " << write;
     EXPECT_EQ (dialog().getModifierBlockId(), 0) << c.name;
     EXPECT_EQ (promptsShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
 }
 
+constexpr const char* modifierMoved = "The unit moved to another preset, scene or channel while the modifier's value field was open";
+
 const ModifierMoveCase modifierMoveCases[] = {
-    { "SourceMenuPreset", 0, true, "The unit moved to another preset, scene or channel while the modifier's value field was open" },
-    { "SourceMenuUnplug", 1, true, "The unit went offline while the modifier's value field was open" },
-    { "SourceMenuReplug", 2, true, "The unit was unplugged and connected again while the modifier's value field was open" },
-    { "LaterChangePreset", 0, false, "The unit moved to another preset, scene or channel while the modifier's value field was open" },
+    { "SourceMenuPreset", testsupport::Move::preset, true, modifierMoved },
+    { "SourceMenuPresetCopy", testsupport::Move::presetCopy, true, modifierMoved },
+    { "SourceMenuUnplug", testsupport::Move::unplug, true, "The unit went offline while the modifier's value field was open" },
+    { "SourceMenuReplug", testsupport::Move::replug, true, "The unit was unplugged and connected again while the modifier's value field was open" },
+    { "LaterChangePreset", testsupport::Move::preset, false, modifierMoved },
+    { "SourceMenuScene", testsupport::Move::scene, true, nullptr },
+    { "SourceMenuChannel", testsupport::Move::channel, true, nullptr },
 };
 
 INSTANTIATE_TEST_SUITE_P (EveryMove, ModifierDialogWhileTheUnitMoves, ::testing::ValuesIn (modifierMoveCases),
@@ -475,10 +483,9 @@ INSTANTIATE_TEST_SUITE_P (EveryMove, ModifierDialogWhileTheUnitMoves, ::testing:
 // The modifier dialog's walks, as cases of their own.
 std::vector<testsupport::NamedPromptWalk> testsupport::modifierPromptWalks()
 {
-    return {
-        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuPreset" },
-        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuUnplug" },
-        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/SourceMenuReplug" },
-        { BoundPrompt::modifierValue, "EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/LaterChangePreset" },
-    };
+    std::vector<NamedPromptWalk> walks;
+    for (const auto& c : apptest::modifierdialogtest::modifierMoveCases)
+        walks.push_back ({ BoundPrompt::modifierValue, c.move,
+                           caseName ("EveryMove/ModifierDialogWhileTheUnitMoves.NothingReachesTheModifiersAndTheUserIsToldOnce/", c.name) });
+    return walks;
 }

@@ -615,7 +615,7 @@ TEST_F (PerformCtrlTest, SnapshotOfTheThreeKindsAndTheirBorders)
 struct SlotMoveCase
 {
     const char* name;
-    int move; // 0 a preset holding the same blocks, 1 another scene and channel, 2 unplugged
+    testsupport::Move move;
     bool global;
     const char* told;
 };
@@ -639,35 +639,7 @@ TEST_P (PerformSlotWhileTheUnitMoves, AValueChosenAfterTheMoveIsNotSent)
 
     testsupport::ActingPrompts acting (prompts);
     acting.actDuringNext (ScriptedUserPrompts::Kind::menu, [&] {
-        if (c.move == 0)
-        {
-            const int copy = onUnit ([] (SimUnitState& s) {
-                const int n = (s.getCurrentPreset() + 7) % s.getPresetCount();
-                s.storePresetImage (n, s.getEditBuffer().getImage());
-                s.changePreset (n);
-                return n;
-            });
-            int current = -1;
-            EXPECT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == copy; }));
-        }
-        else if (c.move == 1)
-        {
-            onUnit ([] (SimUnitState& s) {
-                const int scene = s.getCurrentScene(), next = (scene + 1) % 8;
-                int channel = 0;
-                s.getChannelInScene (amp1, scene, channel);
-                s.setChannelInScene (amp1, next, (channel + 1) % 4);
-                return s.changeScene (next);
-            });
-            EXPECT_TRUE (pollUntil ([&] {
-                PresetState state;
-                return manager()->getCurrentPresetState (state) && state.getScene() != 0;
-            }));
-        }
-        else
-        {
-            unplugUnit();
-        }
+        unitMakes (c.move, amp1);
         runTicks (3);
         unit->clearLog();
     });
@@ -683,10 +655,14 @@ TEST_P (PerformSlotWhileTheUnitMoves, AValueChosenAfterTheMoveIsNotSent)
 }
 
 const SlotMoveCase slotMoveCases[] = {
-    { "PerPresetPresetCopy", 0, false, "while the slot's value field was open: nothing was changed." },
-    { "PerPresetScene", 1, false, "while the slot's value field was open: nothing was changed." },
-    { "GlobalPresetCopy", 0, true, "while the slot's value field was open: nothing was changed." },
-    { "PerPresetUnplug", 2, false, "The unit went offline while the slot's value field was open" },
+    { "PerPresetPresetCopy", testsupport::Move::presetCopy, false, "while the slot's value field was open: nothing was changed." },
+    { "PerPresetScene", testsupport::Move::scene, false, "while the slot's value field was open: nothing was changed." },
+    { "GlobalPresetCopy", testsupport::Move::presetCopy, true, "while the slot's value field was open: nothing was changed." },
+    { "PerPresetUnplug", testsupport::Move::unplug, false, "The unit went offline while the slot's value field was open" },
+    { "PerPresetPreset", testsupport::Move::preset, false, "while the slot's value field was open: nothing was changed." },
+    { "PerPresetChannel", testsupport::Move::channel, false, "while the slot's value field was open: nothing was changed." },
+    { "PerPresetReplug", testsupport::Move::replug, false, "The unit was unplugged and connected again while the slot's value field was open" },
+    { "GlobalScene", testsupport::Move::scene, true, "while the slot's value field was open: nothing was changed." },
 };
 
 INSTANTIATE_TEST_SUITE_P (EveryMove, PerformSlotWhileTheUnitMoves, ::testing::ValuesIn (slotMoveCases),
@@ -697,10 +673,9 @@ INSTANTIATE_TEST_SUITE_P (EveryMove, PerformSlotWhileTheUnitMoves, ::testing::Va
 // The performance slots' walks, as cases of their own.
 std::vector<testsupport::NamedPromptWalk> testsupport::performSlotPromptWalks()
 {
-    return {
-        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetPresetCopy" },
-        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetScene" },
-        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/GlobalPresetCopy" },
-        { BoundPrompt::performSlotValue, "EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/PerPresetUnplug" },
-    };
+    std::vector<NamedPromptWalk> walks;
+    for (const auto& c : apptest::performtest::slotMoveCases)
+        walks.push_back ({ BoundPrompt::performSlotValue, c.move,
+                           caseName ("EveryMove/PerformSlotWhileTheUnitMoves.AValueChosenAfterTheMoveIsNotSent/", c.name) });
+    return walks;
 }

@@ -542,11 +542,15 @@ TEST_F (SequencerDialogTest, EditModifierOpensTheModifierDialogAndAnAttachedModi
 // A step's menu left open while the unit moves on, to another preset or
 // away: the performance command chosen in it assigns nothing anywhere (not
 // the step in the preset shown now, not the editor's control under the
-// dialog), and the user is told once.
+// dialog), and the user is told once. Another scene or channel in the same
+// preset leaves the command acting.
 struct MovedCase
 {
     const char* name;
-    bool unplug;
+    testsupport::Move move;
+    // The one message; none where the move leaves the preset as it was (the
+    // performance commands assign the step in the preset, whatever its
+    // scene): the command assigns the step, and nothing is said.
     const char* told;
 };
 
@@ -567,16 +571,9 @@ TEST_P (SequencerMenuWhileTheUnitMoves, ACommandChosenAfterTheMoveAssignsNothing
 
     testsupport::ActingPrompts acting (prompts);
     acting.actDuringNext (ScriptedUserPrompts::Kind::menu, [&] {
-        if (c.unplug)
-            unplugUnit();
-        else
-        {
-            const int next = onUnit ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
-            onUnit ([next] (SimUnitState& s) { return s.changePreset (next); });
-            int current = -1;
-            EXPECT_TRUE (pollUntil ([&] { return manager()->getCurrentPresetNumber (current) && current == next; }));
-            runTicks (3);
-        }
+        unitMakes (c.move, controllers);
+        if (c.move == testsupport::Move::replug)
+            waitIdle();
         unit->clearLog();
     });
     prompts.answerMenu (2516);
@@ -590,10 +587,17 @@ TEST_P (SequencerMenuWhileTheUnitMoves, ACommandChosenAfterTheMoveAssignsNothing
     items[2516].commandManager->invokeDirectly (2516, false);
     testsupport::pumpPending();
     runTicks (5);
-    if (! c.unplug)
+    if (c.move != testsupport::Move::unplug)
         waitIdle();
     testsupport::pumpPending();
 
+    if (c.told == nullptr)
+    {
+        EXPECT_FALSE (testsupport::envelopesReceived (*unit, testsupport::isParameterSet).empty())
+            << c.name << ": the step was not assigned";
+        EXPECT_FALSE (promptShownContaining ("nothing was changed")) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        return;
+    }
     EXPECT_TRUE (testsupport::envelopesReceived (*unit, testsupport::isParameterSet).empty()) << c.name;
     int told = 0;
     for (const auto& text : prompts.getShownTexts())
@@ -601,9 +605,15 @@ TEST_P (SequencerMenuWhileTheUnitMoves, ACommandChosenAfterTheMoveAssignsNothing
     EXPECT_EQ (told, 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
 }
 
+constexpr const char* stepMenuMoved = "The unit moved to another preset, scene or channel while the step's menu was open";
+
 const MovedCase movedCases[] = {
-    { "Preset", false, "The unit moved to another preset, scene or channel while the step's menu was open" },
-    { "Unplug", true, "The unit went offline while the step's menu was open" },
+    { "Preset", testsupport::Move::preset, stepMenuMoved },
+    { "PresetCopy", testsupport::Move::presetCopy, stepMenuMoved },
+    { "Scene", testsupport::Move::scene, nullptr },
+    { "Channel", testsupport::Move::channel, nullptr },
+    { "Unplug", testsupport::Move::unplug, "The unit went offline while the step's menu was open" },
+    { "Replug", testsupport::Move::replug, "The unit was unplugged and connected again while the step's menu was open" },
 };
 
 INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerMenuWhileTheUnitMoves, ::testing::ValuesIn (movedCases),
@@ -616,7 +626,7 @@ INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerMenuWhileTheUnitMoves, ::testing::
 struct TypedMoveCase
 {
     const char* name;
-    int move; // 0 another preset, 1 unplugged, 2 unplugged and plugged in again
+    testsupport::Move move;
     const char* told;
 };
 
@@ -640,25 +650,17 @@ TEST_P (SequencerValueWhileTheUnitMoves, AValueTypedBeforeTheMoveReachesNoStep)
     field->showEditor();
     ASSERT_NE (field->getEditor(), nullptr);
     field->getEditor()->setText ("5");
-    if (c.move == 0)
-        unitLoadsNextPreset();
-    else
-    {
-        if (c.move == 2)
-        {
-            replugUnit();
-            ASSERT_FALSE (HasFatalFailure());
-            waitIdle();
-        }
-        else
-            unplugUnit();
-    }
+    const bool unitGoes = c.move == testsupport::Move::unplug || c.move == testsupport::Move::replug;
+    unitMakes (c.move, controllers);
+    ASSERT_FALSE (HasFatalFailure());
+    if (c.move == testsupport::Move::replug)
+        waitIdle();
     unit->clearLog();
     // Return in the field, if the move left it open (the unit's going
     // closes the dialog, and its field with what was typed).
     juce::Component::SafePointer<juce::TextEditor> editorBox (field != nullptr ? field->getEditor() : nullptr);
     const bool stillOpen = editorBox != nullptr && dialog().isVisible();
-    if (c.move == 0)
+    if (! unitGoes)
     {
         EXPECT_TRUE (stillOpen);
     }
@@ -666,17 +668,22 @@ TEST_P (SequencerValueWhileTheUnitMoves, AValueTypedBeforeTheMoveReachesNoStep)
         editorBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     testsupport::pumpPending();
     runTicks (5);
-    if (c.move != 1)
+    if (c.move != testsupport::Move::unplug)
         waitIdle();
 
     EXPECT_TRUE (testsupport::envelopesReceived (*unit, testsupport::isParameterSet).empty()) << c.name;
     EXPECT_EQ (promptsShownContaining (c.told), stillOpen ? 1 : 0) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
 }
 
+constexpr const char* valueFieldMoved = "The unit moved to another preset, scene or channel while the sequencer's value field was open";
+
 const TypedMoveCase typedMoveCases[] = {
-    { "Preset", 0, "The unit moved to another preset, scene or channel while the sequencer's value field was open" },
-    { "Unplug", 1, "The unit went offline while the sequencer's value field was open" },
-    { "Replug", 2, "The unit was unplugged and connected again while the sequencer's value field was open" },
+    { "Preset", testsupport::Move::preset, valueFieldMoved },
+    { "PresetCopy", testsupport::Move::presetCopy, valueFieldMoved },
+    { "Scene", testsupport::Move::scene, valueFieldMoved },
+    { "Channel", testsupport::Move::channel, valueFieldMoved },
+    { "Unplug", testsupport::Move::unplug, "The unit went offline while the sequencer's value field was open" },
+    { "Replug", testsupport::Move::replug, "The unit was unplugged and connected again while the sequencer's value field was open" },
 };
 
 INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerValueWhileTheUnitMoves, ::testing::ValuesIn (typedMoveCases),
@@ -686,11 +693,12 @@ INSTANTIATE_TEST_SUITE_P (EveryMove, SequencerValueWhileTheUnitMoves, ::testing:
 // The prompts this file walks in cases of their own.
 std::vector<testsupport::NamedPromptWalk> testsupport::sequencerPromptWalks()
 {
-    return {
-        { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Preset" },
-        { BoundPrompt::sequencerStepMenu, "EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/Unplug" },
-        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Preset" },
-        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Unplug" },
-        { BoundPrompt::sequencerValue, "EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/Replug" },
-    };
+    std::vector<NamedPromptWalk> walks;
+    for (const auto& c : apptest::sequencerdialogtest::movedCases)
+        walks.push_back ({ BoundPrompt::sequencerStepMenu, c.move,
+                           caseName ("EveryMove/SequencerMenuWhileTheUnitMoves.ACommandChosenAfterTheMoveAssignsNothing/", c.name) });
+    for (const auto& c : apptest::sequencerdialogtest::typedMoveCases)
+        walks.push_back ({ BoundPrompt::sequencerValue, c.move,
+                           caseName ("EveryMove/SequencerValueWhileTheUnitMoves.AValueTypedBeforeTheMoveReachesNoStep/", c.name) });
+    return walks;
 }

@@ -426,6 +426,6 @@ TEST_F (PickerExportTest, ACancelledChooserWritesNothingAndAPlainTitleBarClickDo
 std::vector<testsupport::NamedPromptWalk> testsupport::pickerPromptWalks()
 {
     return {
-        { BoundPrompt::pickerExportChooser, "PickerExportTest.TheListShownWhenTheChooserOpensIsTheOneSaved" },
+        { BoundPrompt::pickerExportChooser, std::nullopt, "PickerExportTest.TheListShownWhenTheChooserOpensIsTheOneSaved" },
     };
 }

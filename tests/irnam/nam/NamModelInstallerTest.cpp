@@ -967,8 +967,8 @@ TEST_F (NamModelInstallerTest, ASlotPickedAfterTheUnitCameBackWritesNothing)
 std::vector<testsupport::NamedPromptWalk> testsupport::namInstallerPromptWalks()
 {
     return {
-        { BoundPrompt::namInstallQuestion, "NamModelInstallerTest.OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing" },
-        { BoundPrompt::slotPicker, "NamModelInstallerTest.ASlotPickedAfterTheUnitCameBackWritesNothing" },
+        { BoundPrompt::namInstallQuestion, Move::unplug, "NamModelInstallerTest.OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing" },
+        { BoundPrompt::slotPicker, Move::replug, "NamModelInstallerTest.ASlotPickedAfterTheUnitCameBackWritesNothing" },
     };
 }
 

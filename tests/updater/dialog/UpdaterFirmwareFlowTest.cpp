@@ -966,7 +966,7 @@ TEST_F (UpdaterFirmwareFlowTest, WithoutAVersionTheReleaseNotesNameTheUpdatersOw
 std::vector<testsupport::NamedPromptWalk> testsupport::updaterPromptWalks()
 {
     return {
-        { BoundPrompt::firmwareSaveChooser, "UpdaterFirmwareFlowTest.TheFirmwareSavedWhileTheUnitGoesIsTheDownloadedOne" },
-        { BoundPrompt::updaterSendSheet, "UpdaterSendTest.AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNothingAndSaysSo" },
+        { BoundPrompt::firmwareSaveChooser, Move::unplug, "UpdaterFirmwareFlowTest.TheFirmwareSavedWhileTheUnitGoesIsTheDownloadedOne" },
+        { BoundPrompt::updaterSendSheet, Move::unplug, "UpdaterSendTest.AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNothingAndSaysSo" },
     };
 }
