@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -81,6 +82,12 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     });
     answerer = new SheetAnswerer();
     answerer->startTimer (1);
+    // The answerer's timer keeps JUCE's timer thread running: it is ended
+    // before the process's statics go (the thread's lock is one of them).
+    std::atexit ([] {
+        answerer->stopTimer();
+        juce::shutdownJuce_GUI();
+    });
     return 0;
 }
 
