@@ -125,7 +125,7 @@ TEST_F (BoundedFileRead, AnArchiveWithinTheLimitOpens)
 {
     juce::ZipFile::Builder builder;
     juce::MemoryBlock payload ("hello", 5);
-    builder.addEntry (new juce::MemoryInputStream (payload, true), 0, "a.txt", juce::Time());
+    builder.addEntry (new juce::MemoryInputStream (payload, true), 0, "a.txt", juce::Time (2026, 0, 1, 0, 0));
     juce::MemoryOutputStream zipped;
     ASSERT_TRUE (builder.writeToStream (zipped, nullptr));
     const auto file = root().getChildFile ("a.zip");
