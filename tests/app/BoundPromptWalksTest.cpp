@@ -115,7 +115,6 @@ const std::set<std::pair<BoundPrompt, Move>>& notWalkedYet()
         { BoundPrompt::presetPicker, Move::presetCopy },
         { BoundPrompt::presetPicker, Move::scene },
         { BoundPrompt::presetPicker, Move::channel },
-        { BoundPrompt::presetPicker, Move::unplug },
         { BoundPrompt::parameterMenu, Move::presetCopy },
         { BoundPrompt::parameterMenu, Move::scene },
         { BoundPrompt::parameterMenu, Move::channel },
@@ -297,16 +296,10 @@ const std::set<std::pair<BoundPrompt, Move>>& notWalkedYet()
         { BoundPrompt::csMidiResetQuestion, Move::presetCopy },
         { BoundPrompt::csMidiResetQuestion, Move::scene },
         { BoundPrompt::csMidiResetQuestion, Move::channel },
-        { BoundPrompt::exchangeStoreQuestion, Move::preset },
-        { BoundPrompt::exchangeStoreQuestion, Move::presetCopy },
-        { BoundPrompt::exchangeStoreQuestion, Move::scene },
-        { BoundPrompt::exchangeStoreQuestion, Move::channel },
-        { BoundPrompt::exchangeStoreQuestion, Move::replug },
         { BoundPrompt::updaterSendSheet, Move::preset },
         { BoundPrompt::updaterSendSheet, Move::presetCopy },
         { BoundPrompt::updaterSendSheet, Move::scene },
         { BoundPrompt::updaterSendSheet, Move::channel },
-        { BoundPrompt::updaterSendSheet, Move::replug },
     };
     return gaps;
 }
