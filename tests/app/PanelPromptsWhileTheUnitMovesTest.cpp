@@ -128,6 +128,10 @@ struct WalkCase
     ScriptedUserPrompts::Kind actDuring;
     const char* told;   // a part of the one message that says nothing was done;
                         // none: the answer needs no unit and is carried out
+    // The move leaves the prompt's place as it was (a prompt of the unit as
+    // a whole under a move inside one preset): the answer reaches the unit,
+    // and nothing is said.
+    bool acts = false;
 };
 
 // The one message for an answer dropped because the unit went away.
@@ -279,7 +283,46 @@ const WalkCase walkCases[] = {
     { "SongsSectionMenuReplug", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
     { "SongsSetListChooserReplug", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
     { "BundleIncompleteQuestionReplug", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
-    { "BundleEditedQuestionReplug", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "BundleEditedQuestionReplug", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },    // The songs dialog acts on the unit's songs and set lists, which a move
+    // inside one preset leaves: the answer is written, nothing is said.
+    { "SongsClearSongPreset", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSongPresetCopy", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSongScene", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSongChannel", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearAllPreset", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearAllPresetCopy", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearAllScene", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearAllChannel", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSetListPreset", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSetListPresetCopy", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSetListScene", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSetListChannel", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsSectionMenuPreset", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSectionMenuPresetCopy", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSectionMenuScene", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSectionMenuChannel", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSetListChooserPreset", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSetListChooserPresetCopy", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSetListChooserScene", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSetListChooserChannel", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsImportPreset", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsImportPresetCopy", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsImportScene", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsImportChannel", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListsImportPreset", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListsImportPresetCopy", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListsImportScene", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListsImportChannel", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListSlotMenuDeletePreset", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSlotMenuDeletePresetCopy", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSlotMenuDeleteScene", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSlotMenuDeleteChannel", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerPreset", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerPresetCopy", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerScene", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerChannel", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerReplug", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::replug,
+      ScriptedUserPrompts::Kind::menu, pluggedAgain },
 };
 
 bool isManagerOpening (Opening opening)
@@ -539,7 +582,7 @@ protected:
             unitMakes (meanwhile == Meanwhile::presetCopy ? testsupport::Move::presetCopy
                        : meanwhile == Meanwhile::scene    ? testsupport::Move::scene
                                                           : testsupport::Move::channel,
-                       EffectId::firstAmp);
+                       EffectId::firstAmp, ! gridCovered);
         else
             unplugUnit();
         heldAfterMove = footLayouts();
@@ -1098,6 +1141,45 @@ protected:
         return onUnit ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); });
     }
     int picksBefore = -1;
+    // Whether a dialog of the walk covers the grid (the window reads no
+    // block channel meanwhile).
+    bool gridCovered = false;
+    // Whether the prompt was still there to be answered after the move.
+    bool answeredAfterMove = true;
+
+    // The writes of the unit's songs and set lists it received since the move.
+    int songWrites()
+    {
+        const auto count = (uint32_t) songParameters().size();
+        int n = 0;
+        for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+            n += e.firstArg == (uint32_t) SimSongParameters::effectId && e.secondArg >= (uint32_t) SimSongParameters::firstId
+                         && e.secondArg < (uint32_t) SimSongParameters::firstId + count
+                     ? 1
+                     : 0;
+        return n;
+    }
+
+    // A prompt of the unit as a whole answered after a move inside one
+    // preset: what was asked reaches the unit, and no message says an
+    // answer was dropped. One check per panel, shared by its rows.
+    void expectTheAnswerActed (const WalkCase& c)
+    {
+        if (isSongsOpening (c.opening))
+        {
+            EXPECT_TRUE (pollUntil ([&] { return songWrites() > 0; }, 120000)) << c.name << ": nothing reached the unit's songs";
+            waitIdle();
+            EXPECT_TRUE (songs().isVisible()) << c.name;
+        }
+        else
+        {
+            ADD_FAILURE() << c.name << ": no check of the answer acting for this panel";
+        }
+        for (const auto& text : prompts.getShownTexts())
+            EXPECT_FALSE (text.contains ("was open: nothing") || text.contains ("othing was ") || text.contains (" while ")
+                          || text.contains ("failed"))
+                << c.name << ": " << text;
+    }
     // The manager's tab when its prompt opens, and the scratchpad its
     // auditions go to then.
     int managerTabAsked = TarqonManageDialog::presetsTab;
@@ -1119,6 +1201,7 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         connectWithInput();
         presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); });
+        gridCovered = isSongsOpening (c.opening);
         if (isSongsOpening (c.opening))
             fillSongs();
         if (c.opening == Opening::songsPasteSong)
@@ -1172,7 +1255,8 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         ASSERT_TRUE (picker != nullptr && picker->isVisible());
         happen (c.meanwhile);
         ASSERT_FALSE (HasFatalFailure());
-        if (picker->isVisible())
+        answeredAfterMove = picker->isVisible();
+        if (answeredAfterMove)
             picker->setResultPicked ({ 3 });
         testsupport::pumpPending();
     }
@@ -1190,9 +1274,17 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         waitIdle();
     testsupport::pumpPending();
 
+    if (c.acts)
+    {
+        expectTheAnswerActed (c);
+        return;
+    }
     if (c.told != nullptr)
     {
-        EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        // (The unit's going may close a window with its picker: then
+        // nothing could be picked, and nothing is told.)
+        EXPECT_EQ (countShownContaining (c.told), answeredAfterMove ? 1 : 0)
+            << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
     }
     if (c.opening == Opening::csMidiReset)
     {
