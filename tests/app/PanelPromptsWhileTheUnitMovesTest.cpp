@@ -323,6 +323,26 @@ const WalkCase walkCases[] = {
     { "SetListSongPickerChannel", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
     { "SetListSongPickerReplug", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::replug,
       ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    // The bundle import writes to the locations picked, slots of the unit as
+    // a whole; the questions about the edited preset hold while the preset
+    // shown stays (another scene or channel of it), not across another one.
+    { "BundleIncompleteQuestionPreset", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleLocationsQuestionPreset", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleIncompleteQuestionPresetCopy", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleLocationsQuestionPresetCopy", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleIncompleteQuestionScene", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleLocationsQuestionScene", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleIncompleteQuestionChannel", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleLocationsQuestionChannel", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleEditedQuestionPresetCopy", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "The unit moved to another preset" },
+    { "ImportEditedQuestionPresetCopy", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "Nothing was done" },
+    { "ManagerOverEditedQuestionPresetCopy", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "The unit moved to another preset" },
+    { "BundleEditedQuestionScene", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportEditedQuestionScene", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerOverEditedQuestionScene", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleEditedQuestionChannel", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportEditedQuestionChannel", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerOverEditedQuestionChannel", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
 };
 
 bool isManagerOpening (Opening opening)
@@ -1171,6 +1191,33 @@ protected:
             waitIdle();
             EXPECT_TRUE (songs().isVisible()) << c.name;
         }
+        else if (c.opening == Opening::bundleLocations)
+        {
+            EXPECT_EQ (bundleImport().getModel().countPickedRows(), bundleImport().getModel().getNumRows()) << c.name;
+        }
+        else if (isBundleOpening (c.opening))
+        {
+            // The import ran to its end, which closes the dialog, and the
+            // bundle's preset picked was sent.
+            EXPECT_TRUE (pollUntil ([&] { return ! bundleImport().isVisible(); }, 120000)) << c.name << ": the import did not run";
+            waitIdle();
+            // (The incomplete import here has no location picked: it ends
+            // with nothing to send.)
+            if (c.opening == Opening::bundleEdited)
+            {
+                EXPECT_GT (unit->countReceived (PresetDump::headerFunction), 0) << c.name << ": no preset was sent";
+            }
+        }
+        else if (c.opening == Opening::importEdited)
+        {
+            // The file's preset was loaded over the edits of the preset shown.
+            waitIdle();
+            EXPECT_FALSE (editBuffer() == editBufferAfterMove) << c.name << ": the preset was not loaded";
+        }
+        else if (c.opening == Opening::managerOverEdited)
+        {
+            EXPECT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); })) << c.name;
+        }
         else
         {
             ADD_FAILURE() << c.name << ": no check of the answer acting for this panel";
@@ -1201,7 +1248,7 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         connectWithInput();
         presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); });
-        gridCovered = isSongsOpening (c.opening);
+        gridCovered = isSongsOpening (c.opening) || isBundleOpening (c.opening);
         if (isSongsOpening (c.opening))
             fillSongs();
         if (c.opening == Opening::songsPasteSong)
