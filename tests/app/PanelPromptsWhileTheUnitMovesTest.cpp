@@ -323,6 +323,42 @@ const WalkCase walkCases[] = {
     { "SetListSongPickerChannel", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
     { "SetListSongPickerReplug", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::replug,
       ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    // The foot-controller layouts and the CS MIDI commands are the unit's
+    // as a whole: a move inside one preset leaves them. The per-preset page
+    // holds while the preset shown stays (another scene or channel of it).
+    { "ImportLayoutQuestionPreset", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutChooserPreset", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::preset, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ResetSwitchQuestionPreset", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ResetTapQuestionPreset", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "MasterLayoutQuestionPreset", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "CsMidiResetQuestionPreset", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutQuestionPresetCopy", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutChooserPresetCopy", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ResetSwitchQuestionPresetCopy", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ResetTapQuestionPresetCopy", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "MasterLayoutQuestionPresetCopy", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "CsMidiResetQuestionPresetCopy", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutQuestionScene", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutChooserScene", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::scene, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ResetSwitchQuestionScene", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ResetTapQuestionScene", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "MasterLayoutQuestionScene", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "CsMidiResetQuestionScene", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutQuestionChannel", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutChooserChannel", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::channel, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ResetSwitchQuestionChannel", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ResetTapQuestionChannel", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "MasterLayoutQuestionChannel", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "CsMidiResetQuestionChannel", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetResetTapQuestionPresetCopy", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetSwitchMenuPresetCopy", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "PresetClearOverridesQuestionPresetCopy", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetResetTapQuestionScene", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetSwitchQuestionScene", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetClearOverridesQuestionScene", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetResetTapQuestionChannel", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetSwitchQuestionChannel", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetClearOverridesQuestionChannel", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
     // The bundle import writes to the locations picked, slots of the unit as
     // a whole; the questions about the edited preset hold while the preset
     // shown stays (another scene or channel of it), not across another one.
@@ -1191,6 +1227,24 @@ protected:
             waitIdle();
             EXPECT_TRUE (songs().isVisible()) << c.name;
         }
+        else if (c.opening == Opening::csMidiReset)
+        {
+            EXPECT_TRUE (pollUntil ([&] { return resetsReceived() > 0; })) << c.name << ": no command was reset";
+        }
+        else if (c.opening == Opening::presetResetTap || c.opening == Opening::presetSwitchMenu
+                 || c.opening == Opening::presetClearOverrides)
+        {
+            EXPECT_TRUE (pollUntil ([&] { return presetSwitchWrites() > 0; })) << c.name << ": nothing reached the preset's switches";
+        }
+        else if (c.opening == Opening::importLayout || c.opening == Opening::resetSwitch || c.opening == Opening::resetTap
+                 || c.opening == Opening::masterLayout || c.opening == Opening::clearLayout)
+        {
+            EXPECT_TRUE (pollUntil ([&] { return footControllerWrites() > 0; })) << c.name << ": nothing reached the layouts";
+            // The page stays on its layout (the master layout's warning
+            // answered takes it to the master layout).
+            EXPECT_EQ (page().getCurrentLayout(), c.opening == Opening::masterLayout ? (int) PkSwitchEditor::masterLayout : askedLayout)
+                << c.name;
+        }
         else if (c.opening == Opening::bundleLocations)
         {
             EXPECT_EQ (bundleImport().getModel().countPickedRows(), bundleImport().getModel().getNumRows()) << c.name;
@@ -1274,6 +1328,7 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         openFootPage (c.opening != Opening::masterLayout);
         ASSERT_FALSE (HasFatalFailure());
+        gridCovered = true;
     }
     prompts.clearShown();
     if (c.opening == Opening::exportLayoutRead)
