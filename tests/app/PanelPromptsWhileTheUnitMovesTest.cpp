@@ -1670,6 +1670,16 @@ const FieldCase fieldCases[] = {
     { "PresetFunctionReplug", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::replug, true },
     { "PresetFunctionScene", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::scene, true, true },
     { "PresetFunctionChannel", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::channel, true, true },
+    // The layouts are the unit's as a whole: a move inside one preset
+    // leaves the layout page's fields their place.
+    { "LayoutFunctionPreset", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::preset, true, true },
+    { "LayoutNamePreset", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::preset, true, true },
+    { "LayoutFunctionPresetCopy", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::presetCopy, true, true },
+    { "LayoutNamePresetCopy", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::presetCopy, true, true },
+    { "LayoutFunctionScene", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::scene, true, true },
+    { "LayoutNameScene", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::scene, true, true },
+    { "LayoutFunctionChannel", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::channel, true, true },
+    { "LayoutNameChannel", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::channel, true, true },
 };
 
 class FootFieldsWhileTheUnitMoves : public PanelWalkFixture, public ::testing::WithParamInterface<FieldCase>
@@ -1700,7 +1710,10 @@ TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUs
     if (c.field == Field::presetFunction)
         openPresetPage();
     else
+    {
         openFootPage (c.ezMode);
+        gridCovered = true;
+    }
     ASSERT_FALSE (HasFatalFailure());
     if (c.field == Field::csMidiCommand)
         openCsMidi();
