@@ -994,21 +994,7 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             testsupport::pumpPending();
             EXPECT_FALSE (promptShownContaining (BlockLibraryManager::writeFailedText)) << what;
             auto* dialogListener = libraryDialog().getListener();
-            if (c.meanwhile == Meanwhile::unitMove)
-            {
-                // The entry takes the block read for the question, and
-                // nothing says an answer was dropped.
-                EXPECT_EQ (countShownContaining (PerformCtrlsPanel::entryGoneText()), 0) << what;
-                EXPECT_FALSE (promptShownContaining ("was open: nothing was changed.")) << what << ": " << promptTexts().joinIntoString ("|");
-                auto* entry = library().findByName (performanceType, performEntryName);
-                ASSERT_NE (entry, nullptr) << what;
-                EXPECT_EQ (entry->getEntryId(), performEntryId) << what;
-                juce::MemoryBlock held;
-                ASSERT_TRUE (entry->getFirstMessage (held));
-                EXPECT_EQ (held, asked) << what;
-                EXPECT_TRUE (library().isEntrySaved (performEntryId)) << what;
-            }
-            else if (c.meanwhile == Meanwhile::entryDeleted)
+            if (c.meanwhile == Meanwhile::entryDeleted)
             {
                 // The entry is not made again: nothing is saved, said once,
                 // and the dialog keeps the name and block for another try.
@@ -1024,10 +1010,11 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             else
             {
                 // What was confirmed is saved (the block read needs no
-                // unit): the entry of that name takes the block read for
-                // the question, in its file. The dialog the block editor
-                // took over stays open for the editor's own save.
+                // unit, whatever the unit did meanwhile): the entry of that
+                // name takes the block read for the question, in its file,
+                // and nothing says an answer was dropped.
                 EXPECT_EQ (countShownContaining (PerformCtrlsPanel::entryGoneText()), 0) << what;
+                EXPECT_FALSE (promptShownContaining ("was open: nothing was changed.")) << what << ": " << promptTexts().joinIntoString ("|");
                 auto* entry = library().findByName (performanceType, performEntryName);
                 ASSERT_NE (entry, nullptr) << what;
                 EXPECT_EQ (entry->getEntryId(), performEntryId) << what;
@@ -1035,6 +1022,10 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
                 ASSERT_TRUE (entry->getFirstMessage (held));
                 EXPECT_EQ (held, asked) << what;
                 EXPECT_TRUE (library().isEntrySaved (performEntryId)) << what;
+                if (c.meanwhile == Meanwhile::unitMove)
+                    break;
+                // The dialog the block editor took over stays open for the
+                // editor's own save.
                 EXPECT_TRUE (libraryDialog().isVisible()) << what;
                 EXPECT_NE (dialogListener, nullptr) << what;
                 EXPECT_NE (dialogListener, static_cast<BlockLibrarySaveDlg::Listener*> (&perform())) << what;
