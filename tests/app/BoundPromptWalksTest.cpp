@@ -75,10 +75,11 @@ const char* exemption (BoundPrompt prompt, Move move)
 
 // The crossings not walked yet, by name: each is a row still to write (the
 // answer dropped and told once, or, where the move leaves the prompt's
-// place as it was, the answer acting on what it was opened for). Most are
-// prompts of the unit as a whole (songs, set lists, the memory manager, the
-// foot-controller pages, the bundles) under a move inside one preset, which
-// their place outlasts. This is not an exemption: a crossing here is
+// place as it was, the answer acting on what it was opened for). Many are
+// the memory manager's prompts under a move inside one preset: while the
+// manager is open the window does not take the unit's preset over (its
+// walks' move helper waits for that), so those rows need a move the window
+// sees some other way. This is not an exemption: a crossing here is
 // unproven. An entry that gains a row or an exemption fails below, so the
 // list only shrinks; a prompt or move added later is not on it and fails
 // by name until it is walked.
