@@ -138,8 +138,10 @@ protected:
     // manager has taken it over. A preset move goes to an empty slot after
     // the current one (the next preset where there is none); a copy stores
     // the edit buffer there first. A layout move is the foot-controller
-    // pages' own.
-    void unitMakes (testsupport::Move move, uint16_t block)
+    // pages' own. A window whose dialog covers the grid does not read the
+    // block's channel: with channelSeen false a scene move is taken over
+    // once the manager has the scene, a channel move after a few polls.
+    void unitMakes (testsupport::Move move, uint16_t block, bool channelSeen = true)
     {
         using testsupport::Move;
         switch (move)
@@ -190,8 +192,10 @@ protected:
                     PresetState state;
                     int known = -1;
                     return manager()->getCurrentPresetState (state) && state.getScene() == next
-                           && manager()->getBlockChannel (block, known) && known == expected;
+                           && (! channelSeen || (manager()->getBlockChannel (block, known) && known == expected));
                 }));
+                if (! channelSeen)
+                    runTicks (5);
                 break;
             }
         }

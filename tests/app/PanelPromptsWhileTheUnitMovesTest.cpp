@@ -128,6 +128,10 @@ struct WalkCase
     ScriptedUserPrompts::Kind actDuring;
     const char* told;   // a part of the one message that says nothing was done;
                         // none: the answer needs no unit and is carried out
+    // The move leaves the prompt's place as it was (a prompt of the unit as
+    // a whole under a move inside one preset): the answer reaches the unit,
+    // and nothing is said.
+    bool acts = false;
 };
 
 // The one message for an answer dropped because the unit went away.
@@ -279,7 +283,102 @@ const WalkCase walkCases[] = {
     { "SongsSectionMenuReplug", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
     { "SongsSetListChooserReplug", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::replug, ScriptedUserPrompts::Kind::menu, pluggedAgain },
     { "BundleIncompleteQuestionReplug", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
-    { "BundleEditedQuestionReplug", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },
+    { "BundleEditedQuestionReplug", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::replug, ScriptedUserPrompts::Kind::okCancel, pluggedAgain },    // The songs dialog acts on the unit's songs and set lists, which a move
+    // inside one preset leaves: the answer is written, nothing is said.
+    { "SongsClearSongPreset", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSongPresetCopy", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSongScene", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSongChannel", BoundPrompt::songMenu, Opening::songsClearSong, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearAllPreset", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearAllPresetCopy", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearAllScene", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearAllChannel", BoundPrompt::songsMenu, Opening::songsClearAll, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSetListPreset", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSetListPresetCopy", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSetListScene", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsClearSetListChannel", BoundPrompt::setListMenu, Opening::songsClearSetList, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsSectionMenuPreset", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSectionMenuPresetCopy", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSectionMenuScene", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSectionMenuChannel", BoundPrompt::sectionMenu, Opening::songsSectionMenu, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSetListChooserPreset", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSetListChooserPresetCopy", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSetListChooserScene", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsSetListChooserChannel", BoundPrompt::setListChooser, Opening::songsSetListChooser, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SongsImportPreset", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsImportPresetCopy", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsImportScene", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SongsImportChannel", BoundPrompt::songsImportQuestion, Opening::songsImport, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListsImportPreset", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListsImportPresetCopy", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListsImportScene", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListsImportChannel", BoundPrompt::setListsImportQuestion, Opening::setListsImport, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "SetListSlotMenuDeletePreset", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSlotMenuDeletePresetCopy", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSlotMenuDeleteScene", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSlotMenuDeleteChannel", BoundPrompt::setListSlotMenu, Opening::setListSlotDelete, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerPreset", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerPresetCopy", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerScene", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerChannel", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "SetListSongPickerReplug", BoundPrompt::setListSongPicker, Opening::setListSongPicker, Meanwhile::replug,
+      ScriptedUserPrompts::Kind::menu, pluggedAgain },
+    // The foot-controller layouts and the CS MIDI commands are the unit's
+    // as a whole: a move inside one preset leaves them. The per-preset page
+    // holds while the preset shown stays (another scene or channel of it).
+    { "ImportLayoutQuestionPreset", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutChooserPreset", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::preset, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ResetSwitchQuestionPreset", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ResetTapQuestionPreset", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "MasterLayoutQuestionPreset", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "CsMidiResetQuestionPreset", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutQuestionPresetCopy", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutChooserPresetCopy", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ResetSwitchQuestionPresetCopy", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ResetTapQuestionPresetCopy", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "MasterLayoutQuestionPresetCopy", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "CsMidiResetQuestionPresetCopy", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutQuestionScene", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutChooserScene", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::scene, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ResetSwitchQuestionScene", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ResetTapQuestionScene", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "MasterLayoutQuestionScene", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "CsMidiResetQuestionScene", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutQuestionChannel", BoundPrompt::layoutMenu, Opening::importLayout, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportLayoutChooserChannel", BoundPrompt::layoutImportChooser, Opening::importLayout, Meanwhile::channel, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ResetSwitchQuestionChannel", BoundPrompt::layoutSwitchMenu, Opening::resetSwitch, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ResetTapQuestionChannel", BoundPrompt::layoutFunctionResetQuestion, Opening::resetTap, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "MasterLayoutQuestionChannel", BoundPrompt::masterLayoutQuestion, Opening::masterLayout, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "CsMidiResetQuestionChannel", BoundPrompt::csMidiResetQuestion, Opening::csMidiReset, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetResetTapQuestionPresetCopy", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetSwitchMenuPresetCopy", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, "Nothing was changed." },
+    { "PresetClearOverridesQuestionPresetCopy", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "Nothing was changed." },
+    { "PresetResetTapQuestionScene", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetSwitchQuestionScene", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetClearOverridesQuestionScene", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetResetTapQuestionChannel", BoundPrompt::presetFunctionResetQuestion, Opening::presetResetTap, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetSwitchQuestionChannel", BoundPrompt::presetSwitchMenu, Opening::presetSwitchMenu, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "PresetClearOverridesQuestionChannel", BoundPrompt::presetOverridesQuestion, Opening::presetClearOverrides, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    // The bundle import writes to the locations picked, slots of the unit as
+    // a whole; the questions about the edited preset hold while the preset
+    // shown stays (another scene or channel of it), not across another one.
+    { "BundleIncompleteQuestionPreset", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleLocationsQuestionPreset", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleIncompleteQuestionPresetCopy", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleLocationsQuestionPresetCopy", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleIncompleteQuestionScene", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleLocationsQuestionScene", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleIncompleteQuestionChannel", BoundPrompt::bundleIncompleteQuestion, Opening::bundleIncomplete, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleLocationsQuestionChannel", BoundPrompt::bundleLocationsQuestion, Opening::bundleLocations, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleEditedQuestionPresetCopy", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "The unit moved to another preset" },
+    { "ImportEditedQuestionPresetCopy", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "Nothing was done" },
+    { "ManagerOverEditedQuestionPresetCopy", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, "The unit moved to another preset" },
+    { "BundleEditedQuestionScene", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportEditedQuestionScene", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerOverEditedQuestionScene", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "BundleEditedQuestionChannel", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ImportEditedQuestionChannel", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerOverEditedQuestionChannel", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
 };
 
 bool isManagerOpening (Opening opening)
@@ -539,7 +638,7 @@ protected:
             unitMakes (meanwhile == Meanwhile::presetCopy ? testsupport::Move::presetCopy
                        : meanwhile == Meanwhile::scene    ? testsupport::Move::scene
                                                           : testsupport::Move::channel,
-                       EffectId::firstAmp);
+                       EffectId::firstAmp, ! gridCovered);
         else
             unplugUnit();
         heldAfterMove = footLayouts();
@@ -1098,6 +1197,90 @@ protected:
         return onUnit ([] (SimUnitState& s) { return s.getEditBuffer().getImage(); });
     }
     int picksBefore = -1;
+    // Whether a dialog of the walk covers the grid (the window reads no
+    // block channel meanwhile).
+    bool gridCovered = false;
+    // Whether the prompt was still there to be answered after the move.
+    bool answeredAfterMove = true;
+
+    // The writes of the unit's songs and set lists it received since the move.
+    int songWrites()
+    {
+        const auto count = (uint32_t) songParameters().size();
+        int n = 0;
+        for (const auto& e : testsupport::envelopesReceived (*unit, testsupport::isParameterSet))
+            n += e.firstArg == (uint32_t) SimSongParameters::effectId && e.secondArg >= (uint32_t) SimSongParameters::firstId
+                         && e.secondArg < (uint32_t) SimSongParameters::firstId + count
+                     ? 1
+                     : 0;
+        return n;
+    }
+
+    // A prompt of the unit as a whole answered after a move inside one
+    // preset: what was asked reaches the unit, and no message says an
+    // answer was dropped. One check per panel, shared by its rows.
+    void expectTheAnswerActed (const WalkCase& c)
+    {
+        if (isSongsOpening (c.opening))
+        {
+            EXPECT_TRUE (pollUntil ([&] { return songWrites() > 0; }, 120000)) << c.name << ": nothing reached the unit's songs";
+            waitIdle();
+            EXPECT_TRUE (songs().isVisible()) << c.name;
+        }
+        else if (c.opening == Opening::csMidiReset)
+        {
+            EXPECT_TRUE (pollUntil ([&] { return resetsReceived() > 0; })) << c.name << ": no command was reset";
+        }
+        else if (c.opening == Opening::presetResetTap || c.opening == Opening::presetSwitchMenu
+                 || c.opening == Opening::presetClearOverrides)
+        {
+            EXPECT_TRUE (pollUntil ([&] { return presetSwitchWrites() > 0; })) << c.name << ": nothing reached the preset's switches";
+        }
+        else if (c.opening == Opening::importLayout || c.opening == Opening::resetSwitch || c.opening == Opening::resetTap
+                 || c.opening == Opening::masterLayout || c.opening == Opening::clearLayout)
+        {
+            EXPECT_TRUE (pollUntil ([&] { return footControllerWrites() > 0; })) << c.name << ": nothing reached the layouts";
+            // The page stays on its layout (the master layout's warning
+            // answered takes it to the master layout).
+            EXPECT_EQ (page().getCurrentLayout(), c.opening == Opening::masterLayout ? (int) PkSwitchEditor::masterLayout : askedLayout)
+                << c.name;
+        }
+        else if (c.opening == Opening::bundleLocations)
+        {
+            EXPECT_EQ (bundleImport().getModel().countPickedRows(), bundleImport().getModel().getNumRows()) << c.name;
+        }
+        else if (isBundleOpening (c.opening))
+        {
+            // The import ran to its end, which closes the dialog, and the
+            // bundle's preset picked was sent.
+            EXPECT_TRUE (pollUntil ([&] { return ! bundleImport().isVisible(); }, 120000)) << c.name << ": the import did not run";
+            waitIdle();
+            // (The incomplete import here has no location picked: it ends
+            // with nothing to send.)
+            if (c.opening == Opening::bundleEdited)
+            {
+                EXPECT_GT (unit->countReceived (PresetDump::headerFunction), 0) << c.name << ": no preset was sent";
+            }
+        }
+        else if (c.opening == Opening::importEdited)
+        {
+            // The file's preset was loaded over the edits of the preset shown.
+            waitIdle();
+            EXPECT_FALSE (editBuffer() == editBufferAfterMove) << c.name << ": the preset was not loaded";
+        }
+        else if (c.opening == Opening::managerOverEdited)
+        {
+            EXPECT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); })) << c.name;
+        }
+        else
+        {
+            ADD_FAILURE() << c.name << ": no check of the answer acting for this panel";
+        }
+        for (const auto& text : prompts.getShownTexts())
+            EXPECT_FALSE (text.contains ("was open: nothing") || text.contains ("othing was ") || text.contains (" while ")
+                          || text.contains ("failed"))
+                << c.name << ": " << text;
+    }
     // The manager's tab when its prompt opens, and the scratchpad its
     // auditions go to then.
     int managerTabAsked = TarqonManageDialog::presetsTab;
@@ -1119,6 +1302,7 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         connectWithInput();
         presetNameBefore = onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (bundleTarget); });
+        gridCovered = isSongsOpening (c.opening) || isBundleOpening (c.opening);
         if (isSongsOpening (c.opening))
             fillSongs();
         if (c.opening == Opening::songsPasteSong)
@@ -1144,6 +1328,7 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     {
         openFootPage (c.opening != Opening::masterLayout);
         ASSERT_FALSE (HasFatalFailure());
+        gridCovered = true;
     }
     prompts.clearShown();
     if (c.opening == Opening::exportLayoutRead)
@@ -1172,7 +1357,8 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         ASSERT_TRUE (picker != nullptr && picker->isVisible());
         happen (c.meanwhile);
         ASSERT_FALSE (HasFatalFailure());
-        if (picker->isVisible())
+        answeredAfterMove = picker->isVisible();
+        if (answeredAfterMove)
             picker->setResultPicked ({ 3 });
         testsupport::pumpPending();
     }
@@ -1190,9 +1376,17 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         waitIdle();
     testsupport::pumpPending();
 
+    if (c.acts)
+    {
+        expectTheAnswerActed (c);
+        return;
+    }
     if (c.told != nullptr)
     {
-        EXPECT_EQ (countShownContaining (c.told), 1) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+        // (The unit's going may close a window with its picker: then
+        // nothing could be picked, and nothing is told.)
+        EXPECT_EQ (countShownContaining (c.told), answeredAfterMove ? 1 : 0)
+            << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
     }
     if (c.opening == Opening::csMidiReset)
     {
@@ -1476,6 +1670,16 @@ const FieldCase fieldCases[] = {
     { "PresetFunctionReplug", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::replug, true },
     { "PresetFunctionScene", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::scene, true, true },
     { "PresetFunctionChannel", BoundPrompt::presetSwitchField, Field::presetFunction, Meanwhile::channel, true, true },
+    // The layouts are the unit's as a whole: a move inside one preset
+    // leaves the layout page's fields their place.
+    { "LayoutFunctionPreset", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::preset, true, true },
+    { "LayoutNamePreset", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::preset, true, true },
+    { "LayoutFunctionPresetCopy", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::presetCopy, true, true },
+    { "LayoutNamePresetCopy", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::presetCopy, true, true },
+    { "LayoutFunctionScene", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::scene, true, true },
+    { "LayoutNameScene", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::scene, true, true },
+    { "LayoutFunctionChannel", BoundPrompt::layoutSwitchField, Field::layoutFunction, Meanwhile::channel, true, true },
+    { "LayoutNameChannel", BoundPrompt::layoutNameField, Field::layoutName, Meanwhile::channel, true, true },
 };
 
 class FootFieldsWhileTheUnitMoves : public PanelWalkFixture, public ::testing::WithParamInterface<FieldCase>
@@ -1506,7 +1710,10 @@ TEST_P (FootFieldsWhileTheUnitMoves, NothingReachesAnotherLayoutOrPresetAndTheUs
     if (c.field == Field::presetFunction)
         openPresetPage();
     else
+    {
         openFootPage (c.ezMode);
+        gridCovered = true;
+    }
     ASSERT_FALSE (HasFatalFailure());
     if (c.field == Field::csMidiCommand)
         openCsMidi();

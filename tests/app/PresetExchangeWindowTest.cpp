@@ -7,6 +7,7 @@
 
 #include "app/MainContentComponent.h"
 #include "device/link/PresetDumpMessages.h"
+#include "model/EffectIdentifiers.h"
 #include "online/TarqonChangeDetailsComponent.h"
 #include "online/TarqonChangeWindow.h"
 #include "sim/SimPresetExchange.h"
@@ -407,10 +408,35 @@ TEST_F (PresetExchangeWindowTest, SaveToFileGoesOnWhenTheUnitGoesDuringTheChoose
         << prompts.getShownTexts().joinIntoString ("|");
 }
 
-// The unit going while "Store to Slot" asks closes the window: nothing is
+// "Store to Slot" answered after the unit moved while it asked. The slot
+// is the unit's, not the preset's: after another preset, scene or channel
+// the preset is stored there, and nothing is said. The unit going (or going
+// and coming back, another connection) closes the window: nothing is
 // stored, and the user is told so once.
-TEST_F (PresetExchangeWindowTest, StoreToSlotAnsweredAfterTheUnitWentIsToldAndStoresNothing)
+struct StoreMoveCase
 {
+    const char* name;
+    testsupport::Move move;
+};
+
+const StoreMoveCase storeMoveCases[] = {
+    { "Unplug", testsupport::Move::unplug },
+    { "Replug", testsupport::Move::replug },
+    { "Preset", testsupport::Move::preset },
+    { "PresetCopy", testsupport::Move::presetCopy },
+    { "Scene", testsupport::Move::scene },
+    { "Channel", testsupport::Move::channel },
+};
+
+class StoreToSlotWhileTheUnitMoves : public PresetExchangeWindowTest, public ::testing::WithParamInterface<StoreMoveCase>
+{
+};
+
+TEST_P (StoreToSlotWhileTheUnitMoves, StoresToTheSlotAskedOrNothingAndSaysSo)
+{
+    using testsupport::Move;
+    const auto& c = GetParam();
+    const bool placeGone = c.move == Move::unplug || c.move == Move::replug;
     connectIdle();
     openWindow();
     const auto id = exchange->getPresetId (16);
@@ -421,19 +447,30 @@ TEST_F (PresetExchangeWindowTest, StoreToSlotAnsweredAfterTheUnitWentIsToldAndSt
     {
         testsupport::ActingPrompts acting (prompts);
         acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
-            unit->unplug();
-            EXPECT_TRUE (pollUntil ([&] { return ! window().isConnected(); }, 30000));
-            EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! exchangeWindow().isVisible(); }));
+            unitMakes (c.move, EffectId::firstAmp);
+            if (placeGone)
+                EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! exchangeWindow().isVisible(); }));
         });
         dialog().storeSelected();
         dialog().getPicker()->setResultPicked ({ 5 });
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }));
     }
     runTicks (5);
-    EXPECT_EQ (warnings(), juce::StringArray ("The unit went away while the question was open.\nNothing was stored."));
-    EXPECT_EQ (exchange->getTotalDownloadReports(), 0);
-    EXPECT_EQ (storedImage (5), before);
+    if (placeGone)
+    {
+        EXPECT_EQ (warnings(), juce::StringArray ("The unit went away while the question was open.\nNothing was stored.")) << c.name;
+        EXPECT_EQ (exchange->getTotalDownloadReports(), 0) << c.name;
+        EXPECT_EQ (storedImage (5), before) << c.name;
+        return;
+    }
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return storedImage (5) != before; }, 30000)) << c.name;
+    waitIdle();
+    EXPECT_EQ (storedImage (5), generatedImage (id)) << c.name;
+    EXPECT_TRUE (warnings().isEmpty()) << c.name << ": " << warnings().joinIntoString ("\n");
 }
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, StoreToSlotWhileTheUnitMoves, ::testing::ValuesIn (storeMoveCases),
+                          [] (const ::testing::TestParamInfo<StoreMoveCase>& info) { return std::string (info.param.name); });
 
 TEST_F (PresetExchangeWindowTest, RefusedFilesReachNeitherTheUnitNorAFile)
 {
@@ -735,8 +772,11 @@ TEST_F (PresetExchangeWindowTest, SnapshotsShowTheResultsTheDetailsAndTheSplitte
 // The prompts this file walks in cases of their own.
 std::vector<testsupport::NamedPromptWalk> testsupport::exchangePromptWalks()
 {
-    return {
+    std::vector<NamedPromptWalk> walks {
         { BoundPrompt::exchangeSaveChooser, Move::unplug, "PresetExchangeWindowTest.SaveToFileGoesOnWhenTheUnitGoesDuringTheChooser" },
-        { BoundPrompt::exchangeStoreQuestion, Move::unplug, "PresetExchangeWindowTest.StoreToSlotAnsweredAfterTheUnitWentIsToldAndStoresNothing" },
     };
+    for (const auto& c : presetexchangewindowtest::storeMoveCases)
+        walks.push_back ({ BoundPrompt::exchangeStoreQuestion, c.move,
+                           caseName ("EveryMove/StoreToSlotWhileTheUnitMoves.StoresToTheSlotAskedOrNothingAndSaysSo/", c.name) });
+    return walks;
 }

@@ -840,29 +840,34 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToAnsweredAfterThePresetChangedStores
 }
 
 // Save to New Preset Number... opens the preset picker for the preset shown;
-// a slot picked after the unit moved to another preset (or went away and
-// came back) stores nothing there, no question comes, and the user is told
-// once that nothing was changed.
-class SaveToPickedAfterAMove : public PresetFileCommandsTest, public ::testing::WithParamInterface<bool>
+// a slot picked after the unit moved to another preset (or went away, or
+// went away and came back) stores nothing there, no question comes, and the
+// user is told once that nothing was changed (or, when the unit's going
+// closed the picker, nothing can be picked).
+class SaveToPickedAfterAMove : public PresetFileCommandsTest, public ::testing::WithParamInterface<testsupport::Move>
 {
 };
 
 TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
 {
-    const bool replug = GetParam();
+    using testsupport::Move;
+    const auto move = GetParam();
     connectIdle();
     const auto slotFiveBefore = unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); });
     ASSERT_TRUE (manager()->queueRefreshPresetNames());
     waitIdle();
     target().performFromMenu (1119);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
-    if (replug)
+    if (move == Move::replug || move == Move::unplug)
     {
         unit->unplug();
         ASSERT_TRUE (testsupport::pumpUntil ([&] {
             clock.advance (1100);
             return ! window().isConnected();
         }, 30000));
+    }
+    if (move == Move::replug)
+    {
         ASSERT_TRUE (unit->plugIn());
         ASSERT_TRUE (testsupport::pumpUntil ([&] {
             clock.advance (1100);
@@ -870,10 +875,8 @@ TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
             return window().isConnected() && manager()->getCurrentPresetState (state);
         }, 30000));
     }
-    else
-    {
+    if (move == Move::preset)
         unitLoadsPresetNine();
-    }
     waitIdle();
     prompts.clearShown();
     prompts.answerOkCancel (true);
@@ -889,15 +892,20 @@ TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
     for (const auto& s : shown())
         EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
     EXPECT_EQ (promptsShownContaining ("the preset picker was open: nothing was changed."), stillShown ? 1 : 0) << promptTexts().joinIntoString ("|");
-    if (! replug)
+    if (move == Move::preset)
     {
         EXPECT_TRUE (stillShown);
     }
     picker().closePicker();
 }
 
-INSTANTIATE_TEST_SUITE_P (PresetOrReplug, SaveToPickedAfterAMove, ::testing::Values (false, true),
-                          [] (const ::testing::TestParamInfo<bool>& info) { return info.param ? "Replug" : "Preset"; });
+INSTANTIATE_TEST_SUITE_P (PresetOrReplug, SaveToPickedAfterAMove,
+                          ::testing::Values (testsupport::Move::preset, testsupport::Move::replug, testsupport::Move::unplug),
+                          [] (const ::testing::TestParamInfo<testsupport::Move>& info) {
+                              return info.param == testsupport::Move::preset   ? "Preset"
+                                     : info.param == testsupport::Move::replug ? "Replug"
+                                                                               : "Unplug";
+                          });
 
 //==============================================================================
 TEST_F (PresetFileCommandsTest, SysExInformationDescribesTheChosenFileAndRemembersItsFolder)
@@ -1066,5 +1074,6 @@ std::vector<testsupport::NamedPromptWalk> testsupport::presetPickerPromptWalks()
     return {
         { BoundPrompt::presetPicker, Move::preset, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Preset" },
         { BoundPrompt::presetPicker, Move::replug, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Replug" },
+        { BoundPrompt::presetPicker, Move::unplug, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Unplug" },
     };
 }

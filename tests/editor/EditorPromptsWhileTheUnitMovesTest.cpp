@@ -747,7 +747,9 @@ enum class Meanwhile
     libraryLoad,  // a block library load begins
     unplug,       // the unit goes away
     entryDeleted, // the library entry asked about is deleted with its file
-    editorSave    // the block editor's Save As, asked for before, takes the shared name dialog
+    editorSave,   // the block editor's Save As, asked for before, takes the shared name dialog
+    unitMove      // the unit makes the case's move of the shared list (a scene, a channel,
+                  // a copy of the preset, a re-plug...)
 };
 
 struct OutlastCase
@@ -756,6 +758,7 @@ struct OutlastCase
     BoundPrompt prompt;
     Outlasted opening;
     Meanwhile meanwhile;
+    std::optional<Move> move = std::nullopt; // the move, for Meanwhile::unitMove
 };
 
 const OutlastCase outlastCases[] = {
@@ -767,6 +770,20 @@ const OutlastCase outlastCases[] = {
     { "CabExportFailsOtherBlock", BoundPrompt::cabExportChooser, Outlasted::cabExportFails, Meanwhile::otherBlock },
     { "PerformSaveOverQuestionEntryDeleted", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::entryDeleted },
     { "PerformSaveOverQuestionEditorSave", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::editorSave },
+    // The NAM model goes to the slot the box named, a slot of the unit as a
+    // whole: a move inside the unit leaves it; a re-plug drops the answer.
+    { "NamDropQuestionReplug", BoundPrompt::namDropQuestion, Outlasted::namDrop, Meanwhile::unitMove, Move::replug },
+    { "NamDropQuestionPresetCopy", BoundPrompt::namDropQuestion, Outlasted::namDrop, Meanwhile::unitMove, Move::presetCopy },
+    { "NamDropQuestionScene", BoundPrompt::namDropQuestion, Outlasted::namDrop, Meanwhile::unitMove, Move::scene },
+    { "NamDropQuestionChannel", BoundPrompt::namDropQuestion, Outlasted::namDrop, Meanwhile::unitMove, Move::channel },
+    // The library entry takes the block read before the question: no unit
+    // is used after, whatever the unit does.
+    { "PerformSaveOverQuestionUnplug", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::unitMove, Move::unplug },
+    { "PerformSaveOverQuestionReplug", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::unitMove, Move::replug },
+    { "PerformSaveOverQuestionPreset", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::unitMove, Move::preset },
+    { "PerformSaveOverQuestionPresetCopy", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::unitMove, Move::presetCopy },
+    { "PerformSaveOverQuestionScene", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::unitMove, Move::scene },
+    { "PerformSaveOverQuestionChannel", BoundPrompt::performSaveOverQuestion, Outlasted::performSaveOver, Meanwhile::unitMove, Move::channel },
 };
 
 const juce::String performEntryName ("Walk Set");
@@ -781,10 +798,14 @@ class EditorPromptsWhileThePageGoes : public EditorPromptsWhileTheUnitMovesTest,
 {
 protected:
 
-    void happen (Meanwhile meanwhile)
+    void happen (Meanwhile meanwhile, std::optional<Move> move = std::nullopt)
     {
         switch (meanwhile)
         {
+            case Meanwhile::unitMove:
+                ASSERT_TRUE (move.has_value());
+                unitMakes (*move, editor().getEffectId());
+                break;
             case Meanwhile::presetMove:
                 moveUnit (Move::preset);
                 break;
@@ -873,19 +894,22 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             waitIdle();
 
             testsupport::ActingPrompts acting (prompts);
-            acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile); });
+            acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile, c.move); });
             prompts.answerOkCancel (true);
             const auto file = namFile().getFullPathName();
             dropDown->fileDragEnter ({ file }, 5, 5);
             dropDown->filesDropped ({ file }, 5, 5);
             ASSERT_TRUE (acting.hasActed()) << what;
             testsupport::pumpPending();
-            if (c.meanwhile == Meanwhile::unplug)
+            if (c.meanwhile == Meanwhile::unplug || c.move == Move::replug)
             {
                 // Nothing was sent: the question dropped its answer, and
                 // said so once.
                 runTicks (5);
-                EXPECT_EQ (countShownContaining ("The unit went offline while"), 1) << what << ": " << promptTexts().joinIntoString ("|");
+                EXPECT_EQ (countShownContaining (c.move == Move::replug ? "The unit was unplugged and connected again while"
+                                                                        : "The unit went offline while"),
+                           1)
+                    << what << ": " << promptTexts().joinIntoString ("|");
                 EXPECT_EQ (countShownContaining (namNotInstalled), 0) << what;
                 EXPECT_FALSE (promptShownContaining ("busy")) << what;
                 EXPECT_FALSE (namSlotHoldsModel (askedNamSlot)) << what;
@@ -916,7 +940,7 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             load = std::make_unique<testsupport::HeldLibraryLoad> (library());
             {
                 testsupport::ActingPrompts acting (prompts);
-                acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile); });
+                acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile, c.move); });
                 prompts.clearShown();
                 prompts.answerOkCancel (true);
                 libraryDialog().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
@@ -961,7 +985,7 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             libraryDialog().getNameEditor()->setText (performEntryName, false);
             {
                 testsupport::ActingPrompts acting (prompts);
-                acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile); });
+                acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] { happen (c.meanwhile, c.move); });
                 prompts.clearShown();
                 prompts.answerOkCancel (true);
                 perform().saveRequested();
@@ -986,10 +1010,11 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
             else
             {
                 // What was confirmed is saved (the block read needs no
-                // unit): the entry of that name takes the block read for
-                // the question, in its file. The dialog the block editor
-                // took over stays open for the editor's own save.
+                // unit, whatever the unit did meanwhile): the entry of that
+                // name takes the block read for the question, in its file,
+                // and nothing says an answer was dropped.
                 EXPECT_EQ (countShownContaining (PerformCtrlsPanel::entryGoneText()), 0) << what;
+                EXPECT_FALSE (promptShownContaining ("was open: nothing was changed.")) << what << ": " << promptTexts().joinIntoString ("|");
                 auto* entry = library().findByName (performanceType, performEntryName);
                 ASSERT_NE (entry, nullptr) << what;
                 EXPECT_EQ (entry->getEntryId(), performEntryId) << what;
@@ -997,6 +1022,10 @@ TEST_P (EditorPromptsWhileThePageGoes, WhatWasConfirmedReachesItsOwnPlaceOrTheUs
                 ASSERT_TRUE (entry->getFirstMessage (held));
                 EXPECT_EQ (held, asked) << what;
                 EXPECT_TRUE (library().isEntrySaved (performEntryId)) << what;
+                if (c.meanwhile == Meanwhile::unitMove)
+                    break;
+                // The dialog the block editor took over stays open for the
+                // editor's own save.
                 EXPECT_TRUE (libraryDialog().isVisible()) << what;
                 EXPECT_NE (dialogListener, nullptr) << what;
                 EXPECT_NE (dialogListener, static_cast<BlockLibrarySaveDlg::Listener*> (&perform())) << what;
@@ -2170,7 +2199,8 @@ std::vector<testsupport::PromptWalkRow> testsupport::editorPromptWalkRows()
     for (const auto& c : walkCases)
         rows.push_back ({ c.prompt, c.move });
     for (const auto& c : outlastCases)
-        rows.push_back ({ c.prompt, c.meanwhile == Meanwhile::presetMove ? std::optional<Move> (Move::preset)
+        rows.push_back ({ c.prompt, c.move.has_value()                   ? c.move
+                                    : c.meanwhile == Meanwhile::presetMove ? std::optional<Move> (Move::preset)
                                     : c.meanwhile == Meanwhile::unplug   ? std::optional<Move> (Move::unplug)
                                                                          : std::nullopt });
     for (const auto& c : panelWalkCases)

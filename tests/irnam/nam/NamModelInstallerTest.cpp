@@ -15,6 +15,7 @@
 #include "irnam/nam/NamModelConverter.h"
 #include "irnam/nam/NamModelInstaller.h"
 #include "irnam/nam/NamSysExMessages.h"
+#include "model/EffectIdentifiers.h"
 #include "sim/SimFrame.h"
 #include "sim/SimNamStore.h"
 #include "support/ActingPrompts.h"
@@ -899,77 +900,113 @@ TEST_F (NamModelInstallerTest, OverlayOverThePickerSnapshot)
 }
 
 //==============================================================================
-// The overwrite question answered after the unit went away while it was
-// open: no model goes anywhere, the user is told once, and the installer is
-// idle again.
-TEST_F (NamModelInstallerTest, OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing)
+// The overwrite question, or the slot picker, left open while the unit
+// moves: a move inside the unit (another preset, scene or channel) leaves
+// the unit's NAM slots where they were, and the answer writes the models
+// with nothing said; after the unit went away, or went and came back (a
+// new connection), no model goes anywhere, the user is told once (or, when
+// the unit's going closed the picker, nothing can be picked), and the
+// installer is idle again.
+using testsupport::Move;
+
+struct InstallerMoveCase
 {
+    const char* name;
+    BoundPrompt prompt; // namInstallQuestion: the move under the question; slotPicker: under the picker
+    Move move;
+};
+
+const InstallerMoveCase installerMoveCases[] = {
+    { "QuestionUnplug", BoundPrompt::namInstallQuestion, Move::unplug },
+    { "QuestionReplug", BoundPrompt::namInstallQuestion, Move::replug },
+    { "QuestionPreset", BoundPrompt::namInstallQuestion, Move::preset },
+    { "QuestionPresetCopy", BoundPrompt::namInstallQuestion, Move::presetCopy },
+    { "QuestionScene", BoundPrompt::namInstallQuestion, Move::scene },
+    { "QuestionChannel", BoundPrompt::namInstallQuestion, Move::channel },
+    { "PickerUnplug", BoundPrompt::slotPicker, Move::unplug },
+    { "PickerReplug", BoundPrompt::slotPicker, Move::replug },
+    { "PickerPreset", BoundPrompt::slotPicker, Move::preset },
+    { "PickerPresetCopy", BoundPrompt::slotPicker, Move::presetCopy },
+    { "PickerScene", BoundPrompt::slotPicker, Move::scene },
+    { "PickerChannel", BoundPrompt::slotPicker, Move::channel },
+};
+
+class NamModelInstallerWhileTheUnitMoves : public NamModelInstallerTest,
+                                           public ::testing::WithParamInterface<InstallerMoveCase>
+{
+};
+
+TEST_P (NamModelInstallerWhileTheUnitMoves, TheAnswerWritesWhereTheSlotsStillAreOrNothingAndSaysSo)
+{
+    const auto& c = GetParam();
+    const bool placeGone = c.move == Move::unplug || c.move == Move::replug;
     start();
     installAndOpenPicker (makeModels (3));
     ASSERT_FALSE (HasFatalFailure());
-    clickRow (9);
-    ASSERT_FALSE (HasFatalFailure());
     prompts.clearShown();
-    testsupport::ActingPrompts acting (prompts);
-    acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
-        unplugUnit();
-        unit->clearLog();
-    });
-    prompts.answerOkCancel (true);
-    clickButton (picker().getSaveButton());
-    ASSERT_TRUE (tickUntil ([&] { return acting.hasActed() && prompts.getNumPendingAnswers() == 0; }));
-    ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0; }));
-    testsupport::pumpPending();
-
-    EXPECT_TRUE (headerSlots().empty());
-    int told = 0;
-    for (const auto& text : prompts.getShownTexts())
-        told += text.contains ("The unit went offline while the question was open") ? 1 : 0;
-    EXPECT_EQ (told, 1) << prompts.getShownTexts().joinIntoString ("|");
-    EXPECT_FALSE (picker().isVisible());
-}
-
-// The slot picker was opened for the unit connected then: the unit goes
-// away and comes back while it is open, and a slot picked afterwards gets
-// nothing written to it; the user is told once (or, when the unit's going
-// closed the picker, nothing can be picked).
-TEST_F (NamModelInstallerTest, ASlotPickedAfterTheUnitCameBackWritesNothing)
-{
-    start();
-    installAndOpenPicker (makeModels (3));
-    ASSERT_FALSE (HasFatalFailure());
-    prompts.clearShown();
-    replugUnit();
-    ASSERT_FALSE (HasFatalFailure());
-    unit->clearLog();
-    const bool stillShown = picker().isVisible();
-    if (stillShown)
+    bool answered = true;
+    if (c.prompt == BoundPrompt::namInstallQuestion)
     {
         clickRow (9);
         ASSERT_FALSE (HasFatalFailure());
+        testsupport::ActingPrompts acting (prompts);
+        acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
+            unitMakes (c.move, EffectId::firstAmp);
+            unit->clearLog();
+        });
         prompts.answerOkCancel (true);
         clickButton (picker().getSaveButton());
+        ASSERT_TRUE (tickUntil ([&] { return acting.hasActed() && prompts.getNumPendingAnswers() == 0; }));
     }
-    if (stillShown)
+    else
     {
-        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0; }));
+        unitMakes (c.move, EffectId::firstAmp);
+        ASSERT_FALSE (HasFatalFailure());
+        unit->clearLog();
+        answered = picker().isVisible();
+        if (answered)
+        {
+            clickRow (9);
+            ASSERT_FALSE (HasFatalFailure());
+            prompts.answerOkCancel (true);
+            clickButton (picker().getSaveButton());
+        }
+    }
+    if (answered)
+    {
+        ASSERT_TRUE (tickUntil ([&] { return installer().getState() == 0; })) << c.name;
     }
     testsupport::pumpPending();
 
-    EXPECT_TRUE (headerSlots().empty());
-    EXPECT_EQ (promptsShownContaining ("The unit was unplugged and connected again while the slot picker was open"),
-               stillShown ? 1 : 0) << prompts.getShownTexts().joinIntoString ("|");
-    EXPECT_FALSE (picker().isVisible());
+    const juce::String told = c.move == Move::unplug ? "The unit went offline while " : "The unit was unplugged and connected again while ";
+    const juce::String shownAs = entryOf (c.prompt).shownAs;
+    if (placeGone)
+    {
+        EXPECT_TRUE (headerSlots().empty()) << c.name;
+        EXPECT_EQ (promptsShownContaining (told + shownAs + " was open"), answered ? 1 : 0)
+            << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+    }
+    else
+    {
+        ASSERT_TRUE (waitForRunEnd()) << c.name;
+        EXPECT_FALSE (headerSlots().empty()) << c.name << ": the models were not written";
+        EXPECT_EQ (promptsShownContaining ("was open: nothing"), 0) << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
+    }
+    EXPECT_FALSE (picker().isVisible()) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, NamModelInstallerWhileTheUnitMoves, ::testing::ValuesIn (installerMoveCases),
+                          [] (const ::testing::TestParamInfo<InstallerMoveCase>& info) { return std::string (info.param.name); });
 }
 
 // The prompts this file walks in cases of their own.
 std::vector<testsupport::NamedPromptWalk> testsupport::namInstallerPromptWalks()
 {
-    return {
-        { BoundPrompt::namInstallQuestion, Move::unplug, "NamModelInstallerTest.OverwriteAnsweredAfterTheUnitWentIsToldAndWritesNothing" },
-        { BoundPrompt::slotPicker, Move::replug, "NamModelInstallerTest.ASlotPickedAfterTheUnitCameBackWritesNothing" },
-    };
+    std::vector<NamedPromptWalk> walks;
+    for (const auto& c : apptest::naminstallertest::installerMoveCases)
+        walks.push_back ({ c.prompt, c.move,
+                           caseName ("EveryMove/NamModelInstallerWhileTheUnitMoves.TheAnswerWritesWhereTheSlotsStillAreOrNothingAndSaysSo/", c.name) });
+    return walks;
 }
 
 namespace apptest::naminstallertest

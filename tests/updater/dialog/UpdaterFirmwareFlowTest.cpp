@@ -968,5 +968,7 @@ std::vector<testsupport::NamedPromptWalk> testsupport::updaterPromptWalks()
     return {
         { BoundPrompt::firmwareSaveChooser, Move::unplug, "UpdaterFirmwareFlowTest.TheFirmwareSavedWhileTheUnitGoesIsTheDownloadedOne" },
         { BoundPrompt::updaterSendSheet, Move::unplug, "UpdaterSendTest.AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNothingAndSaysSo" },
+        // The same case's rows with the unit plugged back in before the answer.
+        { BoundPrompt::updaterSendSheet, Move::replug, "UpdaterSendTest.AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNothingAndSaysSo" },
     };
 }
