@@ -37,6 +37,7 @@
 #include "sim/SimulatedUnit.h"
 #include "support/ActingPrompts.h"
 #include "support/BoundPromptWalks.h"
+#include "support/TableParts.h"
 #include "support/UnitEnvelopes.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLPaintedButton.h"
@@ -1534,8 +1535,13 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryPrompt, PanelPromptsWhileTheUnitMoves, ::testing::ValuesIn (walkCases),
-                          [] (const ::testing::TestParamInfo<WalkCase>& info) { return std::string (info.param.name); });
+// In 3 CTest tests, a part of the table each (support/TableParts.h).
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, PanelPromptsWhileTheUnitMoves, testsupport::tablePart (walkCases, 0, 3),
+                          testsupport::caseNameOf<WalkCase>);
+INSTANTIATE_TEST_SUITE_P (EveryPrompt2, PanelPromptsWhileTheUnitMoves, testsupport::tablePart (walkCases, 1, 3),
+                          testsupport::caseNameOf<WalkCase>);
+INSTANTIATE_TEST_SUITE_P (EveryPrompt3, PanelPromptsWhileTheUnitMoves, testsupport::tablePart (walkCases, 2, 3),
+                          testsupport::caseNameOf<WalkCase>);
 
 //==============================================================================
 // The preset picker, open for choosing a preset, closed by something other

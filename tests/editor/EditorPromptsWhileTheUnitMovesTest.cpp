@@ -39,6 +39,7 @@
 #include "support/BoundPromptWalks.h"
 #include "support/HeldLibraryLoad.h"
 #include "support/PromptMoves.h"
+#include "support/TableParts.h"
 #include "widgets/ChoicePlaceOwner.h"
 #include "widgets/PickerWindow.h"
 #include "widgets/QVLLabelComponent.h"
@@ -1643,8 +1644,11 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
         target().setPicker (nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, ::testing::ValuesIn (panelWalkCases),
-                          [] (const ::testing::TestParamInfo<PanelWalkCase>& info) { return std::string (info.param.name); });
+// In 2 CTest tests, a part of the table each (support/TableParts.h).
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 0, 2),
+                          testsupport::caseNameOf<PanelWalkCase>);
+INSTANTIATE_TEST_SUITE_P (EveryPrompt2, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 1, 2),
+                          testsupport::caseNameOf<PanelWalkCase>);
 // The block editor's own prompts of the walk above whose answer the move
 // drops (the cab, Sonalign and library prompts say their own word or act
 // on what they named): the drop is told, once.
