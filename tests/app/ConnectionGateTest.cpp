@@ -436,11 +436,15 @@ TEST_F (ConnectionGateTest, AWorkerWriteCutByALostUnitEndsOnceAndSaysWhatItLeft)
     unplugUnit();
     EXPECT_TRUE (pollUntil ([&] { return ! operation.isRunning(); }, 20000)) << "the paste runs on without its unit";
     releaseWrite();
+    const auto stopped = getStoppedWriteText (operation.getName(), MainAppWindow::disconnectEndedByText);
+    // The message is posted; on a loaded machine it can take a while.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining (stopped); }, 20000))
+        << promptTexts().joinIntoString (" | ");
+    // Once, however long the window goes on.
     runTicks (5);
     for (int i = 0; i < 3; ++i)
         testsupport::pumpPending();
     EXPECT_FALSE (operation.isRunning());
-    const auto stopped = getStoppedWriteText (operation.getName(), MainAppWindow::disconnectEndedByText);
     EXPECT_EQ (promptsShownContaining (operation.getName()), 1) << promptTexts().joinIntoString (" | ");
     EXPECT_TRUE (promptShownContaining (stopped)) << promptTexts().joinIntoString (" | ");
 }
