@@ -76,7 +76,15 @@ TEST_F (PickerBatchSetTest, ThreePresetsChosenAndSavedGetTheValueInTheUnit)
     });
     startApplication();
     ASSERT_TRUE (waitUntilAccepted());
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return manager()->isIdle(); }, 60000));
+    // The block editor that opens the batch set shows the amp only once the
+    // preset is read (the engine's poll reads it, on the program's clock): a
+    // place taken before that is bound to no unit, and the choice made in it
+    // is dropped.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (250);
+        PresetState state;
+        return manager()->isIdle() && manager()->getCurrentPresetState (state);
+    }, 60000));
     input = std::make_unique<testsupport::WidgetWindow> (1, 1);
 
     const auto* definition = SimBlockCatalogue::get().findParam (EffectId::firstAmp, ampParam);
