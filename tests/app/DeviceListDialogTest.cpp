@@ -299,7 +299,8 @@ TEST_F (DeviceListDialogTest, CancelAndClosingByTheContentResumeWithoutChange)
     // the scan ends with it and the window connects again.
     target().performFromMenu (1312);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! window().isConnected(); }));
-    ASSERT_TRUE (scanRunning());
+    // The scan starts with a posted click.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return scanRunning(); }));
     window().getContent()->closeDialogs (true, true);
     EXPECT_FALSE (dialog().isVisible());
     EXPECT_FALSE (scanRunning());
