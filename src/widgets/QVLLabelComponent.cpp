@@ -427,7 +427,10 @@ void QVLLabelComponent::editorShown (juce::TextEditor* editor)
     // A label typed into while a unit is connected names the place its text
     // acts on; one that names none is reported, as a prompt opened without a
     // place is.
-    choiceplace::checkTaken (typedPlace, "typed label " + getName());
+    auto* parent = getParentComponent();
+    choiceplace::checkTaken (typedPlace, getName().isNotEmpty() || parent == nullptr
+                                             ? "typed label " + getName()
+                                             : "typed label in \"" + parent->getName() + "\"");
     juce::Label::editorShown (editor);
 }
 
