@@ -3,6 +3,8 @@
 #include "controls/UnitPlace.h"
 #include "widgets/ChoicePlaceOwner.h"
 
+#include <functional>
+
 // The choice place of a place the unit showed: it holds while the manager
 // still shows that place as wide as given (UnitPlace::holds), and a dropped
 // choice is told once with the place's prompt named (tellPlaceMoved). The
@@ -27,3 +29,16 @@ ChoicePlace connectionChoicePlace (BoundPrompt prompt, const Tier3DeviceManager*
 // The same for a prompt named as given ("the tuner's setting").
 ChoicePlace connectionChoicePlace (const juce::String& shownAs,
                                    const Tier3DeviceManager* manager = applicationDeviceManager());
+
+// The owner of a field whose place is not its panel's (the panel is no owner,
+// or binds its other controls otherwise): it gives the place the function
+// takes. Set on the field with its setChoicePlaceOwner.
+class FieldPlaceOwner final : public ChoicePlaceOwner
+{
+public:
+    explicit FieldPlaceOwner (std::function<ChoicePlace()> take) : taker (std::move (take)) {}
+    ChoicePlace takeChoicePlace (const juce::Component&) override { return taker != nullptr ? taker() : nullptr; }
+
+private:
+    std::function<ChoicePlace()> taker;
+};

@@ -279,6 +279,15 @@ void EffectEditorContent::setUpNameEditing (QVLLabelComponent& label)
     label.addListener (this);
 }
 
+std::array<QVLLabelComponent*, 1 + EffectEditorContent::numScenes> EffectEditorContent::headerNameLabels() const
+{
+    std::array<QVLLabelComponent*, 1 + numScenes> labels {};
+    labels[0] = presetNameLabel.get();
+    for (int i = 0; i < numScenes; ++i)
+        labels[(size_t) i + 1] = sceneNameLabels[(size_t) i].get();
+    return labels;
+}
+
 void EffectEditorContent::readWidget (const juce::XmlElement& widget)
 {
     const auto name = widget.getStringAttribute ("name");
@@ -576,6 +585,16 @@ bool EffectEditorContent::stillShows (const ShownPlace& place) const
 
 ChoicePlace EffectEditorContent::takeChoicePlace (const juce::Component& control)
 {
+    // A name typed into the header belongs to the preset shown: a scene's
+    // name is the preset's too, whichever scene plays.
+    if (&control == presetNameLabel.get())
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::stripPresetNameField, deviceManager), deviceManager,
+                              PlaceWidth::preset);
+    if (std::any_of (sceneNameLabels.begin(), sceneNameLabels.end(),
+                     [&control] (const auto& label) { return label.get() == &control; }))
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::stripSceneNameField, deviceManager), deviceManager,
+                              PlaceWidth::preset);
+
     // The block the choice acts on: the control's own, else the page's.
     uint16_t acted = effectId;
     if (auto* param = dynamic_cast<const QVLEffectParam*> (&control))
@@ -1324,21 +1343,8 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
     if (label == nullptr || deviceManager == nullptr)
         return;
 
-    // A name typed for a preset the unit no longer shows (or a unit gone)
-    // is not written; the person is told once.
-    const bool header = label == presetNameLabel.get()
-                        || std::any_of (sceneNameLabels.begin(), sceneNameLabels.end(),
-                                        [label] (const auto& scene) { return scene.get() == label; });
-    if (header && headerNamePlace.has_value())
-    {
-        const auto place = *std::exchange (headerNamePlace, std::nullopt);
-        if (! place.stillShown (deviceManager, false))
-        {
-            tellPlaceMoved (deviceManager, place);
-            return;
-        }
-    }
-
+    // The label delivers a name only while the preset its field opened for
+    // is still shown (the place given in takeChoicePlace).
     if (label == presetNameLabel.get())
     {
         deviceManager->queueSetPresetName (label->getText().trim());
@@ -1350,14 +1356,6 @@ void EffectEditorContent::labelTextChanged (juce::Label* label)
             deviceManager->queueSetSceneName (i, label->getText().trim());
             return;
         }
-}
-
-void EffectEditorContent::editorShown (juce::Label* label, juce::TextEditor&)
-{
-    if (label == presetNameLabel.get())
-        headerNamePlace = UnitPlace::capture (BoundPrompt::stripPresetNameField, deviceManager);
-    else if (label != nullptr)
-        headerNamePlace = UnitPlace::capture (BoundPrompt::stripSceneNameField, deviceManager);
 }
 
 void EffectEditorContent::applyScale (bool applyTransform)

@@ -536,7 +536,6 @@ public:
 
     void paint (juce::Graphics& g) override;
     void labelTextChanged (juce::Label* label) override;
-    void editorShown (juce::Label* label, juce::TextEditor& editor) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void applyScale (bool applyTransform) override;
 
@@ -723,9 +722,8 @@ private:
     std::unique_ptr<QVLLabelComponent> makeLabel (const juce::XmlElement& widget);
     std::unique_ptr<QVLLabelComponent> makeGlyphLabel (const juce::XmlElement& widget);
     void setUpNameEditing (QVLLabelComponent& label);
-    // The preset (and unit) a preset or scene name being typed belongs to,
-    // taken when its editor opened (none when no editor opened).
-    std::optional<UnitPlace> headerNamePlace;
+    // The preset name label, then the scene name labels (each may be null).
+    std::array<QVLLabelComponent*, 1 + numScenes> headerNameLabels() const;
     void readPageLayouts (const juce::XmlElement& root);
     void updateIcon (uint16_t fxId);
     void updateTypeDropDown();

@@ -186,6 +186,11 @@ void EffectEditorContent::showGlobalBlockLink()
 
 void EffectEditorContent::updateTitle()
 {
+    // A name field whose preset went closes (told once by the field).
+    for (auto* label : headerNameLabels())
+        if (label != nullptr)
+            label->closeIfPlaceGone();
+
     PresetState state;
     const bool loaded = deviceManager != nullptr && deviceManager->getCurrentPresetState (state);
 
@@ -225,23 +230,16 @@ void EffectEditorContent::updateTitle()
 
 void EffectEditorContent::closeHeaderLabelEditors()
 {
-    // The names being typed belonged to the preset that was shown: they are
-    // dropped, never written into the preset shown now, and the person is
-    // told once.
-    bool sceneNameDropped = false;
-    for (auto& label : sceneNameLabels)
-        if (label != nullptr && label->isBeingEdited())
+    // The names being typed belonged to the preset that was shown: each
+    // field whose preset went closes and says so once. One still open as the
+    // page takes its controls away is dropped too, and told.
+    for (auto* label : headerNameLabels())
+        if (label != nullptr && ! label->closeIfPlaceGone() && label->isBeingEdited())
         {
             label->hideEditor (true);
-            sceneNameDropped = true;
+            tellPlaceMoved (deviceManager, label == presetNameLabel.get() ? BoundPrompt::stripPresetNameField
+                                                                          : BoundPrompt::stripSceneNameField);
         }
-    const bool presetNameDropped = presetNameLabel != nullptr && presetNameLabel->isBeingEdited();
-    if (presetNameLabel != nullptr)
-        presetNameLabel->hideEditor (true);
-    if (presetNameDropped)
-        tellPlaceMoved (deviceManager, BoundPrompt::stripPresetNameField);
-    else if (sceneNameDropped)
-        tellPlaceMoved (deviceManager, BoundPrompt::stripSceneNameField);
 }
 
 void EffectEditorContent::setHeaderLabelsHighlight (bool on)

@@ -3,6 +3,7 @@
 
 #include "platform/WebRequest.h"
 #include "platform/WebRequestGroups.h"
+#include "platform/WorkerStop.h"
 
 namespace
 {
@@ -138,8 +139,8 @@ PresetExchangeClient::~PresetExchangeClient()
 {
     shared->owner = nullptr;
     shared->requests.close();
-    worker.removeAllJobs (true, 30000);
-    countWorker.removeAllJobs (true, 30000);
+    workerstop::stopPool (worker, 30000);
+    workerstop::stopPool (countWorker, 30000);
 }
 
 void PresetExchangeClient::pinBaseUrl (std::optional<juce::String> url)

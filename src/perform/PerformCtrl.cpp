@@ -551,30 +551,12 @@ void PerformCtrl::writeLabel (int which, const juce::String& text)
     }
 }
 
-void PerformCtrl::editorShown (juce::Label* label, juce::TextEditor&)
-{
-    if (label == nullptr || (label != label1Editor.get() && label != label2Editor.get()))
-        return;
-    labelEditPlace = UnitPlace::capture (BoundPrompt::performLabelField, device);
-    labelEditOpen = true;
-}
-
 void PerformCtrl::labelTextChanged (juce::Label* label)
 {
+    // The label delivers a text only while the place its field opened for
+    // holds (takeChoicePlace).
     if (label == nullptr)
         return;
-    // A label typed for a per-preset slot belongs to the preset shown when
-    // its field opened, a global slot's to the unit then connected.
-    if (std::exchange (labelEditOpen, false))
-    {
-        const bool samePlace = isGlobal != 0 ? UnitPlace::capture (labelEditPlace.prompt, device).known == labelEditPlace.known
-                                             : labelEditPlace.stillShown (device, false);
-        if (! samePlace)
-        {
-            tellPlaceMoved (device, labelEditPlace);
-            return;
-        }
-    }
     if (label == label1Editor.get())
         writeLabel (1, label->getText());
     else if (label == label2Editor.get())
@@ -590,8 +572,13 @@ void PerformCtrl::changeListenerCallback (juce::ChangeBroadcaster* source)
         sendControlEvent (*control);
 }
 
-ChoicePlace PerformCtrl::takeChoicePlace (const juce::Component&)
+ChoicePlace PerformCtrl::takeChoicePlace (const juce::Component& control)
 {
+    // A label typed for a per-preset slot belongs to the preset shown when
+    // its field opened, a global slot's to the unit then connected.
+    if (&control == label1Editor.get() || &control == label2Editor.get())
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::performLabelField, device), device,
+                              isGlobal != 0 ? PlaceWidth::connection : PlaceWidth::preset);
     const auto place = UnitPlace::capture (BoundPrompt::performSlotValue, device,
                                            (int) effectIdParam.hold.currentValue);
     return blockChoicePlaceOf (place, device);

@@ -226,7 +226,6 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
-    void editorShown (juce::Label* label, juce::TextEditor&) override;
     void editorHidden (juce::Label*, juce::TextEditor&) override {}
 
     bool isInterestedInDragSource (const SourceDetails& details) override;
@@ -280,10 +279,6 @@ private:
     bool isDragging = false;
     std::unique_ptr<QVLLabelComponent> label1Editor;
     std::unique_ptr<QVLLabelComponent> label2Editor;
-    // Where the label being typed belongs: the preset shown (for a global
-    // slot, the unit connected) when its field opened.
-    UnitPlace labelEditPlace;
-    bool labelEditOpen = false;
 
     std::function<PickerWindow*()> pickerSource;
     juce::Component* pressedComponent = nullptr;

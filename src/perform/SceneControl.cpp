@@ -132,6 +132,7 @@ void SceneControl::buildFromSkin (const SkinManager* skin, const juce::XmlElemen
             labelName->setWantsKeyboardFocus (true);
             labelName->setInputRestrictions (maxNameLength, printableAscii());
             labelName->addListener (this);
+            labelName->setChoicePlaceOwner (&namePlace);
             addAndMakeVisible (*labelName);
         }
         else if (name == "btnBypass_props")
@@ -508,26 +509,12 @@ void SceneControl::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 }
 
-void SceneControl::editorShown (juce::Label* label, juce::TextEditor&)
-{
-    if (label == nullptr || label != labelName.get())
-        return;
-    nameEditPlace = UnitPlace::capture (BoundPrompt::sceneNameField, deviceManager);
-    nameEditOpen = true;
-}
-
 void SceneControl::labelTextChanged (juce::Label* label)
 {
     if (label == nullptr || label != labelName.get() || deviceManager == nullptr)
         return;
-    // The name was typed for this scene of the preset shown when its field
-    // opened.
-    const bool typed = std::exchange (nameEditOpen, false);
-    if (typed && ! nameEditPlace.stillShown (deviceManager, false))
-    {
-        tellPlaceMoved (deviceManager, nameEditPlace);
-        return;
-    }
+    // The label delivers a name only while the preset its field opened for
+    // is still shown (namePlace).
     deviceManager->queueSetSceneName (sceneIndex, label->getText().trim());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ChoicePlaces.h"
 #include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
 #include "editor/EditHold.h"
@@ -146,7 +147,6 @@ public:
     void resized() override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
-    void editorShown (juce::Label* label, juce::TextEditor&) override;
 
     void command57Received (uint32_t firstArg, uint32_t secondArg, uint32_t value) override;
     void command88Received (uint32_t firstArg, uint32_t value) override;
@@ -170,10 +170,12 @@ private:
     std::array<EditHold, numColumns> bypassHold {};
     std::array<EditHold, numColumns> modifierHold {};
     std::array<EditHold, numColumns> channelHold {};
-    // Where the name being typed belongs: the preset shown when its field
-    // opened.
-    UnitPlace nameEditPlace;
-    bool nameEditOpen = false;
+    // Where the name being typed belongs: this scene of the preset shown when
+    // its field opened, whichever scene plays.
+    FieldPlaceOwner namePlace { [this] {
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::sceneNameField, deviceManager), deviceManager,
+                              PlaceWidth::preset);
+    } };
 
     std::unique_ptr<QVLPaintedButton> btnScene;
     std::unique_ptr<QVLLabelComponent> labelSceneArrow;

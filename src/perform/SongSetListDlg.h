@@ -2,6 +2,7 @@
 
 #include "platform/BoundedFileRead.h"
 
+#include "controls/ChoicePlaces.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
@@ -318,6 +319,7 @@ private:
     std::unique_ptr<QVLLabelComponent> makeLabel (const juce::XmlElement& widget, juce::Point<int> offset);
     std::unique_ptr<QVLLabelComponent> makeArrow (const juce::XmlElement& widget, juce::Point<int> offset);
     void makeEditable (QVLLabelComponent& label, int maximumLength, const juce::String& characters);
+    FieldPlaceOwner songNamePlace { [] { return connectionChoicePlace (juce::String ("the song name field")); } };
     void addNamed (const juce::String& name, juce::Component* component, bool visible = true);
     void mouseDownOnArrow (juce::Component* arrow);
     void labelEdited (QVLLabelComponent* label);

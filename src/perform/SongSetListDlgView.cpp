@@ -211,6 +211,9 @@ void SongSetListDlg::makeEditable (QVLLabelComponent& label, int maximumLength, 
 {
     label.setInterceptsMouseClicks (true, false);
     label.setEditable (true, false, false);
+    // A song's names live in the unit, not in a preset: a name typed is
+    // written to the unit that was there when its field opened.
+    label.setChoicePlaceOwner (&songNamePlace);
     label.setInputRestrictions (maximumLength, characters);
     label.setColour (juce::Label::outlineColourId, ssv::labelOutline);
     label.setColour (juce::Label::outlineWhenEditingColourId, ssv::labelOutlineEditing);
@@ -491,9 +494,15 @@ void SongSetListDlg::buildSectionsWidget (const juce::XmlElement& widget)
         if (label != nullptr)
         {
             if (name == "editSongNum")
+            {
+                // The number typed only selects a row of the table.
                 makeEditable (*label, 3, "0123456789");
+                label->setChoicePlaceOwner (&choiceplace::unitFreeOwner());
+            }
             else
+            {
                 makeEditable (*label, songNameLength, printableAscii);
+            }
             addNamed (name, label.get());
         }
     }

@@ -31,6 +31,15 @@ bool stop (juce::Thread& thread, int waitMs = defaultWaitMs, const std::function
 // The same for a thread held by pointer; null is already stopped.
 bool stop (juce::Thread* thread, int waitMs = defaultWaitMs, const std::function<void()>& cancel = {});
 
+// The same for every thread of a pool, whose own destructor gives each
+// thread half a second and then kills it (a loaded machine can leave an idle
+// pool thread unscheduled that long). The pool's jobs are removed first,
+// running ones asked to end (what they wait on must already be cancelled);
+// then each thread is retired by a job of its own and waited for. A wait
+// that runs out is reported and waited through, as above. Afterwards the
+// pool runs no thread, so its destructor kills none; it takes no more jobs.
+bool stopPool (juce::ThreadPool& pool, int waitMs = defaultWaitMs);
+
 // What is done with an overrun: the thread's name and the wait that ran out.
 // The default logs it and, in debug builds, stops in the debugger; the tests
 // install one that fails the running test. Returns the previous reporter.

@@ -5,6 +5,11 @@
 
 #include <atomic>
 
+ChoicePlace WidgetPartPlace::takeChoicePlace (const juce::Component&)
+{
+    return choiceplace::takeFor (widget, nullptr);
+}
+
 namespace choiceplace
 {
 namespace

@@ -28,6 +28,19 @@ public:
     virtual ChoicePlace takeChoicePlace (const juce::Component& control) = 0;
 };
 
+// The owner of a widget's part (a knob's value label): a text typed into the
+// part is the widget's own choice, so it takes the place the widget's owner
+// gives the widget.
+class WidgetPartPlace final : public ChoicePlaceOwner
+{
+public:
+    explicit WidgetPartPlace (const juce::Component& widgetIn) : widget (widgetIn) {}
+    ChoicePlace takeChoicePlace (const juce::Component& part) override;
+
+private:
+    const juce::Component& widget;
+};
+
 namespace choiceplace
 {
 // The place a choice of the control acts on, taken now: from the owner

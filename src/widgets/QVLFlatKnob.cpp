@@ -76,6 +76,7 @@ void QVLFlatKnob::setValueLabel (juce::Rectangle<int> area, const juce::Font& fo
                                                       "Value", getValueText(), font, fontSize, colour,
                                                       juce::Justification (justification));
     valueLabelEditable = editable;
+    valueLabel->setChoicePlaceOwner (&valueLabelPlace);
     addAndMakeVisible (*valueLabel);
     updateLabelEditability();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLEffectParam_Impl.h"
 
 #include <memory>
@@ -147,6 +148,8 @@ private:
     bool textBoxHovered = false;
 
     std::unique_ptr<QVLLabelComponent> valueLabel;
+    // A value typed into the label is the knob's: it takes the knob's place.
+    WidgetPartPlace valueLabelPlace { *this };
     bool valueLabelEditable = false;
 
     bool enableByText = false;

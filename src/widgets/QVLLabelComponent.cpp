@@ -5,6 +5,7 @@
 #include "widgets/SkinAttributeReaders.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -418,6 +419,55 @@ void QVLLabelComponent::textWasEdited()
 void QVLLabelComponent::textWasChanged()
 {
     setParamName (getText());
+}
+
+void QVLLabelComponent::editorShown (juce::TextEditor* editor)
+{
+    typedPlace = choiceplace::takeFor (*this, placeOwner);
+    // A label typed into while a unit is connected names the place its text
+    // acts on; one that names none is reported, as a prompt opened without a
+    // place is.
+    auto* parent = getParentComponent();
+    choiceplace::checkTaken (typedPlace, getName().isNotEmpty() || parent == nullptr
+                                             ? "typed label " + getName()
+                                             : "typed label in \"" + parent->getName() + "\"");
+    juce::Label::editorShown (editor);
+}
+
+bool QVLLabelComponent::placeTakesTyped (juce::TextEditor& editor)
+{
+    const auto place = std::exchange (typedPlace, nullptr);
+    if (editor.getText() == getText() || choiceplace::deliver (place))
+        return true;
+    editor.setText (getText(), false);
+    return false;
+}
+
+void QVLLabelComponent::editorAboutToBeHidden (juce::TextEditor* editor)
+{
+    // Every way the editor closes with its text kept (focus loss, a click
+    // elsewhere, hideEditor (false)) passes here before the text is taken.
+    if (editor != nullptr)
+        placeTakesTyped (*editor);
+    juce::Label::editorAboutToBeHidden (editor);
+}
+
+void QVLLabelComponent::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    // Return takes the text before the editor closes: the place is checked
+    // first.
+    placeTakesTyped (editor);
+    juce::Label::textEditorReturnKeyPressed (editor);
+}
+
+bool QVLLabelComponent::closeIfPlaceGone()
+{
+    if (! isBeingEdited() || typedPlace == nullptr || typedPlace->holds())
+        return false;
+    const auto place = std::exchange (typedPlace, nullptr);
+    hideEditor (true);
+    place->tellOnce();
+    return true;
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLEffectParam_Impl.h"
 #include "widgets/QVLResizableComponent.h"
 #include "widgets/SkinPropertyRecords.h"
@@ -23,6 +24,15 @@ class SkinManager;
 //  - input restrictions for its in-place editor;
 //  - change events through the parameter binding while notify-on-click is
 //    on: 1 on a press on the enabled label, 10 after the user edited the text.
+//
+// A text typed into an editable label belongs to the place its editor opened
+// for: the editor takes it when it shows (from the owner set with
+// setChoicePlaceOwner, else the nearest parent ChoicePlaceOwner, else the
+// place open then; one opened without any while a unit is connected is
+// reported), and a text committed once that place no longer holds is not
+// taken: the label keeps its text, no listener hears of it, and the person is
+// told once. So every editable label binds what is typed into it; no owner has
+// to remember it.
 //
 // Panels build labels from skin "Widget" elements with readLabelProperties
 // and createQVLLabel. The binding carries no parameter: the label keeps its
@@ -127,6 +137,14 @@ public:
     // The shadow effect installed while a skin record asks for a drop shadow.
     const juce::DropShadowEffect& getShadowEffect() const noexcept { return shadowEffect; }
 
+    // The owner that gives the place of a typed text (not owned), for a label
+    // whose place does not come from its parents.
+    void setChoicePlaceOwner (ChoicePlaceOwner* owner) noexcept { placeOwner = owner; }
+    // Closes an open editor whose place no longer holds (the unit moved on
+    // while the text was typed): what was typed is dropped and told once.
+    // True when it did.
+    bool closeIfPlaceGone();
+
     //==============================================================================
     void applyScale (bool applyTransform) override;
 
@@ -145,10 +163,18 @@ protected:
     juce::TextEditor* createEditorComponent() override;
     void textWasEdited() override;
     void textWasChanged() override;
+    void editorShown (juce::TextEditor* editor) override;
+    void editorAboutToBeHidden (juce::TextEditor* editor) override;
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
 
     void paramNameChanged() override {}
 
 private:
+    // Whether the text in the editor may become the label's: yes when it is
+    // unchanged or its place holds; otherwise the editor's text goes back to
+    // the label's and the person is told once. Checks the place once.
+    bool placeTakesTyped (juce::TextEditor& editor);
+
     // The mouse-over state follows "over or button down" while the label is
     // enabled, visible and not blocked by a modal component.
     void updateMouseOver (bool over, bool buttonDown);
@@ -201,6 +227,10 @@ private:
 
     bool notifyOnClick = false;
     bool notifySynchronously = false;
+
+    ChoicePlaceOwner* placeOwner = nullptr;
+    // The place the open editor was opened for (null once checked).
+    ChoicePlace typedPlace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QVLLabelComponent)
 };

@@ -39,6 +39,7 @@ void QVLPaintedDropDown::setValueLabel (const LabelProperties& record)
     valueLabel->applyProperties (record);
     valueLabel->addMouseListener (this, true);
     valueLabel->addListener (this);
+    valueLabel->setChoicePlaceOwner (&valueFieldPlace);
 
     auto& lookAndFeel = getLookAndFeel();
     valueLabel->setColour (juce::Label::backgroundWhenEditingColourId,
@@ -570,19 +571,16 @@ void QVLPaintedDropDown::labelTextChanged (juce::Label* label)
 {
     if (label == nullptr || label != valueLabel.get())
         return;
-    // Typed for a place the unit no longer shows: not delivered (told once).
-    if (! choiceplace::deliver (openedPlace))
-    {
-        label->setText (getValueText(), juce::dontSendNotification);
-        return;
-    }
+    // The label hands on a text only while the place its editor opened for
+    // holds (ValueFieldPlace).
     setTypedText (label->getText(), true);
 }
 
-void QVLPaintedDropDown::editorShown (juce::Label* label, juce::TextEditor&)
+ChoicePlace QVLPaintedDropDown::ValueFieldPlace::takeChoicePlace (const juce::Component&)
 {
-    if (label == valueLabel.get())
-        takeOpenedPlace ("drop-down value field \"" + getName() + "\"");
+    // (The label reports a field opened without a place.)
+    dropDown.openedPlace = choiceplace::takeFor (dropDown, dropDown.placeOwner);
+    return dropDown.openedPlace;
 }
 
 void QVLPaintedDropDown::takeOpenedPlace (const juce::String& prompt)

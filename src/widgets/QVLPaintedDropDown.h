@@ -216,7 +216,6 @@ public:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     void labelTextChanged (juce::Label* label) override;
-    void editorShown (juce::Label* label, juce::TextEditor& editor) override;
 
 protected:
     void paramNameChanged() override;
@@ -247,6 +246,16 @@ private:
     bool menuChoiceUntaken = false;
     ChoicePlaceOwner* placeOwner = nullptr;
     ChoicePlace openedPlace;
+    // A value typed into the value label is this drop-down's choice: the
+    // label takes the drop-down's place (and reports one opened without
+    // any).
+    struct ValueFieldPlace final : ChoicePlaceOwner
+    {
+        explicit ValueFieldPlace (QVLPaintedDropDown& owner) : dropDown (owner) {}
+        ChoicePlace takeChoicePlace (const juce::Component&) override;
+        QVLPaintedDropDown& dropDown;
+    };
+    ValueFieldPlace valueFieldPlace { *this };
     bool textUpdatesOn = true;
     int typedNumber = -1;
     juce::String typedText;

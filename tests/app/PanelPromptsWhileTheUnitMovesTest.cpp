@@ -1346,7 +1346,11 @@ TEST_P (PanelPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsTol
         happen (c.meanwhile);
         unit->setReplyDelay (0);
         ASSERT_FALSE (HasFatalFailure());
-        testsupport::pumpPending();
+        // The export learns of the unit's going when its read ends, which a
+        // loaded machine takes its time over: the message it shows then is
+        // waited for (that it comes only once is checked below).
+        EXPECT_TRUE (pollUntil ([&] { return countShownContaining (c.told) >= 1; }))
+            << c.name << ": " << prompts.getShownTexts().joinIntoString ("|");
     }
     else if (c.opening == Opening::setListSongPicker)
     {

@@ -257,20 +257,26 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
         auto* bar = dynamic_cast<QVLProgressBar*> (dialog->getWidget ("progressBar"));
         auto* status = dynamic_cast<QVLLabelComponent*> (dialog->getWidget ("labelProgress"));
         const auto& sender = transport()->getMultiMsgTimer();
-        EXPECT_TRUE (testsupport::pumpUntil ([&] {
-            // Until the last message is out (the sender's count of a
-            // finished transfer is its own affair: its 0.999 once done can
-            // reach the bar while the status line still reads as sending).
-            const auto senderState = sender.getState();
-            const bool sending = senderState == SysExMultiMsgTimer::running || senderState == SysExMultiMsgTimer::paused;
-            if (sending && status->getText() == "Transferring SysEx..." && (progress.empty() || progress.back() < 1.0))
-            {
-                transferring = true;
-                if (progress.empty() || progress.back() != bar->progressValue)
-                    progress.push_back (bar->progressValue);
-            }
-            return dialog->getShownResults().size() >= 1;
-        }, 90000));
+        // The bar rises while the image goes out. The transfer waits at two
+        // points of it (the unit holds its answer there) until the dialog's
+        // poll has shown each: a loaded machine cannot run past them between
+        // two looks, as it could past a bar sampled in passing.
+        const auto dataFunction = static_cast<uint8_t> (SimFirmware::firmwareHeader + 1);
+        for (const double point : { 0.25, 0.5 })
+        {
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return sender.getProgress() >= point; }, 90000))
+                << sender.getProgress();
+            unit->setHeldReplies (dataFunction, true);
+            const bool shown = testsupport::pumpUntil ([&] {
+                return status->getText() == "Transferring SysEx..." && bar->progressValue >= point
+                       && bar->progressValue < 1.0;
+            });
+            transferring = shown;
+            progress.push_back (bar->progressValue);
+            unit->setHeldReplies (dataFunction, false);
+            ASSERT_TRUE (shown) << point << ": " << bar->progressValue << ", " << status->getText();
+        }
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
         EXPECT_TRUE (dialog->sentFirmware);
         // The post-transfer sheet came up over the window.
         EXPECT_TRUE (testsupport::pumpUntil ([&] { return answers.getTexts().size() >= 1; }));

@@ -210,8 +210,10 @@ TEST_F (EditRoadEventsTest, CtrlZAfterTheBlockMovedToAnotherChannelSendsNothingT
     knob->grabKeyboardFocus();
     ASSERT_TRUE (knob->hasKeyboardFocus (false));
     pressCommandKey ('z');
+    // Whatever the key queued has gone out (or nothing was queued).
     runTicks (5);
-    pumpEditor ([] { return false; }, 300);
+    waitIdle();
+    ASSERT_TRUE (pollEditor ([&] { return transport()->getNumQueuedRequests() == 0; }));
     EXPECT_TRUE (setsOf (amp1, paramId).empty());
     EXPECT_EQ (word (1), onB);
     EXPECT_EQ (word (0), editedA);

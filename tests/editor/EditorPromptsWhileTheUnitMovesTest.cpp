@@ -2194,6 +2194,110 @@ TEST_F (ChoiceWidgetsWithoutAPlace, ATypedFieldOpenedWhileConnectedWithoutAPlace
     EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
     window().getContent()->removeChildComponent (&loose);
 }
+
+// An editable label is a typed field too: one opened while a unit is
+// connected with no owner or place around it is reported; the block editor
+// header's name labels, owned by the page, are not. A text typed for a
+// place that went is not taken, whether Return or a close commits it: no
+// listener hears of it, the label keeps its text, and the person is told
+// once; a move that keeps the place (a scene, for a preset's name) lets it
+// through.
+TEST_F (ChoiceWidgetsWithoutAPlace, AnEditableLabelTakesItsPlaceAndDropsATextTypedForAPlaceThatWent)
+{
+    startOnAmp();
+    ASSERT_FALSE (HasFatalFailure());
+
+    QVLLabelComponent loose;
+    loose.setName ("looseLabel");
+    loose.setBounds (0, 0, 80, 20);
+    loose.setEditable (true, false, false);
+    loose.setText ("Before", juce::dontSendNotification);
+    window().getContent()->addAndMakeVisible (loose);
+    loose.showEditor();
+    ASSERT_NE (loose.getCurrentTextEditor(), nullptr);
+    ASSERT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+    EXPECT_TRUE (unboundReports[0].contains ("looseLabel")) << unboundReports.joinIntoString ("|");
+    loose.hideEditor (true);
+
+    for (auto* label : { static_cast<juce::Label*> (editor().getPresetNameLabel()),
+                         static_cast<juce::Label*> (editor().getSceneNameLabel (1)) })
+    {
+        ASSERT_NE (label, nullptr);
+        label->showEditor();
+        ASSERT_NE (label->getCurrentTextEditor(), nullptr);
+        label->hideEditor (true);
+    }
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+
+    struct Heard final : juce::Label::Listener
+    {
+        void labelTextChanged (juce::Label*) override { ++count; }
+        int count = 0;
+    } heard;
+    loose.addListener (&heard);
+    FieldPlaceOwner presetPlace ([this] {
+        return choicePlaceOf (UnitPlace::capture (BoundPrompt::stripPresetNameField, manager()), manager(),
+                              PlaceWidth::preset);
+    });
+    loose.setChoicePlaceOwner (&presetPlace);
+    const auto told = [this] {
+        int count = 0;
+        for (const auto& text : prompts.getShownTexts())
+            count += text.contains ("the preset name field") ? 1 : 0;
+        return count;
+    };
+    const auto typeMoveAndCommit = [&] (Move move, bool byReturn) {
+        loose.showEditor();
+        auto* field = loose.getCurrentTextEditor();
+        ASSERT_NE (field, nullptr);
+        field->setText ("Typed", false);
+        unitMakes (move, amp1);
+        ASSERT_FALSE (HasFatalFailure());
+        // (The editor posts its Return to itself.)
+        if (byReturn)
+            field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        else
+            loose.hideEditor (false);
+        ASSERT_TRUE (pollUntil ([&] { return ! loose.isBeingEdited(); }));
+        runTicks (2);
+    };
+
+    for (const bool byReturn : { true, false })
+    {
+        prompts.clearShown();
+        typeMoveAndCommit (Move::presetCopy, byReturn);
+        ASSERT_FALSE (HasFatalFailure());
+        EXPECT_EQ (heard.count, 0) << (byReturn ? "Return" : "closed");
+        EXPECT_EQ (loose.getText(), "Before") << (byReturn ? "Return" : "closed");
+        EXPECT_EQ (told(), 1) << (byReturn ? "Return" : "closed");
+    }
+
+    // The place it opened for went while it was open: closed, told once.
+    prompts.clearShown();
+    loose.showEditor();
+    ASSERT_NE (loose.getCurrentTextEditor(), nullptr);
+    loose.getCurrentTextEditor()->setText ("Typed", false);
+    EXPECT_FALSE (loose.closeIfPlaceGone());
+    unitMakes (Move::presetCopy, amp1);
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_TRUE (loose.closeIfPlaceGone());
+    EXPECT_FALSE (loose.isBeingEdited());
+    runTicks (2);
+    EXPECT_EQ (heard.count, 0);
+    EXPECT_EQ (told(), 1);
+
+    // A scene move keeps a preset's name where it was typed for.
+    prompts.clearShown();
+    typeMoveAndCommit (Move::scene, true);
+    ASSERT_FALSE (HasFatalFailure());
+    EXPECT_EQ (heard.count, 1);
+    EXPECT_EQ (loose.getText(), "Typed");
+    EXPECT_EQ (told(), 0);
+    EXPECT_EQ (unboundReports.size(), 1) << unboundReports.joinIntoString ("|");
+
+    loose.removeListener (&heard);
+    window().getContent()->removeChildComponent (&loose);
+}
 } // namespace apptest::editorpromptswhiletheunitmovestest
 
 std::vector<testsupport::PromptWalkRow> testsupport::editorPromptWalkRows()

@@ -318,6 +318,15 @@ TEST_F (PkCsMidiAndLinksDialogsTest, TheTableFollowsTheControlSwitchTheUnitRepor
     csMidi().parameterReceived (outside);
     EXPECT_EQ (csMidi().getBoundControlSwitch(), 1);
 
+    // Escape goes to the focused control and up to the dialog. The X
+    // server's own focus-in for the main window, sent when the fixture
+    // focused it, can arrive this late on a loaded machine; JUCE then hands
+    // the keyboard focus to the window itself, not back to the selector
+    // (seen once in some fifty runs beside other tests). The selector takes
+    // it back first, as the person's click on it would.
+    if (! csMidi().isParentOf (juce::Component::getCurrentlyFocusedComponent()))
+        csMidi().getSelector()->grabKeyboardFocus();
+    ASSERT_TRUE (csMidi().getSelector()->hasKeyboardFocus (true));
     EXPECT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (csMidi().isVisible());
     EXPECT_EQ (content().getOpenDialog(), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/WorkerStop.h"
+#include "support/LogCapture.h"
 
 #include <atomic>
 
@@ -88,4 +89,42 @@ TEST (WorkerStop, AThreadNotRunningOrNullIsStopped)
     WaitingWorker worker;
     EXPECT_TRUE (workerstop::stop (worker));
     EXPECT_TRUE (workerstop::stop (static_cast<juce::Thread*> (nullptr)));
+}
+
+// A pool's threads end through the stop as well: a job that outlasts the
+// wait is reported and waited through, and then no thread of the pool is
+// left running for the pool's destructor, which would kill one that had not
+// ended within half a second.
+TEST (WorkerStop, APoolsThreadsAllEndAndItsDestructorKillsNone)
+{
+    testsupport::LogCapture log;
+    juce::WaitableEvent release, started;
+    std::atomic<bool> finished { false };
+    {
+        juce::ThreadPool pool (3);
+        // It ignores the request to end until the report releases it.
+        pool.addJob ([&] {
+            started.signal();
+            release.wait (10000);
+            finished = true;
+        });
+        ASSERT_TRUE (started.wait (5000));
+
+        const auto previous = workerstop::setOverrunReporter (&countOverrun);
+        reported = 0;
+        releaseOnReport = &release;
+        EXPECT_FALSE (workerstop::stopPool (pool, 20));
+        workerstop::setOverrunReporter (previous);
+        releaseOnReport = nullptr;
+        EXPECT_EQ (1, reported.load());
+        EXPECT_TRUE (finished.load());
+        EXPECT_EQ (pool.getNumJobs(), 0);
+
+        // An idle pool ends in time, and says nothing.
+        juce::ThreadPool idle (4);
+        const auto before = workerstop::getOverrunCount();
+        EXPECT_TRUE (workerstop::stopPool (idle));
+        EXPECT_EQ (before, workerstop::getOverrunCount());
+    }
+    EXPECT_FALSE (log.getText().contains ("killing thread")) << log.getText();
 }

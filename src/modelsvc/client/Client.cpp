@@ -7,6 +7,7 @@
 #include "platform/WebRequest.h"
 #include "platform/WebRequestGroups.h"
 #include "base/SharedUtilities.h"
+#include "platform/WorkerStop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -523,8 +524,11 @@ Client::~Client()
 
     shared->alive = false;
     shared->close();
-    requestPool.removeAllJobs (true, 5000);
-    tokenPool.removeAllJobs (true, 5000);
+    // The pools' threads end here, never killed by the pools' destructors
+    // (a request's jobs first: one may still hand a refresh to the token
+    // pool, which close() has made end at once).
+    workerstop::stopPool (requestPool);
+    workerstop::stopPool (tokenPool);
 }
 
 Client* Client::getCurrent() noexcept

@@ -2,6 +2,7 @@
 
 #include "platform/WebRequest.h"
 #include "modelsvc/client/ServiceConfig.h"
+#include "platform/WorkerStop.h"
 
 #include <png.h>
 // The JPEG library's header needs the C standard input and output first.
@@ -209,7 +210,7 @@ ImageLoader::~ImageLoader()
         for (auto* stream : state->streams)
             stream->cancel();
     }
-    pool.removeAllJobs (true, shutdownWaitMs);
+    workerstop::stopPool (pool);
 }
 
 ImageLoader* ImageLoader::getInstance() noexcept

@@ -52,7 +52,6 @@ public:
 
     static constexpr int fetchThreads = 4;
     static constexpr int connectionTimeoutMs = 8000;
-    static constexpr int shutdownWaitMs = 2000;
     static constexpr juce::int64 maxImageBytes = 16 * 1024 * 1024;
     static constexpr int maxDeclaredSide = 8192;
     static constexpr int defaultMaxEntries = 512;
@@ -60,7 +59,8 @@ public:
 
     // Makes this loader the process-wide one.
     ImageLoader();
-    // Cancels the fetches, waits for the jobs at most shutdownWaitMs and,
+    // Cancels the fetches, stops the fetching threads (workerstop::stopPool:
+    // a decode under way ends first, no thread is killed) and,
     // when this is the process-wide loader, clears that pointer.
     ~ImageLoader();
 
