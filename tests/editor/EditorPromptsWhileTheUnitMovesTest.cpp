@@ -1226,14 +1226,17 @@ const PanelWalkCase panelWalkCases[] = {
     { "PerformLabelTypedDisconnect", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::unplug },
     // The strip's scene and save menus, the grid cell's menu and the preset
     // questions under the moves inside the preset, and to a preset without
-    // the block: a preset-wide answer (and the strip's scene commands after
-    // only a channel change) still acts.
+    // the block: a preset-wide answer, and one about the scene (the strip's
+    // scene commands, a block's bypass in the scene) after only a channel
+    // change, still acts.
     { "StripSceneMenuCopyToAllEmptyPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::preset },
     { "StripSceneMenuCopyToAllChannel", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::channel, true },
     { "StripSaveMenuSaveToNewEmptyPreset", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::preset },
     { "StripSaveMenuSaveToNewScene", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::scene, true },
     { "StripSaveMenuSaveToNewChannel", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::channel, true },
     { "GridCellResetChannelChannel", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Move::channel },
+    { "GridCellNextChannelChannel", BoundPrompt::gridCellMenu, PanelOpening::gridNextChannel, Move::channel },
+    { "GridCellBypassChannel", BoundPrompt::gridCellMenu, PanelOpening::gridBypass, Move::channel, true },
     { "GridMoveRowQuestionEmptyPreset", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::preset },
     { "GridMoveRowQuestionScene", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::scene, true },
     { "GridMoveRowQuestionChannel", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::channel, true },
