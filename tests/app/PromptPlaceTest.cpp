@@ -136,17 +136,20 @@ TEST_F (PromptPlaceTest, AChannelChangeDropsOnlyAnAnswerAboutTheChannel)
 {
     connectIdle();
     const uint16_t block = EffectId::firstAmp;
+    int channel = -1;
+    ASSERT_TRUE (pollUntil ([&] { return manager()->getBlockChannel (block, channel); })) << "the block's channel was not read";
     for (const auto width : { PlaceWidth::scene, PlaceWidth::channel })
     {
         prompts.clearShown();
         const PromptPlace place (manager(), "the question", width, block);
-        ASSERT_GE (place.getPlace().channel, 0) << "the block's channel was not read";
+        ASSERT_EQ (place.getPlace().channel, channel);
         prompts.answerOkCancel (true);
         prompts.runWhileNextShown ([&] { unitMakes (testsupport::Move::channel, block); });
         const bool acts = width == PlaceWidth::scene;
         EXPECT_EQ (UserPrompts::get().askOkCancel (UserPrompts::Icon::question, "t", "Go?"), acts) << (int) width;
         testsupport::pumpPending();
         EXPECT_EQ (toldContaining ("nothing was changed"), acts ? 0 : 1) << (int) width;
+        ASSERT_TRUE (manager()->getBlockChannel (block, channel));
     }
 }
 
