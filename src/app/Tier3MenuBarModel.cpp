@@ -130,9 +130,9 @@ void K3MenuBarModel::rebuildMenu (int index)
 void K3MenuBarModel::holdPlace()
 {
     // The Preset menu's commands act on the preset shown, the Block menu's
-    // (an insert, a library entry) on the preset and, for a channel, bypass
-    // or library entry, the scene and the block's channel; the others on
-    // the unit as a whole.
+    // (an insert, a library entry) on the preset, for a bypass on the scene
+    // too and for a channel or library entry on the scene and the block's
+    // channel; the others on the unit as a whole.
     const int block = commandTarget != nullptr ? commandTarget->getBlockCommandsTarget() : 0;
     const auto place = UnitPlace::capture (BoundPrompt::menuBar, deviceManager, block);
     const Tier3DeviceManager* manager = deviceManager;

@@ -594,16 +594,16 @@ void K3BlockComponent::showContextMenu()
 
     const auto menu = buildContextMenu();
     // The menu acts on this cell's block: its cut, copy, delete, moves and
-    // inserts on the block in the preset shown now, its channel, bypass and
-    // library items on the channel the block plays in the scene shown now.
-    // A choice whose place is gone (another preset, or for the channel items
-    // another scene or channel, or the cell holds another block) is dropped
-    // and the user told.
+    // inserts on the block in the preset shown now, its bypass on the block
+    // in the scene shown now, its channel and library items on the channel
+    // the block plays in that scene. A choice whose place is gone (another
+    // preset, another scene, for the channel items another channel, or the
+    // cell holds another block) is dropped and the user told.
     const auto openedFor = getEffectId();
     const PromptPlace place (applicationDeviceManager(), BoundPrompt::gridCellMenu, PlaceWidth::connection, openedFor);
     juce::Component::SafePointer<K3BlockComponent> safeThis (this);
     const auto sameBlock = [safeThis, openedFor] { return safeThis != nullptr && safeThis->getEffectId() == openedFor; };
-    MenuCommandGuard::holdPlace (place, PlaceWidth::scene, sameBlock);
+    MenuCommandGuard::holdPlace (place, PlaceWidth::channel, sameBlock);
     const auto result = UserPrompts::get().showMenu (*menu, juce::PopupMenu::Options().withTargetComponent (this));
     MenuCommandGuard::releaseAfterPostedCommands();
     if (result == 0 || ! MenuCommandGuard::allowsCommand (result & 0xffff))

@@ -8,10 +8,12 @@
 
 // How wide the place a menu's command acts on is: choosing a scene, opening
 // a panel or undoing needs only the same unit; a block's cut, copy, delete,
-// move or insert and a preset's save need the same preset; a block's
-// channel, bypass or library recall and the current scene's copy, swap and
-// bypass need the same scene (and the block on the same channel). Commands
-// not named here take the menu's own width.
+// move or insert and a preset's save need the same preset; a block's bypass
+// in the current scene and the current scene's copy, swap and bypass need
+// the same scene, whichever channel the block plays there; a block's
+// channel, its reset and a library recall into it need the same scene and
+// the block on the same channel. Commands not named here take the menu's
+// own width.
 inline PlaceWidth commandPlaceWidth (int command, PlaceWidth otherwise)
 {
     const auto within = [command] (int first, int last) { return command >= first && command <= last; };
@@ -21,9 +23,10 @@ inline PlaceWidth commandPlaceWidth (int command, PlaceWidth otherwise)
     if (within (1200, 1205) || within (1210, 1215) || within (2490, 2495) || command == 2000 || command == 1119
         || command == 1102)
         return PlaceWidth::preset;
-    if (within (1206, 1208) || within (2408, 2413) || command == 1611 || within (2480, 2489) || within (1603, 1610)
-        || command == 2002)
+    if (command == 1206 || command == 1611 || within (2480, 2489) || within (1603, 1610))
         return PlaceWidth::scene;
+    if (within (1207, 1208) || within (2408, 2413) || command == 2002)
+        return PlaceWidth::channel;
     return otherwise;
 }
 

@@ -36,12 +36,14 @@ bool UnitPlace::holds (const Tier3DeviceManager* manager, PlaceWidth width) cons
         return true;
     if (now.preset != preset)
         return false;
-    return width == PlaceWidth::preset || (now.scene == scene && now.channel == channel);
+    if (width == PlaceWidth::preset)
+        return true;
+    return now.scene == scene && (width == PlaceWidth::scene || now.channel == channel);
 }
 
 bool UnitPlace::stillShown (const Tier3DeviceManager* manager, bool sceneBound) const
 {
-    return holds (manager, sceneBound ? PlaceWidth::scene : PlaceWidth::preset);
+    return holds (manager, sceneBound ? PlaceWidth::channel : PlaceWidth::preset);
 }
 
 bool UnitPlace::stillConnected (const Tier3DeviceManager* manager) const

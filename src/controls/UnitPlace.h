@@ -31,7 +31,8 @@ enum class PlaceWidth
     none,       // acts on nothing of the unit (a local file, a setting)
     connection, // the unit as a whole: the same connection (no unplug, no re-plug)
     preset,     // the preset shown, on the same connection
-    scene       // the scene shown and, for a block, its channel, in the same preset
+    scene,      // the scene shown in the same preset, whichever channel a block plays there
+    channel     // the scene shown and, for a block, the channel it plays there
 };
 
 // Where the unit stands when a menu, question, chooser or typed field opens:

@@ -129,6 +129,30 @@ TEST_F (PromptPlaceTest, APlaceHoldsAsWideAsItsActionAndNoWider)
     }
 }
 
+// A place about a block: as wide as the scene, it holds while the block only
+// plays another channel in the same scene (a bypass there does not depend on
+// the channel); as wide as the channel, it does not (a reset of the channel).
+TEST_F (PromptPlaceTest, AChannelChangeDropsOnlyAnAnswerAboutTheChannel)
+{
+    connectIdle();
+    const uint16_t block = EffectId::firstAmp;
+    int channel = -1;
+    ASSERT_TRUE (pollUntil ([&] { return manager()->getBlockChannel (block, channel); })) << "the block's channel was not read";
+    for (const auto width : { PlaceWidth::scene, PlaceWidth::channel })
+    {
+        prompts.clearShown();
+        const PromptPlace place (manager(), "the question", width, block);
+        ASSERT_EQ (place.getPlace().channel, channel);
+        prompts.answerOkCancel (true);
+        prompts.runWhileNextShown ([&] { unitMakes (testsupport::Move::channel, block); });
+        const bool acts = width == PlaceWidth::scene;
+        EXPECT_EQ (UserPrompts::get().askOkCancel (UserPrompts::Icon::question, "t", "Go?"), acts) << (int) width;
+        testsupport::pumpPending();
+        EXPECT_EQ (toldContaining ("nothing was changed"), acts ? 0 : 1) << (int) width;
+        ASSERT_TRUE (manager()->getBlockChannel (block, channel));
+    }
+}
+
 // A menu shown without waiting keeps the place it was opened with until its
 // answer comes, after its owner's scope has closed.
 TEST_F (PromptPlaceTest, AMenuAnsweredLaterIsBoundToThePlaceItOpenedFor)

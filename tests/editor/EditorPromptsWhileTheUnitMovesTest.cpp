@@ -34,6 +34,7 @@
 #include "library/BlockData.h"
 #include "sim/SimBlockDumpFrames.h"
 #include "sim/SimCabinetStore.h"
+#include "sim/SimGlobalLinks.h"
 #include "sim/SimNamStore.h"
 #include "support/ActingPrompts.h"
 #include "support/BoundPromptWalks.h"
@@ -300,13 +301,19 @@ protected:
         return folder.getChildFile ("exported.syx");
     }
 
-    // The unit's edit buffer and its first stored presets, as images.
+    // The unit's edit buffer and its first stored presets, as images, and
+    // the global block each block of the edit buffer is linked to.
     std::vector<std::vector<uint16_t>> unitHolding()
     {
         return onUnit ([] (SimUnitState& s) {
             std::vector<std::vector<uint16_t>> images { s.getEditBuffer().getImage() };
             for (int n = 0; n < 13; ++n)
                 images.push_back (s.getStoredPreset (n).getImage());
+            std::vector<uint16_t> links;
+            for (const auto& cell : s.getEditBuffer().grid)
+                if (cell.blockId != 0)
+                    links.push_back ((uint16_t) (s.extension<SimGlobalLinks>().get (cell.blockId) + 1));
+            images.push_back (std::move (links));
             return images;
         });
     }
@@ -1217,6 +1224,37 @@ const PanelWalkCase panelWalkCases[] = {
     { "SceneNameTypedDisconnect", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::unplug },
     { "PerformLoadFromLibraryDisconnect", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::unplug },
     { "PerformLabelTypedDisconnect", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::unplug },
+    // The strip's scene and save menus, the grid cell's menu and the preset
+    // questions under the moves inside the preset, and to a preset without
+    // the block: a preset-wide answer, and one about the scene (the strip's
+    // scene commands, a block's bypass in the scene) after only a channel
+    // change, still acts.
+    { "StripSceneMenuCopyToAllEmptyPreset", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::preset },
+    { "StripSceneMenuCopyToAllChannel", BoundPrompt::stripSceneMenu, PanelOpening::stripCopyToAll, Move::channel, true },
+    { "StripSaveMenuSaveToNewEmptyPreset", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::preset },
+    { "StripSaveMenuSaveToNewScene", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::scene, true },
+    { "StripSaveMenuSaveToNewChannel", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::channel, true },
+    { "GridCellResetChannelChannel", BoundPrompt::gridCellMenu, PanelOpening::gridResetChannel, Move::channel },
+    { "GridCellNextChannelChannel", BoundPrompt::gridCellMenu, PanelOpening::gridNextChannel, Move::channel },
+    { "GridCellBypassChannel", BoundPrompt::gridCellMenu, PanelOpening::gridBypass, Move::channel, true },
+    { "GridMoveRowQuestionEmptyPreset", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::preset },
+    { "GridMoveRowQuestionScene", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::scene, true },
+    { "GridMoveRowQuestionChannel", BoundPrompt::gridMoveQuestion, PanelOpening::gridMoveRow, Move::channel, true },
+    { "ReplacePresetQuestionEmptyPreset", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Move::preset },
+    { "ReplacePresetQuestionScene", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Move::scene, true },
+    { "ReplacePresetQuestionChannel", BoundPrompt::replacePresetQuestion, PanelOpening::replacePreset, Move::channel, true },
+    { "ClearPresetQuestionEmptyPreset", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Move::preset },
+    { "ClearPresetQuestionScene", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Move::scene, true },
+    { "ClearPresetQuestionChannel", BoundPrompt::clearPresetQuestion, PanelOpening::clearPreset, Move::channel, true },
+    { "UnlinkAllQuestionEmptyPreset", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Move::preset },
+    { "UnlinkAllQuestionScene", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Move::scene, true },
+    { "UnlinkAllQuestionChannel", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Move::channel, true },
+    { "ChangePresetQuestionEmptyPreset", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Move::preset },
+    { "ChangePresetQuestionScene", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Move::scene, true },
+    { "ChangePresetQuestionChannel", BoundPrompt::changePresetQuestion, PanelOpening::nextPresetEdited, Move::channel, true },
+    { "PresetSceneListQuestionEmptyPreset", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Move::preset },
+    { "PresetSceneListQuestionScene", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Move::scene, true },
+    { "PresetSceneListQuestionChannel", BoundPrompt::presetSceneListQuestion, PanelOpening::presetSceneList, Move::channel, true },
     // The strip's name fields and the block editor header's name labels,
     // under every move.
     { "StripPresetNameTypedEmptyPreset", BoundPrompt::stripPresetNameField, PanelOpening::stripPresetNameTyped, Move::preset },
@@ -1344,6 +1382,14 @@ protected:
                     ASSERT_FALSE (HasFatalFailure());
                     recallItem = (int) performEntryId * 65536 + PerformCtrlsPanel::itemRecall;
                 }
+                break;
+            case PanelOpening::unlinkAll:
+                // Amp 1 linked to a global block at the unit: there is a
+                // link to take off.
+                onUnit ([] (SimUnitState& s) {
+                    s.extension<SimGlobalLinks>().set (amp1, 2);
+                    return true;
+                });
                 break;
             case PanelOpening::nextPresetEdited:
             case PanelOpening::stripPresetTyped:
@@ -1597,6 +1643,17 @@ protected:
         }
     }
 
+    // The preset picker of Save to New Preset Number, once the names are
+    // read: slot 5 picked and replacing it agreed.
+    void pickSlotToSaveTo()
+    {
+        auto* picker = window().getContent()->getPicker();
+        ASSERT_TRUE (pollUntil ([&] { return picker->isVisible(); })) << "the save's picker did not open";
+        prompts.answerOkCancel (true);
+        picker->setResultPicked ({ 5 });
+        testsupport::pumpPending();
+    }
+
     int droppedMessages (PanelOpening opening) const
     {
         int count = 0;
@@ -1632,6 +1689,11 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
     }
     if (c.acts)
     {
+        // The save menu's command opens its picker: the person picks a
+        // slot there and agrees to replace it, and the save goes.
+        if (c.opening == PanelOpening::stripSaveToNew)
+            pickSlotToSaveTo();
+        ASSERT_FALSE (HasFatalFailure());
         // What was typed or answered reached the place it was meant for.
         EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == heldAfterMove); })) << c.name << ": nothing reached the unit";
         waitIdle();
