@@ -46,7 +46,10 @@
 #include "widgets/QVLRotaryKnob.h"
 #include "widgets/TarqonReadout.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -1256,6 +1259,38 @@ const PanelWalkCase panelWalkCases[] = {
     { "SceneNameTypedReplug", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::replug },
     { "PerformLoadFromLibraryReplug", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::replug },
     { "PerformLabelTypedReplug", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::replug },
+    // The scene manager's menus and names and the performance view's
+    // per-preset slots, inside the unit: each belongs to the preset shown
+    // (the rows and columns name their scenes and block themselves), so a
+    // move to another preset drops it, and another scene or a channel
+    // changed at the unit leaves its place as it was.
+    { "SceneRowCopyToAllEmptyPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::preset },
+    { "SceneRowCopyToAllScene", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::scene, true },
+    { "SceneRowSwapScene", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Move::scene, true },
+    { "SceneRowAllBlocksBypassScene", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllBypass, Move::scene, true },
+    { "SceneRowAllBlocksChannelScene", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllChannel, Move::scene, true },
+    { "SceneRowCopyToAllChannel", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::channel, true },
+    { "SceneRowAllBlocksBypassChannel", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllBypass, Move::channel, true },
+    { "SceneColumnBypassEmptyPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::preset },
+    { "SceneColumnBypassScene", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::scene, true },
+    { "SceneColumnChannelScene", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnChannel, Move::scene, true },
+    { "SceneColumnBypassChannel", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::channel, true },
+    { "SceneColumnChannelChannel", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnChannel, Move::channel, true },
+    { "SceneClearAllNamesEmptyPreset", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::preset },
+    { "SceneClearAllNamesScene", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::scene, true },
+    { "SceneClearAllNamesChannel", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::channel, true },
+    { "SceneNameTypedEmptyPreset", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::preset },
+    { "SceneNameTypedScene", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::scene, true },
+    { "SceneNameTypedChannel", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::channel, true },
+    { "PerformClearPerPresetEmptyPreset", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::preset },
+    { "PerformClearPerPresetScene", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::scene, true },
+    { "PerformClearPerPresetChannel", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::channel, true },
+    { "PerformLoadFromLibraryEmptyPreset", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::preset },
+    { "PerformLoadFromLibraryScene", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::scene, true },
+    { "PerformLoadFromLibraryChannel", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::channel, true },
+    { "PerformLabelTypedEmptyPreset", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::preset },
+    { "PerformLabelTypedScene", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::scene, true },
+    { "PerformLabelTypedChannel", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::channel, true },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -1328,14 +1363,33 @@ protected:
             case PanelOpening::sceneColumnChannel:
             case PanelOpening::sceneClearNames:
             case PanelOpening::sceneNameTyped:
+                // Every scene named, Amp 1 engaged on channel A in each: what
+                // an item does to a scene shows on the unit.
+                onUnit ([] (SimUnitState& s) {
+                    for (int scene = 0; scene < SceneControl::numScenes; ++scene)
+                    {
+                        s.setChannelInScene (amp1, scene, 0);
+                        s.setBypassInScene (amp1, scene, 0);
+                        s.setSceneName (scene, preparedSceneName (scene));
+                    }
+                    return true;
+                });
                 target().performFromMenu (SceneManagerPanel::commandSceneManager);
                 ASSERT_TRUE (scenes().isVisible());
-                ASSERT_TRUE (pollUntil ([&] { return scenes().isLoaded() && ! scenes().areListsDirty(); }));
+                ASSERT_TRUE (pollUntil ([&] {
+                    for (int scene = 0; scene < SceneControl::numScenes; ++scene)
+                        if (scenes().getRow (scene)->getNameLabel()->getText() != preparedSceneName (scene))
+                            return false;
+                    return scenes().isLoaded() && ! scenes().areListsDirty();
+                }));
                 ASSERT_EQ (scenes().getColumnEffectId (0), (int) amp1);
                 break;
             case PanelOpening::performClearPerPreset:
             case PanelOpening::performLoadFromLibrary:
             case PanelOpening::performLabelTyped:
+                // The first per-preset slot shows the amp's knob: what the
+                // answer clears, recalls or renames shows on the unit.
+                putPresetSlot (1, amp1, modifiableKnob()->getParamId(), preparedLabel);
                 openPerformView();
                 ASSERT_FALSE (HasFatalFailure());
                 if (opening == PanelOpening::performLoadFromLibrary)
@@ -1343,6 +1397,9 @@ protected:
                     savePerformEntry ("Walk Set");
                     ASSERT_FALSE (HasFatalFailure());
                     recallItem = (int) performEntryId * 65536 + PerformCtrlsPanel::itemRecall;
+                    // The slot changed at the unit since: the entry brings
+                    // the saved one back.
+                    putPresetSlot (0, 0, 0, {});
                 }
                 break;
             case PanelOpening::nextPresetEdited:
@@ -1364,6 +1421,7 @@ protected:
         if (how != Move::unplug)
         {
             moveUnit (how);
+            placesAfterMove = placesOnUnit();
             return;
         }
         unit->unplug();
@@ -1572,6 +1630,12 @@ protected:
             return;
         ASSERT_TRUE (label->isBeingEdited());
         label->hideEditor (false);
+        // A per-preset slot's label refused after its preset went is not
+        // left showing on the slot.
+        if (opening == PanelOpening::performLabelTyped && how != Move::scene && how != Move::channel)
+        {
+            EXPECT_NE (label->getText(), "Walk Typed");
+        }
     }
 
     // Nothing reached the unit since the move: no parameter, channel,
@@ -1605,6 +1669,132 @@ protected:
         return count;
     }
 
+    static juce::String preparedSceneName (int scene) { return "Walk Scene " + juce::String (scene + 1); }
+    const juce::String preparedLabel { "Walk Gain" };
+
+    // The first per-preset performance slot written straight into the unit:
+    // its control type, block, parameter and first label.
+    void putPresetSlot (int type, int effectId, int paramId, const juce::String& label)
+    {
+        onUnit ([&] (SimUnitState& s) {
+            const auto put = [&s] (int param, float value) {
+                uint32_t bits = 0;
+                std::memcpy (&bits, &value, sizeof (bits));
+                SimParamReading reading;
+                s.setParameter (performanceEffect, param, 9, bits, reading);
+            };
+            put (0, (float) type);
+            put (10, (float) effectId);
+            put (20, (float) paramId);
+            for (int i = 0; i < 16; ++i)
+                put (30 + i, i < label.length() ? (float) label[i] : 0.0f);
+            return true;
+        });
+    }
+
+    // What the unit holds of the places the scene manager's and the
+    // performance view's prompts act on: Amp 1's channel and bypass state
+    // in every scene, the scene names, and the first per-preset slot.
+    struct PlacesHeld
+    {
+        std::vector<std::pair<int, int>> ampInScene;
+        juce::StringArray sceneNames;
+        int slotType = 0, slotEffect = 0;
+        juce::String slotLabel;
+
+        bool operator== (const PlacesHeld& other) const
+        {
+            return ampInScene == other.ampInScene && sceneNames == other.sceneNames && slotType == other.slotType
+                   && slotEffect == other.slotEffect && slotLabel == other.slotLabel;
+        }
+    };
+
+    PlacesHeld placesOnUnit()
+    {
+        return onUnit ([] (SimUnitState& s) {
+            PlacesHeld held;
+            for (int scene = 0; scene < SceneControl::numScenes; ++scene)
+            {
+                int channel = -1, bypassed = -1;
+                s.getChannelInScene (amp1, scene, channel);
+                s.getBypassInScene (amp1, scene, bypassed);
+                held.ampInScene.push_back ({ channel, bypassed });
+                held.sceneNames.add (s.getEditBuffer().sceneNames[(size_t) scene].trim());
+            }
+            const auto value = [&s] (int param) {
+                uint32_t word = 0;
+                s.readParameterIndex (performanceEffect, param, word);
+                return (int) word;
+            };
+            held.slotType = value (0);
+            held.slotEffect = value (10);
+            for (int i = 0; i < 16 && value (30 + i) != 0; ++i)
+                held.slotLabel += juce::String::charToString ((juce::juce_wchar) value (30 + i));
+            return held;
+        });
+    }
+
+    // What the unit should hold once the answer acted on the place it was
+    // opened for (the scenes its row or column names, the first scene
+    // row's name, the preset's first slot), from what it held after the
+    // move; nothing for the other openings.
+    std::optional<PlacesHeld> placesActedOn (PanelOpening opening) const
+    {
+        auto held = placesAfterMove;
+        auto& scenes = held.ampInScene;
+        switch (opening)
+        {
+            case PanelOpening::sceneRowCopyToAll:
+                // Its name goes with the scene.
+                std::fill (scenes.begin(), scenes.end(), scenes[0]);
+                for (auto& name : held.sceneNames)
+                    name = placesAfterMove.sceneNames[0];
+                break;
+            case PanelOpening::sceneRowSwap:
+                std::swap (scenes[0], scenes[7]);
+                held.sceneNames.getReference (0).swapWith (held.sceneNames.getReference (7));
+                break;
+            case PanelOpening::sceneRowAllBypass:
+                scenes[0].second = 1;
+                break;
+            case PanelOpening::sceneRowAllChannel:
+                scenes[0].first = 1;
+                break;
+            case PanelOpening::sceneColumnBypass:
+                for (auto& scene : scenes)
+                    scene.second = 1;
+                break;
+            case PanelOpening::sceneColumnChannel:
+                for (auto& scene : scenes)
+                    scene.first = 1;
+                break;
+            case PanelOpening::sceneClearNames:
+                for (auto& name : held.sceneNames)
+                    name.clear();
+                break;
+            case PanelOpening::sceneNameTyped:
+                held.sceneNames.set (1, "Walk Typed");
+                break;
+            case PanelOpening::performClearPerPreset:
+                held.slotType = held.slotEffect = 0;
+                held.slotLabel.clear();
+                break;
+            case PanelOpening::performLoadFromLibrary:
+                held.slotType = 1;
+                held.slotEffect = amp1;
+                held.slotLabel = preparedLabel;
+                break;
+            case PanelOpening::performLabelTyped:
+                held.slotLabel = "Walk Typed";
+                break;
+            default:
+                return std::nullopt;
+        }
+        return held;
+    }
+
+    static constexpr int performanceEffect = 201;
+    PlacesHeld placesAfterMove;
     int recallItem = 0;
 };
 } // namespace
@@ -1634,6 +1824,12 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
     {
         // What was typed or answered reached the place it was meant for.
         EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == heldAfterMove); })) << c.name << ": nothing reached the unit";
+        // And only that place: not the scene, channel or slot shown now.
+        if (const auto expected = placesActedOn (c.opening))
+        {
+            EXPECT_FALSE (*expected == placesAfterMove) << c.name << ": the answer would change nothing";
+            EXPECT_TRUE (pollUntil ([&] { return placesOnUnit() == *expected; })) << c.name << ": not what was asked";
+        }
         waitIdle();
         EXPECT_EQ (droppedMessages (c.opening), 0) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
         return;
