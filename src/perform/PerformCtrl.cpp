@@ -568,10 +568,11 @@ void PerformCtrl::labelTextChanged (juce::Label* label)
     if (label == nullptr)
         return;
     // A label typed for a per-preset slot belongs to the preset shown when
-    // its field opened, a global slot's to the unit then connected.
+    // its field opened, a global slot's to the unit then connected (the same
+    // connection: not a unit plugged in again since).
     if (std::exchange (labelEditOpen, false))
     {
-        const bool samePlace = isGlobal != 0 ? UnitPlace::capture (labelEditPlace.prompt, device).known == labelEditPlace.known
+        const bool samePlace = isGlobal != 0 ? labelEditPlace.stillConnected (device)
                                              : labelEditPlace.stillShown (device, false);
         if (! samePlace)
         {

@@ -47,6 +47,7 @@
 #include "widgets/TarqonReadout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -1148,7 +1149,9 @@ enum class PanelOpening
     performLoadFromLibrary,// its library menu, Load from library > an entry
     performLabelTyped,     // a per-preset slot's label typed, then Return
     headerPresetNameTyped, // the block editor header's preset name typed, then Return
-    headerSceneNameTyped   // the block editor header's name of scene 2 typed, then Return
+    headerSceneNameTyped,  // the block editor header's name of scene 2 typed, then Return
+    performClearGlobal,    // the performance view's Clear Global question
+    performGlobalLabelTyped // a global slot's label typed, then Return
 };
 
 struct PanelWalkCase
@@ -1291,6 +1294,15 @@ const PanelWalkCase panelWalkCases[] = {
     { "PerformLabelTypedEmptyPreset", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::preset },
     { "PerformLabelTypedScene", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::scene, true },
     { "PerformLabelTypedChannel", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::channel, true },
+    // The global slots are the unit's, of no preset: only another
+    // connection drops what was answered or typed for them.
+    { "PerformClearGlobalEmptyPreset", BoundPrompt::performClearQuestion, PanelOpening::performClearGlobal, Move::preset, true },
+    { "PerformClearGlobalScene", BoundPrompt::performClearQuestion, PanelOpening::performClearGlobal, Move::scene, true },
+    { "PerformClearGlobalReplug", BoundPrompt::performClearQuestion, PanelOpening::performClearGlobal, Move::replug },
+    { "PerformGlobalLabelTypedEmptyPreset", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::preset, true },
+    { "PerformGlobalLabelTypedScene", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::scene, true },
+    { "PerformGlobalLabelTypedUnplug", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::unplug },
+    { "PerformGlobalLabelTypedReplug", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::replug },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -1307,14 +1319,16 @@ protected:
     static bool isTyped (PanelOpening opening)
     {
         return opening == PanelOpening::typedValue || opening == PanelOpening::sceneNameTyped
-               || opening == PanelOpening::performLabelTyped || opening == PanelOpening::stripPresetNameTyped
+               || opening == PanelOpening::performLabelTyped || opening == PanelOpening::performGlobalLabelTyped
+               || opening == PanelOpening::stripPresetNameTyped
                || opening == PanelOpening::stripSceneNameTyped || opening == PanelOpening::headerPresetNameTyped
                || opening == PanelOpening::headerSceneNameTyped;
     }
 
     static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
     {
-        return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::gridMoveRow
+        return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::performClearGlobal
+                       || opening == PanelOpening::gridMoveRow
                        || opening == PanelOpening::replacePreset || opening == PanelOpening::clearPreset
                        || opening == PanelOpening::unlinkAll || opening == PanelOpening::nextPresetEdited
                        || opening == PanelOpening::stripPresetTyped || opening == PanelOpening::presetSceneList
@@ -1387,9 +1401,12 @@ protected:
             case PanelOpening::performClearPerPreset:
             case PanelOpening::performLoadFromLibrary:
             case PanelOpening::performLabelTyped:
-                // The first per-preset slot shows the amp's knob: what the
+            case PanelOpening::performClearGlobal:
+            case PanelOpening::performGlobalLabelTyped:
+                // The first slot of each set shows the amp's knob: what the
                 // answer clears, recalls or renames shows on the unit.
-                putPresetSlot (1, amp1, modifiableKnob()->getParamId(), preparedLabel);
+                for (const bool global : { false, true })
+                    putSlot (global, 1, amp1, modifiableKnob()->getParamId(), preparedLabel);
                 openPerformView();
                 ASSERT_FALSE (HasFatalFailure());
                 if (opening == PanelOpening::performLoadFromLibrary)
@@ -1399,7 +1416,7 @@ protected:
                     recallItem = (int) performEntryId * 65536 + PerformCtrlsPanel::itemRecall;
                     // The slot changed at the unit since: the entry brings
                     // the saved one back.
-                    putPresetSlot (0, 0, 0, {});
+                    putSlot (false, 0, 0, 0, {});
                 }
                 break;
             case PanelOpening::nextPresetEdited:
@@ -1559,8 +1576,9 @@ protected:
                 scenes().showNamesMenu();
                 break;
             case PanelOpening::performClearPerPreset:
+            case PanelOpening::performClearGlobal:
                 prompts.answerOkCancel (true);
-                perform().clearSet (false);
+                perform().clearSet (opening == PanelOpening::performClearGlobal);
                 break;
             case PanelOpening::performLoadFromLibrary:
                 prompts.answerMenu (recallItem);
@@ -1614,7 +1632,7 @@ protected:
         juce::Label* label = opening == PanelOpening::sceneNameTyped ? static_cast<juce::Label*> (scenes().getRow (1)->getNameLabel())
                              : opening == PanelOpening::headerPresetNameTyped ? static_cast<juce::Label*> (editor().getPresetNameLabel())
                              : opening == PanelOpening::headerSceneNameTyped  ? static_cast<juce::Label*> (editor().getSceneNameLabel (1))
-                                                                              : perform().getCtrl (false, 0)->getLabel1();
+                                                                              : perform().getCtrl (opening == PanelOpening::performGlobalLabelTyped, 0)->getLabel1();
         ASSERT_NE (label, nullptr);
         label->showEditor();
         auto* field = label->getCurrentTextEditor();
@@ -1630,9 +1648,10 @@ protected:
             return;
         ASSERT_TRUE (label->isBeingEdited());
         label->hideEditor (false);
-        // A per-preset slot's label refused after its preset went is not
-        // left showing on the slot.
-        if (opening == PanelOpening::performLabelTyped && how != Move::scene && how != Move::channel)
+        // A slot's label refused after its preset or unit went is not left
+        // showing on the slot.
+        if ((opening == PanelOpening::performLabelTyped && how != Move::scene && how != Move::channel)
+            || (opening == PanelOpening::performGlobalLabelTyped && (how == Move::unplug || how == Move::replug)))
         {
             EXPECT_NE (label->getText(), "Walk Typed");
         }
@@ -1672,16 +1691,21 @@ protected:
     static juce::String preparedSceneName (int scene) { return "Walk Scene " + juce::String (scene + 1); }
     const juce::String preparedLabel { "Walk Gain" };
 
-    // The first per-preset performance slot written straight into the unit:
-    // its control type, block, parameter and first label.
-    void putPresetSlot (int type, int effectId, int paramId, const juce::String& label)
+    // The per-preset set's slots are parameters of the Performance block,
+    // the global set's of the Global block from 7148 on.
+    static int slotEffect (bool global) { return global ? 1 : performanceEffect; }
+    static int slotBase (bool global) { return global ? 7148 : 0; }
+
+    // The first slot of a set written straight into the unit: its control
+    // type, block, parameter and first label.
+    void putSlot (bool global, int type, int effectId, int paramId, const juce::String& label)
     {
         onUnit ([&] (SimUnitState& s) {
-            const auto put = [&s] (int param, float value) {
+            const auto put = [&s, global] (int param, float value) {
                 uint32_t bits = 0;
                 std::memcpy (&bits, &value, sizeof (bits));
                 SimParamReading reading;
-                s.setParameter (performanceEffect, param, 9, bits, reading);
+                s.setParameter (slotEffect (global), slotBase (global) + param, 9, bits, reading);
             };
             put (0, (float) type);
             put (10, (float) effectId);
@@ -1699,13 +1723,18 @@ protected:
     {
         std::vector<std::pair<int, int>> ampInScene;
         juce::StringArray sceneNames;
-        int slotType = 0, slotEffect = 0;
-        juce::String slotLabel;
+        // The first slot of the per-preset set, then of the global set.
+        struct Slot
+        {
+            int type = 0, effect = 0;
+            juce::String label;
+            bool operator== (const Slot& other) const { return type == other.type && effect == other.effect && label == other.label; }
+        };
+        std::array<Slot, 2> slots;
 
         bool operator== (const PlacesHeld& other) const
         {
-            return ampInScene == other.ampInScene && sceneNames == other.sceneNames && slotType == other.slotType
-                   && slotEffect == other.slotEffect && slotLabel == other.slotLabel;
+            return ampInScene == other.ampInScene && sceneNames == other.sceneNames && slots == other.slots;
         }
     };
 
@@ -1721,22 +1750,26 @@ protected:
                 held.ampInScene.push_back ({ channel, bypassed });
                 held.sceneNames.add (s.getEditBuffer().sceneNames[(size_t) scene].trim());
             }
-            const auto value = [&s] (int param) {
-                uint32_t word = 0;
-                s.readParameterIndex (performanceEffect, param, word);
-                return (int) word;
-            };
-            held.slotType = value (0);
-            held.slotEffect = value (10);
-            for (int i = 0; i < 16 && value (30 + i) != 0; ++i)
-                held.slotLabel += juce::String::charToString ((juce::juce_wchar) value (30 + i));
+            for (const bool global : { false, true })
+            {
+                const auto value = [&s, global] (int param) {
+                    uint32_t word = 0;
+                    s.readParameterIndex (slotEffect (global), slotBase (global) + param, word);
+                    return (int) word;
+                };
+                auto& slot = held.slots[global ? 1 : 0];
+                slot.type = value (0);
+                slot.effect = value (10);
+                for (int i = 0; i < 16 && value (30 + i) != 0; ++i)
+                    slot.label += juce::String::charToString ((juce::juce_wchar) value (30 + i));
+            }
             return held;
         });
     }
 
     // What the unit should hold once the answer acted on the place it was
     // opened for (the scenes its row or column names, the first scene
-    // row's name, the preset's first slot), from what it held after the
+    // row's name, the first slot of a set), from what it held after the
     // move; nothing for the other openings.
     std::optional<PlacesHeld> placesActedOn (PanelOpening opening) const
     {
@@ -1776,16 +1809,15 @@ protected:
                 held.sceneNames.set (1, "Walk Typed");
                 break;
             case PanelOpening::performClearPerPreset:
-                held.slotType = held.slotEffect = 0;
-                held.slotLabel.clear();
+            case PanelOpening::performClearGlobal:
+                held.slots[opening == PanelOpening::performClearGlobal ? 1 : 0] = {};
                 break;
             case PanelOpening::performLoadFromLibrary:
-                held.slotType = 1;
-                held.slotEffect = amp1;
-                held.slotLabel = preparedLabel;
+                held.slots[0] = { 1, amp1, preparedLabel };
                 break;
             case PanelOpening::performLabelTyped:
-                held.slotLabel = "Walk Typed";
+            case PanelOpening::performGlobalLabelTyped:
+                held.slots[opening == PanelOpening::performGlobalLabelTyped ? 1 : 0].label = "Walk Typed";
                 break;
             default:
                 return std::nullopt;
@@ -1822,13 +1854,17 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
     }
     if (c.acts)
     {
-        // What was typed or answered reached the place it was meant for.
-        EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == heldAfterMove); })) << c.name << ": nothing reached the unit";
-        // And only that place: not the scene, channel or slot shown now.
+        // What was typed or answered reached the place it was meant for
+        // (where the case names it: that place, not the scene, channel or
+        // slot shown now).
         if (const auto expected = placesActedOn (c.opening))
         {
             EXPECT_FALSE (*expected == placesAfterMove) << c.name << ": the answer would change nothing";
             EXPECT_TRUE (pollUntil ([&] { return placesOnUnit() == *expected; })) << c.name << ": not what was asked";
+        }
+        else
+        {
+            EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == heldAfterMove); })) << c.name << ": nothing reached the unit";
         }
         waitIdle();
         EXPECT_EQ (droppedMessages (c.opening), 0) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
