@@ -1151,7 +1151,8 @@ enum class PanelOpening
     headerPresetNameTyped, // the block editor header's preset name typed, then Return
     headerSceneNameTyped,  // the block editor header's name of scene 2 typed, then Return
     performClearGlobal,    // the performance view's Clear Global question
-    performGlobalLabelTyped // a global slot's label typed, then Return
+    performGlobalLabelTyped,// a global slot's label typed, then Return
+    sceneRowChannelChoice  // a scene row's channel drop-down for the first column, channel D chosen
 };
 
 struct PanelWalkCase
@@ -1303,6 +1304,14 @@ const PanelWalkCase panelWalkCases[] = {
     { "PerformGlobalLabelTypedScene", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::scene, true },
     { "PerformGlobalLabelTypedUnplug", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::unplug },
     { "PerformGlobalLabelTypedReplug", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::replug },
+    // A scene row's channel drop-down sets its block's channel in the row's
+    // scene of the preset shown.
+    { "SceneChannelChoiceEmptyPreset", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::preset },
+    { "SceneChannelChoicePresetCopy", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::presetCopy },
+    { "SceneChannelChoiceScene", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::scene, true },
+    { "SceneChannelChoiceChannel", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::channel, true },
+    { "SceneChannelChoiceUnplug", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::unplug },
+    { "SceneChannelChoiceReplug", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::replug },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -1377,6 +1386,7 @@ protected:
             case PanelOpening::sceneColumnChannel:
             case PanelOpening::sceneClearNames:
             case PanelOpening::sceneNameTyped:
+            case PanelOpening::sceneRowChannelChoice:
                 // Every scene named, Amp 1 engaged on channel A in each: what
                 // an item does to a scene shows on the unit.
                 onUnit ([] (SimUnitState& s) {
@@ -1397,6 +1407,8 @@ protected:
                     return scenes().isLoaded() && ! scenes().areListsDirty();
                 }));
                 ASSERT_EQ (scenes().getColumnEffectId (0), (int) amp1);
+                // The rows know the amp's channels.
+                ASSERT_TRUE (pollUntil ([&] { return scenes().getRow (0)->getChannelDropDown (0)->getItemCount() > 1; }));
                 break;
             case PanelOpening::performClearPerPreset:
             case PanelOpening::performLoadFromLibrary:
@@ -1574,6 +1586,11 @@ protected:
             case PanelOpening::sceneClearNames:
                 prompts.answerMenu (1);
                 scenes().showNamesMenu();
+                break;
+            case PanelOpening::sceneRowChannelChoice:
+                // Its menu's items are the channels, from 1.
+                prompts.answerMenu (4);
+                scenes().getRow (0)->getChannelDropDown (0)->showPopup();
                 break;
             case PanelOpening::performClearPerPreset:
             case PanelOpening::performClearGlobal:
@@ -1792,6 +1809,9 @@ protected:
                 break;
             case PanelOpening::sceneRowAllChannel:
                 scenes[0].first = 1;
+                break;
+            case PanelOpening::sceneRowChannelChoice:
+                scenes[0].first = 3;
                 break;
             case PanelOpening::sceneColumnBypass:
                 for (auto& scene : scenes)
