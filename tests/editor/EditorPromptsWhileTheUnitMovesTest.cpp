@@ -1896,10 +1896,12 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
         target().setPicker (nullptr);
 }
 
-// In 2 CTest tests, a part of the table each (support/TableParts.h).
-INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 0, 2),
+// In 3 CTest tests, a part of the table each (support/TableParts.h).
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 0, 3),
                           testsupport::caseNameOf<PanelWalkCase>);
-INSTANTIATE_TEST_SUITE_P (EveryPrompt2, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 1, 2),
+INSTANTIATE_TEST_SUITE_P (EveryPrompt2, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 1, 3),
+                          testsupport::caseNameOf<PanelWalkCase>);
+INSTANTIATE_TEST_SUITE_P (EveryPrompt3, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 2, 3),
                           testsupport::caseNameOf<PanelWalkCase>);
 // The block editor's own prompts of the walk above whose answer the move
 // drops (the cab, Sonalign and library prompts say their own word or act
