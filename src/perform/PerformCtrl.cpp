@@ -432,8 +432,12 @@ void PerformCtrl::clearControl (bool send)
         controlComponent.reset();
     }
 
+    // A label being typed keeps what was typed (setting a label's text
+    // would close its editor and lose it without a word): its Return
+    // writes it while the slot's place holds, and is refused and told
+    // otherwise (labelTextChanged).
     for (auto* label : { label1Editor.get(), label2Editor.get() })
-        if (label != nullptr)
+        if (label != nullptr && ! label->isBeingEdited())
             label->setText ({}, juce::dontSendNotification);
 
     for (auto* record : { &controlTypeParam, &effectIdParam, &paramIdParam, &label1Param, &label2Param })

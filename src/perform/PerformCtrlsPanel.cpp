@@ -569,8 +569,7 @@ void PerformCtrlsPanel::clearSet (bool global)
         tellPlaceMoved (placeAtOpen.prompt);
         return;
     }
-    const bool samePlace = global ? UnitPlace::capture (placeAtOpen.prompt, device).known == placeAtOpen.known
-                                  : placeAtOpen.stillShown (device, false);
+    const bool samePlace = global ? placeAtOpen.stillConnected (device) : placeAtOpen.stillShown (device, false);
     if (! samePlace)
     {
         tellPlaceMoved (device, placeAtOpen);

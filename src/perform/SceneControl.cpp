@@ -5,6 +5,7 @@
 #include "base/SkinValueParsers.h"
 #include "base/TextStore.h"
 #include "base/TextStoreTables.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/K3ControlManager.h"
 #include "controls/K3DropDownCtrl.h"
 #include "controls/K3PaintedButton.h"
@@ -507,6 +508,21 @@ void SceneControl::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (dropDown->hasChoice() && columns[(size_t) column].effectId != 0)
             setChannel (sceneIndex, columns[(size_t) column].effectId, dropDown->getSelectedId());
     }
+}
+
+ChoicePlace SceneControl::takeChoicePlace (const juce::Component& control)
+{
+    // The row names its scene itself: the channel chosen holds whatever
+    // scene the unit shows, while the preset and the column's block stay.
+    const int column = findColumnOf (&control);
+    const int effectId = column >= 0 ? columns[(size_t) column].effectId : 0;
+    const auto place = UnitPlace::capture (BoundPrompt::sceneChannelMenu, deviceManager, effectId);
+    const Tier3DeviceManager* manager = deviceManager;
+    juce::Component::SafePointer<SceneControl> row (this);
+    return choicePlaceOf (place, manager, [place, manager, row, column, effectId] {
+        return column >= 0 && row != nullptr && row->columns[(size_t) column].effectId == effectId
+               && place.holds (manager, PlaceWidth::preset);
+    });
 }
 
 void SceneControl::labelTextChanged (juce::Label* label)

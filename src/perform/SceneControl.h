@@ -4,6 +4,7 @@
 #include "controls/UnitPlace.h"
 #include "device/engine/K3ComponentComm.h"
 #include "editor/EditHold.h"
+#include "widgets/ChoicePlaceOwner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,11 +48,17 @@ struct SceneColumn
 // The scene manager panel says which block each column shows and which
 // scene is current.
 //
+// A channel chosen from a column's drop-down is for that column's block in
+// this row's scene of the preset shown when the drop-down opened: the row
+// is the drop-downs' place owner, and the choice goes nowhere (told once)
+// once the unit shows another preset or the column another block.
+//
 // Message thread only.
 class SceneControl : public juce::Component,
                      public juce::ChangeListener,
                      public juce::Label::Listener,
-                     public K3ComponentComm
+                     public K3ComponentComm,
+                     public ChoicePlaceOwner
 {
 public:
     static constexpr int numColumns = 4;
@@ -147,6 +154,8 @@ public:
     void resized() override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
+
+    ChoicePlace takeChoicePlace (const juce::Component& control) override;
 
     void command57Received (uint32_t firstArg, uint32_t secondArg, uint32_t value) override;
     void command88Received (uint32_t firstArg, uint32_t value) override;

@@ -5,6 +5,7 @@
 #include "device/link/IdentificationMessages.h"
 #include "perform/SceneControl.h"
 #include "widgets/BoxProperties.h"
+#include "widgets/ChoicePlaceOwner.h"
 #include "widgets/QVLResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,13 +39,18 @@ class Tier3DeviceManager;
 // state changes. With tracking on, the first column follows the block
 // selected in the routing grid.
 //
+// A block chosen for a column only changes what the panel shows: the
+// column drop-downs are bound to no place of the unit (the rows own their
+// channel drop-downs' places).
+//
 // Its look is the skin section "SceneManagerPanel", its rows' the
 // "SceneControl" element inside it. Message thread only.
 class SceneManagerPanel : public juce::Component,
                           public juce::ChangeListener,
                           public juce::Button::Listener,
                           public QVLResizableComponent,
-                          public K3ComponentComm
+                          public K3ComponentComm,
+                          public ChoicePlaceOwner
 {
 public:
     static constexpr int numColumns = SceneControl::numColumns;
@@ -134,6 +140,7 @@ public:
     void applyScale (bool applyTransform) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
+    ChoicePlace takeChoicePlace (const juce::Component&) override { return choiceplace::unitFree(); }
 
 private:
     void buildFromSkin();

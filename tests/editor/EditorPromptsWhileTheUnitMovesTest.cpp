@@ -47,7 +47,11 @@
 #include "widgets/QVLRotaryKnob.h"
 #include "widgets/TarqonReadout.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -1152,7 +1156,10 @@ enum class PanelOpening
     performLoadFromLibrary,// its library menu, Load from library > an entry
     performLabelTyped,     // a per-preset slot's label typed, then Return
     headerPresetNameTyped, // the block editor header's preset name typed, then Return
-    headerSceneNameTyped   // the block editor header's name of scene 2 typed, then Return
+    headerSceneNameTyped,  // the block editor header's name of scene 2 typed, then Return
+    performClearGlobal,    // the performance view's Clear Global question
+    performGlobalLabelTyped,// a global slot's label typed, then Return
+    sceneRowChannelChoice  // a scene row's channel drop-down for the first column, channel D chosen
 };
 
 struct PanelWalkCase
@@ -1294,6 +1301,55 @@ const PanelWalkCase panelWalkCases[] = {
     { "SceneNameTypedReplug", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::replug },
     { "PerformLoadFromLibraryReplug", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::replug },
     { "PerformLabelTypedReplug", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::replug },
+    // The scene manager's menus and names and the performance view's
+    // per-preset slots, inside the unit: each belongs to the preset shown
+    // (the rows and columns name their scenes and block themselves), so a
+    // move to another preset drops it, and another scene or a channel
+    // changed at the unit leaves its place as it was.
+    { "SceneRowCopyToAllEmptyPreset", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::preset },
+    { "SceneRowCopyToAllScene", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::scene, true },
+    { "SceneRowSwapScene", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Move::scene, true },
+    { "SceneRowAllBlocksBypassScene", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllBypass, Move::scene, true },
+    { "SceneRowAllBlocksChannelScene", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllChannel, Move::scene, true },
+    { "SceneRowCopyToAllChannel", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowCopyToAll, Move::channel, true },
+    { "SceneRowAllBlocksBypassChannel", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowAllBypass, Move::channel, true },
+    { "SceneColumnBypassEmptyPreset", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::preset },
+    { "SceneColumnBypassScene", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::scene, true },
+    { "SceneColumnChannelScene", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnChannel, Move::scene, true },
+    { "SceneColumnBypassChannel", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::channel, true },
+    { "SceneColumnChannelChannel", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnChannel, Move::channel, true },
+    { "SceneClearAllNamesEmptyPreset", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::preset },
+    { "SceneClearAllNamesScene", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::scene, true },
+    { "SceneClearAllNamesChannel", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::channel, true },
+    { "SceneNameTypedEmptyPreset", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::preset },
+    { "SceneNameTypedScene", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::scene, true },
+    { "SceneNameTypedChannel", BoundPrompt::sceneNameField, PanelOpening::sceneNameTyped, Move::channel, true },
+    { "PerformClearPerPresetEmptyPreset", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::preset },
+    { "PerformClearPerPresetScene", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::scene, true },
+    { "PerformClearPerPresetChannel", BoundPrompt::performClearQuestion, PanelOpening::performClearPerPreset, Move::channel, true },
+    { "PerformLoadFromLibraryEmptyPreset", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::preset },
+    { "PerformLoadFromLibraryScene", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::scene, true },
+    { "PerformLoadFromLibraryChannel", BoundPrompt::performLibraryMenu, PanelOpening::performLoadFromLibrary, Move::channel, true },
+    { "PerformLabelTypedEmptyPreset", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::preset },
+    { "PerformLabelTypedScene", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::scene, true },
+    { "PerformLabelTypedChannel", BoundPrompt::performLabelField, PanelOpening::performLabelTyped, Move::channel, true },
+    // The global slots are the unit's, of no preset: only another
+    // connection drops what was answered or typed for them.
+    { "PerformClearGlobalEmptyPreset", BoundPrompt::performClearQuestion, PanelOpening::performClearGlobal, Move::preset, true },
+    { "PerformClearGlobalScene", BoundPrompt::performClearQuestion, PanelOpening::performClearGlobal, Move::scene, true },
+    { "PerformClearGlobalReplug", BoundPrompt::performClearQuestion, PanelOpening::performClearGlobal, Move::replug },
+    { "PerformGlobalLabelTypedEmptyPreset", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::preset, true },
+    { "PerformGlobalLabelTypedScene", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::scene, true },
+    { "PerformGlobalLabelTypedUnplug", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::unplug },
+    { "PerformGlobalLabelTypedReplug", BoundPrompt::performLabelField, PanelOpening::performGlobalLabelTyped, Move::replug },
+    // A scene row's channel drop-down sets its block's channel in the row's
+    // scene of the preset shown.
+    { "SceneChannelChoiceEmptyPreset", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::preset },
+    { "SceneChannelChoicePresetCopy", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::presetCopy },
+    { "SceneChannelChoiceScene", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::scene, true },
+    { "SceneChannelChoiceChannel", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::channel, true },
+    { "SceneChannelChoiceUnplug", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::unplug },
+    { "SceneChannelChoiceReplug", BoundPrompt::sceneChannelMenu, PanelOpening::sceneRowChannelChoice, Move::replug },
 };
 
 constexpr int copyToAllCommand = 2488, copyToSceneEightCommand = 2487, swapWithSceneEightCommand = 1610;
@@ -1310,14 +1366,16 @@ protected:
     static bool isTyped (PanelOpening opening)
     {
         return opening == PanelOpening::typedValue || opening == PanelOpening::sceneNameTyped
-               || opening == PanelOpening::performLabelTyped || opening == PanelOpening::stripPresetNameTyped
+               || opening == PanelOpening::performLabelTyped || opening == PanelOpening::performGlobalLabelTyped
+               || opening == PanelOpening::stripPresetNameTyped
                || opening == PanelOpening::stripSceneNameTyped || opening == PanelOpening::headerPresetNameTyped
                || opening == PanelOpening::headerSceneNameTyped;
     }
 
     static ScriptedUserPrompts::Kind promptKind (PanelOpening opening)
     {
-        return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::gridMoveRow
+        return opening == PanelOpening::performClearPerPreset || opening == PanelOpening::performClearGlobal
+                       || opening == PanelOpening::gridMoveRow
                        || opening == PanelOpening::replacePreset || opening == PanelOpening::clearPreset
                        || opening == PanelOpening::unlinkAll || opening == PanelOpening::nextPresetEdited
                        || opening == PanelOpening::stripPresetTyped || opening == PanelOpening::presetSceneList
@@ -1366,14 +1424,39 @@ protected:
             case PanelOpening::sceneColumnChannel:
             case PanelOpening::sceneClearNames:
             case PanelOpening::sceneNameTyped:
+            case PanelOpening::sceneRowChannelChoice:
+                // Every scene named, Amp 1 engaged on channel A in each: what
+                // an item does to a scene shows on the unit.
+                onUnit ([] (SimUnitState& s) {
+                    for (int scene = 0; scene < SceneControl::numScenes; ++scene)
+                    {
+                        s.setChannelInScene (amp1, scene, 0);
+                        s.setBypassInScene (amp1, scene, 0);
+                        s.setSceneName (scene, preparedSceneName (scene));
+                    }
+                    return true;
+                });
                 target().performFromMenu (SceneManagerPanel::commandSceneManager);
                 ASSERT_TRUE (scenes().isVisible());
-                ASSERT_TRUE (pollUntil ([&] { return scenes().isLoaded() && ! scenes().areListsDirty(); }));
+                ASSERT_TRUE (pollUntil ([&] {
+                    for (int scene = 0; scene < SceneControl::numScenes; ++scene)
+                        if (scenes().getRow (scene)->getNameLabel()->getText() != preparedSceneName (scene))
+                            return false;
+                    return scenes().isLoaded() && ! scenes().areListsDirty();
+                }));
                 ASSERT_EQ (scenes().getColumnEffectId (0), (int) amp1);
+                // The rows know the amp's channels.
+                ASSERT_TRUE (pollUntil ([&] { return scenes().getRow (0)->getChannelDropDown (0)->getItemCount() > 1; }));
                 break;
             case PanelOpening::performClearPerPreset:
             case PanelOpening::performLoadFromLibrary:
             case PanelOpening::performLabelTyped:
+            case PanelOpening::performClearGlobal:
+            case PanelOpening::performGlobalLabelTyped:
+                // The first slot of each set shows the amp's knob: what the
+                // answer clears, recalls or renames shows on the unit.
+                for (const bool global : { false, true })
+                    putSlot (global, 1, amp1, modifiableKnob()->getParamId(), preparedLabel);
                 openPerformView();
                 ASSERT_FALSE (HasFatalFailure());
                 if (opening == PanelOpening::performLoadFromLibrary)
@@ -1381,6 +1464,9 @@ protected:
                     savePerformEntry ("Walk Set");
                     ASSERT_FALSE (HasFatalFailure());
                     recallItem = (int) performEntryId * 65536 + PerformCtrlsPanel::itemRecall;
+                    // The slot changed at the unit since: the entry brings
+                    // the saved one back.
+                    putSlot (false, 0, 0, 0, {});
                 }
                 break;
             case PanelOpening::unlinkAll:
@@ -1410,6 +1496,7 @@ protected:
         if (how != Move::unplug)
         {
             moveUnit (how);
+            placesAfterMove = placesOnUnit();
             return;
         }
         unit->unplug();
@@ -1546,9 +1633,15 @@ protected:
                 prompts.answerMenu (1);
                 scenes().showNamesMenu();
                 break;
+            case PanelOpening::sceneRowChannelChoice:
+                // Its menu's items are the channels, from 1.
+                prompts.answerMenu (4);
+                scenes().getRow (0)->getChannelDropDown (0)->showPopup();
+                break;
             case PanelOpening::performClearPerPreset:
+            case PanelOpening::performClearGlobal:
                 prompts.answerOkCancel (true);
-                perform().clearSet (false);
+                perform().clearSet (opening == PanelOpening::performClearGlobal);
                 break;
             case PanelOpening::performLoadFromLibrary:
                 prompts.answerMenu (recallItem);
@@ -1602,7 +1695,7 @@ protected:
         juce::Label* label = opening == PanelOpening::sceneNameTyped ? static_cast<juce::Label*> (scenes().getRow (1)->getNameLabel())
                              : opening == PanelOpening::headerPresetNameTyped ? static_cast<juce::Label*> (editor().getPresetNameLabel())
                              : opening == PanelOpening::headerSceneNameTyped  ? static_cast<juce::Label*> (editor().getSceneNameLabel (1))
-                                                                              : perform().getCtrl (false, 0)->getLabel1();
+                                                                              : perform().getCtrl (opening == PanelOpening::performGlobalLabelTyped, 0)->getLabel1();
         ASSERT_NE (label, nullptr);
         label->showEditor();
         auto* field = label->getCurrentTextEditor();
@@ -1618,6 +1711,13 @@ protected:
             return;
         ASSERT_TRUE (label->isBeingEdited());
         label->hideEditor (false);
+        // A slot's label refused after its preset or unit went is not left
+        // showing on the slot.
+        if ((opening == PanelOpening::performLabelTyped && how != Move::scene && how != Move::channel)
+            || (opening == PanelOpening::performGlobalLabelTyped && (how == Move::unplug || how == Move::replug)))
+        {
+            EXPECT_NE (label->getText(), "Walk Typed");
+        }
     }
 
     // Nothing reached the unit since the move: no parameter, channel,
@@ -1662,6 +1762,148 @@ protected:
         return count;
     }
 
+    static juce::String preparedSceneName (int scene) { return "Walk Scene " + juce::String (scene + 1); }
+    const juce::String preparedLabel { "Walk Gain" };
+
+    // The per-preset set's slots are parameters of the Performance block,
+    // the global set's of the Global block from 7148 on.
+    static int slotEffect (bool global) { return global ? 1 : performanceEffect; }
+    static int slotBase (bool global) { return global ? 7148 : 0; }
+
+    // The first slot of a set written straight into the unit: its control
+    // type, block, parameter and first label.
+    void putSlot (bool global, int type, int effectId, int paramId, const juce::String& label)
+    {
+        onUnit ([&] (SimUnitState& s) {
+            const auto put = [&s, global] (int param, float value) {
+                uint32_t bits = 0;
+                std::memcpy (&bits, &value, sizeof (bits));
+                SimParamReading reading;
+                s.setParameter (slotEffect (global), slotBase (global) + param, 9, bits, reading);
+            };
+            put (0, (float) type);
+            put (10, (float) effectId);
+            put (20, (float) paramId);
+            for (int i = 0; i < 16; ++i)
+                put (30 + i, i < label.length() ? (float) label[i] : 0.0f);
+            return true;
+        });
+    }
+
+    // What the unit holds of the places the scene manager's and the
+    // performance view's prompts act on: Amp 1's channel and bypass state
+    // in every scene, the scene names, and the first per-preset slot.
+    struct PlacesHeld
+    {
+        std::vector<std::pair<int, int>> ampInScene;
+        juce::StringArray sceneNames;
+        // The first slot of the per-preset set, then of the global set.
+        struct Slot
+        {
+            int type = 0, effect = 0;
+            juce::String label;
+            bool operator== (const Slot& other) const { return type == other.type && effect == other.effect && label == other.label; }
+        };
+        std::array<Slot, 2> slots;
+
+        bool operator== (const PlacesHeld& other) const
+        {
+            return ampInScene == other.ampInScene && sceneNames == other.sceneNames && slots == other.slots;
+        }
+    };
+
+    PlacesHeld placesOnUnit()
+    {
+        return onUnit ([] (SimUnitState& s) {
+            PlacesHeld held;
+            for (int scene = 0; scene < SceneControl::numScenes; ++scene)
+            {
+                int channel = -1, bypassed = -1;
+                s.getChannelInScene (amp1, scene, channel);
+                s.getBypassInScene (amp1, scene, bypassed);
+                held.ampInScene.push_back ({ channel, bypassed });
+                held.sceneNames.add (s.getEditBuffer().sceneNames[(size_t) scene].trim());
+            }
+            for (const bool global : { false, true })
+            {
+                const auto value = [&s, global] (int param) {
+                    uint32_t word = 0;
+                    s.readParameterIndex (slotEffect (global), slotBase (global) + param, word);
+                    return (int) word;
+                };
+                auto& slot = held.slots[global ? 1 : 0];
+                slot.type = value (0);
+                slot.effect = value (10);
+                for (int i = 0; i < 16 && value (30 + i) != 0; ++i)
+                    slot.label += juce::String::charToString ((juce::juce_wchar) value (30 + i));
+            }
+            return held;
+        });
+    }
+
+    // What the unit should hold once the answer acted on the place it was
+    // opened for (the scenes its row or column names, the first scene
+    // row's name, the first slot of a set), from what it held after the
+    // move; nothing for the other openings.
+    std::optional<PlacesHeld> placesActedOn (PanelOpening opening) const
+    {
+        auto held = placesAfterMove;
+        auto& scenes = held.ampInScene;
+        switch (opening)
+        {
+            case PanelOpening::sceneRowCopyToAll:
+                // Its name goes with the scene.
+                std::fill (scenes.begin(), scenes.end(), scenes[0]);
+                for (auto& name : held.sceneNames)
+                    name = placesAfterMove.sceneNames[0];
+                break;
+            case PanelOpening::sceneRowSwap:
+                std::swap (scenes[0], scenes[7]);
+                held.sceneNames.getReference (0).swapWith (held.sceneNames.getReference (7));
+                break;
+            case PanelOpening::sceneRowAllBypass:
+                scenes[0].second = 1;
+                break;
+            case PanelOpening::sceneRowAllChannel:
+                scenes[0].first = 1;
+                break;
+            case PanelOpening::sceneRowChannelChoice:
+                scenes[0].first = 3;
+                break;
+            case PanelOpening::sceneColumnBypass:
+                for (auto& scene : scenes)
+                    scene.second = 1;
+                break;
+            case PanelOpening::sceneColumnChannel:
+                for (auto& scene : scenes)
+                    scene.first = 1;
+                break;
+            case PanelOpening::sceneClearNames:
+                for (auto& name : held.sceneNames)
+                    name.clear();
+                break;
+            case PanelOpening::sceneNameTyped:
+                held.sceneNames.set (1, "Walk Typed");
+                break;
+            case PanelOpening::performClearPerPreset:
+            case PanelOpening::performClearGlobal:
+                held.slots[opening == PanelOpening::performClearGlobal ? 1 : 0] = {};
+                break;
+            case PanelOpening::performLoadFromLibrary:
+                held.slots[0] = { 1, amp1, preparedLabel };
+                break;
+            case PanelOpening::performLabelTyped:
+            case PanelOpening::performGlobalLabelTyped:
+                held.slots[opening == PanelOpening::performGlobalLabelTyped ? 1 : 0].label = "Walk Typed";
+                break;
+            default:
+                return std::nullopt;
+        }
+        return held;
+    }
+
+    static constexpr int performanceEffect = 201;
+    PlacesHeld placesAfterMove;
     int recallItem = 0;
 };
 } // namespace
@@ -1694,8 +1936,18 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
         if (c.opening == PanelOpening::stripSaveToNew)
             pickSlotToSaveTo();
         ASSERT_FALSE (HasFatalFailure());
-        // What was typed or answered reached the place it was meant for.
-        EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == heldAfterMove); })) << c.name << ": nothing reached the unit";
+        // What was typed or answered reached the place it was meant for
+        // (where the case names it: that place, not the scene, channel or
+        // slot shown now).
+        if (const auto expected = placesActedOn (c.opening))
+        {
+            EXPECT_FALSE (*expected == placesAfterMove) << c.name << ": the answer would change nothing";
+            EXPECT_TRUE (pollUntil ([&] { return placesOnUnit() == *expected; })) << c.name << ": not what was asked";
+        }
+        else
+        {
+            EXPECT_TRUE (pollUntil ([&] { return ! (unitHolding() == heldAfterMove); })) << c.name << ": nothing reached the unit";
+        }
         waitIdle();
         EXPECT_EQ (droppedMessages (c.opening), 0) << c.name << ": " << prompts.getShownTexts().joinIntoString (" | ");
         return;
@@ -1706,10 +1958,12 @@ TEST_P (ControlPromptsWhileTheUnitMoves, NothingReachesAnotherPlaceAndTheUserIsT
         target().setPicker (nullptr);
 }
 
-// In 2 CTest tests, a part of the table each (support/TableParts.h).
-INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 0, 2),
+// In 3 CTest tests, a part of the table each (support/TableParts.h).
+INSTANTIATE_TEST_SUITE_P (EveryPrompt, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 0, 3),
                           testsupport::caseNameOf<PanelWalkCase>);
-INSTANTIATE_TEST_SUITE_P (EveryPrompt2, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 1, 2),
+INSTANTIATE_TEST_SUITE_P (EveryPrompt2, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 1, 3),
+                          testsupport::caseNameOf<PanelWalkCase>);
+INSTANTIATE_TEST_SUITE_P (EveryPrompt3, ControlPromptsWhileTheUnitMoves, testsupport::tablePart (panelWalkCases, 2, 3),
                           testsupport::caseNameOf<PanelWalkCase>);
 // The block editor's own prompts of the walk above whose answer the move
 // drops (the cab, Sonalign and library prompts say their own word or act

@@ -75,12 +75,14 @@ protected:
         return ids;
     }
 
+    // Chosen as a person chooses: from the drop-down's menu.
     void choose (K3DropDownCtrl& dropDown, int id)
     {
         for (int i = 0; i < dropDown.getItemCount(); ++i)
             if (dropDown.getItem (i)->id == id)
             {
-                dropDown.setPendingIndex (i);
+                prompts.answerMenu (i + 1);
+                dropDown.showPopup();
                 return;
             }
         ADD_FAILURE() << "no item " << id;
