@@ -75,14 +75,10 @@ const char* exemption (BoundPrompt prompt, Move move)
 
 // The crossings not walked yet, by name: each is a row still to write (the
 // answer dropped and told once, or, where the move leaves the prompt's
-// place as it was, the answer acting on what it was opened for). Many are
-// the memory manager's prompts under a move inside one preset: while the
-// manager is open the window does not take the unit's preset over (its
-// walks' move helper waits for that), so those rows need a move the window
-// sees some other way. This is not an exemption: a crossing here is
-// unproven. An entry that gains a row or an exemption fails below, so the
-// list only shrinks; a prompt or move added later is not on it and fails
-// by name until it is walked.
+// place as it was, the answer acting on what it was opened for). This is
+// not an exemption: a crossing here is unproven. An entry that gains a row
+// or an exemption fails below, so the list only shrinks; a prompt or move
+// added later is not on it and fails by name until it is walked.
 const std::set<std::pair<BoundPrompt, Move>>& notWalkedYet()
 {
     static const std::set<std::pair<BoundPrompt, Move>> gaps = {
@@ -166,10 +162,6 @@ const std::set<std::pair<BoundPrompt, Move>>& notWalkedYet()
         { BoundPrompt::performLabelField, Move::preset },
         { BoundPrompt::performLabelField, Move::scene },
         { BoundPrompt::performLabelField, Move::channel },
-        { BoundPrompt::updaterSendSheet, Move::preset },
-        { BoundPrompt::updaterSendSheet, Move::presetCopy },
-        { BoundPrompt::updaterSendSheet, Move::scene },
-        { BoundPrompt::updaterSendSheet, Move::channel },
     };
     return gaps;
 }

@@ -9,6 +9,7 @@
 #include "device/link/MidiProcessing.h"
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExRequest.h"
+#include "model/EffectIdentifiers.h"
 #include "sim/SimFirmwareImage.h"
 #include "support/OpenMenus.h"
 #include "support/Snapshot.h"
@@ -960,3 +961,102 @@ std::vector<apptest::ConnectionGateCases> apptest::updaterGateCases()
              { RunningWriteKind::updaterBackup, "Kinds/UpdaterGateKeepTest.KeepRunningLeavesTheTransferAloneForEveryEnd/backup",
                "Ends/UpdaterBackupGateStopTest.StopLogsWhatTheBackupLeftAndTheEndGoesOn" } };
 }
+
+namespace updaterlaunchtest
+{
+//==============================================================================
+// The updater's send sheet left open while the unit moves inside its
+// presets: another preset, another preset holding the same blocks, another
+// scene, Amp 1 on another channel. The sheet sends to the stored presets of
+// the bank chosen on it, not to the preset being played, so the move leaves
+// its place: Send writes the bank there, and no message says the send was
+// dropped. While the updater holds the editor's ports nothing of the program
+// reads the unit's preset or scene (the editor's engine has let its ports go,
+// the updater reads only the unit's identity): the move is made once the
+// unit holds it.
+namespace
+{
+struct SendMoveCase
+{
+    const char* name;
+    testsupport::Move move;
+};
+
+const SendMoveCase sendMoveCases[] = {
+    { "Preset", testsupport::Move::preset },
+    { "PresetCopy", testsupport::Move::presetCopy },
+    { "Scene", testsupport::Move::scene },
+    { "Channel", testsupport::Move::channel },
+};
+
+class UpdaterSendSheetWhileTheUnitMoves : public UpdaterLaunchTest, public ::testing::WithParamInterface<SendMoveCase>
+{
+};
+
+constexpr int bankC = 256;
+} // namespace
+
+TEST_P (UpdaterSendSheetWhileTheUnitMoves, TheBankGoesToTheBankChosenAndNothingIsSaid)
+{
+    const auto& c = GetParam();
+    connectIdle();
+    auto& content = CONTENT;
+    // Bank A as the unit holds it now, and a file of it.
+    juce::MemoryBlock bank;
+    std::vector<std::vector<uint16_t>> images;
+    for (int slot = 0; slot < 128; ++slot)
+    {
+        SysExRequest request (3000);
+        buildGetPresetDump (request, { 0, slot, 0 }, 16);
+        for (const auto& reply : unit->respondTo (request.message))
+            bank.append (reply.getRawData(), (size_t) reply.getRawDataSize());
+        images.push_back (onUnit ([slot] (SimUnitState& s) { return s.getStoredPreset (slot).getImage(); }));
+    }
+    const auto file = writeFile ("bank-a.syx", bank);
+
+    SheetAnswerer answers;
+    juce::String sheetText;
+    answers.then ([&] (qbSheet& s) {
+        sheetText = SheetAnswerer::textOf (s);
+        const auto made = unitMovesInItsPresets (c.move, EffectId::firstAmp);
+        const auto held = onUnit ([] (SimUnitState& s) { return std::make_pair (s.getCurrentPreset(), s.getCurrentScene()); });
+        if (made.preset >= 0)
+            EXPECT_EQ (held.first, made.preset) << c.name;
+        else
+            EXPECT_EQ (held.second, made.scene) << c.name;
+        auto* combo = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
+        EXPECT_NE (combo, nullptr);
+        if (HasFatalFailure() || combo == nullptr)
+            return s.exitModalState (0);
+        combo->setSelectedId (3, juce::sendNotificationSync); // bank C
+        s.getPrimaryButton()->triggerClick();
+    });
+
+    bool done = false;
+    juce::StringArray results;
+    target().performFromMenu (1300);
+    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+        dialog->openFileToSend (file.getFullPathName());
+        dialog->beginTransfer();
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
+        results = dialog->getShownResults();
+        done = true;
+        pressEscape (*w);
+    }, 120000);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! content.hasUpdaterDialog(); }, 180000));
+
+    EXPECT_TRUE (sheetText.contains ("SEND BANK FILE")) << c.name << ": " << sheetText;
+    EXPECT_EQ (results.size(), 1) << c.name << ": " << results.joinIntoString (" | ");
+    EXPECT_TRUE (results.joinIntoString (" | ").contains ("TRANSFER COMPLETE")) << c.name << ": " << results.joinIntoString (" | ");
+    for (const auto& text : answers.getTexts())
+        EXPECT_FALSE (text.contains ("nothing was sent")) << c.name << ": " << text;
+    EXPECT_EQ (unit->countReceived (0x79), 128) << c.name;
+    for (int slot : { 0, 1, 64, 127 })
+        EXPECT_EQ (onUnit ([slot] (SimUnitState& s) { return s.getStoredPreset (bankC + slot).getImage(); }), images[(size_t) slot])
+            << c.name << ": slot " << slot;
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, UpdaterSendSheetWhileTheUnitMoves, ::testing::ValuesIn (sendMoveCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+} // namespace updaterlaunchtest
