@@ -161,6 +161,50 @@ protected:
         return testsupport::pumpUntil ([&] { return ! dialog->isTransferRunning(); }, 90000);
     }
 
+    // Bank A as the unit holds it now, as a bank file of the unit.
+    juce::File bankAFile()
+    {
+        juce::MemoryBlock bank;
+        for (int slot = 0; slot < 128; ++slot)
+        {
+            SysExRequest request (3000);
+            buildGetPresetDump (request, { 0, slot, 0 }, 16);
+            for (const auto& reply : unit->respondTo (request.message))
+                bank.append (reply.getRawData(), (size_t) reply.getRawDataSize());
+        }
+        return writeFile ("bank-a.syx", bank);
+    }
+
+    // The bank sheet answered as a person does: bank C chosen, Send.
+    static void sendToBankC (qbSheet& s)
+    {
+        auto* combo = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
+        EXPECT_NE (combo, nullptr);
+        if (combo == nullptr)
+            return s.exitModalState (0);
+        combo->setSelectedId (3, juce::sendNotificationSync);
+        s.getPrimaryButton()->triggerClick();
+    }
+
+    // Opens the updater from the editor, sends the file (its sheets
+    // answered by the test's SheetAnswerer), hands the dialog to `sent` once
+    // the send has ended, and closes the updater.
+    void sendFromTheUpdater (const juce::File& file, const std::function<void (QuorvelBotDialog&)>& sent)
+    {
+        bool done = false;
+        target().performFromMenu (1300);
+        whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+            dialog->openFileToSend (file.getFullPathName());
+            dialog->beginTransfer();
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
+            sent (*dialog);
+            done = true;
+            pressEscape (*w);
+        }, 120000);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! window().getContent()->hasUpdaterDialog(); }, 180000));
+    }
+
 private:
     std::function<void()> updaterPoll;
 };
@@ -299,39 +343,14 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
 TEST_F (UpdaterLaunchTest, APresetBankSentFromTheUpdaterQueuesThePresetNames)
 {
     connectIdle();
-    auto& c = CONTENT;
-    juce::MemoryBlock bank;
-    for (int slot = 0; slot < 128; ++slot)
-    {
-        SysExRequest request (3000);
-        buildGetPresetDump (request, { 0, slot, 0 }, 16);
-        for (const auto& reply : unit->respondTo (request.message))
-            bank.append (reply.getRawData(), (size_t) reply.getRawDataSize());
-    }
-    const auto file = writeFile ("bank-a.syx", bank);
+    const auto file = bankAFile();
     SheetAnswerer answers;
-    answers.then ([] (qbSheet& s) {
-        auto* combo = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
-        EXPECT_NE (combo, nullptr);
-        if (combo == nullptr)
-            return s.exitModalState (0);
-        combo->setSelectedId (3, juce::sendNotificationSync);
-        s.getPrimaryButton()->triggerClick();
+    answers.then (sendToBankC);
+    sendFromTheUpdater (file, [] (QuorvelBotDialog& dialog) {
+        EXPECT_TRUE (dialog.refreshPresetNames);
+        EXPECT_FALSE (dialog.sentFirmware);
     });
-
-    bool done = false;
-    target().performFromMenu (1300);
-    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
-        dialog->openFileToSend (file.getFullPathName());
-        dialog->beginTransfer();
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
-        EXPECT_TRUE (dialog->refreshPresetNames);
-        EXPECT_FALSE (dialog->sentFirmware);
-        done = true;
-        pressEscape (*w);
-    });
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 120000));
+    ASSERT_FALSE (HasFatalFailure());
     EXPECT_TRUE (isQueued (OperationId::refreshPresetNames));
     EXPECT_FALSE (isQueued (OperationId::refreshCabinetNames));
 }
@@ -1000,19 +1019,11 @@ TEST_P (UpdaterSendSheetWhileTheUnitMoves, TheBankGoesToTheBankChosenAndNothingI
 {
     const auto& c = GetParam();
     connectIdle();
-    auto& content = CONTENT;
     // Bank A as the unit holds it now, and a file of it.
-    juce::MemoryBlock bank;
     std::vector<std::vector<uint16_t>> images;
     for (int slot = 0; slot < 128; ++slot)
-    {
-        SysExRequest request (3000);
-        buildGetPresetDump (request, { 0, slot, 0 }, 16);
-        for (const auto& reply : unit->respondTo (request.message))
-            bank.append (reply.getRawData(), (size_t) reply.getRawDataSize());
         images.push_back (onUnit ([slot] (SimUnitState& s) { return s.getStoredPreset (slot).getImage(); }));
-    }
-    const auto file = writeFile ("bank-a.syx", bank);
+    const auto file = bankAFile();
 
     SheetAnswerer answers;
     juce::String sheetText;
@@ -1024,27 +1035,11 @@ TEST_P (UpdaterSendSheetWhileTheUnitMoves, TheBankGoesToTheBankChosenAndNothingI
             EXPECT_EQ (held.first, made.preset) << c.name;
         else
             EXPECT_EQ (held.second, made.scene) << c.name;
-        auto* combo = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
-        EXPECT_NE (combo, nullptr);
-        if (HasFatalFailure() || combo == nullptr)
-            return s.exitModalState (0);
-        combo->setSelectedId (3, juce::sendNotificationSync); // bank C
-        s.getPrimaryButton()->triggerClick();
+        sendToBankC (s);
     });
-
-    bool done = false;
     juce::StringArray results;
-    target().performFromMenu (1300);
-    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
-        dialog->openFileToSend (file.getFullPathName());
-        dialog->beginTransfer();
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
-        results = dialog->getShownResults();
-        done = true;
-        pressEscape (*w);
-    }, 120000);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! content.hasUpdaterDialog(); }, 180000));
+    sendFromTheUpdater (file, [&] (QuorvelBotDialog& dialog) { results = dialog.getShownResults(); });
+    ASSERT_FALSE (HasFatalFailure());
 
     EXPECT_TRUE (sheetText.contains ("SEND BANK FILE")) << c.name << ": " << sheetText;
     EXPECT_EQ (results.size(), 1) << c.name << ": " << results.joinIntoString (" | ");
