@@ -75,14 +75,10 @@ const char* exemption (BoundPrompt prompt, Move move)
 
 // The crossings not walked yet, by name: each is a row still to write (the
 // answer dropped and told once, or, where the move leaves the prompt's
-// place as it was, the answer acting on what it was opened for). Many are
-// the memory manager's prompts under a move inside one preset: while the
-// manager is open the window does not take the unit's preset over (its
-// walks' move helper waits for that), so those rows need a move the window
-// sees some other way. This is not an exemption: a crossing here is
-// unproven. An entry that gains a row or an exemption fails below, so the
-// list only shrinks; a prompt or move added later is not on it and fails
-// by name until it is walked.
+// place as it was, the answer acting on what it was opened for). This is
+// not an exemption: a crossing here is unproven. An entry that gains a row
+// or an exemption fails below, so the list only shrinks; a prompt or move
+// added later is not on it and fails by name until it is walked.
 const std::set<std::pair<BoundPrompt, Move>>& notWalkedYet()
 {
     static const std::set<std::pair<BoundPrompt, Move>> gaps = {
@@ -121,46 +117,6 @@ const std::set<std::pair<BoundPrompt, Move>>& notWalkedYet()
         { BoundPrompt::libraryDeleteQuestion, Move::presetCopy },
         { BoundPrompt::libraryDeleteQuestion, Move::scene },
         { BoundPrompt::libraryDeleteQuestion, Move::channel },
-        { BoundPrompt::browserMenu, Move::preset },
-        { BoundPrompt::browserMenu, Move::presetCopy },
-        { BoundPrompt::browserMenu, Move::scene },
-        { BoundPrompt::browserMenu, Move::channel },
-        { BoundPrompt::managerTabQuestion, Move::preset },
-        { BoundPrompt::managerTabQuestion, Move::presetCopy },
-        { BoundPrompt::managerTabQuestion, Move::scene },
-        { BoundPrompt::managerTabQuestion, Move::channel },
-        { BoundPrompt::managerListMenu, Move::preset },
-        { BoundPrompt::managerListMenu, Move::presetCopy },
-        { BoundPrompt::managerListMenu, Move::scene },
-        { BoundPrompt::managerListMenu, Move::channel },
-        { BoundPrompt::managerSaveQuestion, Move::preset },
-        { BoundPrompt::managerSaveQuestion, Move::presetCopy },
-        { BoundPrompt::managerSaveQuestion, Move::scene },
-        { BoundPrompt::managerSaveQuestion, Move::channel },
-        { BoundPrompt::managerLargeOperationQuestion, Move::preset },
-        { BoundPrompt::managerLargeOperationQuestion, Move::presetCopy },
-        { BoundPrompt::managerLargeOperationQuestion, Move::scene },
-        { BoundPrompt::managerLargeOperationQuestion, Move::channel },
-        { BoundPrompt::managerPasteQuestion, Move::preset },
-        { BoundPrompt::managerPasteQuestion, Move::presetCopy },
-        { BoundPrompt::managerPasteQuestion, Move::scene },
-        { BoundPrompt::managerPasteQuestion, Move::channel },
-        { BoundPrompt::managerRevertQuestion, Move::preset },
-        { BoundPrompt::managerRevertQuestion, Move::presetCopy },
-        { BoundPrompt::managerRevertQuestion, Move::scene },
-        { BoundPrompt::managerRevertQuestion, Move::channel },
-        { BoundPrompt::managerImportChooser, Move::preset },
-        { BoundPrompt::managerImportChooser, Move::presetCopy },
-        { BoundPrompt::managerImportChooser, Move::scene },
-        { BoundPrompt::managerImportChooser, Move::channel },
-        { BoundPrompt::managerScratchpadMenu, Move::preset },
-        { BoundPrompt::managerScratchpadMenu, Move::presetCopy },
-        { BoundPrompt::managerScratchpadMenu, Move::scene },
-        { BoundPrompt::managerScratchpadMenu, Move::channel },
-        { BoundPrompt::updaterSendSheet, Move::preset },
-        { BoundPrompt::updaterSendSheet, Move::presetCopy },
-        { BoundPrompt::updaterSendSheet, Move::scene },
-        { BoundPrompt::updaterSendSheet, Move::channel },
     };
     return gaps;
 }

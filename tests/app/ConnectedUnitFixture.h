@@ -133,14 +133,61 @@ protected:
         }, 60000));
     }
 
+    // Where a move inside one preset left the unit: the preset it went to,
+    // or the scene it loaded and the block's channel there.
+    struct MoveMade
+    {
+        int preset = -1;
+        int scene = -1;
+        int channel = -1;
+    };
+
+    // The unit makes one of the prompt walks' moves inside its presets (a
+    // preset, a copy, a scene, a channel), about the block given (the block
+    // whose channel a scene or channel move changes), at its front panel:
+    // done when the unit holds it, whatever the program has seen of it. A
+    // preset move goes to an empty slot after the current one (the next
+    // preset where there is none); a copy stores the edit buffer there first.
+    MoveMade unitMovesInItsPresets (testsupport::Move move, uint16_t block)
+    {
+        using testsupport::Move;
+        MoveMade made;
+        if (move == Move::preset || move == Move::presetCopy)
+        {
+            int slot = unit->withState ([] (SimUnitState& s) {
+                for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
+                    if (s.getPresetMemory().isEmptySlot (n))
+                        return n;
+                return -1;
+            });
+            if (slot < 0)
+                slot = unit->withState ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
+            if (move == Move::presetCopy)
+                unit->withState ([slot] (SimUnitState& s) { return s.storePresetImage (slot, s.getEditBuffer().getImage()); });
+            unit->withState ([slot] (SimUnitState& s) { return s.changePreset (slot); });
+            made.preset = slot;
+            return made;
+        }
+        const int scene = unit->withState ([] (SimUnitState& s) { return s.getCurrentScene(); });
+        const int next = move == Move::channel ? scene : (scene + 1) % 8;
+        int channel = 0;
+        unit->withState ([&] (SimUnitState& s) { return s.getChannelInScene (block, scene, channel); });
+        const int expected = move == Move::sceneSameChannel ? channel : (channel + 1) % 4;
+        unit->withState ([&] (SimUnitState& s) { return s.setChannelInScene (block, next, expected); });
+        // Loaded (the same scene again for a channel move, as a foot switch
+        // does).
+        unit->withState ([next] (SimUnitState& s) { return s.changeScene (next); });
+        made.scene = next;
+        made.channel = expected;
+        return made;
+    }
+
     // The unit makes one of the prompt walks' moves, about the block given
-    // (the block whose channel a scene or channel move changes), and the
-    // manager has taken it over. A preset move goes to an empty slot after
-    // the current one (the next preset where there is none); a copy stores
-    // the edit buffer there first. A layout move is the foot-controller
-    // pages' own. A window whose dialog covers the grid does not read the
-    // block's channel: with channelSeen false a scene move is taken over
-    // once the manager has the scene, a channel move after a few polls.
+    // (see unitMovesInItsPresets), and the manager has taken it over. A
+    // layout move is the foot-controller pages' own. A window whose dialog
+    // covers the grid does not read the block's channel: with channelSeen
+    // false a scene move is taken over once the manager has the scene, a
+    // channel move after a few polls.
     void unitMakes (testsupport::Move move, uint16_t block, bool channelSeen = true)
     {
         using testsupport::Move;
@@ -158,20 +205,10 @@ protected:
             case Move::preset:
             case Move::presetCopy:
             {
-                int slot = unit->withState ([] (SimUnitState& s) {
-                    for (int n = s.getCurrentPreset() + 1; n < s.getPresetCount(); ++n)
-                        if (s.getPresetMemory().isEmptySlot (n))
-                            return n;
-                    return -1;
-                });
-                if (slot < 0)
-                    slot = unit->withState ([] (SimUnitState& s) { return (s.getCurrentPreset() + 1) % s.getPresetCount(); });
-                if (move == Move::presetCopy)
-                    unit->withState ([slot] (SimUnitState& s) { return s.storePresetImage (slot, s.getEditBuffer().getImage()); });
-                unit->withState ([slot] (SimUnitState& s) { return s.changePreset (slot); });
+                const auto made = unitMovesInItsPresets (move, block);
                 ASSERT_TRUE (pollUntil ([&] {
                     PresetState state;
-                    return manager()->getCurrentPresetState (state) && state.getPresetNumber() == slot;
+                    return manager()->getCurrentPresetState (state) && state.getPresetNumber() == made.preset;
                 }));
                 break;
             }
@@ -179,20 +216,12 @@ protected:
             case Move::channel:
             case Move::sceneSameChannel:
             {
-                const int scene = unit->withState ([] (SimUnitState& s) { return s.getCurrentScene(); });
-                const int next = move == Move::channel ? scene : (scene + 1) % 8;
-                int channel = 0;
-                unit->withState ([&] (SimUnitState& s) { return s.getChannelInScene (block, scene, channel); });
-                const int expected = move == Move::sceneSameChannel ? channel : (channel + 1) % 4;
-                unit->withState ([&] (SimUnitState& s) { return s.setChannelInScene (block, next, expected); });
-                // Loaded (the same scene again for a channel move, as a foot
-                // switch does).
-                unit->withState ([next] (SimUnitState& s) { return s.changeScene (next); });
+                const auto made = unitMovesInItsPresets (move, block);
                 ASSERT_TRUE (pollUntil ([&] {
                     PresetState state;
                     int known = -1;
-                    return manager()->getCurrentPresetState (state) && state.getScene() == next
-                           && (! channelSeen || (manager()->getBlockChannel (block, known) && known == expected));
+                    return manager()->getCurrentPresetState (state) && state.getScene() == made.scene
+                           && (! channelSeen || (manager()->getBlockChannel (block, known) && known == made.channel));
                 }));
                 if (! channelSeen)
                     runTicks (5);

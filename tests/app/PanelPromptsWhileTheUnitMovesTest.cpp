@@ -380,6 +380,43 @@ const WalkCase walkCases[] = {
     { "BundleEditedQuestionChannel", BoundPrompt::bundleEditedQuestion, Opening::bundleEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
     { "ImportEditedQuestionChannel", BoundPrompt::importEditedQuestion, Opening::importEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
     { "ManagerOverEditedQuestionChannel", BoundPrompt::managerOverEditedQuestion, Opening::managerOverEdited, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    // The memory manager works on stored slots, not the preset being played: a move inside one preset leaves its place.
+    { "ManagerTabsQuestionPreset", BoundPrompt::managerTabQuestion, Opening::managerTabs, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerTabsQuestionPresetCopy", BoundPrompt::managerTabQuestion, Opening::managerTabs, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerTabsQuestionScene", BoundPrompt::managerTabQuestion, Opening::managerTabs, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerTabsQuestionChannel", BoundPrompt::managerTabQuestion, Opening::managerTabs, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerListMenuPreset", BoundPrompt::managerListMenu, Opening::managerListMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerListMenuPresetCopy", BoundPrompt::managerListMenu, Opening::managerListMenu, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerListMenuScene", BoundPrompt::managerListMenu, Opening::managerListMenu, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerListMenuChannel", BoundPrompt::managerListMenu, Opening::managerListMenu, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerSaveQuestionPreset", BoundPrompt::managerSaveQuestion, Opening::managerSave, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancelCheck, nullptr, true },
+    { "ManagerSaveQuestionPresetCopy", BoundPrompt::managerSaveQuestion, Opening::managerSave, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancelCheck, nullptr, true },
+    { "ManagerSaveQuestionScene", BoundPrompt::managerSaveQuestion, Opening::managerSave, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancelCheck, nullptr, true },
+    { "ManagerSaveQuestionChannel", BoundPrompt::managerSaveQuestion, Opening::managerSave, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancelCheck, nullptr, true },
+    { "ManagerLargeOperationQuestionPreset", BoundPrompt::managerLargeOperationQuestion, Opening::managerLargeOperation, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerLargeOperationQuestionPresetCopy", BoundPrompt::managerLargeOperationQuestion, Opening::managerLargeOperation, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerLargeOperationQuestionScene", BoundPrompt::managerLargeOperationQuestion, Opening::managerLargeOperation, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerLargeOperationQuestionChannel", BoundPrompt::managerLargeOperationQuestion, Opening::managerLargeOperation, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerPasteOneToManyQuestionPreset", BoundPrompt::managerPasteQuestion, Opening::managerPasteOneToMany, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerPasteOneToManyQuestionPresetCopy", BoundPrompt::managerPasteQuestion, Opening::managerPasteOneToMany, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerPasteOneToManyQuestionScene", BoundPrompt::managerPasteQuestion, Opening::managerPasteOneToMany, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerPasteOneToManyQuestionChannel", BoundPrompt::managerPasteQuestion, Opening::managerPasteOneToMany, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerRevertQuestionPreset", BoundPrompt::managerRevertQuestion, Opening::managerRevert, Meanwhile::preset, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerRevertQuestionPresetCopy", BoundPrompt::managerRevertQuestion, Opening::managerRevert, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerRevertQuestionScene", BoundPrompt::managerRevertQuestion, Opening::managerRevert, Meanwhile::scene, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerRevertQuestionChannel", BoundPrompt::managerRevertQuestion, Opening::managerRevert, Meanwhile::channel, ScriptedUserPrompts::Kind::okCancel, nullptr, true },
+    { "ManagerImportChooserPreset", BoundPrompt::managerImportChooser, Opening::managerImport, Meanwhile::preset, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ManagerImportChooserPresetCopy", BoundPrompt::managerImportChooser, Opening::managerImport, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ManagerImportChooserScene", BoundPrompt::managerImportChooser, Opening::managerImport, Meanwhile::scene, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ManagerImportChooserChannel", BoundPrompt::managerImportChooser, Opening::managerImport, Meanwhile::channel, ScriptedUserPrompts::Kind::openFile, nullptr, true },
+    { "ManagerScratchpadMenuPreset", BoundPrompt::managerScratchpadMenu, Opening::managerScratchpadMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerScratchpadMenuPresetCopy", BoundPrompt::managerScratchpadMenu, Opening::managerScratchpadMenu, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerScratchpadMenuScene", BoundPrompt::managerScratchpadMenu, Opening::managerScratchpadMenu, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerScratchpadMenuChannel", BoundPrompt::managerScratchpadMenu, Opening::managerScratchpadMenu, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerBrowserMenuPreset", BoundPrompt::browserMenu, Opening::managerBrowserMenu, Meanwhile::preset, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerBrowserMenuPresetCopy", BoundPrompt::browserMenu, Opening::managerBrowserMenu, Meanwhile::presetCopy, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerBrowserMenuScene", BoundPrompt::browserMenu, Opening::managerBrowserMenu, Meanwhile::scene, ScriptedUserPrompts::Kind::menu, nullptr, true },
+    { "ManagerBrowserMenuChannel", BoundPrompt::browserMenu, Opening::managerBrowserMenu, Meanwhile::channel, ScriptedUserPrompts::Kind::menu, nullptr, true },
 };
 
 bool isManagerOpening (Opening opening)
@@ -616,14 +653,44 @@ protected:
         runTicks (3);
     }
 
+    // While the memory manager is open the engine polls nothing (its
+    // transfers have the unit to themselves), so the program would never
+    // learn of a move inside one preset and a row under it would prove
+    // nothing. The polls run for the move, until the engine has taken it
+    // over as the move helpers wait for, and are paused again as the manager
+    // left them: the program knows the unit moved, and a prompt bound to the
+    // preset, scene or channel sees its place gone.
+    void happenWhileTheManagerIsOpen (Meanwhile meanwhile)
+    {
+        ASSERT_FALSE (managerDialog().hasWorkerThread()) << "the manager's transfer has the unit to itself";
+        manager()->setPollingEnabled (true);
+        manager()->setSecondaryPollingEnabled (true);
+        happenInPreset (meanwhile);
+        manager()->setPollingEnabled (false);
+        manager()->setSecondaryPollingEnabled (false);
+    }
+
+    void happenInPreset (Meanwhile meanwhile)
+    {
+        if (meanwhile == Meanwhile::preset)
+            unitChangesPreset();
+        else
+            unitMakes (meanwhile == Meanwhile::presetCopy ? testsupport::Move::presetCopy
+                       : meanwhile == Meanwhile::scene    ? testsupport::Move::scene
+                                                          : testsupport::Move::channel,
+                       EffectId::firstAmp, ! gridCovered);
+    }
+
     void happen (Meanwhile meanwhile)
     {
-        if (meanwhile == Meanwhile::layout && ! page().isEzModeOn())
+        const bool inPreset = meanwhile == Meanwhile::preset || meanwhile == Meanwhile::presetCopy
+                              || meanwhile == Meanwhile::scene || meanwhile == Meanwhile::channel;
+        if (inPreset && managerDialog().isVisible())
+            happenWhileTheManagerIsOpen (meanwhile);
+        else if (meanwhile == Meanwhile::layout && ! page().isEzModeOn())
             playerSetsControllerLayout (otherLayout);
         else if (meanwhile == Meanwhile::layout)
             playerChooses (otherLayout);
-        else if (meanwhile == Meanwhile::preset)
-            unitChangesPreset();
         else if (meanwhile == Meanwhile::setList)
             unitChangesSetList();
         else if (meanwhile == Meanwhile::controlSwitch)
@@ -635,11 +702,8 @@ protected:
         }
         else if (meanwhile == Meanwhile::replug)
             unplugAndPlugInAgain();
-        else if (meanwhile == Meanwhile::presetCopy || meanwhile == Meanwhile::scene || meanwhile == Meanwhile::channel)
-            unitMakes (meanwhile == Meanwhile::presetCopy ? testsupport::Move::presetCopy
-                       : meanwhile == Meanwhile::scene    ? testsupport::Move::scene
-                                                          : testsupport::Move::channel,
-                       EffectId::firstAmp, ! gridCovered);
+        else if (inPreset)
+            happenInPreset (meanwhile);
         else
             unplugUnit();
         heldAfterMove = footLayouts();
@@ -864,7 +928,8 @@ protected:
             }
             case Opening::managerSave:
                 openManager();
-                ASSERT_TRUE (managerDialog().getItemList (TarqonManageDialog::presetsTab).setName (4, "Changed", true));
+                renameReadSlot (4, "Changed");
+                ASSERT_FALSE (HasFatalFailure());
                 settings()->promptManagerSave = true;
                 prompts.answerOkCancel (true);
                 managerDialog().confirmAndSave();
@@ -1153,6 +1218,19 @@ protected:
         ASSERT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); }));
     }
 
+    // A slot renamed as the list's editor does it, its preset read from the
+    // unit: a save has a preset and a name to store there.
+    void renameReadSlot (int slot, const juce::String& name)
+    {
+        auto& presets = managerDialog().getItemList (TarqonManageDialog::presetsTab);
+        ASSERT_TRUE (presets.setData (slot, presetDump (slot), false));
+        auto* cell = managerDialog().getMemoryList()->getCell (slot);
+        ASSERT_NE (cell, nullptr);
+        cell->setTexts (cell->getItemRecord().number, name);
+        ASSERT_TRUE (presets.setName (slot, name, true));
+        managerDialog().setSlotStatus (cell, TarqonManageDialog::pending);
+    }
+
     void selectSlots (std::initializer_list<int> slots)
     {
         auto& list = *managerDialog().getMemoryList();
@@ -1273,6 +1351,10 @@ protected:
         {
             EXPECT_TRUE (pollUntil ([&] { return managerDialog().isVisible(); })) << c.name;
         }
+        else if (isManagerOpening (c.opening))
+        {
+            expectTheManagerActed (c);
+        }
         else
         {
             ADD_FAILURE() << c.name << ": no check of the answer acting for this panel";
@@ -1282,6 +1364,76 @@ protected:
                           || text.contains ("failed"))
                 << c.name << ": " << text;
     }
+    // The slots of the manager's presets list marked to be written.
+    std::vector<int> flaggedPresetSlots()
+    {
+        juce::Array<int> flagged;
+        managerDialog().getItemList (TarqonManageDialog::presetsTab).collectFlagged (flagged);
+        return std::vector<int> (flagged.begin(), flagged.end());
+    }
+
+    // The memory manager works on the unit's stored presets, its own lists
+    // and its browser pane, never on the preset being played: its answer
+    // after a move inside one preset does what it was asked, in the dialog
+    // still open on its tab.
+    void expectTheManagerActed (const WalkCase& c)
+    {
+        ASSERT_TRUE (managerSettled()) << c.name;
+        waitIdle();
+        EXPECT_TRUE (managerDialog().isVisible()) << c.name;
+        const auto stored4 = [&] { return onUnit ([] (SimUnitState& s) { return s.getStoredPresetName (4); }); };
+        switch (c.opening)
+        {
+            case Opening::managerTabs:
+                // The change not saved is dropped and the cabs tab entered.
+                EXPECT_EQ (managerDialog().getCurrentTab(), (int) TarqonManageDialog::cabsTab) << c.name;
+                EXPECT_TRUE (flaggedPresetSlots().empty()) << c.name;
+                break;
+            case Opening::managerListMenu:
+                EXPECT_EQ (flaggedPresetSlots(), std::vector<int> ({ 4 })) << c.name << ": the slot was not cleared";
+                break;
+            case Opening::managerSave:
+                EXPECT_TRUE (pollUntil ([&] { return stored4() == "Changed"; }, 120000))
+                    << c.name << ": the slot holds \"" << stored4() << "\"";
+                EXPECT_TRUE (flaggedPresetSlots().empty()) << c.name;
+                break;
+            case Opening::managerLargeOperation:
+                EXPECT_EQ (managerDialog().getCurrentList()->clipboard.size(), 11) << c.name << ": the presets were not copied";
+                break;
+            case Opening::managerPasteOneToMany:
+                EXPECT_EQ (flaggedPresetSlots(), std::vector<int> ({ 20, 21, 22 })) << c.name << ": the copy was not pasted";
+                break;
+            case Opening::managerRevert:
+            {
+                EXPECT_TRUE (flaggedPresetSlots().empty()) << c.name << ": the change was not reverted";
+                juce::String shown;
+                EXPECT_TRUE (managerDialog().getItemList (TarqonManageDialog::presetsTab).getName (4, shown)) << c.name;
+                EXPECT_EQ (shown, presetNameBefore) << c.name;
+                break;
+            }
+            case Opening::managerImport:
+                EXPECT_EQ (flaggedPresetSlots(), std::vector<int> ({ 4 })) << c.name << ": the file was not placed in the slot";
+                break;
+            case Opening::managerScratchpadMenu:
+                EXPECT_EQ (managerDialog().getAuditionScratchpad(), 6) << c.name << ": the seventh scratchpad was not taken";
+                break;
+            case Opening::managerBrowserMenu:
+                // The file's preset goes to the unit's temporary preset.
+                EXPECT_TRUE (pollUntil ([&] { return unit->countReceived (PresetDump::headerFunction) > 0; }))
+                    << c.name << ": the preset was not auditioned";
+                waitIdle();
+                EXPECT_FALSE (editBuffer() == editBufferAfterMove) << c.name << ": the unit does not play the file's preset";
+                break;
+            default:
+                ADD_FAILURE() << c.name << ": no check of the manager's answer acting";
+                break;
+        }
+        if (c.opening != Opening::managerSave)
+        {
+            EXPECT_EQ (stored4(), presetNameBefore) << c.name << ": a slot was written";
+        }
+    }
+
     // The manager's tab when its prompt opens, and the scratchpad its
     // auditions go to then.
     int managerTabAsked = TarqonManageDialog::presetsTab;

@@ -9,6 +9,7 @@
 #include "device/link/MidiProcessing.h"
 #include "device/link/PresetDumpMessages.h"
 #include "device/link/SysExRequest.h"
+#include "model/EffectIdentifiers.h"
 #include "sim/SimFirmwareImage.h"
 #include "support/OpenMenus.h"
 #include "support/Snapshot.h"
@@ -160,6 +161,50 @@ protected:
         return testsupport::pumpUntil ([&] { return ! dialog->isTransferRunning(); }, 90000);
     }
 
+    // Bank A as the unit holds it now, as a bank file of the unit.
+    juce::File bankAFile()
+    {
+        juce::MemoryBlock bank;
+        for (int slot = 0; slot < 128; ++slot)
+        {
+            SysExRequest request (3000);
+            buildGetPresetDump (request, { 0, slot, 0 }, 16);
+            for (const auto& reply : unit->respondTo (request.message))
+                bank.append (reply.getRawData(), (size_t) reply.getRawDataSize());
+        }
+        return writeFile ("bank-a.syx", bank);
+    }
+
+    // The bank sheet answered as a person does: bank C chosen, Send.
+    static void sendToBankC (qbSheet& s)
+    {
+        auto* combo = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
+        EXPECT_NE (combo, nullptr);
+        if (combo == nullptr)
+            return s.exitModalState (0);
+        combo->setSelectedId (3, juce::sendNotificationSync);
+        s.getPrimaryButton()->triggerClick();
+    }
+
+    // Opens the updater from the editor, sends the file (its sheets
+    // answered by the test's SheetAnswerer), hands the dialog to `sent` once
+    // the send has ended, and closes the updater.
+    void sendFromTheUpdater (const juce::File& file, const std::function<void (QuorvelBotDialog&)>& sent)
+    {
+        bool done = false;
+        target().performFromMenu (1300);
+        whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
+            dialog->openFileToSend (file.getFullPathName());
+            dialog->beginTransfer();
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
+            sent (*dialog);
+            done = true;
+            pressEscape (*w);
+        }, 120000);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! window().getContent()->hasUpdaterDialog(); }, 180000));
+    }
+
 private:
     std::function<void()> updaterPoll;
 };
@@ -304,39 +349,14 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
 TEST_F (UpdaterLaunchTest, APresetBankSentFromTheUpdaterQueuesThePresetNames)
 {
     connectIdle();
-    auto& c = CONTENT;
-    juce::MemoryBlock bank;
-    for (int slot = 0; slot < 128; ++slot)
-    {
-        SysExRequest request (3000);
-        buildGetPresetDump (request, { 0, slot, 0 }, 16);
-        for (const auto& reply : unit->respondTo (request.message))
-            bank.append (reply.getRawData(), (size_t) reply.getRawDataSize());
-    }
-    const auto file = writeFile ("bank-a.syx", bank);
+    const auto file = bankAFile();
     SheetAnswerer answers;
-    answers.then ([] (qbSheet& s) {
-        auto* combo = dynamic_cast<juce::ComboBox*> (s.findChildWithID (sendsheets::sendToComboId));
-        EXPECT_NE (combo, nullptr);
-        if (combo == nullptr)
-            return s.exitModalState (0);
-        combo->setSelectedId (3, juce::sendNotificationSync);
-        s.getPrimaryButton()->triggerClick();
+    answers.then (sendToBankC);
+    sendFromTheUpdater (file, [] (QuorvelBotDialog& dialog) {
+        EXPECT_TRUE (dialog.refreshPresetNames);
+        EXPECT_FALSE (dialog.sentFirmware);
     });
-
-    bool done = false;
-    target().performFromMenu (1300);
-    whenUpdaterShows ([&] (QuorvelBotDialog* dialog, juce::DialogWindow* w) {
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->isDeviceIdentified(); }, 20000));
-        dialog->openFileToSend (file.getFullPathName());
-        dialog->beginTransfer();
-        EXPECT_TRUE (testsupport::pumpUntil ([&] { return dialog->getShownResults().size() >= 1; }, 90000));
-        EXPECT_TRUE (dialog->refreshPresetNames);
-        EXPECT_FALSE (dialog->sentFirmware);
-        done = true;
-        pressEscape (*w);
-    });
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 120000));
+    ASSERT_FALSE (HasFatalFailure());
     EXPECT_TRUE (isQueued (OperationId::refreshPresetNames));
     EXPECT_FALSE (isQueued (OperationId::refreshCabinetNames));
 }
@@ -966,3 +986,78 @@ std::vector<apptest::ConnectionGateCases> apptest::updaterGateCases()
              { RunningWriteKind::updaterBackup, "Kinds/UpdaterGateKeepTest.KeepRunningLeavesTheTransferAloneForEveryEnd/backup",
                "Ends/UpdaterBackupGateStopTest.StopLogsWhatTheBackupLeftAndTheEndGoesOn" } };
 }
+
+namespace updaterlaunchtest
+{
+//==============================================================================
+// The updater's send sheet left open while the unit moves inside its
+// presets: another preset, another preset holding the same blocks, another
+// scene, Amp 1 on another channel. The sheet sends to the stored presets of
+// the bank chosen on it, not to the preset being played, so the move leaves
+// its place: Send writes the bank there, and no message says the send was
+// dropped. While the updater holds the editor's ports nothing of the program
+// reads the unit's preset or scene (the editor's engine has let its ports go,
+// the updater reads only the unit's identity): the move is made once the
+// unit holds it.
+namespace
+{
+struct SendMoveCase
+{
+    const char* name;
+    testsupport::Move move;
+};
+
+const SendMoveCase sendMoveCases[] = {
+    { "Preset", testsupport::Move::preset },
+    { "PresetCopy", testsupport::Move::presetCopy },
+    { "Scene", testsupport::Move::scene },
+    { "Channel", testsupport::Move::channel },
+};
+
+class UpdaterSendSheetWhileTheUnitMoves : public UpdaterLaunchTest, public ::testing::WithParamInterface<SendMoveCase>
+{
+};
+
+constexpr int bankC = 256;
+} // namespace
+
+TEST_P (UpdaterSendSheetWhileTheUnitMoves, TheBankGoesToTheBankChosenAndNothingIsSaid)
+{
+    const auto& c = GetParam();
+    connectIdle();
+    // Bank A as the unit holds it now, and a file of it.
+    std::vector<std::vector<uint16_t>> images;
+    for (int slot = 0; slot < 128; ++slot)
+        images.push_back (onUnit ([slot] (SimUnitState& s) { return s.getStoredPreset (slot).getImage(); }));
+    const auto file = bankAFile();
+
+    SheetAnswerer answers;
+    juce::String sheetText;
+    answers.then ([&] (qbSheet& s) {
+        sheetText = SheetAnswerer::textOf (s);
+        const auto made = unitMovesInItsPresets (c.move, EffectId::firstAmp);
+        const auto held = onUnit ([] (SimUnitState& s) { return std::make_pair (s.getCurrentPreset(), s.getCurrentScene()); });
+        if (made.preset >= 0)
+            EXPECT_EQ (held.first, made.preset) << c.name;
+        else
+            EXPECT_EQ (held.second, made.scene) << c.name;
+        sendToBankC (s);
+    });
+    juce::StringArray results;
+    sendFromTheUpdater (file, [&] (QuorvelBotDialog& dialog) { results = dialog.getShownResults(); });
+    ASSERT_FALSE (HasFatalFailure());
+
+    EXPECT_TRUE (sheetText.contains ("SEND BANK FILE")) << c.name << ": " << sheetText;
+    EXPECT_EQ (results.size(), 1) << c.name << ": " << results.joinIntoString (" | ");
+    EXPECT_TRUE (results.joinIntoString (" | ").contains ("TRANSFER COMPLETE")) << c.name << ": " << results.joinIntoString (" | ");
+    for (const auto& text : answers.getTexts())
+        EXPECT_FALSE (text.contains ("nothing was sent")) << c.name << ": " << text;
+    EXPECT_EQ (unit->countReceived (0x79), 128) << c.name;
+    for (int slot : { 0, 1, 64, 127 })
+        EXPECT_EQ (onUnit ([slot] (SimUnitState& s) { return s.getStoredPreset (bankC + slot).getImage(); }), images[(size_t) slot])
+            << c.name << ": slot " << slot;
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryMove, UpdaterSendSheetWhileTheUnitMoves, ::testing::ValuesIn (sendMoveCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+} // namespace updaterlaunchtest

@@ -965,10 +965,17 @@ TEST_F (UpdaterFirmwareFlowTest, WithoutAVersionTheReleaseNotesNameTheUpdatersOw
 // The prompts this file walks in cases of their own.
 std::vector<testsupport::NamedPromptWalk> testsupport::updaterPromptWalks()
 {
+    const char* sendMovePrefix = "EveryMove/UpdaterSendSheetWhileTheUnitMoves.TheBankGoesToTheBankChosenAndNothingIsSaid/";
     return {
         { BoundPrompt::firmwareSaveChooser, Move::unplug, "UpdaterFirmwareFlowTest.TheFirmwareSavedWhileTheUnitGoesIsTheDownloadedOne" },
         { BoundPrompt::updaterSendSheet, Move::unplug, "UpdaterSendTest.AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNothingAndSaysSo" },
         // The same case's rows with the unit plugged back in before the answer.
         { BoundPrompt::updaterSendSheet, Move::replug, "UpdaterSendTest.AnAnswerGivenAfterTheUnitWentWhileASheetWasOpenSendsNothingAndSaysSo" },
+        // The sheet opened from the editor, the unit moving inside its presets
+        // (tests/app/UpdaterLaunchTest.cpp): the bank is sent all the same.
+        { BoundPrompt::updaterSendSheet, Move::preset, caseName (sendMovePrefix, "Preset") },
+        { BoundPrompt::updaterSendSheet, Move::presetCopy, caseName (sendMovePrefix, "PresetCopy") },
+        { BoundPrompt::updaterSendSheet, Move::scene, caseName (sendMovePrefix, "Scene") },
+        { BoundPrompt::updaterSendSheet, Move::channel, caseName (sendMovePrefix, "Channel") },
     };
 }
