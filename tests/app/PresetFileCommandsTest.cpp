@@ -907,6 +907,93 @@ INSTANTIATE_TEST_SUITE_P (PresetOrReplug, SaveToPickedAfterAMove,
                                                                                : "Unplug";
                           });
 
+// The unit moves inside itself while the picker of Save to New Preset
+// Number... is open. The save stores the preset shown when the picker
+// opened, whatever its scene: after another scene, or a block switched to
+// another channel, the slot picked takes it (after the question whether to
+// replace it) and nothing says a choice was dropped; after a copy of the
+// preset stored in another slot and loaded there, the preset shown is
+// another one, and nothing is stored.
+class SaveToPickedAfterAMoveInTheUnit : public PresetFileCommandsTest, public ::testing::WithParamInterface<testsupport::Move>
+{
+protected:
+    // The unit makes the move, and the manager has taken it over.
+    void unitMakes (testsupport::Move move)
+    {
+        using testsupport::Move;
+        constexpr uint16_t amp1 = EffectId::firstAmp;
+        if (move == Move::presetCopy)
+        {
+            ASSERT_EQ (unit->withState ([] (SimUnitState& s) { return s.storePresetImage (9, s.getEditBuffer().getImage()); }), 0);
+            unitLoadsPresetNine();
+            return;
+        }
+        const int scene = unit->withState ([] (SimUnitState& s) { return s.getCurrentScene(); });
+        const int next = move == Move::channel ? scene : (scene + 1) % 8;
+        int channel = 0;
+        unit->withState ([&] (SimUnitState& s) { return s.getChannelInScene (amp1, scene, channel); });
+        const int expected = (channel + 1) % 4;
+        ASSERT_EQ (unit->withState ([&] (SimUnitState& s) { return s.setChannelInScene (amp1, next, expected); }), 0);
+        unit->withState ([next] (SimUnitState& s) { return s.changeScene (next); });
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (100);
+            PresetState state;
+            int known = -1;
+            return manager()->getCurrentPresetState (state) && state.getScene() == next
+                   && manager()->getBlockChannel (amp1, known) && known == expected;
+        }, 20000));
+    }
+};
+
+TEST_P (SaveToPickedAfterAMoveInTheUnit, StoresOnlyWhileThePresetHolds)
+{
+    using testsupport::Move;
+    const auto move = GetParam();
+    connectIdle();
+    const auto slotFiveBefore = unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); });
+    ASSERT_TRUE (manager()->queueRefreshPresetNames());
+    waitIdle();
+    juce::String current;
+    ASSERT_TRUE (manager()->getCurrentPresetName (current));
+    target().performFromMenu (1119);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
+    unitMakes (move);
+    ASSERT_FALSE (HasFatalFailure());
+    waitIdle();
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    unit->clearLog();
+    ASSERT_TRUE (picker().isVisible());
+    picker().setResultPicked ({ 5 });
+    testsupport::pumpPending();
+    if (move == Move::presetCopy)
+    {
+        waitIdle();
+        EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
+        EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), slotFiveBefore);
+        for (const auto& s : shown())
+            EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
+        EXPECT_EQ (promptsShownContaining ("the preset picker was open: nothing was changed."), 1)
+            << promptTexts().joinIntoString ("|");
+        picker().closePicker();
+        return;
+    }
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (100);
+        return unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }) == current;
+    }, 20000)) << promptTexts().joinIntoString ("|");
+    EXPECT_GT (unit->countEnvelopeRequests (38), 0);
+    EXPECT_EQ (promptsShownContaining ("nothing was changed."), 0) << promptTexts().joinIntoString ("|");
+}
+
+INSTANTIATE_TEST_SUITE_P (InTheUnit, SaveToPickedAfterAMoveInTheUnit,
+                          ::testing::Values (testsupport::Move::presetCopy, testsupport::Move::scene, testsupport::Move::channel),
+                          [] (const ::testing::TestParamInfo<testsupport::Move>& info) {
+                              return info.param == testsupport::Move::presetCopy ? "PresetCopy"
+                                     : info.param == testsupport::Move::scene    ? "Scene"
+                                                                                 : "Channel";
+                          });
+
 //==============================================================================
 TEST_F (PresetFileCommandsTest, SysExInformationDescribesTheChosenFileAndRemembersItsFolder)
 {
@@ -1075,5 +1162,8 @@ std::vector<testsupport::NamedPromptWalk> testsupport::presetPickerPromptWalks()
         { BoundPrompt::presetPicker, Move::preset, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Preset" },
         { BoundPrompt::presetPicker, Move::replug, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Replug" },
         { BoundPrompt::presetPicker, Move::unplug, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Unplug" },
+        { BoundPrompt::presetPicker, Move::presetCopy, "InTheUnit/SaveToPickedAfterAMoveInTheUnit.StoresOnlyWhileThePresetHolds/PresetCopy" },
+        { BoundPrompt::presetPicker, Move::scene, "InTheUnit/SaveToPickedAfterAMoveInTheUnit.StoresOnlyWhileThePresetHolds/Scene" },
+        { BoundPrompt::presetPicker, Move::channel, "InTheUnit/SaveToPickedAfterAMoveInTheUnit.StoresOnlyWhileThePresetHolds/Channel" },
     };
 }
