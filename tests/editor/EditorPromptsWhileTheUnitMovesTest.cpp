@@ -594,6 +594,13 @@ const WalkCase walkCases[] = {
     { "LibraryDeleteQuestionPresetCopy", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::presetCopy, ScriptedUserPrompts::Kind::okCancel },
     { "LibraryDeleteQuestionScene", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::scene, ScriptedUserPrompts::Kind::okCancel },
     { "LibraryDeleteQuestionChannel", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::channel, ScriptedUserPrompts::Kind::okCancel },
+    // Another scene that keeps the block on its channel keeps the place of
+    // a value of that channel and of the cab slot it points at: the answer
+    // goes through (the value set in the presets then chosen).
+    { "SetInMultiplePresetsMenuSceneSameChannel", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::sceneSameChannel, ScriptedUserPrompts::Kind::menu, true },
+    { "SetInMultiplePresetsQuestionSceneSameChannel", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::sceneSameChannel, ScriptedUserPrompts::Kind::okCancel, true },
+    { "CabImportMenuSceneSameChannel", BoundPrompt::cabMenu, Opening::cabImport, Move::sceneSameChannel, ScriptedUserPrompts::Kind::menu, true },
+    { "CabImportChooserSceneSameChannel", BoundPrompt::cabImportChooser, Opening::cabImport, Move::sceneSameChannel, ScriptedUserPrompts::Kind::openFile, true },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -797,8 +804,16 @@ TEST_P (EditorPromptsWhileTheUnitMoves, NothingReachesTheBlockChannelOrPresetSho
     }
     if (c.acts)
     {
+        if (c.opening == Opening::setInMultiplePresets)
+        {
+            // The presets to set the value in are chosen: it goes there.
+            auto& picker = *window().getContent()->getPicker();
+            ASSERT_TRUE (pollUntil ([&] { return picker.isVisible() && picker.getNumItems() > 3; }, 60000))
+                << c.name << ": no presets offered: " << promptTexts().joinIntoString (" | ");
+            picker.setResultPicked ({ 3 });
+        }
         // What was answered reached the unit, and nothing says it was dropped.
-        EXPECT_TRUE (pollUntil ([&] { return somethingReachedTheUnit(); })) << c.name << ": nothing reached the unit";
+        EXPECT_TRUE (pollUntil ([&] { return somethingReachedTheUnit(); }, 60000)) << c.name << ": nothing reached the unit";
         waitIdle();
         for (const char* dropped : { "nothing was changed.", "Nothing was imported.", "Nothing was exported." })
             EXPECT_FALSE (promptShownContaining (dropped)) << c.name << ": " << promptTexts().joinIntoString (" | ");
@@ -1346,6 +1361,9 @@ const PanelWalkCase panelWalkCases[] = {
     { "TypedValuePreset", BoundPrompt::valueField, PanelOpening::typedValue, Move::preset },
     { "TypedValueChannel", BoundPrompt::valueField, PanelOpening::typedValue, Move::channel },
     { "ValueMenuChannel", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::channel },
+    // Another scene that keeps the block on its channel keeps that place.
+    { "TypedValueSceneSameChannel", BoundPrompt::valueField, PanelOpening::typedValue, Move::sceneSameChannel, true },
+    { "ValueMenuSceneSameChannel", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::sceneSameChannel, true },
     { "SceneRowSwapReplug", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Move::replug },
     { "SceneColumnBypassReplug", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::replug },
     { "SceneClearAllNamesReplug", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::replug },
