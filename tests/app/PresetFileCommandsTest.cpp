@@ -846,18 +846,43 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToAnsweredAfterThePresetChangedStores
 // closed the picker, nothing can be picked).
 class SaveToPickedAfterAMove : public PresetFileCommandsTest, public ::testing::WithParamInterface<testsupport::Move>
 {
+protected:
+    // Connected with the preset names read, Save to New Preset Number...
+    // chosen: its picker open. What slot 5 holds is kept.
+    void openSaveToNewPicker()
+    {
+        connectIdle();
+        slotFiveBefore = storedName (5);
+        ASSERT_TRUE (manager()->queueRefreshPresetNames());
+        waitIdle();
+        target().performFromMenu (1119);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
+    }
+
+    juce::String storedName (int slot)
+    {
+        return unit->withState ([slot] (SimUnitState& s) { return s.getStoredPresetName (slot); });
+    }
+
+    // Nothing was stored in slot 5, and no question came before it.
+    void expectNothingStored()
+    {
+        waitIdle();
+        EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
+        EXPECT_EQ (storedName (5), slotFiveBefore);
+        for (const auto& s : shown())
+            EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
+    }
+
+    juce::String slotFiveBefore;
 };
 
 TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
 {
     using testsupport::Move;
     const auto move = GetParam();
-    connectIdle();
-    const auto slotFiveBefore = unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); });
-    ASSERT_TRUE (manager()->queueRefreshPresetNames());
-    waitIdle();
-    target().performFromMenu (1119);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
+    openSaveToNewPicker();
+    ASSERT_FALSE (HasFatalFailure());
     if (move == Move::replug || move == Move::unplug)
     {
         unit->unplug();
@@ -886,11 +911,7 @@ TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
     if (stillShown)
         picker().setResultPicked ({ 5 });
     testsupport::pumpPending();
-    waitIdle();
-    EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
-    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), slotFiveBefore);
-    for (const auto& s : shown())
-        EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
+    expectNothingStored();
     EXPECT_EQ (promptsShownContaining ("the preset picker was open: nothing was changed."), stillShown ? 1 : 0) << promptTexts().joinIntoString ("|");
     if (move == Move::preset)
     {
@@ -914,7 +935,7 @@ INSTANTIATE_TEST_SUITE_P (PresetOrReplug, SaveToPickedAfterAMove,
 // replace it) and nothing says a choice was dropped; after a copy of the
 // preset stored in another slot and loaded there, the preset shown is
 // another one, and nothing is stored.
-class SaveToPickedAfterAMoveInTheUnit : public PresetFileCommandsTest, public ::testing::WithParamInterface<testsupport::Move>
+class SaveToPickedAfterAMoveInTheUnit : public SaveToPickedAfterAMove
 {
 protected:
     // The unit makes the move, and the manager has taken it over.
@@ -949,14 +970,10 @@ TEST_P (SaveToPickedAfterAMoveInTheUnit, StoresOnlyWhileThePresetHolds)
 {
     using testsupport::Move;
     const auto move = GetParam();
-    connectIdle();
-    const auto slotFiveBefore = unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); });
-    ASSERT_TRUE (manager()->queueRefreshPresetNames());
-    waitIdle();
+    openSaveToNewPicker();
+    ASSERT_FALSE (HasFatalFailure());
     juce::String current;
     ASSERT_TRUE (manager()->getCurrentPresetName (current));
-    target().performFromMenu (1119);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
     unitMakes (move);
     ASSERT_FALSE (HasFatalFailure());
     waitIdle();
@@ -968,11 +985,7 @@ TEST_P (SaveToPickedAfterAMoveInTheUnit, StoresOnlyWhileThePresetHolds)
     testsupport::pumpPending();
     if (move == Move::presetCopy)
     {
-        waitIdle();
-        EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
-        EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), slotFiveBefore);
-        for (const auto& s : shown())
-            EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
+        expectNothingStored();
         EXPECT_EQ (promptsShownContaining ("the preset picker was open: nothing was changed."), 1)
             << promptTexts().joinIntoString ("|");
         picker().closePicker();
@@ -980,7 +993,7 @@ TEST_P (SaveToPickedAfterAMoveInTheUnit, StoresOnlyWhileThePresetHolds)
     }
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
         clock.advance (100);
-        return unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }) == current;
+        return storedName (5) == current;
     }, 20000)) << promptTexts().joinIntoString ("|");
     EXPECT_GT (unit->countEnvelopeRequests (38), 0);
     EXPECT_EQ (promptsShownContaining ("nothing was changed."), 0) << promptTexts().joinIntoString ("|");

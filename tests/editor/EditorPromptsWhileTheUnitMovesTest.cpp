@@ -557,12 +557,13 @@ const WalkCase walkCases[] = {
     { "LibraryDeleteQuestionReplug", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::replug, ScriptedUserPrompts::Kind::okCancel },
     // The moves inside the unit: another preset holding the same blocks,
     // another scene (the block on another channel there), the block's
-    // channel switched. A value of the block's channel is dropped after
-    // each; what acts on the preset as a whole (a copy between named
-    // channels, a link to a global block) goes through after a scene or
-    // channel move; what acts on the unit or the library goes through
-    // after each; a cab goes to the slot the label showed while it still
-    // shows it.
+    // channel switched (Amp 1's, beside a block with one channel). A value
+    // of the block's channel is dropped after each; what acts on the
+    // preset as a whole (a copy between named channels, a link to a global
+    // block) or on a block with one channel (the Sonalign export) goes
+    // through after a scene or channel move; what acts on the unit (a
+    // global scale) or the library goes through after each; a cab goes to
+    // the slot the label showed while it still shows it.
     { "SetInMultiplePresetsMenuPresetCopy", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
     { "SetInMultiplePresetsMenuScene", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::scene, ScriptedUserPrompts::Kind::menu },
     { "SetInMultiplePresetsMenuChannel", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::channel, ScriptedUserPrompts::Kind::menu },
