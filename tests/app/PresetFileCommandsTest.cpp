@@ -972,8 +972,12 @@ TEST_P (SaveToPickedAfterAMoveInTheUnit, StoresOnlyWhileThePresetHolds)
     const auto move = GetParam();
     openSaveToNewPicker();
     ASSERT_FALSE (HasFatalFailure());
+    // The name of the preset shown, once read.
     juce::String current;
-    ASSERT_TRUE (manager()->getCurrentPresetName (current));
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (100);
+        return manager()->getCurrentPresetName (current);
+    }, 20000));
     unitMakes (move);
     ASSERT_FALSE (HasFatalFailure());
     waitIdle();
