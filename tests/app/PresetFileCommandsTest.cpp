@@ -26,6 +26,7 @@
 #include "widgets/RectTextButton.h"
 #include "widgets/SlcItem.h"
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -847,14 +848,20 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToAnsweredAfterThePresetChangedStores
 class SaveToPickedAfterAMove : public PresetFileCommandsTest, public ::testing::WithParamInterface<testsupport::Move>
 {
 protected:
-    // Connected with the preset names read, Save to New Preset Number...
-    // chosen: its picker open. What slot 5 holds is kept.
+    // Connected with the preset names and the unit's preset state read,
+    // Save to New Preset Number... chosen: its picker open for the preset
+    // shown. What slot 5 holds is kept.
     void openSaveToNewPicker()
     {
         connectIdle();
         slotFiveBefore = storedName (5);
         ASSERT_TRUE (manager()->queueRefreshPresetNames());
         waitIdle();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (100);
+            PresetState state;
+            return manager()->getCurrentPresetState (state);
+        }, 20000));
         target().performFromMenu (1119);
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
     }
@@ -920,13 +927,17 @@ TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
     picker().closePicker();
 }
 
+// A move's case name: its key, capitalised ("Preset", "PresetCopy").
+std::string caseNameOfMove (const ::testing::TestParamInfo<testsupport::Move>& info)
+{
+    std::string name = testsupport::entryOf (info.param).key;
+    name[0] = (char) std::toupper ((unsigned char) name[0]);
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P (PresetOrReplug, SaveToPickedAfterAMove,
                           ::testing::Values (testsupport::Move::preset, testsupport::Move::replug, testsupport::Move::unplug),
-                          [] (const ::testing::TestParamInfo<testsupport::Move>& info) {
-                              return info.param == testsupport::Move::preset   ? "Preset"
-                                     : info.param == testsupport::Move::replug ? "Replug"
-                                                                               : "Unplug";
-                          });
+                          caseNameOfMove);
 
 // The unit moves inside itself while the picker of Save to New Preset
 // Number... is open. The save stores the preset shown when the picker
@@ -1005,11 +1016,7 @@ TEST_P (SaveToPickedAfterAMoveInTheUnit, StoresOnlyWhileThePresetHolds)
 
 INSTANTIATE_TEST_SUITE_P (InTheUnit, SaveToPickedAfterAMoveInTheUnit,
                           ::testing::Values (testsupport::Move::presetCopy, testsupport::Move::scene, testsupport::Move::channel),
-                          [] (const ::testing::TestParamInfo<testsupport::Move>& info) {
-                              return info.param == testsupport::Move::presetCopy ? "PresetCopy"
-                                     : info.param == testsupport::Move::scene    ? "Scene"
-                                                                                 : "Channel";
-                          });
+                          caseNameOfMove);
 
 //==============================================================================
 TEST_F (PresetFileCommandsTest, SysExInformationDescribesTheChosenFileAndRemembersItsFolder)

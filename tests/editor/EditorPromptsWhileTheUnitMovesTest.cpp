@@ -4,7 +4,9 @@
 // scene while it is open (the window's tick delivers that and rebuilds the
 // page meanwhile, as it does inside a real modal loop), the user then
 // answers as if nothing had happened, and nothing reaches the block,
-// channel or preset the unit shows now.
+// channel or preset the unit shows now; where the move left the place the
+// answer acts on as it was (a scale of the unit after another preset), the
+// answer acts on it.
 
 #include "EditRoadFixture.h"
 
