@@ -8,9 +8,10 @@
 
 // How wide the place a menu's command acts on is: choosing a scene, opening
 // a panel or undoing needs only the same unit; a block's cut, copy, delete,
-// move or insert and a preset's save need the same preset; a block's bypass
-// in the current scene and the current scene's copy, swap and bypass need
-// the same scene, whichever channel the block plays there; a block's
+// move or insert, a copy between two named channels of a block, the
+// settings of all scenes and a preset's save need the same preset; a block's
+// bypass in the current scene and the current scene's copy, swap and bypass
+// need the same scene, whichever channel the block plays there; a block's
 // channel, its reset and a library recall into it need the same scene and
 // the block on the same channel. Commands not named here take the menu's
 // own width.
@@ -20,8 +21,8 @@ inline PlaceWidth commandPlaceWidth (int command, PlaceWidth otherwise)
     if (within (1109, 1116) || command == 2407 || command == 2542 || command == 2543 || command == 2545
         || command == 2546)
         return PlaceWidth::connection;
-    if (within (1200, 1205) || within (1210, 1215) || within (2490, 2495) || command == 2000 || command == 1119
-        || command == 1102)
+    if (within (1200, 1205) || within (1210, 1215) || within (2490, 2495) || within (2414, 2448) || command == 2000
+        || command == 1119 || command == 1102)
         return PlaceWidth::preset;
     if (command == 1206 || command == 1611 || within (2480, 2489) || within (1603, 1610))
         return PlaceWidth::scene;

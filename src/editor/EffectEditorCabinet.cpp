@@ -6,6 +6,7 @@
 // buttons of the Amp and Graphic EQ pages.
 
 #include "editor/K3EffectEditorContent.h"
+#include "controls/ChoicePlaces.h"
 #include "controls/UnitPlace.h"
 #include "editor/EnvelopeKinds.h"
 
@@ -408,9 +409,12 @@ void K3EffectEditorContent::sonalignAction (QVLEffectParam& control)
             // The unit exports into the target of the Sonalign block it holds
             // when the command arrives. The question runs a modal loop in
             // which the unit may move to another preset or block, or take
-            // another target: the export goes out only for the block, preset
-            // and cab the question named.
-            const auto place = captureShownPlace (fxId);
+            // another target: the export goes out only for the block (on
+            // the channel it played), preset and cab the question named.
+            // Another scene that keeps the block on its channel keeps all
+            // of them.
+            const auto shownBlock = effectId;
+            const auto asked = UnitPlace::capture (BoundPrompt::sonalignExportQuestion, deviceManager, fxId);
             const int askedBank = sonalignTarget.bank, askedSlot = sonalignTarget.slot;
             juce::Component::SafePointer<juce::Component> safeThis (this);
             const PromptPlace bound (deviceManager, BoundPrompt::sonalignExportQuestion, PlaceWidth::connection);
@@ -419,7 +423,7 @@ void K3EffectEditorContent::sonalignAction (QVLEffectParam& control)
                 break;
             if (safeThis == nullptr)
                 return;
-            bool sameTarget = stillShows (place);
+            bool sameTarget = effectId == shownBlock && isUnitConnected() && blockStillPlays (asked, deviceManager);
             if (sameTarget)
             {
                 updateSonalignTarget();

@@ -578,9 +578,12 @@ EffectEditorContent::ShownPlace EffectEditorContent::captureShownPlace (uint16_t
 
 bool EffectEditorContent::stillShows (const ShownPlace& place) const
 {
+    // A value of a block belongs to the block's channel in the preset: the
+    // scene only chooses that channel, and another scene that keeps it
+    // keeps the place.
     const auto now = captureShownPlace (place.actedEffectId);
     return place.connected && now.connected && now.shownEffectId == place.shownEffectId
-           && now.channel == place.channel && now.preset == place.preset && now.scene == place.scene;
+           && now.channel == place.channel && now.preset == place.preset;
 }
 
 ChoicePlace EffectEditorContent::takeChoicePlace (const juce::Component& control)

@@ -184,9 +184,13 @@ public:
     void handleGlobalScaleButton (QVLEffectParam& control, uint16_t paramId);
 
     // Global scale files and the parameter import script.
-    // Exports the shown scale to a file the user chooses, or imports one
-    // into it; failures are shown in a warning box.
-    void exportOrImportGlobalScale (bool exportScale);
+    // Exports the shown scale (or the one of the parameter ids given) to a
+    // file the user chooses, or imports one into it; failures are shown in
+    // a warning box.
+    void exportOrImportGlobalScale (bool exportScale, std::vector<uint16_t> scaleIds = {});
+    // Whether a prompt opened over the scale of these parameter ids still
+    // acts on it.
+    bool stillOnScale (const std::vector<uint16_t>& scaleIds) const;
     // The page's controls that show scale values (Global parameters 902 to
     // 1285), in page order.
     juce::Array<QVLEffectParam*> getShownScaleValues() const;

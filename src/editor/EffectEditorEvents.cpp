@@ -346,9 +346,9 @@ void EffectEditorContent::handleControlEvent (QVLEffectParam& control)
                 // (isValueBeingTyped), whatever control it belongs to.
                 if (auto* field = valueFieldOf (control))
                     typedHeard[&control] = field->getEnteredText();
-                // The value was typed for the block, channel, scene and
-                // preset the page showed when the field opened: once the
-                // unit shows another place, it is not sent anywhere.
+                // The value was typed for the block, channel and preset the
+                // page showed when the field opened: once the unit shows
+                // another place, it is not sent anywhere.
                 if (valueEditPlace.connected && ! stillShows (valueEditPlace))
                 {
                     tellPlaceMoved (deviceManager, BoundPrompt::valueField);

@@ -84,7 +84,8 @@ void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint
         auto options = juce::PopupMenu::Options();
         if (auto* component = dynamic_cast<juce::Component*> (&control))
             options = options.withTargetComponent (component);
-        // The menu acts on the scale it was opened over.
+        // The menu acts on the scale it was opened over, a scale of the unit
+        // (not of its preset or scene): on the unit connected then.
         const auto shownIds = getShownScaleParamIds();
         juce::Component::SafePointer<juce::Component> safeThis (this);
         const PromptPlace bound (deviceManager, BoundPrompt::scaleMenu, PlaceWidth::connection);
@@ -96,14 +97,25 @@ void EffectEditorContent::handleGlobalScaleButton (QVLEffectParam& control, uint
             tellPlaceMoved (BoundPrompt::scaleMenu);
             return;
         }
-        if (effectId != EffectId::global || getShownScaleParamIds() != shownIds)
+        if (! stillOnScale (shownIds))
         {
             tellPlaceMoved (deviceManager, BoundPrompt::scaleMenu);
             return;
         }
         if (chosen == 1 || chosen == 2)
-            exportOrImportGlobalScale (chosen == 1);
+            exportOrImportGlobalScale (chosen == 1, shownIds);
     }
+}
+
+bool EffectEditorContent::stillOnScale (const std::vector<uint16_t>& scaleIds) const
+{
+    // The page shows the Global block: the scale it shows is the one. The
+    // page went to another block (it follows the grid's selection once the
+    // unit's preset or scene changed): the scale is the unit's, untouched
+    // by another preset or scene, and stays the one asked for.
+    if (scaleIds.empty())
+        return false;
+    return effectId != EffectId::global || getShownScaleParamIds() == scaleIds;
 }
 
 std::vector<uint16_t> EffectEditorContent::getShownScaleParamIds() const
@@ -114,11 +126,11 @@ std::vector<uint16_t> EffectEditorContent::getShownScaleParamIds() const
     return ids;
 }
 
-void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
+void EffectEditorContent::exportOrImportGlobalScale (bool exportScale, std::vector<uint16_t> scaleIds)
 {
     // The parameters, not the controls: the chooser below runs a modal
     // loop, and a preset or scene change delivered meanwhile clears the page.
-    const auto shownIds = getShownScaleParamIds();
+    const auto shownIds = scaleIds.empty() ? getShownScaleParamIds() : std::move (scaleIds);
     const int channelIndex = currentChannelOf (EffectId::global);
 
     if (exportScale)
@@ -193,9 +205,9 @@ void EffectEditorContent::exportOrImportGlobalScale (bool exportScale)
     }
 
     // The file goes into the scale the user chose it for: while the chooser
-    // was open the page may have been cleared or moved to another scale,
-    // and then nothing is set.
-    if (effectId != EffectId::global || getShownScaleParamIds() != shownIds)
+    // was open the page may have moved to another scale, and then nothing
+    // is set.
+    if (! stillOnScale (shownIds))
     {
         tellPlaceMoved (deviceManager, BoundPrompt::scaleImportChooser);
         return;

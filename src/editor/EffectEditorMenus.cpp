@@ -354,21 +354,23 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         menu.addSectionHeader (clipboard.isNotEmpty() ? "[Clipboard: " + clipboard + "]" : juce::String ("[Clipboard empty]"));
 
         // A chosen command is invoked by the command manager, once the menu
-        // has closed: only while the page still shows the block, channel
-        // and preset the menu was opened for.
-        const auto place = captureShownPlace (effectId);
-        const PromptPlace bound (deviceManager, BoundPrompt::channelMenu, [safeThis, place] {
+        // has closed: only while the page still shows the block, and the
+        // unit still holds the place the command acts on as it was when the
+        // menu opened. The current channel's commands need the same scene
+        // and channel; a copy between named channels and the settings of
+        // all scenes need only the same preset (commandPlaceWidth).
+        const auto shownBlock = effectId;
+        const PromptPlace bound (deviceManager, BoundPrompt::channelMenu, PlaceWidth::connection, effectId);
+        MenuCommandGuard::holdPlace (bound, PlaceWidth::scene, [safeThis, shownBlock] {
             auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
-            return page != nullptr && page->stillShows (place);
+            return page != nullptr && page->effectId == shownBlock && page->isUnitConnected();
         });
-        MenuCommandGuard::holdPlace (bound);
         const int result = UserPrompts::get().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (arrow));
         MenuCommandGuard::releaseAfterPostedCommands();
         // A command that can no longer run is not performed at all: its
         // choice is told here.
-        auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
-        if (result != 0 && (page == nullptr || ! page->stillShows (place)))
-            MenuCommandGuard::tellDropped();
+        if (result != 0)
+            MenuCommandGuard::allowsCommand (result & 0xffff);
         return;
     }
 

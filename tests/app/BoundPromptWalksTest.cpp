@@ -73,54 +73,6 @@ const char* exemption (BoundPrompt prompt, Move move)
     return nullptr;
 }
 
-// The crossings not walked yet, by name: each is a row still to write (the
-// answer dropped and told once, or, where the move leaves the prompt's
-// place as it was, the answer acting on what it was opened for). This is
-// not an exemption: a crossing here is unproven. An entry that gains a row
-// or an exemption fails below, so the list only shrinks; a prompt or move
-// added later is not on it and fails by name until it is walked.
-const std::set<std::pair<BoundPrompt, Move>>& notWalkedYet()
-{
-    static const std::set<std::pair<BoundPrompt, Move>> gaps = {
-        { BoundPrompt::presetPicker, Move::presetCopy },
-        { BoundPrompt::presetPicker, Move::scene },
-        { BoundPrompt::presetPicker, Move::channel },
-        { BoundPrompt::parameterMenu, Move::presetCopy },
-        { BoundPrompt::parameterMenu, Move::scene },
-        { BoundPrompt::parameterMenu, Move::channel },
-        { BoundPrompt::setInMultiplePresetsQuestion, Move::presetCopy },
-        { BoundPrompt::setInMultiplePresetsQuestion, Move::channel },
-        { BoundPrompt::channelMenu, Move::scene },
-        { BoundPrompt::channelMenu, Move::channel },
-        { BoundPrompt::scaleMenu, Move::presetCopy },
-        { BoundPrompt::scaleMenu, Move::scene },
-        { BoundPrompt::scaleMenu, Move::channel },
-        { BoundPrompt::scaleImportChooser, Move::presetCopy },
-        { BoundPrompt::scaleImportChooser, Move::scene },
-        { BoundPrompt::scaleImportChooser, Move::channel },
-        { BoundPrompt::valueField, Move::preset },
-        { BoundPrompt::valueField, Move::channel },
-        { BoundPrompt::valueMenu, Move::channel },
-        { BoundPrompt::globalLinkMenu, Move::presetCopy },
-        { BoundPrompt::globalLinkMenu, Move::scene },
-        { BoundPrompt::globalLinkMenu, Move::channel },
-        { BoundPrompt::cabMenu, Move::preset },
-        { BoundPrompt::cabMenu, Move::presetCopy },
-        { BoundPrompt::cabMenu, Move::channel },
-        { BoundPrompt::cabImportChooser, Move::presetCopy },
-        { BoundPrompt::cabImportChooser, Move::channel },
-        { BoundPrompt::sonalignExportQuestion, Move::presetCopy },
-        { BoundPrompt::sonalignExportQuestion, Move::scene },
-        { BoundPrompt::sonalignExportQuestion, Move::channel },
-        { BoundPrompt::librarySaveOverQuestion, Move::presetCopy },
-        { BoundPrompt::librarySaveOverQuestion, Move::channel },
-        { BoundPrompt::libraryDeleteQuestion, Move::presetCopy },
-        { BoundPrompt::libraryDeleteQuestion, Move::scene },
-        { BoundPrompt::libraryDeleteQuestion, Move::channel },
-    };
-    return gaps;
-}
-
 std::string nameOf (BoundPrompt prompt, Move move)
 {
     return std::string (entryOf (prompt).key) + " \xc3\x97 " + testsupport::entryOf (move).key;
@@ -157,13 +109,6 @@ TEST (BoundPromptWalks, EveryBoundPromptIsWalkedUnderEveryMove)
                 continue;
             const std::pair<BoundPrompt, Move> crossing { entry.prompt, move.move };
             const bool hasRow = walked.count (crossing) != 0;
-            if (notWalkedYet().count (crossing) != 0)
-            {
-                EXPECT_FALSE (hasRow) << nameOf (entry.prompt, move.move) << " has a row now: take it off the list of crossings not walked yet";
-                EXPECT_EQ (exemption (entry.prompt, move.move), nullptr)
-                    << nameOf (entry.prompt, move.move) << " is exempt: take it off the list of crossings not walked yet";
-                continue;
-            }
             if (! hasRow && exemption (entry.prompt, move.move) == nullptr)
             {
                 ADD_FAILURE() << nameOf (entry.prompt, move.move) << " has no row";

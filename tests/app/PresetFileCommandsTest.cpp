@@ -26,6 +26,7 @@
 #include "widgets/RectTextButton.h"
 #include "widgets/SlcItem.h"
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -846,18 +847,49 @@ TEST_F (PresetFileCommandsTest, ConfirmSaveToAnsweredAfterThePresetChangedStores
 // closed the picker, nothing can be picked).
 class SaveToPickedAfterAMove : public PresetFileCommandsTest, public ::testing::WithParamInterface<testsupport::Move>
 {
+protected:
+    // Connected with the preset names and the unit's preset state read,
+    // Save to New Preset Number... chosen: its picker open for the preset
+    // shown. What slot 5 holds is kept.
+    void openSaveToNewPicker()
+    {
+        connectIdle();
+        slotFiveBefore = storedName (5);
+        ASSERT_TRUE (manager()->queueRefreshPresetNames());
+        waitIdle();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (100);
+            PresetState state;
+            return manager()->getCurrentPresetState (state);
+        }, 20000));
+        target().performFromMenu (1119);
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
+    }
+
+    juce::String storedName (int slot)
+    {
+        return unit->withState ([slot] (SimUnitState& s) { return s.getStoredPresetName (slot); });
+    }
+
+    // Nothing was stored in slot 5, and no question came before it.
+    void expectNothingStored()
+    {
+        waitIdle();
+        EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
+        EXPECT_EQ (storedName (5), slotFiveBefore);
+        for (const auto& s : shown())
+            EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
+    }
+
+    juce::String slotFiveBefore;
 };
 
 TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
 {
     using testsupport::Move;
     const auto move = GetParam();
-    connectIdle();
-    const auto slotFiveBefore = unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); });
-    ASSERT_TRUE (manager()->queueRefreshPresetNames());
-    waitIdle();
-    target().performFromMenu (1119);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return picker().isVisible(); }, 20000));
+    openSaveToNewPicker();
+    ASSERT_FALSE (HasFatalFailure());
     if (move == Move::replug || move == Move::unplug)
     {
         unit->unplug();
@@ -886,11 +918,7 @@ TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
     if (stillShown)
         picker().setResultPicked ({ 5 });
     testsupport::pumpPending();
-    waitIdle();
-    EXPECT_EQ (unit->countEnvelopeRequests (38), 0);
-    EXPECT_EQ (unit->withState ([] (SimUnitState& s) { return s.getStoredPresetName (5); }), slotFiveBefore);
-    for (const auto& s : shown())
-        EXPECT_NE (s.kind, ScriptedUserPrompts::Kind::okCancel) << s.text;
+    expectNothingStored();
     EXPECT_EQ (promptsShownContaining ("the preset picker was open: nothing was changed."), stillShown ? 1 : 0) << promptTexts().joinIntoString ("|");
     if (move == Move::preset)
     {
@@ -899,13 +927,96 @@ TEST_P (SaveToPickedAfterAMove, StoresNothingAndTellsOnce)
     picker().closePicker();
 }
 
+// A move's case name: its key, capitalised ("Preset", "PresetCopy").
+std::string caseNameOfMove (const ::testing::TestParamInfo<testsupport::Move>& info)
+{
+    std::string name = testsupport::entryOf (info.param).key;
+    name[0] = (char) std::toupper ((unsigned char) name[0]);
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P (PresetOrReplug, SaveToPickedAfterAMove,
                           ::testing::Values (testsupport::Move::preset, testsupport::Move::replug, testsupport::Move::unplug),
-                          [] (const ::testing::TestParamInfo<testsupport::Move>& info) {
-                              return info.param == testsupport::Move::preset   ? "Preset"
-                                     : info.param == testsupport::Move::replug ? "Replug"
-                                                                               : "Unplug";
-                          });
+                          caseNameOfMove);
+
+// The unit moves inside itself while the picker of Save to New Preset
+// Number... is open. The save stores the preset shown when the picker
+// opened, whatever its scene: after another scene, or a block switched to
+// another channel, the slot picked takes it (after the question whether to
+// replace it) and nothing says a choice was dropped; after a copy of the
+// preset stored in another slot and loaded there, the preset shown is
+// another one, and nothing is stored.
+class SaveToPickedAfterAMoveInTheUnit : public SaveToPickedAfterAMove
+{
+protected:
+    // The unit makes the move, and the manager has taken it over.
+    void unitMakes (testsupport::Move move)
+    {
+        using testsupport::Move;
+        constexpr uint16_t amp1 = EffectId::firstAmp;
+        if (move == Move::presetCopy)
+        {
+            ASSERT_EQ (unit->withState ([] (SimUnitState& s) { return s.storePresetImage (9, s.getEditBuffer().getImage()); }), 0);
+            unitLoadsPresetNine();
+            return;
+        }
+        const int scene = unit->withState ([] (SimUnitState& s) { return s.getCurrentScene(); });
+        const int next = move == Move::channel ? scene : (scene + 1) % 8;
+        int channel = 0;
+        unit->withState ([&] (SimUnitState& s) { return s.getChannelInScene (amp1, scene, channel); });
+        const int expected = (channel + 1) % 4;
+        ASSERT_EQ (unit->withState ([&] (SimUnitState& s) { return s.setChannelInScene (amp1, next, expected); }), 0);
+        unit->withState ([next] (SimUnitState& s) { return s.changeScene (next); });
+        ASSERT_TRUE (testsupport::pumpUntil ([&] {
+            clock.advance (100);
+            PresetState state;
+            int known = -1;
+            return manager()->getCurrentPresetState (state) && state.getScene() == next
+                   && manager()->getBlockChannel (amp1, known) && known == expected;
+        }, 20000));
+    }
+};
+
+TEST_P (SaveToPickedAfterAMoveInTheUnit, StoresOnlyWhileThePresetHolds)
+{
+    using testsupport::Move;
+    const auto move = GetParam();
+    openSaveToNewPicker();
+    ASSERT_FALSE (HasFatalFailure());
+    // The name of the preset shown, once read.
+    juce::String current;
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (100);
+        return manager()->getCurrentPresetName (current);
+    }, 20000));
+    unitMakes (move);
+    ASSERT_FALSE (HasFatalFailure());
+    waitIdle();
+    prompts.clearShown();
+    prompts.answerOkCancel (true);
+    unit->clearLog();
+    ASSERT_TRUE (picker().isVisible());
+    picker().setResultPicked ({ 5 });
+    testsupport::pumpPending();
+    if (move == Move::presetCopy)
+    {
+        expectNothingStored();
+        EXPECT_EQ (promptsShownContaining ("the preset picker was open: nothing was changed."), 1)
+            << promptTexts().joinIntoString ("|");
+        picker().closePicker();
+        return;
+    }
+    ASSERT_TRUE (testsupport::pumpUntil ([&] {
+        clock.advance (100);
+        return storedName (5) == current;
+    }, 20000)) << promptTexts().joinIntoString ("|");
+    EXPECT_GT (unit->countEnvelopeRequests (38), 0);
+    EXPECT_EQ (promptsShownContaining ("nothing was changed."), 0) << promptTexts().joinIntoString ("|");
+}
+
+INSTANTIATE_TEST_SUITE_P (InTheUnit, SaveToPickedAfterAMoveInTheUnit,
+                          ::testing::Values (testsupport::Move::presetCopy, testsupport::Move::scene, testsupport::Move::channel),
+                          caseNameOfMove);
 
 //==============================================================================
 TEST_F (PresetFileCommandsTest, SysExInformationDescribesTheChosenFileAndRemembersItsFolder)
@@ -1075,5 +1186,8 @@ std::vector<testsupport::NamedPromptWalk> testsupport::presetPickerPromptWalks()
         { BoundPrompt::presetPicker, Move::preset, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Preset" },
         { BoundPrompt::presetPicker, Move::replug, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Replug" },
         { BoundPrompt::presetPicker, Move::unplug, "PresetOrReplug/SaveToPickedAfterAMove.StoresNothingAndTellsOnce/Unplug" },
+        { BoundPrompt::presetPicker, Move::presetCopy, "InTheUnit/SaveToPickedAfterAMoveInTheUnit.StoresOnlyWhileThePresetHolds/PresetCopy" },
+        { BoundPrompt::presetPicker, Move::scene, "InTheUnit/SaveToPickedAfterAMoveInTheUnit.StoresOnlyWhileThePresetHolds/Scene" },
+        { BoundPrompt::presetPicker, Move::channel, "InTheUnit/SaveToPickedAfterAMoveInTheUnit.StoresOnlyWhileThePresetHolds/Channel" },
     };
 }

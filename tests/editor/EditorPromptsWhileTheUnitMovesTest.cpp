@@ -4,7 +4,9 @@
 // scene while it is open (the window's tick delivers that and rebuilds the
 // page meanwhile, as it does inside a real modal loop), the user then
 // answers as if nothing had happened, and nothing reaches the block,
-// channel or preset the unit shows now.
+// channel or preset the unit shows now; where the move left the place the
+// answer acts on as it was (a scale of the unit after another preset), the
+// answer acts on it.
 
 #include "EditRoadFixture.h"
 
@@ -116,8 +118,16 @@ protected:
     // kept, and its log starts anew.
     void moveUnit (Move move)
     {
+        lastMove = move;
         movedFrom = editor().getEffectId();
-        unitMakes (move, movedFrom);
+        // A scene or channel move switches the shown block's channel; a
+        // block with one channel (the Global block, Sonalign) keeps it, and
+        // Amp 1 takes the other channel instead.
+        const bool hasChannels = onUnit ([this] (SimUnitState& s) {
+            auto* block = s.findBlock (movedFrom);
+            return movedFrom != global && block != nullptr && block->channelCount() > 1;
+        });
+        unitMakes (move, hasChannels ? movedFrom : amp1);
         ASSERT_FALSE (HasFatalFailure());
         if (move == Move::replug)
         {
@@ -224,10 +234,11 @@ protected:
                    && label->getCabSlot() == askedSlot;
         }));
         // Once moved, the label is gone with its block or shows the slot of
-        // the block's new channel.
+        // the block's new channel (in a copy of the preset, the same slot).
         movedOver = [this] {
             auto* label = cabLabel();
-            return label == nullptr || ! label->isShowing() || label->getCabSlot() == otherSlot;
+            return label == nullptr || ! label->isShowing()
+                   || label->getCabSlot() == (lastMove == Move::presetCopy ? askedSlot : otherSlot);
         };
         waitIdle();
     }
@@ -322,6 +333,29 @@ protected:
         });
     }
 
+    // A parameter, link or block command, as the unit's log holds it.
+    template <typename Entry>
+    static bool isWrite (const Entry& e)
+    {
+        return (e.command >= 9 && e.command <= 16) || e.command == 82 || e.command == 114 || e.command == 48
+               || e.command == 50 || e.command == 51 || e.command == 54
+               || e.command == 78  // a channel copied onto another
+               || e.command == 81; // the Sonalign export writes a user cab
+    }
+
+    // Something was written since the move: a write in the unit's log, a
+    // cab written, or the unit holding other presets or cabs.
+    bool somethingReachedTheUnit()
+    {
+        for (const auto& e : received())
+            if (isWrite (e))
+                return true;
+        for (const uint8_t function : { 0x7A, 0x5A, 0x5B })
+            if (countFunctionSince (0, function) != 0)
+                return true;
+        return ! (unitHolding() == heldAfterMove) || ! (userCabs() == cabsAfterMove);
+    }
+
     // Nothing written since the move: no parameter, link or block command
     // in the unit's log, the same presets in the unit, no picker for a
     // batch write.
@@ -331,13 +365,7 @@ protected:
         if (window().isConnected())
             waitIdle();
         for (const auto& e : received())
-        {
-            const bool write = (e.command >= 9 && e.command <= 16) || e.command == 82 || e.command == 114
-                               || e.command == 48 || e.command == 50 || e.command == 51 || e.command == 54
-                               || e.command == 78  // a channel copied onto another
-                               || e.command == 81; // the Sonalign export writes a user cab
-            EXPECT_FALSE (write) << what << ": command " << e.command << " for " << e.firstArg;
-        }
+            EXPECT_FALSE (isWrite (e)) << what << ": command " << e.command << " for " << e.firstArg;
         EXPECT_TRUE (unitHolding() == heldAfterMove) << what;
         EXPECT_TRUE (userCabs() == cabsAfterMove) << what;
         for (const uint8_t function : { 0x7A, 0x5A, 0x5B })
@@ -449,6 +477,7 @@ protected:
 
     uint16_t performEntryId = 0;
     uint16_t movedFrom = 0;
+    Move lastMove = Move::preset;
     uint16_t sonalign = 0;
     int32_t savedChannel = -1;
     std::function<bool()> movedOver;
@@ -464,6 +493,7 @@ enum class Opening
     setInMultiplePresets, // Shift and the right button on a knob, All Channels, the question
     scaleImport,          // the Scales page's menu arrow, Import..., its chooser
     channelMenu,          // the channel arrow's menu, Copy Channel A to B
+    channelMenuReset,     // the same menu, Reset Current Channel
     globalLinkMenu,       // the global-block link control's menu, Load from block 1
     gridCellMenu,         // the grid cell's context menu, Delete Block
     cabImport,            // the cab name label's menu, Import Cab..., its chooser
@@ -481,14 +511,18 @@ struct WalkCase
     Opening opening;
     Move move;
     ScriptedUserPrompts::Kind actDuring;
+    // The move leaves the place the answer acts on as it was (a global
+    // scale after another preset, a copy between named channels after
+    // another scene): the answer reaches the unit, and no drop is told.
+    bool acts = false;
 };
 
 const WalkCase walkCases[] = {
     { "SetInMultiplePresetsQuestionPreset", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::okCancel },
     { "SetInMultiplePresetsQuestionScene", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::scene, ScriptedUserPrompts::Kind::okCancel },
     { "SetInMultiplePresetsMenuPreset", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::preset, ScriptedUserPrompts::Kind::menu },
-    { "ScaleImportChooserPreset", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile },
-    { "ScaleImportMenuPreset", BoundPrompt::scaleMenu, Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "ScaleImportChooserPreset", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::openFile, true },
+    { "ScaleImportMenuPreset", BoundPrompt::scaleMenu, Opening::scaleImport, Move::preset, ScriptedUserPrompts::Kind::menu, true },
     { "ChannelMenuPreset", BoundPrompt::channelMenu, Opening::channelMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
     { "ChannelMenuPresetCopy", BoundPrompt::channelMenu, Opening::channelMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
     { "GlobalLinkMenuPreset", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::preset, ScriptedUserPrompts::Kind::menu },
@@ -534,6 +568,53 @@ const WalkCase walkCases[] = {
     { "LibraryMenuReplug", BoundPrompt::libraryMenu, Opening::libraryMenu, Move::replug, ScriptedUserPrompts::Kind::menu },
     { "LibrarySaveOverQuestionReplug", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::replug, ScriptedUserPrompts::Kind::okCancel },
     { "LibraryDeleteQuestionReplug", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::replug, ScriptedUserPrompts::Kind::okCancel },
+    // The moves inside the unit: another preset holding the same blocks,
+    // another scene (the block on another channel there), the block's
+    // channel switched (Amp 1's, beside a block with one channel). A value
+    // of the block's channel is dropped after each; what acts on the
+    // preset as a whole (a copy between named channels, a link to a global
+    // block) or on a block with one channel (the Sonalign export) goes
+    // through after a scene or channel move; what acts on the unit (a
+    // global scale) or the library goes through after each; a cab goes to
+    // the slot the label showed while it still shows it.
+    { "SetInMultiplePresetsMenuPresetCopy", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "SetInMultiplePresetsMenuScene", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "SetInMultiplePresetsMenuChannel", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::channel, ScriptedUserPrompts::Kind::menu },
+    { "SetInMultiplePresetsQuestionPresetCopy", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::presetCopy, ScriptedUserPrompts::Kind::okCancel },
+    { "SetInMultiplePresetsQuestionChannel", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::channel, ScriptedUserPrompts::Kind::okCancel },
+    { "ChannelMenuScene", BoundPrompt::channelMenu, Opening::channelMenu, Move::scene, ScriptedUserPrompts::Kind::menu, true },
+    { "ChannelMenuChannel", BoundPrompt::channelMenu, Opening::channelMenu, Move::channel, ScriptedUserPrompts::Kind::menu, true },
+    { "ChannelMenuResetScene", BoundPrompt::channelMenu, Opening::channelMenuReset, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuResetChannel", BoundPrompt::channelMenu, Opening::channelMenuReset, Move::channel, ScriptedUserPrompts::Kind::menu },
+    { "ScaleImportMenuPresetCopy", BoundPrompt::scaleMenu, Opening::scaleImport, Move::presetCopy, ScriptedUserPrompts::Kind::menu, true },
+    { "ScaleImportMenuScene", BoundPrompt::scaleMenu, Opening::scaleImport, Move::scene, ScriptedUserPrompts::Kind::menu, true },
+    { "ScaleImportMenuChannel", BoundPrompt::scaleMenu, Opening::scaleImport, Move::channel, ScriptedUserPrompts::Kind::menu, true },
+    { "ScaleImportChooserPresetCopy", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::presetCopy, ScriptedUserPrompts::Kind::openFile, true },
+    { "ScaleImportChooserScene", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::scene, ScriptedUserPrompts::Kind::openFile, true },
+    { "ScaleImportChooserChannel", BoundPrompt::scaleImportChooser, Opening::scaleImport, Move::channel, ScriptedUserPrompts::Kind::openFile, true },
+    { "GlobalLinkMenuPresetCopy", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::presetCopy, ScriptedUserPrompts::Kind::menu },
+    { "GlobalLinkMenuScene", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::scene, ScriptedUserPrompts::Kind::menu, true },
+    { "GlobalLinkMenuChannel", BoundPrompt::globalLinkMenu, Opening::globalLinkMenu, Move::channel, ScriptedUserPrompts::Kind::menu, true },
+    { "CabImportMenuPreset", BoundPrompt::cabMenu, Opening::cabImport, Move::preset, ScriptedUserPrompts::Kind::menu },
+    { "CabImportMenuPresetCopy", BoundPrompt::cabMenu, Opening::cabImport, Move::presetCopy, ScriptedUserPrompts::Kind::menu, true },
+    { "CabImportMenuChannel", BoundPrompt::cabMenu, Opening::cabImport, Move::channel, ScriptedUserPrompts::Kind::menu },
+    { "CabImportChooserPresetCopy", BoundPrompt::cabImportChooser, Opening::cabImport, Move::presetCopy, ScriptedUserPrompts::Kind::openFile, true },
+    { "CabImportChooserChannel", BoundPrompt::cabImportChooser, Opening::cabImport, Move::channel, ScriptedUserPrompts::Kind::openFile },
+    { "SonalignExportQuestionPresetCopy", BoundPrompt::sonalignExportQuestion, Opening::sonalignExport, Move::presetCopy, ScriptedUserPrompts::Kind::okCancel },
+    { "SonalignExportQuestionScene", BoundPrompt::sonalignExportQuestion, Opening::sonalignExport, Move::scene, ScriptedUserPrompts::Kind::okCancel, true },
+    { "SonalignExportQuestionChannel", BoundPrompt::sonalignExportQuestion, Opening::sonalignExport, Move::channel, ScriptedUserPrompts::Kind::okCancel, true },
+    { "LibrarySaveOverQuestionPresetCopy", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::presetCopy, ScriptedUserPrompts::Kind::okCancel },
+    { "LibrarySaveOverQuestionChannel", BoundPrompt::librarySaveOverQuestion, Opening::librarySaveOver, Move::channel, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionPresetCopy", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::presetCopy, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionScene", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::scene, ScriptedUserPrompts::Kind::okCancel },
+    { "LibraryDeleteQuestionChannel", BoundPrompt::libraryDeleteQuestion, Opening::libraryDelete, Move::channel, ScriptedUserPrompts::Kind::okCancel },
+    // Another scene that keeps the block on its channel keeps the place of
+    // a value of that channel and of the cab slot it points at: the answer
+    // goes through (the value set in the presets then chosen).
+    { "SetInMultiplePresetsMenuSceneSameChannel", BoundPrompt::parameterMenu, Opening::setInMultiplePresets, Move::sceneSameChannel, ScriptedUserPrompts::Kind::menu, true },
+    { "SetInMultiplePresetsQuestionSceneSameChannel", BoundPrompt::setInMultiplePresetsQuestion, Opening::setInMultiplePresets, Move::sceneSameChannel, ScriptedUserPrompts::Kind::okCancel, true },
+    { "CabImportMenuSceneSameChannel", BoundPrompt::cabMenu, Opening::cabImport, Move::sceneSameChannel, ScriptedUserPrompts::Kind::menu, true },
+    { "CabImportChooserSceneSameChannel", BoundPrompt::cabImportChooser, Opening::cabImport, Move::sceneSameChannel, ScriptedUserPrompts::Kind::openFile, true },
 };
 
 class EditorPromptsWhileTheUnitMoves : public EditorPromptsWhileTheUnitMovesTest,
@@ -566,11 +647,15 @@ protected:
                 break;
             }
             case Opening::channelMenu:
+            case Opening::channelMenuReset:
+            {
                 startOnAmp();
-                prompts.answerMenu (2414);
+                const int command = opening == Opening::channelMenu ? 2414 : 1208;
+                prompts.answerMenu (command);
                 editor().showHeaderMenu (editor().getChannelArrow());
-                chooseCommandOfLastMenu (2414);
+                chooseCommandOfLastMenu (command);
                 break;
+            }
             case Opening::globalLinkMenu:
             {
                 startOnAmp();
@@ -699,6 +784,12 @@ protected:
             EXPECT_EQ (channel, savedChannel) << what;
             EXPECT_EQ (library().getNumEntries(), 1) << what;
         }
+        if (opening == Opening::librarySaveOver || opening == Opening::libraryDelete)
+        {
+            // The library is not the unit: whatever the unit did, the answer
+            // acted, and nothing says it was dropped.
+            EXPECT_FALSE (promptShownContaining ("nothing was changed.")) << what << ": " << promptTexts().joinIntoString (" | ");
+        }
         if (opening == Opening::libraryDelete)
         {
             // The entry the question named is gone, and only it.
@@ -724,6 +815,23 @@ TEST_P (EditorPromptsWhileTheUnitMoves, NothingReachesTheBlockChannelOrPresetSho
         ASSERT_FALSE (HasFatalFailure());
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return acting.hasActed(); }, 5000));
         testsupport::pumpPending();
+    }
+    if (c.acts)
+    {
+        if (c.opening == Opening::setInMultiplePresets)
+        {
+            // The presets to set the value in are chosen: it goes there.
+            auto& picker = *window().getContent()->getPicker();
+            ASSERT_TRUE (pollUntil ([&] { return picker.isVisible() && picker.getNumItems() > 3; }, 60000))
+                << c.name << ": no presets offered: " << promptTexts().joinIntoString (" | ");
+            picker.setResultPicked ({ 3 });
+        }
+        // What was answered reached the unit, and nothing says it was dropped.
+        EXPECT_TRUE (pollUntil ([&] { return somethingReachedTheUnit(); }, 60000)) << c.name << ": nothing reached the unit";
+        waitIdle();
+        for (const char* dropped : { "nothing was changed.", "Nothing was imported.", "Nothing was exported." })
+            EXPECT_FALSE (promptShownContaining (dropped)) << c.name << ": " << promptTexts().joinIntoString (" | ");
+        return;
     }
     expectNothingWritten (c.name);
     expectCaseResult (c);
@@ -1295,6 +1403,15 @@ const PanelWalkCase panelWalkCases[] = {
     { "StripSaveMenuSaveToNewReplug", BoundPrompt::stripSaveMenu, PanelOpening::stripSaveToNew, Move::replug },
     { "UnlinkAllQuestionReplug", BoundPrompt::unlinkAllQuestion, PanelOpening::unlinkAll, Move::replug },
     { "TypedValueReplug", BoundPrompt::valueField, PanelOpening::typedValue, Move::replug },
+    // A value goes to the block's channel in the preset it was typed or
+    // chosen for: another preset, or the block switched to another channel
+    // in the same scene, drops it.
+    { "TypedValuePreset", BoundPrompt::valueField, PanelOpening::typedValue, Move::preset },
+    { "TypedValueChannel", BoundPrompt::valueField, PanelOpening::typedValue, Move::channel },
+    { "ValueMenuChannel", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::channel },
+    // Another scene that keeps the block on its channel keeps that place.
+    { "TypedValueSceneSameChannel", BoundPrompt::valueField, PanelOpening::typedValue, Move::sceneSameChannel, true },
+    { "ValueMenuSceneSameChannel", BoundPrompt::valueMenu, PanelOpening::valueMenu, Move::sceneSameChannel, true },
     { "SceneRowSwapReplug", BoundPrompt::sceneRowMenu, PanelOpening::sceneRowSwap, Move::replug },
     { "SceneColumnBypassReplug", BoundPrompt::sceneColumnMenu, PanelOpening::sceneColumnBypass, Move::replug },
     { "SceneClearAllNamesReplug", BoundPrompt::sceneNamesMenu, PanelOpening::sceneClearNames, Move::replug },
@@ -1668,9 +1785,10 @@ protected:
             juce::Component::SafePointer<juce::Component> knobShown (knob);
             shift (how);
             ASSERT_FALSE (HasFatalFailure());
-            // The unit's going took the page's controls away, and the field
-            // with them: what was typed went nowhere.
-            if ((how == Move::unplug || how == Move::replug) && knobShown == nullptr)
+            // The unit's going (or a preset without the block) took the
+            // page's controls away, and the field with them: what was typed
+            // went nowhere.
+            if ((how == Move::unplug || how == Move::replug || how == Move::preset) && knobShown == nullptr)
                 return;
             // The field is still open (the page was not rebuilt): Return
             // commits what was typed.
@@ -1974,9 +2092,11 @@ std::vector<WalkCase> droppedAndToldCases()
 {
     std::vector<WalkCase> cases;
     for (const auto& c : walkCases)
-        if (c.opening == Opening::setInMultiplePresets || c.opening == Opening::scaleImport
-            || c.opening == Opening::channelMenu || c.opening == Opening::globalLinkMenu
-            || c.opening == Opening::gridCellMenu || c.opening == Opening::libraryMenu)
+        if (! c.acts
+            && (c.opening == Opening::setInMultiplePresets || c.opening == Opening::scaleImport
+                || c.opening == Opening::channelMenu || c.opening == Opening::channelMenuReset
+                || c.opening == Opening::globalLinkMenu || c.opening == Opening::gridCellMenu
+                || c.opening == Opening::libraryMenu))
             cases.push_back (c);
     return cases;
 }

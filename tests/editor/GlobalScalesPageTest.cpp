@@ -487,7 +487,10 @@ TEST_F (GlobalScalesPageTest, AScaleWhoseNotesWereNotReadIsNotExported)
     EXPECT_FALSE (folder().getChildFile ("unread.glblscale").existsAsFile());
 }
 
-TEST_F (GlobalScalesPageTest, AnImportWhosePageWentWhileItsChooserWasOpenSetsNothing)
+// A scale is the unit's, not its preset's: the page going with a preset
+// change (the editor follows the grid to its block) leaves the scale the
+// file was chosen for, and the file goes into it.
+TEST_F (GlobalScalesPageTest, AnImportWhosePageWentWithAPresetChangeSetsTheScaleItWasChosenFor)
 {
     connectIdle();
     openScalesPage();
@@ -508,8 +511,17 @@ TEST_F (GlobalScalesPageTest, AnImportWhosePageWentWhileItsChooserWasOpenSetsNot
     editor().exportOrImportGlobalScale (false);
     EXPECT_TRUE (acting.hasActed());
 
+    ASSERT_TRUE (waitForSets (3));
     runTicks (10);
-    EXPECT_TRUE (setsReceived().empty());
+    const auto sets = setsReceived();
+    ASSERT_EQ (sets.size(), 3u);
+    for (size_t k = 0; k < sets.size(); ++k)
+    {
+        EXPECT_EQ (sets[k].effectId, global);
+        EXPECT_EQ (sets[k].paramId, firstNote + k);
+        EXPECT_EQ (sets[k].value, (float) (k + 1));
+    }
+    EXPECT_FALSE (promptShownContaining ("nothing was changed.")) << promptTexts().joinIntoString ("|");
 }
 
 TEST_F (GlobalScalesPageTest, ImportFailuresShowTheirTextAndSendNothing)
@@ -732,6 +744,41 @@ TEST_F (GlobalScalesRoadTest, ChoosingAScaleRebindsTheNotesWhichThenShowTheUnits
         return e.command == 26 && e.firstArg == global && e.secondArg >= firstNote && e.secondArg < firstNote + 12;
     });
     EXPECT_GE (reads.size(), 12u);
+}
+
+// Another scale chosen at the unit's front panel while the import's chooser
+// is open: the page shows that scale's notes, the file was chosen for the
+// other one, and nothing is set; the user is told once.
+TEST_F (GlobalScalesRoadTest, AnImportWhoseScaleWasChosenAnewAtTheUnitSetsNothing)
+{
+    startConnectedWithInput();
+    ASSERT_TRUE (pollUntil ([&] { return window().getContent()->getGrid()->isInSyncWithDevice(); }));
+    clickScalesTab();
+    ASSERT_FALSE (HasFatalFailure());
+    ASSERT_TRUE (pollUntil ([&] { return notesShowScale (0); }));
+    const auto f = root().getChildFile ("scales").getChildFile ("three.glblscale");
+    f.getParentDirectory().createDirectory();
+    ASSERT_TRUE (f.replaceWithText ("<?xml version=\"1.0\"?><Global-Scale version=\"1\" deviceId=\"3\" deviceMajor=\"1\">"
+                                    "<param value=\"1\"/><param value=\"2\"/><param value=\"3\"/></Global-Scale>"));
+    testsupport::ActingPrompts acting (prompts);
+    acting.actDuringNext (ScriptedUserPrompts::Kind::openFile, [&] {
+        setOnUnit (scaleChoice, 3.0f);
+        EXPECT_TRUE (pollUntil ([&] {
+            const auto shown = editor().getShownScaleValues();
+            return ! shown.isEmpty() && shown[0]->getParamId() == firstNote + 36;
+        }));
+        waitIdle();
+        unit->clearLog();
+    });
+    prompts.clearShown();
+    prompts.answerFile (f);
+    editor().exportOrImportGlobalScale (false);
+    EXPECT_TRUE (acting.hasActed());
+    runTicks (10);
+    waitIdle();
+    EXPECT_TRUE (setsOf (global, firstNote).empty());
+    EXPECT_TRUE (setsOf (global, firstNote + 36).empty());
+    EXPECT_EQ (promptsShownContaining ("nothing was changed."), 1) << promptTexts().joinIntoString ("|");
 }
 } // namespace apptest::globalscalespagetest
 
