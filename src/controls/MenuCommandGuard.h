@@ -12,8 +12,9 @@
 // settings of all scenes and a preset's save need the same preset; a block's
 // bypass in the current scene and the current scene's copy, swap and bypass
 // need the same scene, whichever channel the block plays there; a block's
-// channel, its reset and a library recall into it need the same scene and
-// the block on the same channel. Commands not named here take the menu's
+// channel, its reset, a copy of its current channel or a paste into it and
+// a library recall into it need the same scene and the block on the same
+// channel. Commands not named here take the menu's
 // own width.
 inline PlaceWidth commandPlaceWidth (int command, PlaceWidth otherwise)
 {
@@ -26,7 +27,7 @@ inline PlaceWidth commandPlaceWidth (int command, PlaceWidth otherwise)
         return PlaceWidth::preset;
     if (command == 1206 || command == 1611 || within (2480, 2489) || within (1603, 1610))
         return PlaceWidth::scene;
-    if (within (1207, 1208) || within (2408, 2413) || command == 2002)
+    if (within (1207, 1208) || within (2408, 2413) || within (2509, 2511) || command == 2550 || command == 2002)
         return PlaceWidth::channel;
     return otherwise;
 }

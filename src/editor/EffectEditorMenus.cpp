@@ -361,7 +361,7 @@ void EffectEditorContent::showHeaderMenu (juce::Component* arrow)
         // all scenes need only the same preset (commandPlaceWidth).
         const auto shownBlock = effectId;
         const PromptPlace bound (deviceManager, BoundPrompt::channelMenu, PlaceWidth::connection, effectId);
-        MenuCommandGuard::holdPlace (bound, PlaceWidth::scene, [safeThis, shownBlock] {
+        MenuCommandGuard::holdPlace (bound, PlaceWidth::channel, [safeThis, shownBlock] {
             auto* page = dynamic_cast<EffectEditorContent*> (safeThis.getComponent());
             return page != nullptr && page->effectId == shownBlock && page->isUnitConnected();
         });

@@ -494,6 +494,7 @@ enum class Opening
     scaleImport,          // the Scales page's menu arrow, Import..., its chooser
     channelMenu,          // the channel arrow's menu, Copy Channel A to B
     channelMenuReset,     // the same menu, Reset Current Channel
+    channelMenuCopyToAll, // the same menu, Copy Current Channel to All Channels
     globalLinkMenu,       // the global-block link control's menu, Load from block 1
     gridCellMenu,         // the grid cell's context menu, Delete Block
     cabImport,            // the cab name label's menu, Import Cab..., its chooser
@@ -586,6 +587,8 @@ const WalkCase walkCases[] = {
     { "ChannelMenuChannel", BoundPrompt::channelMenu, Opening::channelMenu, Move::channel, ScriptedUserPrompts::Kind::menu, true },
     { "ChannelMenuResetScene", BoundPrompt::channelMenu, Opening::channelMenuReset, Move::scene, ScriptedUserPrompts::Kind::menu },
     { "ChannelMenuResetChannel", BoundPrompt::channelMenu, Opening::channelMenuReset, Move::channel, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuCopyToAllScene", BoundPrompt::channelMenu, Opening::channelMenuCopyToAll, Move::scene, ScriptedUserPrompts::Kind::menu },
+    { "ChannelMenuCopyToAllChannel", BoundPrompt::channelMenu, Opening::channelMenuCopyToAll, Move::channel, ScriptedUserPrompts::Kind::menu },
     { "ScaleImportMenuPresetCopy", BoundPrompt::scaleMenu, Opening::scaleImport, Move::presetCopy, ScriptedUserPrompts::Kind::menu, true },
     { "ScaleImportMenuScene", BoundPrompt::scaleMenu, Opening::scaleImport, Move::scene, ScriptedUserPrompts::Kind::menu, true },
     { "ScaleImportMenuChannel", BoundPrompt::scaleMenu, Opening::scaleImport, Move::channel, ScriptedUserPrompts::Kind::menu, true },
@@ -648,9 +651,12 @@ protected:
             }
             case Opening::channelMenu:
             case Opening::channelMenuReset:
+            case Opening::channelMenuCopyToAll:
             {
                 startOnAmp();
-                const int command = opening == Opening::channelMenu ? 2414 : 1208;
+                const int command = opening == Opening::channelMenu        ? 2414
+                                    : opening == Opening::channelMenuReset ? 1208
+                                                                           : 2511;
                 prompts.answerMenu (command);
                 editor().showHeaderMenu (editor().getChannelArrow());
                 chooseCommandOfLastMenu (command);
@@ -2095,7 +2101,8 @@ std::vector<WalkCase> droppedAndToldCases()
         if (! c.acts
             && (c.opening == Opening::setInMultiplePresets || c.opening == Opening::scaleImport
                 || c.opening == Opening::channelMenu || c.opening == Opening::channelMenuReset
-                || c.opening == Opening::globalLinkMenu || c.opening == Opening::gridCellMenu
+                || c.opening == Opening::channelMenuCopyToAll || c.opening == Opening::globalLinkMenu
+                || c.opening == Opening::gridCellMenu
                 || c.opening == Opening::libraryMenu))
             cases.push_back (c);
     return cases;
