@@ -233,6 +233,12 @@ protected:
             return label != nullptr && label->isShowing() && label->getCabBank() == SimCabinetStore::user1
                    && label->getCabSlot() == askedSlot;
         }));
+        // The engine knows the channel the cab plays, as the page shows it:
+        // a prompt opened before that could bind only the preset.
+        ASSERT_TRUE (pollUntil ([&] {
+            int channel = -1;
+            return manager()->getBlockChannel (cab1, channel) && channel == sceneChannels (cab1).first;
+        }));
         // Once moved, the label is gone with its block or shows the slot of
         // the block's new channel (in a copy of the preset, the same slot).
         movedOver = [this] {
