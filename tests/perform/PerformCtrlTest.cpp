@@ -635,6 +635,12 @@ TEST_P (PerformSlotWhileTheUnitMoves, AValueChosenAfterTheMoveIsNotSent)
     auto* dropDown = dynamic_cast<K3DropDownCtrl*> (list.getControl());
     ASSERT_TRUE (dropDown != nullptr && dropDown->getItemCount() > 1);
     dropDown->pickerThreshold = 100000;
+    // The engine knows the channel the amp plays (its grid was read): a menu
+    // opened before that could bind only the preset.
+    ASSERT_TRUE (pumpSlots ([&] {
+        int channel = -1;
+        return manager()->getBlockChannel (amp1, channel);
+    }));
     prompts.clearShown();
 
     testsupport::ActingPrompts acting (prompts);
