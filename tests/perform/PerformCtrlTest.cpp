@@ -635,9 +635,11 @@ TEST_P (PerformSlotWhileTheUnitMoves, AValueChosenAfterTheMoveIsNotSent)
     auto* dropDown = dynamic_cast<K3DropDownCtrl*> (list.getControl());
     ASSERT_TRUE (dropDown != nullptr && dropDown->getItemCount() > 1);
     dropDown->pickerThreshold = 100000;
-    // The engine knows the channel the amp plays (its grid was read): a menu
-    // opened before that could bind only the preset.
+    // The engine knows the channel the amp plays (its poll, on the program's
+    // clock, read the preset and its grid): a menu opened before that could
+    // bind only the preset.
     ASSERT_TRUE (pumpSlots ([&] {
+        clock.advance (static_cast<uint32_t> (100 / testpaths::waitScale));
         int channel = -1;
         return manager()->getBlockChannel (amp1, channel);
     }));
