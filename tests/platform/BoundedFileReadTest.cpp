@@ -284,7 +284,9 @@ const Opener openers[] = {
       R"(\bPropertiesFile\s+\w+\s*[({]|\bPropertiesFile\s*>\s*\(|\bnew\s+(juce::)?PropertiesFile\s*\(|\bApplicationProperties\b)" },
     { "a digest of a file", "MD5|SHA256|Whirlpool",
       R"(\b(MD5|SHA256|Whirlpool)\s*\((?:[^(),;]|\([^()]*\))*\))" },
-    { "LocalisedStrings or FileLogger", "LocalisedStrings|FileLogger", R"(\bLocalisedStrings\b|\bFileLogger\b)" },
+    { "LocalisedStrings or FileLogger", "LocalisedStrings|FileLogger",
+      R"(\b(LocalisedStrings|FileLogger)\s+\w+\s*[({]|\b(LocalisedStrings|FileLogger)\s*>\s*\(|\bnew\s+(juce::)?(LocalisedStrings|FileLogger)\b)"
+      R"(|\bcreate(DefaultApp|DateStamped)Logger\s*\()" },
     // The C and C++ libraries and the system.
     { "an fstream", "fstream|filebuf", R"(\b\w*(fstream|filebuf)\b)" },
     { "fopen", "open", R"(\b(fopen|fopen64|freopen|fdopen)\s*\()" },
@@ -394,8 +396,12 @@ const Allowed allowedReads[] = {
     { "src/platform/SingleInstanceLock.cpp", "::open (lockPath",
       "the single-instance lock file: locked, never read" },
     { "src/platform/SingleInstanceLock.cpp", "::open (pipePath",
-      "the single-instance pipe: read in fixed pieces, each piece bounded" },
+      "the single-instance pipe of the program's own instances: nonblocking, read in pieces of 512 bytes, a line past its cap dropped" },
     { "src/platform/Launcher.cpp", "::open (\"/dev/null\"", "/dev/null as a launched program's standard streams" },
+    { "src/library/BlockLibraryManager.cpp", "make_unique<juce::FileLogger>",
+      "the program's own log: JUCE keeps the last 128 KB of an old one and reads no more" },
+    { "src/library/PresetTranslatorTier3.cpp", "make_unique<juce::FileLogger>",
+      "the program's own log: JUCE keeps the last 128 KB of an old one and reads no more" },
     { "src/online/QVLAutoUpdate.cpp", "juce::SHA256 (temporary.getFile())",
       "the digest of the download just written, its size checked against the feed's first; streamed, never read "
       "whole" },
@@ -498,6 +504,7 @@ TEST (BoundedFileReadScan, TheScanFindsEveryOpener)
         { "    const auto digest = juce::MD5 (file).toHexString();", true },
         { "    juce::LocalisedStrings strings (file, false);", true },
         { "    juce::FileLogger log (file, \"started\");", true },
+        { "    logger = std::make_unique<juce::FileLogger> (file, juce::String());", true },
         // The C and C++ libraries and the system.
         { "    std::ifstream in (path, std::ios::binary);", true },
         { "    std::fstream both (path);", true },
@@ -529,6 +536,7 @@ TEST (BoundedFileReadScan, TheScanFindsEveryOpener)
         { "    const auto digest = juce::SHA256 (bytes.getData(), bytes.getSize());", false },
         { "    const auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());", false },
         { "    auto library = dlopen (name, RTLD_NOW);", false },
+        { "    std::unique_ptr<juce::FileLogger> logger;", false },
     };
     for (const auto& row : rows)
     {
