@@ -396,7 +396,8 @@ const Allowed allowedReads[] = {
     { "src/platform/SingleInstanceLock.cpp", "::open (lockPath",
       "the single-instance lock file: locked, never read" },
     { "src/platform/SingleInstanceLock.cpp", "::open (pipePath",
-      "the single-instance pipe of the program's own instances: nonblocking, read in pieces of 512 bytes, a line past its cap dropped" },
+      "the single-instance pipe of the program's own instances: nonblocking, read in pieces of 512 bytes, a "
+      "line past its cap dropped" },
     { "src/platform/Launcher.cpp", "::open (\"/dev/null\"", "/dev/null as a launched program's standard streams" },
     { "src/library/BlockLibraryManager.cpp", "make_unique<juce::FileLogger>",
       "the program's own log: JUCE keeps the last 128 KB of an old one and reads no more" },
