@@ -20,11 +20,13 @@
 #include "irnam/ir/CabIrSysEx.h"
 #include "irnam/ir/DeviceIrBlock.h"
 #include "irnam/ir/IrFile.h"
+#include "library/PresetTranslator.h"
 #include "sim/SimulatedUnit.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,12 +71,6 @@ void append (Bytes& out, const juce::MidiMessage& m)
 {
     const auto* d = m.getRawData();
     out.insert (out.end(), d, d + m.getRawDataSize());
-}
-
-void append (Bytes& out, const juce::MemoryBlock& block)
-{
-    const auto* d = static_cast<const uint8_t*> (block.getData());
-    out.insert (out.end(), d, d + block.getSize());
 }
 
 void append (Bytes& out, const std::vector<juce::MidiMessage>& frames)
@@ -231,6 +227,34 @@ Bytes presetDumpOfUnit (Unit& unit, int slot)
     return dump;
 }
 
+// A preset dump of an older model (a few KB, where the unit's own are
+// 49 KB): the name in the low bytes of words 2 to 33, as those models keep
+// it, built into frames as the program sends them.
+Bytes olderModelPresetDump (uint8_t model, const char* name)
+{
+    std::vector<uint8_t> words (PresetTranslator::imageSizeOfModel (model), 0);
+    for (size_t i = 0; name[i] != 0 && i < 32; ++i)
+        words[2 * ((size_t) PresetTranslator::oldNameFirstWord + i)] = (uint8_t) name[i];
+    for (size_t i = 80; i < words.size(); i += 7)
+        words[i] = (uint8_t) (i % 100);
+    PresetImage image;
+    image.words = juce::MemoryBlock (words.data(), words.size());
+    juce::Array<juce::MidiMessage> frames;
+    if (! buildPresetDumpFrames (image, frames, model))
+        std::exit (1);
+    Bytes dump;
+    for (const auto& f : frames)
+        append (dump, f);
+    return dump;
+}
+
+// The first frame of a dump: its header.
+Bytes headerFrameOf (const Bytes& dump)
+{
+    const auto end = std::find (dump.begin(), dump.end(), (uint8_t) 0xF7);
+    return Bytes (dump.begin(), end == dump.end() ? end : end + 1);
+}
+
 void deviceSeeds()
 {
     Unit unit;
@@ -246,12 +270,21 @@ void deviceSeeds()
         put ("fuzz_simulated_unit", flags == 0 ? "editor-requests.bin" : "editor-requests-fixed-up.bin", input);
     }
 
-    // The unit's replies to them: a SysEx stream of every kind.
+    // The unit's replies to them (its dumps, 10 and 49 KB, left out): a
+    // SysEx stream of the other kinds.
     Bytes replies;
     for (const auto& r : requests)
-        if (! (r.getRawDataSize() > 5 && r.getRawData()[5] == PresetDump::requestFunction))
+    {
+        const auto function = r.getRawDataSize() > 5 ? r.getRawData()[5] : 0;
+        SysExRequest cabRequest (3000);
+        buildGetCab (cabRequest, 3, 16);
+        if (function != PresetDump::requestFunction && function != cabRequest.message.getRawData()[5])
             append (replies, unit.ask (r));
-    const auto preset = presetDumpOfUnit (unit, 2);
+    }
+    // The unit's own preset dumps are 49 KB: its header frame stands for
+    // them, beside whole dumps of older models.
+    const auto unitHeader = headerFrameOf (presetDumpOfUnit (unit, 2));
+    const auto preset = olderModelPresetDump (3, "Seed Crunch");
 
     Bytes allKinds { 0xFF };
     allKinds.insert (allKinds.end(), replies.begin(), replies.end());
@@ -262,21 +295,20 @@ void deviceSeeds()
 
     // .syx files: a preset as the unit dumps it, a cab as the converter
     // builds it, and a file of several (a preset, a cab, the identity).
-    put ("fuzz_syx_file", "preset-of-the-unit.syx", preset);
+    put ("fuzz_syx_file", "preset-of-model-3.syx", preset);
     put ("fuzz_syx_file", "user-cab.syx", userCabDump ("Seed Cab", 4));
-    Bytes several = presetDumpOfUnit (unit, 5);
-    append (several, userCabDump ("Bank Cab", 1));
+    Bytes several = olderModelPresetDump (6, "Wide Lead");
+    several.insert (several.end(), unitHeader.begin(), unitHeader.end());
     several.insert (several.end(), replies.begin(), replies.end());
-    put ("fuzz_syx_file", "preset-cab-and-replies.syx", several);
+    put ("fuzz_syx_file", "presets-and-replies.syx", several);
 
     // The preparation of a dump for the unit: a new location, then the dump.
     Bytes prep { 0, 7 };
     prep.insert (prep.end(), preset.begin(), preset.end());
-    put ("fuzz_preset_dump_prep", "unit-preset-to-slot-7.bin", prep);
+    put ("fuzz_preset_dump_prep", "model-3-preset-to-slot-7.bin", prep);
     Bytes prepBank { 1, 0 };
-    const auto other = presetDumpOfUnit (unit, 9);
-    prepBank.insert (prepBank.end(), other.begin(), other.end());
-    put ("fuzz_preset_dump_prep", "unit-preset-to-bank-1.bin", prepBank);
+    prepBank.insert (prepBank.end(), unitHeader.begin(), unitHeader.end());
+    put ("fuzz_preset_dump_prep", "unit-preset-header-to-bank-1.bin", prepBank);
 
     // Envelope replies of the unit, raw (form bit 0 set), and the target's
     // own form: a value reply of a defined parameter, a string reply, an
@@ -332,8 +364,8 @@ void deviceSeeds()
 
     // Files dropped on the memory manager: byte 0 tab | extension << 2 |
     // several << 5, byte 1 the unit's model (index 0: model 16).
-    const auto dropped = [] (const char* name, int tab, int extension, bool several, const Bytes& file) {
-        Bytes input { (uint8_t) (tab | (extension << 2) | (several ? 0x20 : 0)), 0 };
+    const auto dropped = [] (const char* name, int tab, int extension, bool several, const Bytes& file, uint8_t model = 0) {
+        Bytes input { (uint8_t) (tab | (extension << 2) | (several ? 0x20 : 0)), model };
         input.insert (input.end(), file.begin(), file.end());
         put ("fuzz_manage_import", name, input);
     };
@@ -341,7 +373,7 @@ void deviceSeeds()
         const auto* d = static_cast<const uint8_t*> (b.getData());
         return Bytes (d, d + b.getSize());
     };
-    dropped ("preset-syx-on-presets.bin", 0, 0, false, preset);
+    dropped ("model-3-preset-syx-on-presets.bin", 0, 0, false, preset, 3);
     dropped ("cab-syx-on-cabs.bin", 1, 0, false, bytesOf (userCabDump ("Dropped Cab", 1)));
     dropped ("ir-on-cabs.bin", 1, 1, true, bytesOf (irFileImage ("Dropped IR", 128, false)));
     dropped ("wav-on-cabs.bin", 1, 2, false, bytesOf (wavFile (1, 48000.0, 96, 24)));

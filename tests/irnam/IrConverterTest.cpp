@@ -755,15 +755,15 @@ TEST_F (IrConverterTest, ARiffSizeIsAHintNotABound)
         { "a RIFF size far past the end", withRiffSize (stereo, 0xFFFFFFF0u), true },
         { "a RIFF size of 0 and no data chunk", withRiffSize (noData, 0), false },
     };
-    for (const auto& c : cases)
-    {
+    // Each row on its own: a row that fails leaves the next ones to run.
+    const auto check = [&] (const Case& c) {
         SCOPED_TRACE (c.name);
         const auto item = convert (write (juce::String ("riff/") + c.name + ".wav", c.file).getFullPathName());
         EXPECT_EQ (item.ok, c.readable);
         if (! c.readable)
         {
             EXPECT_EQ (item.errorCode, 7u);
-            continue;
+            return;
         }
         EXPECT_EQ (item.channelCount, 2);
         EXPECT_EQ (item.sourceLength, 1500);
@@ -776,6 +776,8 @@ TEST_F (IrConverterTest, ARiffSizeIsAHintNotABound)
         }
         for (size_t i = 1500; i < item.samples.size(); ++i)
             ASSERT_EQ (item.samples[i], 0.0) << i;
-    }
+    };
+    for (const auto& c : cases)
+        check (c);
 }
 } // namespace irconvertertest

@@ -545,7 +545,9 @@ TEST (BoundedFileReadScan, TheScanFindsEveryOpener)
         const auto found = rawReadsIn ("src/fixture/Open.cpp", std::string ("void f()\n{\n") + row.line + "\n}\n");
         ASSERT_EQ (found.size(), row.found ? 1u : 0u);
         if (row.found)
+        {
             EXPECT_EQ (found[0].line, 3);
+        }
     }
 
     // A statement over several lines is judged by its flags; a comment that
