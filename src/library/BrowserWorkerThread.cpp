@@ -504,7 +504,7 @@ void BrowserWorkerThread::readWavFile (const juce::File& file)
 {
     // Only the chunks the reader needs: a metadata chunk claiming gigabytes
     // is never read (nor allocated).
-    auto stream = IrConverter::essentialWavStream (file.createInputStream());
+    auto stream = IrConverter::openWavFile (file);
     if (stream == nullptr)
         return;
     juce::WavAudioFormat format;

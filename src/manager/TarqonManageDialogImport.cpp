@@ -90,10 +90,7 @@ int countWavChannels (const juce::String& path)
     const juce::File file (path);
     if (! juce::File::isAbsolutePath (path) || ! file.existsAsFile())
         return 0;
-    auto stream = file.createInputStream();
-    if (stream == nullptr || ! stream->openedOk())
-        return 0;
-    auto essential = IrConverter::essentialWavStream (std::move (stream));
+    auto essential = IrConverter::openWavFile (file);
     if (essential == nullptr)
         return 0;
     juce::WavAudioFormat format;

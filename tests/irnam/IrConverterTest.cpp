@@ -652,10 +652,11 @@ TEST_F (IrConverterTest, MetadataChunksNeverReachTheWavReader)
     EXPECT_EQ (wide.samples[299], static_cast<double> (burst[299]));
 }
 
-// The walk over the chunks is bounded: empty chunks by the hundred thousand
-// before the format are no WAV file (however the RIFF size covers them), a
-// format past the size the RIFF header claims is not looked for, the chunk
-// headers are read through a buffer, and a worker told to exit stops.
+// The walk over the chunks is bounded by what the file holds: empty chunks
+// by the hundred thousand before the format are no WAV file (however the RIFF
+// size covers them), a format past the size the RIFF header claims is still
+// found, the chunk headers are read through a buffer, and a worker told to
+// exit stops.
 TEST_F (IrConverterTest, TheWalkOverTheChunksIsBounded)
 {
     const auto wav = makeWav (1, 48000, 300, [] (int, int i) { return (float) (i % 7) / 8.0f; });
@@ -686,7 +687,7 @@ TEST_F (IrConverterTest, TheWalkOverTheChunksIsBounded)
     const Case cases[] = {
         { "a few empty chunks", 10, -1, true },
         { "empty chunks by the hundred thousand", 200000, -1, false },
-        { "the format past the RIFF size", 10, 4 + 8 * 10, false },
+        { "the format past the RIFF size", 10, 4 + 8 * 10, true },
     };
     for (const auto& c : cases)
     {
@@ -720,5 +721,63 @@ TEST_F (IrConverterTest, TheWalkOverTheChunksIsBounded)
     worker.startThread();
     ASSERT_TRUE (worker.waitForThreadToExit (10000));
     EXPECT_FALSE (worker.item.ok);
+}
+//==============================================================================
+// The size a RIFF header claims is a hint, never a bound: writers that stream
+// leave it 0 or stale, and a file whose chunks end past it is read with its
+// data's length, sample for sample, from the file as the import opens it.
+// What holds no WAV data is still refused.
+TEST_F (IrConverterTest, ARiffSizeIsAHintNotABound)
+{
+    const auto burst = noiseBurst (1500, 3, 21);
+    const auto stereo = makeWav (2, 48000, 1500, [&] (int c, int i) { return c == 0 ? burst[(size_t) i] : -burst[(size_t) i]; });
+    const auto withRiffSize = [] (juce::MemoryBlock wav, juce::uint32 riffSize) {
+        const auto word = juce::ByteOrder::swapIfBigEndian (riffSize);
+        std::memcpy (static_cast<char*> (wav.getData()) + 4, &word, 4);
+        return wav;
+    };
+    // "fmt " ends at 36 and the data's header at 44: its samples follow.
+    const auto dataEnd = (juce::uint32) stereo.getSize() - 8;
+    juce::MemoryBlock noData (stereo.getData(), 36);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock file;
+        bool readable;
+    };
+    const Case cases[] = {
+        { "the size as written", stereo, true },
+        { "a RIFF size of 0", withRiffSize (stereo, 0), true },
+        { "a RIFF size that ends inside the data", withRiffSize (stereo, dataEnd / 2), true },
+        { "a RIFF size that ends with the data's header", withRiffSize (stereo, 36), true },
+        { "a RIFF size that ends inside the format", withRiffSize (stereo, 12), true },
+        { "a RIFF size far past the end", withRiffSize (stereo, 0xFFFFFFF0u), true },
+        { "a RIFF size of 0 and no data chunk", withRiffSize (noData, 0), false },
+    };
+    // Each row on its own: a row that fails leaves the next ones to run.
+    const auto check = [&] (const Case& c) {
+        SCOPED_TRACE (c.name);
+        const auto item = convert (write (juce::String ("riff/") + c.name + ".wav", c.file).getFullPathName());
+        EXPECT_EQ (item.ok, c.readable);
+        if (! c.readable)
+        {
+            EXPECT_EQ (item.errorCode, 7u);
+            return;
+        }
+        EXPECT_EQ (item.channelCount, 2);
+        EXPECT_EQ (item.sourceLength, 1500);
+        ASSERT_EQ (item.samples.size(), 65536u);
+        ASSERT_EQ (item.samples2.size(), 65536u);
+        for (size_t i = 0; i < 1500; ++i)
+        {
+            ASSERT_EQ (item.samples[i], static_cast<double> (burst[i])) << i;
+            ASSERT_EQ (item.samples2[i], -static_cast<double> (burst[i])) << i;
+        }
+        for (size_t i = 1500; i < item.samples.size(); ++i)
+            ASSERT_EQ (item.samples[i], 0.0) << i;
+    };
+    for (const auto& c : cases)
+        check (c);
 }
 } // namespace irconvertertest

@@ -63,6 +63,10 @@ public:
         put ("mono.wav", wav (1));
         put ("stereo.wav", wav (2));
         put ("quad.wav", wav (4));
+        // From a writer that streams: its RIFF size was never filled in.
+        auto streamed = wav (1);
+        std::memset (static_cast<char*> (streamed.getData()) + 4, 0, 4);
+        put ("streamed.wav", streamed);
         putText ("named.nam", namText ("Amber Crunch"));
         putText (longNamFile, namText (""));
         put ("sub/subpreset.syx", presetDump (16, "Sub Folder Tone"));
@@ -181,6 +185,7 @@ TEST_F (BrowserScan, EachListKindFindsItsItemsWithAndWithoutBanksAndSubFolders)
         { 1, false, false, { "roommic.ir", "Room Mic", 4, 0, whole ("roommic.ir") } },
         { 1, false, false, { "hall.ir", "Hall Full", 5, 0, whole ("hall.ir") } },
         { 1, false, false, { "mono.wav", "mono", 6, 0, none } },
+        { 1, false, false, { "streamed.wav", "streamed", 6, 0, none } },
         { 1, false, false, { "stereo.wav", "stereo (L)", 7, 0, none } },
         { 1, false, false, { "stereo.wav", "stereo (R)", 8, 0, none } },
         { 1, false, true, { "sub/subcab.syx", "Sub Cab", 2, 0, whole ("sub/subcab.syx") } },
@@ -189,6 +194,7 @@ TEST_F (BrowserScan, EachListKindFindsItsItemsWithAndWithoutBanksAndSubFolders)
         { 2, false, false, { "roommic.ir", "Room Mic", 4, 0, whole ("roommic.ir") } },
         { 2, false, false, { "hall.ir", "Hall Full", 5, 0, whole ("hall.ir") } },
         { 2, false, false, { "mono.wav", "mono", 6, 0, none } },
+        { 2, false, false, { "streamed.wav", "streamed", 6, 0, none } },
         { 2, false, false, { "stereo.wav", "stereo (L)", 7, 0, none } },
         { 2, false, false, { "stereo.wav", "stereo (R)", 8, 0, none } },
         // NAM models: .nam files (data checked below), single dumps and bank dumps.

@@ -6,6 +6,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -173,77 +175,201 @@ TEST_F (BoundedFileRead, AWorkerToldToExitEndsItsRead)
 }
 
 //==============================================================================
-// The scan. A whole-file read of JUCE's (or the C library's) anywhere but in
-// the bounded read is a finding; the few reads of bytes that come from
-// nowhere outside the program are listed with their reason.
+// The scan. Every way to open a file for reading, or to read one whole, of
+// JUCE's, the C and C++ libraries', the system's, pugixml's and simdjson's,
+// anywhere but in the bounded read is a finding; the few openers of bytes
+// that come from nowhere outside the program, or that read a bounded part of
+// a file through a stream, are listed with their reason.
 
 struct Finding
 {
     std::string path;
     int line = 0;
     std::string text;
+    std::string opener;
 };
 
-// Every line of the text that reads a file (or stream) whole without a
-// limit, comments left out.
+// The source text with its comments and its string and character literals
+// blanked (line breaks kept, so that lines keep their numbers): a name in a
+// comment or a text opens nothing.
+std::string codeOf (const std::string& text)
+{
+    std::string code (text);
+    const auto blank = [&] (size_t from, size_t to) {
+        for (size_t k = from; k < to && k < code.size(); ++k)
+            if (code[k] != '\n')
+                code[k] = ' ';
+    };
+    const auto isWord = [] (char c) { return std::isalnum ((unsigned char) c) != 0 || c == '_'; };
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const char c = text[i];
+        if (text.compare (i, 2, "//") == 0)
+        {
+            const auto end = text.find ('\n', i);
+            blank (i, end == std::string::npos ? text.size() : end);
+            i = end == std::string::npos ? text.size() : end;
+        }
+        else if (text.compare (i, 2, "/*") == 0)
+        {
+            const auto end = text.find ("*/", i + 2);
+            const auto stop = end == std::string::npos ? text.size() : end + 2;
+            blank (i, stop);
+            i = stop;
+        }
+        else if (c == '"' && i > 0 && text[i - 1] == 'R' && (i < 2 || ! isWord (text[i - 2]) || text[i - 2] == '8'
+                                                                 || text[i - 2] == 'u' || text[i - 2] == 'U' || text[i - 2] == 'L'))
+        {
+            // A raw string: R"delimiter( ... )delimiter"
+            const auto open = text.find ('(', i);
+            if (open == std::string::npos)
+                break;
+            const auto closing = ")" + text.substr (i + 1, open - i - 1) + "\"";
+            const auto end = text.find (closing, open);
+            const auto stop = end == std::string::npos ? text.size() : end + closing.size();
+            blank (i + 1, stop - 1);
+            i = stop;
+        }
+        else if (c == '"' || (c == '\'' && ! (i > 0 && std::isdigit ((unsigned char) text[i - 1]))))
+        {
+            // A literal, to its closing quote on the same line.
+            size_t k = i + 1;
+            while (k < text.size() && text[k] != c && text[k] != '\n')
+                k += text[k] == '\\' ? 2 : 1;
+            blank (i + 1, k);
+            i = k + 1;
+        }
+        else
+        {
+            ++i;
+        }
+    }
+    return code;
+}
+
+// One way of opening a file for reading: the names a line of code must hold
+// one of (separated by "|") before the expression is tried (most lines name
+// no opener), and the expression.
+struct Opener
+{
+    const char* name;
+    const char* word;
+    const char* expression;
+};
+// A file opened by the system's open() family only counts when the flags
+// read: the statement names O_RDONLY or O_RDWR, or its flags write nothing.
+const char* const systemOpen = "open() for reading";
+const Opener openers[] = {
+    // JUCE: the whole-file reads, and the functions and classes that take a
+    // file and read it.
+    { "a whole-file read of JUCE's", "loadFileAs|readIntoMemoryBlock|readEntireStream",
+      R"(\b(loadFileAsData|loadFileAsString|readIntoMemoryBlock|readEntireStreamAsString)\s*\()" },
+    { "File::readLines", "readLines", R"(\breadLines\s*\()" },
+    { "File::createInputStream", "createInputStream", R"(\bcreateInputStream\s*\()" },
+    { "FileInputStream", "FileInputStream", R"(\bFileInputStream\b)" },
+    { "FileInputSource", "FileInputSource", R"(\bFileInputSource\b)" },
+    { "MemoryMappedFile", "MemoryMapped", R"(\bMemoryMapped(File|AudioFormatReader)\b|\bcreateMemoryMappedReader\s*\()" },
+    { "File::hasIdenticalContentTo", "hasIdenticalContentTo", R"(\bhasIdenticalContentTo\s*\()" },
+    { "ZipFile", "ZipFile", R"(\bZipFile\s+\w+\s*[({]|\bZipFile\s*>\s*\(|\bnew\s+(juce::)?ZipFile\s*\()" },
+    { "XmlDocument", "XmlDocument", R"(\bXmlDocument\b)" },
+    { "juce::parseXML", "parseXML", R"(\bparseXML(IfTagMatches)?\s*\()" },
+    { "juce::JSON::parse", "JSON", R"(\bJSON\s*::\s*(parse|fromString)\s*\()" },
+    { "AudioFormatManager", "AudioFormatManager", R"(\bAudioFormatManager\b)" },
+    { "createReaderFor (file)", "createReaderFor", R"(\bcreateReaderFor\s*\((?:[^(),;]|\([^()]*\))*\))" },
+    { "ImageCache::getFromFile", "getFromFile", R"(\bgetFromFile\s*\()" },
+    { "Drawable::createFromImageFile", "createFromImageFile", R"(\bcreateFromImageFile\s*\()" },
+    { "ImageFileFormat::loadFrom (file)", "loadFrom", R"(\bImageFileFormat\s*::\s*loadFrom\s*\((?:[^(),;]|\([^()]*\))*\))" },
+    { "PropertiesFile", "Properties",
+      R"(\bPropertiesFile\s+\w+\s*[({]|\bPropertiesFile\s*>\s*\(|\bnew\s+(juce::)?PropertiesFile\s*\(|\bApplicationProperties\b)" },
+    { "a digest of a file", "MD5|SHA256|Whirlpool",
+      R"(\b(MD5|SHA256|Whirlpool)\s*\((?:[^(),;]|\([^()]*\))*\))" },
+    { "LocalisedStrings or FileLogger", "LocalisedStrings|FileLogger",
+      R"(\b(LocalisedStrings|FileLogger)\s+\w+\s*[({]|\b(LocalisedStrings|FileLogger)\s*>\s*\(|\bnew\s+(juce::)?(LocalisedStrings|FileLogger)\b)"
+      R"(|\bcreate(DefaultApp|DateStamped)Logger\s*\()" },
+    // The C and C++ libraries and the system.
+    { "an fstream", "fstream|filebuf", R"(\b\w*(fstream|filebuf)\b)" },
+    { "fopen", "open", R"(\b(fopen|fopen64|freopen|fdopen)\s*\()" },
+    { systemOpen, "open", R"((^|[^\w.>:])(::\s*)?(open|open64|openat)\s*\()" },
+    { "mmap", "mmap", R"(\bmmap(64)?\s*\()" },
+    // pugixml and simdjson.
+    { "pugixml's load_file", "load_file", R"(\bload_file\s*\()" },
+    { "simdjson's padded_string::load", "load", R"(\bpadded_string\s*::\s*load\s*\()" },
+    { "simdjson's load", "load", R"((\.|->)\s*load(_many|_into_document)?\s*\(\s*(?!(std::)?memory_order)[^)\s])" },
+};
+
+bool namesAny (const std::string& line, const std::string& words)
+{
+    size_t from = 0;
+    for (;;)
+    {
+        const auto bar = words.find ('|', from);
+        if (line.find (words.substr (from, bar == std::string::npos ? std::string::npos : bar - from)) != std::string::npos)
+            return true;
+        if (bar == std::string::npos)
+            return false;
+        from = bar + 1;
+    }
+}
+
+// The statement from a line on (up to its ';') names flags that read.
+bool opensForReading (const std::string& code, size_t from)
+{
+    const auto end = code.find (';', from);
+    const auto statement = code.substr (from, std::min<size_t> (end == std::string::npos ? code.size() : end, from + 600) - from);
+    if (statement.find ("O_") == std::string::npos)
+        return false;
+    return statement.find ("O_RDONLY") != std::string::npos || statement.find ("O_RDWR") != std::string::npos
+           || statement.find ("O_WRONLY") == std::string::npos;
+}
+
+// Every line of the text that opens a file for reading, or reads a file or
+// stream whole, other than through the bounded read; comments and literals
+// left out.
 std::vector<Finding> rawReadsIn (const std::string& path, const std::string& text)
 {
-    static const std::regex rawRead (
-        R"(\b(loadFileAsData|loadFileAsString|readIntoMemoryBlock|readEntireStreamAsString|readLines)\s*\()"
-        R"(|\b(createFromImageFile|getFromFile)\s*\(|\bXmlDocument\b)"
-        R"(|\bFileInputStream\b|\bifstream\b|\bfopen\s*\()"
-        R"(|\bZipFile\s+\w+\s*[({]|\bZipFile\s*>\s*\(|\bnew\s+(juce::)?ZipFile\s*\()");
-    // Most files name none of the reads: the expression is tried only on
-    // lines that name one.
-    static const char* const names[] = { "loadFileAs", "readIntoMemoryBlock", "readEntireStream", "readLines",
-                                         "FileInputStream", "ifstream", "fopen", "ZipFile", "createFromImageFile",
-                                         "getFromFile", "XmlDocument" };
-    const auto namesARead = [] (const std::string& t) {
-        for (const auto* name : names)
-            if (t.find (name) != std::string::npos)
-                return true;
-        return false;
-    };
-    std::vector<Finding> found;
-    if (! namesARead (text))
-        return found;
-    std::istringstream lines (text);
-    std::string line;
-    int number = 0;
-    bool inBlockComment = false;
-    while (std::getline (lines, line))
+    struct Compiled
     {
+        const Opener* opener;
+        std::regex expression;
+    };
+    static const std::vector<Compiled> compiled = [] {
+        std::vector<Compiled> all;
+        for (const auto& o : openers)
+            all.push_back ({ &o, std::regex (o.expression) });
+        return all;
+    }();
+
+    const auto code = codeOf (text);
+    std::vector<Finding> found;
+    std::istringstream codeLines (code), textLines (text);
+    std::string line, original;
+    int number = 0;
+    size_t lineStart = 0;
+    while (std::getline (codeLines, line))
+    {
+        std::getline (textLines, original);
         ++number;
-        std::string code;
-        for (size_t i = 0; i < line.size(); ++i)
+        for (const auto& c : compiled)
         {
-            if (inBlockComment)
-            {
-                if (line.compare (i, 2, "*/") == 0)
-                {
-                    inBlockComment = false;
-                    ++i;
-                }
+            if (! namesAny (line, c.opener->word))
                 continue;
-            }
-            if (line.compare (i, 2, "//") == 0)
-                break;
-            if (line.compare (i, 2, "/*") == 0)
-            {
-                inBlockComment = true;
-                ++i;
+            std::smatch match;
+            if (! std::regex_search (line, match, c.expression))
                 continue;
-            }
-            code += line[i];
+            if (c.opener->name == systemOpen && ! opensForReading (code, lineStart + (size_t) match.position (0)))
+                continue;
+            found.push_back ({ path, number, original, c.opener->name });
+            break;
         }
-        if (namesARead (code) && std::regex_search (code, rawRead))
-            found.push_back ({ path, number, line });
+        lineStart += line.size() + 1;
     }
     return found;
 }
 
-// Reads that take no file from outside: the path, a piece of the line, and
-// why it may read without the helper.
+// Openers that take no file from outside, or read only a bounded part of
+// one: the path, a piece of the line, and why it may open without the
+// helper.
 struct Allowed
 {
     const char* path;
@@ -255,11 +381,31 @@ const char* const helperSource = "src/platform/BoundedFileRead.cpp";
 const Allowed allowedReads[] = {
     { "src/platform/EmbeddedArchives.cpp", "make_unique<juce::ZipFile>", "the archives linked into the program" },
     { "src/platform/EmbeddedArchives.cpp", "readIntoMemoryBlock", "an entry of an archive linked into the program" },
+    { "src/platform/EmbeddedArchives.cpp", "createInputStream() override",
+      "the input source of an archive linked into the program: a stream over its bytes in memory" },
     { "src/app/TarqonEditApplication.cpp", "juce::ZipFile empty", "an empty archive in memory" },
     { "src/updater/panels/qbMultiFirmwarePanel.cpp", "juce::ZipFile archive (source)",
       "a downloaded archive already in memory, its size capped by the download" },
     { "src/skin/SkinManager.cpp", "readIntoMemoryBlock",
       "an entry of the skin's archive: the linked one, or one opened within its limit" },
+    { "src/irnam/ir/IrConverter.cpp", "make_unique<juce::FileInputStream> (file)",
+      "the one opener of WAV files, never read whole: the chunk walk reads the headers it needs, bounded by the "
+      "file's length and the chunk count, and the readers read the first frames only" },
+    { "src/platform/DataProtector.cpp", "O_RDONLY",
+      "the key file: read with the system's calls to refuse a link, and at most one byte past the key's fixed size" },
+    { "src/platform/SingleInstanceLock.cpp", "::open (lockPath",
+      "the single-instance lock file: locked, never read" },
+    { "src/platform/SingleInstanceLock.cpp", "::open (pipePath",
+      "the single-instance pipe of the program's own instances: nonblocking, read in pieces of 512 bytes, a "
+      "line past its cap dropped" },
+    { "src/platform/Launcher.cpp", "::open (\"/dev/null\"", "/dev/null as a launched program's standard streams" },
+    { "src/library/BlockLibraryManager.cpp", "make_unique<juce::FileLogger>",
+      "the program's own log: JUCE keeps the last 128 KB of an old one and reads no more" },
+    { "src/library/PresetTranslatorTier3.cpp", "make_unique<juce::FileLogger>",
+      "the program's own log: JUCE keeps the last 128 KB of an old one and reads no more" },
+    { "src/online/QVLAutoUpdate.cpp", "juce::SHA256 (temporary.getFile())",
+      "the digest of the download just written, its size checked against the feed's first; streamed, never read "
+      "whole" },
 };
 
 bool isAllowed (const Finding& finding, std::vector<int>& uses)
@@ -273,19 +419,20 @@ bool isAllowed (const Finding& finding, std::vector<int>& uses)
     return false;
 }
 
-// The sources of the program and of the simulated unit and services.
+// The sources of the program and of the simulated unit and services: every
+// file of their folders, whatever its extension.
 std::vector<juce::File> programSources()
 {
     std::vector<juce::File> files;
     const juce::File sourceRoot (TARQON_SOURCE_DIR);
     for (const auto* folder : { "src", "sim" })
-        for (const auto& entry : juce::RangedDirectoryIterator (sourceRoot.getChildFile (folder), true, "*.cpp;*.h",
+        for (const auto& entry : juce::RangedDirectoryIterator (sourceRoot.getChildFile (folder), true, "*",
                                                                 juce::File::findFiles))
             files.push_back (entry.getFile());
     return files;
 }
 
-TEST (BoundedFileReadScan, NoSourceReadsAFileWholeAroundTheBoundedRead)
+TEST (BoundedFileReadScan, NoSourceOpensAFileAroundTheBoundedRead)
 {
     const juce::File sourceRoot (TARQON_SOURCE_DIR);
     const auto files = programSources();
@@ -298,51 +445,130 @@ TEST (BoundedFileReadScan, NoSourceReadsAFileWholeAroundTheBoundedRead)
         const auto path = file.getRelativePathFrom (sourceRoot).replaceCharacter ('\\', '/').toStdString();
         if (path == helperSource)
             continue;
-        for (const auto& finding : rawReadsIn (path, file.loadFileAsString().toStdString()))
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes)) << path;
+        for (const auto& finding : rawReadsIn (path, bytes.toString().toStdString()))
             if (! isAllowed (finding, uses))
                 raw.push_back (finding);
     }
     for (const auto& finding : raw)
-        ADD_FAILURE() << finding.path << ":" << finding.line << " reads a file whole without a limit "
-                      << "(use readFileWithin, readTextFileWithin, openZipFileWithin or parseXmlFile with a "
-                      << "FileLimit): " << finding.text;
+        ADD_FAILURE() << finding.path << ":" << finding.line << " opens a file for reading (" << finding.opener
+                      << ") around the bounded read (use readFileWithin, readTextFileWithin, openZipFileWithin or "
+                      << "parseXmlFile with a FileLimit, or IrConverter::openWavFile for a WAV file): "
+                      << finding.text;
     for (size_t i = 0; i < uses.size(); ++i)
         EXPECT_GT (uses[i], 0) << "no longer found, so no longer allowed: " << allowedReads[i].path << " "
                                << allowedReads[i].piece;
 }
 
-// The scan finds each raw read of a small source, and none in comments or
-// through the helper.
-TEST (BoundedFileReadScan, TheScanFindsRawReads)
+// The scan finds each way of opening a file, one line of a source each, and
+// none in comments, texts, through the helpers or in what only shares a
+// name.
+TEST (BoundedFileReadScan, TheScanFindsEveryOpener)
 {
-    const std::string source = R"(
-bool load (const juce::File& file, juce::MemoryBlock& data)
-{
-    // file.loadFileAsData (data) would read it all
-    /* juce::ZipFile zip (file); */
-    if (readFileWithin (file, limit, data).ok())
-        return true;
-    juce::ZipFile zip (file);
-    auto other = std::make_unique<juce::ZipFile> (file);
-    juce::FileInputStream in (file);
-    in.readIntoMemoryBlock (data);
-    const auto text = file.loadFileAsString();
-    file.readLines (lines);
-    auto picture = juce::ImageCache::getFromFile (file);
-    return file.loadFileAsData (data);
-}
-)";
-    const auto found = rawReadsIn ("src/fixture/Load.cpp", source);
+    struct Row
+    {
+        const char* line;
+        bool found;
+    };
+    const Row rows[] = {
+        // JUCE's whole-file reads and file readers.
+        { "    return file.loadFileAsData (data);", true },
+        { "    const auto text = file.loadFileAsString();", true },
+        { "    in.readIntoMemoryBlock (data);", true },
+        { "    auto all = stream->readEntireStreamAsString();", true },
+        { "    file.readLines (lines);", true },
+        { "    auto stream = file.createInputStream();", true },
+        { "    std::unique_ptr<juce::InputStream> in (juce::URL (file).createInputStream (options));", true },
+        { "    juce::FileInputStream in (file);", true },
+        { "    auto in = std::make_unique<juce::FileInputStream> (file);", true },
+        { "    thumbnail.setSource (new juce::FileInputSource (file));", true },
+        { "    juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);", true },
+        { "    auto* reader = wav.createMemoryMappedReader (file);", true },
+        { "    if (file.hasIdenticalContentTo (other))", true },
+        { "    juce::ZipFile zip (file);", true },
+        { "    auto other = std::make_unique<juce::ZipFile> (file);", true },
+        { "    auto* zip = new juce::ZipFile (file);", true },
+        { "    juce::XmlDocument document (file);", true },
+        { "    auto xml = juce::parseXML (file);", true },
+        { "    auto xml = juce::parseXMLIfTagMatches (file, \"SKIN\");", true },
+        { "    const auto value = juce::JSON::parse (file);", true },
+        { "    juce::AudioFormatManager formats;", true },
+        { "    std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (file));", true },
+        { "    auto picture = juce::ImageCache::getFromFile (file);", true },
+        { "    auto drawable = juce::Drawable::createFromImageFile (file);", true },
+        { "    auto image = juce::ImageFileFormat::loadFrom (file);", true },
+        { "    juce::PropertiesFile settings (file, options);", true },
+        { "    auto settings = std::make_unique<juce::PropertiesFile> (options);", true },
+        { "    juce::ApplicationProperties properties;", true },
+        { "    const auto digest = juce::SHA256 (file).toHexString();", true },
+        { "    const auto digest = juce::MD5 (file).toHexString();", true },
+        { "    juce::LocalisedStrings strings (file, false);", true },
+        { "    juce::FileLogger log (file, \"started\");", true },
+        { "    logger = std::make_unique<juce::FileLogger> (file, juce::String());", true },
+        // The C and C++ libraries and the system.
+        { "    std::ifstream in (path, std::ios::binary);", true },
+        { "    std::fstream both (path);", true },
+        { "    std::basic_filebuf<char> buffer;", true },
+        { "    FILE* f = fopen (path, \"rb\");", true },
+        { "    FILE* f = ::freopen (path, \"rb\", stdin);", true },
+        { "    const int fd = ::open (path, O_RDONLY | O_CLOEXEC);", true },
+        { "    const int fd = open (path, O_RDWR);", true },
+        { "    const int fd = ::openat (folder, name, O_CLOEXEC);", true },
+        { "    auto* bytes = ::mmap (nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);", true },
+        // pugixml and simdjson.
+        { "    const auto parsed = document.load_file (path);", true },
+        { "    auto json = simdjson::padded_string::load (path);", true },
+        { "    auto element = parser.load (path);", true },
+        { "    auto documents = parser->load_many (path);", true },
+        // Nothing: the helpers, comments, texts, names that only look alike.
+        { "    if (readFileWithin (file, limit, data).ok())", false },
+        { "    const auto zip = openZipFileWithin (file, limit, read);", false },
+        { "    auto wav = IrConverter::openWavFile (file);", false },
+        { "    // file.loadFileAsData (data) would read it all", false },
+        { "    /* juce::ZipFile zip (file); */", false },
+        { "    error = \"Could not open (the file) or loadFileAsString ()\";", false },
+        { "    const auto text = R\"(juce::FileInputStream in (file);)\";", false },
+        { "    const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL, 0600);", false },
+        { "    const int group = groups.open();", false },
+        { "    int WebRequestGroups::open()", false },
+        { "    if (stopping.load() || flag.load (std::memory_order_acquire))", false },
+        { "    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));", false },
+        { "    const auto digest = juce::SHA256 (bytes.getData(), bytes.getSize());", false },
+        { "    const auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());", false },
+        { "    auto library = dlopen (name, RTLD_NOW);", false },
+        { "    std::unique_ptr<juce::FileLogger> logger;", false },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.line);
+        const auto found = rawReadsIn ("src/fixture/Open.cpp", std::string ("void f()\n{\n") + row.line + "\n}\n");
+        ASSERT_EQ (found.size(), row.found ? 1u : 0u);
+        if (row.found)
+        {
+            EXPECT_EQ (found[0].line, 3);
+        }
+    }
+
+    // A statement over several lines is judged by its flags; a comment that
+    // spans lines hides what it holds.
+    const std::string source = "void f()\n{\n    const int fd = ::open (path,\n                           O_RDONLY);\n"
+                               "    /* juce::FileInputStream in (file);\n       file.loadFileAsData (data); */\n"
+                               "    juce::FileInputStream in (file);\n}\n";
+    const auto found = rawReadsIn ("sim/Fixture.cpp", source);
     std::vector<int> lines;
     for (const auto& f : found)
         lines.push_back (f.line);
-    EXPECT_EQ (lines, (std::vector<int> { 8, 9, 10, 11, 12, 13, 14, 15 }));
+    EXPECT_EQ (lines, (std::vector<int> { 3, 7 }));
 
-    // A raw read in a file the allowed list names, but not on its line, is
+    // An opener in a file the allowed list names, but not on its line, is
     // still found.
     std::vector<int> uses (std::size (allowedReads), 0);
     const auto inSkin = rawReadsIn ("src/skin/SkinManager.cpp", "    const auto bytes = file.loadFileAsString();\n");
     ASSERT_EQ (inSkin.size(), 1u);
     EXPECT_FALSE (isAllowed (inSkin[0], uses));
+    const auto inConverter = rawReadsIn ("src/irnam/ir/IrConverter.cpp", "    auto in = file.createInputStream();\n");
+    ASSERT_EQ (inConverter.size(), 1u);
+    EXPECT_FALSE (isAllowed (inConverter[0], uses));
 }
 } // namespace boundedfilereadtest

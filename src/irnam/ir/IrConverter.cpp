@@ -135,10 +135,11 @@ private:
 
 // The stream of only the chunks the reader needs, or none when the file has
 // no RIFF/RF64 "WAVE" header, "fmt " chunk or "data" chunk. The walk over the
-// chunks is bounded: it reads through a buffer, ends at the size a RIFF
-// header claims, gives up after maxChunks chunks before "data" (a file of
+// chunks is bounded by what the file holds: it reads through a buffer, ends
+// at the file's end, gives up after maxChunks chunks before "data" (a file of
 // gigabytes of empty chunks is no WAV file), and ends when the calling thread
-// is told to exit.
+// is told to exit. The size a RIFF header claims is no bound: writers that
+// stream leave it 0 or stale, and the chunks after it are still the file's.
 std::unique_ptr<juce::InputStream> essentialWavChunks (std::unique_ptr<juce::InputStream> unbuffered)
 {
     constexpr juce::uint32 largestKeptChunk = 64;   // "fmt " is 16, 18 or 40 bytes, "ds64" 28 and up
@@ -159,13 +160,10 @@ std::unique_ptr<juce::InputStream> essentialWavChunks (std::unique_ptr<juce::Inp
     image.write ("WAVE", 4);
 
     const auto total = source->getTotalLength();
-    // A RIFF file's chunks end where its header says (an RF64 file's header
-    // claims no size).
-    const juce::int64 riffEnd = std::memcmp (magic, "RIFF", 4) == 0 ? 8 + static_cast<juce::int64> (riffSize) : -1;
     bool haveFormat = false;
     for (int chunk = 0; chunk < maxChunks && ! juce::Thread::currentThreadShouldExit(); ++chunk)
     {
-        if (riffEnd >= 0 && source->getPosition() + 8 > riffEnd)
+        if (total >= 0 && source->getPosition() + 8 > total)
             return nullptr;
         char id[4];
         if (source->read (id, 4) != 4)
@@ -350,6 +348,16 @@ std::unique_ptr<juce::InputStream> IrConverter::essentialWavStream (std::unique_
     return source != nullptr ? essentialWavChunks (std::move (source)) : nullptr;
 }
 
+std::unique_ptr<juce::InputStream> IrConverter::openWavFile (const juce::File& file)
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return nullptr;
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+    if (! stream->openedOk())
+        return nullptr;
+    return essentialWavChunks (std::move (stream));
+}
+
 juce::String IrConverter::tooLargeText (const juce::File& file)
 {
     return fileTooLargeText (file, sourceFileLimit.bytes, sourceFileLimit.largerThanAny);
@@ -452,7 +460,9 @@ void IrConverter::readWavStream (std::unique_ptr<juce::InputStream> stream, Conv
     }
 
     juce::WavAudioFormat format;
-    auto essential = essentialWavChunks (std::move (stream));
+    // A stream from openWavFile holds its essential chunks already.
+    auto essential = dynamic_cast<EssentialWavStream*> (stream.get()) != nullptr ? std::move (stream)
+                                                                                 : essentialWavChunks (std::move (stream));
     std::unique_ptr<juce::AudioFormatReader> reader (essential != nullptr ? format.createReaderFor (essential.release(), true)
                                                                           : nullptr);
     if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->numChannels == 0
@@ -615,13 +625,10 @@ void readWavIr (IrConverter& converter, const juce::String& path, ConvertedIr& i
 {
     std::unique_ptr<juce::InputStream> stream;
     if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
-    {
-        auto fileStream = juce::File (path).createInputStream();
-        if (fileStream != nullptr && fileStream->openedOk())
-            stream = std::move (fileStream);
-    }
+        stream = IrConverter::openWavFile (juce::File (path));
 
-    // A file that cannot be opened stops here (error 7) and is still named.
+    // A file that cannot be opened (or is no WAV file) stops here (error 7)
+    // and is still named.
     converter.readWavStream (std::move (stream), item);
 
     const auto fileName = IrConverter::fileNameOf (path);

@@ -163,6 +163,13 @@ public:
     // chunk. Every WAV the program reads goes through it.
     static std::unique_ptr<juce::InputStream> essentialWavStream (std::unique_ptr<juce::InputStream> source);
 
+    // The one way the program opens a WAV file: the file streamed through
+    // essentialWavStream, never read whole (the walk reads the chunk headers
+    // it needs, bounded by the file's length and the chunk count, and the
+    // readers read the first frames only). Null when the file cannot be
+    // opened or has no "WAVE" header, "fmt " or "data" chunk.
+    static std::unique_ptr<juce::InputStream> openWavFile (const juce::File& file);
+
 private:
     void convertPath (const juce::String& path, ConvertedIr& item);
 
