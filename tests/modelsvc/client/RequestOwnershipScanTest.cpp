@@ -50,6 +50,20 @@ std::vector<std::pair<std::string, std::string>> codeLinesOf (const std::string&
                 ++i;
                 continue;
             }
+            // A string literal ("https://...") holds no comment.
+            if (line[i] == '"')
+            {
+                code += line[i];
+                for (++i; i < line.size() && line[i] != '"'; ++i)
+                {
+                    if (line[i] == '\\' && i + 1 < line.size())
+                        code += line[i++];
+                    code += line[i];
+                }
+                if (i < line.size())
+                    code += line[i];
+                continue;
+            }
             code += line[i];
         }
         result.emplace_back (line, code);
@@ -160,7 +174,7 @@ TEST (RequestOwnershipScan, TheScanFindsEveryWayOfFetching)
     WebAccess::get().fetch (url, 1000, 10, body, cancel);
     auto stream = WebAccess::get().openDownload (url, 0, 10, &cancel);
     auto in = juce::URL (address).createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress));
-    const auto text = juce::URL (address).readEntireTextStream();
+    const auto text = juce::URL ("https://example.invalid/feed").readEntireTextStream();
     juce::URL (address).downloadToFile (target);
     juce::WebInputStream web (juce::URL (address), false);
     curl_easy_perform (handle);
