@@ -158,8 +158,12 @@ TEST (RequestOwnershipScan, ExchangesAreMadeOnlyWhereTheirOwnerCanEndThem)
     // Every owner is still seen fetching (WebRequest.cpp and CurlLibrary.cpp
     // define the exchange and load the library: they need name none).
     for (size_t i = 0; i < uses.size(); ++i)
+    {
         if (juce::String (owners[i].path) != "platform/CurlLibrary.cpp" && juce::String (owners[i].path) != "platform/WebRequest.cpp")
+        {
             EXPECT_GT (uses[i], 0) << "no longer found, so no longer allowed: " << owners[i].path;
+        }
+    }
 }
 
 // The scan finds each way of fetching, and none in comments or in a

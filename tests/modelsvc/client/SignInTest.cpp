@@ -743,7 +743,9 @@ TEST_F (SignInTest, ASignInIsStoredWhereTheFolderHasNoHardLinks)
         struct stat info {};
         ASSERT_EQ (::stat (keyFile.getFullPathName().toRawUTF8(), &info), 0);
         if (! row.otherKeyFirst)
+        {
             EXPECT_EQ (info.st_mode & 0777, 0600u);
+        }
         // No key file is left half made beside it.
         EXPECT_EQ (keyFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, juce::String (DataProtector::keyFileName) + "*").size(), 1);
 
