@@ -1,5 +1,7 @@
 #include "sim/SimWebServer.h"
 
+#include "platform/WorkerStop.h"
+
 #include <algorithm>
 
 #include <cerrno>
@@ -52,7 +54,11 @@ std::vector<std::pair<juce::String, juce::String>> splitFields (const juce::Stri
 // Bytes to the peer without SIGPIPE when it has gone; false when they could
 // not all be sent, with peerClosed set when that is because the peer closed
 // or reset the connection (rather than leaving its buffer full too long).
-bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size, bool& peerClosed)
+// A peer that takes nothing for sendWaitMs has stopped reading; the wait
+// also ends when the server stops.
+constexpr int sendWaitMs = 5000;
+
+bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size, bool& peerClosed, const juce::WaitableEvent& stopping)
 {
     peerClosed = false;
     const auto handle = socket.getRawSocketHandle();
@@ -64,9 +70,20 @@ bool sendAll (juce::StreamingSocket& socket, const void* data, size_t size, bool
         {
             // The socket may be non-blocking: a peer that reads slower than
             // loopback fills its buffer. Wait until it takes more, at most
-            // as long as the send time-out.
+            // as long as the send time-out, in short steps that see the
+            // server stop.
             pollfd writable { handle, POLLOUT, 0 };
-            if (::poll (&writable, 1, 5000) > 0 && (writable.revents & POLLOUT) != 0)
+            bool ready = false;
+            for (int waited = 0; waited < sendWaitMs && ! stopping.wait (0); waited += 50)
+            {
+                writable.revents = 0;
+                if (::poll (&writable, 1, 50) != 0)
+                {
+                    ready = (writable.revents & POLLOUT) != 0;
+                    break;
+                }
+            }
+            if (ready)
                 continue;
             peerClosed = (writable.revents & (POLLERR | POLLHUP)) != 0;
             return false;
@@ -204,11 +221,11 @@ public:
     {
     }
 
-    ~Connection() override
-    {
-        signalThreadShouldExit();
-        stopThread (10000);
-    }
+    // Every wait of a connection ends within a poll step once the server
+    // stops (reads, holds, trickles, sends to a peer that stopped reading),
+    // so the wait runs out only when one ignores it: then the overrun is
+    // reported and the thread waited for, never killed.
+    ~Connection() override { workerstop::stop (*this, 2 * workerstop::defaultWaitMs); }
 
     bool isDone() const noexcept { return done.load(); }
 
@@ -233,8 +250,7 @@ public:
 
     ~Listener() override
     {
-        signalThreadShouldExit();
-        stopThread (5000);
+        workerstop::stop (*this);
         socket.close();
         connections.clear();
     }
@@ -581,19 +597,19 @@ bool SimWebServer::send (juce::StreamingSocket& socket, const Reply& reply, bool
     // A peer that closed before or while its reply goes out (a client that
     // gave up as soon as its request was taken) has gone as surely as one
     // that closed while the reply was held back.
-    if (! sendAll (socket, head.toRawUTF8(), head.getNumBytesAsUTF8(), peerGone))
+    if (! sendAll (socket, head.toRawUTF8(), head.getNumBytesAsUTF8(), peerGone, stopping))
         return false;
 
     auto bodySize = reply.body.getSize();
     if (reply.cutAfter >= 0)
         bodySize = juce::jmin (bodySize, static_cast<size_t> (reply.cutAfter));
     if (reply.trickleMs <= 0)
-        return bodySize == 0 || sendAll (socket, reply.body.getData(), bodySize, peerGone);
+        return bodySize == 0 || sendAll (socket, reply.body.getData(), bodySize, peerGone, stopping);
 
     const auto* bytes = static_cast<const char*> (reply.body.getData());
     for (size_t i = 0; i < bodySize; ++i)
     {
-        if (! sendAll (socket, bytes + i, 1, peerGone))
+        if (! sendAll (socket, bytes + i, 1, peerGone, stopping))
             return false;
         if (i + 1 == bodySize)
             break;

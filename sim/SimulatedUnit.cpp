@@ -1,4 +1,6 @@
 #include "sim/SimulatedUnit.h"
+
+#include "platform/WorkerStop.h"
 #include "sim/SimFirmwareImage.h"
 
 #include "sim/SimHandlers.h"
@@ -61,10 +63,9 @@ SimulatedUnit::~SimulatedUnit()
 {
     // After removePortPair returns the host can no longer reach this object.
     unplug();
-    // The thread sleeps on its own wake-up, which stopThread does not set.
-    signalThreadShouldExit();
-    wake.set();
-    stopThread (5000);
+    // The thread sleeps on its own wake-up, which the stop sets; it is
+    // waited for, never killed.
+    workerstop::stop (*this, workerstop::defaultWaitMs, [this] { wake.set(); });
 }
 
 bool SimulatedUnit::plugIn()

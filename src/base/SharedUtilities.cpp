@@ -1,5 +1,6 @@
 #include "base/SharedUtilities.h"
 #include "platform/Folders.h"
+#include "platform/HardLink.h"
 #include "platform/ProgramClock.h"
 
 #include <atomic>
@@ -251,8 +252,6 @@ juce::String writeMemoryBlockToFile (const juce::File& file, const juce::MemoryB
 namespace
 {
 #if ! JUCE_WINDOWS
-std::atomic<filenames::HardLinkCall> hardLinkCall { nullptr };
-
 // Without hard links, the free name is taken by creating it exclusively; the
 // temporary file then moves over that empty file of its own.
 bool moveToExclusivelyCreatedName (const juce::File& temporary, const juce::File& target, bool& alreadyTaken, juce::String& error)
@@ -289,8 +288,7 @@ bool moveToFreeName (const juce::File& temporary, const juce::File& target, bool
    #else
     // A hard link is made only when the name is free; the temporary name
     // then goes.
-    const auto call = hardLinkCall.load();
-    if ((call != nullptr ? call : &::link) (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+    if (filenames::makeHardLink (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
     {
         temporary.deleteFile();
         return true;
@@ -306,16 +304,6 @@ bool moveToFreeName (const juce::File& temporary, const juce::File& target, bool
     return moveToExclusivelyCreatedName (temporary, target, alreadyTaken, error);
    #endif
 }
-}
-
-filenames::HardLinkCall filenames::setHardLinkCall (HardLinkCall call)
-{
-   #if ! JUCE_WINDOWS
-    return hardLinkCall.exchange (call);
-   #else
-    juce::ignoreUnused (call);
-    return nullptr;
-   #endif
 }
 
 juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::String& stem, const juce::String& extension,

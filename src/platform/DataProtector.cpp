@@ -1,10 +1,12 @@
 #include "platform/DataProtector.h"
 
 #include "platform/Folders.h"
+#include "platform/HardLink.h"
 #include "platform/SecureRandom.h"
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,13 +81,15 @@ std::optional<juce::MemoryBlock> DataProtector::readKey (bool createIfMissing) c
 
     // A new key goes to a private temporary sibling and is linked to its
     // name, which fails when another process made the key meanwhile: then
-    // that key is the one.
+    // that key is the one. So the key file appears whole, never half
+    // written, and a key made first is never replaced.
     if (! keyFile.getParentDirectory().createDirectory())
         return std::nullopt;
     auto key = SecureRandom::bytes (keyBytes);
     if (key.getSize() != keyBytes)
         return std::nullopt;
 
+    const auto keyPath = keyFile.getFullPathName();
     const auto temp = keyFile.getSiblingFile (keyFile.getFileName() + ".new-" + juce::String::toHexString ((juce::int64) ::getpid()));
     const auto tempPath = temp.getFullPathName();
     ::unlink (tempPath.toRawUTF8());
@@ -94,11 +98,29 @@ std::optional<juce::MemoryBlock> DataProtector::readKey (bool createIfMissing) c
         return std::nullopt;
     const bool written = writeAll (fd, key.getData(), key.getSize()) && ::fsync (fd) == 0;
     ::close (fd);
-    const bool linked = written && ::link (tempPath.toRawUTF8(), keyFile.getFullPathName().toRawUTF8()) == 0;
+    const bool linked = written && filenames::makeHardLink (tempPath.toRawUTF8(), keyPath.toRawUTF8()) == 0;
+    const bool taken = ! linked && errno == EEXIST;
     ::unlink (tempPath.toRawUTF8());
     if (linked)
         return key;
-    return readExactly (keyFile, keyBytes);
+    if (taken || ! written)
+        return readExactly (keyFile, keyBytes);
+
+    // The folder's file system makes no hard links (FAT, exFAT, many network
+    // shares): the name is taken by creating the key file exclusively, which
+    // fails just as the link does when another process made the key
+    // meanwhile, with the same mode. A key that could not be written whole is
+    // removed again (the file is this call's own), so that no cut key stays
+    // behind to refuse every later sign-in.
+    const int own = ::open (keyPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (own < 0)
+        return errno == EEXIST ? readExactly (keyFile, keyBytes) : std::nullopt;
+    const bool ownWritten = writeAll (own, key.getData(), key.getSize()) && ::fsync (own) == 0;
+    ::close (own);
+    if (ownWritten)
+        return key;
+    ::unlink (keyPath.toRawUTF8());
+    return std::nullopt;
 }
 
 std::optional<juce::MemoryBlock> DataProtector::protect (const juce::MemoryBlock& plain) const

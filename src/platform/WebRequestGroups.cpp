@@ -42,6 +42,15 @@ void WebRequestGroups::close()
         r.request->cancel();
 }
 
+void WebRequestGroups::closeGroups()
+{
+    const juce::ScopedLock sl (lock);
+    closing = true;
+    for (auto& r : running)
+        if (r.group > 0)
+            r.request->cancel();
+}
+
 bool WebRequestGroups::isLive (int group) const
 {
     const juce::ScopedLock sl (lock);

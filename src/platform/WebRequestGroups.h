@@ -27,6 +27,11 @@ public:
     void cancelRunning (int group);
     // Every exchange in flight ends, and every later one fails at once.
     void close();
+    // Every later exchange fails at once and those of the groups in flight
+    // end; work outside every group that is in flight already (a client's
+    // own: a token refresh the service may have taken) runs on to its end,
+    // unless close() or cancelRunning() ends it.
+    void closeGroups();
 
     bool isLive (int group) const;
     bool isClosing() const;

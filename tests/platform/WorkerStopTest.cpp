@@ -2,8 +2,12 @@
 
 #include "platform/WorkerStop.h"
 #include "support/LogCapture.h"
+#include "support/TestPaths.h"
 
 #include <atomic>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -127,4 +131,124 @@ TEST (WorkerStop, APoolsThreadsAllEndAndItsDestructorKillsNone)
         EXPECT_EQ (before, workerstop::getOverrunCount());
     }
     EXPECT_FALSE (log.getText().contains ("killing thread")) << log.getText();
+}
+
+//==============================================================================
+// JUCE ends a thread it was told to stop after a wait by killing it (and a
+// pool's destructor does so after half a second), wherever the thread is. So
+// the program and its simulated unit and services stop every thread through
+// the stop helper: this scan of their sources finds a thread stopped any
+// other way, and a pool whose owner does not end its threads through
+// workerstop::stopPool before the pool's destructor runs.
+namespace workerstopscan
+{
+// The text with its comments left out.
+std::string codeOf (const std::string& text)
+{
+    std::string code;
+    bool inBlockComment = false, inLineComment = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (inLineComment)
+        {
+            if (text[i] == '\n')
+            {
+                inLineComment = false;
+                code += '\n';
+            }
+            continue;
+        }
+        if (inBlockComment)
+        {
+            if (text.compare (i, 2, "*/") == 0)
+            {
+                inBlockComment = false;
+                ++i;
+            }
+            continue;
+        }
+        if (text.compare (i, 2, "//") == 0)
+        {
+            inLineComment = true;
+            continue;
+        }
+        if (text.compare (i, 2, "/*") == 0)
+        {
+            inBlockComment = true;
+            ++i;
+            continue;
+        }
+        code += text[i];
+    }
+    return code;
+}
+
+// What a file does wrong: each stopThread call, and each pool it declares
+// that neither it nor its sibling (the .h of a .cpp, the .cpp of a .h) ends
+// through stopPool.
+std::vector<std::string> faultsIn (const std::string& code, const std::string& siblingCode)
+{
+    std::vector<std::string> faults;
+    static const std::regex stopThread (R"(\bstopThread\s*\([^)]*\))");
+    for (std::sregex_iterator it (code.begin(), code.end(), stopThread), end; it != end; ++it)
+        faults.push_back ("stops a thread with JUCE's killing wait: " + it->str());
+    static const std::regex pool (R"(\bThreadPool\s+([A-Za-z_]\w*)\s*[;{(])");
+    for (std::sregex_iterator it (code.begin(), code.end(), pool), end; it != end; ++it)
+    {
+        const std::regex stopped ("\\bstopPool\\s*\\(\\s*" + (*it)[1].str() + "\\b");
+        if (! std::regex_search (code, stopped) && ! std::regex_search (siblingCode, stopped))
+            faults.push_back ("a pool left to its destructor, which kills a thread: " + it->str());
+    }
+    return faults;
+}
+
+TEST (WorkerStop, NoSourceStopsAThreadButThroughTheStopHelper)
+{
+    const juce::File sourceRoot (TARQON_SOURCE_DIR);
+    int scanned = 0;
+    for (const auto* folder : { "src", "sim" })
+        for (const auto& entry : juce::RangedDirectoryIterator (sourceRoot.getChildFile (folder), true, "*.cpp;*.h;*.hpp;*.cc;*.inl;*.mm",
+                                                                juce::File::findFiles))
+        {
+            const auto file = entry.getFile();
+            const auto path = file.getRelativePathFrom (sourceRoot).replaceCharacter ('\\', '/');
+            ++scanned;
+            const auto text = file.loadFileAsString();
+            if (! text.contains ("stopThread") && ! text.contains ("ThreadPool"))
+                continue;
+            const auto sibling = file.withFileExtension (file.hasFileExtension ("h") ? "cpp" : "h");
+            const auto siblingText = sibling.existsAsFile() ? sibling.loadFileAsString() : juce::String();
+            for (const auto& fault : faultsIn (codeOf (text.toStdString()), codeOf (siblingText.toStdString())))
+                ADD_FAILURE() << path << " " << fault;
+        }
+    EXPECT_GT (scanned, 100) << "the scan found the sources";
+}
+
+// The scan finds each way, and none in comments or through the helper.
+TEST (WorkerStop, TheScanFindsThreadsStoppedAroundTheHelper)
+{
+    const std::string header = R"(
+class Owner
+{
+    juce::ThreadPool ended { 2 };
+    juce::ThreadPool forgotten { 2 };
+    // juce::ThreadPool commented;
+};
+)";
+    const std::string source = R"(
+Owner::~Owner()
+{
+    workerstop::stopPool (ended);
+    worker.stopThread (5000);
+    /* other.stopThread (-1); */
+    workerstop::stop (helper);
+}
+)";
+    const auto inHeader = faultsIn (codeOf (header), codeOf (source));
+    ASSERT_EQ (inHeader.size(), 1u);
+    EXPECT_NE (inHeader[0].find ("forgotten"), std::string::npos);
+    const auto inSource = faultsIn (codeOf (source), codeOf (header));
+    ASSERT_EQ (inSource.size(), 1u);
+    EXPECT_NE (inSource[0].find ("stopThread (5000)"), std::string::npos);
+}
 }

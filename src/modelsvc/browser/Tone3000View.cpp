@@ -230,28 +230,10 @@ void Tone3000View::renewToken (t3k::RequestGroup& token)
     token.cancel();
 }
 
-std::vector<t3k::NamedRequestGroup> Tone3000View::getRequestGroups()
-{
-    return { { "tone page", &toneToken },
-             { "search", &searchToken },
-             { "list page: your tones", &yourTonesToken },
-             { "list page: creators", &creatorsToken },
-             { "list page: trending", &trendingToken },
-             { "list page: latest", &latestToken },
-             { "suggestion", &suggestionToken },
-             { "download, audition", &downloadToken },
-             { "account", &accountToken } };
-}
-
 void Tone3000View::cancelAllRequests()
 {
-    // In one step: cancelled one by one, a request thread that the first
-    // cancel frees could start a queued load of a group not yet cancelled
-    // and send it.
-    std::vector<t3k::RequestGroup*> groups;
-    for (const auto& named : getRequestGroups())
-        groups.push_back (named.group);
-    t3k::RequestGroup::cancelTogether (groups);
+    // Every group the view owns, walked as enrolled, in one step.
+    requests.cancelAll();
 }
 
 void Tone3000View::deleteLater (std::unique_ptr<juce::Component> component)

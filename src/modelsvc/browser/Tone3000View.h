@@ -239,9 +239,10 @@ public:
     void show();
     // Cancels the group's requests; the next request starts it afresh.
     static void renewToken (t3k::RequestGroup& token);
-    // The view's request groups, by the kind of request each carries; every
-    // request of the view goes in one of them.
-    std::vector<t3k::NamedRequestGroup> getRequestGroups();
+    // The view's request groups, by the kind of request each carries: those
+    // enrolled with the view's owner. Every request of the view goes in one
+    // of them.
+    std::vector<t3k::NamedRequestGroup> getRequestGroups() const { return requests.getRequestGroups(); }
     // Withdraws every request of the view at once.
     void cancelAllRequests();
     // Closing or hiding: every request of the view is withdrawn, and what
@@ -385,9 +386,18 @@ public:
     bool guidanceShownThisSession = false;
     std::function<void (AUDITION_GUIDANCE)> onAuditionGuidanceChanged;
     std::shared_ptr<int> aliveToken;
-    // The request groups; declared after the client, so they go first.
-    t3k::RequestGroup searchToken, toneToken, trendingToken, latestToken, creatorsToken, yourTonesToken, downloadToken,
-        suggestionToken, accountToken;
+    // The owner of the view's request groups and the groups, each enrolled
+    // with it as it is made; declared after the client, so they go first.
+    t3k::RequestOwner requests;
+    t3k::RequestGroup toneToken { requests, "tone page" };
+    t3k::RequestGroup searchToken { requests, "search" };
+    t3k::RequestGroup yourTonesToken { requests, "list page: your tones" };
+    t3k::RequestGroup creatorsToken { requests, "list page: creators" };
+    t3k::RequestGroup trendingToken { requests, "list page: trending" };
+    t3k::RequestGroup latestToken { requests, "list page: latest" };
+    t3k::RequestGroup suggestionToken { requests, "suggestion" };
+    t3k::RequestGroup downloadToken { requests, "download, audition" };
+    t3k::RequestGroup accountToken { requests, "account" };
     // The requests that closing or hiding withdrew, sent again on show.
     struct Resume
     {

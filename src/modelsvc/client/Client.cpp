@@ -128,6 +128,15 @@ struct ClientShared
         wakeRefreshWaiters();
     }
 
+    // The client's end: the exchanges of every group end, no exchange starts
+    // any more, and the requests that wait for a refresh stop waiting. The
+    // token pool's exchange in flight runs on (close() ends it).
+    void closeRequests()
+    {
+        requests.closeGroups();
+        wakeRefreshWaiters();
+    }
+
     int openGroup() { return requests.open(); }
 
     // Cancels the groups' exchanges in flight and every later one of them,
@@ -523,11 +532,20 @@ Client::~Client()
     currentClient.compare_exchange_strong (self, nullptr);
 
     shared->alive = false;
-    shared->close();
+    // Every group's requests end now and nothing more is sent. The token
+    // pool's exchange already sent runs on within its own limit and its
+    // tokens are stored: once the service has taken a refresh it has retired
+    // the old refresh token, so a refresh cut here would leave the next
+    // start signed out. (A refresh or code exchange still queued sends
+    // nothing and goes.)
+    shared->closeRequests();
     // The pools' threads end here, never killed by the pools' destructors
     // (a request's jobs first: one may still hand a refresh to the token
-    // pool, which close() has made end at once).
+    // pool, which then sends nothing).
     workerstop::stopPool (requestPool);
+    if (! tokenPool.removeAllJobs (false, apiTimeoutMs))
+        juce::Logger::writeToLog ("The sign-in exchange did not end within its limit at the client's end; it is cut.");
+    shared->close();
     workerstop::stopPool (tokenPool);
 }
 
@@ -696,9 +714,77 @@ void Client::cancelRequestGroups (const std::vector<int>& groups)
 }
 
 //==============================================================================
+RequestOwner::RequestOwner (RequestOwner* p) : parent (p)
+{
+    if (parent != nullptr)
+        parent->enrolments.push_back ({ nullptr, this });
+}
+
+RequestOwner::~RequestOwner()
+{
+    for (const auto& e : enrolments)
+    {
+        if (e.group != nullptr)
+            e.group->owner = nullptr;
+        if (e.owner != nullptr)
+            e.owner->parent = nullptr;
+    }
+    if (parent != nullptr)
+        parent->leave (this);
+}
+
+void RequestOwner::leave (const void* member)
+{
+    enrolments.erase (std::remove_if (enrolments.begin(), enrolments.end(),
+                                      [member] (const Enrolment& e) { return e.group == member || e.owner == member; }),
+                      enrolments.end());
+}
+
+void RequestOwner::collect (std::vector<NamedRequestGroup>& groups) const
+{
+    for (const auto& e : enrolments)
+    {
+        if (e.group != nullptr)
+            groups.push_back ({ e.group->kind, e.group });
+        else if (e.owner != nullptr)
+            e.owner->collect (groups);
+    }
+}
+
+std::vector<NamedRequestGroup> RequestOwner::getRequestGroups() const
+{
+    std::vector<NamedRequestGroup> groups;
+    collect (groups);
+    return groups;
+}
+
+void RequestOwner::cancelAll()
+{
+    std::vector<RequestGroup*> groups;
+    for (const auto& named : getRequestGroups())
+        groups.push_back (named.group);
+    RequestGroup::cancelTogether (groups);
+}
+
+bool RequestOwner::isWaiting() const
+{
+    for (const auto& named : getRequestGroups())
+        if (named.group->isWaiting())
+            return true;
+    return false;
+}
+
+//==============================================================================
+RequestGroup::RequestGroup (RequestOwner& o, const char* k) : owner (&o), kind (k != nullptr ? k : "")
+{
+    owner->enrolments.push_back ({ this, nullptr });
+}
+
 RequestGroup::~RequestGroup()
 {
     cancel();
+    if (owner != nullptr)
+        owner->leave (this);
 }
 
 bool RequestGroup::isWaiting() const

@@ -15,24 +15,76 @@ namespace t3k
 struct ClientShared;
 class Client;
 
+class RequestGroup;
+
+// A request group with the kind of request it carries, as its owner names
+// it.
+struct NamedRequestGroup
+{
+    const char* kind;
+    RequestGroup* group;
+};
+
+// What asks for requests and owns their groups: a view, a screen, a section
+// of one, a row. A group is made with its owner and enrols with it for its
+// life; an owner may be made under another owner (a row under the screen
+// that shows it) and enrols with that one the same way. Closing, hiding and
+// signing out withdraw what the owner's live enrolments wait for, walking
+// them, so a group added to an owner is withdrawn and named with the others
+// without being listed anywhere. An owner that goes before its groups lets
+// them go free. Message thread only.
+class RequestOwner
+{
+public:
+    explicit RequestOwner (RequestOwner* parent = nullptr);
+    ~RequestOwner();
+
+    // The live groups of the owner and of the owners under it, in the order
+    // they enrolled, each with its kind.
+    std::vector<NamedRequestGroup> getRequestGroups() const;
+    // Withdraws the requests of every one of those groups, as one step
+    // (RequestGroup::cancelTogether).
+    void cancelAll();
+    // Whether a request of one of those groups is still on its way.
+    bool isWaiting() const;
+
+private:
+    friend class RequestGroup;
+    // A group or an owner under this one, in the order they enrolled.
+    struct Enrolment
+    {
+        RequestGroup* group = nullptr;
+        RequestOwner* owner = nullptr;
+    };
+    void collect (std::vector<NamedRequestGroup>& groups) const;
+    void leave (const void* member);
+
+    RequestOwner* parent = nullptr;
+    std::vector<Enrolment> enrolments;
+
+    JUCE_DECLARE_NON_COPYABLE (RequestOwner)
+};
+
 // The requests of one asker (a listing, a tone page, a batch of downloads, a
 // row of a screen), withdrawn together. Every request of the client is sent
 // in a group: the asker owns the group and cancels it when the requests are
 // superseded (a new search, another tone, Back, another page) and when it
-// closes or hides; destroying the group cancels it too. Signing out
-// (Client::signOut) withdraws every group of the client.
+// closes or hides (through its RequestOwner); destroying the group cancels
+// it too. Signing out (Client::signOut) withdraws every group of the client.
 // Cancelling ends the group's exchanges in flight at once, removes its jobs
 // still waiting in the client's queue without running them, and drops every
 // result of them not yet delivered. The group then starts afresh with the
 // next request sent in it.
 //
-// A group is bound to the first client a request of it goes to. Message
-// thread only.
+// A group is made with its owner and the kind of request it carries, and is
+// bound to the first client a request of it goes to. Message thread only.
 class RequestGroup
 {
 public:
-    RequestGroup() = default;
+    RequestGroup (RequestOwner& owner, const char* kind);
     ~RequestGroup();
+
+    const char* getKind() const noexcept { return kind; }
 
     void cancel();
     // Cancels the groups as one: each group is cancelled before any
@@ -48,6 +100,9 @@ public:
 
 private:
     friend class Client;
+    friend class RequestOwner;
+    RequestOwner* owner = nullptr;
+    const char* const kind;
     std::weak_ptr<ClientShared> shared;
     int id = 0;
     // Requests of the current run of the group not yet delivered; a new
@@ -56,14 +111,6 @@ private:
     std::shared_ptr<int> pending;
 
     JUCE_DECLARE_NON_COPYABLE (RequestGroup)
-};
-
-// A request group with the kind of request it carries: how an asker lists
-// the groups it owns, to withdraw them together and to name them.
-struct NamedRequestGroup
-{
-    const char* kind;
-    RequestGroup* group;
 };
 
 // The tokens a client sends with its requests, held in memory.
@@ -82,10 +129,13 @@ struct TokenSet
 // the group was cancelled meanwhile: then nothing is delivered. Results
 // travel through a state that the jobs share with the client and that
 // outlives it: a result that arrives after the client has gone is dropped,
-// and destroying the client cancels the exchanges in flight, removes the
-// waiting jobs and returns without calling any callback. A second pool of one thread is kept for the work on
-// the sign-in tokens: the code exchange and the refresh belong to no group,
-// so no asker's cancel can cut them.
+// and destroying the client cancels the exchanges of the groups in flight,
+// removes the waiting jobs and returns without calling any callback. A second
+// pool of one thread is kept for the work on the sign-in tokens: the code
+// exchange and the refresh belong to no group, so no asker's cancel can cut
+// them, and the client's end lets the one already sent finish within
+// apiTimeoutMs and stores the tokens it brings (the service retires a
+// refresh token as it takes the refresh).
 //
 // The first client made becomes the process-wide current client until it is
 // destroyed. The client reads the service configuration when it is made.
@@ -236,7 +286,9 @@ private:
     void setFavorite (RequestGroup& group, int toneId, bool favourite, Callback<Nothing> callback);
 
     std::shared_ptr<Shared> shared;
-    RequestGroup edits;
+    // The client's own group of the user's edits (favourites).
+    RequestOwner ownRequests;
+    RequestGroup edits { ownRequests, "favourite" };
     juce::ThreadPool requestPool { requestThreads };
     juce::ThreadPool tokenPool { 1 };
 

@@ -9,7 +9,6 @@ namespace ui
 {
 FullApiDemoScreen::CreatorsSection::CreatorsSection (FullApiDemoScreen& o) : Section (o)
 {
-    requestGroups = { { "creators", &listingToken } };
     sortChoices = { { "Most tones", "tones" }, { "Most downloads", "downloads" }, { "Most favorites", "favorites" }, { "Most models", "models" } };
     styleHeading (titleLabel, "Creators");
     styleEditor (filterEditor, "Search usernames...");

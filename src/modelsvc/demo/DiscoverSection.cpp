@@ -9,7 +9,6 @@ namespace ui
 {
 FullApiDemoScreen::DiscoverSection::DiscoverSection (FullApiDemoScreen& o) : Section (o)
 {
-    requestGroups = { { "trending", &trendingToken }, { "latest", &latestToken } };
     gearChoices = makeGearChoices ("All Gear");
     styleHeading (trendingLabel, "Trending");
     styleHeading (latestLabel, "Latest");

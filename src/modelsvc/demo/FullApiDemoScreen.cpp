@@ -31,10 +31,7 @@ FullApiDemoScreen::Section::~Section() = default;
 
 bool FullApiDemoScreen::Section::isWaiting() const
 {
-    for (const auto& named : requestGroups)
-        if (named.group->isWaiting())
-            return true;
-    return false;
+    return requests.isWaiting();
 }
 
 void FullApiDemoScreen::Section::visibilityChanged()
@@ -45,7 +42,7 @@ void FullApiDemoScreen::Section::visibilityChanged()
 
 void FullApiDemoScreen::Section::withdrawRequests()
 {
-    for (const auto& named : requestGroups)
+    for (const auto& named : requests.getRequestGroups())
     {
         if (named.group->isWaiting())
         {

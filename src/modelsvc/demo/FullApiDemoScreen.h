@@ -47,8 +47,9 @@ public:
         void withdrawRequests();
         // Whether a request of the section is still on its way.
         bool isWaiting() const;
-        // The section's request groups, by the kind of request each carries.
-        const std::vector<t3k::NamedRequestGroup>& getRequestGroups() const noexcept { return requestGroups; }
+        // The section's request groups, by the kind of request each carries:
+        // those enrolled with the section.
+        std::vector<t3k::NamedRequestGroup> getRequestGroups() const { return requests.getRequestGroups(); }
         // Request callbacks hold this weakly and do nothing once the section
         // is gone.
         std::weak_ptr<int> aliveToken() const { return alive; }
@@ -59,9 +60,9 @@ public:
         // Set by the section's load; cleared when hiding the section withdrew
         // a request of it.
         bool loaded = false;
-        // The request groups of the section's listings (each subclass lists
-        // its own).
-        std::vector<t3k::NamedRequestGroup> requestGroups;
+        // The owner of the section's request groups: each group of a
+        // subclass is made with it and enrols.
+        t3k::RequestOwner requests;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Section)
@@ -151,7 +152,7 @@ public:
     juce::Rectangle<int> getRail() const noexcept { return rail; }
     juce::TextButton* getTab (int index) const;
     // The screen's own request groups (the sections list theirs).
-    std::vector<t3k::NamedRequestGroup> getRequestGroups() { return { { "account", &accountToken } }; }
+    std::vector<t3k::NamedRequestGroup> getRequestGroups() const { return requests.getRequestGroups(); }
 
     const juce::String applicationName, applicationSubtitle;
     SignInPanel signInPanel;
@@ -178,7 +179,8 @@ private:
     // made).
     t3k::Client* client = nullptr;
     // The account badge's request, withdrawn on sign-out with the sections.
-    t3k::RequestGroup accountToken;
+    t3k::RequestOwner requests;
+    t3k::RequestGroup accountToken { requests, "account" };
     // The account's request was withdrawn by hiding the screen.
     bool accountWithdrawn = false;
 

@@ -76,7 +76,7 @@ public:
 private:
     void timerCallback() override;
 
-    t3k::RequestGroup listingToken;
+    t3k::RequestGroup listingToken { requests, "your tones" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibrarySection)
 };
@@ -109,7 +109,8 @@ public:
     int answersArrived = 0;
 
 private:
-    t3k::RequestGroup trendingToken, latestToken;
+    t3k::RequestGroup trendingToken { requests, "trending" };
+    t3k::RequestGroup latestToken { requests, "latest" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DiscoverSection)
 };
@@ -177,7 +178,10 @@ public:
 private:
     void searchFromFirstPage();
 
-    t3k::RequestGroup searchToken, tagSuggestionToken, makeSuggestionToken, creatorSuggestionToken;
+    t3k::RequestGroup searchToken { requests, "search" };
+    t3k::RequestGroup tagSuggestionToken { requests, "tag suggestion" };
+    t3k::RequestGroup makeSuggestionToken { requests, "make suggestion" };
+    t3k::RequestGroup creatorSuggestionToken { requests, "creator suggestion" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchSection)
 };
@@ -213,7 +217,8 @@ private:
     void timerCallback() override;
     void load (bool tags);
 
-    t3k::RequestGroup makesToken, tagsToken;
+    t3k::RequestGroup makesToken { requests, "makes" };
+    t3k::RequestGroup tagsToken { requests, "tags" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TaxonomySection)
 };
@@ -248,7 +253,7 @@ public:
 private:
     void timerCallback() override;
 
-    t3k::RequestGroup listingToken;
+    t3k::RequestGroup listingToken { requests, "creators" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreatorsSection)
 };
@@ -289,7 +294,7 @@ public:
     // For tests: the answers that arrived while the section lived, those
     // dropped for a newer request included.
     int answersArrived = 0;
-    t3k::RequestGroup profileToken;
+    t3k::RequestGroup profileToken { requests, "profile" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProfileSection)
 };

@@ -9,7 +9,6 @@ namespace ui
 {
 FullApiDemoScreen::LibrarySection::LibrarySection (FullApiDemoScreen& o) : Section (o)
 {
-    requestGroups = { { "your tones", &listingToken } };
     gearChoices = makeGearChoices ("All Gear");
     styleHeading (titleLabel, "Your Tones");
     styleEditor (filterEditor, "Filter by title...");

@@ -13,7 +13,7 @@ bool sameModel (const t3k::Model& a, const t3k::Model& b)
 }
 }
 
-ModelList::ModelList() = default;
+ModelList::ModelList (t3k::RequestOwner* owner) : rowOwner (owner) {}
 ModelList::~ModelList() = default;
 
 bool ModelList::showsModels (const std::vector<t3k::Model>& models, const t3k::Tone& tone, bool downloadsAllowed) const
@@ -38,7 +38,7 @@ void ModelList::setModels (const std::vector<t3k::Model>& models, const t3k::Ton
 
     for (const auto& m : models)
     {
-        auto row = std::make_unique<ModelRow> (m, tone, downloadsAllowed);
+        auto row = std::make_unique<ModelRow> (m, tone, downloadsAllowed, rowOwner);
         row->onError = [this] (const juce::String& message) {
             if (onError)
                 onError (message);

@@ -17,7 +17,9 @@ namespace ui
 class ModelList : public juce::Component
 {
 public:
-    ModelList();
+    // The rows' request groups enrol under the given owner (none: each row
+    // owns its own alone).
+    explicit ModelList (t3k::RequestOwner* rowOwner = nullptr);
     ~ModelList() override;
 
     // A message one of the rows wants the user to see.
@@ -46,6 +48,7 @@ public:
     static constexpr int emptyHeight = 64;
 
 private:
+    t3k::RequestOwner* const rowOwner;
     juce::String heading { "Models (0)" };
     std::vector<std::unique_ptr<ModelRow>> rows;
     std::vector<t3k::Model> shownModels;

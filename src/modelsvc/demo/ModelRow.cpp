@@ -35,8 +35,8 @@ t3k::audio::PreviewPlayer* findPlayer()
 }
 }
 
-ModelRow::ModelRow (t3k::Model m, t3k::Tone t, bool downloadsAllowed)
-    : model (std::move (m)), tone (std::move (t))
+ModelRow::ModelRow (t3k::Model m, t3k::Tone t, bool downloadsAllowed, t3k::RequestOwner* parentOwner)
+    : model (std::move (m)), tone (std::move (t)), requests (parentOwner)
 {
     addChildComponent (previewButton);
     previewButton.setVisible (false);

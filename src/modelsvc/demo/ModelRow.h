@@ -30,7 +30,9 @@ class ModelRow : public juce::Component,
                  public juce::ChangeListener
 {
 public:
-    ModelRow (t3k::Model model, t3k::Tone tone, bool downloadsAllowed);
+    // The row's request group enrols with an owner of its own, made under
+    // the given one when there is one.
+    ModelRow (t3k::Model model, t3k::Tone tone, bool downloadsAllowed, t3k::RequestOwner* parentOwner = nullptr);
     ~ModelRow() override;
 
     // A message for the user (download failures, the preview player's status).
@@ -86,7 +88,8 @@ private:
     std::shared_ptr<int> alive = std::make_shared<int> (0);
     // The row's download; it goes with the row (the list deletes its rows
     // for every new model set).
-    t3k::RequestGroup downloadToken;
+    t3k::RequestOwner requests;
+    t3k::RequestGroup downloadToken { requests, "model download" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModelRow)
 };

@@ -34,7 +34,6 @@ void FullApiDemoScreen::ProfileSection::LinkButton::clicked()
 
 FullApiDemoScreen::ProfileSection::ProfileSection (FullApiDemoScreen& o) : Section (o)
 {
-    requestGroups = { { "profile", &profileToken } };
     styleHeading (titleLabel, "Profile");
     theme::styleLabel (nameLabel, 20.0f, theme::textPrimary, true, juce::Justification::centredLeft);
     theme::styleLabel (handleLabel, 13.0f, theme::textSecondary, false, juce::Justification::centredLeft);

@@ -44,10 +44,6 @@ FullApiDemoScreen::SearchSection::SearchSection (FullApiDemoScreen& o)
       creatorsPicker ("Creators", "Add a creator...",
                       [this] (const juce::String& text, SuggestPicker::Completion done) { fetchCreatorSuggestions (text, std::move (done)); })
 {
-    requestGroups = { { "search", &searchToken },
-                      { "tag suggestion", &tagSuggestionToken },
-                      { "make suggestion", &makeSuggestionToken },
-                      { "creator suggestion", &creatorSuggestionToken } };
     gearChoices = makeGearChoices ("All Gear");
     formatChoices = { { "NAM", "nam" }, { "IR", "ir" } };
     sortChoices = { { "Best match", "best-match" },

@@ -9,7 +9,6 @@ namespace ui
 {
 FullApiDemoScreen::TaxonomySection::TaxonomySection (FullApiDemoScreen& o) : Section (o)
 {
-    requestGroups = { { "makes", &makesToken }, { "tags", &tagsToken } };
     styleHeading (makesLabel, "Makes");
     styleHeading (tagsLabel, "Tags");
     styleEditor (makesFilter, "Search makes...");

@@ -49,13 +49,6 @@ ToneDetailScreen::~ToneDetailScreen()
     viewport.setViewedComponent (nullptr, false);
 }
 
-std::vector<t3k::NamedRequestGroup> ToneDetailScreen::getRequestGroups()
-{
-    auto groups = view.getRequestGroups();
-    groups.insert (groups.begin(), { "tone", &toneToken });
-    return groups;
-}
-
 void ToneDetailScreen::toneLoaded (const t3k::Result<t3k::ToneWithModels>& result, const ToneDetailOptions& options)
 {
     if (result.ok && result.value.has_value())

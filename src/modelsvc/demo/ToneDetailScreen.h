@@ -31,17 +31,20 @@ public:
     int getToneId() const noexcept { return toneId; }
     // The screen's request groups, by the kind of request each carries: the
     // tone's and its view's.
-    std::vector<t3k::NamedRequestGroup> getRequestGroups();
+    std::vector<t3k::NamedRequestGroup> getRequestGroups() const { return requests.getRequestGroups(); }
 
     static constexpr const char* loadingText = "Loading tone...";
     static constexpr const char* goneText = "This tone is no longer available.";
     static constexpr int scrollBarThickness = 10;
 
-    juce::Viewport viewport;
-    ToneDetailView view;
-    juce::Label statusLabel;
+    // The owner of the screen's request groups: the tone's, and under it
+    // those of the view.
+    t3k::RequestOwner requests;
     // The tone's request; it goes with the screen.
-    t3k::RequestGroup toneToken;
+    t3k::RequestGroup toneToken { requests, "tone" };
+    juce::Viewport viewport;
+    ToneDetailView view { &requests };
+    juce::Label statusLabel;
 
 private:
     void toneLoaded (const t3k::Result<t3k::ToneWithModels>& result, const ToneDetailOptions& options);

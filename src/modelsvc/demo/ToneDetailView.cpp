@@ -6,7 +6,7 @@
 
 namespace ui
 {
-ToneDetailView::ToneDetailView()
+ToneDetailView::ToneDetailView (t3k::RequestOwner* parentOwner) : requests (parentOwner)
 {
     cover.cornerRadius = 10.0f;
 
@@ -268,14 +268,6 @@ void ToneDetailView::favoriteFinished (const t3k::Result<t3k::Nothing>& result, 
     refresh();
     if (onToneChanged)
         onToneChanged (t);
-}
-
-std::vector<t3k::NamedRequestGroup> ToneDetailView::getRequestGroups()
-{
-    std::vector<t3k::NamedRequestGroup> groups { { "tone zip", &zipToken } };
-    for (const auto& row : modelList.getRows())
-        groups.push_back ({ "model download", &row->getRequestGroup() });
-    return groups;
 }
 
 void ToneDetailView::downloadZip()

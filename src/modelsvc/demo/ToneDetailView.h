@@ -32,7 +32,9 @@ struct ToneDetailOptions
 class ToneDetailView : public juce::Component
 {
 public:
-    ToneDetailView();
+    // The view's request groups enrol with an owner of its own, made under
+    // the given one when there is one.
+    explicit ToneDetailView (t3k::RequestOwner* parentOwner = nullptr);
     ~ToneDetailView() override;
 
     // Messages for the user.
@@ -57,7 +59,7 @@ public:
     // The view's request groups, by the kind of request each carries: the
     // zip link and each model row's download. (A favourite is the user's own
     // change and goes in the client's group of edits.)
-    std::vector<t3k::NamedRequestGroup> getRequestGroups();
+    std::vector<t3k::NamedRequestGroup> getRequestGroups() const { return requests.getRequestGroups(); }
 
     // The statistics line of a tone: downloads, favourites, the model
     // count, the licence and the publication date.
@@ -84,7 +86,10 @@ public:
     juce::TextButton favoriteButton { "Favorite" };
     juce::TextButton zipButton { "Download all (zip)" };
     juce::TextButton webButton { "View on TONE3000" };
-    ModelList modelList;
+    // The owner of the view's request groups: the zip link's and each model
+    // row's.
+    t3k::RequestOwner requests;
+    ModelList modelList { &requests };
 
 private:
     void favoriteFinished (const t3k::Result<t3k::Nothing>& result, bool wasFavorite);
@@ -98,7 +103,7 @@ private:
     int chipBlockHeight = 0;
     std::shared_ptr<int> alive = std::make_shared<int> (0);
     // The zip link's request; it goes with the view.
-    t3k::RequestGroup zipToken;
+    t3k::RequestGroup zipToken { requests, "tone zip" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToneDetailView)
 };

@@ -710,6 +710,18 @@ TEST_F (ModelDownloadFlowTest, NeverStartsAtOnceAndEveryTimeIsStoredOnce)
 class AbandonedRequestsTest : public ModelDownloadFlowTest
 {
 public:
+    // Views and their clients are made and destroyed here under load, each
+    // with its threads: none of them may be killed by force (only JUCE's
+    // own stop with a wait kills one).
+    void TearDown() override
+    {
+        closeView();
+        ModelDownloadFlowTest::TearDown();
+        EXPECT_EQ (kills.getKills(), 0) << "a thread was killed by force";
+    }
+
+    testsupport::ForcedKillWatch kills;
+
     // A view of its own for each case, signed in, its first search and the
     // account shown.
     // Without waitForAccount, the view's first search and account request
@@ -922,6 +934,48 @@ TEST_F (AbandonedRequestsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItA
     ASSERT_FALSE (HasFatalFailure());
     const auto viewKinds = testsupport::kindsOf (view->getRequestGroups());
     testsupport::runAbandonTable (viewKinds, rows);
+}
+
+// A request group added to the view, made with the view as its owner and a
+// kind of its own, is named among the view's groups and withdrawn on close,
+// hide and sign-out as the view's own are: nothing lists it. Gone, it is no
+// longer named.
+TEST_F (AbandonedRequestsTest, AGroupAddedToTheViewIsWithdrawnWithTheViewsOwn)
+{
+    using testsupport::Abandon;
+    const juce::String addedKind ("added in a test");
+    for (const auto way : { Abandon::closed, Abandon::hidden, Abandon::signedOut })
+    {
+        SCOPED_TRACE (testsupport::nameOf (way));
+        openView();
+        ASSERT_FALSE (HasFatalFailure());
+        auto added = std::make_unique<t3k::RequestGroup> (view->requests, "added in a test");
+        EXPECT_TRUE (testsupport::kindsOf (view->getRequestGroups()).contains (addedKind));
+
+        auto& server = service->getServer();
+        auto gate = hold ("/api/v1/makes");
+        server.clearLog();
+        view->client.getMakes (*added, {}, {});
+        ASSERT_TRUE (pumpUntil ([&] { return requestsTo ("/api/v1/makes") >= 1; }, 15000));
+        ASSERT_TRUE (added->isWaiting());
+
+        switch (way)
+        {
+            case Abandon::closed: view->close(); break;
+            case Abandon::hidden: view->hide(); break;
+            case Abandon::signedOut: view->client.signOut(); break;
+            case Abandon::superseded: break;
+        }
+        EXPECT_FALSE (added->isWaiting());
+        // The held exchange ends at the service, long before its hold.
+        EXPECT_TRUE (pumpUntil ([&] { return server.getPeersGone() >= 1; }, 10000));
+
+        gate->signal();
+        EXPECT_TRUE (server.waitForEnded (server.getRequestCount(), 15000));
+        added.reset();
+        EXPECT_FALSE (testsupport::kindsOf (view->getRequestGroups()).contains (addedKind));
+        closeView();
+    }
 }
 
 // What hiding withdrew loads again when the view shows: the search's page,

@@ -54,10 +54,11 @@ inline t3k::ServiceConfig simulatedServiceConfig (const SimModelService& service
 // binds it afresh).
 inline t3k::RequestGroup& groupFor (const t3k::Client& client)
 {
+    static t3k::RequestOwner owner;
     static std::map<const t3k::Client*, std::unique_ptr<t3k::RequestGroup>> groups;
     auto& group = groups[&client];
     if (group == nullptr)
-        group = std::make_unique<t3k::RequestGroup>();
+        group = std::make_unique<t3k::RequestGroup> (owner, "test");
     return *group;
 }
 

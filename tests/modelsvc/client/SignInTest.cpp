@@ -6,6 +6,7 @@
 #include "modelsvc/client/SignInMessages.h"
 #include "modelsvc/client/TokenStore.h"
 #include "platform/DataProtector.h"
+#include "platform/HardLink.h"
 #include "platform/ProgramClock.h"
 #include "platform/SecureRandom.h"
 #include "platform/UserPrompts.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <thread>
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -556,7 +559,8 @@ TEST_F (SignInSession, ACancelWhileARefreshIsHeldKeepsTheSignIn)
     const auto refreshesBefore = service->getRefreshCount();
     auto cancelled = testsupport::makeDelivery<User>();
     {
-        RequestGroup group;
+        RequestOwner owner;
+        RequestGroup group { owner, "test" };
         for (int i = 0; i < Client::requestThreads + 1; ++i)
             client->getCurrentUser (group, cancelled->callback (cancelled));
         // The service has taken the refresh (and retired the old token).
@@ -571,7 +575,8 @@ TEST_F (SignInSession, ACancelWhileARefreshIsHeldKeepsTheSignIn)
         return std::count_if (log.begin(), log.end(), [] (const auto& r) { return r.path == "/api/v1/user"; });
     };
     const auto usersBefore = userRequests();
-    RequestGroup next;
+    RequestOwner owner;
+    RequestGroup next { owner, "test" };
     auto delivery = testsupport::makeDelivery<User>();
     client->getCurrentUser (next, delivery->callback (delivery));
     EXPECT_TRUE (pumpUntil ([&] { return userRequests() > usersBefore; }, 10000));
@@ -607,6 +612,148 @@ TEST_F (SignInSession, LogOutDuringARefreshStaysSignedOut)
     EXPECT_FALSE (client->isSignedIn());
     EXPECT_FALSE (config.getTokenStoreFile().exists());
     EXPECT_FALSE (Client().isSignedIn());
+}
+
+// The client's end (a quit, the browser closed) while a refresh the service
+// has taken is on its way: the refresh finishes and its tokens are stored,
+// since the service retired the old refresh token as it took it. The next
+// start is signed in and its first request succeeds.
+TEST_F (SignInSession, TheClientsEndDuringARefreshKeepsTheSignIn)
+{
+    service->expireAccessTokens();
+    const auto gate = service->holdNext ("/api/v1/oauth/token");
+    const auto refreshesBefore = service->getRefreshCount();
+    auto delivery = testsupport::makeDelivery<User>();
+    client->getCurrentUser (testsupport::groupFor (*client), delivery->callback (delivery));
+    ASSERT_TRUE (pumpUntil ([&] { return service->getRefreshCount() > refreshesBefore; }, 15000));
+
+    // The hold is let go once the client has begun to end (it is no longer
+    // the current client then).
+    auto* const ending = client.get();
+    ASSERT_EQ (Client::getCurrent(), ending);
+    std::thread releaser ([&] {
+        while (Client::getCurrent() == ending)
+            std::this_thread::yield();
+        gate->signal();
+    });
+    changes.reset();
+    client.reset();
+    releaser.join();
+    drainMessages();
+    EXPECT_EQ (delivery->calls, 0);
+
+    client = std::make_unique<Client>();
+    changes = std::make_unique<ChangeCounter> (*client);
+    EXPECT_TRUE (client->isSignedIn());
+    const auto user = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
+    EXPECT_TRUE (user.ok) << user.error.status << " " << user.error.message;
+    EXPECT_TRUE (client->isSignedIn());
+    EXPECT_EQ (service->getRefreshCount(), refreshesBefore + 1);
+}
+
+// The plain end: a client signed in ends with no refresh on its way, at
+// once, and the next start is signed in.
+TEST_F (SignInSession, TheClientsEndWithNoRefreshKeepsTheSignIn)
+{
+    const auto refreshesBefore = service->getRefreshCount();
+    changes.reset();
+    client.reset();
+    drainMessages();
+    client = std::make_unique<Client>();
+    changes = std::make_unique<ChangeCounter> (*client);
+    EXPECT_TRUE (client->isSignedIn());
+    const auto user = testsupport::awaitResult<User> ([&] (auto cb) { client->getCurrentUser (testsupport::groupFor (*client), cb); });
+    EXPECT_TRUE (user.ok);
+    EXPECT_EQ (service->getRefreshCount(), refreshesBefore);
+}
+
+namespace
+{
+std::atomic<int> refusedLinks { 0 };
+juce::MemoryBlock keyMadeMeanwhile;
+
+// A file system without hard links (FAT, exFAT, many network shares).
+int refuseHardLink (const char*, const char*)
+{
+    ++refusedLinks;
+    errno = EPERM;
+    return -1;
+}
+
+// The same, while another process makes the key file just before.
+int refuseHardLinkAfterAnotherKey (const char* existing, const char* newName)
+{
+    juce::File (juce::CharPointer_UTF8 (newName)).replaceWithData (keyMadeMeanwhile.getData(), keyMadeMeanwhile.getSize());
+    return refuseHardLink (existing, newName);
+}
+
+struct ScopedHardLinkCall
+{
+    explicit ScopedHardLinkCall (filenames::HardLinkCall call) : previous (filenames::setHardLinkCall (call)) {}
+    ~ScopedHardLinkCall() { filenames::setHardLinkCall (previous); }
+    const filenames::HardLinkCall previous;
+};
+}
+
+// The first sign-in makes the key that protects the stored tokens. Where the
+// settings folder takes no hard links the key is made another way, private
+// to the user as ever and never replacing a key another process made first:
+// the sign-in is stored and a new client reads it as signed in.
+TEST_F (SignInTest, ASignInIsStoredWhereTheFolderHasNoHardLinks)
+{
+    struct Row
+    {
+        const char* name;
+        filenames::HardLinkCall call;
+        bool otherKeyFirst;
+    };
+    const Row rows[] = {
+        { "hard links", nullptr, false },
+        { "no hard links", &refuseHardLink, false },
+        { "no hard links, another process made the key meanwhile", &refuseHardLinkAfterAnotherKey, true },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto keyFile = DataProtector().getKeyFile();
+        keyFile.deleteFile();
+        config.getTokenStoreFile().deleteFile();
+        keyMadeMeanwhile = SecureRandom::bytes (DataProtector::keyBytes);
+        refusedLinks = 0;
+        flow.reset();
+        browser.waitForAll();
+        changes.reset();
+        client = std::make_unique<Client>();
+        changes = std::make_unique<ChangeCounter> (*client);
+        ASSERT_FALSE (client->isSignedIn());
+
+        {
+            const ScopedHardLinkCall linkCall (row.call);
+            const auto result = signIn();
+            EXPECT_EQ (result.status, FlowResult::succeeded) << result.message;
+        }
+        EXPECT_EQ (refusedLinks.load() > 0, row.call != nullptr);
+        EXPECT_TRUE (client->isSignedIn());
+
+        ASSERT_TRUE (keyFile.existsAsFile());
+        EXPECT_EQ (keyFile.getSize(), (juce::int64) DataProtector::keyBytes);
+        juce::MemoryBlock key;
+        ASSERT_TRUE (keyFile.loadFileAsData (key));
+        EXPECT_EQ (key == keyMadeMeanwhile, row.otherKeyFirst);
+        struct stat info {};
+        ASSERT_EQ (::stat (keyFile.getFullPathName().toRawUTF8(), &info), 0);
+        if (! row.otherKeyFirst)
+        {
+            EXPECT_EQ (info.st_mode & 0777, 0600u);
+        }
+        // No key file is left half made beside it.
+        EXPECT_EQ (keyFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, juce::String (DataProtector::keyFileName) + "*").size(), 1);
+
+        Client next;
+        EXPECT_TRUE (next.isSignedIn());
+        const auto user = testsupport::awaitResult<User> ([&] (auto cb) { next.getCurrentUser (testsupport::groupFor (next), cb); });
+        EXPECT_TRUE (user.ok);
+    }
 }
 
 TEST_F (SignInTest, CancelDuringTheCodeExchangeStoresNothing)
