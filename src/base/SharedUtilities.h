@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 #include "platform/BoundedFileRead.h"
+#include "platform/HardLink.h"
 #include <array>
 #include <cstdint>
 
@@ -109,15 +110,8 @@ juce::String writeMemoryBlockToNewFile (const juce::File& folder, const juce::St
 
 // fileTooLargeText and the bounded whole-file read: platform/BoundedFileRead.h.
 
-// The call that gives a file a second name only when that name is free
-// (POSIX link()). Tests put in one that refuses, as file systems without hard
-// links do (FAT, exFAT, many network shares); nullptr restores link(). The
-// previous one is returned.
-namespace filenames
-{
-using HardLinkCall = int (*) (const char* existing, const char* newName);
-HardLinkCall setHardLinkCall (HardLinkCall call);
-}
+// The call that gives a file a second name only when that name is free:
+// platform/HardLink.h.
 
 // The full path of the folder that holds the program file.
 juce::String getProgramFolderPath();
