@@ -8,12 +8,17 @@
 #                         [TIMEOUT <seconds>]          (default: 600, more when sanitized)
 #                         [DISCOVERY_TIMEOUT <seconds>]
 #                         [SHARED_LIST <file>]
+#                         [PART_CASES <n>]
 #                         [ALONE <regex>...])
 #
 # The suites that SHARED_LIST names run together, one CTest test per group of
 # the file ("Together.<group>"): a small suite takes less time than the
 # program's start, so starting it once for each of them would cost the test
 # phase more than the suites themselves.
+#
+# A suite of more than PART_CASES cases (that share no process) runs as
+# several CTest tests of at most that many cases each ("<Suite>.Part1of3" ...),
+# so that the longest suites do not hold up the end of the test phase.
 #
 # A case whose full name ("Suite.Case") matches one of the ALONE expressions
 # runs as a CTest test of its own (named like the case) and is left out of its
@@ -29,7 +34,7 @@
 set(TARQON_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
 
 function(tarqon_add_gtest_suites target)
-  cmake_parse_arguments(S "" "TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT;SHARED_LIST" "ALONE" ${ARGN})
+  cmake_parse_arguments(S "" "TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT;SHARED_LIST;PART_CASES" "ALONE" ${ARGN})
   # A suite may take this long; the sanitizers slow everything by several
   # times (the tests stretch their waits the same way, tests/CMakeLists.txt).
   if(NOT S_TIMEOUT)
@@ -74,6 +79,7 @@ if(EXISTS \"\${exe}\")
       TIMEOUT ${S_TIMEOUT}
       DISCOVERY_TIMEOUT ${S_DISCOVERY_TIMEOUT}
       SHARED_LIST [==[${S_SHARED_LIST}]==]
+      PART_CASES [==[${S_PART_CASES}]==]
       ALONE${alone_args})
   endif()
   include(\"\${ctest_file}\")

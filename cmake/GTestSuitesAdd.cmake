@@ -3,7 +3,7 @@
 # the suites that share a process, and one per case that must run alone.
 
 function(tarqon_write_gtest_suites)
-  cmake_parse_arguments(A "" "EXECUTABLE;WORKING_DIR;CTEST_FILE;TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT;SHARED_LIST" "ALONE" ${ARGN})
+  cmake_parse_arguments(A "" "EXECUTABLE;WORKING_DIR;CTEST_FILE;TEST_PREFIX;TIMEOUT;DISCOVERY_TIMEOUT;SHARED_LIST;PART_CASES" "ALONE" ${ARGN})
 
   # The suites that share a process, by group: "[group]" starts a group, each
   # other line names a suite, "#" starts a comment.
@@ -61,10 +61,18 @@ function(tarqon_write_gtest_suites)
     endif()
   endforeach()
 
-  # Each test's COST is its number of cases, so that a first run (a fresh
-  # build folder, before CTest has timed anything) starts the longest suites
-  # first and does not end waiting on one long suite; later runs go by the
-  # times CTest recorded.
+  # Each test's COST is what its cases are expected to take, so that a first
+  # run (a fresh build folder, as in CI, before CTest has timed anything)
+  # starts the longest tests first and does not end waiting on one long
+  # suite; later runs go by the times CTest recorded. A case of a suite with
+  # a process of its own counts as own_case_cost cases of the short suites
+  # that share one: those take less than the program's start by the rule of
+  # the list, while a suite that needs its own process mostly starts the
+  # application and connects the simulated unit in every case (measured on
+  # two cores: about 0.1 s a case in the shared groups, 1.5 to 6 s in the
+  # connected suites). Counted alike, the groups' hundreds of short cases ran
+  # first and the longest connected suites started last.
+  set(own_case_cost 25)
   set(script "")
   macro(tarqon_add_ctest name filter cost)
     string(APPEND script
@@ -79,6 +87,7 @@ function(tarqon_write_gtest_suites)
     endif()
     set(alone "")
     set(shared 0)
+    set(own_cases "")
     foreach(case IN LISTS "cases_${suite}")
       set(full "${suite}.${case}")
       set(is_alone FALSE)
@@ -92,11 +101,12 @@ function(tarqon_write_gtest_suites)
         continue()
       elseif(is_alone)
         list(APPEND alone "${full}")
-        tarqon_add_ctest("${full}" "${full}" 1)
+        tarqon_add_ctest("${full}" "${full}" ${own_case_cost})
         string(APPEND script "set_tests_properties([==[${A_TEST_PREFIX}${full}]==] PROPERTIES SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
         math(EXPR count "${count} + 1")
       else()
         math(EXPR shared "${shared} + 1")
+        list(APPEND own_cases "${full}")
       endif()
     endforeach()
     if(shared GREATER 0 AND DEFINED "group_of_${suite}")
@@ -104,12 +114,38 @@ function(tarqon_write_gtest_suites)
       list(APPEND "group_filter_${group}" "${suite}.*")
       list(APPEND "group_excluded_${group}" ${alone})
       math(EXPR "group_cost_${group}" "${group_cost_${group}} + ${shared}")
+    elseif(A_PART_CASES AND shared GREATER A_PART_CASES)
+      # A suite of more cases than PART_CASES runs as several tests of at
+      # most that many cases each, the i-th case in part i modulo the parts
+      # (a table's neighbouring rows, often alike in length, go to different
+      # parts): one long suite would otherwise hold up the end of the test
+      # phase with the other processors idle.
+      math(EXPR parts "(${shared} + ${A_PART_CASES} - 1) / ${A_PART_CASES}")
+      math(EXPR last_part "${parts} - 1")
+      foreach(part RANGE ${last_part})
+        set(part_filter "")
+        set(part_cost 0)
+        set(i 0)
+        foreach(full IN LISTS own_cases)
+          math(EXPR in_part "${i} % ${parts}")
+          if(in_part EQUAL part)
+            list(APPEND part_filter "${full}")
+            math(EXPR part_cost "${part_cost} + ${own_case_cost}")
+          endif()
+          math(EXPR i "${i} + 1")
+        endforeach()
+        list(JOIN part_filter ":" part_filter)
+        math(EXPR number "${part} + 1")
+        tarqon_add_ctest("${suite}.Part${number}of${parts}" "${part_filter}" ${part_cost})
+        math(EXPR count "${count} + 1")
+      endforeach()
     elseif(shared GREATER 0)
+      math(EXPR suite_cost "${shared} * ${own_case_cost}")
       if(alone)
         list(JOIN alone ":" excluded)
-        tarqon_add_ctest("${suite}" "${suite}.*-${excluded}" ${shared})
+        tarqon_add_ctest("${suite}" "${suite}.*-${excluded}" ${suite_cost})
       else()
-        tarqon_add_ctest("${suite}" "${suite}.*" ${shared})
+        tarqon_add_ctest("${suite}" "${suite}.*" ${suite_cost})
       endif()
       math(EXPR count "${count} + 1")
     endif()
