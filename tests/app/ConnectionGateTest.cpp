@@ -578,6 +578,9 @@ TEST_F (ConnectionGateTest, AnEndWithNothingRunningLeavesNoAgreementForALaterUnp
                 break;
             }
             case End::firmwareUpdater:
+                // The updater opens from a posted update: it opens (and is
+                // closed as it shows) before the write below begins.
+                window().getContent()->handleUpdateNowIfNeeded();
                 ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! window().getContent()->hasUpdaterDialog(); }, 20000));
                 break;
             default: break;

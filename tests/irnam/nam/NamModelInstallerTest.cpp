@@ -1158,12 +1158,16 @@ TEST_F (NamInstallGateTest, StoppedForTheDeviceListItsCleanUpReachesItsOwnUnitOn
     auto* list = window().getContent()->getDeviceList();
     ASSERT_TRUE (pollUntil ([&] { return list->getNumScansStarted() >= 1 && list->getThread() == nullptr; }, 60000))
         << "the scan did not end";
-    const auto own = unit->getParameterSets (globalBlock, bulkTransferParam);
-    ASSERT_FALSE (own.empty());
-    EXPECT_EQ (own.back().value, 0.0f) << "the connected unit was left in bulk mode";
     EXPECT_TRUE (other->getParameterSets (globalBlock, bulkTransferParam).empty())
         << "the stopped run's clean-up reached the other unit";
+    // The unit answers the frame it held, then takes the clean-up sent after it.
     held.release();
+    EXPECT_TRUE (pollUntil ([&] {
+        const auto own = unit->getParameterSets (globalBlock, bulkTransferParam);
+        return ! own.empty() && own.back().value == 0.0f;
+    })) << "the connected unit was left in bulk mode";
+    EXPECT_TRUE (other->getParameterSets (globalBlock, bulkTransferParam).empty())
+        << "the stopped run's clean-up reached the other unit";
     list->getCancelButton()->triggerClick();
     for (auto folder : { "/var/tmp", "/tmp" })
         juce::File (folder).getChildFile (deviceLockName (16, options.portName, options.portName)).deleteFile();
