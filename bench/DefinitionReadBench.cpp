@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "../tests/support/PortPassForTests.h"
 
 #include "bench/BenchWorker.h"
 #include "device/link/MidiProcessing.h"
@@ -22,7 +23,7 @@ void BM_ReadAllParamDefinitions (benchmark::State& state)
     ScopedMidiDevices scoped { devices };
     SimulatedUnit unit { devices };
     auto transport = std::make_unique<MidiProcessing>();
-    if (! transport->openPortsByName ("Tarqon III", "Tarqon III", true))
+    if (! transport->openPortsByName ("Tarqon III", "Tarqon III", true, PortPassForTests::pass()))
     {
         state.SkipWithError ("ports did not open");
         return;

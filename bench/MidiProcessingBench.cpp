@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "../tests/support/PortPassForTests.h"
 
 #include "device/link/IdentificationMessages.h"
 #include "device/link/MidiProcessing.h"
@@ -27,7 +28,7 @@ struct Rig
     Rig()
     {
         transport = std::make_unique<MidiProcessing>();
-        ok = transport->openPortsByName ("Tarqon III", "Tarqon III", true);
+        ok = transport->openPortsByName ("Tarqon III", "Tarqon III", true, PortPassForTests::pass());
     }
     ~Rig() { transport.reset(); }
 

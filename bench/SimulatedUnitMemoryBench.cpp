@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "../tests/support/PortPassForTests.h"
 
 #include "bench/BenchWorker.h"
 #include "device/link/MidiProcessing.h"
@@ -73,7 +74,7 @@ void BM_SimulatedUnitMemory (benchmark::State& state)
             options.identity.markII = true;
             SimulatedUnit unit { devices, options };
             auto transport = std::make_unique<MidiProcessing>();
-            if (! transport->openPortsByName ("Tarqon III", "Tarqon III", true))
+            if (! transport->openPortsByName ("Tarqon III", "Tarqon III", true, PortPassForTests::pass()))
             {
                 state.SkipWithError ("ports did not open");
                 return;

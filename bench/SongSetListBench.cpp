@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include "../tests/support/PortPassForTests.h"
 
 #include "device/link/MidiProcessing.h"
 #include "perform/SongSetListThread.h"
@@ -47,7 +48,7 @@ void BM_ExportAllSongs (benchmark::State& state)
         }
     });
     auto transport = std::make_unique<MidiProcessing>();
-    if (! transport->openPortsByName ("Tarqon III", "Tarqon III", true))
+    if (! transport->openPortsByName ("Tarqon III", "Tarqon III", true, PortPassForTests::pass()))
     {
         state.SkipWithError ("ports did not open");
         return;

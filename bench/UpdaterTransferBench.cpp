@@ -1,4 +1,5 @@
 #include "BenchApplication.h"
+#include "../tests/support/PortPassForTests.h"
 
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/MidiProcessing.h"
@@ -35,7 +36,7 @@ struct UpdaterRig
         }
         device.createPanels (skin);
         auto* transport = app.get().getDeviceManager()->getTransport();
-        dialog = std::make_unique<QuorvelBotDialog> (transport, &skin);
+        dialog = std::make_unique<QuorvelBotDialog> (transport, &skin, &PortPassForTests::pass());
         // Results go to the scripted prompts rather than modal sheets.
         unregisterUpdaterHost (dialog.get());
         dialog->addDevice (&device);

@@ -28,7 +28,7 @@ struct Setup
         UserPrompts::setInstance (&prompts);
 
         device = new TarqonIIIDevice();
-        dialog = new QuorvelBotDialog (nullptr, nullptr);
+        dialog = new QuorvelBotDialog (nullptr, nullptr, nullptr);
         // Messages go to the prompts rather than to modal sheets.
         unregisterUpdaterHost (dialog);
         dialog->addDevice (device);

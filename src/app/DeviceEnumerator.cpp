@@ -196,8 +196,9 @@ std::unique_ptr<QVLPaintedButton> DeviceEnumerator::makeButton (SkinManager& ski
 }
 
 //==============================================================================
-void DeviceEnumerator::restartWithPorts (const juce::String& inputName, const juce::String& outputName)
+void DeviceEnumerator::restartWithPorts (const PortPass& pass, const juce::String& inputName, const juce::String& outputName)
 {
+    portsPass = &pass;
     chosenDevice.inputName.clear();
     chosenDevice.inputIndex = -1;
     chosenDevice.outputName.clear();
@@ -256,6 +257,9 @@ void DeviceEnumerator::closeWithResult (int n)
         showIdle();
     }
 
+    // The ports go back to the window with the outcome: the list holds no
+    // pass any more.
+    portsPass = nullptr;
     setWantsKeyboardFocus (false);
     setVisible (false);
     setResult (n + 2);
@@ -334,7 +338,8 @@ void DeviceEnumerator::scanClicked()
 
     threadMode = DeviceEnumeratorThread::scanPairs;
     ++scansStarted;
-    thread->startScan (DeviceEnumeratorThread::scanPairs, scanPorts.inputName, scanPorts.outputName);
+    if (portsPass != nullptr)
+        thread->startScan (DeviceEnumeratorThread::scanPairs, scanPorts.inputName, scanPorts.outputName, *portsPass);
 }
 
 void DeviceEnumerator::testClicked()
@@ -350,7 +355,8 @@ void DeviceEnumerator::testClicked()
         return;
     const auto& device = *listModel.devices[row];
     threadMode = DeviceEnumeratorThread::identifyPair;
-    thread->startScan (DeviceEnumeratorThread::identifyPair, device.inputName, device.outputName);
+    if (portsPass != nullptr)
+        thread->startScan (DeviceEnumeratorThread::identifyPair, device.inputName, device.outputName, *portsPass);
 }
 
 void DeviceEnumerator::timerCallback()

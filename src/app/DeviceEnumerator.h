@@ -83,7 +83,9 @@ public:
     // (text a port's name must contain; empty for any), stops the transport
     // and closes its ports, shows the dialog with the keyboard focus, clicks
     // Scan and reports outcome 1.
-    void restartWithPorts (const juce::String& inputName, const juce::String& outputName);
+    // The scan is lent the gate's pass for the device list's end, which the
+    // main window holds until the list is done.
+    void restartWithPorts (const PortPass& pass, const juce::String& inputName, const juce::String& outputName);
 
     // Stores the outcome and sends a change message.
     void setResult (int code);
@@ -154,6 +156,7 @@ private:
     int result = nothingYet;
 
     FoundDevice scanPorts;
+    const PortPass* portsPass = nullptr;
     FoundDevice chosenDevice;
 
     // The mode the owned thread was last started in.

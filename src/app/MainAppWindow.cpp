@@ -200,6 +200,10 @@ void MainAppWindow::show()
 MainAppWindow::~MainAppWindow()
 {
     stopTimer();
+    // The ends still holding a pass are done with the window.
+    pausePass = {};
+    portHandlingPass = {};
+    updaterPass = {};
     if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
 
@@ -471,11 +475,6 @@ void MainAppWindow::queueDeferredAction (int code)
     actionQueue.addIfNotAlreadyThere (code);
 }
 
-void MainAppWindow::setPortHandlingSuspended (bool suspended)
-{
-    portHandlingSuspended = suspended;
-}
-
 int MainAppWindow::getBroadcastState() const
 {
     const juce::ScopedLock sl (windowLock);
@@ -528,6 +527,9 @@ void MainAppWindow::timerCallback()
     // While the firmware updater is open it shares the transport: no page
     // asks for values, and a clock gap does not take the ports from it.
     const bool updaterOpen = content != nullptr && content->hasUpdaterDialog();
+    // The updater has gone: its end is done.
+    if (updaterPass && ! updaterOpen)
+        updaterPass.spend();
 
     if (transport != nullptr && deviceManager != nullptr)
     {
@@ -558,7 +560,7 @@ void MainAppWindow::timerCallback()
                 setPauseShown (false);
                 broadcastPauseChange();
                 if (paused)
-                    applyPause (false);
+                    resumeCommunication();
             }
             else
             {
@@ -572,33 +574,32 @@ void MainAppWindow::timerCallback()
 
         if (pauseToggleRequested)
         {
-            const auto& queue = deviceManager->getRunQueue();
-            auto* head = queue.isEmpty() ? nullptr : queue.getFirst();
-
             if (isDialogOpen())
             {
                 pauseToggleRequested = false;
-                pauseAgreed = false;
+                pausePass.spend();
                 content->showPauseRefusedBubble();
             }
-            else if (! pauseAgreed && head != nullptr && head->isRunning()
-                     && (head->getStepIndex() >= head->getNumSteps() || head->getCurrentStep() != 0))
+            else if (! paused && pauseMustWait())
             {
-                // In the middle of an operation: a later tick acts on it.
-                // (Writes the person chose to stop for the pause are not
-                // waited for.)
+                // Writes still run (kept running, or an operation part-way
+                // that nobody stopped): a later tick pauses once they end.
             }
             else
             {
                 pauseToggleRequested = false;
-                pauseAgreed = false;
                 const bool target = ! paused;
-                if (setDeviceLockForPause (target))
+                // A pause is taken only on the pass its request got.
+                if ((! target || pausePass) && setDeviceLockForPause (target))
                 {
-                    applyPause (target);
+                    if (target)
+                        applyPause (pausePass);
+                    else
+                        resumeCommunication();
                     setPauseShown (target);
                     broadcastPauseChange();
                 }
+                pausePass.spend();
             }
         }
     }
@@ -803,6 +804,10 @@ void MainAppWindow::setConnected (bool nowConnected)
     // The preferences show the ports' state on every call.
     if (auto* preferences = content != nullptr ? content->getPreferences() : nullptr)
         preferences->refreshConnectionState();
+
+    // The connection is seen up: no end agreed before reaches a later loss.
+    if (nowConnected)
+        connectionEndAgreed = false;
 
     if (nowConnected == connected)
     {
@@ -1299,7 +1304,8 @@ bool MainAppWindow::canQuit (ConnectionEnd end)
 
     // The person chose to stop what still writes to the unit: each is
     // stopped now, and what it leaves unfinished is logged.
-    stopRunningWrites (end);
+    ConnectionPass pass (*this, end);
+    stopRunningWrites (pass);
 
     // Panels that tell the unit something as they close (the tuner's mode,
     // the foot-controller page's EZ mode) close while the transport still
@@ -1308,7 +1314,7 @@ bool MainAppWindow::canQuit (ConnectionEnd end)
 
     if (settings != nullptr)
         settings->clearRefreshIntervals();
-    pauseForQuit();
+    pauseForQuit (pass);
     closeAllPanels();
     // The block editor's pickers (its page's drop-downs, the header's type
     // and library lists, the cabinet picker) close without remembering

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "device/engine/RunningWrites.h"
+#include "device/link/PortPass.h"
 #include "widgets/PanelHost.h"
 
 #include <cstdint>
@@ -89,10 +90,16 @@ public:
     // Appends a deferred action unless it is already queued.
     void queueDeferredAction (int code) override;
     // The next tick pauses or resumes communication. A pause asks first
-    // about the writes under way (askBeforeEndingConnection); Keep Running
-    // leaves communication as it is.
+    // about the writes under way (askBeforeEndingConnection); Stop stops
+    // them, Keep Running keeps them, and either way the pause stays asked
+    // for and comes once the writes still running have ended (an operation
+    // of the engine part-way is waited for unless it is one the person
+    // stopped).
     void requestPauseToggle();
-    void setPortHandlingSuspended (bool suspended);
+    // Port handling stops for the device list's scan (its pass, from
+    // takePortsForDeviceList, is held until handling resumes) and resumes
+    // when the list is done.
+    void resumePortHandling();
     // 1 once the pause state changed; read under the window's lock.
     int getBroadcastState() const override;
 
@@ -102,16 +109,20 @@ public:
     // the port did not open.
     bool reopenInputPort();
     bool reopenOutputPort();
+    // Both ports back to the settings' defaults, after one question about
+    // the writes under way: on Keep Running both stay on the ports open
+    // (and the settings name them), on Stop both change.
+    bool resetPorts();
     // Hands the ports to the device list: asks about the writes under way,
     // then stops port handling and closes both ports. False (nothing
     // touched) when the person keeps the writes running.
-    bool takePortsForDeviceList();
+    // The pass is held until resumePortHandling; the scan is lent it.
+    const PortPass* takePortsForDeviceList();
 
     //==========================================================================
     // The one gate for ending the connection. Every path that closes,
-    // reopens or pauses the ports asks here first; the transport's close,
-    // stop and pause are called only by this window's port code
-    // (MainAppWindowPorts.cpp), behind this question.
+    // reopens or pauses the ports asks here first and gets a pass for its
+    // end; the transport's close, stop and pause take that pass.
     enum class ConnectionEnd
     {
         quit,
@@ -122,6 +133,8 @@ public:
         outputPortChange,
         clockGap,
         firmwareUpdater,
+        portsReset,
+        unitRefused,
         numEnds
     };
     static constexpr ConnectionEnd connectionEnds[] = { ConnectionEnd::quit,
@@ -131,7 +144,9 @@ public:
                                                         ConnectionEnd::inputPortChange,
                                                         ConnectionEnd::outputPortChange,
                                                         ConnectionEnd::clockGap,
-                                                        ConnectionEnd::firmwareUpdater };
+                                                        ConnectionEnd::firmwareUpdater,
+                                                        ConnectionEnd::portsReset,
+                                                        ConnectionEnd::unitRefused };
     static_assert (std::size (connectionEnds) == static_cast<size_t> (ConnectionEnd::numEnds),
                    "every way of ending the connection has its row in connectionEnds");
     // The end's name for the log and for test messages.
@@ -142,14 +157,57 @@ public:
     static juce::String getStopButtonText (ConnectionEnd end);
     static constexpr const char* keepRunningText = "Keep Running";
     // What ends the writes when the unit goes away, and the message's head.
-    static constexpr const char* disconnectEndedByText = "the unit going away";
+    static constexpr const char* disconnectEndedByText = ::unitGoneEndedByText;
     static constexpr const char* writesCutByDisconnectText = "The unit was disconnected while it was being written to.";
-    // Asks about every write under way (findRunningWrites): true when there
-    // is none, or when the person chose to stop them (each is stopped then
-    // and what it left unwritten is logged); false when they keep running,
-    // and then nothing is touched. A second ending asked for while the
-    // question is open is refused. Never from inside a tick.
-    bool askBeforeEndingConnection (ConnectionEnd end);
+    // The gate's agreement to one end of the connection. Only the gate makes
+    // one; every port helper of the window that closes, reopens, suspends or
+    // pauses the ports asks for it, so no end can touch the ports without
+    // having passed the gate. It carries that end's agreement alone (and
+    // the names of the writes stopped for it) and is spent when its end is
+    // done: a disconnection that end left behind is not told as a lost
+    // unit, nothing later is. Move-only; an empty pass is a refusal.
+    class ConnectionPass
+    {
+    public:
+        ConnectionPass() = default;
+        ConnectionPass (ConnectionPass&& other) noexcept { *this = std::move (other); }
+        ConnectionPass& operator= (ConnectionPass&& other) noexcept;
+        ConnectionPass (const ConnectionPass&) = delete;
+        ConnectionPass& operator= (const ConnectionPass&) = delete;
+        ~ConnectionPass() { spend(); }
+
+        explicit operator bool() const noexcept { return window != nullptr; }
+        ConnectionEnd getEnd() const noexcept { return end; }
+        // What the transport's closing, stopping and pausing calls take,
+        // for this end alone (lent to whoever holds the ports for it).
+        const PortPass& getPortPass() const noexcept { return port; }
+        // The writes the person chose to stop for this end.
+        const juce::StringArray& getStoppedWrites() const noexcept { return stopped; }
+        // The end is done.
+        void spend();
+
+    private:
+        friend class MainAppWindow;
+        ConnectionPass (MainAppWindow& owner, ConnectionEnd forEnd)
+            : window (&owner), end (forEnd), port (issuePortPass())
+        {
+        }
+        MainAppWindow* window = nullptr;
+        ConnectionEnd end = ConnectionEnd::quit;
+        PortPass port;
+        juce::StringArray stopped;
+    };
+
+    // Asks about every write under way (findRunningWrites): a pass when
+    // there is none, or when the person chose to stop them (each is stopped
+    // then, and has queued its clean-ups while the ports are still the
+    // unit's, and what it left unwritten is logged); an empty pass when
+    // they keep running, and then nothing is touched. A second ending asked
+    // for while the question is open is refused. Never from inside a tick.
+    ConnectionPass askBeforeEndingConnection (ConnectionEnd end);
+    // The firmware updater takes the ports as its own: the window holds the
+    // end's pass until the updater has gone, and its port choice is lent it.
+    const PortPass& holdPassForUpdater (ConnectionPass pass);
     // Closes every dialog, the device list and the preferences included,
     // and the tool windows.
     void closeAllPanels();
@@ -284,24 +342,40 @@ private:
     // the ports without asking; their callers have asked, or nothing can be
     // under way (no connection, or the unit was refused).
     void reopenPorts();
-    void releasePorts();
+    void releasePorts (const ConnectionPass& pass);
     void forgetPortsAndClose();
     // Closes one port and opens it again by its configured name.
-    bool reopenPort (bool input);
+    bool reopenPort (const ConnectionPass& pass, bool input);
     // Puts the name of the port still open back in the settings (a port
     // change that was not made).
     void keepOpenPortInSettings (bool input);
-    // Pauses or resumes the transport.
-    void applyPause (bool paused);
+    // Pauses the transport (resuming needs no pass).
+    void applyPause (const ConnectionPass& pass);
+    void resumeCommunication();
     // The quit's stop of communication: paused, queued reads withdrawn.
-    void pauseForQuit();
+    void pauseForQuit (const ConnectionPass& pass);
+    // Stops port handling, holding the pass, until resumePortHandling.
+    void suspendPortHandling (ConnectionPass pass);
+    ConnectionPass portHandlingPass;
+    ConnectionPass updaterPass;
+    // The pass of a pause asked for and not taken yet.
+    ConnectionPass pausePass;
+    // A pass spent: its end is done.
+    void passSpent (ConnectionEnd end);
+    // The transport's part of a pass: made here only.
+    static PortPass issuePortPass() { return PortPass (PortPass::Issued {}); }
+    // Whether an operation of the engine still runs that the pause waits
+    // for (every write still running, and the head operation part-way,
+    // but for those stopped for the pause).
+    bool pauseMustWait() const;
     // A clock gap (sleep) inside the tick: the ports are released at once
     // when nothing writes, else the question is posted and the ports are
     // released only on Stop.
     void releasePortsAfterClockGap();
     bool clockGapQuestionPosted = false;
-    // Stops every write under way, logging what each left unwritten.
-    void stopRunningWrites (ConnectionEnd end);
+    // Stops every write under way, logging what each left unwritten; the
+    // names of those stopped go into the pass.
+    void stopRunningWrites (ConnectionPass& pass);
     // The connection went without the gate (the unit unplugged): ends the
     // engine's writes, the songs' job and the enrolled writers, and posts
     // one message saying what each left unwritten. Nothing when the person
@@ -315,9 +389,6 @@ private:
     // What the next quit is, for its question's words.
     ConnectionEnd quitEnd = ConnectionEnd::quit;
     bool canQuit (ConnectionEnd end);
-    // The person chose to stop the writes for a pause: the tick pauses
-    // without waiting for an operation part-way.
-    bool pauseAgreed = false;
     void runDeferredAction (int code);
     bool setDeviceLockForPause (bool paused);
     void broadcastPauseChange();

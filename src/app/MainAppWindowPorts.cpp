@@ -1,10 +1,11 @@
 // The main window's port code: the one gate for ending the connection.
 //
 // Every path that closes, reopens or pauses the unit's ports (the quit, the
-// window's close, the device list, a pause, a port change, a clock gap, the
-// firmware updater taking the ports) first asks the register of running
-// writes here; the transport's close, stop and pause are called from this
-// file only (a scan of the sources in the tests keeps it so).
+// window's close, the device list, a pause, a port change or reset, a clock
+// gap, the firmware updater taking the ports) first asks the register of
+// running writes here and gets a pass for its one end; the transport's
+// close, stop and pause take that pass (the compiler asks for it), and the
+// device scan and the updater's port choice are lent it.
 
 #include "app/MainAppWindow.h"
 
@@ -68,6 +69,12 @@ EndWords wordsFor (MainAppWindow::ConnectionEnd end)
         case End::firmwareUpdater:
             return { "firmware updater", "Opening the firmware updater", "open the updater", "Stop and Open Updater",
                      "opening the firmware updater" };
+        case End::portsReset:
+            return { "ports reset", "Resetting the MIDI ports", "reset the ports", "Stop and Reset Ports",
+                     "resetting the MIDI ports" };
+        case End::unitRefused:
+            return { "unit refused", "Closing the ports of a unit the editor refused", "close the ports",
+                     "Stop and Close Ports", "closing the ports of a refused unit" };
         case End::numEnds:
             break;
     }
@@ -204,22 +211,57 @@ bool MainAppWindow::confirmStoppingWrites (juce::StringArray& agreed, Connection
     return true;
 }
 
-void MainAppWindow::stopRunningWrites (ConnectionEnd end)
+void MainAppWindow::stopRunningWrites (ConnectionPass& pass)
 {
-    const auto endedBy = getEndedByText (end);
+    // Each stop ends its job and queues its clean-ups now, while the ports
+    // are still the unit's: the end touches them only after this returns.
+    const auto endedBy = getEndedByText (pass.getEnd());
     for (const auto& write : findRunningWrites())
+    {
+        pass.stopped.addIfNotAlreadyThere (write.name);
         if (write.stop)
             if (const auto text = write.stop (endedBy); text.isNotEmpty())
                 juce::Logger::writeToLog (text);
+    }
 }
 
-bool MainAppWindow::askBeforeEndingConnection (ConnectionEnd end)
+MainAppWindow::ConnectionPass& MainAppWindow::ConnectionPass::operator= (ConnectionPass&& other) noexcept
+{
+    if (this != &other)
+    {
+        spend();
+        window = std::exchange (other.window, nullptr);
+        end = other.end;
+        stopped = std::move (other.stopped);
+        port = std::move (other.port);
+    }
+    return *this;
+}
+
+void MainAppWindow::ConnectionPass::spend()
+{
+    port.spend();
+    if (auto* owner = std::exchange (window, nullptr))
+        owner->passSpent (end);
+}
+
+void MainAppWindow::passSpent (ConnectionEnd end)
+{
+    // The end is done. A disconnection it left behind was chosen and is not
+    // told as a lost unit; when the ports are open and processing again (a
+    // port picked again, a reset, a pause) nothing later is agreed.
+    const bool portsDown = transport == nullptr
+                           || ! (transport->isInputOpen() && transport->isOutputOpen() && transport->isThreadRunning());
+    connectionEndAgreed = end != ConnectionEnd::pause && portsDown;
+}
+
+MainAppWindow::ConnectionPass MainAppWindow::askBeforeEndingConnection (ConnectionEnd end)
 {
     // One question at a time: a second ending asked for while it is open
     // (a second Ctrl+K, the pause button) is refused; the first answer
     // decides.
     if (askingToEnd || insideCanQuit)
-        return false;
+        return {};
     const juce::ScopedValueSetter<bool> asking (askingToEnd, true);
 
     juce::StringArray agreed;
@@ -227,17 +269,18 @@ bool MainAppWindow::askBeforeEndingConnection (ConnectionEnd end)
     // that began meanwhile is asked about too.
     for (int round = 0; round < 2; ++round)
         if (! confirmStoppingWrites (agreed, end))
-            return false;
+            return {};
+    ConnectionPass pass (*this, end);
     if (! agreed.isEmpty())
-        stopRunningWrites (end);
-    // The disconnection that follows was chosen: it is not told as a loss.
-    connectionEndAgreed = end != ConnectionEnd::pause;
-    return true;
+        stopRunningWrites (pass);
+    return pass;
 }
 
 void MainAppWindow::tellWritesEndedByDisconnect()
 {
-    if (connectionEndAgreed || ! connected)
+    // An end that holds its pass (the device list's scan, the updater) or
+    // left the ports closed when it was done was chosen: not told as a loss.
+    if (connectionEndAgreed || portHandlingPass || updaterPass || ! connected)
         return;
     juce::StringArray texts;
     for (const auto& write : findRunningWrites())
@@ -265,49 +308,96 @@ void MainAppWindow::requestPauseToggle()
     if (transport == nullptr)
         return;
     // Resuming cuts nothing; a pause refused for an open dialog is told in
-    // the tick. Pausing with writes under way asks first.
+    // the tick.
     if (! transport->isCommunicationPaused() && ! isDialogOpen())
     {
-        const bool writing = ! findRunningWrites().empty();
-        if (! askBeforeEndingConnection (ConnectionEnd::pause))
+        if (askingToEnd || insideCanQuit || pauseToggleRequested)
             return;
-        pauseAgreed = pauseAgreed || writing;
+        // Pausing with writes under way asks first. Stop stops them; Keep
+        // Running keeps them; either way the pause stays asked for and the
+        // tick takes it once the writes still running have ended.
+        auto pass = askBeforeEndingConnection (ConnectionEnd::pause);
+        pausePass = pass ? std::move (pass) : ConnectionPass (*this, ConnectionEnd::pause);
     }
     pauseToggleRequested = true;
 }
 
-void MainAppWindow::applyPause (bool paused)
+bool MainAppWindow::pauseMustWait() const
 {
-    if (transport != nullptr)
-        transport->setCommunicationPaused (paused);
+    const auto& stopped = pausePass.getStoppedWrites();
+    for (const auto& write : findRunningWrites())
+        if (! stopped.contains (write.name))
+            return true;
+    if (deviceManager == nullptr)
+        return false;
+    const auto& queue = deviceManager->getRunQueue();
+    auto* head = queue.isEmpty() ? nullptr : queue.getFirst();
+    // In the middle of an operation (a read too): a later tick acts on it.
+    return head != nullptr && head->isRunning() && ! stopped.contains (head->getName())
+           && (head->getStepIndex() >= head->getNumSteps() || head->getCurrentStep() != 0);
 }
 
-void MainAppWindow::pauseForQuit()
+void MainAppWindow::applyPause (const ConnectionPass& pass)
 {
-    if (transport == nullptr)
+    if (transport != nullptr && pass)
+        transport->setCommunicationPaused (true, pass.getPortPass());
+}
+
+void MainAppWindow::resumeCommunication()
+{
+    // Resuming ends nothing: the gate lets it through.
+    if (transport != nullptr)
+        transport->setCommunicationPaused (false, issuePortPass());
+}
+
+void MainAppWindow::pauseForQuit (const ConnectionPass& pass)
+{
+    if (transport == nullptr || ! pass)
         return;
-    transport->setCommunicationPaused (true);
+    transport->setCommunicationPaused (true, pass.getPortPass());
     transport->requestPurge();
 }
 
-bool MainAppWindow::takePortsForDeviceList()
+const PortPass* MainAppWindow::takePortsForDeviceList()
 {
-    if (! askBeforeEndingConnection (ConnectionEnd::showAvailableDevices))
-        return false;
+    auto pass = askBeforeEndingConnection (ConnectionEnd::showAvailableDevices);
+    if (! pass)
+        return nullptr;
     // The dialog reports that it opened only by a posted message: a tick of
     // the window before that message arrives would open the ports again
-    // under the starting scan. Port handling stops before they close.
-    setPortHandlingSuspended (true);
+    // under the starting scan. Port handling stops before they close, and
+    // the pass is held until the list is done.
     if (transport != nullptr)
-        transport->closePorts();
-    return true;
+        transport->closePorts (pass.getPortPass());
+    suspendPortHandling (std::move (pass));
+    return &portHandlingPass.getPortPass();
+}
+
+const PortPass& MainAppWindow::holdPassForUpdater (ConnectionPass pass)
+{
+    updaterPass = std::move (pass);
+    return updaterPass.getPortPass();
+}
+
+void MainAppWindow::suspendPortHandling (ConnectionPass pass)
+{
+    if (! pass)
+        return;
+    portHandlingPass = std::move (pass);
+    portHandlingSuspended = true;
+}
+
+void MainAppWindow::resumePortHandling()
+{
+    portHandlingSuspended = false;
+    portHandlingPass.spend();
 }
 
 void MainAppWindow::releasePortsAfterClockGap()
 {
     if (findRunningWrites().empty())
     {
-        releasePorts();
+        releasePorts (ConnectionPass (*this, ConnectionEnd::clockGap));
         return;
     }
     // Inside the tick no question may wait: it is asked once the tick has
@@ -321,8 +411,8 @@ void MainAppWindow::releasePortsAfterClockGap()
         safe->clockGapQuestionPosted = false;
         if (safe->closing || safe->portHandlingSuspended)
             return;
-        if (safe->askBeforeEndingConnection (ConnectionEnd::clockGap) && safe != nullptr)
-            safe->releasePorts();
+        if (auto pass = safe->askBeforeEndingConnection (ConnectionEnd::clockGap); pass && safe != nullptr)
+            safe->releasePorts (pass);
     });
 }
 
@@ -363,14 +453,14 @@ void MainAppWindow::reopenPorts()
     retryInterval = retryIntervalMs;
 }
 
-void MainAppWindow::releasePorts()
+void MainAppWindow::releasePorts (const ConnectionPass& pass)
 {
-    if (transport == nullptr)
+    if (transport == nullptr || ! pass)
         return;
 
-    transport->stopProcessing();
-    transport->closeInput();
-    transport->closeOutput();
+    transport->stopProcessing (pass.getPortPass());
+    transport->closeInput (pass.getPortPass());
+    transport->closeOutput (pass.getPortPass());
     transport->refreshDeviceListsNow();
     lastReopenAttempt = ProgramClock::reading();
     retryInterval = retryIntervalAfterReleaseMs;
@@ -378,18 +468,34 @@ void MainAppWindow::releasePorts()
 
 bool MainAppWindow::reopenInputPort()
 {
-    if (askBeforeEndingConnection (ConnectionEnd::inputPortChange))
-        return reopenPort (true);
+    if (auto pass = askBeforeEndingConnection (ConnectionEnd::inputPortChange))
+        return reopenPort (pass, true);
     keepOpenPortInSettings (true);
     return false;
 }
 
 bool MainAppWindow::reopenOutputPort()
 {
-    if (askBeforeEndingConnection (ConnectionEnd::outputPortChange))
-        return reopenPort (false);
+    if (auto pass = askBeforeEndingConnection (ConnectionEnd::outputPortChange))
+        return reopenPort (pass, false);
     keepOpenPortInSettings (false);
     return false;
+}
+
+bool MainAppWindow::resetPorts()
+{
+    // One action, one question: both ports change on Stop, neither on Keep
+    // Running.
+    auto pass = askBeforeEndingConnection (ConnectionEnd::portsReset);
+    if (! pass)
+    {
+        keepOpenPortInSettings (true);
+        keepOpenPortInSettings (false);
+        return false;
+    }
+    const bool input = reopenPort (pass, true);
+    const bool output = reopenPort (pass, false);
+    return input && output;
 }
 
 void MainAppWindow::keepOpenPortInSettings (bool input)
@@ -403,18 +509,18 @@ void MainAppWindow::keepOpenPortInSettings (bool input)
         (input ? settings->midiIn : settings->midiOut) = open;
 }
 
-bool MainAppWindow::reopenPort (bool input)
+bool MainAppWindow::reopenPort (const ConnectionPass& pass, bool input)
 {
-    if (transport == nullptr || settings == nullptr)
+    if (transport == nullptr || settings == nullptr || ! pass)
         return false;
 
     const auto& name = input ? settings->midiIn : settings->midiOut;
     if (transport->isThreadRunning())
-        transport->stopProcessing();
+        transport->stopProcessing (pass.getPortPass());
     if (input)
-        transport->closeInput();
+        transport->closeInput (pass.getPortPass());
     else
-        transport->closeOutput();
+        transport->closeOutput (pass.getPortPass());
     if (deviceLock != nullptr)
         releaseDeviceLock (*deviceLock);
     if (! isPortWanted (name))
@@ -429,14 +535,17 @@ bool MainAppWindow::reopenPort (bool input)
 void MainAppWindow::forgetPortsAndClose()
 {
     // Only for a unit the window refused (in use by another program, or
-    // firmware it does not support): nothing of this editor writes to it.
+    // firmware it does not support): nothing of this editor writes to it,
+    // and inside the tick nobody can be asked.
+    jassert (findRunningWrites().empty());
+    const ConnectionPass pass (*this, ConnectionEnd::unitRefused);
     if (settings != nullptr)
     {
         settings->midiIn.clear();
         settings->midiOut.clear();
     }
-    reopenPort (true);
-    reopenPort (false);
+    reopenPort (pass, true);
+    reopenPort (pass, false);
 }
 
 bool MainAppWindow::setDeviceLockForPause (bool paused)

@@ -953,7 +953,8 @@ void MainContentComponent::handleAsyncUpdate()
         return;
     // The updater takes the editor's ports and opens them again as its own:
     // what writes to the unit now is asked about first.
-    if (window != nullptr && ! window->askBeforeEndingConnection (MainAppWindow::ConnectionEnd::firmwareUpdater))
+    MainAppWindow::ConnectionPass pass;
+    if (window != nullptr && ! (pass = window->askBeforeEndingConnection (MainAppWindow::ConnectionEnd::firmwareUpdater)))
     {
         firmwareFilePath.clear();
         return;
@@ -983,7 +984,10 @@ void MainContentComponent::handleAsyncUpdate()
     look->readSkinSections();
     device.createPanels (skin);
 
-    updaterDialog = std::make_unique<QuorvelBotDialog> (transport, &skin);
+    // The window holds the end's pass until the updater has gone; the
+    // updater's port choice is lent it.
+    const PortPass* portPass = window != nullptr ? &window->holdPassForUpdater (std::move (pass)) : nullptr;
+    updaterDialog = std::make_unique<QuorvelBotDialog> (transport, &skin, portPass);
     auto& dialog = *updaterDialog;
     dialog.setLookAndFeel (look.get());
     dialog.addDevice (&device);

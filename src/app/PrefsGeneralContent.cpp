@@ -1,4 +1,6 @@
 #include "app/PrefsGeneralContent.h"
+
+#include "app/MainAppWindow.h"
 #include "controls/UnitPlace.h"
 
 #include "base/GlobalConfiguration.h"
@@ -180,10 +182,10 @@ void PrefsGeneralContent::resetPorts()
         settings->midiIn = settings->defaultMidiIn;
         settings->midiOut = settings->defaultMidiOut;
     }
-    if (btnMidiIn != nullptr)
-        performCommand (commandOpenInput);
-    if (btnMidiOut != nullptr)
-        performCommand (commandOpenOutput);
+    // Both ports change after one question about the writes under way, or
+    // neither does (and the settings name the ports still open).
+    if (auto* window = commandTarget != nullptr ? commandTarget->getMainWindow() : nullptr)
+        window->resetPorts();
     refreshPortChecks();
     loadValues();
 }

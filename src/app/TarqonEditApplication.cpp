@@ -335,17 +335,19 @@ void TarqonEditApplication::shutdown()
     if (manager != nullptr)
         manager->signalThreadsToStop();
 
+    // The quit passed the gate before the shut-down began: this is its end.
+    const PortPass pass { PortPass::Issued {} };
     auto* transport = getMidiProcessing();
     if (transport != nullptr)
-        transport->stopProcessing();
+        transport->stopProcessing (pass);
 
     if (manager != nullptr)
         manager->stopThreads();
 
     if (transport != nullptr)
     {
-        transport->closeOutput();
-        transport->closeInput();
+        transport->closeOutput (pass);
+        transport->closeInput (pass);
     }
 
     // The message loop has ended, so no box can be shown any more; a failed

@@ -24,7 +24,8 @@ void Tier3CommandTarget::showAvailableDevices()
 
     // The scan takes the ports: the window asks about the writes under way
     // first, and Keep Running leaves the ports (and the dialog) alone.
-    if (mainWindow != nullptr && ! mainWindow->takePortsForDeviceList())
+    const auto* pass = mainWindow != nullptr ? mainWindow->takePortsForDeviceList() : nullptr;
+    if (pass == nullptr)
         return;
 
     // The names the settings were made with, not the ports last used: the
@@ -34,7 +35,7 @@ void Tier3CommandTarget::showAvailableDevices()
     if (configuration != nullptr)
         configuration->getDefaultMidiPorts (inputName, outputName);
 
-    deviceList->restartWithPorts (inputName, outputName);
+    deviceList->restartWithPorts (*pass, inputName, outputName);
 }
 
 void Tier3CommandTarget::handleDeviceListChange (juce::ChangeBroadcaster* source)

@@ -602,9 +602,9 @@ void Tier3CommandTarget::applyDeviceListOutcome (int outcome, const DeviceListCh
     switch (outcome)
     {
         case 1:
-            // The dialog scans the ports: the window must not reopen them meanwhile.
-            if (mainWindow != nullptr)
-                mainWindow->setPortHandlingSuspended (true);
+            // The dialog scans the ports: the window stopped handling them
+            // when it handed them over (takePortsForDeviceList), and holds
+            // that end's pass until the list is done.
             break;
 
         case 2:
@@ -618,12 +618,12 @@ void Tier3CommandTarget::applyDeviceListOutcome (int outcome, const DeviceListCh
                 configuration->newDeviceChosen = true;
             }
             if (mainWindow != nullptr)
-                mainWindow->setPortHandlingSuspended (false);
+                mainWindow->resumePortHandling();
             break;
 
         case 3:
             if (mainWindow != nullptr)
-                mainWindow->setPortHandlingSuspended (false);
+                mainWindow->resumePortHandling();
             break;
 
         default:

@@ -16,6 +16,7 @@
 
 #include "app/DeviceEnumerator.h"
 #include "app/MainContentComponent.h"
+#include "widgets/QVLPaintedButton.h"
 #include "device/engine/NamedOperations.h"
 #include "device/engine/PresetStateMachine.h"
 #include "device/link/MidiProcessing.h"
@@ -29,6 +30,7 @@
 #include "WritingOperationStarters.h"
 
 #include <csignal>
+#include <type_traits>
 #include <regex>
 
 #include <signal.h>
@@ -54,16 +56,21 @@ struct AllowedCaller
 const AllowedCaller allowedCallers[] = {
     { "device/link/", "the transport and its port pair themselves" },
     { "app/MainAppWindowPorts.cpp", "the gate" },
-    { "device/engine/DeviceEnumeratorThread.cpp", "the device scan, on the ports the gate handed to the device list" },
+    { "app/MainAppWindow.h", "the gate, which alone makes a pass" },
+    { "device/engine/DeviceEnumeratorThread.cpp", "the device scan, on the pass the gate lent the device list" },
     { "updater/dialog/QuorvelBotTransfer.cpp",
-      "the firmware updater's own port choice, on the ports the gate handed it when it opened" },
+      "the firmware updater's own port choice, on the pass the gate lent it when it opened" },
     { "app/TarqonEditApplication.cpp", "the shut-down, after the quit has passed the gate" },
+    { "app/K3SingletonContainer.cpp", "the services' teardown, after the shut-down stopped the transport" },
 };
 
 // "file:line: text" for each call outside the allowed files.
 juce::StringArray findUngatedCalls (const juce::File& sourceRoot)
 {
-    static const std::regex call (R"((->|\.)\s*(closeInput|closeOutput|closePorts|stopProcessing|setCommunicationPaused)\s*\()");
+    // A call of the transport's close, stop or pause, its teardown, or a
+    // pass made outside the gate.
+    static const std::regex call (
+        R"(((->|\.)\s*(closeInput|closeOutput|closePorts|stopProcessing|setCommunicationPaused)\s*\()|(MidiProcessing\s*::\s*deleteInstance\s*\()|(PortPass\s*::\s*Issued)|(PortPassForTests))");
     juce::StringArray found;
     for (const auto& entry : juce::RangedDirectoryIterator (sourceRoot, true, "*.cpp;*.h", juce::File::findFiles))
     {
@@ -110,13 +117,83 @@ TEST (ConnectionGateScan, FindsACallOutsideTheGate)
     ASSERT_TRUE (folder.getChildFile ("panel").createDirectory().wasOk());
     ASSERT_TRUE (folder.getChildFile ("panel/Panel.cpp")
                      .replaceWithText ("void Panel::leave()\n{\n    // transport->closePorts() is the gate's\n"
-                                       "    transport->closePorts();\n    midi.setCommunicationPaused (true);\n}\n"));
+                                       "    transport->closePorts();\n    midi.setCommunicationPaused (true);\n"
+                                       "    MidiProcessing::deleteInstance();\n"
+                                       "    const PortPass own { PortPass::Issued {} };\n"
+                                       "    transport->stopProcessing (PortPassForTests::pass());\n}\n"));
     ASSERT_TRUE (folder.getChildFile ("app").createDirectory().wasOk());
     ASSERT_TRUE (folder.getChildFile ("app/MainAppWindowPorts.cpp").replaceWithText ("    transport->stopProcessing();\n"));
     const auto calls = findUngatedCalls (folder);
     EXPECT_EQ (calls, juce::StringArray ({ "panel/Panel.cpp:4: transport->closePorts();",
-                                           "panel/Panel.cpp:5: midi.setCommunicationPaused (true);" }));
+                                           "panel/Panel.cpp:5: midi.setCommunicationPaused (true);",
+                                           "panel/Panel.cpp:6: MidiProcessing::deleteInstance();",
+                                           "panel/Panel.cpp:7: const PortPass own { PortPass::Issued {} };",
+                                           "panel/Panel.cpp:8: transport->stopProcessing (PortPassForTests::pass());" }));
     root.deleteRecursively();
+}
+
+namespace
+{
+// What the compiler refuses: the transport's thread cannot be stopped or
+// told to exit from outside it (only stopProcessing and closePorts, which
+// the scan above keeps behind the gate, end it), and a pass for an end is
+// made only by the gate.
+template <typename T, typename = void>
+struct CanStopThread : std::false_type {};
+template <typename T>
+struct CanStopThread<T, std::void_t<decltype (std::declval<T&>().stopThread (0))>> : std::true_type {};
+template <typename T, typename = void>
+struct CanSignalExit : std::false_type {};
+template <typename T>
+struct CanSignalExit<T, std::void_t<decltype (std::declval<T&>().signalThreadShouldExit())>> : std::true_type {};
+template <typename T, typename = void>
+struct CanClosePortsWithoutAPass : std::false_type {};
+template <typename T>
+struct CanClosePortsWithoutAPass<T, std::void_t<decltype (std::declval<T&>().closePorts())>> : std::true_type {};
+template <typename T, typename = void>
+struct CanStopProcessingWithoutAPass : std::false_type {};
+template <typename T>
+struct CanStopProcessingWithoutAPass<T, std::void_t<decltype (std::declval<T&>().stopProcessing())>> : std::true_type {};
+template <typename T, typename = void>
+struct CanPauseWithoutAPass : std::false_type {};
+template <typename T>
+struct CanPauseWithoutAPass<T, std::void_t<decltype (std::declval<T&>().setCommunicationPaused (true))>> : std::true_type {};
+template <typename T, typename = void>
+struct CanCloseAPortWithoutAPass : std::false_type {};
+template <typename T>
+struct CanCloseAPortWithoutAPass<T, std::void_t<decltype (std::declval<T&>().closeInput()), decltype (std::declval<T&>().closeOutput())>>
+    : std::true_type {};
+template <typename T, typename = void>
+struct ThreadBaseReachable : std::false_type {};
+template <typename T>
+struct ThreadBaseReachable<T, std::void_t<decltype (static_cast<juce::Thread&> (std::declval<T&>()))>> : std::true_type {};
+// A type with the calls open, to show the checks see a call.
+struct MidiPortPairLike
+{
+    bool closePorts() { return true; }
+    bool closeInput() { return true; }
+    bool closeOutput() { return true; }
+};
+} // namespace
+
+TEST (ConnectionGateScan, NothingButTheGateEndsTheTransportsThreadOrMakesAPass)
+{
+    static_assert (! CanStopThread<MidiProcessing>::value, "stopThread on the transport goes around the gate");
+    static_assert (! CanSignalExit<MidiProcessing>::value, "signalThreadShouldExit on the transport goes around the gate");
+    static_assert (! ThreadBaseReachable<MidiProcessing>::value, "the transport's thread is reachable as a juce::Thread");
+    static_assert (! CanClosePortsWithoutAPass<MidiProcessing>::value, "closePorts without the gate's pass");
+    static_assert (! CanStopProcessingWithoutAPass<MidiProcessing>::value, "stopProcessing without the gate's pass");
+    static_assert (! CanPauseWithoutAPass<MidiProcessing>::value, "setCommunicationPaused without the gate's pass");
+    static_assert (! CanCloseAPortWithoutAPass<MidiProcessing>::value, "closeInput or closeOutput without the gate's pass");
+    static_assert (! std::is_constructible_v<PortPass, bool> && ! std::is_copy_constructible_v<PortPass>,
+                   "a transport's pass is made only by the gate, for one end");
+    static_assert (! std::is_constructible_v<MainAppWindow::ConnectionPass, MainAppWindow&, End>,
+                   "a pass is made only by the gate");
+    static_assert (! std::is_copy_constructible_v<MainAppWindow::ConnectionPass>, "a pass is for one end");
+    // The checks hold for a thread that is not the transport: they would see a call.
+    static_assert (CanStopThread<juce::Thread>::value && CanSignalExit<juce::Thread>::value);
+    static_assert (CanClosePortsWithoutAPass<MidiPortPairLike>::value && CanCloseAPortWithoutAPass<MidiPortPairLike>::value);
+    SUCCEED();
 }
 
 namespace
@@ -447,5 +524,243 @@ TEST_F (ConnectionGateTest, AWorkerWriteCutByALostUnitEndsOnceAndSaysWhatItLeft)
     EXPECT_FALSE (operation.isRunning());
     EXPECT_EQ (promptsShownContaining (operation.getName()), 1) << promptTexts().joinIntoString (" | ");
     EXPECT_TRUE (promptShownContaining (stopped)) << promptTexts().joinIntoString (" | ");
+}
+} // namespace apptest::connectiongatetest
+
+namespace apptest::connectiongatetest
+{
+namespace
+{
+// Why an end with nothing running cannot be followed by an unplug in the
+// same run.
+const char* whyNoUnplugAfter (End end)
+{
+    switch (end)
+    {
+        case End::quit:
+        case End::closeWindow: return "the program ends";
+        case End::unitRefused: return "a refused unit is never connected";
+        default: return nullptr;
+    }
+}
+} // namespace
+
+// Every end with no write running, then the connection back, then an unplug
+// under a held write of the engine: the end agreed to nothing past itself,
+// and the unplug is told once (a port picked again used to leave the end's
+// agreement standing and silenced every later loss).
+TEST_F (ConnectionGateTest, AnEndWithNothingRunningLeavesNoAgreementForALaterUnplug)
+{
+    connectWithInput();
+    closeUpdaterWhenShown();
+    int slot = 10;
+    for (const auto end : MainAppWindow::connectionEnds)
+    {
+        SCOPED_TRACE (MainAppWindow::getConnectionEndName (end));
+        if (whyNoUnplugAfter (end) != nullptr)
+            continue;
+        ASSERT_TRUE (window().findRunningWrites().empty());
+        prompts.clearShown();
+        ASSERT_TRUE (endBy (end));
+        // The end is done, and the connection comes back.
+        switch (end)
+        {
+            case End::pause:
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 20000));
+                window().requestPauseToggle();
+                break;
+            case End::showAvailableDevices:
+            {
+                auto* list = window().getContent()->getDeviceList();
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return list->isVisible(); }));
+                ASSERT_NE (list->getCancelButton(), nullptr);
+                list->getCancelButton()->triggerClick();
+                break;
+            }
+            case End::firmwareUpdater:
+                // The updater opens from a posted update: it opens (and is
+                // closed as it shows) before the write below begins.
+                window().getContent()->handleUpdateNowIfNeeded();
+                ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! window().getContent()->hasUpdaterDialog(); }, 20000));
+                break;
+            default: break;
+        }
+        EXPECT_EQ (questionsShown(), 0) << promptTexts().joinIntoString (" | ");
+        ASSERT_TRUE (pollUntil ([&] { return portsOpenAndSending() && window().isConnected(); }, 60000));
+        waitIdle();
+
+        LogCapture log;
+        const auto name = holdWrite (++slot).getName();
+        prompts.clearShown();
+        unplugUnit();
+        const auto stopped = getStoppedWriteText (name, MainAppWindow::disconnectEndedByText);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining (stopped); }, 20000))
+            << "the unplug after the end was not told: " << promptTexts().joinIntoString (" | ");
+        runTicks (3);
+        testsupport::pumpPending();
+        EXPECT_EQ (promptsShownContaining (name), 1) << promptTexts().joinIntoString (" | ");
+        releaseWrite();
+        ASSERT_TRUE (unit->plugIn());
+        ASSERT_TRUE (pollUntil ([&] { return portsOpenAndSending() && window().isConnected(); }, 60000));
+        ASSERT_TRUE (waitUntilAccepted());
+        waitIdle();
+    }
+}
+
+// Reset Port with a write held: one question for both ports. Keep Running
+// leaves both ports where they were (and the settings name them), Stop moves
+// both.
+TEST_F (ConnectionGateTest, ResetPortAsksOnceAndMovesBothPortsOrNeither)
+{
+    connectWithInput();
+    juce::String openIn, openOut;
+    ASSERT_TRUE (transport()->getInputName (true, openIn));
+    ASSERT_TRUE (transport()->getOutputName (true, openOut));
+    for (const bool stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "Stop and Reset Ports" : "Keep Running");
+        holdWrite (stop ? 21 : 20);
+        settings()->midiIn = "Another Input";
+        settings()->midiOut = "Another Output";
+        prompts.clearShown();
+        prompts.answerOkCancel (stop);
+        window().resetPorts();
+        for (int i = 0; i < 3; ++i)
+            testsupport::pumpPending();
+        EXPECT_EQ (questionsShown(), 1) << promptTexts().joinIntoString (" | ");
+        juce::String in, out;
+        const bool inputOpen = transport()->getInputName (true, in);
+        const bool outputOpen = transport()->getOutputName (true, out);
+        if (stop)
+        {
+            // Both asked-for ports do not exist: both are closed, neither
+            // is left on the old port.
+            EXPECT_FALSE (inputOpen && in == openIn);
+            EXPECT_FALSE (outputOpen && out == openOut);
+        }
+        else
+        {
+            EXPECT_TRUE (inputOpen && in == openIn);
+            EXPECT_TRUE (outputOpen && out == openOut);
+            EXPECT_EQ (settings()->midiIn, openIn);
+            EXPECT_EQ (settings()->midiOut, openOut);
+            EXPECT_TRUE (portsOpenAndSending());
+        }
+        releaseWrite();
+        if (! stop)
+            waitIdle();
+    }
+}
+
+// Pause with a write of the engine held. Keep Running: nothing is stopped,
+// the pause stays asked for and comes after the write's end. Stop and Pause:
+// the write is stopped and the pause comes.
+TEST_F (ConnectionGateTest, PauseDuringAWriteWaitsForItOnKeepRunningAndStopsItOnStop)
+{
+    connectWithInput();
+    for (const bool stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "Stop and Pause" : "Keep Running");
+        LogCapture log;
+        const int slot = stop ? 23 : 22;
+        const auto& import = holdWrite (slot);
+        const auto name = import.getName();
+        bool untouched = false;
+        endAndAnswer (End::pause, stop, untouched);
+        EXPECT_TRUE (untouched);
+        if (stop)
+        {
+            EXPECT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 20000));
+            EXPECT_TRUE (log.getText().contains (getStoppedWriteText (name, "pausing communication"))) << log.getText();
+            releaseWrite();
+        }
+        else
+        {
+            runTicks (5);
+            EXPECT_FALSE (transport()->isCommunicationPaused()) << "paused under the write kept running";
+            EXPECT_TRUE (window().isPauseToggleRequested()) << "the pause asked for was dropped";
+            EXPECT_TRUE (import.isRunning());
+            bool pausedBeforeTheEnd = false;
+            releaseWrite();
+            EXPECT_TRUE (pollUntil ([&] {
+                if (import.isRunning() && transport()->isCommunicationPaused())
+                    pausedBeforeTheEnd = true;
+                return ! import.isRunning();
+            }));
+            EXPECT_FALSE (pausedBeforeTheEnd);
+            EXPECT_EQ (cabNameOnUnit (slot), "Gate Cab " + juce::String (slot));
+            EXPECT_TRUE (pollUntil ([&] { return transport()->isCommunicationPaused(); }))
+                << "no pause after the write's end";
+            EXPECT_FALSE (log.getText().contains ("was stopped")) << log.getText();
+        }
+        EXPECT_EQ (questionsShown(), 1) << promptTexts().joinIntoString (" | ");
+        // Resume for the next row.
+        window().requestPauseToggle();
+        ASSERT_TRUE (pollUntil ([&] { return portsOpenAndSending() && window().isConnected(); }));
+        waitIdle();
+    }
+}
+
+// The name listing stopped by an unplug: its walk ends, and the words say
+// nothing of a unit put back on its preset (there is no unit).
+TEST_F (ConnectionGateTest, TheNameListingStoppedByAnUnplugEndsItsWalkAndSaysTrueWords)
+{
+    makeUnit();
+    connectWithInput();
+    const auto unitPreset = [this] { return onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); }); };
+    const auto start = unitPreset();
+    unit->setReplyDelay (2);
+    ASSERT_TRUE (manager()->queueListPresetSceneNames());
+    const auto& listing = manager()->getOperation (OperationId::listPresetSceneNames);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unitPreset() >= start + 3; }, 20000));
+    prompts.clearShown();
+    LogCapture log;
+    unplugUnit();
+    EXPECT_TRUE (pollUntil ([&] { return ! listing.isRunning(); }, 20000)) << "the walk runs on without its unit";
+    const auto said = listing.getName() + " was stopped by " + MainAppWindow::disconnectEndedByText
+                      + " before it had finished.";
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return promptShownContaining (said); }, 20000))
+        << promptTexts().joinIntoString (" | ");
+    EXPECT_FALSE (promptShownContaining ("put back")) << promptTexts().joinIntoString (" | ");
+    unit->setReplyDelay (0);
+}
+
+// The name listing stopped for Show Available Devices with a second unit
+// plugged in: its walk ends, its unit is put back on its preset before the
+// scan takes the ports, and the other unit the scan opens is moved to no
+// preset.
+TEST_F (ConnectionGateTest, TheNameListingStoppedForTheDeviceListPutsItsOwnUnitBackOnly)
+{
+    makeUnit();
+    onUnit ([] (SimUnitState& s) { return s.changePreset (7); });
+    connectWithInput();
+    SimulatedUnit::Options options;
+    options.portName = portName + " B";
+    auto other = std::make_unique<SimulatedUnit> (devices, options);
+    const auto otherPreset = [&] { return other->withState ([] (SimUnitState& s) { return s.getCurrentPreset(); }); };
+    other->withState ([] (SimUnitState& s) { return s.changePreset (12); });
+    ASSERT_EQ (otherPreset(), 12);
+    const auto unitPreset = [this] { return onUnit ([] (SimUnitState& s) { return s.getCurrentPreset(); }); };
+    unit->setReplyDelay (2);
+    ASSERT_TRUE (manager()->queueListPresetSceneNames());
+    const auto& listing = manager()->getOperation (OperationId::listPresetSceneNames);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return unitPreset() >= 3 && unitPreset() != 7; }, 20000));
+    LogCapture log;
+    bool untouched = false;
+    endAndAnswer (End::showAvailableDevices, true, untouched);
+    EXPECT_TRUE (untouched);
+    EXPECT_FALSE (listing.isRunning()) << "the walk runs on after Stop";
+    EXPECT_TRUE (log.getText().contains (listing.getName() + " was stopped by showing the available devices"))
+        << log.getText();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return unitPreset() == 7; }, 20000)) << unitPreset();
+    auto* list = window().getContent()->getDeviceList();
+    EXPECT_TRUE (pollUntil ([&] { return list->getNumScansStarted() >= 1 && list->getThread() == nullptr; }, 60000))
+        << "the scan did not end";
+    EXPECT_EQ (otherPreset(), 12) << "the stopped listing's restore reached the other unit";
+    EXPECT_EQ (unitPreset(), 7);
+    unit->setReplyDelay (0);
+    list->getCancelButton()->triggerClick();
+    for (auto folder : { "/var/tmp", "/tmp" })
+        juce::File (folder).getChildFile (deviceLockName (16, options.portName, options.portName)).deleteFile();
 }
 } // namespace apptest::connectiongatetest

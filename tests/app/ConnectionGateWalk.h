@@ -50,11 +50,16 @@ enum class EndUnreachable
     mainWindowBlockedByTheUpdater,
     // The ports are the updater's while it shows: a clock gap leaves them.
     portsHeldByTheUpdater,
+    // The editor refuses a unit when it identifies it, before anything
+    // writes to it: the refused unit's ports close with no write running.
+    unitRefusedBeforeAnyWrite,
 };
 
 inline EndUnreachable whyTheEndCannotCome (MainAppWindow::ConnectionEnd end, RunningWriteKind kind)
 {
     using End = MainAppWindow::ConnectionEnd;
+    if (end == End::unitRefused)
+        return EndUnreachable::unitRefusedBeforeAnyWrite;
     switch (kind)
     {
         case RunningWriteKind::engineOperation:
@@ -190,6 +195,8 @@ protected:
                 this->runTicks (1);
                 return true;
             case End::firmwareUpdater: this->window().getContent()->launchFirmwareUpdater ({}); return true;
+            case End::portsReset: this->window().resetPorts(); return true;
+            case End::unitRefused: break;
             case End::numEnds: break;
         }
         return false;
@@ -266,6 +273,10 @@ protected:
                 EXPECT_TRUE (this->window().getContent()->hasUpdaterDialog());
                 EXPECT_TRUE (this->window().isCurrentlyBlockedByAnotherModalComponent());
                 break;
+            case EndUnreachable::unitRefusedBeforeAnyWrite:
+                // This unit was accepted: it is connected and written to.
+                EXPECT_TRUE (this->window().isConnected());
+                break;
             case EndUnreachable::portsHeldByTheUpdater:
                 EXPECT_TRUE (this->window().getContent()->hasUpdaterDialog());
                 this->prompts.clearShown();
@@ -304,6 +315,8 @@ protected:
             {
                 held.release();
                 held.expectCompleted();
+                if (end == End::pause && whyTheEndCannotCome (end, kind) == EndUnreachable::no)
+                    expectThePauseAfterTheWritesAndResume();
                 // No second question came later.
                 if (whyTheEndCannotCome (end, kind) == EndUnreachable::no)
                 {
@@ -330,13 +343,26 @@ protected:
         this->runTicks (3);
         EXPECT_TRUE (portsOpenAndSending());
         EXPECT_TRUE (this->window().isConnected());
-        EXPECT_FALSE (this->window().isPauseToggleRequested());
+        // Keep Running keeps a pause asked for: it comes once the writes end.
+        EXPECT_EQ (this->window().isPauseToggleRequested(), end == End::pause);
         EXPECT_FALSE (this->window().getContent()->getDeviceList()->isVisible());
         // The updater shows only where the write is its own.
         EXPECT_EQ (this->window().getContent()->hasUpdaterDialog(), isUpdaterKind (kind));
         EXPECT_EQ (this->quitRequests, 0);
         EXPECT_TRUE (testsupport::registerHolds (this->window(), kind, held.name)) << held.name << " was stopped";
         EXPECT_EQ (questionsShown(), 1) << this->promptTexts().joinIntoString (" | ");
+    }
+
+    // A pause kept waiting for the writes: it comes once they have ended,
+    // and communication resumes for the next row.
+    void expectThePauseAfterTheWritesAndResume()
+    {
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return this->transport()->isCommunicationPaused(); }, 20000))
+            << "the pause asked for was dropped";
+        EXPECT_FALSE (this->window().isPauseToggleRequested());
+        this->window().requestPauseToggle();
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return portsOpenAndSending(); }, 20000));
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return this->window().isConnected(); }, 20000));
     }
 
     // Stop, for the end: the question comes first, the log says what the
@@ -379,6 +405,7 @@ protected:
                 break;
             case End::inputPortChange:
             case End::outputPortChange:
+            case End::portsReset:
                 // Closed and opened again by its name, at once.
                 EXPECT_TRUE (testsupport::pumpUntil ([&] { return portsOpenAndSending(); }));
                 break;
@@ -389,6 +416,7 @@ protected:
             case End::firmwareUpdater:
                 EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! this->window().getContent()->hasUpdaterDialog(); }));
                 break;
+            case End::unitRefused:
             case End::numEnds: break;
         }
         // What was chosen is not told again as a lost unit.

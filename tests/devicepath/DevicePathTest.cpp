@@ -3,6 +3,7 @@
 // reached through the service registry, read the simulated unit's state,
 // with no application object and no window in the program.
 #include <gtest/gtest.h>
+#include "support/PortPassForTests.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/ServiceRegistry.h"
@@ -86,7 +87,7 @@ protected:
 
         manager = container.deviceManager;
         ASSERT_NE (manager, nullptr);
-        ASSERT_TRUE (manager->getTransport()->openPortsByName (portName, portName, true));
+        ASSERT_TRUE (manager->getTransport()->openPortsByName (portName, portName, true, PortPassForTests::pass()));
         manager->addSupportedModel ({ 16, 0, 0, 0 });
     }
 

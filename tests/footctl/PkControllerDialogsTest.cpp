@@ -6,6 +6,7 @@
 // look.
 
 #include "../app/ConnectedUnitFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "app/MainContentComponent.h"
 #include "base/ServiceRegistry.h"
@@ -721,7 +722,7 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return devices().getLastRefreshTime() != before; }));
 
     // Paused communication: nothing either.
-    transport()->setCommunicationPaused (true);
+    transport()->setCommunicationPaused (true, PortPassForTests::pass());
     runTicks (2);
     const auto paused = devices().getLastRefreshTime();
     for (int i = 0; i < 5; ++i)
@@ -730,7 +731,7 @@ TEST_F (PkControllerDialogsTest, RefreshAsksAtMostEveryIntervalAndNotWhilePaused
         runTicks (1);
     }
     EXPECT_EQ (devices().getLastRefreshTime(), paused);
-    transport()->setCommunicationPaused (false);
+    transport()->setCommunicationPaused (false, PortPassForTests::pass());
 }
 
 TEST_F (PkControllerDialogsTest, RepliesAfterClosingChangeNothing)

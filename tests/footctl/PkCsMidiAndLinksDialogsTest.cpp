@@ -6,6 +6,7 @@
 // view links, how often they ask, how they close, and their look.
 
 #include "../app/ConnectedUnitFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "app/MainContentComponent.h"
 #include "controls/K3DropDownCtrl.h"
@@ -659,7 +660,7 @@ TEST_F (PkCsMidiAndLinksDialogsTest, LinksAreNotAskedWhilePausedAndCloseAtOnce)
     unit->clearLog();
     EXPECT_TRUE (pollUntil ([&] { return countAsked (27, foot, 4730 + 3) >= 2 && countAsked (27, foot, 6085 + 3) >= 2; }));
 
-    transport()->setCommunicationPaused (true);
+    transport()->setCommunicationPaused (true, PortPassForTests::pass());
     runTicks (2);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! links().hasRequestsOnTheirWay(); }));
     unit->clearLog();
@@ -671,7 +672,7 @@ TEST_F (PkCsMidiAndLinksDialogsTest, LinksAreNotAskedWhilePausedAndCloseAtOnce)
     EXPECT_TRUE (testsupport::envelopesReceived (*unit, [] (const SimEnvelope& e) {
                      return e.firstArg == 199 && (e.command == 26 || e.command == 27);
                  }).empty());
-    transport()->setCommunicationPaused (false);
+    transport()->setCommunicationPaused (false, PortPassForTests::pass());
 
     // Escape closes it; so does a press outside the panel.
     EXPECT_TRUE (input->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));

@@ -5,6 +5,7 @@
 // EZ mode driven by a player at the unit, renaming a layout, and its look.
 
 #include "../app/ConnectedUnitFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "app/MainContentComponent.h"
 #include "controls/K3DropDownCtrl.h"
@@ -391,7 +392,7 @@ TEST_F (PkSwitchEditorTest, PassWaitsForTheQueueAndForPausedCommunication)
 
     // Paused: no pass at all; the values come once it resumes.
     setLayoutNameOnUnit (4, "Scenes Two", true);
-    transport()->setCommunicationPaused (true);
+    transport()->setCommunicationPaused (true, PortPassForTests::pass());
     // The window's tick clears the refresh intervals after its panels ran.
     runTicks (2);
     const int passes = page().getRefreshPassCount();
@@ -402,7 +403,7 @@ TEST_F (PkSwitchEditorTest, PassWaitsForTheQueueAndForPausedCommunication)
         runTicks (1);
     }
     EXPECT_EQ (page().getRefreshPassCount(), passes);
-    transport()->setCommunicationPaused (false);
+    transport()->setCommunicationPaused (false, PortPassForTests::pass());
     ASSERT_TRUE (pollUntil ([&] { return page().getLayoutName (4) == "Scenes Two"; }));
 }
 

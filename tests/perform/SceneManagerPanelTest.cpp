@@ -2,6 +2,7 @@
 // it (and its firmware gate), the block columns, the rows' reads and sets
 // per scene, the menus, tracking, renaming, and its look.
 #include "../grid/GridUnitFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "controls/K3DropDownCtrl.h"
 #include "editor/K3EffectEditorContent.h"
@@ -673,12 +674,12 @@ TEST_F (SceneManagerPanelTest, ItsWritesReachASlowUnitWhenThePanelClosesResetsOr
             {
                 case Withdraw::closed: panel().closePanel(); break;
                 case Withdraw::reset: panel().resetColumns(); break;
-                case Withdraw::paused: transport()->setCommunicationPaused (true); break;
+                case Withdraw::paused: transport()->setCommunicationPaused (true, PortPassForTests::pass()); break;
             }
             unit->setReplyDelay (0);
             EXPECT_TRUE (tickUntil (action.doneOnUnit, 10000));
             if (withdraw == Withdraw::paused)
-                transport()->setCommunicationPaused (false);
+                transport()->setCommunicationPaused (false, PortPassForTests::pass());
         }
 }
 

@@ -1048,11 +1048,19 @@ TEST_F (SongSetListDlgTest, APauseWithTheJobBehindItsClosedDialogAsksFirst)
         }
         else
         {
+            // The job keeps writing; the pause stays asked for.
             runTicks (3);
             EXPECT_FALSE (transport()->isCommunicationPaused());
-            EXPECT_FALSE (window().isPauseToggleRequested());
+            EXPECT_TRUE (window().isPauseToggleRequested());
         }
         ASSERT_TRUE (testsupport::pumpUntil ([&] { return d.jobThread == nullptr; }, 120000));
+        if (! stop)
+        {
+            // The pause comes once the job has ended, and is lifted again.
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 20000));
+            window().requestPauseToggle();
+            ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 20000));
+        }
         for (int i = 0; i < 5; ++i)
             testsupport::pumpPending();
         EXPECT_FALSE (promptShownContaining ("failed")) << promptTexts().joinIntoString ("|");

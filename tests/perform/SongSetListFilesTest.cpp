@@ -1,4 +1,5 @@
 #include "perform/SongSetListFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "base/GlobalConfiguration.h"
 #include "base/XmlText.h"
@@ -222,9 +223,9 @@ TEST_F (SongSetListFilesTest, SongsAndSetListsTravelThroughFilesIntoASecondUnit)
     options.portName = portName + " B";
     auto second = std::make_unique<SimulatedUnit> (devices, options);
     auto* transport = manager->getTransport();
-    transport->closePorts();
+    transport->closePorts (PortPassForTests::pass());
     transport->refreshDeviceListsNow();
-    ASSERT_TRUE (transport->openPortsByName (options.portName, options.portName, true));
+    ASSERT_TRUE (transport->openPortsByName (options.portName, options.portName, true, PortPassForTests::pass()));
 
     prompts.clearShown();
     prompts.answerFile (songsFile);
@@ -263,7 +264,7 @@ TEST_F (SongSetListFilesTest, SongsAndSetListsTravelThroughFilesIntoASecondUnit)
             break;
         }
 
-    transport->closePorts();
+    transport->closePorts (PortPassForTests::pass());
     second.reset();
 }
 

@@ -2,6 +2,7 @@
 // through the real transport.
 
 #include "device/engine/EngineFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "device/link/IdentificationMessages.h"
 #include "device/link/SysExMessage.h"
@@ -158,9 +159,9 @@ TEST_F (UpdaterCommTest, AFinishedRequestWaitsForTheOneBeforeItAndACancelledHead
     // A request cancelled at its turn leaves the head of the queue without
     // a callback, and the one behind it is delivered.
     comm.calls.clear();
-    transport->setCommunicationPaused (true);
+    transport->setCommunicationPaused (true, PortPassForTests::pass());
     comm.sendRequest (modeSelect (30));
-    transport->setCommunicationPaused (false);
+    transport->setCommunicationPaused (false, PortPassForTests::pass());
     comm.sendDeviceInfoRequest();
     ASSERT_TRUE (settle (comm));
     EXPECT_EQ (comm.kinds(), (std::vector<std::string> { "info" }));

@@ -44,11 +44,13 @@ DeviceEnumeratorThread::~DeviceEnumeratorThread()
     workerstop::stop (*this, stopWaitMs);
 }
 
-bool DeviceEnumeratorThread::startScan (int32_t scanMode, const juce::String& inputText, const juce::String& outputText)
+bool DeviceEnumeratorThread::startScan (int32_t scanMode, const juce::String& inputText, const juce::String& outputText,
+                                        const PortPass& portPass)
 {
-    if (isThreadRunning())
+    if (isThreadRunning() || ! portPass)
         return false;
 
+    pass = &portPass;
     mode = scanMode;
     inputFilter = inputText;
     outputFilter = outputText;
@@ -107,7 +109,7 @@ void DeviceEnumeratorThread::run()
 
 void DeviceEnumeratorThread::identifyOnePair()
 {
-    if (transport->openPortsByName (inputFilter, outputFilter, true))
+    if (transport->openPortsByName (inputFilter, outputFilter, true, *pass))
     {
         for (int attempt = 0; attempt < identifyAttempts && ! threadShouldExit(); ++attempt)
         {
@@ -120,7 +122,7 @@ void DeviceEnumeratorThread::identifyOnePair()
         }
     }
 
-    transport->closePorts();
+    transport->closePorts (*pass);
 }
 
 void DeviceEnumeratorThread::scanAllPairs()
@@ -146,8 +148,8 @@ void DeviceEnumeratorThread::scanAllPairs()
             if (! passes (outputs.getReference (j), outputFilter))
                 continue;
 
-            transport->closePorts();
-            transport->openPortsByIndex (i, j);
+            transport->closePorts (*pass);
+            transport->openPortsByIndex (i, j, *pass);
 
             uint8_t model = 0;
             {
@@ -178,7 +180,7 @@ void DeviceEnumeratorThread::scanAllPairs()
         }
     }
 
-    transport->closePorts();
+    transport->closePorts (*pass);
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/link/PortPass.h"
+
 #include "device/engine/K3ComponentComm.h"
 
 #include "device/link/DeviceMessageCodec.h"
@@ -56,7 +58,10 @@ public:
     // False while running. Otherwise keeps the mode and the filters (mode 2:
     // text a port's name must contain, empty for any; mode 1: the exact
     // names), forgets the previous results and starts the thread.
-    bool startScan (int32_t scanMode, const juce::String& inputText, const juce::String& outputText);
+    // The ports are the scan's on the pass it is lent (the gate's, for the
+    // device list's end), which must outlive the run.
+    bool startScan (int32_t scanMode, const juce::String& inputText, const juce::String& outputText,
+                    const PortPass& portPass);
     // False while running; otherwise appends a copy of every unit found.
     bool copyResults (juce::Array<FoundDevice>& out) const;
     // 0 while not running, else the share of the port pairs looked at.
@@ -76,6 +81,7 @@ protected:
     SysExRequest* enqueue (const juce::MidiMessage& message, int timeoutMs, MidiProcessing* target);
 
     MidiProcessing* transport = nullptr;
+    const PortPass* pass = nullptr;
 
 private:
     void identifyOnePair();

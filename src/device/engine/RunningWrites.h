@@ -57,6 +57,10 @@ struct RunningWrite
     std::function<juce::String (const juce::String& endedBy)> stop;
 };
 
+// What ends the writes when the unit goes away (the `endedBy` a stop is
+// given then).
+inline constexpr const char* unitGoneEndedByText = "the unit going away";
+
 // The text logged for a write that was stopped before it had finished.
 juce::String getStoppedWriteText (const juce::String& name, const juce::String& endedBy);
 

@@ -38,12 +38,17 @@ Tier3DeviceManager::Tier3DeviceManager()
     setUpOperations();
 
     // The listing walks the unit through every preset: ending the connection
-    // under it is asked about; stopped, its worker still puts the unit back
-    // on the preset it started from (an edit, which no pause withdraws).
+    // under it is asked about. Stopped, its walk ends at once, and while the
+    // unit is still there its worker queues the change back to the preset
+    // it started from (an edit, which no pause withdraws) before the ports
+    // change hands; a unit that went away is put back on nothing.
     const auto listingName = getOperation (OperationId::listPresetSceneNames).getName();
     listingEnrolment = RunningWriteRegister::get().enrol (
         RunningWriteKind::engineOperation, listingName,
-        [listingName] (const juce::String& endedBy) {
+        [this, listingName] (const juce::String& endedBy) {
+            stopOperation (getOperation (OperationId::listPresetSceneNames));
+            if (endedBy == unitGoneEndedByText)
+                return listingName + " was stopped by " + endedBy + " before it had finished.";
             return listingName + " was stopped by " + endedBy
                    + " before it had finished; the unit is put back on the preset it was on.";
         },

@@ -43,7 +43,7 @@ MidiProcessing::~MidiProcessing()
 {
     stopTimer();
     ports.setNotifyTarget (nullptr);
-    stopProcessing();
+    stopThreadAndMarkClosed();
     removeListener (this);
 
     // Requests queued while processing was stopped would otherwise stay in
@@ -119,6 +119,12 @@ void MidiProcessing::setOpenFlags (bool input, bool output)
 
 bool MidiProcessing::startProcessing (bool useInput, bool useOutput)
 {
+    // The ports changed hands since the thread last ran: what was queued
+    // meanwhile was meant for the ports that were closed, and ends
+    // cancelled rather than going out on these.
+    if (! isThreadRunning() && portsChangedHands.exchange (false))
+        cancelEverythingQueued();
+
     if (! useInput && ! useOutput)
     {
         // Without ports: the internal buffers stand in for them.
@@ -147,7 +153,14 @@ bool MidiProcessing::startProcessing (bool useInput, bool useOutput)
     return true;
 }
 
-void MidiProcessing::stopProcessing()
+bool MidiProcessing::checkPass (const PortPass& pass)
+{
+    // A default-made pass is none: the call went around the gate.
+    jassert (pass);
+    return static_cast<bool> (pass);
+}
+
+void MidiProcessing::stopThreadAndMarkClosed()
 {
     // The loop sleeps on its wake event between rounds: woken, it ends.
     workerstop::stop (*this, stopTimeoutMs, [this] { wake.set(); });
@@ -155,37 +168,50 @@ void MidiProcessing::stopProcessing()
     usePortPair = true;
 }
 
-bool MidiProcessing::closePorts()
+bool MidiProcessing::closeBothPorts()
 {
-    stopProcessing();
+    stopThreadAndMarkClosed();
+    portsChangedHands = true;
     const bool input = ports.closeInput();
     const bool output = ports.closeOutput();
     return input || output;
 }
 
-bool MidiProcessing::openPortsByName (const juce::String& inputName, const juce::String& outputName, bool exact)
+void MidiProcessing::stopProcessing (const PortPass& pass)
 {
-    if (! ports.openInputByName (inputName, exact))
+    if (checkPass (pass))
+        stopThreadAndMarkClosed();
+}
+
+bool MidiProcessing::closePorts (const PortPass& pass)
+{
+    return checkPass (pass) && closeBothPorts();
+}
+
+bool MidiProcessing::openPortsByName (const juce::String& inputName, const juce::String& outputName, bool exact,
+                                      const PortPass& pass)
+{
+    if (! checkPass (pass) || ! ports.openInputByName (inputName, exact))
         return false;
     if (ports.openOutputByName (outputName, exact))
     {
         startProcessing (true, true);
         return true;
     }
-    closePorts();
+    closeBothPorts();
     return false;
 }
 
-bool MidiProcessing::openPortsByIndex (int inputIndex, int outputIndex)
+bool MidiProcessing::openPortsByIndex (int inputIndex, int outputIndex, const PortPass& pass)
 {
-    if (! ports.openInputByIndex (inputIndex))
+    if (! checkPass (pass) || ! ports.openInputByIndex (inputIndex))
         return false;
     if (ports.openOutputByIndex (outputIndex))
     {
         startProcessing (true, true);
         return true;
     }
-    closePorts();
+    closeBothPorts();
     return false;
 }
 
@@ -194,8 +220,21 @@ bool MidiProcessing::openOutputByIndex (int index)                { return ports
 bool MidiProcessing::openInputByName (const juce::String& name)   { return ports.openInputByName (name, false); }
 bool MidiProcessing::openOutputByName (const juce::String& name)  { return ports.openOutputByName (name, false); }
 bool MidiProcessing::openPortByName (bool input, const juce::String& name) { return ports.openPortByName (input, name); }
-bool MidiProcessing::closeInput()                                 { return ports.closeInput(); }
-bool MidiProcessing::closeOutput()                                { return ports.closeOutput(); }
+bool MidiProcessing::closeInput (const PortPass& pass)
+{
+    if (! checkPass (pass))
+        return false;
+    portsChangedHands = true;
+    return ports.closeInput();
+}
+
+bool MidiProcessing::closeOutput (const PortPass& pass)
+{
+    if (! checkPass (pass))
+        return false;
+    portsChangedHands = true;
+    return ports.closeOutput();
+}
 void MidiProcessing::getInputList (juce::Array<MidiPortEntry>& out) const  { ports.getInputList (out); }
 void MidiProcessing::getOutputList (juce::Array<MidiPortEntry>& out) const { ports.getOutputList (out); }
 
@@ -280,7 +319,13 @@ bool MidiProcessing::takeSentFlag()     { return ports.takeSentFlag(); }
 bool MidiProcessing::takeReceivedFlag() { return ports.takeReceivedFlag(); }
 
 //==============================================================================
-void MidiProcessing::setCommunicationPaused (bool pause)
+void MidiProcessing::setCommunicationPaused (bool pause, const PortPass& pass)
+{
+    if (checkPass (pass))
+        setPausedState (pause);
+}
+
+void MidiProcessing::setPausedState (bool pause)
 {
     bool reopenFailed = false;
     {
@@ -333,7 +378,7 @@ void MidiProcessing::setCommunicationPaused (bool pause)
         }
         else
         {
-            closePorts();
+            closeBothPorts();
         }
         clearPausedState();
         const juce::ScopedLock pl (pauseLock);
@@ -424,7 +469,7 @@ void MidiProcessing::run()
     // request that cannot be cancelled) goes out without waiting for its
     // answer, so that a value the user set reaches the unit; then everything
     // left ends cancelled.
-    setCommunicationPaused (true);
+    setPausedState (true);
     requestPurge();
     purgeCancelled();
     sendQueuedEdits();

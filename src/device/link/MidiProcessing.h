@@ -3,6 +3,7 @@
 #include "base/SingletonHolder.h"
 #include "base/WakeSignal.h"
 #include "device/link/MidiPortPair.h"
+#include "device/link/PortPass.h"
 #include "device/link/SysExMultiMsgTimer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -34,9 +35,13 @@ class SysExRequest;
 // locks; queueLock before any request lock. The loop holds queueLock only
 // while it moves request pointers (and sets the states of requests it
 // cancels); matching and sending run without it.
-class MidiProcessing : public juce::Thread, private juce::Timer, private juce::Thread::Listener
+// The thread is a private base: stopping it ends the connection, so only
+// stopProcessing and closePorts (behind the main window's gate) stop it; no
+// caller can reach stopThread or signalThreadShouldExit on the transport.
+class MidiProcessing : private juce::Thread, private juce::Timer, private juce::Thread::Listener
 {
 public:
+    using juce::Thread::isThreadRunning;
     // The thread and the timer; the thread is not started. Refreshes the
     // device lists once and starts the 100 ms list timer.
     MidiProcessing();
@@ -79,13 +84,19 @@ public:
     // False, and nothing started, when neither wanted side is open.
     bool startProcessing (bool useInput, bool useOutput);
     // Stops the thread (its exit cancels everything queued) and marks both
-    // sides closed.
-    void stopProcessing();
+    // sides closed. The calls that close, stop or pause the ports take the
+    // gate's pass for the end they belong to; without one they do nothing
+    // (and fail loudly in test and debug builds).
+    void stopProcessing (const PortPass& pass);
     // Stops processing and closes both ports; true when either was open.
-    bool closePorts();
+    // A port closed here changes hands: whatever is queued after the stop
+    // (a clean-up of a job stopped too late, say) is cancelled when
+    // processing starts again, never sent on the ports that come next.
+    bool closePorts (const PortPass& pass);
 
-    bool openPortsByName (const juce::String& inputName, const juce::String& outputName, bool exact);
-    bool openPortsByIndex (int inputIndex, int outputIndex);
+    // Both ports closed and opened again (the device scan's pairs).
+    bool openPortsByName (const juce::String& inputName, const juce::String& outputName, bool exact, const PortPass& pass);
+    bool openPortsByIndex (int inputIndex, int outputIndex, const PortPass& pass);
 
     // Forwarded to the port pair; they neither start nor stop the thread.
     bool openInputByIndex (int index);
@@ -93,8 +104,8 @@ public:
     bool openInputByName (const juce::String& name);
     bool openOutputByName (const juce::String& name);
     bool openPortByName (bool input, const juce::String& name);
-    bool closeInput();
-    bool closeOutput();
+    bool closeInput (const PortPass& pass);
+    bool closeOutput (const PortPass& pass);
     void getInputList (juce::Array<MidiPortEntry>& out) const;
     void getOutputList (juce::Array<MidiPortEntry>& out) const;
 
@@ -122,7 +133,7 @@ public:
     //==========================================================================
     // Pause (message thread).
 
-    void setCommunicationPaused (bool pause);
+    void setCommunicationPaused (bool pause, const PortPass& pass);
     void clearPausedState();
 
     //==========================================================================
@@ -141,6 +152,14 @@ public:
     TARQON_DECLARE_SINGLETON (MidiProcessing)
 
 private:
+    // The same, for the transport itself (its destructor, its thread's
+    // exit, a failed reopen).
+    void stopThreadAndMarkClosed();
+    bool closeBothPorts();
+    void setPausedState (bool pause);
+    // A pass was given (a call without one fails loudly in tests).
+    static bool checkPass (const PortPass& pass);
+
     bool takePausedSerialName (bool input, juce::String& out) const;
     void run() override;
     void timerCallback() override;
@@ -197,6 +216,9 @@ private:
     mutable juce::CriticalSection listRefreshLock;
     bool commPortsEnabled = false;
     uint32_t lastListRefreshTime = 0;
+
+    // A port was closed since processing last started (see closePorts).
+    std::atomic<bool> portsChangedHands { false };
 
     mutable juce::CriticalSection purgeLock;
     bool purgeRequested = false;

@@ -233,6 +233,16 @@ juce::String NamModelInstaller::stopForConnectionEnd (const juce::String& endedB
     const auto left = describeUnwritten();
     const bool wasAudition = audition;
     resetQuietly();
+    // The stop is complete before the ports change hands: a transfer still
+    // winding down (it was stopped with the engine's writes) is not waited
+    // for, and the unit leaves its bulk mode now, on its own ports, rather
+    // than on whatever ports the end opens next.
+    if (state == 6)
+    {
+        stopTimer();
+        state = 0;
+        setBulkTransferMode (false);
+    }
     return left.isEmpty() ? juce::String() : stoppedRunText (wasAudition, endedBy) + "\n" + left;
 }
 

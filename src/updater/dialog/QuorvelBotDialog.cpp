@@ -72,8 +72,8 @@ juce::String legalComponent (const juce::String& text)
 }
 }
 
-QuorvelBotDialog::QuorvelBotDialog (MidiProcessing* transportToUse, SkinManager* skinToUse)
-    : engineTransport (transportToUse), skin (skinToUse)
+QuorvelBotDialog::QuorvelBotDialog (MidiProcessing* transportToUse, SkinManager* skinToUse, const PortPass* portPass)
+    : engineTransport (transportToUse), portsPass (portPass), skin (skinToUse)
 {
     // The dialog's requests go to the transport it was given.
     ComponentComm::transport = transportToUse;

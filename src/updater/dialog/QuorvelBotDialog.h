@@ -3,6 +3,7 @@
 #include "base/HoldTimer.h"
 #include "base/XmlPropertiesFile.h"
 #include "device/link/IdentificationMessages.h"
+#include "device/link/PortPass.h"
 #include "updater/ComponentComm.h"
 #include "updater/catalogue/FirmwareReleaseInfo.h"
 #include "updater/device/qbDevice.h"
@@ -67,7 +68,10 @@ class QuorvelBotDialog : public juce::Component,
                          public qbPanel::Listener
 {
 public:
-    QuorvelBotDialog (MidiProcessing* transport, SkinManager* skin);
+    // The dialog's port choice closes and opens the transport's ports on the
+    // pass it is lent (the gate's, for the updater's end), which outlives the
+    // dialog; without one it leaves the ports alone.
+    QuorvelBotDialog (MidiProcessing* transport, SkinManager* skin, const PortPass* portPass);
     ~QuorvelBotDialog() override;
 
     static constexpr int dialogWidth = 850;
@@ -342,6 +346,7 @@ private:
     bool needsOutput() const;
 
     MidiProcessing* engineTransport = nullptr; // not owned
+    const PortPass* portsPass = nullptr;       // lent; null: the ports are not the dialog's
     SkinManager* skin = nullptr;               // not owned
     PresetDumpReader* presetReader = nullptr;  // not owned
     std::unique_ptr<PresetDumpReader> ownPresetReader;

@@ -1011,15 +1011,15 @@ bool QuorvelBotDialog::openPorts (const juce::String& inputName, const juce::Str
     inputPortName = inputName;
     outputPortName = outputName;
     inputExactName = outputExactName = true;
-    if (engineTransport == nullptr)
+    if (engineTransport == nullptr || portsPass == nullptr)
         return false;
 
     const bool wantInput = device == nullptr || device->usesInputPort();
     const bool wantOutput = device == nullptr || device->usesOutputPort();
     if (engineTransport->isThreadRunning())
-        engineTransport->stopProcessing();
-    engineTransport->closeInput();
-    engineTransport->closeOutput();
+        engineTransport->stopProcessing (*portsPass);
+    engineTransport->closeInput (*portsPass);
+    engineTransport->closeOutput (*portsPass);
     bool ok = true;
     if (wantInput)
         ok = engineTransport->openPortByName (true, inputName) && ok;
@@ -1033,11 +1033,11 @@ bool QuorvelBotDialog::setInputPort (const juce::String& name)
     clearFileAndTransferState();
     inputPortName = name;
     inputExactName = false;
-    if (engineTransport == nullptr)
+    if (engineTransport == nullptr || portsPass == nullptr)
         return false;
     if (engineTransport->isThreadRunning())
-        engineTransport->stopProcessing();
-    engineTransport->closeInput();
+        engineTransport->stopProcessing (*portsPass);
+    engineTransport->closeInput (*portsPass);
     if (name.isEmpty() || name == quorvelbottransfer::noPort)
         return false;
     if (! engineTransport->openInputByName (name))
@@ -1051,11 +1051,11 @@ bool QuorvelBotDialog::setOutputPort (const juce::String& name)
     clearFileAndTransferState();
     outputPortName = name;
     outputExactName = false;
-    if (engineTransport == nullptr)
+    if (engineTransport == nullptr || portsPass == nullptr)
         return false;
     if (engineTransport->isThreadRunning())
-        engineTransport->stopProcessing();
-    engineTransport->closeOutput();
+        engineTransport->stopProcessing (*portsPass);
+    engineTransport->closeOutput (*portsPass);
     if (name.isEmpty() || name == quorvelbottransfer::noPort)
         return false;
     if (! engineTransport->openOutputByName (name))

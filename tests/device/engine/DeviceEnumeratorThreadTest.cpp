@@ -1,4 +1,5 @@
 #include "device/engine/EngineFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "device/engine/DeviceEnumeratorThread.h"
 
@@ -24,7 +25,7 @@ protected:
     {
         EngineFixture::SetUp();
         // The scan owns the ports while it runs.
-        transport().closePorts();
+        transport().closePorts (PortPassForTests::pass());
 
         SimulatedUnit::Options second;
         second.portName = portName + " B";
@@ -56,8 +57,8 @@ protected:
 TEST_F (DeviceEnumeratorThreadTest, ScanFindsBothUnitsWithTheirNamesAndSkipsTheSilentPair)
 {
     Tier3DeviceEnumeratorThread scan;
-    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::scanPairs, {}, {}));
-    EXPECT_FALSE (scan.startScan (DeviceEnumeratorThread::scanPairs, {}, {}));
+    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::scanPairs, {}, {}, PortPassForTests::pass()));
+    EXPECT_FALSE (scan.startScan (DeviceEnumeratorThread::scanPairs, {}, {}, PortPassForTests::pass()));
     juce::Array<FoundDevice> busy;
     EXPECT_FALSE (scan.copyResults (busy));
 
@@ -95,7 +96,7 @@ TEST_F (DeviceEnumeratorThreadTest, UnitThatDoesNotTellItsNameIsListedWithoutOne
     secondUnit->setSilentCommand (26, true);
     Tier3DeviceEnumeratorThread scan;
     // Only the second unit's pair passes the filters.
-    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::scanPairs, portName + " B", portName + " B"));
+    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::scanPairs, portName + " B", portName + " B", PortPassForTests::pass()));
     ASSERT_TRUE (waitForEnd (scan));
 
     juce::Array<FoundDevice> found;
@@ -108,7 +109,7 @@ TEST_F (DeviceEnumeratorThreadTest, UnitThatDoesNotTellItsNameIsListedWithoutOne
 TEST_F (DeviceEnumeratorThreadTest, FilterThatMatchesNothingTriesNoPair)
 {
     DeviceEnumeratorThread scan;
-    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::scanPairs, "No Such Port", {}));
+    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::scanPairs, "No Such Port", {}, PortPassForTests::pass()));
     ASSERT_TRUE (waitForEnd (scan));
     juce::Array<FoundDevice> found;
     ASSERT_TRUE (scan.copyResults (found));
@@ -120,7 +121,7 @@ TEST_F (DeviceEnumeratorThreadTest, FilterThatMatchesNothingTriesNoPair)
 TEST_F (DeviceEnumeratorThreadTest, IdentifyingOnePairSendsTheQueryThreeTimes)
 {
     DeviceEnumeratorThread scan;
-    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::identifyPair, portName, portName));
+    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::identifyPair, portName, portName, PortPassForTests::pass()));
     ASSERT_TRUE (waitForEnd (scan));
     EXPECT_EQ (unit->countReceived (0x00), 3);
     EXPECT_EQ (secondUnit->countReceived (0x00), 0);
@@ -128,7 +129,7 @@ TEST_F (DeviceEnumeratorThreadTest, IdentifyingOnePairSendsTheQueryThreeTimes)
 
     // Names no port has: nothing is sent.
     unit->clearLog();
-    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::identifyPair, "Nowhere", "Nowhere"));
+    ASSERT_TRUE (scan.startScan (DeviceEnumeratorThread::identifyPair, "Nowhere", "Nowhere", PortPassForTests::pass()));
     ASSERT_TRUE (waitForEnd (scan));
     EXPECT_EQ (unit->countReceived (0x00), 0);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/PortPassForTests.h"
 
 #include "base/GlobalConfiguration.h"
 #include "device/engine/DeviceManagerThread.h"
@@ -669,7 +670,7 @@ TEST_F (DeviceManagerTransportTest, FinishedRequestsAreDeletedAndWaitingOnesWith
 
 TEST_F (DeviceManagerTransportTest, RequestHeldByARunningTransportIsLeftToIt)
 {
-    ASSERT_TRUE (transport->openPortsByName ("Tarqon III", "Tarqon III", true));
+    ASSERT_TRUE (transport->openPortsByName ("Tarqon III", "Tarqon III", true, PortPassForTests::pass()));
     unit->setSilentFunction (0x08, true);
 
     TestDeviceManager manager;
@@ -682,7 +683,7 @@ TEST_F (DeviceManagerTransportTest, RequestHeldByARunningTransportIsLeftToIt)
     EXPECT_TRUE (request->isInTransport());
 
     // Stopping the transport ends it; then it can go.
-    transport->stopProcessing();
+    transport->stopProcessing (PortPassForTests::pass());
     EXPECT_EQ (request->getState(), SysExRequest::cancelled);
     manager.deleteRequestSafely (request.release());
 }
@@ -710,7 +711,7 @@ TEST_F (DeviceManagerTransportTest, DestructionWithdrawsRequestsStillQueuedInThe
 // it), and the request that finished is released.
 TEST_F (DeviceManagerTransportTest, DestructionWithThreadsRunningJoinsThemAndLeavesTheRequestOnTheWire)
 {
-    ASSERT_TRUE (transport->openPortsByName ("Tarqon III", "Tarqon III", true));
+    ASSERT_TRUE (transport->openPortsByName ("Tarqon III", "Tarqon III", true, PortPassForTests::pass()));
     unit->setSilentFunction (0x08, true);
 
     auto manager = std::make_unique<TestDeviceManager>();
@@ -736,7 +737,7 @@ TEST_F (DeviceManagerTransportTest, DestructionWithThreadsRunningJoinsThemAndLea
     EXPECT_TRUE (onTheWire->isInTransport());
 
     // Stopping the transport ends the request; only then may it go.
-    transport->stopProcessing();
+    transport->stopProcessing (PortPassForTests::pass());
     EXPECT_EQ (onTheWire->getState(), SysExRequest::cancelled);
 }
 } // namespace devicemanagertest

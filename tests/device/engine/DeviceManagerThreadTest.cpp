@@ -1,4 +1,5 @@
 #include "device/engine/WorkerFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "device/link/BlockDumpMessages.h"
 
@@ -96,7 +97,7 @@ TEST_F (DeviceManagerThreadTest, WaitForReplyEndsWithTheRequestsOutcome)
     {
         SCOPED_TRACE (c.name);
         unit->setSilentCommand (46, c.silent);
-        transport().setCommunicationPaused (c.paused);
+        transport().setCommunicationPaused (c.paused, PortPassForTests::pass());
         unit->clearLog();
 
         std::atomic<int32_t> state { -1 };
@@ -127,7 +128,7 @@ TEST_F (DeviceManagerThreadTest, WaitForReplyEndsWithTheRequestsOutcome)
         EXPECT_EQ (state.load(), c.expectedState);
         EXPECT_EQ (exitAfter.load(), c.expectedExit);
         EXPECT_FALSE (request->isInTransport());
-        transport().setCommunicationPaused (false);
+        transport().setCommunicationPaused (false, PortPassForTests::pass());
         if (c.unplug)
             break; // the unit is gone for the rest of the test
     }
@@ -163,7 +164,7 @@ TEST_F (DeviceManagerThreadTest, StoppingAWorkerWithdrawsTheRequestItWaitsOn)
     EXPECT_EQ (transport().getNumQueuedRequests(), 0);
     EXPECT_EQ (unit->countEnvelopeRequests (46), 1) << "the worker's request was never sent";
 
-    transport().stopProcessing();
+    transport().stopProcessing (PortPassForTests::pass());
     EXPECT_FALSE (blocker->isInTransport());
 }
 

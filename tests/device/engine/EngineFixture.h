@@ -6,6 +6,7 @@
 // ticks the engine as the main window does.
 
 #include <gtest/gtest.h>
+#include "support/PortPassForTests.h"
 
 #include "base/GlobalConfiguration.h"
 #include "device/engine/K3DeviceManager.h"
@@ -71,7 +72,7 @@ protected:
         app = std::make_unique<testsupport::TestApplication>();
         manager = app->get().getDeviceManager();
         ASSERT_NE (manager, nullptr);
-        ASSERT_TRUE (manager->getTransport()->openPortsByName (portName, portName, true));
+        ASSERT_TRUE (manager->getTransport()->openPortsByName (portName, portName, true, PortPassForTests::pass()));
         manager->addSupportedModel ({ 16, 0, 0, 0 });
     }
 

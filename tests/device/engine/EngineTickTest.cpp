@@ -1,4 +1,5 @@
 #include "device/engine/EngineFixture.h"
+#include "support/PortPassForTests.h"
 
 // The file's names stay apart from those of the other test files that
 // the unity build compiles with it.
@@ -69,7 +70,7 @@ TEST_F (EngineTickTest, ACancelledRequestOnAMandatoryStepAbortsTheOperation)
     ASSERT_TRUE (manager->queueVersionQuery());
     manager->tick (false);                         // step 0: begin event
     ASSERT_TRUE (manager->takePendingEvent());
-    manager->getTransport()->setCommunicationPaused (true);
+    manager->getTransport()->setCommunicationPaused (true, PortPassForTests::pass());
 
     const auto& operation = manager->getOperation (OperationId::queryDeviceVersion);
     ASSERT_TRUE (testsupport::pumpUntil ([&] {
@@ -87,7 +88,7 @@ TEST_F (EngineTickTest, ACancelledRequestOnAMandatoryStepAbortsTheOperation)
     EXPECT_TRUE (manager->takePendingEvent());
     EXPECT_EQ (manager->getEvent (nullptr, nullptr), 1);
     EXPECT_TRUE (prompts.getShown().empty());
-    manager->getTransport()->setCommunicationPaused (false);
+    manager->getTransport()->setCommunicationPaused (false, PortPassForTests::pass());
 }
 
 TEST_F (EngineTickTest, PresetAndSceneStepsChangeTheUnit)
@@ -308,7 +309,7 @@ TEST_F (EngineTickTest, ClosingThePortsDuringAnOperationEndsItWithoutAnAlert)
     ASSERT_TRUE (manager->queueVersionQuery());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) >= 1; }, 5000));
     unit->unplug();
-    manager->getTransport()->closePorts();
+    manager->getTransport()->closePorts (PortPassForTests::pass());
     timer.connected = false;
 
     // With the ports closed the waiting request ends at once and the

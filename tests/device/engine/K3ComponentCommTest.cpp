@@ -3,6 +3,7 @@
 // names and the other writers.
 
 #include "device/engine/EngineFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "device/engine/K3ComponentComm.h"
 #include "device/link/ParamAddressForTests.h"
@@ -833,7 +834,7 @@ TEST_F (K3ComponentCommTest, EditsAndTheHeldBackValueReachTheUnitWhateverWithdra
         switch (c.withdraw)
         {
             case Withdraw::viewClosed: page->cancelPendingRequests(); break;
-            case Withdraw::paused:     transport->setCommunicationPaused (true); break;
+            case Withdraw::paused:     transport->setCommunicationPaused (true, PortPassForTests::pass()); break;
             case Withdraw::destroyed:  page.reset(); break;
         }
         unit->setReplyDelay (0);
@@ -857,7 +858,7 @@ TEST_F (K3ComponentCommTest, EditsAndTheHeldBackValueReachTheUnitWhateverWithdra
         EXPECT_LT (received (26).size(), 5u);
 
         if (c.withdraw == Withdraw::paused)
-            transport->setCommunicationPaused (false);
+            transport->setCommunicationPaused (false, PortPassForTests::pass());
         if (page != nullptr)
         {
             ASSERT_TRUE (settle (*page));

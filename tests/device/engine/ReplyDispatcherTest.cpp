@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/PortPassForTests.h"
 
 #include "device/engine/K3DeviceManager.h"
 #include "device/link/DeviceMessageCodec.h"
@@ -31,7 +32,7 @@ protected:
         manager = app->get().getDeviceManager();
         ASSERT_NE (manager, nullptr);
         ASSERT_NE (manager->getTransport(), nullptr);
-        ASSERT_TRUE (manager->getTransport()->openPortsByName ("Tarqon III", "Tarqon III", true));
+        ASSERT_TRUE (manager->getTransport()->openPortsByName ("Tarqon III", "Tarqon III", true, PortPassForTests::pass()));
     }
 
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "TransportFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "device/link/PresetDumpMessages.h"
 #include "platform/ProgramClock.h"
@@ -173,7 +174,7 @@ TEST_F (MidiProcessingTest, PauseCancelsWhatIsQueuedAndLetsTheRequestInFlightFin
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
     ASSERT_TRUE (transport->enqueue (queuedBefore.get()));
 
-    transport->setCommunicationPaused (true);
+    transport->setCommunicationPaused (true, PortPassForTests::pass());
     EXPECT_TRUE (transport->isCommunicationPaused());
     EXPECT_FALSE (transport->isPausedWithPortsReleased());
     EXPECT_TRUE (transport->arePortsOpen()); // a pause releases no MIDI port
@@ -191,7 +192,7 @@ TEST_F (MidiProcessingTest, PauseCancelsWhatIsQueuedAndLetsTheRequestInFlightFin
     EXPECT_EQ (unit->countReceived (0x47), 0);
 
     // Resumed, requests go out again.
-    transport->setCommunicationPaused (false);
+    transport->setCommunicationPaused (false, PortPassForTests::pass());
     auto after = makeRequest (deviceInfoRequestFrame());
     ASSERT_TRUE (transport->enqueue (after.get()));
     ASSERT_TRUE (waitEnded (*after));
@@ -241,7 +242,7 @@ TEST_F (MidiProcessingTest, StoppingCancelsEverythingAndCancelWorksOnlyWhileStop
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x08) == 1; }));
     ASSERT_TRUE (transport->enqueue (queued.get()));
 
-    transport->stopProcessing();
+    transport->stopProcessing (PortPassForTests::pass());
     EXPECT_FALSE (transport->isThreadRunning());
     EXPECT_FALSE (transport->arePortsOpen());
     EXPECT_EQ (inFlight->getState(), SysExRequest::cancelled);
@@ -283,12 +284,12 @@ TEST_F (MidiProcessingTest, AQueuedEditSurvivesThePauseAndReachesTheUnitWhenStop
     ASSERT_TRUE (transport->enqueue (read.get()));
     ASSERT_TRUE (transport->enqueue (edit.get()));
 
-    transport->setCommunicationPaused (true);
+    transport->setCommunicationPaused (true, PortPassForTests::pass());
     transport->markCancelRequested ({ read.get(), edit.get() });
     EXPECT_FALSE (edit->isCancelRequested());
     EXPECT_TRUE (read->isCancelRequested());
 
-    transport->stopProcessing();
+    transport->stopProcessing (PortPassForTests::pass());
     EXPECT_EQ (read->getState(), SysExRequest::cancelled);
     EXPECT_FALSE (edit->isInTransport());
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return unit->countReceived (0x47) == 1; }));
@@ -296,7 +297,7 @@ TEST_F (MidiProcessingTest, AQueuedEditSurvivesThePauseAndReachesTheUnitWhenStop
 
 TEST_F (MidiProcessingTest, DeletingTheTransportEndsRequestsQueuedWhileStopped)
 {
-    transport->stopProcessing();
+    transport->stopProcessing (PortPassForTests::pass());
     auto waiting = makeRequest (deviceInfoRequestFrame());
     ASSERT_TRUE (transport->enqueue (waiting.get()));
     transport.reset();
@@ -312,8 +313,8 @@ TEST_F (MidiProcessingTest, WithoutAnOutputEveryRequestTimesOutAtOnce)
     // The clock stands still: only the missing output can end the requests.
     useManualClock (100000);
 
-    transport->stopProcessing();
-    transport->closeOutput();
+    transport->stopProcessing (PortPassForTests::pass());
+    transport->closeOutput (PortPassForTests::pass());
     ASSERT_TRUE (transport->startProcessing (true, true));
     EXPECT_TRUE (transport->isInputOpen());
     EXPECT_FALSE (transport->isOutputOpen());
@@ -340,7 +341,7 @@ TEST_F (MidiProcessingTest, StartingNeedsAnOpenPortAndAnUnknownNameLeavesThePort
     EXPECT_FALSE (unopened.isThreadRunning());
     EXPECT_FALSE (unopened.arePortsOpen());
 
-    EXPECT_FALSE (transport->openPortsByName ("Nothing Like It", portName, true));
+    EXPECT_FALSE (transport->openPortsByName ("Nothing Like It", portName, true, PortPassForTests::pass()));
     EXPECT_TRUE (devices.isInputOpen (portName));
     EXPECT_TRUE (devices.isOutputOpen (portName));
     juce::String name;
@@ -418,7 +419,7 @@ TEST_F (MidiProcessingTest, ARequestInFlightEndsWhenItsPortIsFoundGone)
 
 TEST_F (MidiProcessingTest, ProcessingWithoutPortsSendsNowhere)
 {
-    transport->closePorts();
+    transport->closePorts (PortPassForTests::pass());
     ASSERT_TRUE (transport->startProcessing (false, false));
     EXPECT_TRUE (transport->arePortsOpen());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/link/IdentificationMessages.h"
+#include "support/PortPassForTests.h"
 #include "device/link/MidiProcessing.h"
 #include "device/link/SysExRequest.h"
 #include "platform/MidiDevices.h"
@@ -24,7 +25,7 @@ protected:
     {
         unit = std::make_unique<SimulatedUnit> (devices);
         transport = std::make_unique<MidiProcessing>();
-        ASSERT_TRUE (transport->openPortsByName (portName, portName, true));
+        ASSERT_TRUE (transport->openPortsByName (portName, portName, true, PortPassForTests::pass()));
         ASSERT_TRUE (transport->isThreadRunning());
     }
 

@@ -1031,7 +1031,7 @@ TEST_F (NamModelInstallerTest, APauseOrALostUnitBetweenTwoModelsIsAskedOrTold)
     const auto question = MainAppWindow::getRunningWritesQuestion (juce::StringArray (NamModelInstaller::installWriteName),
                                                                     MainAppWindow::ConnectionEnd::pause);
 
-    // Keep Running: nothing paused, both models reach the unit.
+    // Keep Running: nothing stopped, both models reach the unit.
     toTheGap (2);
     ASSERT_FALSE (HasFatalFailure());
     prompts.clearShown();
@@ -1039,9 +1039,14 @@ TEST_F (NamModelInstallerTest, APauseOrALostUnitBetweenTwoModelsIsAskedOrTold)
     apptest::ConnectedUnitFixture::target().performFromMenu (MainAppWindow::commandPauseCommunications);
     ASSERT_EQ (prompts.getShown().size(), 1u) << promptTexts().joinIntoString (" | ");
     EXPECT_EQ (prompts.getShown()[0].text, question);
-    ASSERT_TRUE (waitForRunEnd());
     EXPECT_FALSE (transport()->isCommunicationPaused());
+    ASSERT_TRUE (waitForRunEnd());
     EXPECT_TRUE (slotHoldsModel (0, 1));
+    // The pause stayed asked for: it comes once the run has ended, and is
+    // lifted again.
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return transport()->isCommunicationPaused(); }, 20000));
+    window().requestPauseToggle();
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! transport()->isCommunicationPaused(); }, 20000));
 
     // Stop and Pause: the run ends where it was, and the log says what it left.
     unit->clearLog();
@@ -1133,6 +1138,40 @@ TEST_P (NamInstallGateStopTest, StopLogsWhatTheRunLeftAndTheEndGoesOn)
 
 INSTANTIATE_TEST_SUITE_P (Ends, NamInstallGateStopTest, ::testing::ValuesIn (endsThatCanCome (RunningWriteKind::namInstall)),
                           [] (const auto& info) { return connectionEndCaseName (info.param); });
+
+// Two units plugged in, the run held on the connected one, and Show
+// Available Devices with Stop: the run's clean-up (bulk mode off) reaches the
+// connected unit before the scan takes the ports, and nothing of it reaches
+// the other unit the scan opens next.
+TEST_F (NamInstallGateTest, StoppedForTheDeviceListItsCleanUpReachesItsOwnUnitOnly)
+{
+    start();
+    SimulatedUnit::Options options;
+    options.portName = portName + " B";
+    auto other = std::make_unique<SimulatedUnit> (devices, options);
+    auto held = holdNamRun (0);
+    ASSERT_FALSE (HasFatalFailure());
+
+    bool untouched = false;
+    endAndAnswer (MainAppWindow::ConnectionEnd::showAvailableDevices, true, untouched);
+    EXPECT_TRUE (untouched);
+    auto* list = window().getContent()->getDeviceList();
+    ASSERT_TRUE (pollUntil ([&] { return list->getNumScansStarted() >= 1 && list->getThread() == nullptr; }, 60000))
+        << "the scan did not end";
+    EXPECT_TRUE (other->getParameterSets (globalBlock, bulkTransferParam).empty())
+        << "the stopped run's clean-up reached the other unit";
+    // The unit answers the frame it held, then takes the clean-up sent after it.
+    held.release();
+    EXPECT_TRUE (pollUntil ([&] {
+        const auto own = unit->getParameterSets (globalBlock, bulkTransferParam);
+        return ! own.empty() && own.back().value == 0.0f;
+    })) << "the connected unit was left in bulk mode";
+    EXPECT_TRUE (other->getParameterSets (globalBlock, bulkTransferParam).empty())
+        << "the stopped run's clean-up reached the other unit";
+    list->getCancelButton()->triggerClick();
+    for (auto folder : { "/var/tmp", "/tmp" })
+        juce::File (folder).getChildFile (deviceLockName (16, options.portName, options.portName)).deleteFile();
+}
 } // namespace apptest::naminstallertest
 
 std::vector<apptest::ConnectionGateCases> apptest::namGateCases()

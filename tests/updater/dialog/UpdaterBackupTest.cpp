@@ -4,6 +4,7 @@
 // with a status instead of the data.
 
 #include "updater/dialog/UpdaterDialogFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "device/link/CabDumpMessages.h"
 #include "device/link/IdentificationMessages.h"
@@ -248,7 +249,7 @@ TEST_F (UpdaterBackupTest, APartialFileLosesItsSyxEndingInAnyCase)
         NamingDevice naming;
         naming.nextName = name;
         naming.createPanels (skin());
-        dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin());
+        dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin(), &PortPassForTests::pass());
         dialog->addDevice (&naming);
         ASSERT_TRUE (dialog->selectDefaultModel (portName, portName));
         ASSERT_TRUE (waitIdentified());

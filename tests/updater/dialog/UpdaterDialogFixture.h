@@ -9,6 +9,7 @@
 // result would.
 
 #include "device/engine/EngineFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "device/link/MidiProcessing.h"
 #include "device/link/PresetDumpMessages.h"
@@ -59,7 +60,7 @@ protected:
     // As the editor opens it: the device, the editor's ports, model 16.
     void openDialog (bool select = true)
     {
-        dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin());
+        dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin(), &PortPassForTests::pass());
         dialog->setLookAndFeel (look.get());
         dialog->addDevice (&device);
         dialog->portsSelectable = false;

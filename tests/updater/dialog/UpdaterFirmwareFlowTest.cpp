@@ -5,6 +5,7 @@
 // downloaded firmware, the multi-file firmware panel, and the release notes.
 
 #include "updater/dialog/UpdaterDialogFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "base/XmlPropertiesFile.h"
 #include "device/link/SysExRequest.h"
@@ -951,7 +952,7 @@ TEST_F (UpdaterFirmwareFlowTest, TheReleaseNotesPanelShowsTheUpdatersOwnNotes)
 
 TEST_F (UpdaterFirmwareFlowTest, WithoutAVersionTheReleaseNotesNameTheUpdatersOwn)
 {
-    dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin());
+    dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin(), &PortPassForTests::pass());
     dialog->setLookAndFeel (look.get());
     window = std::make_unique<testsupport::WidgetWindow> (*dialog);
     dialog->showReleaseNotes();

@@ -2,6 +2,7 @@
 // about text.
 
 #include "updater/dialog/UpdaterDialogFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "updater/dialog/qbMenuHeading.h"
 
@@ -107,7 +108,7 @@ TEST_F (UpdaterMenuTest, LegacyModelsFollowTheirHeadingAndTheAnyModelEntryOnlyIn
     // Only legacy models: the heading comes first.
     closeDialog();
     OtherDevice legacyOnly;
-    dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin());
+    dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin(), &PortPassForTests::pass());
     legacyOnly.addModelDescriptor (descriptor (201, "Older Unit", true));
     dialog->addDevice (&legacyOnly);
     EXPECT_EQ (describe (openMenu()), "[LEGACY] (off) | Older Unit");
@@ -194,7 +195,7 @@ TEST_F (UpdaterMenuTest, TheAboutTextCarriesTheYearAndTheUpdaterVersion)
 {
     auto& clock = useManualClock();
     clock.setWallClock (juce::Time (2026, 4, 20, 12, 0).toMilliseconds());
-    dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin());
+    dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin(), &PortPassForTests::pass());
     const auto before = dialog->makeAboutText();
     EXPECT_TRUE (before.startsWith (juce::String (juce::CharPointer_UTF8 ("\xc2\xa9 2026 ")))) << before;
     EXPECT_TRUE (before.contains ("Quorvel Audio"));

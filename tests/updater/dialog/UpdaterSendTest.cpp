@@ -4,6 +4,7 @@
 // banks.
 
 #include "updater/dialog/UpdaterDialogFixture.h"
+#include "support/PortPassForTests.h"
 
 #include "device/link/SysExRequest.h"
 #include "irnam/nam/NamSysExMessages.h"
@@ -352,7 +353,7 @@ TEST_F (UpdaterSendTest, AnEmptyPlanSendsItsPreRequestAndStartsNoTransfer)
     };
     closeDialog();
     PreRequestOnly other;
-    dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin());
+    dialog = std::make_unique<QuorvelBotDialog> (manager->getTransport(), &skin(), &PortPassForTests::pass());
     dialog->addDevice (&other);
     ASSERT_TRUE (dialog->selectDefaultModel (portName, portName));
     ASSERT_TRUE (waitIdentified());

@@ -58,7 +58,7 @@ struct HandMadeSkin
 std::unique_ptr<QuorvelBotDialog> dialogOn (HandMadeSkin& made)
 {
     EXPECT_TRUE (made.loaded);
-    auto dialog = std::make_unique<QuorvelBotDialog> (nullptr, &made.skin);
+    auto dialog = std::make_unique<QuorvelBotDialog> (nullptr, &made.skin, nullptr);
     dialog->stopTimer();
     return dialog;
 }
@@ -448,7 +448,7 @@ TEST_F (UpdaterHandMadeSkinTest, TextsWithoutATypefaceOfTheirOwnAreDrawnInTheUpd
     ASSERT_NE (regular, nullptr);
     ASSERT_NE (regular->getName(), juce::Font::getDefaultSansSerifFontName());
 
-    auto dialog = std::make_unique<QuorvelBotDialog> (nullptr, &skin.get());
+    auto dialog = std::make_unique<QuorvelBotDialog> (nullptr, &skin.get(), nullptr);
     dialog->stopTimer();
     dialog->setLookAndFeel (&look);
 
