@@ -236,7 +236,9 @@ TEST_F (SharedFiles, LongNamesInOtherScriptsStillMakeAFile)
         EXPECT_LE (legal.getNumBytesAsUTF8(), static_cast<size_t> (maxLegalFileNameBytes));
         EXPECT_TRUE (c.text.startsWith (legal.upToLastOccurrenceOf (".", false, false))) << legal;
         if (c.text.endsWith (".syx"))
+        {
             EXPECT_TRUE (legal.endsWith (".syx")) << legal;
+        }
 
         for (int copy = 0; copy < 2; ++copy)
         {

@@ -1073,7 +1073,9 @@ TEST_F (DemoSectionsTest, AnAbandonedRequestEndsAtTheServiceAndNothingOfItArrive
         // recording navigator keeps a tone screen: the sign-out itself
         // withdrew its requests.)
         if (way == Abandon::signedOut)
+        {
             EXPECT_TRUE (pumpUntil ([this] { return navigator.rootPops == 1; }, 10000));
+        }
         const auto tagsBefore = countOf (tagsPath);
         client->getTags (testsupport::groupFor (*client), {}, {});
         EXPECT_TRUE (pumpUntil ([&] { return countOf (tagsPath) > tagsBefore; }, 10000));
