@@ -449,7 +449,9 @@ TEST_P (StoreToSlotWhileTheUnitMoves, StoresToTheSlotAskedOrNothingAndSaysSo)
         acting.actDuringNext (ScriptedUserPrompts::Kind::okCancel, [&] {
             unitMakes (c.move, EffectId::firstAmp);
             if (placeGone)
+            {
                 EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! exchangeWindow().isVisible(); }));
+            }
         });
         dialog().storeSelected();
         dialog().getPicker()->setResultPicked ({ 5 });
