@@ -338,12 +338,20 @@ TEST_F (UpdaterLaunchTest, ADroppedFirmwareOpensLoadedIsSentAndQueuesNoRefresh)
     });
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return done && ! c.hasUpdaterDialog(); }, 120000));
 
-    // While the status line read as sending, the bar was given rising values,
-    // two of them (at least) between empty and full.
+    // While the status line read as sending, the bar was given rising values
+    // up to the full bar, two of them (at least) between empty and full.
+    // (Once the last message is out, the sender's count of it is its own
+    // affair: its 0.999 when done can reach the bar after its 1.0 while the
+    // status line still reads as sending.)
     std::vector<double> progress;
     for (const auto& [value, text] : given)
-        if (text == "Transferring SysEx...")
-            progress.push_back (value);
+    {
+        if (text != "Transferring SysEx...")
+            continue;
+        progress.push_back (value);
+        if (value >= 1.0)
+            break;
+    }
     int between = 0;
     for (size_t i = 0; i < progress.size(); ++i)
     {
